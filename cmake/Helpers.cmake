@@ -1,0 +1,49 @@
+# skm_library(NAME SOURCES_GLOB_DIR [QT] DEPS ...)
+# A subsystem library made of every .cpp in a folder (not recursive).
+function(skm_library name dir)
+  cmake_parse_arguments(A "QT" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${dir}/*.h)
+  add_library(${name} STATIC ${srcs} ${hdrs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_QT)
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+  endif()
+endfunction()
+
+# skm_tests(FOLDER LIBS ...)
+# Every tests/<FOLDER>/*_test.cpp becomes its own GoogleTest program (plain main);
+# every *_guitest.cpp becomes one that runs inside a QApplication (headless under
+# QT_QPA_PLATFORM=offscreen). Test data paths: SKM_TEST_DATA_DIR.
+function(skm_tests folder)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
+  foreach(src IN LISTS plain gui)
+    get_filename_component(stem ${src} NAME_WE)
+    set(exe ${folder}_${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${A_LIBS} GTest::gmock)
+    if(src IN_LIST gui)
+      target_link_libraries(${exe} PRIVATE skm_qt_test_main Qt6::Test)
+    else()
+      target_link_libraries(${exe} PRIVATE GTest::gtest_main)
+    endif()
+    target_compile_definitions(${exe} PRIVATE
+      SKM_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+      SKM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
+
+# skm_fuzz_target(NAME SOURCE LIBS ...): a libFuzzer target (fuzz build only), with its
+# seed corpus in fuzz/corpus/NAME.
+function(skm_fuzz_target name src)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -1,0 +1,41 @@
+#pragma once
+// File-system helpers: atomic whole-file writes and case-insensitive look-up of names.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// A failure to read or write a file; what() names the path and the system's description.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::filesystem::path& path, const std::string& description);
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& description() const { return description_; }
+
+private:
+    std::filesystem::path path_;
+    std::string description_;
+};
+
+// Writes `bytes` to a temporary file in the target's folder, flushes it to disk and
+// renames it over `path`. On failure throws FileError and leaves any old file intact.
+void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Copies a file atomically (the copy appears whole or not at all). Throws FileError.
+void copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The existing entry of `folder` whose name equals `name` without regard to ASCII case
+// (an exact match preferred), or nullopt.
+std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& folder, std::string_view name);
+
+// `folder / name` when no entry of that name exists in any case; else the existing entry.
+// Writers use it so that "cvt.DDX" and "cvt.ddx" stay one file.
+std::filesystem::path resolveNoCase(const std::filesystem::path& folder, std::string_view name);
+
+// A path resolved component by component without regard to case where the exact one is missing.
+std::filesystem::path resolvePathNoCase(const std::filesystem::path& path);
+
+}  // namespace plat

@@ -1,0 +1,170 @@
+#pragma once
+// Everything that waits for a person or reads the world goes through one of these
+// small interfaces, so that tests can script the answers and check the questions.
+// Text crosses every seam as Windows-1252 bytes in std::string.
+//
+// The process-wide registry `plat::seams()` holds the implementations in use; the
+// programs install the Qt ones at start-up and tests install scripted fakes
+// (platform/FakeSeams.h). The defaults answer without blocking (see Seams.cpp).
+#include "platform/DateTime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Message box buttons, icons, default buttons and answers carry the classic
+// MsgBox numbers so that callers read like the designs they come from.
+enum MsgButtons : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+};
+enum MsgIcon : int {
+    vbNoIcon = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+};
+enum MsgDefault : int { vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512 };
+enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+struct MessageBoxRequest {
+    std::string title;
+    std::string text;          // lines separated by CR LF
+    int buttons = vbOKOnly;    // MsgButtons
+    int icon = vbNoIcon;       // MsgIcon
+    int defaultButton = vbDefaultButton1;
+    bool helpButton = false;   // show a Help button (it shows the topic and leaves the box open)
+    std::string helpFile;      // empty: the program's help file
+    int helpContext = 0;       // 0: no topic
+};
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    virtual int show(const MessageBoxRequest& request) = 0;  // returns a MsgAnswer
+};
+
+struct InputBoxRequest {
+    std::string prompt;
+    std::string title;
+    std::string defaultText;
+};
+
+class InputBoxService {
+public:
+    virtual ~InputBoxService() = default;
+    // The typed text, or std::nullopt when the person cancelled (the classic input box returns "").
+    virtual std::optional<std::string> ask(const InputBoxRequest& request) = 0;
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;        // "Name|*.ext|Other|*.a;*.b" pairs
+    int filterIndex = 1;       // 1-based
+    std::string initialDir;
+    std::string fileName;      // proposed name
+    std::string defaultExt;
+    bool mustExist = false;
+    bool overwritePrompt = false;
+};
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The chosen path, or std::nullopt when cancelled.
+    virtual std::optional<std::string> open(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> save(const FileDialogRequest& request) = 0;
+};
+
+class FolderPickerService {
+public:
+    virtual ~FolderPickerService() = default;
+    virtual std::optional<std::string> pick(const std::string& title, const std::string& startFolder) = 0;
+};
+
+class HelpService {
+public:
+    virtual ~HelpService() = default;
+    virtual void showContext(const std::string& helpFile, int context) = 0;
+    virtual void showContents(const std::string& helpFile) = 0;
+};
+
+// A printed document: pages of lines in one fixed-pitch font.
+struct PrintJob {
+    std::string title;
+    std::string fontName = "Courier New";
+    double fontSize = 10.0;
+    std::vector<std::vector<std::string>> pages;  // each page: its lines (Windows-1252)
+};
+
+class PrinterService {
+public:
+    virtual ~PrinterService() = default;
+    // Throws std::runtime_error with a description when no printer is available or printing fails.
+    virtual void print(const PrintJob& job) = 0;
+};
+
+class ClockService {
+public:
+    virtual ~ClockService() = default;
+    virtual DateTime now() = 0;
+    virtual double timerSeconds() = 0;  // seconds since midnight, with fractions
+};
+
+class RandomService {
+public:
+    virtual ~RandomService() = default;
+    virtual void seed(std::uint32_t s) = 0;
+    virtual double next() = 0;  // uniform in [0, 1)
+};
+
+struct ProcessResult {
+    bool started = false;
+    int exitCode = -1;
+    std::string error;  // why it could not start, when !started
+};
+
+class ProcessService {
+public:
+    virtual ~ProcessService() = default;
+    // Starts a program with its arguments and waits for it to end.
+    virtual ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args) = 0;
+    // Starts a program and returns at once.
+    virtual bool startDetached(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+
+class BeepService {
+public:
+    virtual ~BeepService() = default;
+    virtual void beep(int frequencyHz, int durationMs) = 0;
+};
+
+struct Seams {
+    std::shared_ptr<MessageBoxService> messageBox;
+    std::shared_ptr<InputBoxService> inputBox;
+    std::shared_ptr<FileDialogService> fileDialog;
+    std::shared_ptr<FolderPickerService> folderPicker;
+    std::shared_ptr<HelpService> help;
+    std::shared_ptr<PrinterService> printer;
+    std::shared_ptr<ClockService> clock;
+    std::shared_ptr<RandomService> random;
+    std::shared_ptr<ProcessService> process;
+    std::shared_ptr<BeepService> beep;
+};
+
+// The implementations in use. Never null: unset members fall back to the defaults.
+Seams& seams();
+// Restores every member to its default implementation (tests call it in SetUp).
+void resetSeams();
+
+// The program's title, used as the caption of message boxes that name no title.
+const std::string& appTitle();
+void setAppTitle(const std::string& title);
+
+// Shorthands used everywhere.
+int MsgBox(const MessageBoxRequest& request);
+int MsgBox(const std::string& text, int buttonsIconsDefault = vbOKOnly, const std::string& title = "");
+DateTime Now();
+
+}  // namespace plat
