@@ -14,7 +14,8 @@ endfunction()
 
 # skm_tests(FOLDER LIBS ...)
 # Every tests/<FOLDER>/*_test.cpp becomes its own GoogleTest program (plain main);
-# every *_guitest.cpp becomes one that runs inside a QApplication (headless under
+# every *_guitest.cpp (LIBS that do not exist in this build are skipped, so a folder can
+# name its Qt library before it has one) becomes one that runs inside a QApplication (headless under
 # QT_QPA_PLATFORM=offscreen). Test data paths: SKM_TEST_DATA_DIR.
 function(skm_tests folder)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
@@ -24,7 +25,10 @@ function(skm_tests folder)
     get_filename_component(stem ${src} NAME_WE)
     set(exe ${folder}_${stem})
     add_executable(${exe} ${src})
-    target_link_libraries(${exe} PRIVATE ${A_LIBS} GTest::gmock)
+    foreach(lib IN LISTS A_LIBS)
+      target_link_libraries(${exe} PRIVATE "$<TARGET_NAME_IF_EXISTS:${lib}>")
+    endforeach()
+    target_link_libraries(${exe} PRIVATE GTest::gmock)
     if(src IN_LIST gui)
       target_link_libraries(${exe} PRIVATE skm_qt_test_main Qt6::Test)
     else()
@@ -46,4 +50,19 @@ function(skm_fuzz_target name src)
   add_executable(${name} ${src})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# skm_subsystem(NAME DEPS ... [QT_DEPS ...])
+# The folder's Qt-free library NAME from NAME/*.cpp, and, in builds with Qt and when the
+# folder has a qt/ subfolder, the library NAME_qt from NAME/qt/*.cpp on top of it.
+function(skm_subsystem name)
+  cmake_parse_arguments(A "" "" "DEPS;QT_DEPS" ${ARGN})
+  skm_library(${name} ${CMAKE_CURRENT_SOURCE_DIR} DEPS ${A_DEPS})
+  if(SKELLMAR_WITH_QT AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/qt)
+    set(qt_deps "")
+    foreach(d IN LISTS A_QT_DEPS)
+      list(APPEND qt_deps "$<TARGET_NAME_IF_EXISTS:${d}>")
+    endforeach()
+    skm_library(${name}_qt ${CMAKE_CURRENT_SOURCE_DIR}/qt QT DEPS ${name} ${qt_deps})
+  endif()
 endfunction()
