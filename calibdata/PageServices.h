@@ -1,0 +1,219 @@
+#pragma once
+// What the calibration data layer (saving and restoring an interim calibration, the
+// lifecycle, the dispatcher) and the shell need of pages that live higher up: the setup,
+// prerequisite and flip-calibration pages, the drop pages, the FWD data and review pages,
+// the relative calibration pages, the results page, and the shell's own main menu, start
+// page and main window. Each page implements its interface; the program wires the real
+// pages into one `Pages` registry at start-up and tests wire recording fakes.
+//
+// Colours are classic colour numbers (&HBBGGRR) so that this layer stays free of Qt.
+#include <cstdint>
+#include <string>
+
+class PDDXFile;
+
+namespace pages {
+
+using Colour = std::uint32_t;
+constexpr Colour ColourGreen = 0x00FF00;        // accepted, complete, valid
+constexpr Colour ColourLightCyan = 0xFFFF80;    // criteria met / next thing to do (R128 G255 B255)
+constexpr Colour ColourLightOrange = 0x80C0FF;  // pending, out of date, simulator (R255 G192 B128)
+constexpr Colour ColourLightYellow = 0x80FFFF;  // a field to fill (R255 G255 B128)
+constexpr Colour ColourRed = 0x0000FF;          // review mode
+constexpr Colour ColourWindowBackground = 0x80000005;  // the system's window background
+
+// Every page can be brought to the front of the main window.
+class Page {
+public:
+    virtual ~Page() = default;
+    virtual void BringToFront() = 0;
+};
+
+// The setup page (frmSetup).
+class SetupPage : public Page {
+public:
+    virtual PDDXFile& pdxFWDWarmUp() = 0;
+    virtual void cmdReadCalCenter_Click() = 0;
+    virtual void ReadCalCenterConfig(const std::string& fileName) = 0;
+    virtual void ReadFWDConfig(const std::string& fileName) = 0;
+    virtual void CalCenterOptions() = 0;
+    virtual void FrameCalCenterUpdate() = 0;
+    virtual void optFWDClick() = 0;
+    virtual void AllowCalibration() = 0;
+    virtual void optCalCenter_Click() = 0;
+    virtual void txtFWDDataFolder_validate() = 0;
+    virtual void txtSimDataLocation_validate() = 0;
+
+    // Controls the lower layers read or set.
+    virtual void SetSimulationRowVisible(bool visible) = 0;   // Label2(4), txtSimDataLocation, cmdBrowse
+    virtual std::string SimDataLocation() const = 0;          // txtSimDataLocation
+    virtual void SetSimDataLocation(const std::string& folder) = 0;
+    virtual std::string FWDDataFolder() const = 0;            // txtFWDDataFolder
+    virtual void SetAutoPrintOption(int item) = 0;            // optAutoPrint(item) chosen: runs its click handler
+    virtual Colour GeneralSectionColour() const = 0;          // optGeneral background
+    virtual void SetSectionColours(Colour colour) = 0;        // optGeneral, optFWD, optCalCenter, optDataAcq
+    virtual void SetNumHeightsIndex(int listIndex) = 0;       // cboNumHeights
+    virtual void SetNumDropsIndexForCount(int dropsPerLevel) = 0;  // cboNumDrops: count minus first entry
+    virtual void SelectGeneralSection() = 0;                  // optGeneral chosen
+    virtual void SetUnitsOptions(bool english) = 0;           // optEnglish / optMetric
+    virtual void SetReadFWDConfigEnabled(bool enabled) = 0;   // cmdReadFWDConfig
+    virtual void SetCommentText(const std::string& text) = 0; // txtComment
+    virtual void SetReadCalCenterVisible(bool visible) = 0;   // cmdReadCalCenter
+    virtual void SetWriteCalCenterVisible(bool visible) = 0;  // cmdWriteCalCenter
+    virtual void ShowCalCenterFrame() = 0;                    // fraCalCenter to the front
+};
+
+// The prerequisite checklist (frmPrerequisites).
+class PrerequisitesPage : public Page {
+public:
+    virtual bool PrerequisitesMet(std::int32_t& procedure) = 0;
+    virtual void ResetPreReq() = 0;
+    virtual bool Check0Enabled() const = 0;
+    virtual void FocusCheck0() = 0;
+};
+
+// The daily flip calibration of the reference accelerometer (frmFlipCalibration).
+class FlipCalibrationPage : public Page {
+public:
+    virtual void Start() = 0;
+    virtual void StopTest(const std::string& prompt) = 0;
+    virtual void cmdAbort_Click() = 0;
+};
+
+// The trial driver (frmOrvane_Accel).
+class TrialDriverPage : public Page {
+public:
+    virtual void Orvane() = 0;
+    virtual void SetTimerAccelEnabled(bool enabled) = 0;  // TimerAccel
+};
+
+// The drop page (frmOrvane_AccelDrop).
+class DropPage : public Page {
+public:
+    virtual void ClearDropResults() = 0;
+    virtual void SetTimerDropEnabled(bool enabled) = 0;  // TimerDrop
+};
+
+// The trigger-level and number-of-drops page (frmOrvane_AccelTrigger).
+class TriggerPage : public Page {
+public:
+    virtual void LoadStart() = 0;
+    virtual void NumDropsStart(std::int16_t& stage) = 0;
+    virtual void SetTimerDropEnabled(bool enabled) = 0;  // TimerDrop
+};
+
+// The FWD data step (frmGetFWDData).
+class FWDDataPage : public Page {
+public:
+    virtual void Start() = 0;
+    virtual void cmdReject_Click() = 0;
+};
+
+// The reference review (frmRefReview).
+class RefReviewPage : public Page {
+public:
+    virtual bool RefCalGood(std::string& message) = 0;
+};
+
+// The field relative calibration set-up (frmRelative).
+class RelativePage : public Page {
+public:
+    virtual void Start() = 0;
+    virtual void SetupMonthly() = 0;
+    virtual void SetupGeophone() = 0;
+    virtual void SetAutoPrintOption(int item) = 0;  // optAutoPrint(item) chosen
+};
+
+// The field relative results (frmRelResults).
+class RelResultsPage : public Page {
+public:
+    virtual void cmdNext_Click() = 0;
+    virtual void OutputFinalField() = 0;
+    virtual void OutputFinalReplace() = 0;
+};
+
+// The relative calibration at the center (frmCenterRelative).
+class CenterRelativePage : public Page {
+public:
+    virtual void Start() = 0;
+};
+
+// The results page (frmResults).
+class ResultsPage : public Page {
+public:
+    virtual void optSummary_Click() = 0;
+    virtual void optAccel_Click() = 0;
+    virtual void optLoadCell_Click() = 0;
+    virtual void optRef_Click() = 0;
+    virtual void SetLoadCellOptionColour(Colour colour) = 0;  // optLoadCell background
+    virtual void SetRefOptionColour(Colour colour) = 0;       // optRef background
+    virtual void SetSummaryOptionColour(Colour colour) = 0;   // optSummary background
+    virtual void SelectAccelOption() = 0;                     // optAccel chosen (runs optAccel_Click)
+    virtual void SetCommentText(const std::string& text) = 0; // txtComment
+};
+
+// Pages with nothing more than a front: the regression plot, the report, the center
+// relative plot.
+class PlainPage : public Page {};
+
+// The important message page (frmShowFile).
+class ShowFilePage : public Page {
+public:
+    virtual void ShowFile(const std::string& filePath, const std::string& title, const std::string& message) = 0;
+};
+
+// The main menu page (frmMainMenu).
+class MainMenuPage : public Page {
+public:
+    virtual void cmdEditSetup_Click() = 0;
+    virtual void cmdCalLoadCell_Click() = 0;
+    virtual void cmdRefCalDefAccel_Click() = 0;
+    virtual void cmdRelativeCal_Click() = 0;
+    virtual void SetEditSetupColour(Colour colour) = 0;       // cmdEditSetup background
+    virtual void SetCalLoadCellEnabled(bool enabled) = 0;     // cmdCalLoadCell
+    virtual void SetCalLoadCellColour(Colour colour) = 0;
+    virtual void SetRefCalDefAccelEnabled(bool enabled) = 0;  // cmdRefCalDefAccel
+    virtual void SetRefCalDefAccelColour(Colour colour) = 0;
+};
+
+// The start page (frmAbout).
+class StartPage : public Page {
+public:
+    virtual void cmdRelativeCal_Click() = 0;
+};
+
+// The main window (frmMaster): menu items other layers switch.
+class MasterWindow {
+public:
+    virtual ~MasterWindow() = default;
+    virtual void SetSetupMenuEnabled(bool enabled) = 0;     // Setup heading
+    virtual void SetLoadCellMenuEnabled(bool enabled) = 0;  // Annual FWD Calibration / Load Cell
+    virtual void SetSensorsMenuEnabled(bool enabled) = 0;   // Annual FWD Calibration / Deflection Sensors
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+// The registry the program fills at start-up. A null member means "no such page" (tests
+// wire only what they use); callers check before use.
+struct Pages {
+    SetupPage* setup = nullptr;
+    PrerequisitesPage* prerequisites = nullptr;
+    FlipCalibrationPage* flipCalibration = nullptr;
+    TrialDriverPage* trialDriver = nullptr;
+    DropPage* drop = nullptr;
+    TriggerPage* trigger = nullptr;
+    FWDDataPage* fwdData = nullptr;
+    RefReviewPage* refReview = nullptr;
+    RelativePage* relative = nullptr;
+    RelResultsPage* relResults = nullptr;
+    CenterRelativePage* centerRelative = nullptr;
+    ResultsPage* results = nullptr;
+    PlainPage* regressionPlot = nullptr;
+    PlainPage* report = nullptr;
+    PlainPage* centerRelPlot = nullptr;
+    ShowFilePage* showFile = nullptr;
+    MainMenuPage* mainMenu = nullptr;
+    StartPage* about = nullptr;
+    MasterWindow* master = nullptr;
+};
+
+}  // namespace pages
