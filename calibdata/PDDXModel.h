@@ -1,0 +1,409 @@
+#pragma once
+// The PDDX data model: a data set (`PDDXFile`) of named sections (`PDDXSection`), each an
+// ordered set of keys with their values (`PDDXElement`).
+//
+// A data set is born holding a template (a `PDDXSchema`: its sections and elements with
+// their data types and initial values) and behaves by a small `PDDXPolicy` (duplicate
+// rules, whether empty sections are written, how counters are read). The calibration
+// program's template and policy are `SkellmarPDDXSchema()`; another program builds its own
+// `PDDXSchema` (a static object, see below) and passes it to the `PDDXFile` constructor.
+// Nothing else has to be copied or derived.
+//
+// Keyed collections keep insertion order (= output order) and look keys up without regard
+// to ASCII case through a hash index, so look-ups stay O(1) in data sets with thousands of
+// sections. A key is fixed when the entry is added: renaming an element's `Handle` later
+// changes what is written, not what it is found under.
+//
+// Events are synchronous callbacks, run in the order they were connected:
+//   setValue on an element -> the element's ValueChange handlers -> the owning data set's
+//   ElementChange handlers (with the element). Raised on every assignment, also when the
+//   text does not change. `Invalid` is declared for viewers; nothing raises it.
+//
+// Errors are exceptions derived from `PDDXError` (a std::runtime_error); callers catch them.
+//
+// Single-threaded: a data set and its handlers belong to one thread.
+#include "calibdata/CalibState.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+class PDDXError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// A section name or key that the collection does not hold (the classic "invalid argument").
+class PDDXKeyNotFound : public PDDXError {
+public:
+    explicit PDDXKeyNotFound(std::string_view key);
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+// Adding a key that the collection holds already (in any case).
+class PDDXDuplicateKey : public PDDXError {
+public:
+    explicit PDDXDuplicateKey(std::string_view key);
+    const std::string& key() const { return key_; }
+
+private:
+    std::string key_;
+};
+// A counter whose text is not a whole number ("Type mismatch").
+class PDDXConversionError : public PDDXError {
+public:
+    PDDXConversionError(std::string_view key, std::string_view text);
+};
+// A counter or number that passes the 16-bit range ("Overflow").
+class PDDXOverflowError : public PDDXError {
+public:
+    PDDXOverflowError(std::string_view key, std::string_view text);
+};
+
+// ---------------------------------------------------------------------------------------
+// Data types, template and policy
+
+enum PDDXDataType : std::int32_t {
+    pddxNumber = 1,
+    pddxText = 2,
+    pddxTime = 3,
+    pddxDate = 4,
+    pddxUnit = 5,
+};
+
+// One row of a template: key, description (never written), data type, initial value.
+struct PDDXElementRow {
+    std::string Handle;
+    std::string Description;
+    std::int32_t DataType = pddxText;
+    std::string Value;
+};
+struct PDDXSectionRow {
+    std::string Name;
+    std::vector<PDDXElementRow> Elements;
+};
+
+// How a counter's text becomes a whole number when a numbered section or drop is added
+// with the number 0 ("next one").
+enum class PDDXCounterRule {
+    // Blanks stripped, "0" put in front, then converted: empty counts as 0; "-3" is not a number.
+    ZeroPrefixed,
+    // Empty or blank counts as 0; anything else converted as it stands.
+    BlankIsZero,
+    // Converted as it stands: empty is not a number.
+    Strict,
+};
+
+struct PDDXPolicy {
+    // Adding a section whose name exists: true throws PDDXDuplicateKey, false keeps the
+    // existing section silently (and the elements then added to it meet the element rule).
+    bool DuplicateSectionIsError = false;
+    // Adding an element whose handle exists: true throws PDDXDuplicateKey, false returns the
+    // existing element unchanged. Either way the existing element keeps its value.
+    bool DuplicateElementIsError = true;
+    // Write a section none of whose elements has a value (as its header and an empty line).
+    bool WriteEmptySections = false;
+    // Counter rules of AddTestLocation(0) / AddOrvaneHistory(0) and of AddDropData(0).
+    PDDXCounterRule SectionCounter = PDDXCounterRule::ZeroPrefixed;
+    PDDXCounterRule DropCounter = PDDXCounterRule::Strict;
+};
+
+// A program's template. Must outlive every data set built from it: keep it in a function-
+// local static and return it by reference, as SkellmarPDDXSchema() does.
+struct PDDXSchema {
+    std::vector<PDDXSectionRow> Sections;        // built in this order at construction
+    std::vector<PDDXElementRow> TestLocation;    // elements of "Test Location " + n
+    std::vector<PDDXElementRow> CalibrationRecord;  // elements of "Device Calibration_" + n
+    PDDXPolicy Policy;
+};
+
+// The calibration program's template: nine sections, 107 elements, four initial values.
+const PDDXSchema& SkellmarPDDXSchema();
+
+// Names used by the counters and readers.
+namespace pddx {
+inline constexpr std::string_view kDeflectionData = "Deflection Data";
+inline constexpr std::string_view kNumberOfTestLocations = "NumberOfTestLocations";
+inline constexpr std::string_view kDeviceCalibration = "Device Calibration";
+inline constexpr std::string_view kNumberCalibrations = "NumberCalibrations";
+inline constexpr std::string_view kDeviceConfiguration = "Device Configuration";
+inline constexpr std::string_view kNumberOfDeflectionSensors = "NumberOfDeflectionSensors";
+inline constexpr std::string_view kNumberOfDrops = "NumberOfDrops";
+inline constexpr std::string_view kTestLocationPrefix = "Test Location ";        // + n
+inline constexpr std::string_view kCalibrationRecordPrefix = "Device Calibration_";  // + n
+inline constexpr std::string_view kDropDataPrefix = "DropData_";                  // + n
+
+// Case-insensitive (ASCII) comparison and hashing used by the collections.
+bool EqualNoCase(std::string_view a, std::string_view b);
+std::size_t HashNoCase(std::string_view s);
+// A whole number as decimal text: a leading "-" when negative, no blanks, no leading zeros.
+std::string NumberText(long long n);
+// Reads a counter's text by `rule` as a 16-bit whole number (halves to even, as the classic
+// conversion). Throws PDDXConversionError / PDDXOverflowError naming `key`.
+std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::string_view key);
+// The same conversion without exceptions: false when not a whole number or out of 16 bits.
+bool TryWhole16(std::string_view text, std::int16_t& out);
+}  // namespace pddx
+
+// ---------------------------------------------------------------------------------------
+// Keyed collection: insertion order, case-insensitive O(1) look-up, owns its items.
+
+template <class T>
+class PDDXCollection {
+    struct Entry {
+        const std::string* key;  // the hash index's key (node-stable)
+        std::unique_ptr<T> item;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return pddx::HashNoCase(s); }
+    };
+    struct Eq {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return pddx::EqualNoCase(a, b); }
+    };
+
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+        iterator() = default;
+        explicit iterator(typename std::vector<Entry>::const_iterator it) : it_(it) {}
+        T& operator*() const { return *it_->item; }
+        T* operator->() const { return it_->item.get(); }
+        iterator& operator++() { ++it_; return *this; }
+        iterator operator++(int) { iterator t = *this; ++it_; return t; }
+        bool operator==(const iterator& o) const { return it_ == o.it_; }
+        bool operator!=(const iterator& o) const { return it_ != o.it_; }
+
+    private:
+        typename std::vector<Entry>::const_iterator it_;
+    };
+
+    PDDXCollection() = default;
+    PDDXCollection(PDDXCollection&&) noexcept = default;
+    PDDXCollection& operator=(PDDXCollection&&) noexcept = default;
+    PDDXCollection(const PDDXCollection&) = delete;
+    PDDXCollection& operator=(const PDDXCollection&) = delete;
+
+    std::size_t Count() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    bool Contains(std::string_view key) const { return index_.find(key) != index_.end(); }
+    // nullptr when absent.
+    T* Find(std::string_view key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : items_[it->second].item.get();
+    }
+    // Throws PDDXKeyNotFound when absent.
+    T& operator[](std::string_view key) const {
+        if (T* p = Find(key)) return *p;
+        throw PDDXKeyNotFound(key);
+    }
+    T& Item(std::string_view key) const { return (*this)[key]; }
+    // By position, 0-based, in insertion order.
+    T& At(std::size_t i) const { return *items_.at(i).item; }
+    // The key an entry was added under (fixed at addition).
+    const std::string& KeyAt(std::size_t i) const { return *items_.at(i).key; }
+
+    iterator begin() const { return iterator(items_.cbegin()); }
+    iterator end() const { return iterator(items_.cend()); }
+
+    // Adds `item` under `key`; throws PDDXDuplicateKey (and drops `item`) when the key exists.
+    T& Add(std::string key, std::unique_ptr<T> item) {
+        if (items_.size() == items_.capacity()) items_.reserve(items_.size() * 2 + 4);
+        auto [it, inserted] = index_.try_emplace(std::move(key), items_.size());
+        if (!inserted) throw PDDXDuplicateKey(it->first);
+        T& ref = *item;
+        items_.push_back(Entry{&it->first, std::move(item)});
+        return ref;
+    }
+    // Removes the entry of `key`; false when absent. O(n).
+    bool Remove(std::string_view key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        std::size_t pos = it->second;
+        index_.erase(it);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
+        for (auto& kv : index_)
+            if (kv.second > pos) --kv.second;
+        return true;
+    }
+    void Reserve(std::size_t n) {
+        items_.reserve(n);
+        index_.reserve(n);
+    }
+
+private:
+    std::vector<Entry> items_;
+    std::unordered_map<std::string, std::size_t, Hash, Eq> index_;
+};
+
+class PDDXElement;
+class PDDXSection;
+class PDDXFile;
+using PDDXElements = PDDXCollection<PDDXElement>;
+using PDDXSections = PDDXCollection<PDDXSection>;
+
+// A handler id returned by the Connect* calls, for Disconnect.
+using PDDXHandlerId = std::size_t;
+
+// ---------------------------------------------------------------------------------------
+
+class PDDXElement {
+public:
+    PDDXElement() = default;
+    PDDXElement(const PDDXElement&) = delete;
+    PDDXElement& operator=(const PDDXElement&) = delete;
+
+    void setParent(PDDXSection* parent) { parent_ = parent; }
+    PDDXSection* Parent() const { return parent_; }
+    void setHandle(std::string handle) { handle_ = std::move(handle); }
+    const std::string& Handle() const { return handle_; }
+    void setDescription(std::string d) { description_ = std::move(d); }
+    const std::string& Description() const { return description_; }
+    void setDataType(std::int32_t t) { dataType_ = t; }
+    std::int32_t DataType() const { return dataType_; }
+    // Stores the text, raises ValueChange, then reports the change up to the data set.
+    void setValue(std::string value);
+    const std::string& Value() const { return value_; }
+    bool Flagged() const { return flagged_; }
+    void setFlagged(bool f) { flagged_ = f; }
+
+    // Appends "Handle = Value" CR LF to `out` when the value is not empty. A line break
+    // (CR LF, CR or LF) inside the handle or value is written as one blank, so that a value
+    // can never start a line of its own.
+    void PDDX_Output(std::string& out) const;
+    // Whether the element has a value (the section writer's test).
+    bool PDDX_SectionName() const { return !value_.empty(); }
+    // The section name of the owning section, or empty without one.
+    const std::string& SectionName() const;
+
+    PDDXHandlerId ConnectValueChange(std::function<void()> handler);
+    PDDXHandlerId ConnectInvalid(std::function<void()> handler);
+    void Disconnect(PDDXHandlerId id);
+
+private:
+    PDDXSection* parent_ = nullptr;
+    std::string handle_;
+    std::string description_;
+    std::string value_;
+    std::int32_t dataType_ = 0;
+    bool flagged_ = false;
+    // Handlers live out of line: most elements have none.
+    struct Handlers;
+    std::unique_ptr<Handlers> handlers_;
+};
+
+class PDDXSection {
+public:
+    PDDXSection() = default;
+    PDDXSection(const PDDXSection&) = delete;
+    PDDXSection& operator=(const PDDXSection&) = delete;
+
+    void setHandle(std::string handle) { handle_ = std::move(handle); }
+    const std::string& Handle() const { return handle_; }
+    // Replaces the elements (they are re-parented to this section).
+    void setElements(PDDXElements elements);
+    const PDDXElements& Elements() const { return elements_; }
+    void setParent(PDDXFile* parent) { parent_ = parent; }
+    PDDXFile* Parent() const { return parent_; }
+
+    // Makes an element (Parent, Handle, Description, DataType, then Value, which raises the
+    // events) and adds it under `handle`. A handle the section holds already (any case):
+    // by the policy, PDDXDuplicateKey, or the existing element is returned unchanged.
+    // The duplicate test comes first, so no event is raised for an element that is dropped.
+    PDDXElement& AddElement(std::string_view handle, std::string_view description, std::int32_t dataType,
+                            std::string_view value);
+    // Appends the section's text to `out` (see the writer: header, lines, empty line).
+    void PDDX_Output(std::string& out) const;
+    // Adds "DropData_" + n (type 1, empty). dropNum 0: n = "NumberOfDrops" + 1 by the
+    // policy's DropCounter rule, stored back; otherwise n = dropNum and the counter is left.
+    // Throws PDDXKeyNotFound (no "NumberOfDrops"), PDDXConversionError, PDDXOverflowError
+    // (nothing changed then) or the duplicate error of AddElement.
+    PDDXElement& AddDropData(std::int16_t dropNum = 0);
+    // Adds "DropHistoryData_" + a + "_" + b (type 1, empty); counters untouched.
+    PDDXElement& AddHistoryData(std::int16_t a, std::int16_t b);
+    // Removes the element of `handle` (any case) when present; the other arguments, kept for
+    // the interface's shape, are ignored. Returns whether an element was removed.
+    bool RemoveElement(std::string_view handle, std::string_view description = {}, std::int32_t dataType = 0,
+                       std::string_view value = {});
+
+    PDDXElements& MutableElements() { return elements_; }
+
+private:
+    friend class PDDXElement;
+    void NotifyElementChanged(PDDXElement& element);
+
+    std::string handle_;
+    PDDXElements elements_;
+    PDDXFile* parent_ = nullptr;
+};
+
+class PDDXFile {
+public:
+    // A data set holding the calibration program's template.
+    PDDXFile();
+    // A data set holding `schema`'s template; `schema` must outlive the data set.
+    explicit PDDXFile(const PDDXSchema& schema);
+    PDDXFile(const PDDXFile&) = delete;
+    PDDXFile& operator=(const PDDXFile&) = delete;
+
+    const PDDXSections& Sections() const { return sections_; }
+    PDDXSections& MutableSections() { return sections_; }
+    // Replaces the sections (they are re-parented to this data set).
+    void setSections(PDDXSections sections);
+    // Builds the template (the construction does; calling it again adds what is missing by
+    // the policy's duplicate rules).
+    void Class_Initialize();
+    const PDDXSchema& Schema() const { return *schema_; }
+    const PDDXPolicy& Policy() const { return schema_->Policy; }
+
+    // Adds to "Device Calibration" the elements "LoadCellCalibrationCenterReferenceTrials"
+    // (type 1), "LoadCellCalibrationCenterReferenceDate " + n (type 4) and
+    // "LoadCellCalibrationCenterAdjustmentFactors " + n (type 1), n = LoadCellRefTrials.
+    PDDXSection& AddInterimGain(const CalibState& state);
+    // Adds "Test Location " + n with the template's test-location elements. locNum 0:
+    // n = "Deflection Data"/"NumberOfTestLocations" + 1, stored back; otherwise n = locNum.
+    // Throws PDDXConversionError / PDDXOverflowError (nothing added) or PDDXDuplicateKey.
+    PDDXSection& AddTestLocation(std::int16_t locNum = 0);
+    // Adds "Device Calibration_" + n with the calibration-record elements. calNum 0:
+    // n = "Device Calibration"/"NumberCalibrations" + 1, stored back; otherwise n = calNum.
+    PDDXSection& AddOrvaneHistory(std::int16_t calNum = 0);
+    // Appends every section's text in collection order.
+    void PDDX_Output(std::string& out) const;
+
+    // Adds a section (by the policy: an existing name is kept silently or is an error).
+    // Returns the new or the existing section.
+    PDDXSection& AddSection(std::string_view name);
+
+    // ElementChange(element): raised for every value set on an element of this data set.
+    PDDXHandlerId ConnectElementChange(std::function<void(PDDXElement&)> handler);
+    void Disconnect(PDDXHandlerId id);
+
+private:
+    friend class PDDXSection;
+    void RaiseElementChanged(PDDXElement& element);
+    PDDXSection& AddNumberedSection(std::string_view prefix, std::string_view counterSection,
+                                    std::string_view counterKey, std::int16_t num,
+                                    const std::vector<PDDXElementRow>& rows);
+
+    const PDDXSchema* schema_;
+    PDDXSections sections_;
+    std::vector<std::pair<PDDXHandlerId, std::function<void(PDDXElement&)>>> elementChange_;
+    PDDXHandlerId nextHandler_ = 1;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// Reading a PDDX file into a data set: the template's keys, then the numbered test
+// locations with their drops and the numbered calibration records. Keys the template
+// does not list are never read. The file is parsed once and every key answered from it,
+// as the INI profile service would (section and key without regard to case, blanks
+// around "=" and the value ignored, one pair of quotes dropped, values cut to 254 bytes).
+//
+// Reading mode (skipCounters false): the file's values replace the data set's, empty
+// ones included. Merge mode (skipCounters true): empty file values do not overwrite, the
+// counters "NumberOfTestLocations", "NumberOfDrops" and "NumberCalibrations" are not taken
+// over, and the file's test locations and calibration records are appended after those
+// the data set holds.
+//
+// Shared counts: CalibState::NumberOfDeflectionSensors is set from the file's count when
+// it is above 0; CalibState::NumberCalibrations when the file gives a whole number.
+//
+// Counts from the file are checked before anything changes: a sensor count above the 12
+// sensors the records hold, a count beyond 16 bits, a merge that would number past 32767,
+// or drop counts that ask for far more drops than the file could hold, throw
+// PDDXCountError naming the file and the key; the data set and the shared counts are left
+// untouched then. Anything else that fails (a missing file, a count that is not a number,
+// a numbered section the data set already holds) is skipped and reading goes on.
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+
+#include <string>
+#include <string_view>
+
+namespace plat { class IniFile; }
+
+class PDDXCountError : public PDDXError {
+public:
+    PDDXCountError(const std::string& path, std::string_view section, std::string_view key,
+                   const std::string& what);
+    const std::string& path() const { return path_; }
+    const std::string& key() const { return key_; }
+
+private:
+    std::string path_;
+    std::string key_;
+};
+
+// The most sensors the calibration records hold.
+inline constexpr int kMaxDeflectionSensors = 12;
+// Value length the profile service returns (a buffer of 255 bytes, one for the terminator).
+inline constexpr std::size_t kPDDXMaxValueLength = 254;
+
+void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state);
+// The same from text already in memory; `path` only names the file in errors.
+void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
+                  CalibState& state);
+
+// Reads the key of `element` (its section's name and its handle) from the file and stores
+// it into `pddx`'s element of that section and key (which may be another data set's).
+void ReadPDDXElement(const std::string& path, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
+
+// Building blocks for other readers of the same text (the converter's reader uses them).
+// A parsed PDDX text: look-ups as the profile service answers them.
+class PDDXSource {
+public:
+    PDDXSource();
+    ~PDDXSource();
+    PDDXSource(PDDXSource&&) noexcept;
+    PDDXSource& operator=(PDDXSource&&) noexcept;
+    static PDDXSource load(const std::string& path);  // a missing file reads as empty
+    static PDDXSource parse(std::string_view text, const std::string& path);
+
+    // The value, trimmed and unquoted, cut to 254 bytes; empty when absent.
+    std::string get(std::string_view section, std::string_view key) const;
+    // Like get() without the copy; the view lives as long as the source.
+    std::string_view view(std::string_view section, std::string_view key) const;
+    const std::string& path() const { return path_; }
+    std::size_t sizeBytes() const { return size_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string path_;
+    std::size_t size_ = 0;
+};
+
+// ReadPDDXElement against a parsed source.
+void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
