@@ -1,0 +1,99 @@
+#pragma once
+// Fixed-size arrays with the index bounds the calibration's records declare
+// (e.g. DropData(0 To 40), ErrArgs(1 To 5)). Every access is checked: an index outside
+// the bounds throws IndexOutOfRange naming the array and the index, so a wrong index
+// is a clear error in the code that made it and never a write past the end.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+// An array's name, carried as a template argument so that the check costs no storage.
+template <std::size_t N>
+struct ArrayName {
+    char text[N]{};
+    constexpr ArrayName(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+
+// An index outside an array's bounds.
+class IndexOutOfRange : public std::out_of_range {
+public:
+    IndexOutOfRange(const std::string& array, long long index, long long lower, long long upper)
+        : std::out_of_range(array + "(" + std::to_string(index) + "): index out of range (" + array + " is " +
+                            std::to_string(lower) + " To " + std::to_string(upper) + ")"),
+          array_(array), index_(index) {}
+    const std::string& array() const { return array_; }
+    long long index() const { return index_; }
+
+private:
+    std::string array_;
+    long long index_;
+};
+
+// Elements Lo..Hi of T, value-initialised (zero, empty text, false).
+template <typename T, long long Lo, long long Hi, ArrayName Name>
+class CheckedArray {
+    static_assert(Lo <= Hi, "an array needs at least one element");
+
+public:
+    using value_type = T;
+    static constexpr long long lower = Lo;
+    static constexpr long long upper = Hi;
+    static constexpr std::size_t size() { return static_cast<std::size_t>(Hi - Lo + 1); }
+    static constexpr const char* name() { return Name.text; }
+
+    T& operator()(long long i) { return data_[offset(i)]; }
+    const T& operator()(long long i) const { return data_[offset(i)]; }
+    T& at(long long i) { return data_[offset(i)]; }
+    const T& at(long long i) const { return data_[offset(i)]; }
+
+    // Iteration over every element, lowest index first.
+    auto begin() { return data_.begin(); }
+    auto end() { return data_.end(); }
+    auto begin() const { return data_.begin(); }
+    auto end() const { return data_.end(); }
+
+    void fill(const T& value) { data_.fill(value); }
+
+    bool operator==(const CheckedArray&) const = default;
+
+private:
+    static std::size_t offset(long long i) {
+        if (i < Lo || i > Hi) throw IndexOutOfRange(Name.text, i, Lo, Hi);
+        return static_cast<std::size_t>(i - Lo);
+    }
+    std::array<T, static_cast<std::size_t>(Hi - Lo + 1)> data_{};
+};
+
+// A two-dimensional array (rows RLo..RHi, columns CLo..CHi), accessed as a(row, column).
+template <typename T, long long RLo, long long RHi, long long CLo, long long CHi, ArrayName Name>
+class CheckedArray2 {
+    static_assert(RLo <= RHi && CLo <= CHi, "an array needs at least one element");
+
+public:
+    using value_type = T;
+    static constexpr long long rowLower = RLo, rowUpper = RHi, columnLower = CLo, columnUpper = CHi;
+    static constexpr const char* name() { return Name.text; }
+
+    T& operator()(long long r, long long c) { return data_[offset(r, c)]; }
+    const T& operator()(long long r, long long c) const { return data_[offset(r, c)]; }
+    T& at(long long r, long long c) { return data_[offset(r, c)]; }
+    const T& at(long long r, long long c) const { return data_[offset(r, c)]; }
+
+    void fill(const T& value) { data_.fill(value); }
+
+    bool operator==(const CheckedArray2&) const = default;
+
+private:
+    static constexpr long long columns = CHi - CLo + 1;
+    static std::size_t offset(long long r, long long c) {
+        if (r < RLo || r > RHi)
+            throw IndexOutOfRange(std::string(Name.text) + " row", r, RLo, RHi);
+        if (c < CLo || c > CHi)
+            throw IndexOutOfRange(std::string(Name.text) + " column", c, CLo, CHi);
+        return static_cast<std::size_t>((r - RLo) * columns + (c - CLo));
+    }
+    std::array<T, static_cast<std::size_t>((RHi - RLo + 1) * (CHi - CLo + 1))> data_{};
+};
