@@ -67,8 +67,6 @@ public:
 
     // The value, trimmed and unquoted, cut to 254 bytes; empty when absent.
     std::string get(std::string_view section, std::string_view key) const;
-    // Like get() without the copy; the view lives as long as the source.
-    std::string_view view(std::string_view section, std::string_view key) const;
     const std::string& path() const { return path_; }
     std::size_t sizeBytes() const { return size_; }
 

@@ -1,0 +1,409 @@
+#include "calibdata/PDDXModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+namespace {
+std::string quoted(std::string_view s) {
+    std::string r;
+    r.reserve(s.size() + 2);
+    r += '"';
+    r += s;
+    r += '"';
+    return r;
+}
+}  // namespace
+
+PDDXKeyNotFound::PDDXKeyNotFound(std::string_view key)
+    : PDDXError("Invalid argument: no PDDX entry " + quoted(key)), key_(key) {}
+
+PDDXDuplicateKey::PDDXDuplicateKey(std::string_view key)
+    : PDDXError("This key is already associated with an element of this collection: " + quoted(key)),
+      key_(key) {}
+
+PDDXConversionError::PDDXConversionError(std::string_view key, std::string_view text)
+    : PDDXError("Type mismatch: " + quoted(key) + " = " + quoted(text) + " is not a whole number") {}
+
+PDDXOverflowError::PDDXOverflowError(std::string_view key, std::string_view text)
+    : PDDXError("Overflow: " + quoted(key) + " = " + quoted(text) + " passes 32767") {}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+namespace pddx {
+
+namespace {
+inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(static_cast<unsigned char>(a[i])) != foldAscii(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+std::size_t HashNoCase(std::string_view s) {
+    // FNV-1a over the folded bytes.
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : s) {
+        h ^= foldAscii(static_cast<unsigned char>(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+std::string NumberText(long long n) { return std::to_string(n); }
+
+// Text to a 16-bit whole number as the classic conversion does it: blanks around allowed,
+// a sign, digits with an optional fraction and exponent, or "&H"/"&O" forms; halves
+// rounded to even.
+bool TryWhole16(std::string_view text, std::int16_t& out) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    std::string_view t = text.substr(b, e - b);
+    if (t.empty()) return false;
+    // Fast path: optional sign and up to 6 digits.
+    {
+        std::size_t i = 0;
+        bool neg = false;
+        if (t[0] == '-' || t[0] == '+') { neg = t[0] == '-'; i = 1; }
+        if (i < t.size() && t.size() - i <= 6) {
+            long v = 0;
+            std::size_t j = i;
+            for (; j < t.size() && t[j] >= '0' && t[j] <= '9'; ++j) v = v * 10 + (t[j] - '0');
+            if (j == t.size()) {
+                if (neg) v = -v;
+                if (v < -32768 || v > 32767) return false;
+                out = static_cast<std::int16_t>(v);
+                return true;
+            }
+        }
+    }
+    double v = 0;
+    if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h' || t[1] == 'O' || t[1] == 'o')) {
+        int base = (t[1] == 'H' || t[1] == 'h') ? 16 : 8;
+        std::string digits(t.substr(2));
+        if (digits.size() > 8) return false;
+        char* endp = nullptr;
+        unsigned long u = std::strtoul(digits.c_str(), &endp, base);
+        if (endp == digits.c_str() || *endp != '\0') return false;
+        // Hex/octal of 4 digits or fewer is a 16-bit pattern (&HFFFF = -1).
+        if (u <= 0xFFFF && digits.size() <= (base == 16 ? 4u : 6u)) {
+            out = static_cast<std::int16_t>(static_cast<std::uint16_t>(u));
+            return true;
+        }
+        v = static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(u)));
+    } else {
+        // Digits, one point, an exponent; nothing else.
+        std::size_t i = 0;
+        if (t[i] == '-' || t[i] == '+') ++i;
+        bool digits = false, point = false;
+        for (; i < t.size(); ++i) {
+            char c = t[i];
+            if (c >= '0' && c <= '9') digits = true;
+            else if (c == '.' && !point) point = true;
+            else break;
+        }
+        if (!digits) return false;
+        if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+            ++i;
+            if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+            bool ed = false;
+            for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ed = true;
+            if (!ed) return false;
+        }
+        if (i != t.size()) return false;
+        std::string s(t);
+        for (char& c : s)
+            if (c == 'd' || c == 'D') c = 'E';
+        char* endp = nullptr;
+        v = std::strtod(s.c_str(), &endp);
+        if (!std::isfinite(v)) return false;
+    }
+    double r = std::nearbyint(v);  // default rounding: half to even
+    if (r < -32768.0 || r > 32767.0) return false;
+    out = static_cast<std::int16_t>(r);
+    return true;
+}
+
+std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::string_view key) {
+    std::string t;
+    switch (rule) {
+    case PDDXCounterRule::ZeroPrefixed: {
+        std::size_t b = 0, e = text.size();
+        while (b < e && text[b] == ' ') ++b;
+        while (e > b && text[e - 1] == ' ') --e;
+        t = "0";
+        t += text.substr(b, e - b);
+        break;
+    }
+    case PDDXCounterRule::BlankIsZero: {
+        bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+        t = blank ? std::string("0") : std::string(text);
+        break;
+    }
+    case PDDXCounterRule::Strict:
+        t = std::string(text);
+        break;
+    }
+    std::int16_t n = 0;
+    if (TryWhole16(t, n)) return n;
+    // Tell a number out of range from something that is no number at all.
+    std::string s(t);
+    char* endp = nullptr;
+    std::size_t b = s.find_first_not_of(" \t");
+    if (b != std::string::npos) {
+        double d = std::strtod(s.c_str() + b, &endp);
+        std::size_t rest = static_cast<std::size_t>(endp - s.c_str());
+        while (rest < s.size() && isBlank(s[rest])) ++rest;
+        if (endp != s.c_str() + b && rest == s.size() && s.find_first_of("xXpP") == std::string::npos &&
+            (!std::isfinite(d) || std::fabs(d) >= 32767.5))
+            throw PDDXOverflowError(key, text);
+    }
+    throw PDDXConversionError(key, text);
+}
+
+}  // namespace pddx
+
+// ---------------------------------------------------------------------------------------
+// Element
+
+struct PDDXElement::Handlers {
+    std::vector<std::pair<PDDXHandlerId, std::function<void()>>> valueChange;
+    std::vector<std::pair<PDDXHandlerId, std::function<void()>>> invalid;
+    PDDXHandlerId next = 1;
+};
+
+void PDDXElement::setValue(std::string value) {
+    value_ = std::move(value);
+    if (handlers_) {
+        // Copy: a handler may connect or disconnect others.
+        auto list = handlers_->valueChange;
+        for (auto& h : list) h.second();
+    }
+    if (parent_) parent_->NotifyElementChanged(*this);
+}
+
+namespace {
+// Appends `s` with every line break (CR LF, CR or LF) as one blank.
+void appendOneLine(std::string& out, std::string_view s) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\r' || c == '\n') {
+            out.append(s.data() + start, i - start);
+            out += ' ';
+            if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    out.append(s.data() + start, s.size() - start);
+}
+inline bool hasBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+}  // namespace
+
+void PDDXElement::PDDX_Output(std::string& out) const {
+    if (value_.empty()) return;
+    if (!hasBreak(handle_)) out += handle_;
+    else appendOneLine(out, handle_);
+    out += " = ";
+    if (!hasBreak(value_)) out += value_;
+    else appendOneLine(out, value_);
+    out += "\r\n";
+}
+
+const std::string& PDDXElement::SectionName() const {
+    static const std::string empty;
+    return parent_ ? parent_->Handle() : empty;
+}
+
+PDDXHandlerId PDDXElement::ConnectValueChange(std::function<void()> handler) {
+    if (!handlers_) handlers_ = std::make_unique<Handlers>();
+    PDDXHandlerId id = handlers_->next++;
+    handlers_->valueChange.emplace_back(id, std::move(handler));
+    return id;
+}
+
+PDDXHandlerId PDDXElement::ConnectInvalid(std::function<void()> handler) {
+    if (!handlers_) handlers_ = std::make_unique<Handlers>();
+    PDDXHandlerId id = handlers_->next++;
+    handlers_->invalid.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void PDDXElement::Disconnect(PDDXHandlerId id) {
+    if (!handlers_) return;
+    auto drop = [id](auto& v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& p) { return p.first == id; }), v.end());
+    };
+    drop(handlers_->valueChange);
+    drop(handlers_->invalid);
+}
+
+// ---------------------------------------------------------------------------------------
+// Section
+
+void PDDXSection::setElements(PDDXElements elements) {
+    elements_ = std::move(elements);
+    for (PDDXElement& e : elements_) e.setParent(this);
+}
+
+PDDXElement& PDDXSection::AddElement(std::string_view handle, std::string_view description, std::int32_t dataType,
+                                     std::string_view value) {
+    if (PDDXElement* existing = elements_.Find(handle)) {
+        if (parent_ && !parent_->Policy().DuplicateElementIsError) return *existing;
+        if (!parent_ && !SkellmarPDDXSchema().Policy.DuplicateElementIsError) return *existing;
+        throw PDDXDuplicateKey(handle);
+    }
+    auto e = std::make_unique<PDDXElement>();
+    e->setParent(this);
+    e->setHandle(std::string(handle));
+    e->setDescription(std::string(description));
+    e->setDataType(dataType);
+    e->setValue(std::string(value));
+    return elements_.Add(std::string(handle), std::move(e));
+}
+
+void PDDXSection::PDDX_Output(std::string& out) const {
+    bool any = false;
+    for (const PDDXElement& e : elements_)
+        if (e.PDDX_SectionName()) { any = true; break; }
+    if (!any && !(parent_ && parent_->Policy().WriteEmptySections)) return;
+    out += '[';
+    if (!hasBreak(handle_)) out += handle_;
+    else appendOneLine(out, handle_);
+    out += "]\r\n";
+    for (const PDDXElement& e : elements_) e.PDDX_Output(out);
+    out += "\r\n";
+}
+
+PDDXElement& PDDXSection::AddDropData(std::int16_t dropNum) {
+    long n = dropNum;
+    PDDXElement* counter = nullptr;
+    if (dropNum == 0) {
+        counter = &elements_[pddx::kNumberOfDrops];
+        PDDXCounterRule rule = parent_ ? parent_->Policy().DropCounter : PDDXCounterRule::Strict;
+        n = pddx::ReadCounter(counter->Value(), rule, pddx::kNumberOfDrops) + 1L;
+        if (n > 32767) throw PDDXOverflowError(pddx::kNumberOfDrops, counter->Value());
+    }
+    std::string handle(pddx::kDropDataPrefix);
+    handle += pddx::NumberText(n);
+    // Check first so that a failing addition leaves the counter alone.
+    if (elements_.Contains(handle) && (!parent_ || parent_->Policy().DuplicateElementIsError))
+        throw PDDXDuplicateKey(handle);
+    if (counter) counter->setValue(pddx::NumberText(n));
+    return AddElement(handle, "", pddxNumber, "");
+}
+
+PDDXElement& PDDXSection::AddHistoryData(std::int16_t a, std::int16_t b) {
+    std::string handle = "DropHistoryData_" + pddx::NumberText(a) + "_" + pddx::NumberText(b);
+    return AddElement(handle, "", pddxNumber, "");
+}
+
+bool PDDXSection::RemoveElement(std::string_view handle, std::string_view, std::int32_t, std::string_view) {
+    return elements_.Remove(handle);
+}
+
+void PDDXSection::NotifyElementChanged(PDDXElement& element) {
+    if (parent_) parent_->RaiseElementChanged(element);
+}
+
+// ---------------------------------------------------------------------------------------
+// Data set
+
+PDDXFile::PDDXFile() : PDDXFile(SkellmarPDDXSchema()) {}
+
+PDDXFile::PDDXFile(const PDDXSchema& schema) : schema_(&schema) { Class_Initialize(); }
+
+void PDDXFile::setSections(PDDXSections sections) {
+    sections_ = std::move(sections);
+    for (PDDXSection& s : sections_) s.setParent(this);
+}
+
+void PDDXFile::Class_Initialize() {
+    for (const PDDXSectionRow& row : schema_->Sections) {
+        PDDXSection& s = AddSection(row.Name);
+        s.MutableElements().Reserve(row.Elements.size());
+        for (const PDDXElementRow& e : row.Elements) s.AddElement(e.Handle, e.Description, e.DataType, e.Value);
+    }
+}
+
+PDDXSection& PDDXFile::AddSection(std::string_view name) {
+    if (PDDXSection* existing = sections_.Find(name)) {
+        if (Policy().DuplicateSectionIsError) throw PDDXDuplicateKey(name);
+        return *existing;
+    }
+    auto s = std::make_unique<PDDXSection>();
+    s->setParent(this);
+    s->setHandle(std::string(name));
+    return sections_.Add(std::string(name), std::move(s));
+}
+
+PDDXSection& PDDXFile::AddNumberedSection(std::string_view prefix, std::string_view counterSection,
+                                          std::string_view counterKey, std::int16_t num,
+                                          const std::vector<PDDXElementRow>& rows) {
+    long n = num;
+    PDDXElement* counter = nullptr;
+    if (num == 0) {
+        counter = &sections_[counterSection].Elements()[counterKey];
+        n = pddx::ReadCounter(counter->Value(), Policy().SectionCounter, counterKey) + 1L;
+        if (n > 32767) throw PDDXOverflowError(counterKey, counter->Value());
+    }
+    std::string name(prefix);
+    name += pddx::NumberText(n);
+    if (counter) counter->setValue(pddx::NumberText(n));
+    PDDXSection& s = AddSection(name);
+    for (const PDDXElementRow& e : rows) s.AddElement(e.Handle, e.Description, e.DataType, e.Value);
+    return s;
+}
+
+PDDXSection& PDDXFile::AddTestLocation(std::int16_t locNum) {
+    return AddNumberedSection(pddx::kTestLocationPrefix, pddx::kDeflectionData, pddx::kNumberOfTestLocations, locNum,
+                              schema_->TestLocation);
+}
+
+PDDXSection& PDDXFile::AddOrvaneHistory(std::int16_t calNum) {
+    return AddNumberedSection(pddx::kCalibrationRecordPrefix, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
+                              calNum, schema_->CalibrationRecord);
+}
+
+PDDXSection& PDDXFile::AddInterimGain(const CalibState& state) {
+    PDDXSection& s = sections_[pddx::kDeviceCalibration];
+    std::string n = pddx::NumberText(state.LoadCellRefTrials);
+    s.AddElement("LoadCellCalibrationCenterReferenceTrials", "", pddxNumber, "");
+    s.AddElement("LoadCellCalibrationCenterReferenceDate " + n, "", pddxDate, "");
+    s.AddElement("LoadCellCalibrationCenterAdjustmentFactors " + n, "", pddxNumber, "");
+    return s;
+}
+
+void PDDXFile::PDDX_Output(std::string& out) const {
+    for (const PDDXSection& s : sections_) s.PDDX_Output(out);
+}
+
+PDDXHandlerId PDDXFile::ConnectElementChange(std::function<void(PDDXElement&)> handler) {
+    PDDXHandlerId id = nextHandler_++;
+    elementChange_.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void PDDXFile::Disconnect(PDDXHandlerId id) {
+    elementChange_.erase(std::remove_if(elementChange_.begin(), elementChange_.end(),
+                                        [id](const auto& p) { return p.first == id; }),
+                         elementChange_.end());
+}
+
+void PDDXFile::RaiseElementChanged(PDDXElement& element) {
+    if (elementChange_.empty()) return;
+    auto list = elementChange_;
+    for (auto& h : list) h.second(element);
+}

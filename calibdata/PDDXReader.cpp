@@ -1,0 +1,300 @@
+#include "calibdata/PDDXReader.h"
+
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Text1252.h"
+
+#include <cmath>
+#include <cstdlib>
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+namespace {
+std::string q(std::string_view s) {
+    std::string r;
+    r.reserve(s.size() + 2);
+    r += '"';
+    r += s;
+    r += '"';
+    return r;
+}
+}  // namespace
+
+PDDXCountError::PDDXCountError(const std::string& path, std::string_view section, std::string_view key,
+                               const std::string& what)
+    : PDDXError("PDDX file " + q(path) + ": " + q(section) + " / " + q(key) + " " + what), path_(path),
+      key_(key) {}
+
+// ---------------------------------------------------------------------------------------
+// Source
+
+struct PDDXSource::Impl {
+    plat::IniFile ini;
+};
+
+PDDXSource::PDDXSource() : impl_(std::make_unique<Impl>()) {}
+PDDXSource::~PDDXSource() = default;
+PDDXSource::PDDXSource(PDDXSource&&) noexcept = default;
+PDDXSource& PDDXSource::operator=(PDDXSource&&) noexcept = default;
+
+PDDXSource PDDXSource::parse(std::string_view text, const std::string& path) {
+    PDDXSource s;
+    s.impl_->ini = plat::IniFile::parse(text);
+    s.path_ = path;
+    s.size_ = text.size();
+    return s;
+}
+
+PDDXSource PDDXSource::load(const std::string& path) {
+    std::string bytes;
+    try {
+        bytes = plat::readFileBytes(path);
+    } catch (const std::exception&) {
+        // A file that cannot be read reads as one without keys.
+        bytes.clear();
+    }
+    return parse(bytes, path);
+}
+
+std::string PDDXSource::get(std::string_view section, std::string_view key) const {
+    std::string v = impl_->ini.get(section, key, "");
+    if (v.size() > kPDDXMaxValueLength) v.resize(kPDDXMaxValueLength);
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+bool isCounterKey(std::string_view key) {
+    return key == pddx::kNumberOfTestLocations || key == pddx::kNumberOfDrops || key == pddx::kNumberCalibrations;
+}
+
+// Stores `value` into `pddx`'s element of section/key by the mode's rule.
+void store(PDDXElement& target, std::string value, bool skipCounters) {
+    if (!value.empty() || !skipCounters) target.setValue(std::move(value));
+}
+
+void readKey(const PDDXSource& src, std::string_view section, std::string_view key, PDDXFile& pddx,
+             bool skipCounters) {
+    if (skipCounters && isCounterKey(key)) return;
+    std::string value = src.get(section, key);
+    store(pddx.Sections()[section].Elements()[key], std::move(value), skipCounters);
+}
+
+enum class CountKind { NotANumber, Whole, OutOfRange };
+struct Count {
+    CountKind kind = CountKind::NotANumber;
+    int value = 0;
+};
+
+// A count's text: a 16-bit whole number, a number beyond 16 bits, or no number at all.
+Count classify(std::string_view text) {
+    Count c;
+    std::int16_t n = 0;
+    if (pddx::TryWhole16(text, n)) {
+        c.kind = CountKind::Whole;
+        c.value = n;
+        return c;
+    }
+    try {
+        pddx::ReadCounter(text, PDDXCounterRule::Strict, "");
+    } catch (const PDDXOverflowError&) {
+        c.kind = CountKind::OutOfRange;
+    } catch (const PDDXError&) {
+    }
+    return c;
+}
+
+std::string numbered(std::string_view prefix, long n) {
+    std::string s(prefix);
+    s += pddx::NumberText(n);
+    return s;
+}
+
+// Drops a file may ask for beyond those it holds (they read as empty) before the request
+// counts as absurd: every drop a file really holds needs a line of at least 12 bytes.
+std::size_t dropBudget(std::size_t bytes) { return 32767 + bytes / 12; }
+
+struct Plan {
+    int locations = 0;          // test locations to read from the file
+    std::vector<int> drops;     // merge mode: drops of each file location
+    int calibrations = 0;       // calibration records to read
+    bool calibrationsGiven = false;
+};
+
+Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters) {
+    const std::string& path = src.path();
+    Plan plan;
+
+    // Sensors: the file's count, or in merge mode the data set's when the file has none.
+    {
+        std::string v = src.get(pddx::kDeviceConfiguration, pddx::kNumberOfDeflectionSensors);
+        if (v.empty() && skipCounters) {
+            if (const PDDXSection* s = pddx.Sections().Find(pddx::kDeviceConfiguration))
+                if (const PDDXElement* e = s->Elements().Find(pddx::kNumberOfDeflectionSensors)) v = e->Value();
+        }
+        Count c = classify(v);
+        if (c.kind == CountKind::OutOfRange || (c.kind == CountKind::Whole && c.value > kMaxDeflectionSensors))
+            throw PDDXCountError(path, pddx::kDeviceConfiguration, pddx::kNumberOfDeflectionSensors,
+                                 "= " + q(v) + " is more than the " + std::to_string(kMaxDeflectionSensors) +
+                                     " deflection sensors the calibration records hold");
+    }
+
+    auto existing = [&](std::string_view section, std::string_view key) -> long {
+        const PDDXSection* s = pddx.Sections().Find(section);
+        const PDDXElement* e = s ? s->Elements().Find(key) : nullptr;
+        if (!e) return 0;
+        try {
+            return pddx::ReadCounter(e->Value(), pddx.Policy().SectionCounter, key);
+        } catch (const PDDXError&) {
+            return 0;
+        }
+    };
+
+    // Test locations.
+    {
+        std::string v = src.get(pddx::kDeflectionData, pddx::kNumberOfTestLocations);
+        Count c = classify(v);
+        if (c.kind == CountKind::OutOfRange)
+            throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
+                                 "= " + q(v) + " passes the 32767 test locations a data set can number");
+        plan.locations = c.kind == CountKind::Whole && c.value > 0 ? c.value : 0;
+        if (skipCounters && plan.locations > 0 &&
+            existing(pddx::kDeflectionData, pddx::kNumberOfTestLocations) + plan.locations > 32767)
+            throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
+                                 "= " + q(v) + ": added to the data set's test locations it passes 32767");
+    }
+
+    // Drops of each location.
+    {
+        std::size_t budget = dropBudget(src.sizeBytes());
+        std::size_t total = 0;
+        plan.drops.assign(static_cast<std::size_t>(plan.locations), 0);
+        for (int i = 1; i <= plan.locations; ++i) {
+            std::string section = numbered(pddx::kTestLocationPrefix, i);
+            std::string v = src.get(section, pddx::kNumberOfDrops);
+            Count c = classify(v);
+            if (c.kind == CountKind::OutOfRange)
+                throw PDDXCountError(path, section, pddx::kNumberOfDrops,
+                                     "= " + q(v) + " passes the 32767 drops a test location can number");
+            int n = c.kind == CountKind::Whole && c.value > 0 ? c.value : 0;
+            plan.drops[static_cast<std::size_t>(i - 1)] = n;
+            total += static_cast<std::size_t>(n);
+            if (total > budget)
+                throw PDDXCountError(path, section, pddx::kNumberOfDrops,
+                                     "= " + q(v) + ": the drop counts ask for far more drops than the file holds");
+        }
+    }
+
+    // Calibration records.
+    {
+        std::string v = src.get(pddx::kDeviceCalibration, pddx::kNumberCalibrations);
+        Count c = classify(v);
+        if (c.kind == CountKind::OutOfRange)
+            throw PDDXCountError(path, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
+                                 "= " + q(v) + " passes the 32767 calibration records a data set can number");
+        if (c.kind == CountKind::Whole) {
+            plan.calibrationsGiven = true;
+            plan.calibrations = c.value > 0 ? c.value : 0;
+        }
+        if (skipCounters && plan.calibrations > 0 &&
+            existing(pddx::kDeviceCalibration, pddx::kNumberCalibrations) + plan.calibrations > 32767)
+            throw PDDXCountError(path, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
+                                 "= " + q(v) + ": added to the data set's calibration records it passes 32767");
+    }
+    return plan;
+}
+
+void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibState& state) {
+    Plan plan = checkCounts(src, pddx, skipCounters);
+    const PDDXSchema& schema = pddx.Schema();
+
+    // 1. Template pass.
+    for (const PDDXSectionRow& sec : schema.Sections)
+        for (const PDDXElementRow& el : sec.Elements) {
+            try {
+                readKey(src, sec.Name, el.Handle, pddx, skipCounters);
+            } catch (const PDDXError&) {
+                // A template key the data set lost: skipped.
+            }
+        }
+
+    // 2. Sensor count.
+    try {
+        const std::string& v = pddx.Sections()[pddx::kDeviceConfiguration].Elements()[pddx::kNumberOfDeflectionSensors].Value();
+        std::int16_t n = 0;
+        if (pddx::TryWhole16(v.empty() ? std::string_view("0") : std::string_view(v), n) && n > 0)
+            state.NumberOfDeflectionSensors = n;
+    } catch (const PDDXError&) {
+    }
+
+    // 3.-5. Test locations.
+    for (int i = 1; i <= plan.locations; ++i) {
+        try {
+            std::string fileSection = numbered(pddx::kTestLocationPrefix, i);
+            PDDXSection& sec = pddx.AddTestLocation(skipCounters ? 0 : static_cast<std::int16_t>(i));
+            for (const PDDXElementRow& el : schema.TestLocation) {
+                PDDXElement& target = sec.Elements()[el.Handle];
+                std::string value = src.get(fileSection, el.Handle);
+                // Merge mode fills a new section: empty values are set too.
+                target.setValue(std::move(value));
+            }
+            int drops = 0;
+            if (skipCounters) {
+                drops = plan.drops[static_cast<std::size_t>(i - 1)];
+            } else {
+                std::int16_t n = 0;
+                if (const PDDXElement* e = sec.Elements().Find(pddx::kNumberOfDrops))
+                    if (pddx::TryWhole16(e->Value(), n) && n > 0) drops = n;
+            }
+            std::string key(pddx::kDropDataPrefix);
+            const std::size_t keyBase = key.size();
+            for (int j = 1; j <= drops; ++j) {
+                try {
+                    PDDXElement& drop = sec.AddDropData(static_cast<std::int16_t>(j));
+                    key.resize(keyBase);
+                    key += pddx::NumberText(j);
+                    drop.setValue(src.get(fileSection, key));
+                } catch (const PDDXError&) {
+                }
+            }
+        } catch (const PDDXError&) {
+            // A location the data set holds already (or a counter it cannot advance): skipped.
+        }
+    }
+
+    // 6.-8. Calibration records.
+    if (plan.calibrationsGiven) state.NumberCalibrations = static_cast<std::int16_t>(plan.calibrations);
+    for (int i = 1; i <= plan.calibrations; ++i) {
+        try {
+            std::string fileSection = numbered(pddx::kCalibrationRecordPrefix, i);
+            PDDXSection& sec = pddx.AddOrvaneHistory(skipCounters ? 0 : static_cast<std::int16_t>(i));
+            for (const PDDXElementRow& el : schema.CalibrationRecord)
+                sec.Elements()[el.Handle].setValue(src.get(fileSection, el.Handle));
+        } catch (const PDDXError&) {
+        }
+    }
+}
+
+}  // namespace
+
+void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
+                  CalibState& state) {
+    readFrom(PDDXSource::parse(text, path), pddx, skipCounters, state);
+}
+
+void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state) {
+    readFrom(PDDXSource::load(path), pddx, skipCounters, state);
+}
+
+void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters) {
+    readKey(source, element.SectionName(), element.Handle(), pddx, skipCounters);
+}
+
+void ReadPDDXElement(const std::string& path, const PDDXElement& element, PDDXFile& pddx, bool skipCounters) {
+    if (skipCounters && isCounterKey(element.Handle())) return;
+    ReadPDDXElement(PDDXSource::load(path), element, pddx, skipCounters);
+}

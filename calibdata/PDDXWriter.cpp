@@ -1,0 +1,36 @@
+#include "calibdata/PDDXWriter.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Seams.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string PDDXText(const PDDXFile& pddx) {
+    std::string out;
+    // Most lines are short; start with a guess that avoids most regrowth.
+    std::size_t guess = 0;
+    for (const PDDXSection& s : pddx.Sections()) guess += 32 + s.Elements().Count() * 24;
+    out.reserve(guess);
+    pddx.PDDX_Output(out);
+    return out;
+}
+
+void WritePDDXFile(const PDDXFile& pddx, const std::string& path) {
+    if (path.empty()) return;
+    std::string text = PDDXText(pddx);
+    try {
+        std::filesystem::path target(path);
+        std::error_code ec;
+        std::filesystem::path folder = target.parent_path();
+        if (folder.empty()) folder = ".";
+        if (std::filesystem::is_directory(folder, ec) && target.has_filename())
+            target = plat::resolveNoCase(target.parent_path(), target.filename().string());
+        plat::writeFileAtomic(target, text);
+    } catch (const plat::FileError& e) {
+        plat::MsgBox("Unable to create PDDX file:\r\n" + path + "\r\n" + e.description(), plat::vbOKOnly,
+                     plat::appTitle());
+    } catch (const std::exception& e) {
+        plat::MsgBox("Unable to create PDDX file:\r\n" + path + "\r\n" + e.what(), plat::vbOKOnly, plat::appTitle());
+    }
+}
