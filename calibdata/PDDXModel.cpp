@@ -182,6 +182,9 @@ struct PDDXElement::Handlers {
     PDDXHandlerId next = 1;
 };
 
+PDDXElement::PDDXElement() = default;
+PDDXElement::~PDDXElement() = default;
+
 void PDDXElement::setValue(std::string value) {
     value_ = std::move(value);
     if (handlers_) {

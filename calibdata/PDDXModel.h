@@ -266,7 +266,8 @@ using PDDXHandlerId = std::size_t;
 
 class PDDXElement {
 public:
-    PDDXElement() = default;
+    PDDXElement();
+    ~PDDXElement();
     PDDXElement(const PDDXElement&) = delete;
     PDDXElement& operator=(const PDDXElement&) = delete;
 
