@@ -30,6 +30,9 @@ public:
 
 std::string Format(double value, std::string_view pattern);
 std::string Format(const DateTime& value, std::string_view pattern);
+// Text patterns: "@" a character or a blank, "&" a character or nothing, filled from the
+// right ("!" from the left); "<" / ">" lower / upper case; longer texts are kept whole.
+std::string FormatText(std::string_view text, std::string_view pattern);
 
 // General conversion: up to 15 significant digits, no leading blank, "E+nn" form for very
 // large or small magnitudes as the classic conversion does ("1E+20", "1.5E-07").
@@ -45,7 +48,8 @@ std::int32_t CLng(double value);
 double CDbl(std::string_view text);
 std::int16_t CInt(std::string_view text);
 std::int32_t CLng(std::string_view text);
-// Val(): reads the longest numeric prefix (blanks inside ignored), 0 when none.
+// Val(): reads the longest numeric prefix (blanks inside ignored), 0 when none;
+// "&H.." and "&O.." read as hexadecimal and octal. A magnitude past a Double throws OverflowError.
 double Val(std::string_view text);
 bool IsNumeric(std::string_view text);
 

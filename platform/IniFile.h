@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -42,13 +43,17 @@ private:
     };
     struct Section {
         std::string name;
+        std::size_t header = 0;          // index of the "[name]" line
         std::vector<std::size_t> lines;  // indexes of key lines of this section
     };
     std::vector<Line> lines_;
     std::vector<Section> sections_;
     // lower-cased "section\0key" -> first line index; rebuilt on parse and kept by set()
-    std::vector<std::pair<std::string, std::size_t>> index_;
+    std::unordered_map<std::string, std::size_t> index_;
+    // lower-cased section name -> index of its first occurrence in sections_
+    std::unordered_map<std::string, int> sectionIndex_;
     void rebuildIndex();
+    void insertLine(std::size_t at, Line line);
     const Line* find(std::string_view section, std::string_view key) const;
     int findSection(std::string_view section) const;
 };

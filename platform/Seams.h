@@ -162,8 +162,17 @@ void resetSeams();
 const std::string& appTitle();
 void setAppTitle(const std::string& title);
 
-// Shorthands used everywhere.
+// The answer of the box's default button (vbOK for OK-only, vbNo for vbYesNo with
+// vbDefaultButton2, ...): what a box answers when nobody is there to click.
+int defaultAnswer(const MessageBoxRequest& request);
+
+// The classic help-button flag of the combined MsgBox number.
+constexpr int vbMsgBoxHelpButton = 16384;
+
+// Shorthands used everywhere. An empty title means appTitle().
 int MsgBox(const MessageBoxRequest& request);
+// `buttonsIconsDefault` is the classic sum: buttons (0-5) + icon (16-64) + default (0, 256, 512)
+// [+ vbMsgBoxHelpButton].
 int MsgBox(const std::string& text, int buttonsIconsDefault = vbOKOnly, const std::string& title = "");
 DateTime Now();
 

@@ -1,0 +1,98 @@
+#include "platform/FakeSeams.h"
+
+namespace plat {
+
+namespace {
+template <class T>
+T popOr(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T v = std::move(queue.front());
+    queue.pop_front();
+    return v;
+}
+
+// A shared_ptr that does not own the member it points to (the ScopedFakeSeams owns it).
+template <class Service, class T>
+std::shared_ptr<Service> borrow(T& member) {
+    return std::shared_ptr<Service>(std::shared_ptr<void>(), &member);
+}
+}  // namespace
+
+int FakeMessageBox::show(const MessageBoxRequest& request) {
+    asked.push_back(request);
+    return popOr(answers, defaultAnswer(request));
+}
+
+std::optional<std::string> FakeInputBox::ask(const InputBoxRequest& request) {
+    asked.push_back(request);
+    return popOr<std::optional<std::string>>(answers, std::nullopt);
+}
+
+std::optional<std::string> FakeFileDialog::open(const FileDialogRequest& request) {
+    openAsked.push_back(request);
+    return popOr<std::optional<std::string>>(openAnswers, std::nullopt);
+}
+
+std::optional<std::string> FakeFileDialog::save(const FileDialogRequest& request) {
+    saveAsked.push_back(request);
+    return popOr<std::optional<std::string>>(saveAnswers, std::nullopt);
+}
+
+std::optional<std::string> FakeFolderPicker::pick(const std::string& title, const std::string& startFolder) {
+    asked.push_back({title, startFolder});
+    return popOr<std::optional<std::string>>(answers, std::nullopt);
+}
+
+void FakeHelp::showContext(const std::string& helpFile, int context) { contexts.emplace_back(helpFile, context); }
+void FakeHelp::showContents(const std::string& helpFile) { contents.push_back(helpFile); }
+
+void FakePrinter::print(const PrintJob& job) {
+    if (!failWith.empty()) throw std::runtime_error(failWith);
+    jobs.push_back(job);
+}
+
+double FakeClock::timerSeconds() {
+    const double t = timer;
+    timer += timerStep;
+    return t;
+}
+
+void FakeRandom::seed(std::uint32_t s) {
+    seeds.push_back(s);
+    gen_.seed(s);
+}
+
+double FakeRandom::next() {
+    if (!sequence.empty()) return sequence[position++ % sequence.size()];
+    return gen_() / 4294967296.0;
+}
+
+ProcessResult FakeProcess::runAndWait(const std::string& program, const std::vector<std::string>& args) {
+    calls.push_back({program, args, false});
+    if (onRun) onRun(program, args);
+    return result;
+}
+
+bool FakeProcess::startDetached(const std::string& program, const std::vector<std::string>& args) {
+    calls.push_back({program, args, true});
+    if (onRun) onRun(program, args);
+    return detachedResult;
+}
+
+ScopedFakeSeams::ScopedFakeSeams() {
+    Seams& s = seams();
+    s.messageBox = borrow<MessageBoxService>(box);
+    s.inputBox = borrow<InputBoxService>(input);
+    s.fileDialog = borrow<FileDialogService>(files);
+    s.folderPicker = borrow<FolderPickerService>(folders);
+    s.help = borrow<HelpService>(help);
+    s.printer = borrow<PrinterService>(printer);
+    s.clock = borrow<ClockService>(clock);
+    s.random = borrow<RandomService>(random);
+    s.process = borrow<ProcessService>(process);
+    s.beep = borrow<BeepService>(beep);
+}
+
+ScopedFakeSeams::~ScopedFakeSeams() { resetSeams(); }
+
+}  // namespace plat

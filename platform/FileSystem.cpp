@@ -1,0 +1,165 @@
+#include "platform/FileSystem.h"
+
+#include "platform/Text1252.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+FileError::FileError(const fs::path& path, const std::string& description)
+    : std::runtime_error(path.string() + ": " + description), path_(path), description_(description) {}
+
+namespace {
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+// Follows a symbolic link at `path`, so that writing replaces the file the link names and
+// keeps the link itself.
+fs::path followLinks(const fs::path& path) {
+    fs::path p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) return p;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p;
+}
+
+std::string uniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned salt = std::random_device{}();
+    return std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" + std::to_string(counter++);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
+    if (requested.empty() || !requested.has_filename()) throw FileError(requested, "Not a file name");
+    const fs::path path = followLinks(requested);
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+
+    {
+        // Replacing a folder by a file would lose it; refuse with the classic description.
+        std::error_code ec;
+        if (fs::is_directory(fs::status(path, ec))) throw FileError(requested, errnoText(EISDIR));
+    }
+
+    // Keep the permissions of the file being replaced.
+    mode_t mode = 0666;
+    struct stat old {};
+    const bool hadOld = ::stat(path.c_str(), &old) == 0;
+    if (hadOld) mode = old.st_mode & 07777;
+
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / ("." + path.filename().string() + ".tmp-" + uniqueSuffix());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+    }
+    if (fd < 0) throw FileError(requested, errnoText(errno));
+
+    auto fail = [&](int err) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        throw FileError(requested, errnoText(err));
+    };
+
+    if (!writeAll(fd, bytes)) fail(errno);
+    if (hadOld && ::fchmod(fd, mode) != 0) {
+        // Not being allowed to copy the mode is no reason to fail the write.
+    }
+    if (::fsync(fd) != 0) fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno);
+
+    // Make the new directory entry durable. Some file systems cannot sync a folder; the
+    // file itself is already in place, so that is not a failure of the write.
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        (void)::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+void copyFileAtomic(const fs::path& from, const fs::path& to) {
+    writeFileAtomic(to, readFileBytes(from));
+}
+
+std::optional<fs::path> findNoCase(const fs::path& folder, std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return std::nullopt;
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    std::error_code ec;
+    const fs::path exact = folder / std::string(name);
+    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    std::optional<std::string> best;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        // Several spellings may exist; take the smallest so the choice does not depend on
+        // the order the folder lists its entries in.
+        if (equalsNoCase(entry, name) && (!best || entry < *best)) best = entry;
+    }
+    if (!best) return std::nullopt;
+    return folder / *best;
+}
+
+fs::path resolveNoCase(const fs::path& folder, std::string_view name) {
+    if (auto found = findNoCase(folder, name)) return *found;
+    return folder / std::string(name);
+}
+
+fs::path resolvePathNoCase(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) return path;
+    fs::path result;
+    bool matching = true;  // once a component is missing, the rest is taken as given
+    for (const auto& part : path) {
+        const std::string s = part.string();
+        if (result.empty() && (part == path.root_path() || part == path.root_name() || part == path.root_directory())) {
+            result /= part;
+            continue;
+        }
+        if (!matching || s.empty() || s == "." || s == "..") {
+            result /= part;
+            continue;
+        }
+        if (auto found = findNoCase(result, s)) {
+            result = *found;
+        } else {
+            matching = false;
+            result /= part;
+        }
+    }
+    return result;
+}
+
+}  // namespace plat

@@ -1,0 +1,1041 @@
+#include "platform/Format.h"
+
+#include "platform/Text1252.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Decimal form of a double: value = 0.<digits> x 10^point, digits without leading or
+// trailing zeros (empty for zero). Built from the value's 15 significant digits, the
+// precision the classic conversions show.
+struct Dec {
+    std::string digits;
+    int point = 0;
+    bool zero() const { return digits.empty(); }
+};
+
+Dec toDec(double v) {
+    Dec d;
+    v = std::fabs(v);
+    if (v == 0 || !std::isfinite(v)) return d;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));  // d.ddddddddddddddde[+-]xx
+    const std::size_t e = s.find('e');
+    d.digits += s[0];
+    d.digits += s.substr(2, e - 2);
+    int exp = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
+    d.point = exp + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+void stripZeros(Dec& d) {
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    std::size_t lead = 0;
+    while (lead < d.digits.size() && d.digits[lead] == '0') ++lead;
+    if (lead) {
+        d.digits.erase(0, lead);
+        d.point -= static_cast<int>(lead);
+    }
+    if (d.digits.empty()) d.point = 0;
+}
+
+// Adds one unit in the last kept place.
+void incrementLast(Dec& d) {
+    int i = static_cast<int>(d.digits.size()) - 1;
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+        d.digits[static_cast<std::size_t>(i)] = '0';
+        --i;
+    }
+    if (i < 0) {
+        d.digits.insert(d.digits.begin(), '1');
+        d.point += 1;
+    } else {
+        ++d.digits[static_cast<std::size_t>(i)];
+    }
+}
+
+// Rounds to `decimals` places after the point; halves away from zero, or to even.
+void roundDec(Dec& d, int decimals, bool halfEven = false) {
+    if (d.zero()) return;
+    const long k = static_cast<long>(d.point) + decimals;  // digits kept
+    if (k >= static_cast<long>(d.digits.size())) return;
+    if (k < 0) {
+        d.digits.clear();
+        d.point = 0;
+        return;
+    }
+    const std::size_t kk = static_cast<std::size_t>(k);
+    const char next = d.digits[kk];
+    const bool moreAfter = kk + 1 < d.digits.size();  // digits are stripped, so any is non-zero
+    const char lastKept = kk > 0 ? d.digits[kk - 1] : '0';
+    bool up;
+    if (halfEven)
+        up = next > '5' || (next == '5' && (moreAfter || ((lastKept - '0') % 2 == 1)));
+    else
+        up = next >= '5';
+    d.digits.resize(kk);
+    if (up) {
+        if (kk == 0) {
+            d.digits = "1";
+            d.point += 1;
+        } else {
+            incrementLast(d);
+        }
+    }
+    stripZeros(d);
+}
+
+std::string intDigits(const Dec& d) {
+    if (d.zero() || d.point <= 0) return "";
+    std::string s = d.digits.substr(0, static_cast<std::size_t>(std::min<int>(d.point, static_cast<int>(d.digits.size()))));
+    if (static_cast<int>(s.size()) < d.point) s.append(static_cast<std::size_t>(d.point) - s.size(), '0');
+    return s;
+}
+
+std::string fracDigits(const Dec& d, int count) {
+    std::string s;
+    for (int j = 0; j < count; ++j) {
+        const long idx = static_cast<long>(d.point) + j;
+        s += (idx >= 0 && idx < static_cast<long>(d.digits.size())) ? d.digits[static_cast<std::size_t>(idx)] : '0';
+    }
+    return s;
+}
+
+std::string nonFinite(double v) {
+    if (std::isnan(v)) return "NaN";
+    return v < 0 ? "-Inf" : "Inf";
+}
+
+// ---------------------------------------------------------------------------------------
+// Number patterns.
+
+enum class Tok { Zero, Hash, Point, Comma, Exp, Percent, Literal };
+struct Token {
+    Tok kind;
+    std::string text;   // literal text; for Exp: "E" or "e"
+    char sign = '+';    // for Exp: '+' always shows the sign, '-' only a minus
+};
+
+std::vector<std::string> splitSections(std::string_view pattern) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '\\' && i + 1 < pattern.size()) {
+            out.back() += c;
+            out.back() += pattern[++i];
+            continue;
+        }
+        if (!quoted && c == ';') {
+            out.emplace_back();
+            continue;
+        }
+        out.back() += c;
+    }
+    return out;
+}
+
+std::vector<Token> tokenizeNumber(std::string_view p) {
+    std::vector<Token> toks;
+    auto literal = [&](std::string_view s) {
+        if (!toks.empty() && toks.back().kind == Tok::Literal)
+            toks.back().text += s;
+        else
+            toks.push_back({Tok::Literal, std::string(s)});
+    };
+    bool seenPoint = false, seenExp = false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c == '\\' && i + 1 < p.size()) {
+            literal(p.substr(++i, 1));
+        } else if (c == '"') {
+            const std::size_t close = p.find('"', i + 1);
+            const std::size_t end = close == std::string_view::npos ? p.size() : close;
+            literal(p.substr(i + 1, end - i - 1));
+            i = end;
+        } else if (c == '0') {
+            toks.push_back({Tok::Zero, ""});
+        } else if (c == '#') {
+            toks.push_back({Tok::Hash, ""});
+        } else if (c == '.' && !seenPoint && !seenExp) {
+            seenPoint = true;
+            toks.push_back({Tok::Point, ""});
+        } else if (c == ',' && !seenPoint && !seenExp) {
+            toks.push_back({Tok::Comma, ""});
+        } else if (c == '%') {
+            toks.push_back({Tok::Percent, "%"});
+        } else if ((c == 'E' || c == 'e') && !seenExp && i + 2 < p.size() && (p[i + 1] == '+' || p[i + 1] == '-') &&
+                   (p[i + 2] == '0' || p[i + 2] == '#')) {
+            seenExp = true;
+            toks.push_back({Tok::Exp, std::string(1, c), p[i + 1]});
+            ++i;
+        } else {
+            literal(p.substr(i, 1));
+        }
+    }
+    return toks;
+}
+
+std::string formatNumberSection(double value, std::string_view pattern, bool showMinus) {
+    const std::vector<Token> toks = tokenizeNumber(pattern);
+
+    // Regions: integer placeholders (before the point and the exponent), fraction
+    // placeholders (after the point), exponent placeholders (after E+/E-).
+    std::vector<char> intPh, fracPh;
+    int expZeros = 0, percents = 0, scale = 0;
+    bool grouping = false, hasPoint = false, hasExp = false;
+    for (std::size_t i = 0; i < toks.size(); ++i) {
+        const Tok k = toks[i].kind;
+        if (k == Tok::Percent) ++percents;
+        if (k == Tok::Point) hasPoint = true;
+        if (k == Tok::Exp) hasExp = true;
+        if (k == Tok::Zero || k == Tok::Hash) {
+            const char ph = k == Tok::Zero ? '0' : '#';
+            if (hasExp) {
+                if (ph == '0') ++expZeros;
+            } else if (hasPoint) {
+                fracPh.push_back(ph);
+            } else {
+                intPh.push_back(ph);
+            }
+        }
+        if (k == Tok::Comma) {
+            // A comma between digit places asks for thousands separators; commas right of
+            // the last digit place divide by 1000 each.
+            bool digitAfter = false;
+            for (std::size_t j = i + 1; j < toks.size() && toks[j].kind != Tok::Point && toks[j].kind != Tok::Exp; ++j)
+                if (toks[j].kind == Tok::Zero || toks[j].kind == Tok::Hash) digitAfter = true;
+            bool digitBefore = !intPh.empty();
+            if (digitAfter && digitBefore)
+                grouping = true;
+            else if (digitBefore)
+                ++scale;
+        }
+    }
+    const int I = static_cast<int>(intPh.size());
+    const int F = static_cast<int>(fracPh.size());
+    int minInt = 0;
+    for (int j = 0; j < I; ++j)
+        if (intPh[static_cast<std::size_t>(j)] == '0') {
+            minInt = I - j;
+            break;
+        }
+    int minFrac = 0;
+    for (int j = 0; j < F; ++j)
+        if (fracPh[static_cast<std::size_t>(j)] == '0') minFrac = j + 1;
+
+    Dec d = toDec(value);
+    if (!d.zero()) d.point += 2 * percents - 3 * scale;
+
+    int exponent = 0;
+    if (hasExp) {
+        if (!d.zero()) {
+            exponent = d.point - I;
+            d.point = I;
+            roundDec(d, F);
+            if (d.point > I) {  // 9.99 rounded up to 10.0
+                exponent += d.point - I;
+                d.point = I;
+            }
+        }
+    } else {
+        roundDec(d, F);
+    }
+
+    std::string S = intDigits(d);
+    if (static_cast<int>(S.size()) < minInt) S.insert(0, static_cast<std::size_t>(minInt) - S.size(), '0');
+    std::string Fs = fracDigits(d, F);
+    while (static_cast<int>(Fs.size()) > minFrac && Fs.back() == '0') Fs.pop_back();
+
+    std::string out;
+    if (showMinus) out += '-';
+    const int n = static_cast<int>(S.size());
+    auto emitInt = [&](int from, int to) {  // digits S[from, to)
+        for (int idx = std::max(from, 0); idx < to; ++idx) {
+            out += S[static_cast<std::size_t>(idx)];
+            const int remaining = n - 1 - idx;
+            if (grouping && remaining > 0 && remaining % 3 == 0) out += ',';
+        }
+    };
+    int intSeen = 0, fracSeen = 0;
+    bool expDigitsDone = false, intDone = I > 0 ? false : true;
+    bool afterExp = false;
+    for (const Token& t : toks) {
+        switch (t.kind) {
+        case Tok::Literal:
+        case Tok::Percent:
+            out += t.text;
+            break;
+        case Tok::Comma:
+            break;
+        case Tok::Zero:
+        case Tok::Hash:
+            if (afterExp) {
+                if (!expDigitsDone) {
+                    std::string e = std::to_string(std::abs(exponent));
+                    if (static_cast<int>(e.size()) < expZeros) e.insert(0, static_cast<std::size_t>(expZeros) - e.size(), '0');
+                    if (expZeros == 0 && exponent == 0) e.clear();
+                    out += e;
+                    expDigitsDone = true;
+                }
+            } else if (intSeen < I) {
+                const int j = intSeen++;
+                if (j == 0)
+                    emitInt(0, n - I + 1);
+                else
+                    emitInt(n - I + j, n - I + j + 1);
+            } else {
+                const int j = fracSeen++;
+                if (j < static_cast<int>(Fs.size())) out += Fs[static_cast<std::size_t>(j)];
+            }
+            break;
+        case Tok::Point:
+            if (!intDone && I == 0) emitInt(0, n);
+            intDone = true;
+            out += '.';
+            break;
+        case Tok::Exp:
+            if (I == 0 && !hasPoint) emitInt(0, n);
+            afterExp = true;
+            out += t.text;
+            if (exponent < 0)
+                out += '-';
+            else if (t.sign == '+')
+                out += '+';
+            break;
+        }
+    }
+    return out;
+}
+
+bool hasDigitPlaceholder(std::string_view p) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == '"') quoted = !quoted;
+        else if (!quoted && p[i] == '\\') ++i;
+        else if (!quoted && (p[i] == '0' || p[i] == '#')) return true;
+    }
+    return false;
+}
+
+bool hasAny(std::string_view p, std::string_view chars) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == '"') quoted = !quoted;
+        else if (!quoted && p[i] == '\\') ++i;
+        else if (!quoted && chars.find(p[i]) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Dates.
+
+long long daysFromCivil(long long y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(long long z, int& y, int& m, int& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+const long long kEpoch = daysFromCivil(1899, 12, 30);
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int daysInMonth(int y, int m) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
+}
+
+constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
+                                                 "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 7> kDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+std::string two(int v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+enum class DTok { Literal, Day, Day2, DayName3, DayName, ShortDate, LongDate, Month, Month2, MonthName3, MonthName,
+                  DayOfYear, Year2, Year4, Hour, Hour2, Minute, Minute2, Second, Second2, AmPm, Weekday, Quarter };
+struct DToken {
+    DTok kind;
+    std::string text;  // literal text, or the AM/PM spelling
+};
+
+std::vector<DToken> tokenizeDate(std::string_view p) {
+    std::vector<DToken> toks;
+    auto literal = [&](std::string_view s) {
+        if (!toks.empty() && toks.back().kind == DTok::Literal)
+            toks.back().text += s;
+        else
+            toks.push_back({DTok::Literal, std::string(s)});
+    };
+    auto startsNoCase = [&](std::size_t i, std::string_view w) {
+        return p.size() - i >= w.size() && equalsNoCase(p.substr(i, w.size()), w);
+    };
+    for (std::size_t i = 0; i < p.size();) {
+        const char c = p[i];
+        const char lc = static_cast<char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        std::size_t run = 1;
+        while (i + run < p.size() && (p[i + run] == c || p[i + run] == (lc == c ? c - 'a' + 'A' : lc)) &&
+               ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            ++run;
+        if (c == '\\' && i + 1 < p.size()) {
+            literal(p.substr(i + 1, 1));
+            i += 2;
+            continue;
+        }
+        if (c == '"') {
+            const std::size_t close = p.find('"', i + 1);
+            const std::size_t end = close == std::string_view::npos ? p.size() : close;
+            literal(p.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        if (startsNoCase(i, "am/pm")) {
+            toks.push_back({DTok::AmPm, std::string(p.substr(i, 5))});
+            i += 5;
+            continue;
+        }
+        if (startsNoCase(i, "a/p")) {
+            toks.push_back({DTok::AmPm, std::string(p.substr(i, 3))});
+            i += 3;
+            continue;
+        }
+        switch (lc) {
+        case 'd':
+            toks.push_back({run == 1 ? DTok::Day : run == 2 ? DTok::Day2 : run == 3 ? DTok::DayName3 : run == 4 ? DTok::DayName
+                            : run == 5 ? DTok::ShortDate : DTok::LongDate, ""});
+            break;
+        case 'm':
+            toks.push_back({run == 1 ? DTok::Month : run == 2 ? DTok::Month2 : run == 3 ? DTok::MonthName3 : DTok::MonthName, ""});
+            break;
+        case 'y':
+            toks.push_back({run == 1 ? DTok::DayOfYear : run == 2 ? DTok::Year2 : DTok::Year4, ""});
+            break;
+        case 'h': toks.push_back({run == 1 ? DTok::Hour : DTok::Hour2, ""}); break;
+        case 'n': toks.push_back({run == 1 ? DTok::Minute : DTok::Minute2, ""}); break;
+        case 's': toks.push_back({run == 1 ? DTok::Second : DTok::Second2, ""}); break;
+        case 'w':
+            if (run == 1) toks.push_back({DTok::Weekday, ""});
+            else literal(p.substr(i, run));
+            break;
+        case 'q': toks.push_back({DTok::Quarter, ""}); break;
+        default: literal(p.substr(i, run)); break;
+        }
+        i += run;
+    }
+    // "m" or "mm" right after an hour, or right before a second, means minutes.
+    for (std::size_t i = 0; i < toks.size(); ++i) {
+        if (toks[i].kind != DTok::Month && toks[i].kind != DTok::Month2) continue;
+        bool minutes = false;
+        for (std::size_t j = i; j-- > 0;) {
+            if (toks[j].kind == DTok::Literal) continue;
+            minutes = toks[j].kind == DTok::Hour || toks[j].kind == DTok::Hour2;
+            break;
+        }
+        for (std::size_t j = i + 1; !minutes && j < toks.size(); ++j) {
+            if (toks[j].kind == DTok::Literal) continue;
+            minutes = toks[j].kind == DTok::Second || toks[j].kind == DTok::Second2;
+            break;
+        }
+        if (minutes) toks[i].kind = toks[i].kind == DTok::Month ? DTok::Minute : DTok::Minute2;
+    }
+    return toks;
+}
+
+int weekday(const DateTime& d) {  // 1 = Sunday
+    const long long days = daysFromCivil(d.year, d.month, d.day) - kEpoch;  // day 0 was a Saturday
+    return static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;
+}
+
+std::string formatDate(const DateTime& d, std::string_view pattern) {
+    const std::vector<DToken> toks = tokenizeDate(pattern);
+    bool twelve = false;
+    for (const auto& t : toks)
+        if (t.kind == DTok::AmPm) twelve = true;
+    int h = d.hour;
+    if (twelve) {
+        h %= 12;
+        if (h == 0) h = 12;
+    }
+    std::string out;
+    for (const auto& t : toks) {
+        switch (t.kind) {
+        case DTok::Literal: out += t.text; break;
+        case DTok::Day: out += std::to_string(d.day); break;
+        case DTok::Day2: out += two(d.day); break;
+        case DTok::DayName3: out += std::string(kDays[static_cast<std::size_t>(weekday(d) - 1)]).substr(0, 3); break;
+        case DTok::DayName: out += kDays[static_cast<std::size_t>(weekday(d) - 1)]; break;
+        case DTok::ShortDate: out += FormatShortDate(d); break;
+        case DTok::LongDate: out += formatDate(d, "dddd, mmmm d, yyyy"); break;
+        case DTok::Month: out += std::to_string(d.month); break;
+        case DTok::Month2: out += two(d.month); break;
+        case DTok::MonthName3: out += MonthName(d.month, true); break;
+        case DTok::MonthName: out += MonthName(d.month, false); break;
+        case DTok::DayOfYear:
+            out += std::to_string(daysFromCivil(d.year, d.month, d.day) - daysFromCivil(d.year, 1, 1) + 1);
+            break;
+        case DTok::Year2: out += two(((d.year % 100) + 100) % 100); break;
+        case DTok::Year4: {
+            std::string y = std::to_string(d.year);
+            if (d.year >= 0 && y.size() < 4) y.insert(0, 4 - y.size(), '0');
+            out += y;
+            break;
+        }
+        case DTok::Hour: out += std::to_string(h); break;
+        case DTok::Hour2: out += two(h); break;
+        case DTok::Minute: out += std::to_string(d.minute); break;
+        case DTok::Minute2: out += two(d.minute); break;
+        case DTok::Second: out += std::to_string(d.second); break;
+        case DTok::Second2: out += two(d.second); break;
+        case DTok::AmPm: {
+            const bool pm = d.hour >= 12;
+            const bool upper = t.text[0] == 'A' || t.text[0] == 'P';
+            if (t.text.size() == 3) out += pm ? (upper ? "P" : "p") : (upper ? "A" : "a");
+            else out += pm ? (upper ? "PM" : "pm") : (upper ? "AM" : "am");
+            break;
+        }
+        case DTok::Weekday: out += std::to_string(weekday(d)); break;
+        case DTok::Quarter: out += std::to_string((d.month - 1) / 3 + 1); break;
+        }
+    }
+    return out;
+}
+
+bool namedNumberFormat(std::string_view pattern, std::string& resolved) {
+    struct Named { const char* name; const char* pattern; };
+    static constexpr Named kNamed[] = {
+        {"Fixed", "0.00"}, {"Standard", "#,##0.00"}, {"Percent", "0.00%"}, {"Scientific", "0.00E+00"},
+    };
+    for (const auto& n : kNamed)
+        if (equalsNoCase(pattern, n.name)) {
+            resolved = n.pattern;
+            return true;
+        }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading numbers.
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Converts a cleaned decimal text ("-123.45e6") to double; huge magnitudes overflow.
+double decimalToDouble(const std::string& clean) {
+    double v = 0;
+    const char* b = clean.data();
+    const char* e = b + clean.size();
+    auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // from_chars reports both overflow and underflow; tell them apart by magnitude.
+        const std::size_t ePos = clean.find_first_of("eE");
+        long long exp10 = 0;
+        if (ePos != std::string::npos) {
+            const char* xb = clean.data() + ePos + 1;
+            if (*xb == '+') ++xb;
+            if (std::from_chars(xb, e, exp10).ec == std::errc::result_out_of_range) exp10 = *xb == '-' ? -100000 : 100000;
+        }
+        const std::string mant = clean.substr(0, ePos);
+        long long intLen = 0;
+        bool lead = true;
+        for (char c : mant) {
+            if (c == '.') break;
+            if (!isDigit(c)) continue;
+            if (lead && c == '0') continue;
+            lead = false;
+            ++intLen;
+        }
+        if (exp10 + intLen > 0) throw OverflowError();
+        return 0.0;
+    }
+    if (r.ec != std::errc() || r.ptr != e) throw TypeMismatchError();
+    return v;
+}
+
+// "&H1F" / "&O17": 16-bit when it fits in four hex (six octal) digits, else 32-bit, as the
+// classic literals are typed. Returns false when the text is not such a literal.
+bool parseRadix(std::string_view s, std::size_t& used, double& out) {
+    if (s.size() < 2 || s[0] != '&') return false;
+    const char kind = static_cast<char>(s[1] | 0x20);
+    const int base = kind == 'h' ? 16 : kind == 'o' ? 8 : 0;
+    if (!base) return false;
+    std::size_t i = 2;
+    unsigned long long v = 0;
+    int count = 0;
+    for (; i < s.size(); ++i) {
+        const char c = static_cast<char>(s[i] | 0x20);
+        int dv = isDigit(s[i]) ? s[i] - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+        if (dv >= base) break;
+        v = v * static_cast<unsigned>(base) + static_cast<unsigned>(dv);
+        if (v > 0xFFFFFFFFull) throw OverflowError();
+        ++count;
+    }
+    used = i;
+    if (count == 0) {
+        out = 0;
+        return true;
+    }
+    if (v <= 0xFFFF && (base == 16 ? count <= 4 : count <= 6))
+        out = static_cast<std::int16_t>(static_cast<std::uint16_t>(v));
+    else
+        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    return true;
+}
+
+// The text as a number: optional sign, digits (commas allowed between integer digits as
+// thousands separators), point, digits, exponent E/D. Surrounding blanks allowed.
+std::optional<std::string> cleanNumber(std::string_view text) {
+    const std::string t = trim(text);
+    std::string clean;
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+        if (t[i] == '-') clean += '-';
+        ++i;
+    }
+    int mantDigits = 0;
+    bool lastWasDigit = false;
+    for (; i < t.size(); ++i) {
+        if (isDigit(t[i])) {
+            clean += t[i];
+            ++mantDigits;
+            lastWasDigit = true;
+        } else if (t[i] == ',' && lastWasDigit && i + 1 < t.size() && isDigit(t[i + 1])) {
+            lastWasDigit = false;
+        } else {
+            break;
+        }
+    }
+    if (i < t.size() && t[i] == '.') {
+        clean += '.';
+        ++i;
+        for (; i < t.size() && isDigit(t[i]); ++i, ++mantDigits) clean += t[i];
+    }
+    if (mantDigits == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+        clean += 'e';
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) clean += t[i++];
+        int expDigits = 0;
+        for (; i < t.size() && isDigit(t[i]); ++i, ++expDigits) clean += t[i];
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    if (clean.size() > 1 && clean[0] == '-' && clean[1] == '.') clean.insert(1, "0");
+    if (clean[0] == '.') clean.insert(0, "0");
+    return clean;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+std::string Format(double value, std::string_view pattern) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    std::string named;
+    if (pattern.empty() || equalsNoCase(pattern, "General Number")) return CStr(value);
+    if (namedNumberFormat(pattern, named)) return Format(value, named);
+
+    const std::vector<std::string> sections = splitSections(pattern);
+    std::string_view section = sections[0];
+    bool minus = value < 0;
+    double v = value;
+    if (sections.size() >= 3 && value == 0 && !sections[2].empty()) {
+        section = sections[2];
+    } else if (sections.size() >= 2 && value < 0 && !sections[1].empty()) {
+        section = sections[1];
+        minus = false;
+        v = -value;
+    }
+
+    if (!hasDigitPlaceholder(section)) {
+        if (hasAny(section, "@&")) return FormatText(CStr(value), section);
+        if (hasAny(section, "dDmMyYhHnNsS")) return Format(FromSerial(value), section);
+        return (minus ? "-" : "") + formatNumberSection(0, section, false);
+    }
+    return formatNumberSection(v, section, minus);
+}
+
+std::string Format(const DateTime& value, std::string_view pattern) {
+    if (pattern.empty() || equalsNoCase(pattern, "General Date")) {
+        const bool hasDate = !(value.year == 1899 && value.month == 12 && value.day == 30);
+        const bool hasTime = value.hour || value.minute || value.second;
+        if (hasDate && hasTime) return FormatShortDate(value) + " " + formatDate(value, "h:nn:ss AM/PM");
+        if (hasTime) return formatDate(value, "h:nn:ss AM/PM");
+        return FormatShortDate(value);
+    }
+    if (equalsNoCase(pattern, "Short Date")) return FormatShortDate(value);
+    if (equalsNoCase(pattern, "Long Date")) return formatDate(value, "dddd, mmmm d, yyyy");
+    if (equalsNoCase(pattern, "Medium Date")) return formatDate(value, "dd-mmm-yy");
+    if (equalsNoCase(pattern, "Short Time")) return formatDate(value, "hh:nn");
+    if (equalsNoCase(pattern, "Medium Time")) return formatDate(value, "hh:nn AM/PM");
+    if (equalsNoCase(pattern, "Long Time")) return formatDate(value, "h:nn:ss AM/PM");
+    return formatDate(value, pattern);
+}
+
+std::string FormatText(std::string_view text, std::string_view pattern) {
+    int places = 0;
+    bool leftToRight = false, upper = false, lower = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\') ++i;
+        else if (c == '@' || c == '&') ++places;
+        else if (c == '!') leftToRight = true;
+        else if (c == '>') upper = true;
+        else if (c == '<') lower = true;
+    }
+    std::string t = upper ? toUpper(text) : lower ? toLower(text) : std::string(text);
+    if (places == 0) return t;
+    // Characters are placed from the right (from the left with "!"); texts longer than
+    // the places are kept whole.
+    const int n = static_cast<int>(t.size());
+    const int extra = std::max(0, n - places);
+    std::string out;
+    int ph = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            out += pattern[++i];
+        } else if (c == '@' || c == '&') {
+            const int j = ph++;
+            int idx;
+            if (leftToRight) {
+                idx = j;
+                if (j == places - 1) {
+                    if (idx < n) out += t.substr(static_cast<std::size_t>(idx));
+                    continue;
+                }
+            } else {
+                idx = n - places + j;
+                if (j == 0) {
+                    if (extra > 0) out += t.substr(0, static_cast<std::size_t>(extra) + 1);
+                    else if (idx >= 0) out += t[static_cast<std::size_t>(idx)];
+                    else if (c == '@') out += ' ';
+                    continue;
+                }
+            }
+            if (idx >= 0 && idx < n) out += t[static_cast<std::size_t>(idx)];
+            else if (c == '@') out += ' ';
+        } else if (c == '!' || c == '<' || c == '>') {
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string CStr(double value) {
+    if (!std::isfinite(value)) return nonFinite(value);
+    const Dec d = toDec(value);
+    if (d.zero()) return "0";
+    std::string out = value < 0 ? "-" : "";
+    const int e = d.point - 1;
+    const int len = static_cast<int>(d.digits.size());
+    if (e >= 15 || e < -4) {
+        out += d.digits[0];
+        if (len > 1) out += "." + d.digits.substr(1);
+        out += e < 0 ? "E-" : "E+";
+        std::string ex = std::to_string(std::abs(e));
+        if (ex.size() < 2) ex.insert(0, "0");
+        return out + ex;
+    }
+    if (d.point <= 0) return out + "0." + std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
+    if (d.point >= len) return out + d.digits + std::string(static_cast<std::size_t>(d.point - len), '0');
+    return out + d.digits.substr(0, static_cast<std::size_t>(d.point)) + "." + d.digits.substr(static_cast<std::size_t>(d.point));
+}
+
+std::string CStr(long long value) { return std::to_string(value); }
+
+std::string Str(double value) {
+    const std::string s = CStr(value);
+    return (!s.empty() && s[0] == '-') ? s : " " + s;
+}
+
+std::int16_t CInt(double value) {
+    if (!std::isfinite(value)) throw OverflowError();
+    const double r = std::nearbyint(value);  // the default rounding mode: half to even
+    if (r < -32768.0 || r > 32767.0) throw OverflowError();
+    return static_cast<std::int16_t>(r);
+}
+
+std::int32_t CLng(double value) {
+    if (!std::isfinite(value)) throw OverflowError();
+    const double r = std::nearbyint(value);
+    if (r < -2147483648.0 || r > 2147483647.0) throw OverflowError();
+    return static_cast<std::int32_t>(r);
+}
+
+double CDbl(std::string_view text) {
+    const std::string t = trim(text);
+    std::size_t used = 0;
+    double radix = 0;
+    if (parseRadix(t, used, radix)) {
+        if (used != t.size() || used == 2) throw TypeMismatchError();
+        return radix;
+    }
+    const auto clean = cleanNumber(t);
+    if (!clean) throw TypeMismatchError();
+    return decimalToDouble(*clean);
+}
+
+std::int16_t CInt(std::string_view text) { return CInt(CDbl(text)); }
+std::int32_t CLng(std::string_view text) { return CLng(CDbl(text)); }
+
+double Val(std::string_view text) {
+    // Blanks, tabs and line feeds anywhere are ignored.
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    std::size_t used = 0;
+    double radix = 0;
+    if (parseRadix(s, used, radix)) return radix;
+    std::string clean;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-') clean += '-';
+        ++i;
+    }
+    int digits = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i, ++digits) clean += s[i];
+    if (i < s.size() && s[i] == '.') {
+        clean += '.';
+        ++i;
+        for (; i < s.size() && isDigit(s[i]); ++i, ++digits) clean += s[i];
+    }
+    if (digits == 0) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        std::string ex = "e";
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ex += s[j++];
+        int exDigits = 0;
+        for (; j < s.size() && isDigit(s[j]); ++j, ++exDigits) ex += s[j];
+        if (exDigits > 0) clean += ex;
+    }
+    if (clean[0] == '.' || (clean[0] == '-' && clean[1] == '.')) clean.insert(clean[0] == '-' ? 1 : 0, "0");
+    return decimalToDouble(clean);
+}
+
+bool IsNumeric(std::string_view text) {
+    try {
+        CDbl(text);
+        return true;
+    } catch (const TypeMismatchError&) {
+        return false;
+    } catch (const OverflowError&) {
+        return true;  // a number, only too large for a Double
+    }
+}
+
+double Round(double value, int digits) {
+    if (digits < 0) throw std::invalid_argument("Round: negative number of decimals");
+    if (!std::isfinite(value) || value == 0) return value;
+    Dec d = toDec(value);
+    roundDec(d, digits, true);
+    if (d.zero()) return 0.0;
+    std::string s = value < 0 ? "-" : "";
+    s += "0." + d.digits + "e" + std::to_string(d.point);
+    return decimalToDouble(s);
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::string FormatShortDate(const DateTime& d) {
+    return std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + formatDate(d, "yyyy");
+}
+
+std::string MonthName(int month, bool abbreviate) {
+    if (month < 1 || month > 12) throw std::invalid_argument("Invalid month " + std::to_string(month));
+    std::string n = kMonths[static_cast<std::size_t>(month - 1)];
+    return abbreviate ? n.substr(0, 3) : n;
+}
+
+namespace {
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+int toInt(std::string_view s) {
+    int v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+std::vector<std::string_view> splitOn(std::string_view s, char sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t p = s.find(sep, start);
+        parts.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+        if (p == std::string_view::npos) break;
+        start = p + 1;
+    }
+    return parts;
+}
+
+int monthFromName(std::string_view s) {
+    if (s.size() < 3) return 0;
+    for (int m = 1; m <= 12; ++m) {
+        const std::string full = kMonths[static_cast<std::size_t>(m - 1)];
+        if (equalsNoCase(s, full) || equalsNoCase(s, full.substr(0, 3))) return m;
+    }
+    if (equalsNoCase(s, "Sept")) return 9;
+    return 0;
+}
+
+// Years of one or two digits: 0-29 are 2000-2029, 30-99 are 1930-1999.
+std::optional<int> readYear(std::string_view s) {
+    if (!allDigits(s) || s.size() > 4) return std::nullopt;
+    int y = toInt(s);
+    if (s.size() <= 2) y += y < 30 ? 2000 : 1900;
+    if (y < 100 || y > 9999) return std::nullopt;
+    return y;
+}
+
+bool readDatePart(std::string_view s, DateTime& out) {
+    int y = 0, m = 0, d = 0;
+    if (s.find('/') != std::string_view::npos) {
+        const auto p = splitOn(s, '/');
+        if (p.size() != 3 || !allDigits(p[0]) || !allDigits(p[1]) || p[0].size() > 2 || p[1].size() > 2) return false;
+        const auto yr = readYear(p[2]);
+        if (!yr) return false;
+        m = toInt(p[0]);
+        d = toInt(p[1]);
+        y = *yr;
+    } else if (s.find('-') != std::string_view::npos) {
+        const auto p = splitOn(s, '-');
+        if (p.size() != 3) return false;
+        if (p[0].size() == 4 && allDigits(p[0]) && allDigits(p[1]) && allDigits(p[2]) && p[1].size() <= 2 &&
+            p[2].size() <= 2) {  // yyyy-mm-dd
+            y = toInt(p[0]);
+            m = toInt(p[1]);
+            d = toInt(p[2]);
+        } else if (allDigits(p[0]) && p[0].size() <= 2 && monthFromName(p[1])) {  // dd-mmm-yyyy
+            const auto yr = readYear(p[2]);
+            if (!yr) return false;
+            d = toInt(p[0]);
+            m = monthFromName(p[1]);
+            y = *yr;
+        } else if (allDigits(p[0]) && allDigits(p[1]) && p[0].size() <= 2 && p[1].size() <= 2) {  // mm-dd-yyyy
+            const auto yr = readYear(p[2]);
+            if (!yr) return false;
+            m = toInt(p[0]);
+            d = toInt(p[1]);
+            y = *yr;
+        } else {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    if (y < 100 || y > 9999 || m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m)) return false;
+    out.year = y;
+    out.month = m;
+    out.day = d;
+    return true;
+}
+
+bool readTimePart(std::string_view s, DateTime& out) {
+    std::string t = trim(s);
+    int ampm = 0;  // 1 AM, 2 PM
+    auto endsNoCase = [&](std::string_view w) {
+        return t.size() >= w.size() && equalsNoCase(std::string_view(t).substr(t.size() - w.size()), w);
+    };
+    if (endsNoCase("AM") || endsNoCase("PM")) {
+        ampm = endsNoCase("AM") ? 1 : 2;
+        t = trim(std::string_view(t).substr(0, t.size() - 2));
+    }
+    const auto p = splitOn(t, ':');
+    if (p.size() < 2 || p.size() > 3) return false;
+    for (auto part : p)
+        if (!allDigits(part) || part.size() > 2) return false;
+    int h = toInt(p[0]);
+    const int n = toInt(p[1]);
+    const int sec = p.size() == 3 ? toInt(p[2]) : 0;
+    if (ampm) {
+        if (h < 1 || h > 12) return false;
+        if (ampm == 1 && h == 12) h = 0;
+        if (ampm == 2 && h != 12) h += 12;
+    }
+    if (h > 23 || n > 59 || sec > 59) return false;
+    out.hour = h;
+    out.minute = n;
+    out.second = sec;
+    return true;
+}
+
+}  // namespace
+
+std::optional<DateTime> ParseDate(std::string_view text) {
+    const std::string t = trim(text);
+    if (t.empty()) return std::nullopt;
+    DateTime out;
+    const std::size_t blank = t.find_first_of(" \t");
+    const std::string_view first = std::string_view(t).substr(0, blank);
+    if (first.find(':') != std::string_view::npos) {  // a time alone
+        if (!readTimePart(t, out)) return std::nullopt;
+        return out;
+    }
+    if (!readDatePart(first, out)) return std::nullopt;
+    if (blank != std::string::npos && !readTimePart(std::string_view(t).substr(blank), out)) return std::nullopt;
+    return out;
+}
+
+bool IsDate(std::string_view text) { return ParseDate(text).has_value(); }
+
+double ToSerial(const DateTime& d) {
+    const long long day = daysFromCivil(d.year, d.month, d.day) - kEpoch;
+    const double frac = (d.hour * 3600.0 + d.minute * 60.0 + d.second) / 86400.0;
+    // Before day 0 the time still counts away from the day: -1.25 is 29-Dec-1899 06:00.
+    return day >= 0 ? static_cast<double>(day) + frac : static_cast<double>(day) - frac;
+}
+
+DateTime FromSerial(double serial) {
+    // The classic Date type spans 1-Jan-100 to 31-Dec-9999.
+    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0) throw OverflowError();
+    double dayPart = std::trunc(serial);
+    long long seconds = std::llround(std::fabs(serial - dayPart) * 86400.0);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        dayPart += serial < 0 ? -1 : 1;
+    }
+    DateTime d;
+    civilFromDays(static_cast<long long>(dayPart) + kEpoch, d.year, d.month, d.day);
+    d.hour = static_cast<int>(seconds / 3600);
+    d.minute = static_cast<int>((seconds / 60) % 60);
+    d.second = static_cast<int>(seconds % 60);
+    return d;
+}
+
+}  // namespace plat

@@ -1,0 +1,285 @@
+#include "platform/Seams.h"
+
+#include <chrono>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+// Answers every box with its default button and leaves a trace on stderr, so that a
+// program run without a screen never hangs on a question.
+class DefaultMessageBox : public MessageBoxService {
+public:
+    int show(const MessageBoxRequest& r) override {
+        std::fprintf(stderr, "[%s] %s\n", r.title.c_str(), r.text.c_str());
+        return defaultAnswer(r);
+    }
+};
+
+class DefaultInputBox : public InputBoxService {
+public:
+    std::optional<std::string> ask(const InputBoxRequest&) override { return std::nullopt; }
+};
+
+class DefaultFileDialog : public FileDialogService {
+public:
+    std::optional<std::string> open(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<std::string> save(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+class DefaultFolderPicker : public FolderPickerService {
+public:
+    std::optional<std::string> pick(const std::string&, const std::string&) override { return std::nullopt; }
+};
+
+class DefaultHelp : public HelpService {
+public:
+    void showContext(const std::string&, int) override {}
+    void showContents(const std::string&) override {}
+};
+
+class DefaultPrinter : public PrinterService {
+public:
+    void print(const PrintJob&) override { throw std::runtime_error("No printer is installed"); }
+};
+
+class SystemClock : public ClockService {
+public:
+    DateTime now() override {
+        const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        DateTime d;
+        d.year = tm.tm_year + 1900;
+        d.month = tm.tm_mon + 1;
+        d.day = tm.tm_mday;
+        d.hour = tm.tm_hour;
+        d.minute = tm.tm_min;
+        d.second = tm.tm_sec;
+        return d;
+    }
+    double timerSeconds() override {
+        const auto now = std::chrono::system_clock::now();
+        const std::time_t t = std::chrono::system_clock::to_time_t(now);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        const auto sinceSecond = now - std::chrono::system_clock::from_time_t(t);
+        return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec +
+               std::chrono::duration<double>(sinceSecond).count();
+    }
+};
+
+class MtRandom : public RandomService {
+public:
+    MtRandom()
+        : gen_(static_cast<std::uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
+    void seed(std::uint32_t s) override { gen_.seed(s); }
+    double next() override { return gen_() / 4294967296.0; }  // 32 bits, strictly below 1
+
+private:
+    std::mt19937 gen_;
+};
+
+// Runs programs directly (no shell), so that an argument is never read as a command.
+class PosixProcess : public ProcessService {
+public:
+    ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args) override {
+        ProcessResult result;
+        int err = 0;
+        const pid_t pid = spawn(program, args, false, err);
+        if (pid < 0) {
+            result.error = program + ": " + std::strerror(err);
+            return result;
+        }
+        result.started = true;
+        int status = 0;
+        pid_t w;
+        do {
+            w = ::waitpid(pid, &status, 0);
+        } while (w < 0 && errno == EINTR);
+        if (w < 0) {
+            result.error = program + ": " + std::strerror(errno);
+        } else if (WIFEXITED(status)) {
+            result.exitCode = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            result.error = program + ": ended by signal " + std::to_string(WTERMSIG(status));
+        }
+        return result;
+    }
+
+    bool startDetached(const std::string& program, const std::vector<std::string>& args) override {
+        int err = 0;
+        return spawn(program, args, true, err) >= 0;
+    }
+
+private:
+    // Starts `program`; returns its pid (for a detached start: the pid of the intermediate
+    // child, already reaped), or -1 with `err` set when it could not be started. A pipe
+    // closed on exec carries the exec failure back.
+    static pid_t spawn(const std::string& program, const std::vector<std::string>& args, bool detached, int& err) {
+        std::vector<std::string> store;
+        store.reserve(args.size() + 1);
+        store.push_back(program);
+        for (const auto& a : args) store.push_back(a);
+        std::vector<char*> argv;
+        for (auto& s : store) argv.push_back(s.data());
+        argv.push_back(nullptr);
+
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            err = errno;
+            return -1;
+        }
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            err = errno;
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return -1;
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (detached) {
+                ::setsid();
+                const pid_t grandchild = ::fork();
+                if (grandchild < 0) {
+                    const int e = errno;
+                    (void)!::write(fds[1], &e, sizeof e);
+                    ::_exit(127);
+                }
+                if (grandchild > 0) ::_exit(0);
+            }
+            ::execvp(argv[0], argv.data());
+            const int e = errno;
+            (void)!::write(fds[1], &e, sizeof e);
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        int childErr = 0;
+        ssize_t got;
+        do {
+            got = ::read(fds[0], &childErr, sizeof childErr);
+        } while (got < 0 && errno == EINTR);
+        ::close(fds[0]);
+        if (detached) {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (got == static_cast<ssize_t>(sizeof childErr)) {
+            if (!detached) {
+                int status = 0;
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            }
+            err = childErr;
+            return -1;
+        }
+        return pid;
+    }
+};
+
+class SilentBeep : public BeepService {
+public:
+    void beep(int, int) override {}
+};
+
+Seams makeDefaults() {
+    Seams s;
+    s.messageBox = std::make_shared<DefaultMessageBox>();
+    s.inputBox = std::make_shared<DefaultInputBox>();
+    s.fileDialog = std::make_shared<DefaultFileDialog>();
+    s.folderPicker = std::make_shared<DefaultFolderPicker>();
+    s.help = std::make_shared<DefaultHelp>();
+    s.printer = std::make_shared<DefaultPrinter>();
+    s.clock = std::make_shared<SystemClock>();
+    s.random = std::make_shared<MtRandom>();
+    s.process = std::make_shared<PosixProcess>();
+    s.beep = std::make_shared<SilentBeep>();
+    return s;
+}
+
+Seams& defaults() {
+    static Seams d = makeDefaults();
+    return d;
+}
+
+Seams& registry() {
+    static Seams s = defaults();
+    return s;
+}
+
+template <class T>
+void fill(std::shared_ptr<T>& member, const std::shared_ptr<T>& def) {
+    if (!member) member = def;
+}
+
+std::string& titleStore() {
+    static std::string title = "Skellmar";
+    return title;
+}
+
+}  // namespace
+
+Seams& seams() {
+    Seams& s = registry();
+    const Seams& d = defaults();
+    fill(s.messageBox, d.messageBox);
+    fill(s.inputBox, d.inputBox);
+    fill(s.fileDialog, d.fileDialog);
+    fill(s.folderPicker, d.folderPicker);
+    fill(s.help, d.help);
+    fill(s.printer, d.printer);
+    fill(s.clock, d.clock);
+    fill(s.random, d.random);
+    fill(s.process, d.process);
+    fill(s.beep, d.beep);
+    return s;
+}
+
+void resetSeams() { registry() = defaults(); }
+
+const std::string& appTitle() { return titleStore(); }
+void setAppTitle(const std::string& title) { titleStore() = title; }
+
+int defaultAnswer(const MessageBoxRequest& r) {
+    static const std::vector<std::vector<int>> kAnswers = {
+        {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel},
+    };
+    const std::size_t set = (r.buttons >= 0 && r.buttons < static_cast<int>(kAnswers.size())) ? static_cast<std::size_t>(r.buttons) : 0;
+    const auto& answers = kAnswers[set];
+    const std::size_t idx = r.defaultButton == vbDefaultButton3 ? 2 : r.defaultButton == vbDefaultButton2 ? 1 : 0;
+    return idx < answers.size() ? answers[idx] : answers[0];
+}
+
+int MsgBox(const MessageBoxRequest& request) {
+    if (!request.title.empty()) return seams().messageBox->show(request);
+    MessageBoxRequest r = request;
+    r.title = appTitle();
+    return seams().messageBox->show(r);
+}
+
+int MsgBox(const std::string& text, int buttonsIconsDefault, const std::string& title) {
+    MessageBoxRequest r;
+    r.text = text;
+    r.title = title;
+    r.buttons = buttonsIconsDefault & 0x7;
+    r.icon = buttonsIconsDefault & 0x70;
+    r.defaultButton = buttonsIconsDefault & 0x300;
+    r.helpButton = (buttonsIconsDefault & vbMsgBoxHelpButton) != 0;
+    return MsgBox(r);
+}
+
+DateTime Now() { return seams().clock->now(); }
+
+}  // namespace plat
