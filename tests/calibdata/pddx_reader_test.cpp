@@ -1,0 +1,291 @@
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/PDDXWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string& val(const PDDXFile& f, std::string_view section, std::string_view key) {
+    return f.Sections()[section].Elements()[key].Value();
+}
+
+CalibState freshState() {
+    CalibState s;
+    s.NumberOfDeflectionSensors = 7;
+    s.NumberCalibrations = 4;
+    return s;
+}
+
+TEST(PDDXReader, WrittenDataSetReadsBackTheSame) {
+    PDDXFile a;
+    a.Sections()["Operations Information"].Elements()["OperatorName"].setValue("J. Doe");
+    a.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("9");
+    for (int i = 0; i < 3; ++i) {
+        PDDXSection& loc = a.AddTestLocation(0);
+        loc.Elements()["TestComment"].setValue("loc " + std::to_string(i));
+        for (int j = 0; j <= i; ++j) loc.AddDropData(0).setValue("1," + std::to_string(j) + ",2");
+    }
+    a.AddOrvaneHistory(0).Elements()["LoadCellSerialNumber"].setValue("LC-1");
+    const std::string text = PDDXText(a);
+
+    PDDXFile b;
+    CalibState st = freshState();
+    ReadPDDXText(text, "a.ddx", b, false, st);
+    EXPECT_EQ(PDDXText(b), text);
+    EXPECT_EQ(st.NumberOfDeflectionSensors, 9);
+    EXPECT_EQ(st.NumberCalibrations, 1);
+}
+
+TEST(PDDXReader, SpacingAndCaseDoNotMatter) {
+    const std::string spaced =
+        "[Operations Information]\r\nOperatorName = Ann\r\n\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n"
+        "\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\nDropData_1 = 5,6\r\n";
+    const std::string tight =
+        "[operations information]\nOPERATORNAME=Ann\n[DEFLECTION DATA]\nnumberoftestlocations=1\n"
+        "[test location 1]\nnumberofdrops=1\ndropdata_1=5,6\n";
+    PDDXFile a, b;
+    CalibState s1 = freshState(), s2 = freshState();
+    ReadPDDXText(spaced, "a", a, false, s1);
+    ReadPDDXText(tight, "b", b, false, s2);
+    EXPECT_EQ(val(a, "Operations Information", "OperatorName"), "Ann");
+    EXPECT_EQ(PDDXText(a), PDDXText(b));
+    EXPECT_EQ(val(b, "Test Location 1", "DropData_1"), "5,6");
+}
+
+TEST(PDDXReader, ReadingModeEmptiesWhatTheFileLacksMergeModeKeepsIt) {
+    const std::string text = "[Pavement Deflection Data Exchange File]\r\nPDDXVersionNumber = 2.0\r\n";
+    PDDXFile reading, merging;
+    CalibState st = freshState();
+    ReadPDDXText(text, "f", reading, false, st);
+    ReadPDDXText(text, "f", merging, true, st);
+    EXPECT_EQ(val(reading, "Pavement Deflection Data Exchange File", "PDDXVersionNumber"), "2.0");
+    EXPECT_EQ(val(reading, "Pavement Deflection Data Exchange File", "DelimiterSymbol"), "");
+    EXPECT_EQ(val(reading, "Device Configuration", "NumberOfDeflectionSensors"), "");
+    EXPECT_EQ(val(merging, "Pavement Deflection Data Exchange File", "PDDXVersionNumber"), "2.0");
+    EXPECT_EQ(val(merging, "Pavement Deflection Data Exchange File", "DelimiterSymbol"), ",");
+    EXPECT_EQ(val(merging, "Device Configuration", "NumberOfDeflectionSensors"), "0");
+}
+
+TEST(PDDXReader, MergeAppendsLocationsAndRecordsAfterThoseHeld) {
+    PDDXFile pddx;
+    for (int i = 0; i < 3; ++i) pddx.AddTestLocation(0);
+    pddx.AddOrvaneHistory(0);
+    const std::string text =
+        "[Deflection Data]\nNumberOfTestLocations=2\n"
+        "[Test Location 1]\nTestComment=first\nNumberOfDrops=2\nDropData_1=a\nDropData_2=b\n"
+        "[Test Location 2]\nTestComment=second\n"
+        "[Device Calibration]\nNumberCalibrations=1\n"
+        "[Device Calibration_1]\nCalCenterIDCode=42\n";
+    CalibState st = freshState();
+    ReadPDDXText(text, "warmup.ddx", pddx, true, st);
+    EXPECT_EQ(val(pddx, "Deflection Data", "NumberOfTestLocations"), "5");
+    EXPECT_EQ(val(pddx, "Test Location 4", "TestComment"), "first");
+    EXPECT_EQ(val(pddx, "Test Location 4", "NumberOfDrops"), "2");
+    EXPECT_EQ(val(pddx, "Test Location 4", "DropData_2"), "b");
+    EXPECT_EQ(val(pddx, "Test Location 5", "TestComment"), "second");
+    // Merge sets the new location's elements also when the file has no value.
+    EXPECT_EQ(val(pddx, "Test Location 5", "NumberOfDrops"), "");
+    EXPECT_FALSE(pddx.Sections()["Test Location 5"].Elements().Contains("DropData_1"));
+    EXPECT_EQ(val(pddx, "Device Calibration", "NumberCalibrations"), "2");
+    EXPECT_EQ(val(pddx, "Device Calibration_2", "CalCenterIDCode"), "42");
+    EXPECT_EQ(st.NumberCalibrations, 1);
+}
+
+TEST(PDDXReader, SharedSensorCount) {
+    struct Case {
+        const char* line;  // the file's line, or "" for none
+        int want;
+    } cases[] = {{"NumberOfDeflectionSensors=0", 7}, {"NumberOfDeflectionSensors=", 7},
+                 {"", 7},                            {"NumberOfDeflectionSensors=abc", 7},
+                 {"NumberOfDeflectionSensors=-2", 7}, {"NumberOfDeflectionSensors=9", 9},
+                 {"NumberOfDeflectionSensors=12", 12}};
+    for (const auto& c : cases) {
+        for (bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(c.line) + (merge ? " merge" : " read"));
+            PDDXFile f;
+            CalibState st = freshState();
+            ReadPDDXText(std::string("[Device Configuration]\n") + c.line + "\n", "f", f, merge, st);
+            EXPECT_EQ(st.NumberOfDeflectionSensors, c.want);
+        }
+    }
+}
+
+TEST(PDDXReader, CalibrationRecords) {
+    PDDXFile none;
+    CalibState st = freshState();
+    ReadPDDXText("[Device Calibration]\nLoadCellCalibrationFactor=1\n", "f", none, false, st);
+    EXPECT_EQ(st.NumberCalibrations, 4);
+    EXPECT_EQ(none.Sections().Count(), 9u);
+
+    PDDXFile three;
+    ReadPDDXText("[Device Calibration]\nNumberCalibrations=3\n[Device Calibration_2]\nSensorSerialNumbers=1,2\n", "f",
+                 three, false, st);
+    EXPECT_EQ(st.NumberCalibrations, 3);
+    ASSERT_EQ(three.Sections().Count(), 12u);
+    EXPECT_EQ(three.Sections().At(9).Handle(), "Device Calibration_1");
+    EXPECT_EQ(val(three, "Device Calibration_2", "SensorSerialNumbers"), "1,2");
+    EXPECT_EQ(three.Sections().At(11).Handle(), "Device Calibration_3");
+}
+
+TEST(PDDXReader, DropCountsPerLocation) {
+    const std::string text =
+        "[Deflection Data]\nNumberOfTestLocations=3\n"
+        "[Test Location 1]\nNumberOfDrops=2\nDropData_1=x\nDropData_2=y\n"
+        "[Test Location 2]\nTestComment=no count\nDropData_1=ignored\n"
+        "[Test Location 3]\nNumberOfDrops=1\n";
+    for (bool merge : {false, true}) {
+        SCOPED_TRACE(merge);
+        PDDXFile f;
+        CalibState st = freshState();
+        ReadPDDXText(text, "f", f, merge, st);
+        EXPECT_EQ(f.Sections()["Test Location 1"].Elements().Count(), 11u);
+        EXPECT_EQ(f.Sections()["Test Location 2"].Elements().Count(), 9u);
+        EXPECT_EQ(val(f, "Test Location 3", "DropData_1"), "");  // counted, not in the file: empty
+    }
+}
+
+TEST(PDDXReader, ReadingModeKeepsALocationTheDataSetHolds) {
+    PDDXFile f;
+    f.AddTestLocation(1).Elements()["TestComment"].setValue("mine");
+    CalibState st = freshState();
+    ReadPDDXText("[Deflection Data]\nNumberOfTestLocations=2\n[Test Location 1]\nTestComment=theirs\n"
+                 "[Test Location 2]\nTestComment=two\n",
+                 "f", f, false, st);
+    EXPECT_EQ(val(f, "Test Location 1", "TestComment"), "mine");
+    EXPECT_EQ(val(f, "Test Location 2", "TestComment"), "two");
+}
+
+TEST(PDDXReader, LongValuesAreCutTo254Bytes) {
+    const std::string longValue(300, 'v');
+    PDDXFile f;
+    CalibState st = freshState();
+    ReadPDDXText("[FWD Calibration Center]\nNotes = \"" + longValue + "\"\n", "f", f, false, st);
+    EXPECT_EQ(val(f, "FWD Calibration Center", "Notes"), longValue.substr(0, 254));
+}
+
+TEST(PDDXReader, EveryKeyReadRaisesItsEvents) {
+    PDDXFile f;
+    int events = 0;
+    f.ConnectElementChange([&](PDDXElement&) { ++events; });
+    CalibState st = freshState();
+    ReadPDDXText("", "f", f, false, st);
+    EXPECT_EQ(events, 107);
+}
+
+TEST(PDDXReader, MissingFile) {
+    const std::string path = (fs::path(SKM_BINARY_DIR) / "no such folder" / "none.ddx").string();
+    PDDXFile reading;
+    CalibState st = freshState();
+    ReadPDDXFile(path, reading, false, st);
+    for (const PDDXSection& s : reading.Sections())
+        for (const PDDXElement& e : s.Elements()) EXPECT_EQ(e.Value(), "") << e.Handle();
+    EXPECT_EQ(reading.Sections().Count(), 9u);
+
+    PDDXFile merging;
+    ReadPDDXFile(path, merging, true, st);
+    EXPECT_EQ(PDDXText(merging), PDDXText(PDDXFile()));
+    EXPECT_EQ(st.NumberOfDeflectionSensors, 7);
+    EXPECT_EQ(st.NumberCalibrations, 4);
+}
+
+TEST(PDDXReader, ReadsAFileOnDiskAndOneElement) {
+    const fs::path dir = fs::path(SKM_BINARY_DIR) / "pddx_reader_test";
+    fs::create_directories(dir);
+    const fs::path p = dir / "disk.ddx";
+    std::ofstream(p, std::ios::binary) << "[Units]\r\nLoadUnits = kN\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
+    PDDXFile f;
+    CalibState st = freshState();
+    ReadPDDXFile(p.string(), f, false, st);
+    EXPECT_EQ(val(f, "Units", "LoadUnits"), "kN");
+    EXPECT_TRUE(f.Sections().Contains("Test Location 1"));
+
+    // One element, taken from another data set, stored into this one.
+    PDDXFile templ, target;
+    ReadPDDXElement(p.string(), templ.Sections()["Units"].Elements()["LoadUnits"], target, false);
+    EXPECT_EQ(val(target, "Units", "LoadUnits"), "kN");
+    EXPECT_EQ(val(templ, "Units", "LoadUnits"), "");
+    // Merge mode skips the counters by their exact spelling.
+    ReadPDDXElement(p.string(), templ.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"], target, true);
+    EXPECT_EQ(val(target, "Deflection Data", "NumberOfTestLocations"), "");
+    fs::remove_all(dir);
+}
+
+// Counts from the file that the records cannot hold, or that would make the reader loop
+// for minutes, are errors naming the file and the key; nothing is changed then.
+struct BadCount {
+    const char* name;
+    std::string text;
+    bool merge;
+    const char* key;
+};
+
+class PDDXReaderBadCount : public ::testing::TestWithParam<BadCount> {};
+
+TEST_P(PDDXReaderBadCount, IsAnErrorNamingFileAndKey) {
+    const BadCount& c = GetParam();
+    PDDXFile f;
+    f.Sections()["Device Configuration"].Elements()["LoadPlateRadius"].setValue("150");
+    if (c.merge) {
+        f.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].setValue("32000");
+        f.Sections()["Device Calibration"].Elements()["NumberCalibrations"].setValue("32000");
+    }
+    const std::string before = PDDXText(f);
+    CalibState st = freshState();
+    try {
+        ReadPDDXText(c.text, "C:/data/bad.ddx", f, c.merge, st);
+        FAIL() << "no error";
+    } catch (const PDDXCountError& e) {
+        EXPECT_EQ(e.path(), "C:/data/bad.ddx");
+        EXPECT_EQ(e.key(), c.key);
+        const std::string what = e.what();
+        EXPECT_NE(what.find("C:/data/bad.ddx"), std::string::npos) << what;
+        EXPECT_NE(what.find(c.key), std::string::npos) << what;
+    }
+    EXPECT_EQ(PDDXText(f), before);
+    EXPECT_EQ(st.NumberOfDeflectionSensors, 7);
+    EXPECT_EQ(st.NumberCalibrations, 4);
+}
+
+std::string manyHugeDropCounts() {
+    std::string t = "[Deflection Data]\nNumberOfTestLocations=200\n";
+    for (int i = 1; i <= 200; ++i) t += "[Test Location " + std::to_string(i) + "]\nNumberOfDrops=32000\n";
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PDDXReaderBadCount,
+    ::testing::Values(
+        BadCount{"Sensors13", "[Device Configuration]\nNumberOfDeflectionSensors=13\n", false,
+                 "NumberOfDeflectionSensors"},
+        BadCount{"SensorsHuge", "[Device Configuration]\nNumberOfDeflectionSensors=1E+30\n", false,
+                 "NumberOfDeflectionSensors"},
+        BadCount{"SensorsMerge", "[Device Configuration]\nNumberOfDeflectionSensors=40\n", true,
+                 "NumberOfDeflectionSensors"},
+        BadCount{"Locations", "[Deflection Data]\nNumberOfTestLocations=99999\n", false, "NumberOfTestLocations"},
+        BadCount{"LocationsMergePast32767", "[Deflection Data]\nNumberOfTestLocations=1000\n", true,
+                 "NumberOfTestLocations"},
+        BadCount{"Drops", "[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=70000\n", false,
+                 "NumberOfDrops"},
+        BadCount{"DropsFarBeyondTheFile", manyHugeDropCounts(), false, "NumberOfDrops"},
+        BadCount{"Calibrations", "[Device Calibration]\nNumberCalibrations=123456789\n", false, "NumberCalibrations"},
+        BadCount{"CalibrationsMergePast32767", "[Device Calibration]\nNumberCalibrations=800\n", true,
+                 "NumberCalibrations"}),
+    [](const ::testing::TestParamInfo<BadCount>& i) { return std::string(i.param.name); });
+
+TEST(PDDXReader, LargeButPlausibleCountsAreRead) {
+    // Drops that the file claims but does not hold read as empty, within reason.
+    PDDXFile f;
+    CalibState st = freshState();
+    ReadPDDXText("[Deflection Data]\nNumberOfTestLocations=2\n[Test Location 2]\nNumberOfDrops=500\n", "f", f, false,
+                 st);
+    EXPECT_EQ(f.Sections()["Test Location 2"].Elements().Count(), 509u);
+}
+
+}  // namespace
