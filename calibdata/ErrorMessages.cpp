@@ -424,7 +424,16 @@ plat::MessageBoxRequest ErrMsgRequest(const CalibState& state, int style) {
 
 int ShowErrMsg(const CalibState& state, int style) { return plat::MsgBox(ErrMsgRequest(state, style)); }
 
+int ShowErrMsg(const CalibState& state, int buttons, int icon, int defaultButton) {
+    return ShowErrMsg(state, buttons + icon + defaultButton);
+}
+
 int ShowNumberedMessage(CalibState& state, std::int16_t number, int style) {
     GetErrorMessage(state, number);
     return ShowErrMsg(state, style);
+}
+
+int ShowNumberedMessage(CalibState& state, std::int16_t number, int buttons, int icon, int defaultButton) {
+    GetErrorMessage(state, number);
+    return ShowErrMsg(state, buttons, icon, defaultButton);
 }

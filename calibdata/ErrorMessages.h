@@ -36,6 +36,10 @@ plat::MessageBoxRequest ErrMsgRequest(const CalibState& state, int style);
 // Shows the message built last through the message-box seam and returns the answer
 // (plat::MsgAnswer).
 int ShowErrMsg(const CalibState& state, int style);
+// The same with the buttons, icon and default button given apart.
+int ShowErrMsg(const CalibState& state, int buttons, int icon, int defaultButton = plat::vbDefaultButton1);
 
 // GetErrorMessage(number) followed by ShowErrMsg(style).
 int ShowNumberedMessage(CalibState& state, std::int16_t number, int style);
+int ShowNumberedMessage(CalibState& state, std::int16_t number, int buttons, int icon,
+                        int defaultButton = plat::vbDefaultButton1);
