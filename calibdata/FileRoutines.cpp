@@ -179,8 +179,11 @@ void CleanupEmptyInterimFolders(const CalibState& state) {
 fs::path PathInFolder(const fs::path& folder, std::string_view name) {
     const bool bad = name.empty() || name == "." || name == ".." ||
                      name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
-    if (bad)
-        throw std::invalid_argument("\"" + std::string(name) + "\" is not a plain name of an entry in the folder " +
+    if (bad) {
+        std::string shown;
+        for (char c : name) shown += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+        throw std::invalid_argument("\"" + shown + "\" is not a plain name of an entry in the folder " +
                                     folder.string());
+    }
     return plat::resolveNoCase(folder, name);
 }
