@@ -1,0 +1,22 @@
+#pragma once
+// The device the program uses: "none" (no board installed, the default: review mode) or
+// "emulated" (an emulated board, for demonstrations without hardware). A driver for a
+// real board becomes a third kind here.
+#include "acquisition/BufferLibrary.h"
+#include "acquisition/DaqDevice.h"
+
+#include <memory>
+#include <string>
+
+namespace acq {
+
+// The kind named by the environment variable SKELLMAR_DAQ_DEVICE, "none" when unset.
+std::string DeviceKindFromEnvironment();
+
+// Unknown kinds give the "none" device.
+std::shared_ptr<DaqDevice> CreateDaqDevice(const std::string& kind, const std::shared_ptr<BufferLibrary>& buffers);
+
+// The emulated board's demonstration signal: about 2.5 V with a damped pulse every 3 s.
+double DemonstrationWaveform(int channel, std::int64_t sample);
+
+}  // namespace acq
