@@ -731,6 +731,7 @@ std::string FormatText(std::string_view text, std::string_view pattern) {
                 idx = j;
                 if (j == places - 1) {
                     if (idx < n) out += t.substr(static_cast<std::size_t>(idx));
+                    else if (c == '@') out += ' ';
                     continue;
                 }
             } else {

@@ -1,0 +1,165 @@
+// Atomic whole-file writes and case-insensitive name look-up.
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(SKM_BINARY_DIR) / "tmp_fs_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir);
+    }
+    // Entries of the folder other than the ones named: a left-over temporary shows here.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path dir;
+};
+
+TEST_F(FileSystemTest, WriteCreatesAndReplaces) {
+    const fs::path p = dir / "f.txt";
+    writeFileAtomic(p, "first");
+    EXPECT_EQ(readFileBytes(p), "first");
+    writeFileAtomic(p, std::string("sec\0ond\r\n", 9));
+    EXPECT_EQ(readFileBytes(p), std::string("sec\0ond\r\n", 9));
+    writeFileAtomic(p, "");
+    EXPECT_EQ(readFileBytes(p), "");
+    EXPECT_EQ(entries(), std::vector<std::string>{"f.txt"});
+}
+
+TEST_F(FileSystemTest, WriteKeepsTheModeOfTheReplacedFile) {
+    const fs::path p = dir / "m.txt";
+    writeFileAtomic(p, "a");
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    writeFileAtomic(p, "b");
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FileSystemTest, WriteThroughASymlinkReplacesTheTarget) {
+    writeFileAtomic(dir / "real.txt", "old");
+    fs::create_symlink("real.txt", dir / "link.txt");
+    writeFileAtomic(dir / "link.txt", "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(readFileBytes(dir / "real.txt"), "new");
+}
+
+struct FailCase {
+    const char* name;
+    void (*prepare)(const fs::path& dir);
+    const char* target;  // relative to dir
+};
+
+class WriteFailure : public FileSystemTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(WriteFailure, ThrowsNamesThePathAndLeavesNothingBehind) {
+    GetParam().prepare(dir);
+    const auto before = entries();
+    const fs::path target = dir / GetParam().target;
+    try {
+        writeFileAtomic(target, "data");
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), target);
+        EXPECT_EQ(std::string(e.what()), target.string() + ": " + e.description());
+        EXPECT_FALSE(e.description().empty());
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteFailure, ::testing::Values(
+    FailCase{"DirectoryInTheWay", [](const fs::path& d) { fs::create_directory(d / "x.ini"); }, "x.ini"},
+    FailCase{"MissingFolder", [](const fs::path&) {}, "nofolder/x.ini"},
+    FailCase{"FolderIsAFile", [](const fs::path& d) { writeFileAtomic(d / "plain", "p"); }, "plain/x.ini"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileIntact) {
+    const fs::path p = dir / "keep.ini";
+    writeFileAtomic(p, "old contents");
+    // A file size limit makes the write itself fail part-way, for any user.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(writeFileAtomic(p, "new contents that do not fit"), FileError);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(readFileBytes(p), "old contents");
+    EXPECT_EQ(entries(), std::vector<std::string>{"keep.ini"});
+}
+
+TEST_F(FileSystemTest, FailedWriteInAReadOnlyFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const fs::path p = dir / "ro.txt";
+    writeFileAtomic(p, "old");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(writeFileAtomic(p, "new"), FileError);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(readFileBytes(p), "old");
+}
+
+TEST_F(FileSystemTest, CopyAndReadErrors) {
+    writeFileAtomic(dir / "a", "bytes");
+    copyFileAtomic(dir / "a", dir / "b");
+    EXPECT_EQ(readFileBytes(dir / "b"), "bytes");
+    EXPECT_THROW(copyFileAtomic(dir / "missing", dir / "c"), FileError);
+    EXPECT_FALSE(fs::exists(dir / "c"));
+    try {
+        readFileBytes(dir / "missing");
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), (dir / "missing").string() + ": No such file or directory");
+    }
+    EXPECT_THROW(readFileBytes(dir), FileError);
+    EXPECT_THROW(readTextLines(dir / "missing"), FileError);
+}
+
+TEST_F(FileSystemTest, FindNoCase) {
+    writeFileAtomic(dir / "cvt.DDX", "1");
+    writeFileAtomic(dir / "Other.Ini", "2");
+    EXPECT_EQ(findNoCase(dir, "cvt.DDX"), dir / "cvt.DDX");
+    EXPECT_EQ(findNoCase(dir, "CVT.ddx"), dir / "cvt.DDX");
+    EXPECT_EQ(findNoCase(dir, "other.ini"), dir / "Other.Ini");
+    EXPECT_EQ(findNoCase(dir, "none.ini"), std::nullopt);
+    EXPECT_EQ(findNoCase(dir, ""), std::nullopt);
+    EXPECT_EQ(findNoCase(dir / "nofolder", "x"), std::nullopt);
+    // An exact spelling wins over another one that differs only in case.
+    writeFileAtomic(dir / "cvt.ddx", "3");
+    EXPECT_EQ(findNoCase(dir, "cvt.ddx"), dir / "cvt.ddx");
+    EXPECT_EQ(findNoCase(dir, "cvt.DDX"), dir / "cvt.DDX");
+    EXPECT_EQ(findNoCase(dir, "CVT.Ddx"), dir / "cvt.DDX");  // smallest spelling, whatever the listing order
+}
+
+TEST_F(FileSystemTest, ResolveNoCase) {
+    fs::create_directories(dir / "Data" / "Sub");
+    writeFileAtomic(dir / "Data" / "Sub" / "File.TXT", "x");
+    EXPECT_EQ(resolveNoCase(dir / "Data", "data.bin"), dir / "Data" / "data.bin");
+    EXPECT_EQ(resolveNoCase(dir / "Data", "SUB"), dir / "Data" / "Sub");
+    EXPECT_EQ(resolvePathNoCase(dir / "data" / "sub" / "file.txt"), dir / "Data" / "Sub" / "File.TXT");
+    EXPECT_EQ(resolvePathNoCase(dir / "DATA" / "new" / "file.txt"), dir / "Data" / "new" / "file.txt");
+    EXPECT_EQ(resolvePathNoCase(dir / "Data" / "Sub" / "File.TXT"), dir / "Data" / "Sub" / "File.TXT");
+}
+
+}  // namespace

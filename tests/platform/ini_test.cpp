@@ -1,0 +1,239 @@
+// The INI key service: reading keys as the classic profile functions do, and writing single
+// keys without disturbing the rest of the file.
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Text1252.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSample =
+    "; a comment line\r\n"
+    "[Header]\r\n"
+    "Version = 1.0\r\n"
+    "Name=Skellmar\r\n"
+    "  Padded   =   spaced value   \r\n"
+    "Quoted = \"  inside  \"\r\n"
+    "Single='x'\r\n"
+    "Half = \"open\r\n"
+    "Empty =\r\n"
+    "NoEquals line\r\n"
+    ";Commented = 5\r\n"
+    "Dup = first\r\n"
+    "DUP = second\r\n"
+    "Eq = a=b\r\n"
+    "\r\n"
+    "[Other Section]\r\n"
+    "Key = other\r\n"
+    "[header]\r\n"
+    "Late = in the repeated section\r\n"
+    "Dup = third\r\n";
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* expected;  // nullptr: absent
+};
+
+class IniRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniRead, Value) {
+    const IniFile ini = IniFile::parse(kSample);
+    const auto& c = GetParam();
+    if (c.expected) {
+        EXPECT_TRUE(ini.hasKey(c.section, c.key));
+        EXPECT_EQ(ini.get(c.section, c.key, "<def>"), c.expected);
+    } else {
+        EXPECT_FALSE(ini.hasKey(c.section, c.key));
+        EXPECT_EQ(ini.get(c.section, c.key, "<def>"), "<def>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IniRead, ::testing::Values(
+    ReadCase{"Header", "Version", "1.0"},            // " = " separator
+    ReadCase{"Header", "Name", "Skellmar"},          // "=" separator
+    ReadCase{"HEADER", "name", "Skellmar"},          // case of section and key ignored
+    ReadCase{" Header ", " Name ", "Skellmar"},      // blanks around the names asked for
+    ReadCase{"Header", "Padded", "spaced value"},    // blanks trimmed
+    ReadCase{"Header", "Quoted", "  inside  "},      // one pair of quotes removed, inside kept
+    ReadCase{"Header", "Single", "x"},
+    ReadCase{"Header", "Half", "\"open"},            // an unmatched quote stays
+    ReadCase{"Header", "Empty", ""},
+    ReadCase{"Header", "Dup", "first"},              // first match wins
+    ReadCase{"Header", "Eq", "a=b"},                 // only the first "=" separates
+    ReadCase{"Header", "Late", "in the repeated section"},
+    ReadCase{"Other Section", "Key", "other"},
+    ReadCase{"Header", "NoEquals line", nullptr},    // a line without "=" is no key
+    ReadCase{"Header", "Commented", nullptr},
+    ReadCase{"Header", ";Commented", nullptr},
+    ReadCase{"Header", "Key", nullptr},              // keys belong to their section
+    ReadCase{"Missing", "Name", nullptr}));
+
+TEST(IniRead, LineEndsAndStructure) {
+    for (const char* text : {"[S]\r\nA=1\r\nB=2\r\n", "[S]\nA=1\nB=2\n", "[S]\rA=1\rB=2\r", "[S]\nA=1\r\nB=2"}) {
+        const IniFile ini = IniFile::parse(text);
+        EXPECT_EQ(ini.get("S", "A"), "1");
+        EXPECT_EQ(ini.get("S", "B"), "2");
+    }
+    const IniFile ini = IniFile::parse(kSample);
+    EXPECT_EQ(ini.sections(), (std::vector<std::string>{"Header", "Other Section"}));
+    EXPECT_EQ(ini.keys("header"), (std::vector<std::string>{"Version", "Name", "Padded", "Quoted", "Single", "Half",
+                                                            "Empty", "Dup", "Eq", "Late"}));
+    EXPECT_TRUE(ini.hasSection("other section"));
+    EXPECT_FALSE(ini.hasSection("none"));
+    // Keys before the first section belong to no section.
+    EXPECT_FALSE(IniFile::parse("A=1\r\n[S]\r\n").hasKey("", "A"));
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(SKM_BINARY_DIR) / "tmp_ini_test" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(IniFileTest, GetPrivateProfileStringCutsToTheBufferAndDefaults) {
+    const fs::path p = dir / "a.ini";
+    writeFileAtomic(p, "[S]\r\nLong = 0123456789\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 255, p), "0123456789");
+    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 5, p), "0123");
+    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 1, p), "");
+    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 0, p), "0123456789");
+    EXPECT_EQ(GetPrivateProfileString("S", "None", "dflt", 255, p), "dflt");
+    EXPECT_EQ(GetPrivateProfileString("S", "None", "dflt  ", 255, p), "dflt");  // trailing blanks of the default dropped
+    EXPECT_EQ(GetPrivateProfileString("S", "None", "default", 4, p), "def");
+    EXPECT_EQ(GetPrivateProfileString("S", "Long", "x", 255, dir / "missing.ini"), "x");
+    // The file name is found without regard to case, as "OrvaneCenterConfig.ini" and ".Ini" are one file.
+    EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 255, dir / "A.INI"), "0123456789");
+}
+
+TEST_F(IniFileTest, WriteRewritesInPlaceAppendsToSectionAndAddsSections) {
+    const fs::path p = dir / "w.ini";
+    const std::string original =
+        "; keep me\r\n"
+        "[One]\r\n"
+        "Alpha = 1\r\n"
+        "  Beta=\"two\"  \r\n"
+        "\r\n"
+        "[Two]\r\n"
+        "Gamma = 3\r\n"
+        "; trailing comment of Two\r\n";
+    writeFileAtomic(p, original);
+
+    ASSERT_TRUE(WritePrivateProfileString("one", "BETA", "changed", p));
+    ASSERT_TRUE(WritePrivateProfileString("One", "Delta", "4", p));
+    ASSERT_TRUE(WritePrivateProfileString("Two", "Eps", "5", p));
+    ASSERT_TRUE(WritePrivateProfileString("Three", "Zeta", "6", p));
+    ASSERT_TRUE(WritePrivateProfileString("Three", "Eta", "7", p));
+
+    EXPECT_EQ(readFileBytes(p),
+              "; keep me\r\n"
+              "[One]\r\n"
+              "Alpha = 1\r\n"
+              "Beta=changed\r\n"      // rewritten in place, the key's spelling kept
+              "Delta=4\r\n"           // after the section's last key
+              "\r\n"
+              "[Two]\r\n"
+              "Gamma = 3\r\n"
+              "Eps=5\r\n"
+              "; trailing comment of Two\r\n"
+              "[Three]\r\n"
+              "Zeta=6\r\n"
+              "Eta=7\r\n");
+    EXPECT_EQ(GetPrivateProfileString("Three", "Eta", "", 255, p), "7");
+}
+
+TEST_F(IniFileTest, WriteKeepsOtherLinesByteForByteAndWritesCrLf) {
+    const fs::path p = dir / "bytes.ini";
+    writeFileAtomic(p, "[S]\nA =  x\xE9\xA3 \t\nweird line\x01\n[T]\rB=1");
+    ASSERT_TRUE(WritePrivateProfileString("T", "B", "2", p));
+    EXPECT_EQ(readFileBytes(p), "[S]\r\nA =  x\xE9\xA3 \t\r\nweird line\x01\r\n[T]\r\nB=2\r\n");
+}
+
+TEST_F(IniFileTest, WriteCreatesAMissingFile) {
+    const fs::path p = dir / "new.ini";
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "v", p));
+    EXPECT_EQ(readFileBytes(p), "[S]\r\nK=v\r\n");
+}
+
+TEST_F(IniFileTest, WriteUsesTheExistingSpellingOfTheFileName) {
+    writeFileAtomic(dir / "Config.Ini", "[S]\r\nK=1\r\n");
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", dir / "config.ini"));
+    EXPECT_FALSE(fs::exists(dir / "config.ini"));
+    EXPECT_EQ(readFileBytes(dir / "Config.Ini"), "[S]\r\nK=2\r\n");
+}
+
+// A value or name with a line break would read back as other keys; it is refused and the
+// file stays as it was.
+TEST_F(IniFileTest, WriteRefusesLineBreaksAndBadNames) {
+    const fs::path p = dir / "safe.ini";
+    writeFileAtomic(p, "[S]\r\nK=1\r\n");
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "1\r\n[Evil]\r\nX=1", p));
+    EXPECT_FALSE(WritePrivateProfileString("S", "A=B", "1", p));
+    EXPECT_FALSE(WritePrivateProfileString("S", "", "1", p));
+    EXPECT_FALSE(WritePrivateProfileString("S]x", "K", "1", p));
+    EXPECT_FALSE(WritePrivateProfileString("S\nT", "K", "1", p));
+    EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
+    IniFile ini;
+    EXPECT_THROW(ini.set("S", "K", "a\nb"), std::invalid_argument);
+}
+
+TEST_F(IniFileTest, FailedWriteReportsFalseAndKeepsTheFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const fs::path p = dir / "ro.ini";
+    writeFileAtomic(p, "[S]\r\nK=1\r\n");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", p));
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
+    // An unreadable file is not replaced by one holding only the new key.
+    fs::permissions(p, fs::perms::none);
+    EXPECT_FALSE(WritePrivateProfileString("S", "New", "x", p));
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
+}
+
+TEST(IniSet, KeepsIndexesRightAcrossInsertions) {
+    IniFile ini = IniFile::parse("[A]\r\na1=1\r\n[B]\r\nb1=1\r\n[C]\r\nc1=1\r\n");
+    ini.set("A", "a2", "2");  // inserted in the middle: later lines move down
+    ini.set("B", "b2", "2");
+    ini.set("C", "c1", "changed");
+    ini.set("A", "a1", "x");
+    ini.set("D", "d1", "1");
+    EXPECT_EQ(ini.text(), "[A]\r\na1=x\r\na2=2\r\n[B]\r\nb1=1\r\nb2=2\r\n[C]\r\nc1=changed\r\n[D]\r\nd1=1\r\n");
+    EXPECT_EQ(ini.get("b", "B2"), "2");
+    EXPECT_EQ(ini.get("c", "c1"), "changed");
+    EXPECT_EQ(ini.keys("A"), (std::vector<std::string>{"a1", "a2"}));
+    EXPECT_EQ(IniFile::parse(ini.text()).text(), ini.text());
+    // A section with a header but no keys gets its first key right after the header.
+    IniFile e = IniFile::parse("[E]\r\n; note\r\n[F]\r\n");
+    e.set("E", "k", "v");
+    EXPECT_EQ(e.text(), "[E]\r\nk=v\r\n; note\r\n[F]\r\n");
+    // The value read back after set() is trimmed and unquoted like a parsed one.
+    e.set("E", "q", " \"a b\" ");
+    EXPECT_EQ(e.get("E", "q"), "a b");
+}
+
+TEST(IniText, EmptyAndUnterminated) {
+    EXPECT_EQ(IniFile().text(), "");
+    EXPECT_EQ(IniFile::parse("").text(), "");
+    EXPECT_EQ(IniFile::parse("[S]\nK=1").text(), "[S]\r\nK=1\r\n");
+}
+
+}  // namespace

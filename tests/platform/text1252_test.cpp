@@ -1,0 +1,70 @@
+// Windows-1252 text: code table, lines and the string helpers.
+#include "platform/Text1252.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+TEST(Cp1252, HighTableAsWindowsMapsIt) {
+    const struct { unsigned char byte; char32_t cp; } cases[] = {
+        {0x41, U'A'}, {0x80, 0x20AC}, {0x82, 0x201A}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x8C, 0x0152},
+        {0x8E, 0x017D}, {0x91, 0x2018}, {0x92, 0x2019}, {0x93, 0x201C}, {0x94, 0x201D}, {0x96, 0x2013},
+        {0x97, 0x2014}, {0x99, 0x2122}, {0x9F, 0x0178}, {0xA0, 0xA0}, {0xB0, 0xB0}, {0xE9, 0xE9}, {0xFF, 0xFF},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cp1252ToUnicode(c.byte), c.cp) << int(c.byte);
+        EXPECT_EQ(static_cast<unsigned char>(unicodeToCp1252(c.cp)), c.byte) << int(c.byte);
+    }
+    for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(cp1252ToUnicode(undefined), 0xFFFDu);
+    EXPECT_EQ(unicodeToCp1252(0x4E2D), '?');
+    EXPECT_EQ(unicodeToCp1252(0x81), '?');
+    EXPECT_EQ(unicodeToCp1252(0xFFFD), '?');
+}
+
+TEST(Cp1252, Utf8RoundTripOfAllDefinedBytes) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all += static_cast<char>(b);
+    EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
+    EXPECT_EQ(cp1252ToUtf8("\x80 5\xB0" "C"), "\xE2\x82\xAC 5\xC2\xB0" "C");
+    EXPECT_EQ(utf8ToCp1252("caf\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x98\x80"), "caf\xE9 \x96 ?");
+    // Broken UTF-8 becomes '?', never a read past the end.
+    EXPECT_EQ(utf8ToCp1252("a\xC3"), "a?");
+    EXPECT_EQ(utf8ToCp1252("\x80x"), "?x");
+    EXPECT_EQ(utf8ToCp1252("\xC0\xAF"), "??");        // overlong
+    EXPECT_EQ(utf8ToCp1252("\xED\xA0\x80"), "???");   // surrogate
+}
+
+TEST(Lines, SplitAndJoin) {
+    const struct { const char* text; std::vector<std::string> lines; } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\nb\n", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\r", {"a", ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.lines) << c.text;
+    EXPECT_EQ(joinLinesCrLf({"a", "", "b"}), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(joinLinesCrLf({}), "");
+}
+
+TEST(Helpers, CaseAndTrim) {
+    EXPECT_EQ(toUpper("abc\xE9z1"), "ABC\xE9Z1");
+    EXPECT_EQ(toLower("ABC\xC9Z1"), "abc\xC9z1");
+    EXPECT_TRUE(equalsNoCase("OrvaneCenterConfig.Ini", "orvanecenterconfig.INI"));
+    EXPECT_FALSE(equalsNoCase("abc", "abd"));
+    EXPECT_FALSE(equalsNoCase("abc", "abcd"));
+    EXPECT_EQ(trim(" \t a b \t "), "a b");
+    EXPECT_EQ(ltrim("  a "), "a ");
+    EXPECT_EQ(rtrim("  a "), "  a");
+    EXPECT_EQ(trim("   "), "");
+    EXPECT_EQ(trim(""), "");
+}
+
+}  // namespace
