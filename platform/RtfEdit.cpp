@@ -1,0 +1,291 @@
+// Plain text, find and replace on the RTF document model, and the RTF writer.
+#include "platform/Rtf.h"
+
+#include "platform/Text1252.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace plat {
+
+namespace {
+
+// One character of the document, or the mark that ends a paragraph (which carries the
+// paragraph's alignment and mark format). Editing works on this flat form; documents are
+// small (a certificate stays below 32,768 characters), so rebuilding is cheap.
+struct Item {
+    char32_t ch = 0;
+    bool mark = false;
+    RtfCharFormat format;
+    RtfAlign align = RtfAlign::Left;
+};
+
+std::vector<Item> flatten(const RtfDocument& doc) {
+    std::vector<Item> items;
+    for (const RtfParagraph& p : doc.paragraphs) {
+        for (const RtfRun& r : p.runs)
+            for (char32_t c : r.text) items.push_back(Item{c, false, r.format, RtfAlign::Left});
+        items.push_back(Item{kRtfParagraphEnd, true, p.markFormat, p.align});
+    }
+    return items;
+}
+
+std::vector<RtfParagraph> rebuild(const std::vector<Item>& items) {
+    std::vector<RtfParagraph> paras;
+    RtfParagraph cur;
+    for (const Item& it : items) {
+        if (it.mark) {
+            cur.align = it.align;
+            cur.markFormat = it.format;
+            paras.push_back(std::move(cur));
+            cur = RtfParagraph{};
+            continue;
+        }
+        if (cur.runs.empty() || !(cur.runs.back().format == it.format)) cur.runs.push_back(RtfRun{{}, it.format});
+        cur.runs.back().text.push_back(it.ch);
+    }
+    return paras;
+}
+
+std::u32string plainU32(const RtfDocument& doc) {
+    std::u32string out;
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
+        if (i > 0) out.push_back(kRtfParagraphEnd);
+        for (const RtfRun& r : doc.paragraphs[i].runs) out += r.text;
+    }
+    return out;
+}
+
+std::u32string fromCp1252(std::string_view bytes) {
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (unsigned char b : bytes) out.push_back(b < 0x80 ? static_cast<char32_t>(b) : cp1252ToUnicode(b));
+    return out;
+}
+
+// Case folding for the letters of Windows-1252.
+char32_t foldCase(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    switch (c) {
+    case 0x160: return 0x161;  // S caron
+    case 0x152: return 0x153;  // OE
+    case 0x17D: return 0x17E;  // Z caron
+    case 0x178: return 0xFF;   // Y diaeresis
+    default: return c;
+    }
+}
+
+}  // namespace
+
+std::string plainText(const RtfDocument& doc) {
+    std::string out;
+    for (char32_t c : plainU32(doc)) out.push_back(c < 0x80 ? static_cast<char>(c) : unicodeToCp1252(c));
+    return out;
+}
+
+std::size_t plainLength(const RtfDocument& doc) {
+    std::size_t n = doc.paragraphs.empty() ? 0 : doc.paragraphs.size() - 1;
+    for (const RtfParagraph& p : doc.paragraphs)
+        for (const RtfRun& r : p.runs) n += r.text.size();
+    return n;
+}
+
+std::optional<std::size_t> findText(const RtfDocument& doc, std::string_view needle, std::size_t from,
+                                    bool matchCase) {
+    if (needle.empty()) return std::nullopt;
+    std::u32string hay = plainU32(doc);
+    std::u32string pat = fromCp1252(needle);
+    if (!matchCase) {
+        for (char32_t& c : hay) c = foldCase(c);
+        for (char32_t& c : pat) c = foldCase(c);
+    }
+    if (from > hay.size()) return std::nullopt;
+    const std::size_t at = hay.find(pat, from);
+    if (at == std::u32string::npos) return std::nullopt;
+    return at;
+}
+
+void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::string_view text) {
+    std::vector<Item> items = flatten(doc);
+    if (items.empty()) {
+        if (text.empty()) return;
+        RtfCharFormat f;
+        f.font = doc.defaultFont;
+        items.push_back(Item{kRtfParagraphEnd, true, f, RtfAlign::Left});
+    }
+    const std::size_t total = items.size() - 1;  // the last paragraph's mark is not in the text
+    pos = std::min(pos, total);
+    length = std::min(length, total - pos);
+
+    // The paragraph that survives the edit: the one whose mark follows the replaced range.
+    std::size_t markAt = pos + length;
+    while (!items[markAt].mark) ++markAt;
+    const Item& survivor = items[markAt];
+
+    RtfCharFormat format;
+    if (length > 0) format = items[pos].format;  // a mark's format is its paragraph's mark format
+    else if (pos > 0 && !items[pos - 1].mark) format = items[pos - 1].format;
+    else format = survivor.format;
+    const RtfAlign align = survivor.align;
+
+    std::vector<Item> inserted;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b == '\r' || b == '\n') {
+            if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            inserted.push_back(Item{kRtfParagraphEnd, true, format, align});
+        } else if (b == '\t') {
+            inserted.push_back(Item{kRtfTab, false, format, RtfAlign::Left});
+        } else if (b == '\v') {
+            inserted.push_back(Item{kRtfLineBreak, false, format, RtfAlign::Left});
+        } else if (b >= 0x20) {
+            inserted.push_back(Item{b < 0x80 ? static_cast<char32_t>(b) : cp1252ToUnicode(b), false, format,
+                                    RtfAlign::Left});
+        }
+    }
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(pos);
+    const auto it = items.erase(first, first + static_cast<std::ptrdiff_t>(length));
+    items.insert(it, inserted.begin(), inserted.end());
+    doc.paragraphs = rebuild(items);
+}
+
+bool replaceFirst(RtfDocument& doc, std::string_view field, std::string_view value, std::size_t from,
+                  bool matchCase) {
+    const std::optional<std::size_t> at = findText(doc, field, from, matchCase);
+    if (!at) return false;
+    replaceRange(doc, *at, field.size(), value);  // one byte per character
+    return true;
+}
+
+// --- Writer ----------------------------------------------------------------------------------
+
+namespace {
+
+void appendNumber(std::string& out, const char* word, long long value) {
+    out += '\\';
+    out += word;
+    out += std::to_string(value);
+}
+
+void appendHexByte(std::string& out, unsigned char b) {
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\'";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+}
+
+void appendUnicodeUnit(std::string& out, char32_t unit) {
+    const long long v = unit > 32767 ? static_cast<long long>(unit) - 65536 : static_cast<long long>(unit);
+    appendNumber(out, "u", v);
+    out += '?';
+}
+
+void appendChar(std::string& out, char32_t c) {
+    if (c == U'\\' || c == U'{' || c == U'}') {
+        out += '\\';
+        out += static_cast<char>(c);
+    } else if (c == kRtfTab) {
+        out += "\\tab ";
+    } else if (c == kRtfLineBreak) {
+        out += "\\line ";
+    } else if (c < 0x20) {
+        // no other control character is part of a document
+    } else if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else {
+        const char b = unicodeToCp1252(c);
+        if (b != '?' && cp1252ToUnicode(static_cast<unsigned char>(b)) == c) {
+            appendHexByte(out, static_cast<unsigned char>(b));
+        } else if (c > 0xFFFF) {
+            const char32_t v = c - 0x10000;
+            appendUnicodeUnit(out, 0xD800 + (v >> 10));
+            appendUnicodeUnit(out, 0xDC00 + (v & 0x3FF));
+        } else {
+            appendUnicodeUnit(out, c);
+        }
+    }
+}
+
+void appendFontName(std::string& out, const std::string& name) {
+    for (unsigned char b : name) {
+        if (b < 0x20 || b == ';') continue;
+        if (b == '\\' || b == '{' || b == '}') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b >= 0x80) {
+            appendHexByte(out, b);
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+}
+
+void appendFormatChange(std::string& out, RtfCharFormat& cur, const RtfCharFormat& want) {
+    const std::size_t before = out.size();
+    if (cur.bold != want.bold) out += want.bold ? "\\b" : "\\b0";
+    if (cur.italic != want.italic) out += want.italic ? "\\i" : "\\i0";
+    if (cur.underline != want.underline) out += want.underline ? "\\ul" : "\\ulnone";
+    if (cur.font != want.font) appendNumber(out, "f", want.font);
+    if (cur.halfPoints != want.halfPoints) appendNumber(out, "fs", want.halfPoints);
+    if (cur.color != want.color) appendNumber(out, "cf", want.color);
+    if (out.size() != before) out += ' ';
+    cur = want;
+}
+
+}  // namespace
+
+std::string writeRtf(const RtfDocument& doc) {
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252";
+    appendNumber(out, "deff", doc.defaultFont);
+    if (!doc.fonts.empty()) {
+        out += "{\\fonttbl";
+        for (const RtfFont& f : doc.fonts) {
+            out += '{';
+            appendNumber(out, "f", f.number);
+            out += "\\fnil";
+            appendNumber(out, "fcharset", f.charset);
+            out += ' ';
+            appendFontName(out, f.name);
+            out += ";}";
+        }
+        out += '}';
+    }
+    out += "\r\n";
+    if (!doc.colors.empty()) {
+        out += "{\\colortbl ";
+        for (const RtfColor& c : doc.colors) {
+            if (!c.automatic) {
+                appendNumber(out, "red", c.red);
+                appendNumber(out, "green", c.green);
+                appendNumber(out, "blue", c.blue);
+            }
+            out += ';';
+        }
+        out += "}\r\n";
+    }
+    out += "\\viewkind4\\uc1";
+    RtfCharFormat cur;
+    cur.font = doc.defaultFont;
+    for (const RtfParagraph& p : doc.paragraphs) {
+        out += "\r\n\\pard";
+        switch (p.align) {
+        case RtfAlign::Left: break;
+        case RtfAlign::Center: out += "\\qc"; break;
+        case RtfAlign::Right: out += "\\qr"; break;
+        case RtfAlign::Justify: out += "\\qj"; break;
+        }
+        out += ' ';
+        for (const RtfRun& r : p.runs) {
+            if (r.text.empty()) continue;
+            appendFormatChange(out, cur, r.format);
+            for (char32_t c : r.text) appendChar(out, c);
+        }
+        appendFormatChange(out, cur, p.markFormat);
+        out += "\\par";
+    }
+    out += "\r\n}";
+    return out;
+}
+
+}  // namespace plat
