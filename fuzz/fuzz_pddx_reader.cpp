@@ -1,0 +1,32 @@
+// Any bytes as a PDDX file, read in both modes into a fresh data set and written out again.
+// Count errors are the reader's answer to absurd counts; anything else escaping is a fault.
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/PDDXWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (bool merge : {false, true}) {
+        PDDXFile f;
+        if (merge) f.AddTestLocation(0);
+        CalibState st;
+        try {
+            ReadPDDXText(text, "fuzz.ddx", f, merge, st);
+        } catch (const PDDXCountError&) {
+            continue;
+        }
+        if (st.NumberOfDeflectionSensors < 0 || st.NumberOfDeflectionSensors > kMaxDeflectionSensors) __builtin_trap();
+        std::string out = PDDXText(f);
+        // The written text never holds a bare CR or LF.
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i] == '\r' && (i + 1 >= out.size() || out[i + 1] != '\n')) __builtin_trap();
+            if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r')) __builtin_trap();
+        }
+    }
+    return 0;
+}
