@@ -2,6 +2,7 @@
 // One argument of a numbered message: a text, a number or empty.
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 class ErrArg {
@@ -9,10 +10,10 @@ public:
     ErrArg() = default;
     ErrArg(std::string text) : value_(std::move(text)) {}
     ErrArg(const char* text) : value_(std::string(text)) {}
-    ErrArg(double number) : value_(number) {}
-    ErrArg(int number) : value_(static_cast<double>(number)) {}
-    ErrArg(long number) : value_(static_cast<double>(number)) {}
-    ErrArg(long long number) : value_(static_cast<double>(number)) {}
+    // Any number (a count, a gain); kept as a double.
+    template <typename T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    ErrArg(T number) : value_(static_cast<double>(number)) {}
 
     bool isEmpty() const { return std::holds_alternative<std::monostate>(value_); }
     bool isText() const { return std::holds_alternative<std::string>(value_); }

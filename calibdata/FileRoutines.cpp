@@ -154,6 +154,8 @@ std::vector<std::string> ListFilesStartingWith(const fs::path& folder, std::stri
 }
 
 void CleanupEmptyInterimFolders(const CalibState& state) {
+    // Without a program folder there is nothing of ours to clean (never the working folder).
+    if (state.ProgramFolder.empty()) return;
     const std::vector<std::string> folders = ListSubFolders(state.ProgramFolder, "InterimCal");
     for (const std::string& name : folders) {
         try {

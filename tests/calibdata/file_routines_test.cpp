@@ -210,6 +210,13 @@ TEST_F(TempTree, CleanupRemovesOnlyEmptyInterimFolders) {
 
 TEST_F(TempTree, CleanupWithoutInterimFoldersOrProgramFolderDoesNothing) {
     auto state = std::make_unique<CalibState>();
+    // No program folder given: the working folder is never cleaned.
+    const fs::path cwd = fs::current_path();
+    dir("InterimCalHere");
+    fs::current_path(root_);
+    CleanupEmptyInterimFolders(*state);
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::exists(root_ / "InterimCalHere"));
     state->ProgramFolder = root_ / "missing";
     EXPECT_NO_THROW(CleanupEmptyInterimFolders(*state));
     state->ProgramFolder = root_;

@@ -216,6 +216,8 @@ TEST(ErrArgValue, TextNumberAndEmpty) {
         {ErrArg(0), false, "0", 0.0},
         {ErrArg(3), false, "3", 3.0},
         {ErrArg(2.5), false, "2.5", 2.5},
+        {ErrArg(std::size_t{12}), false, "12", 12.0},
+        {ErrArg(std::int16_t{-4}), false, "-4", -1},
         {ErrArg(" 4 "), false, " 4 ", 4.0},
     };
     for (const Case& c : table) {
