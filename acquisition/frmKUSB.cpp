@@ -306,6 +306,9 @@ void frmKUSB::handleBuffer() {
         std::int32_t n = kSamplesPerBuffer;
         CopyChannelFromBuffer(buffers_, h, c, scanChannels_, row, n);
         if (n != kSamplesPerBuffer) logAppend("NumSamples=" + std::to_string(n));
+        if (n < 0)
+            throw acq::AcqError(acq::kDriverErrorBase, "CopyChannelFromBuffer",
+                                "The driver reported " + std::to_string(n) + " samples in a buffer.");
         samplesPerBuffer_ = n;
         // The row holds 500 samples whatever the driver reports.
         rowCount = std::clamp<std::int32_t>(n, 0, kSamplesPerBuffer);

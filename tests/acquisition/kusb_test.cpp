@@ -1,0 +1,356 @@
+// The KUSB board over the emulated board: trigger positions, the ring, the stop 10000
+// samples after the trigger, buffers freed, and every failure ending the page's wait.
+#include "AcqTestSupport.h"
+
+#include "acquisition/EmulatedBoard.h"
+#include "acquisition/MemoryBufferLibrary.h"
+#include "acquisition/NoBoardDevice.h"
+#include "acquisition/frmKUSB.h"
+#include "calibdata/CalibState.h"
+#include "platform/FakeSeams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+using acq::EmulatedBoard;
+using Lib = acq::MemoryBufferLibrary;
+
+class KusbCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view = new acqtest::RecordingKusbView;
+        kusb.setView(std::unique_ptr<acq::KusbView>(view));
+        ASSERT_EQ(kusb.FindBoard(), "KUSB-3108 (emulated)");
+        kusb.InitializeBoard();
+        kusb.setTrigger(&trigger);
+        kusb.AcquisitionComplete.connect([this] { ++completes; });
+        kusb.AcquisitionFailed.connect([this](const std::string& e) { failures.push_back(e); });
+    }
+
+    // Steps the board in uneven slices, as a timer would, until the page would stop waiting.
+    void runCapture(std::int64_t maxSamples = 200000) {
+        while (!kusb.BlockCaptured && !state->StopRequested && board.samplesProduced() < maxSamples &&
+               board.running())
+            board.step(37);
+    }
+
+    std::vector<float> results(std::int32_t& count, std::size_t size = 15001) {
+        std::vector<float> v(size, -99.0f);
+        kusb.GetResultsVolts(v, count);
+        return v;
+    }
+
+    plat::ScopedFakeSeams fakes;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    Lib lib;
+    std::set<std::int64_t> pulses;  // samples at 5 V; all others 0 V
+    EmulatedBoard board{lib, [this](int, std::int64_t s) { return pulses.count(s) ? 5.0 : 0.0; }};
+    frmKUSB kusb{*state, board, lib};
+    acqtest::LevelTrigger trigger;
+    acqtest::RecordingKusbView* view = nullptr;
+    int completes = 0;
+    std::vector<std::string> failures;
+};
+
+struct TriggerCase {
+    const char* what;
+    std::vector<std::int64_t> pulses;  // sample numbers of the capture at 5 V
+    std::int32_t buffers;              // buffers received when the capture stops
+    std::int32_t postTrigger;          // PostTriggerSamples at the stop
+    std::int32_t count;                // samples returned
+    std::int32_t triggerIndex;         // index of the trigger sample in the result
+};
+
+class KusbTriggerPositions : public KusbCapture, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(KusbTriggerPositions, StopsTenThousandSamplesAfterTheTrigger) {
+    const TriggerCase& c = GetParam();
+    pulses.insert(c.pulses.begin(), c.pulses.end());
+    kusb.CaptureBlock(3);
+    EXPECT_TRUE(state->AcquisitionRunning);
+    EXPECT_EQ(board.channelList0(), 3);
+    EXPECT_EQ(board.frequency(), 15000.0);
+    EXPECT_TRUE(view->visible);
+    runCapture();
+
+    ASSERT_TRUE(kusb.BlockCaptured) << c.what;
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(state->AcquisitionRunning);
+    EXPECT_EQ(board.samplesProduced(), static_cast<std::int64_t>(c.buffers) * 500) << c.what;
+    EXPECT_EQ(kusb.PostTriggerSamples(), c.postTrigger) << c.what;
+    EXPECT_EQ(kusb.FilledBuffers(), std::min(c.buffers, 30));
+
+    std::int32_t count = -1;
+    auto volts = results(count);
+    ASSERT_EQ(count, c.count) << c.what;
+    EXPECT_EQ(count - kusb.PostTriggerSamples(), c.triggerIndex);
+    EXPECT_NEAR(volts[static_cast<std::size_t>(c.triggerIndex)], 5.0, 0.001) << c.what;
+    EXPECT_EQ(volts[static_cast<std::size_t>(count)], -99.0f) << "nothing written past the count";
+    if (c.buffers < 30)
+        EXPECT_NE(kusb.txtLog().find("\r\nOnly " + std::to_string(c.buffers) + " buffers out of 30 was filled."),
+                  std::string::npos);
+    else
+        EXPECT_EQ(kusb.txtLog().find("Only "), std::string::npos);
+    // The marker counts the trigger back from the right end of the last buffer plotted.
+    EXPECT_TRUE(view->markerOn);
+    EXPECT_EQ(view->markerPos, 500 - c.postTrigger);
+    EXPECT_EQ(lib.outstanding(), 0u) << "every buffer freed";
+    EXPECT_EQ(lib.allocatedTotal(), 30u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KusbTriggerPositions,
+    ::testing::Values(
+        TriggerCase{"sample 0 of buffer 3 (the first scanned)", {1000}, 22, 10000, 11000, 1000},
+        TriggerCase{"last sample of buffer 3", {1499}, 23, 10001, 11500, 1499},
+        TriggerCase{"first sample of buffer 4", {1500}, 23, 10000, 11500, 1500},
+        TriggerCase{"after the ring has wrapped", {39 * 500 + 250}, 60, 10250, 15000, 4750},
+        TriggerCase{"pulses in the first two buffers are never scanned", {100, 999, 2000}, 24, 10000, 12000, 2000}));
+
+TEST_F(KusbCapture, WithoutATriggerCallbackTheFirstScannedSampleTriggers) {
+    kusb.setTrigger(nullptr);
+    pulses.insert(1000);
+    kusb.CaptureBlock(0);
+    runCapture();
+    ASSERT_TRUE(kusb.BlockCaptured);
+    EXPECT_EQ(board.samplesProduced(), 22 * 500);
+    EXPECT_EQ(kusb.PostTriggerSamples(), 10000);
+}
+
+TEST_F(KusbCapture, TheTriggerSeesEverySampleInOrderUntilItFires) {
+    pulses.insert(1700);
+    kusb.CaptureBlock(0);
+    runCapture();
+    EXPECT_EQ(trigger.seen, 701);  // samples 1000 to 1700
+}
+
+TEST_F(KusbCapture, AbortFreesEveryBufferAndEndsWithoutABlock) {
+    pulses.insert(30000);
+    kusb.CaptureBlock(0);
+    board.step(3000);
+    kusb.StopAcq();
+    EXPECT_FALSE(board.running());
+    EXPECT_FALSE(state->AcquisitionRunning);
+    EXPECT_FALSE(kusb.BlockCaptured);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(lib.outstanding(), 0u);
+    EXPECT_NE(kusb.txtLog().find("\r\nBegin StopAcq"), std::string::npos);
+    EXPECT_NE(kusb.txtLog().find("\r\nOnly 6 buffers out of 30 was filled.\r\nEnd StopAcq"), std::string::npos);
+    // The ring keeps the partial block after an abort.
+    std::int32_t count = 0;
+    results(count);
+    EXPECT_EQ(count, 3000);
+}
+
+TEST_F(KusbCapture, StopAcqWhenNothingRanIsHarmless) {
+    kusb.StopAcq();
+    EXPECT_EQ(lib.outstanding(), 0u);
+    EXPECT_NE(kusb.txtLog().find("Only 0 buffers out of 30 was filled."), std::string::npos);
+}
+
+TEST_F(KusbCapture, ResultsNeverGoPastTheCallersArray) {
+    pulses.insert(1000);
+    kusb.CaptureBlock(0);
+    runCapture();
+    std::int32_t count = 0;
+    std::vector<float> small(100);
+    kusb.GetResultsVolts(small, count);  // the sanitizer reports any write past the vector
+    EXPECT_EQ(count, 100);
+}
+
+struct CountCase {
+    std::int32_t reported;
+    std::int32_t expectedCount;
+};
+
+class KusbDriverCount : public KusbCapture, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(KusbDriverCount, ACountOtherThan500NeverOverrunsTheRing) {
+    board.setReportedCount(GetParam().reported);
+    pulses.insert(1000);
+    kusb.CaptureBlock(0);
+    runCapture();
+    ASSERT_TRUE(kusb.BlockCaptured);
+    EXPECT_NE(kusb.txtLog().find("NumSamples=" + std::to_string(GetParam().reported)), std::string::npos);
+    std::int32_t count = 0;
+    results(count);
+    EXPECT_EQ(count, GetParam().expectedCount);
+    EXPECT_EQ(lib.outstanding(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KusbDriverCount,
+                         ::testing::Values(CountCase{600, 11000},  // rows hold 500 whatever is reported
+                                           CountCase{250, 7500}));  // 30 rows of 250
+
+TEST_F(KusbCapture, ANegativeCountFromTheDriverFailsTheCapture) {
+    board.setReportedCount(-5);
+    kusb.CaptureBlock(0);
+    runCapture();
+    EXPECT_TRUE(kusb.CaptureFailed);
+    EXPECT_EQ(kusb.CaptureError, "The driver reported -5 samples in a buffer.");
+    EXPECT_EQ(lib.outstanding(), 0u);
+}
+
+// ---- Failures ---------------------------------------------------------------------------
+
+struct FailureCase {
+    const char* what;
+    std::function<void(EmulatedBoard&, Lib&)> arm;
+};
+
+class KusbFailures : public KusbCapture, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(KusbFailures, EndTheWaitWithTheErrorReportedAndNoBufferLost) {
+    pulses.insert(1000);
+    GetParam().arm(board, lib);
+    kusb.CaptureBlock(0);
+    runCapture();
+
+    EXPECT_FALSE(kusb.BlockCaptured) << GetParam().what;
+    EXPECT_TRUE(kusb.CaptureFailed);
+    EXPECT_TRUE(state->StopRequested) << "a page polling BlockCaptured stops waiting";
+    EXPECT_EQ(failures.size(), 1u) << "a page waiting on the event stops waiting";
+    EXPECT_EQ(completes, 0);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].title, "OLE Automation Error");
+    EXPECT_FALSE(state->AcquisitionRunning);
+    EXPECT_FALSE(board.running());
+    EXPECT_EQ(lib.outstanding(), 0u) << GetParam().what;
+    std::int32_t count = -1;
+    results(count);
+    EXPECT_EQ(count, 0) << "no samples of a failed capture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KusbFailures,
+    ::testing::Values(
+        FailureCase{"reset", [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Reset, 7); }},
+        FailureCase{"configuration", [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Config, 7); }},
+        FailureCase{"start", [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Start, 7); }},
+        FailureCase{"a setting", [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Setting, 7, "x", 5); }},
+        FailureCase{"queueing the sixth buffer",
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Queue, 9, "Queue full", 5); }},
+        FailureCase{"allocating the eleventh buffer",
+                    [](EmulatedBoard&, Lib& l) { l.failNext(Lib::Op::Allocate, acq::kBufNoMemory, 10); }},
+        FailureCase{"copying the fifth filled buffer",
+                    [](EmulatedBoard&, Lib& l) { l.failNext(Lib::Op::CopyFrom, acq::kBufBadHandle, 4); }},
+        FailureCase{"taking a filled buffer from the done queue",
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Dequeue, 11, "Queue error", 3); }},
+        FailureCase{"putting a handled buffer back on the ready queue",
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Queue, 9, "Queue full", 32); }}));
+
+TEST_F(KusbCapture, TheStartErrorIsReportedWordForWord) {
+    board.failNext(EmulatedBoard::Op::Start, 5, "Device busy");
+    kusb.CaptureBlock(0);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text, "Error =  22015:  Device busy - Start\r\nDTOL Error code =   5:  Device busy");
+    EXPECT_EQ(fakes.box.asked[0].buttons, plat::vbOKOnly);
+}
+
+TEST_F(KusbCapture, ABufferLibraryErrorCarriesTheObjectErrorNumberAndTheLibrarysText) {
+    lib.failNext(Lib::Op::Allocate, acq::kBufNoMemory);
+    kusb.CaptureBlock(0);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text.substr(0, fakes.box.asked[0].text.find("\r\n")),
+              "Error = -2147221503:  Not enough memory for the buffer - CallocBuffer");
+}
+
+TEST_F(KusbCapture, ASecondCaptureThatFailsNeverHandsOverTheFirstBlock) {
+    pulses.insert(1000);
+    kusb.CaptureBlock(0);
+    runCapture();
+    ASSERT_TRUE(kusb.BlockCaptured);
+
+    board.failNext(EmulatedBoard::Op::Reset, 7);  // the very first call of the next start
+    kusb.CaptureBlock(0);
+    EXPECT_FALSE(kusb.BlockCaptured);
+    EXPECT_TRUE(kusb.CaptureFailed);
+    std::int32_t count = -1;
+    results(count);
+    EXPECT_EQ(count, 0);
+
+    // A later good capture clears the failure.
+    state->StopRequested = false;
+    board.clearFailures();
+    kusb.CaptureBlock(0);
+    runCapture();
+    EXPECT_TRUE(kusb.BlockCaptured);
+    EXPECT_FALSE(kusb.CaptureFailed);
+    EXPECT_EQ(lib.outstanding(), 0u);
+}
+
+TEST_F(KusbCapture, StopAcqLogsEachFailingStepAndGoesOn) {
+    kusb.CaptureBlock(0);
+    board.step(1200);
+    board.failNext(EmulatedBoard::Op::Abort, 12, "Abort refused");
+    kusb.StopAcq();
+    EXPECT_NE(kusb.txtLog().find("\r\nAbort refused DTOL Error code =   12:  Abort refused"), std::string::npos);
+    EXPECT_NE(kusb.txtLog().find("End StopAcq"), std::string::npos);
+    EXPECT_FALSE(state->AcquisitionRunning);
+}
+
+// ---- Single readings and discovery -------------------------------------------------------
+
+TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    Lib lib;
+    EmulatedBoard board(lib, [](int ch, std::int64_t k) { return ch != 2 ? -5.0 : (k == 0 ? 9.0 : 1.0 + 0.1 * k); });
+    frmKUSB kusb(*state, board, lib);
+    kusb.FindBoard();
+    float reading = -1;
+    kusb.OneConversion(2, reading);
+    EXPECT_NEAR(reading, 1.55, 0.001);  // mean of 1.1 .. 2.0
+    EXPECT_EQ(board.singleValueReads(), 11);
+    EXPECT_EQ(board.dataFlow(), acq::kSingleValue);
+    EXPECT_EQ(board.channelTypeSetting(), acq::kDifferential);
+}
+
+TEST(KusbOneConversion, NeverDisturbsARunningCapture) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    Lib lib;
+    EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
+    frmKUSB kusb(*state, board, lib);
+    kusb.FindBoard();
+    kusb.CaptureBlock(0);
+    float reading = 7.0f;
+    kusb.OneConversion(1, reading);
+    EXPECT_EQ(reading, 7.0f);
+    EXPECT_TRUE(board.running());
+    EXPECT_EQ(board.singleValueReads(), 0);
+    kusb.StopAcq();
+}
+
+TEST(KusbOneConversion, AFailedReadingKeepsTheValue) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    Lib lib;
+    EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
+    frmKUSB kusb(*state, board, lib);
+    kusb.FindBoard();
+    board.failNext(EmulatedBoard::Op::GetSingleValue, 3, "Timeout", 4);
+    float reading = 7.0f;
+    kusb.OneConversion(1, reading);
+    EXPECT_EQ(reading, 7.0f);
+    EXPECT_TRUE(fakes.box.asked.empty());
+}
+
+TEST(KusbDiscovery, NoBoardGivesAnEmptyNameAndNoBoard) {
+    auto state = std::make_unique<CalibState>();
+    Lib lib;
+    acq::NoBoardDevice none;
+    frmKUSB kusb(*state, none, lib);
+    EXPECT_EQ(kusb.FindBoard(), "");
+    EXPECT_FALSE(kusb.BoardAvailable());
+    EXPECT_EQ(kusb.TriggerThreshold(), 45000);
+    EXPECT_EQ(kusb.CurrentChannelType(), 1);
+}
+
+}  // namespace
