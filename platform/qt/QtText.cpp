@@ -2,6 +2,8 @@
 
 #include "platform/Text1252.h"
 
+#include <QList>
+
 namespace plat {
 
 QString toQString(std::string_view cp1252) {
