@@ -79,7 +79,11 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + ".tmp-" + uniqueSuffix());
+        std::string name(1, '.');
+        name += path.filename().string();
+        name += ".tmp-";
+        name += uniqueSuffix();
+        temp = folder / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST && errno != EINTR) break;
     }

@@ -161,7 +161,8 @@ class ProcessTest : public SeamsTest {
 protected:
     void SetUp() override {
         SeamsTest::SetUp();
-        dir = fs::path(SKM_BINARY_DIR) / "tmp_process_test";
+        dir = fs::path(SKM_BINARY_DIR) / "tmp_process_test" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
