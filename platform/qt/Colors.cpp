@@ -1,0 +1,57 @@
+#include "platform/qt/Colors.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kBackColorProperty = "BackColor";
+
+QPalette::ColorRole systemRole(std::uint32_t index) {
+    switch (index) {
+    case 0x05: return QPalette::Window;          // window background
+    case 0x08: return QPalette::WindowText;      // window text
+    case 0x0D: return QPalette::Highlight;       // highlight
+    case 0x0E: return QPalette::HighlightedText; // highlighted text
+    case 0x0F: return QPalette::Button;          // button face
+    case 0x12: return QPalette::ButtonText;      // button text
+    case 0x18: return QPalette::ToolTipBase;     // info background
+    case 0x17: return QPalette::ToolTipText;     // info text
+    case 0x11: return QPalette::PlaceholderText; // grey text
+    case 0x10: return QPalette::Dark;            // button shadow
+    case 0x14: return QPalette::Light;           // button highlight
+    default: return QPalette::Window;
+    }
+}
+
+}  // namespace
+
+QColor basicColor(std::uint32_t colour) {
+    if (colour & 0x80000000u) return QApplication::palette().color(systemRole(colour & 0xFFu));
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+std::uint32_t backColor(const QWidget* widget) {
+    const QVariant stored = widget->property(kBackColorProperty);
+    if (stored.isValid()) return stored.toUInt();
+    const bool button = qobject_cast<const QAbstractButton*>(widget) != nullptr &&
+                        !widget->inherits("QCheckBox") && !widget->inherits("QRadioButton");
+    const QColor c = widget->palette().color(button ? QPalette::Button : QPalette::Window);
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+void setBackColor(QWidget* widget, std::uint32_t colour) {
+    widget->setProperty(kBackColorProperty, QVariant::fromValue<uint>(colour));
+    QPalette pal = widget->palette();
+    const QColor c = basicColor(colour);
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Button, c);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace plat

@@ -1,0 +1,318 @@
+#include "platform/qt/QtSeams.h"
+
+#include "platform/qt/HelpViewer.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryFile>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+
+QString captionFor(const std::string& title) { return toQString(title.empty() ? appTitle() : title); }
+
+// CR LF, lone CR and lone LF all end a line.
+QString lines(const std::string& text) {
+    QString s = toQString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int answer;
+};
+
+std::vector<ButtonSpec> buttonSet(int buttons) {
+    switch (buttons) {
+    case vbOKCancel: return {{"cmdOK", "OK", vbOK}, {"cmdCancel", "Cancel", vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{"cmdAbort", "&Abort", vbAbort}, {"cmdRetry", "&Retry", vbRetry}, {"cmdIgnore", "&Ignore", vbIgnore}};
+    case vbYesNoCancel: return {{"cmdYes", "&Yes", vbYes}, {"cmdNo", "&No", vbNo}, {"cmdCancel", "Cancel", vbCancel}};
+    case vbYesNo: return {{"cmdYes", "&Yes", vbYes}, {"cmdNo", "&No", vbNo}};
+    case vbRetryCancel: return {{"cmdRetry", "&Retry", vbRetry}, {"cmdCancel", "Cancel", vbCancel}};
+    default: return {{"cmdOK", "OK", vbOK}};
+    }
+}
+
+QStyle::StandardPixmap iconPixmap(int icon) {
+    switch (icon) {
+    case vbCritical: return QStyle::SP_MessageBoxCritical;
+    case vbQuestion: return QStyle::SP_MessageBoxQuestion;
+    case vbExclamation: return QStyle::SP_MessageBoxWarning;
+    default: return QStyle::SP_MessageBoxInformation;
+    }
+}
+
+}  // namespace
+
+MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
+    : QDialog(parent), request_(request) {
+    setObjectName(QStringLiteral("MsgBox"));
+    setWindowTitle(captionFor(request.title));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* top = new QHBoxLayout;
+    if (request.icon != vbNoIcon) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("lblIcon"));
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(style()->standardIcon(iconPixmap(request.icon), nullptr, this).pixmap(size, size));
+        icon->setAlignment(Qt::AlignTop);
+        top->addWidget(icon);
+    }
+    auto* text = new QLabel(lines(request.text), this);
+    text->setObjectName(QStringLiteral("lblText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top->addWidget(text, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const auto specs = buttonSet(request.buttons);
+    for (const ButtonSpec& spec : specs) {
+        auto* b = new QPushButton(QString::fromLatin1(spec.caption), this);
+        b->setObjectName(QString::fromLatin1(spec.name));
+        b->setAutoDefault(true);
+        const int answer = spec.answer;
+        connect(b, &QPushButton::clicked, this, [this, answer] { answerWith(answer); });
+        buttons_.push_back(b);
+        answers_.push_back(answer);
+        row->addWidget(b);
+    }
+    if (request.helpButton) {
+        auto* help = new QPushButton(QStringLiteral("Help"), this);
+        help->setObjectName(QStringLiteral("cmdHelp"));
+        help->setAutoDefault(false);
+        // Shows the topic and leaves the box open for its answer.
+        connect(help, &QPushButton::clicked, this, [this] {
+            if (seams().help) seams().help->showContext(request_.helpFile, request_.helpContext);
+        });
+        row->addWidget(help);
+    }
+    row->addStretch(1);
+
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top);
+    box->addLayout(row);
+
+    std::size_t def = 0;
+    if (request.defaultButton == vbDefaultButton2) def = 1;
+    if (request.defaultButton == vbDefaultButton3) def = 2;
+    if (def >= buttons_.size()) def = 0;
+    buttons_[def]->setDefault(true);
+    buttons_[def]->setFocus();
+}
+
+void MsgBoxDialog::answerWith(int answer) {
+    answer_ = answer;
+    done(answer);
+}
+
+// Escape and the close button answer Cancel where there is one and OK on a box with only
+// OK; a box that asks Yes or No (or Abort, Retry, Ignore) must be answered with a button.
+void MsgBoxDialog::reject() {
+    for (int a : answers_)
+        if (a == vbCancel) return answerWith(vbCancel);
+    if (answers_.size() == 1 && answers_[0] == vbOK) answerWith(vbOK);
+}
+
+int QtMessageBoxService::show(const MessageBoxRequest& request) {
+    MsgBoxDialog box(request, QApplication::activeWindow());
+    box.exec();
+    // A box closed by other means (the application quitting) counts as its last button,
+    // the "do nothing" choice of every set.
+    if (box.answer() != 0) return box.answer();
+    return buttonSet(request.buttons).back().answer;
+}
+
+InputBoxDialog::InputBoxDialog(const InputBoxRequest& request, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("InputBox"));
+    setWindowTitle(captionFor(request.title));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* prompt = new QLabel(lines(request.prompt), this);
+    prompt->setObjectName(QStringLiteral("lblPrompt"));
+    prompt->setTextFormat(Qt::PlainText);
+    prompt->setWordWrap(true);
+    input_ = new QLineEdit(toQString(request.defaultText), this);
+    input_->setObjectName(QStringLiteral("txtInput"));
+    input_->selectAll();
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(prompt, 1);
+    top->addLayout(buttons);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top);
+    box->addWidget(input_);
+    input_->setFocus();
+}
+
+std::string InputBoxDialog::text() const { return fromQString(input_->text()); }
+
+std::optional<std::string> QtInputBoxService::ask(const InputBoxRequest& request) {
+    InputBoxDialog box(request, QApplication::activeWindow());
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.text();
+}
+
+QStringList qtNameFilters(const std::string& filter) {
+    QStringList out;
+    const QStringList parts = toQString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) p = p.trimmed();
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(QApplication::activeWindow(), captionFor(request.title));
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : (request.mustExist ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const qsizetype index = request.filterIndex - 1;
+        dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
+    }
+    if (!request.initialDir.empty()) dialog.setDirectory(toQString(request.initialDir));
+    if (!request.fileName.empty()) dialog.selectFile(toQString(request.fileName));
+    if (!request.defaultExt.empty()) {
+        std::string ext = request.defaultExt;
+        if (ext.front() == '.') ext.erase(0, 1);
+        dialog.setDefaultSuffix(toQString(ext));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQString(dialog.selectedFiles().front());
+}
+
+}  // namespace
+
+std::optional<std::string> QtFileDialogService::open(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+std::optional<std::string> QtFileDialogService::save(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}
+
+std::optional<std::string> QtFolderPickerService::pick(const std::string& title, const std::string& startFolder) {
+    QFileDialog dialog(QApplication::activeWindow(), captionFor(title), toQString(startFolder));
+    dialog.setObjectName(QStringLiteral("FolderPicker"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return fromQString(dialog.selectedFiles().front());
+}
+
+namespace {
+
+void paintJob(QPrinter& printer, const PrintJob& job, const QString& where) {
+    QPainter painter;
+    if (!painter.begin(&printer)) throw std::runtime_error("Unable to print on " + fromQString(where) + ".");
+    QFont font(toQString(job.fontName));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(job.fontSize > 0 ? job.fontSize : 10.0);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &printer);
+    const int lineHeight = std::max(1, metrics.lineSpacing());
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int linesPerPage = std::max(1, area.height() / lineHeight);
+
+    bool first = true;
+    auto newPage = [&] {
+        if (!first && !printer.newPage()) throw std::runtime_error("Unable to start a new page on " + fromQString(where) + ".");
+        first = false;
+    };
+    const std::vector<std::vector<std::string>> empty{{}};
+    const auto& pages = job.pages.empty() ? empty : job.pages;
+    for (const auto& page : pages) {
+        newPage();
+        int line = 0;
+        for (const std::string& text : page) {
+            if (line == linesPerPage) {  // a page longer than the paper goes on over the next sheet
+                newPage();
+                line = 0;
+            }
+            painter.drawText(0, line * lineHeight + metrics.ascent(), toQString(text));
+            ++line;
+        }
+    }
+    if (!painter.end()) throw std::runtime_error("Printing on " + fromQString(where) + " failed.");
+}
+
+}  // namespace
+
+void QtPrinterService::print(const PrintJob& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(toQString(job.title));
+    if (pdfPath_.empty()) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) throw std::runtime_error("No printer is installed.");
+        printer.setPrinterName(info.printerName());
+        paintJob(printer, job, info.printerName());
+        return;
+    }
+    const QString target = toQString(pdfPath_);
+    const QFileInfo targetInfo(target);
+    QTemporaryFile temp(targetInfo.absoluteDir().filePath(QStringLiteral(".print-XXXXXX.pdf")));
+    if (!temp.open()) throw std::runtime_error("Unable to create PDF file: " + pdfPath_);
+    temp.close();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(temp.fileName());
+    paintJob(printer, job, target);
+    std::error_code ec;
+    std::filesystem::rename(temp.fileName().toStdString(), targetInfo.absoluteFilePath().toStdString(), ec);
+    if (ec) throw std::runtime_error("Unable to create PDF file: " + pdfPath_ + " (" + ec.message() + ")");
+    temp.setAutoRemove(false);
+}
+
+void installQtSeams(const std::string& programHelpFile, std::shared_ptr<PrinterService> printer) {
+    Seams& s = seams();
+    s.messageBox = std::make_shared<QtMessageBoxService>();
+    s.inputBox = std::make_shared<QtInputBoxService>();
+    s.fileDialog = std::make_shared<QtFileDialogService>();
+    s.folderPicker = std::make_shared<QtFolderPickerService>();
+    s.help = std::make_shared<QtHelpService>(programHelpFile);
+    s.printer = printer ? std::move(printer) : std::make_shared<QtPrinterService>(QtPrinterService::systemPrinter());
+}
+
+}  // namespace plat

@@ -1,0 +1,60 @@
+#include "shell/qt/Page.h"
+
+#include "shell/qt/PageHost.h"
+#include "shell/qt/ctrlHeader.h"
+
+#include <QResizeEvent>
+
+namespace shell {
+
+Page::Page(ShellContext& ctx, const QString& name, int designWidth, int designHeight, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), designTwips_(designWidth, designHeight), container_(this) {
+    setObjectName(name);
+    defaultFont_ = QFont(QStringLiteral("Arial"));
+    defaultFont_.setPointSizeF(8.25);
+    resize(designSizePixels());
+}
+
+Page::~Page() = default;
+
+QSize Page::designSizePixels() const {
+    return {twipsToPixels(designTwips_.width()), twipsToPixels(designTwips_.height())};
+}
+
+ctrlHeader* Page::addHeader(const std::string& pageTitle) {
+    if (!header_) {
+        header_ = new ctrlHeader(ctx_, this);
+        placeTwips(header_, 0, 0, designTwips_.width(), ctrlHeader::kDesignHeight);
+        setTag(header_, "TLRD");
+    }
+    header_->setPageTitle(pageTitle);
+    return header_;
+}
+
+void Page::initControl(QWidget* w, const char* name, int left, int top, int width, int height, const char* tag) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setFont(defaultFont_);
+    placeTwips(w, left, top, width, height);
+    setTag(w, tag ? tag : "");
+}
+
+void Page::load() {
+    if (loaded_) return;
+    resize(designSizePixels());
+    Form_Load();
+    layout_.SetLayout(container_);
+    loaded_ = true;
+}
+
+void Page::bringToFront() {
+    if (host_) host_->bringToFront(this);
+}
+
+bool Page::isFront() const { return host_ && host_->frontPage() == this; }
+
+void Page::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layout_.RedrawLayout();
+}
+
+}  // namespace shell

@@ -1,0 +1,100 @@
+#pragma once
+// A page of the programs: a widget of a fixed design size (in twips) whose controls are
+// placed at absolute design positions and follow its size through the proportional
+// layout. A page may carry the shared header band. Pages live in a PageHost, which sizes
+// them, knows which one is in front and tells a page when it comes to the front.
+//
+// A new page derives from Page (or PageOf<Role> when it also implements its role of
+// calibdata/PageServices.h), creates its controls in its constructor with addControl and
+// the layout letters of each, and puts its load-time work in Form_Load.
+// The meta-object compiler does not read the C++20 library headers these bring in.
+#ifndef Q_MOC_RUN
+#include "calibdata/PageServices.h"
+#include "shell/RSLayout.h"
+#include "shell/ShellContext.h"
+#include "shell/qt/QtLayout.h"
+#endif
+
+#include <QFont>
+#include <QWidget>
+#include <string>
+
+namespace shell {
+
+class ctrlHeader;
+class PageHost;
+
+class Page : public QWidget {
+    Q_OBJECT
+public:
+    // name: the page's objectName ("frmSetup"); design size in twips.
+    Page(ShellContext& ctx, const QString& name, int designWidth, int designHeight, QWidget* parent = nullptr);
+    ~Page() override;
+
+    ShellContext& context() const { return ctx_; }
+    CalibState& state() const { return ctx_.state; }
+    QSize designSizeTwips() const { return designTwips_; }
+    QSize designSizePixels() const;
+
+    // The header band, placed across the top and tagged "TLRD"; nullptr without one.
+    ctrlHeader* header() const { return header_; }
+    ctrlHeader* addHeader(const std::string& pageTitle);
+
+    // Creates a control at a design position and size (twips) with its layout letters and
+    // font (the page's default font when none is given). container: a frame of the page,
+    // or the page itself when nullptr.
+    template <class W, class... Args>
+    W* addControl(const char* name, int left, int top, int width, int height, const char* tag,
+                  QWidget* container = nullptr, Args&&... args) {
+        auto* w = new W(std::forward<Args>(args)..., container ? container : this);
+        initControl(w, name, left, top, width, height, tag);
+        return w;
+    }
+    void setDefaultFont(const QFont& font) { defaultFont_ = font; }
+
+    clsRSLayout& layout() { return layout_; }
+    // Takes the controls' present places and the page's present size as the reference.
+    void SetLayout() { layout_.SetLayout(container_); }
+    void RedrawLayout() { layout_.RedrawLayout(); }
+
+    PageHost* host() const { return host_; }
+    bool isLoaded() const { return loaded_; }
+    // Brings this page to the front of its host.
+    void bringToFront();
+    bool isFront() const;
+
+protected:
+    // Runs once, when the host loads the page, at the page's design size; the layout
+    // records the controls' places right after it.
+    virtual void Form_Load() {}
+    // Runs each time the page becomes the front page.
+    virtual void Form_Activate() {}
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class PageHost;
+    void initControl(QWidget* w, const char* name, int left, int top, int width, int height, const char* tag);
+    void load();
+    void activate() { Form_Activate(); }
+
+    ShellContext& ctx_;
+    QSize designTwips_;
+    QFont defaultFont_;
+    clsRSLayout layout_;
+    WidgetLayoutContainer container_;
+    ctrlHeader* header_ = nullptr;
+    PageHost* host_ = nullptr;
+    bool loaded_ = false;
+};
+
+// A page that also plays its role of calibdata/PageServices.h (pages::SetupPage, ...):
+// bringing it to the front is already done.
+template <class Role>
+class PageOf : public Page, public Role {
+public:
+    using Page::Page;
+    void BringToFront() override { bringToFront(); }
+};
+
+}  // namespace shell

@@ -1,0 +1,43 @@
+#pragma once
+// The client area that holds every page: pages lie on top of one another, each filling
+// the area; bringing one to the front raises it and tells it so (Form_Activate). Which
+// page is in front is readable at any time.
+#include <QWidget>
+#include <vector>
+
+namespace shell {
+
+class Page;
+
+class PageHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageHost(QWidget* parent = nullptr);
+
+    // Takes the page (as its child), loads it at its design size and sizes it to the area.
+    void addPage(Page* page);
+    const std::vector<Page*>& pages() const { return pages_; }
+    Page* page(const QString& name) const;
+
+    void bringToFront(Page* page);
+    bool bringToFront(const QString& name);  // false when no page has that name
+    Page* frontPage() const { return front_; }
+    QString frontPageName() const;
+
+    // Sizes every page to the area.
+    void ResizeForms();
+
+signals:
+    void frontPageChanged(shell::Page* page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void forget(QObject* page);
+
+    std::vector<Page*> pages_;
+    Page* front_ = nullptr;
+};
+
+}  // namespace shell

@@ -1,0 +1,62 @@
+#pragma once
+// The proportional layout (shell/RSLayout.h) on Qt widgets. Positions are in twips, the
+// units of the page designs: 15 twips to a pixel at 96 dots per inch. A widget's layout
+// letters are its "Tag" property (setTag). A widget marked as a layout root (setLayoutRoot:
+// a user control such as the page header) is laid out by its page as one control; the
+// controls inside it belong to its own layout.
+#include "shell/RSLayout.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace shell {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+int twipsToPixels(double twips);
+inline double pixelsToTwips(int pixels) { return double(pixels) * kTwipsPerPixel; }
+
+// The layout letters of a control ("WCXYD", "TLRD", ...).
+void setTag(QWidget* widget, const char* tag);
+std::string tagOf(const QWidget* widget);
+// Places a control at a design position and size in twips.
+void placeTwips(QWidget* widget, int left, int top, int width, int height);
+// Marks a widget whose own children are laid out by its own layout object.
+void setLayoutRoot(QWidget* widget);
+bool isLayoutRoot(const QWidget* widget);
+
+// One widget as the layout sees it. Reads and writes of a widget that is gone throw.
+class WidgetLayoutControl : public LayoutControl {
+public:
+    explicit WidgetLayoutControl(QWidget* widget) : widget_(widget) {}
+    std::string tag() const override;
+    double left() const override;
+    double top() const override;
+    double width() const override;
+    double height() const override;
+    double fontSize() const override;
+    void setLeft(double v) override;
+    void setTop(double v) override;
+    void setWidth(double v) override;
+    void setHeight(double v) override;
+    void setFontSize(double points) override;
+
+private:
+    QWidget& w() const;
+    QPointer<QWidget> widget_;
+};
+
+// A page or user control: its size and every widget below it (not below a layout root
+// and not in a separate window), in the order the widgets were created.
+class WidgetLayoutContainer : public LayoutContainer {
+public:
+    explicit WidgetLayoutContainer(QWidget* root) : root_(root) {}
+    double width() const override;
+    double height() const override;
+    std::vector<std::shared_ptr<LayoutControl>> controls() override;
+
+private:
+    QPointer<QWidget> root_;
+};
+
+}  // namespace shell

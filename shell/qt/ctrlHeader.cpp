@@ -1,0 +1,147 @@
+#include "shell/qt/ctrlHeader.h"
+
+#include "platform/qt/Colors.h"
+#include "platform/qt/QtText.h"
+#include "shell/Header.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace shell {
+
+namespace {
+
+QFont arial(double points, bool bold = false) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+template <class W>
+W* make(QWidget* parent, const char* name, const char* text, int l, int t, int w, int h, const QFont& font,
+        const char* tag) {
+    auto* c = new W(QString::fromLatin1(text), parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setFont(font);
+    placeTwips(c, l, t, w, h);
+    setTag(c, tag);
+    return c;
+}
+
+void applyLook(QLabel* label, const LabelLook& look) {
+    label->setText(plat::toQString(look.text));
+    plat::setBackColor(label, look.backColor);
+    label->setVisible(look.visible);
+}
+
+std::int16_t toInt16Twips(int pixels) {
+    const long v = std::lround(pixelsToTwips(pixels));
+    return std::int16_t(std::clamp<long>(v, INT16_MIN, INT16_MAX));
+}
+
+}  // namespace
+
+ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), container_(this) {
+    setObjectName(QStringLiteral("ctrlHeader"));
+    setLayoutRoot(this);
+    plat::setBackColor(this, pages::ColourWindowBackground);
+    placeTwips(this, 0, 0, kDesignWidth, kDesignHeight);
+
+    lblBoardName_ = make<QLabel>(this, "lblBoardName", "DAQ Board", 0, 0, 2400, 240, arial(9.75), "LTXYWDC");
+    lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, arial(9.75), "LTXYWDC");
+    lblFWDName_ = make<QLabel>(this, "lblFWDName", "FWD Name", 0, 645, 1020, 240, arial(9.75), "LTXYWDC");
+    lblPageTitle_ = make<QLabel>(this, "lblPageTitle", "Page Title Goes Here", 3600, 0, 6600, 495,
+                                 arial(15.75, true), "WCXYD");
+    lblProcedureName_ = make<QLabel>(this, "lblProcedureName", "Procedure Name", 3600, 600, 6840, 375,
+                                     arial(12, true), "WCXYD");
+    cmdMainMenu_ = make<QPushButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, arial(12), "WCXYD");
+    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_, lblPageTitle_, lblProcedureName_})
+        plat::setBackColor(l, pages::ColourWindowBackground);
+    lblPageTitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblProcedureName_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblFWDOwner_->hide();
+    lblFWDName_->hide();
+    connect(cmdMainMenu_, &QPushButton::clicked, this, &ctrlHeader::cmdMainMenu_Click);
+
+    ctx_.clone.RegisterHeader(this);
+    // The band records its design geometry at once, so that the page can place it at any
+    // width before it is first shown.
+    layout_.SetLayout(container_);
+    layoutDone_ = true;
+}
+
+ctrlHeader::~ctrlHeader() { ctx_.clone.UnregisterHeader(this); }
+
+std::int16_t ctrlHeader::Height() const { return toInt16Twips(height()); }
+std::int16_t ctrlHeader::Width() const { return toInt16Twips(width()); }
+
+std::string ctrlHeader::BoardName() const { return ctx_.clone.GetBoardName(); }
+std::string ctrlHeader::FWDOwnerName() const { return ctx_.clone.GetFWDOwnerName(); }
+std::string ctrlHeader::FWDNameCtrl() const { return ctx_.clone.GetFWDName(); }
+std::string ctrlHeader::ProcedureName() const { return ctx_.clone.GetProcedureName(); }
+
+// Each write goes through Clone only when the value changes (Clone then writes it into
+// every header, this one included, where it compares equal and does not go round again);
+// the written header always refreshes its label from the stored value.
+void ctrlHeader::setBoardName(const std::string& text) {
+    if (text != ctx_.clone.GetBoardName()) ctx_.clone.SetBoardName(text);
+    refreshBoardLabel();
+}
+
+void ctrlHeader::setFWDOwnerName(const std::string& text) {
+    if (text != ctx_.clone.GetFWDOwnerName()) ctx_.clone.SetFWDOwnerName(text);
+    refreshOwnerLabel();
+}
+
+void ctrlHeader::setFWDNameCtrl(const std::string& text) {
+    if (text != ctx_.clone.GetFWDName()) ctx_.clone.SetFWDName(text);
+    refreshNameLabel();
+}
+
+void ctrlHeader::setProcedureName(const std::string& text) {
+    if (text != ctx_.clone.GetProcedureName()) ctx_.clone.SetProcedureName(text);
+    lblProcedureName_->setText(plat::toQString(ctx_.clone.GetProcedureName()));
+}
+
+void ctrlHeader::setPageTitle(const std::string& text) {
+    pageTitle_ = text;
+    lblPageTitle_->setText(plat::toQString(text));
+}
+
+void ctrlHeader::refreshBoardLabel() {
+    applyLook(lblBoardName_, BoardLabelLook(ctx_.clone.GetBoardName(), ctx_.state.ReviewMode,
+                                            ctx_.state.FieldRelativeMode));
+    fitToText(lblBoardName_);
+}
+
+void ctrlHeader::refreshOwnerLabel() {
+    applyLook(lblFWDOwner_, FWDOwnerLabelLook(ctx_.clone.GetFWDOwnerName(), ctx_.clone.GetBoardName()));
+    fitToText(lblFWDOwner_);
+}
+
+void ctrlHeader::refreshNameLabel() {
+    applyLook(lblFWDName_, FWDNameLabelLook(ctx_.clone.GetFWDName(), ctx_.clone.GetBoardName()));
+    fitToText(lblFWDName_);
+}
+
+// The three labels on the left are as wide as their text.
+void ctrlHeader::fitToText(QLabel* label) { label->resize(label->sizeHint().width(), label->height()); }
+
+void ctrlHeader::cmdMainMenu_Click() { MainMenuButtonClick(ctx_); }
+
+void ctrlHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!layoutDone_) {
+        layout_.SetLayout(container_);
+        layoutDone_ = true;
+    }
+    layout_.RedrawLayout();
+    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) fitToText(l);
+}
+
+}  // namespace shell

@@ -1,0 +1,271 @@
+// The header's logic without widgets: Clone's broadcast, the labels' looks, and the Main
+// Menu button at every step with its prompts and answers (recording fakes of the pages).
+#include "shell/Header.h"
+
+#include "RecordingPages.h"
+#include "platform/FakeSeams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+using namespace shelltest;
+
+// ---- Clone ---------------------------------------------------------------------------------
+
+TEST(Clone, EverySetterReachesEveryHeaderInOrder) {
+    shell::Clone clone;
+    Log log;
+    RecHeader a(log), b(log);
+    clone.RegisterHeader(&a);
+    clone.RegisterHeader(&b);
+    EXPECT_TRUE(log.empty());  // registering pushes nothing
+
+    clone.SetBoardName("KUSB-3116");
+    clone.SetProcedureName("Load Cell Calibration");
+    clone.SetFWDOwnerName("State DOT");
+    clone.SetFWDName("FWD 8002-123");
+    EXPECT_EQ(log, (Log{"header.BoardName=KUSB-3116", "header.BoardName=KUSB-3116",
+                        "header.ProcedureName=Load Cell Calibration", "header.ProcedureName=Load Cell Calibration",
+                        "header.FWDOwnerName=State DOT", "header.FWDOwnerName=State DOT",
+                        "header.FWDNameCtrl=FWD 8002-123", "header.FWDNameCtrl=FWD 8002-123"}));
+    EXPECT_EQ(clone.GetBoardName(), "KUSB-3116");
+    EXPECT_EQ(clone.GetProcedureName(), "Load Cell Calibration");
+    // the owner stays what it was when the FWD name is written after it
+    EXPECT_EQ(clone.GetFWDOwnerName(), "State DOT");
+    EXPECT_EQ(clone.GetFWDName(), "FWD 8002-123");
+}
+
+TEST(Clone, UnregisteredHeaderIsNotReached) {
+    shell::Clone clone;
+    Log log;
+    RecHeader a(log), b(log);
+    clone.RegisterHeader(&a);
+    clone.RegisterHeader(&b);
+    clone.UnregisterHeader(&a);
+    clone.SetBoardName("Simulator");
+    EXPECT_EQ(log, (Log{"header.BoardName=Simulator"}));
+    EXPECT_EQ(clone.Headers().size(), 1u);
+}
+
+// ---- Label looks -----------------------------------------------------------------------------
+
+struct LookCase {
+    const char* name;
+    shell::LabelLook look;
+    std::string text;
+    pages::Colour colour;
+    bool visible;
+};
+
+class LabelLooks : public testing::TestWithParam<LookCase> {};
+
+TEST_P(LabelLooks, TextColourAndVisibility) {
+    const LookCase& k = GetParam();
+    EXPECT_EQ(k.look.text, k.text);
+    EXPECT_EQ(k.look.backColor, k.colour);
+    EXPECT_EQ(k.look.visible, k.visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, LabelLooks,
+    testing::Values(
+        LookCase{"BoardWithBoard", shell::BoardLabelLook("KUSB-3116", false, false), "DAQ Board: KUSB-3116",
+                 pages::ColourWindowBackground, true},
+        LookCase{"BoardInReviewMode", shell::BoardLabelLook("Simulator", true, false), "Review Mode",
+                 pages::ColourRed, true},
+        LookCase{"BoardFieldRelativeHidden", shell::BoardLabelLook("Monthly Cal", false, true),
+                 "DAQ Board: Monthly Cal", pages::ColourWindowBackground, false},
+        LookCase{"OwnerWithSimulator", shell::FWDOwnerLabelLook("State DOT", "Simulator"), "FWD Owner: State DOT",
+                 pages::ColourLightOrange, true},
+        LookCase{"OwnerSimulatorIsCaseSensitive", shell::FWDOwnerLabelLook("State DOT", "simulator"),
+                 "FWD Owner: State DOT", pages::ColourWindowBackground, true},
+        LookCase{"OwnerEmptyHidden", shell::FWDOwnerLabelLook("", "KUSB-3116"), "FWD Owner: ",
+                 pages::ColourWindowBackground, false},
+        LookCase{"NameWithSimulator", shell::FWDNameLabelLook("FWD 8002-123", "Simulator"), "FWD Name: FWD 8002-123",
+                 pages::ColourLightOrange, true},
+        LookCase{"NameEmptyHidden", shell::FWDNameLabelLook("", "Simulator"), "FWD Name: ",
+                 pages::ColourLightOrange, false}),
+    [](const testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
+
+// ---- Main Menu button --------------------------------------------------------------------------
+
+namespace {
+
+// Logs each message box into the pages' log, so that the order of questions and calls shows.
+struct LoggingBox : plat::MessageBoxService {
+    Log& log;
+    plat::FakeMessageBox& inner;
+    LoggingBox(Log& l, plat::FakeMessageBox& b) : log(l), inner(b) {}
+    int show(const plat::MessageBoxRequest& r) override {
+        log.push_back("MsgBox");
+        return inner.show(r);
+    }
+};
+
+Log operator+(Log a, const Log& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Log kWindDownBoard{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Accel.TimerAccel=off",
+                         "frmOrvane_AccelDrop.TimerDrop=off", "frmKUSB.StopAcq"};
+const Log kWindDownReview{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Accel.TimerAccel=off",
+                          "frmOrvane_AccelDrop.TimerDrop=off"};
+const Log kRefreshGreen{"frmSetup.AllowCalibration", "frmMainMenu.cmdEditSetup=green"};
+const Log kRefreshYellow{"frmSetup.AllowCalibration", "frmMainMenu.cmdEditSetup=light yellow"};
+const Log kToMainMenu{"frmMainMenu.BringToFront", "header.ProcedureName="};
+const Log kAsk{"MsgBox"};
+
+}  // namespace
+
+struct StepCase {
+    const char* name;
+    int step;
+    bool setupDone;
+    bool reviewMode;
+    bool generalGreen;
+    std::optional<int> answer;          // scripted answer (none: no prompt expected)
+    const shell::HeaderPrompt* prompt;  // the prompt expected, if any
+    Log calls;                          // every call and question, in order
+    bool stopRequested;                 // after the click
+    bool remoteButtonLastState;         // after the click (true before)
+};
+
+class MainMenuButton : public testing::TestWithParam<StepCase> {};
+
+TEST_P(MainMenuButton, ActsByStepAndAnswer) {
+    const StepCase& k = GetParam();
+    plat::ScopedFakeSeams fakes;
+    RecordingPages pages;
+    plat::seams().messageBox = std::make_shared<LoggingBox>(pages.log, fakes.box);
+    if (k.answer) fakes.box.answers.push_back(*k.answer);
+
+    auto state = std::make_unique<CalibState>();
+    state->CurrentProcStep = k.step;
+    state->SetupDone = k.setupDone;
+    state->ReviewMode = k.reviewMode;
+    state->RemoteButtonLastState = true;
+    pages.setup.general = k.generalGreen ? pages::ColourGreen : pages::ColourWindowBackground;
+    shell::Clone clone;
+    clone.SetProcedureName("Running Procedure");
+    RecHeader header(pages.log);
+    clone.RegisterHeader(&header);
+    shell::ShellContext ctx{*state, clone, pages.registry, &pages.board};
+
+    shell::MainMenuButtonClick(ctx);
+
+    EXPECT_EQ(pages.log, k.calls);
+    if (k.prompt) {
+        ASSERT_EQ(fakes.box.asked.size(), 1u);
+        const plat::MessageBoxRequest& r = fakes.box.asked[0];
+        EXPECT_EQ(r.title, k.prompt->title);
+        EXPECT_EQ(r.text, k.prompt->text);
+        EXPECT_EQ(r.buttons, k.prompt->buttons);
+        EXPECT_EQ(r.defaultButton, k.prompt->defaultButton);
+        EXPECT_EQ(r.icon, plat::vbExclamation);
+    } else {
+        EXPECT_TRUE(fakes.box.asked.empty());
+    }
+    EXPECT_EQ(state->StopRequested, k.stopRequested);
+    EXPECT_EQ(state->RemoteButtonLastState, k.remoteButtonLastState);
+    const bool cleared = std::find(k.calls.begin(), k.calls.end(), "header.ProcedureName=") != k.calls.end();
+    EXPECT_EQ(clone.GetProcedureName(), cleared ? "" : "Running Procedure");
+}
+
+using plat::vbCancel;
+using plat::vbNo;
+using plat::vbYes;
+// The prompts word for word, written out here rather than taken from the code under test.
+const shell::HeaderPrompt kSetupText{
+    "Return to Main Menu",
+    "Do you really want to go to the MainMenu?\r\n\r\nIf you click yes, you will lose the data from the setup "
+    "collected so far.",
+    plat::vbYesNo, plat::vbDefaultButton2};
+const shell::HeaderPrompt kFlipText{
+    "Return to Main Menu",
+    "You aborted the acceleromter calibration!\r\n\r\nPlease turn the acceleromter upright immediately!"
+    "\r\n\r\n Do you really want to go to the MainMenu?",
+    plat::vbYesNo, plat::vbDefaultButton2};
+const shell::HeaderPrompt kCalText{
+    "Return to Main Menu",
+    "Do you really want to go to the MainMenu?\r\n\r\nIf you click yes, you will lose the data from this "
+    "calibration.",
+    plat::vbYesNo, plat::vbDefaultButton2};
+const shell::HeaderPrompt kTrialText{
+    "Return to Main Menu",
+    "Do you really want to go to the MainMenu?\r\n\r\nIf you click yes, you will lose the data from this "
+    "calibration trial.\r\n\r\nNo data for any previous trials will be lost.",
+    plat::vbYesNo, plat::vbDefaultButton2};
+const shell::HeaderPrompt kRelText{
+    "Rejected Relative Calibration",
+    "Do you want to terminate or reject this trial?\r\n\r\nClicking on YES or NO will clear the data (if any)."
+    "\r\nClicking YES will restart the Relative calibration trial.\r\nClicking NO will take you to the Main Menu."
+    "\r\nClicking CANCEL will allow you to continue from this point.\r\n\r\nNo data for any previous trials "
+    "will be lost.",
+    plat::vbYesNoCancel, plat::vbDefaultButton3};
+const auto* kSetup = &kSetupText;
+const auto* kFlip = &kFlipText;
+const auto* kCal = &kCalText;
+const auto* kTrial = &kTrialText;
+const auto* kRel = &kRelText;
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MainMenuButton,
+    testing::Values(
+        StepCase{"SetupDoneLeavesAtOnce", 10, true, false, true, std::nullopt, nullptr,
+                 kWindDownBoard + kRefreshGreen + kToMainMenu, true, false},
+        StepCase{"SetupDoneReviewModeIncompleteGeneral", 15, true, true, false, std::nullopt, nullptr,
+                 kWindDownReview + kRefreshYellow + kToMainMenu, true, true},
+        StepCase{"SetupNotDoneNoStays", 12, false, false, true, vbNo, kSetup, kAsk, false, true},
+        StepCase{"SetupNotDoneYesLeaves", 11, false, false, true, vbYes, kSetup,
+                 kAsk + kWindDownBoard + kRefreshGreen + kToMainMenu, true, false},
+        StepCase{"FlipYesAbortsAndLeaves", 32, false, false, true, vbYes, kFlip,
+                 Log{"frmFlipCalibration.StopTest()"} + kAsk + Log{"frmFlipCalibration.cmdAbort_Click"} + kToMainMenu,
+                 true, true},
+        StepCase{"FlipNoAbortsAndStays", 32, false, false, true, vbNo, kFlip,
+                 Log{"frmFlipCalibration.StopTest()"} + kAsk + Log{"frmFlipCalibration.cmdAbort_Click"}, false, true},
+        StepCase{"FlipCheckYesLeaves", 33, false, false, true, vbYes, kCal, kAsk + kToMainMenu, true, true},
+        StepCase{"FlipCheckNoStays", 33, false, false, true, vbNo, kCal, kAsk, false, true},
+        StepCase{"SensorDropsYesWindsDown", 42, false, false, true, vbYes, kTrial,
+                 kAsk + kWindDownBoard + kToMainMenu, true, false},
+        StepCase{"SensorDropsReviewYes", 42, false, true, true, vbYes, kTrial, kAsk + kWindDownReview + kToMainMenu,
+                 true, true},
+        StepCase{"SensorDropsNoStays", 42, false, false, true, vbNo, kTrial, kAsk, false, true},
+        StepCase{"SensorFWDDataRejects", 43, false, false, true, std::nullopt, nullptr,
+                 Log{"frmGetFWDData.cmdReject_Click"}, false, true},
+        StepCase{"LoadCellFWDDataRejects", 53, false, false, true, std::nullopt, nullptr,
+                 Log{"frmGetFWDData.cmdReject_Click"}, false, true},
+        StepCase{"RelativeYesRestartsTrial", 44, false, false, true, vbYes, kRel,
+                 kAsk + Log{"frmCenterRelative.Start"}, false, true},
+        StepCase{"RelativeNoGoesToMenuWithoutStop", 44, false, false, true, vbNo, kRel, kAsk + kToMainMenu, false,
+                 true},
+        StepCase{"RelativeCancelStays", 44, false, false, true, vbCancel, kRel, kAsk, false, true},
+        StepCase{"LoadCellDropsYesWindsDown", 52, false, false, true, vbYes, kCal,
+                 kAsk + kWindDownBoard + kToMainMenu, true, false},
+        StepCase{"LoadCellDropsNoStays", 52, false, false, true, vbNo, kCal, kAsk, false, true},
+        StepCase{"TriggerPageWithBoard", 83, false, false, true, std::nullopt, nullptr,
+                 Log{"frmKUSB.StopAcq", "frmOrvane_AccelTrigger.TimerDrop=off"} + kToMainMenu, true, false},
+        StepCase{"TriggerPageInReviewMode", 83, false, true, true, std::nullopt, nullptr, kToMainMenu, true, true},
+        StepCase{"NoProcedure", 0, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
+        StepCase{"StepNine", 9, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
+        StepCase{"StepSixteen", 16, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
+        StepCase{"StepTwenty", 20, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
+        StepCase{"StepNinety", 90, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true}),
+    [](const testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+
+TEST(MainMenuButtonUnwired, PagesNotInTheBuildAreSkipped) {
+    plat::ScopedFakeSeams fakes;
+    fakes.box.answers.push_back(plat::vbYes);
+    auto state = std::make_unique<CalibState>();
+    state->CurrentProcStep = 42;
+    shell::Clone clone;
+    clone.SetProcedureName("Sensor Calibration");
+    pages::Pages none;
+    shell::ShellContext ctx{*state, clone, none, nullptr};
+    shell::MainMenuButtonClick(ctx);
+    EXPECT_TRUE(state->StopRequested);
+    EXPECT_EQ(clone.GetProcedureName(), "");
+}
