@@ -8,7 +8,8 @@
 // \b \i \ul \ulnone \plain \pard, \fs (half-points), \f with the font table, \cf with the
 // colour table, \'xx (Windows-1252), \uN with \ucN fallback skipping, \ql \qc \qr \qj,
 // tables (\cell and \row) as tab-separated lines, and the common special characters
-// (\emdash, \bullet, quotes, \~ ...). Destinations that carry no visible text (\*\...,
+// (\emdash, \bullet, quotes, \~ ...). \'xx bytes are read as Windows-1252 whatever
+// \ansicpg or a font's \fcharset says. Destinations that carry no visible text (\*\...,
 // \info, \stylesheet, \pict, headers, footers, field instructions, ...) are skipped; unknown
 // control words are ignored. Bytes that do not start with "{\rtf" are read as plain
 // Windows-1252 text, one paragraph per line.
@@ -145,7 +146,8 @@ bool replaceFirst(RtfDocument& doc, std::string_view field, std::string_view val
 
 // The document as RTF source, in the form a word processor's rich-text box writes it:
 //   {\rtf1\ansi\ansicpg1252\deffN{\fonttbl...}{\colortbl...}\viewkind4\uc1 \pard...\par ...}
-// with CR LF between the header lines and after the paragraphs. Characters outside
+// with CR LF between the header lines and after the paragraphs, ending in the closing brace
+// (no line end after it). Characters outside
 // Windows-1252 are written as \uN with a '?' fallback. A plain-text document is written
 // with no font table. parseRtf(writeRtf(doc)) gives back doc (wasRtf aside).
 std::string writeRtf(const RtfDocument& doc);

@@ -414,6 +414,37 @@ TEST_F(RtfFiles, SaveReplacesFileAndReadsBack) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
 }
 
+// A template in the form a word processor writes (generator, paragraph spacing, language
+// words, a NUL after the closing brace), filled the way the certificate is.
+TEST_F(RtfFiles, TemplateFilledSectionRemovedAndSaved) {
+    RtfDocument doc = readRtfFile(std::filesystem::path(SKM_TEST_DATA_DIR) / "platform" / "certificate_template.rtf");
+    EXPECT_EQ(describe(doc),
+              "=c [b fs32 f1]Calibration Certificate|[fs22 f1]Date:\tCalibrationDate|"
+              "[b fs22 f1]LOAD CELL CALIBRATION|[fs22 f1]Gain:\t/[fs22 f1 cf1]LCG1|"
+              "[b fs22 f1]DEFLECTION SENSOR CALIBRATION|[fs22 f1]SN1|[fs22 f1]Messages:");
+
+    ASSERT_TRUE(replaceFirst(doc, "CalibrationDate", "01-Jan-2024", 1));
+    ASSERT_TRUE(replaceFirst(doc, "LCG1", "1.234", 1));
+    const auto p1 = findText(doc, "DEFLECTION SENSOR CALIBRATION", 1);
+    const auto p2 = findText(doc, "Messages:", 1);
+    ASSERT_TRUE(p1 && p2);
+    replaceRange(doc, *p1, *p2 - *p1, "");
+    ASSERT_TRUE(replaceFirst(doc, "Messages:", "Messages:\r\nLoad Cell:\r\n     ok\r\n", 1));
+
+    std::string source = writeRtf(doc);
+    const std::string margins = "\\viewkind4\\margl1440\\margr1440";
+    const std::size_t at = source.find("\\viewkind4");
+    ASSERT_NE(at, std::string::npos);
+    source.replace(at, 10, margins);
+    const auto path = dir_ / "CalibrationCertificate01-Jan-2024.rtf";
+    saveRtfFile(path, source + "\r\n");
+
+    EXPECT_EQ(describe(readRtfFile(path)),
+              "=c [b fs32 f1]Calibration Certificate|[fs22 f1]Date:\t01-Jan-2024|"
+              "[b fs22 f1]LOAD CELL CALIBRATION|[fs22 f1]Gain:\t/[fs22 f1 cf1]1.234|"
+              "[fs22 f1]Messages:|[fs22 f1]Load Cell:|[fs22 f1]     ok|");
+}
+
 TEST_F(RtfFiles, MissingFileThrowsFileErrorNamingIt) {
     const auto path = dir_ / "CertificateTemplate.rtf";
     try {
