@@ -1,0 +1,81 @@
+// Converts a folder of 1,000 generated F25 files of about 50 KB each through the library
+// path the command line and batch conversion use (read, write the converted file
+// atomically), and reports files per second and MB/s of input.
+#include "F25Sample.h"
+
+#include "calibdata/ConverterFileType.h"
+#include "converter/Conversion.h"
+#include "converter/ConverterPDDX.h"
+#include "converter/TextRoutines.h"
+#include "converter/readers/F25Reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFiles = 1000;
+constexpr std::size_t kFileBytes = 50 * 1024;
+
+struct Folder {
+    fs::path dir;
+    std::size_t bytes = 0;
+    Folder() {
+        dir = fs::temp_directory_path() / ("velkorn_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string text = bench::F25Sample(kFileBytes, static_cast<unsigned>(i));
+            std::ofstream(dir / ("RUN" + std::to_string(i) + ".F25"), std::ios::binary) << text;
+            bytes += text.size();
+        }
+    }
+    ~Folder() { fs::remove_all(dir); }
+};
+
+Folder& folder() {
+    static Folder f;
+    return f;
+}
+
+void BM_ConvertFolder(benchmark::State& state) {
+    Folder& f = folder();
+    velkorn::ConverterRunState run;
+    run.DirectOutput = true;
+    run.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+    const std::vector<std::string> names = velkorn::FindFilesByExtension(f.dir.string(), "F25");
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            const std::string path = (f.dir / name).string();
+            run.OutputFileName = velkorn::OutputFileNameFor(path);
+            velkorn::GetDataNow(run, path);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes));
+    state.counters["files/s"] =
+        benchmark::Counter(static_cast<double>(names.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ConvertFolder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The reader and writer alone on one file in memory.
+void BM_ReadAndFormatOneFile(benchmark::State& state) {
+    const std::string text = bench::F25Sample(kFileBytes, 7);
+    velkorn::ConverterRunState run;
+    for (auto _ : state) {
+        PDDXFile pddx(velkorn::VelkornPDDXSchema());
+        velkorn::F25Reader().ReadText(text, "RUN.F25", pddx, run);
+        benchmark::DoNotOptimize(velkorn::PDDXOutput(pddx));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadAndFormatOneFile);
+
+}  // namespace
+
+BENCHMARK_MAIN();

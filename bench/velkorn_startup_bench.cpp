@@ -1,0 +1,64 @@
+// One command-line conversion of one 50 KB F25 file, process start to exit, as the
+// calibration program runs it (no display).
+#include "F25Sample.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+namespace {
+
+void BM_CommandLineConversion(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("velkorn_startup_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "home");
+    const fs::path input = dir / "RUN.F25";
+    std::ofstream(input, std::ios::binary) << bench::F25Sample(50 * 1024, 1);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 && v.rfind("VELKORN_HOME=", 0) != 0)
+            env.push_back(v);
+    }
+    env.push_back("VELKORN_HOME=" + (dir / "home").string());
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string program = VELKORN_PROGRAM;
+    std::string arg = input.string() + ",1";
+    char* argv[] = {program.data(), arg.data(), nullptr};
+
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0) {
+            state.SkipWithError("cannot start Velkorn");
+            break;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const auto end = std::chrono::steady_clock::now();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("Velkorn failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_CommandLineConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+#include "converter/CommandLine.h"
+
+#include "converter/Conversion.h"
+
+#include <charconv>
+
+namespace velkorn {
+
+namespace {
+
+constexpr std::string_view kProgram = "Velkorn: ";
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<CommandLine> ParseCommandLine(std::string_view text, std::string& error) {
+    const std::size_t comma = text.rfind(',');
+    if (comma == std::string_view::npos) {
+        error = "no type code: the argument must be the file's path, \",\" and a type code from 0 to 10";
+        return std::nullopt;
+    }
+    CommandLine cl;
+    cl.Path = std::string(text.substr(0, comma));
+    if (cl.Path.empty()) {
+        error = "no file named before the \",\"";
+        return std::nullopt;
+    }
+    const std::string_view code = trimmed(text.substr(comma + 1));
+    const char* first = code.data();
+    const char* last = code.data() + code.size();
+    if (first != last && *first == '+') ++first;
+    auto [p, ec] = std::from_chars(first, last, cl.FileType);
+    if (code.empty() || first == last || ec != std::errc() || p != last) {
+        error = "the type code \"" + std::string(code) + "\" is not a whole number from 0 to 10";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+std::string ArgumentText(int argc, const char* const* argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+int RunCommandLine(ConverterRunState& state, std::string_view argText, const std::filesystem::path& dataFolder,
+                   std::ostream& err) {
+    LoadSettings(state, dataFolder);
+    state.DirectOutput = true;
+
+    std::string error;
+    const std::optional<CommandLine> cl = ParseCommandLine(argText, error);
+    if (!cl) {
+        err << kProgram << '"' << argText << "\": " << error << '\n';
+        return ExitBadArgument;
+    }
+    // The code becomes the saved default, also when it has no reader.
+    state.Settings.FileType = cl->FileType;
+    state.CurrentFileType = cl->FileType;
+    state.OutputFileName = OutputFileNameFor(cl->Path);
+
+    int status = ExitConverted;
+    try {
+        switch (GetDataNow(state, cl->Path)) {
+        case GetDataResult::UnknownFileType:
+            err << kProgram << cl->Path << ": " << kUnknownFileType << " (type code " << cl->FileType
+                << "; the codes with a reader are 0 to 4 and 6 to 10)\n";
+            status = ExitUnknownFileType;
+            break;
+        case GetDataResult::NoFile:  // not reached: ParseCommandLine refuses an empty path
+        case GetDataResult::Written:
+        case GetDataResult::Opened:
+            break;
+        }
+    } catch (const ConversionError& e) {
+        err << kProgram << e.what() << '\n';
+        status = ExitConversionFailed;
+    } catch (const std::exception& e) {
+        err << kProgram << cl->Path << ": " << e.what() << '\n';
+        status = ExitConversionFailed;
+    }
+
+    try {
+        SaveSettings(state, dataFolder);
+    } catch (const std::exception& e) {
+        // The conversion's outcome stands; the default type simply is not remembered.
+        err << kProgram << "warning: the settings were not saved: " << e.what() << '\n';
+    }
+    return status;
+}
+
+}  // namespace velkorn

@@ -1,0 +1,112 @@
+#include "converter/Conversion.h"
+
+#include "converter/ConverterPDDX.h"
+#include "converter/TextRoutines.h"
+#include "calibdata/ConverterFileType.h"
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <vector>
+
+namespace velkorn {
+
+namespace fs = std::filesystem;
+
+ConversionError::ConversionError(const std::string& path, const std::string& cause)
+    : std::runtime_error(path + ": " + cause), path_(path), cause_(cause) {}
+
+namespace {
+
+void checkInput(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) throw ConversionError(path, "the file does not exist");
+    if (fs::is_directory(st)) throw ConversionError(path, "is a folder, not a file");
+}
+
+// Removes every entry of the output's folder whose name is the output's name in any case,
+// so that no older output survives a conversion that fails.
+void removeOldOutput(const std::string& output) {
+    const fs::path p(output);
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string name = p.filename().string();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;  // the write reports the missing folder
+    std::vector<fs::path> old;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (plat::equalsNoCase(it->path().filename().string(), name)) old.push_back(it->path());
+    std::string failed;
+    fs::path failedPath;
+    for (const fs::path& f : old) {
+        std::error_code rec;
+        if (!fs::remove(f, rec) || rec) {
+            failedPath = f;
+            failed = rec ? rec.message() : std::string("not removed");
+        }
+    }
+    if (!failed.empty())
+        throw ConversionError(failedPath.string(), "cannot remove the previous output: " + failed);
+}
+
+}  // namespace
+
+std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state) {
+    std::unique_ptr<ConverterReader> reader = MakeReader(fileType);
+    if (!reader) return nullptr;
+    checkInput(path);
+    auto pddx = std::make_unique<PDDXFile>(VelkornPDDXSchema());
+    try {
+        reader->Read(path, *pddx, state);
+    } catch (const ConversionError&) {
+        throw;
+    } catch (const plat::FileError& e) {
+        throw ConversionError(path, e.description());
+    } catch (const std::bad_alloc&) {
+        throw ConversionError(path, "out of memory while reading");
+    } catch (const std::exception& e) {
+        throw ConversionError(path, e.what());
+    }
+    return pddx;
+}
+
+GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, ReviewHost* host) {
+    if (fileName.empty()) return GetDataResult::NoFile;
+    // Direct output never leaves an older output behind a conversion that does not happen.
+    if (state.DirectOutput) removeOldOutput(state.OutputFileName);
+    if (!IsReaderTypeCode(state.CurrentFileType)) return GetDataResult::UnknownFileType;
+    if (!MakeReader(state.CurrentFileType))
+        throw ConversionError(fileName, "reading " + FileTypeName(state.CurrentFileType) +
+                                            " files is not available in this version");
+    if (state.DirectOutput) {
+        std::unique_ptr<PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state);
+        try {
+            WriteDataSet(*pddx, state.OutputFileName);
+        } catch (const plat::FileError& e) {
+            throw ConversionError(state.OutputFileName, "cannot write the output: " + e.description());
+        } catch (const std::exception& e) {
+            throw ConversionError(state.OutputFileName, std::string("cannot write the output: ") + e.what());
+        }
+        return GetDataResult::Written;
+    }
+    std::unique_ptr<PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state);
+    if (host) host->OpenReview(std::move(pddx), fileName);
+    return GetDataResult::Opened;
+}
+
+bool IsReaderTypeCode(std::int32_t code) {
+    return code >= kConverterFileTypeFirst && code <= kConverterFileTypeLast &&
+           code != toCode(ConverterFileType::CarlBroHistory);
+}
+
+std::string OutputFileNameFor(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot >= nameStart) return path.substr(0, dot) + "cvt.DDX";
+    return path + "cvt.DDX";
+}
+
+}  // namespace velkorn

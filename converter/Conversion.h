@@ -1,0 +1,50 @@
+#pragma once
+// The one conversion operation every road of the converter goes through: read a file with
+// the reader of the current type code, then write the converted PDDX file directly or hand
+// the data set to a review window.
+#include "converter/ConverterReader.h"
+#include "converter/ConverterSettings.h"
+
+#include <memory>
+#include <string>
+
+class PDDXFile;
+
+namespace velkorn {
+
+// Where an interactive conversion's data set goes (the review windows implement it).
+class ReviewHost {
+public:
+    virtual ~ReviewHost() = default;
+    virtual void OpenReview(std::unique_ptr<PDDXFile> dataSet, const std::string& sourceFile) = 0;
+};
+
+enum class GetDataResult {
+    NoFile,           // the file name was empty: nothing read
+    UnknownFileType,  // the type code has no reader: nothing read or written
+    Written,          // direct output: OutputFileName written
+    Opened,           // the data set went to the review host
+};
+
+// The text of the message for a type code without a reader.
+inline constexpr std::string_view kUnknownFileType = "unknown file type";
+
+// Reads `path` with the reader of `fileType` into a fresh data set of the converter's
+// template. Returns nullptr when the code has no reader. A missing or unreadable file and a
+// reader's failure throw ConversionError naming the file and the cause.
+std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state);
+
+// Converts `fileName` by `state.CurrentFileType`. With `state.DirectOutput`, any file of the
+// output's name (in any case) is removed first, then the data set is written atomically to
+// `state.OutputFileName` only after the reader succeeded, so a failed conversion leaves no
+// output. Otherwise the data set goes to `host`. Failures throw ConversionError.
+GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, ReviewHost* host = nullptr);
+
+// Whether a type code names a format with a reader (0..10 except 5).
+bool IsReaderTypeCode(std::int32_t code);
+
+// The file a conversion of `path` writes: beside it, its file name up to the last "." (the
+// whole name when it has none) + "cvt.DDX". Only the file-name part counts.
+std::string OutputFileNameFor(const std::string& path);
+
+}  // namespace velkorn

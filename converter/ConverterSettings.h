@@ -1,0 +1,92 @@
+#pragma once
+// The converter's saved settings ("Config.bag") and the property bag they are kept in.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velkorn {
+
+// Named values of simple types (text, 32-bit integers), serialised into one block of bytes.
+// Names compare without regard to ASCII case.
+class PropertyBag {
+public:
+    void WriteProperty(std::string_view name, std::string_view value);
+    void WriteProperty(std::string_view name, std::int32_t value);
+    // The stored value as text, or `def` when the name is absent.
+    std::string ReadProperty(std::string_view name, std::string_view def) const;
+    // The stored value as a whole number, or `def` when absent or not a 32-bit whole number.
+    std::int32_t ReadProperty(std::string_view name, std::int32_t def) const;
+    bool Contains(std::string_view name) const;
+    bool empty() const { return values_.empty(); }
+    void clear() { values_.clear(); }
+
+    // The serialised bytes (a versioned text header, the values, a checksum).
+    std::string Contents() const;
+    // Replaces the contents with what `bytes` holds. Empty, damaged or foreign bytes leave the
+    // bag empty and return false.
+    bool SetContents(std::string_view bytes);
+
+private:
+    struct Value {
+        char type = 's';  // 's' text, 'i' whole number
+        std::string name;  // as first written
+        std::string text;
+    };
+    std::map<std::string, Value> values_;  // key: upper-cased name
+};
+
+// Reads the bag stored at `path`. A missing, empty, unreadable, damaged or foreign file
+// leaves the bag empty (the file is not created or changed).
+void LoadBag(PropertyBag& bag, const std::filesystem::path& path);
+// Writes the bag to `path` atomically (the old file stays whole until the new one is
+// complete). Throws plat::FileError when it cannot be written.
+void SaveBag(const PropertyBag& bag, const std::filesystem::path& path);
+
+// The saved settings; the field names are the keys of "Config.bag".
+struct ConverterSettings {
+    std::string InputPath;
+    std::string HistoryPath;
+    std::string ConfigPath;
+    std::int32_t FileType = 0;
+    // The JILS default sensor count and the converter's working sensor count that readers set.
+    std::int16_t NumSensors = 0;
+    std::string LoadPlateRadius;
+    std::string SensorXAxis;
+    std::string SensorYAxis;
+};
+
+// The process-wide working state of the converter.
+struct ConverterRunState {
+    ConverterSettings Settings;       // FileType, NumSensors and the JILS defaults live here
+    bool DirectOutput = false;        // convert straight to OutputFileName, open no window
+    std::string OutputFileName;
+    std::int32_t CurrentFileType = 0; // the type code GetDataNow dispatches on
+    std::string CurrentInputPath;     // working copies of the saved folders, never saved
+    std::string CurrentHistoryPath;
+    std::string CurrentConfigPath;
+};
+
+// The one state of the running program (tests build their own).
+ConverterRunState& runState();
+
+inline constexpr std::string_view kSettingsFileName = "Config.bag";
+
+// The converter's data folder: $VELKORN_HOME, else the user's data folder
+// ($XDG_DATA_HOME or ~/.local/share) + "/Velkorn". Written without a trailing "/".
+std::filesystem::path ConverterDataFolder();
+
+// Loads "Config.bag" from `folder` into `state` (defaults for what is absent), and copies the
+// folders and the type into the working copies.
+void LoadSettings(ConverterRunState& state, const std::filesystem::path& folder);
+// Saves the settings into "Config.bag" of `folder` (created when missing), atomically.
+// Throws plat::FileError when it cannot be written; the old file then stays as it was.
+void SaveSettings(const ConverterRunState& state, const std::filesystem::path& folder);
+
+// The same with the converter's data folder.
+void LoadSettings(ConverterRunState& state);
+void SaveSettings(const ConverterRunState& state);
+
+}  // namespace velkorn

@@ -1,0 +1,69 @@
+#pragma once
+// The Dynatest F25 reader (type code 1): one comma-separated record per line, the first
+// field its record number. Header records set file-level elements; the second and every
+// later 5301 record opens a test location whose following lines are drops, or time-history
+// samples after a 5185 record.
+#include "converter/ConverterReader.h"
+#include "converter/TextRoutines.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class PDDXFile;
+class PDDXSection;
+
+namespace velkorn {
+
+// The fields the splitter holds for one F25 line; a line with more is a reader error.
+inline constexpr std::size_t kF25MaxFields = 40;
+// The most deflections a drop line can carry (the fields after the record number and load).
+inline constexpr std::int16_t kF25MaxSensors = kF25MaxFields - 2;
+
+class F25Reader : public ConverterReader {
+public:
+    // Reads the whole file, then sets the file-level elements. A line with more than 40
+    // fields, a counter that passes 32767 and a file that cannot be read throw.
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    // The same from the file's bytes in memory; `path` names the file in errors and FileName.
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+    // Applies one non-empty line's fields to `pddx` and to the reader state. A record that
+    // fails part-way (a field that should be a number, a record that needs a test location
+    // before one exists) ends silently, keeping what it had set.
+    void ParseF25Record(const FieldArray& fields, PDDXFile& pddx);
+
+    // Reader state, fresh for every reader object.
+    PDDXSection* CurrentTestLocation = nullptr;
+    bool DropDataMode = false;
+    bool DropHistoryMode = false;
+    std::int16_t HistorySampleCount = 0;
+    bool SkipFirstStation = true;
+    bool HistoryTypeAdded = false;
+    bool MetricUnits = false;
+    // The converter's working sensor count, shared with the other readers.
+    std::int16_t NumSensors = 0;
+
+private:
+    void applyRecord(double record, const FieldArray& f, PDDXFile& pddx);
+    void sensorList(const FieldArray& f, PDDXFile& pddx, const char* element);
+    void temperatures(const FieldArray& f, PDDXFile& pddx);
+    void drop(const FieldArray& f, PDDXFile& pddx);
+};
+
+std::unique_ptr<ConverterReader> MakeF25Reader();
+
+// Helpers of the F25 record rules, exposed for tests.
+namespace f25 {
+// "DD-MMM-YYYY" from year, month and day fields read as 16-bit whole numbers (two-digit years
+// 0..29 are 2000..2029, 30..99 are 1930..1999; months and days beyond their range carry).
+// Throws when a field is not a number or the date is out of range.
+std::string DateText(const std::string& year, const std::string& month, const std::string& day);
+// "HH:MM:SS" from an hour and a minute field; text that is not a time of day comes back as
+// hour + ":" + minute + ":00".
+std::string TimeText(const std::string& hour, const std::string& minute);
+// The record number: the decimal number at the start of the field, 0 when none.
+double RecordNumber(const std::string& field);
+}  // namespace f25
+
+}  // namespace velkorn

@@ -1,0 +1,28 @@
+#pragma once
+// The PDDX reader of the converter (type code 0): the template's keys, then the file's
+// numbered test locations with their drops. The file is parsed once and every key answered
+// from the parsed text; keys the data set does not know are ignored.
+#include "converter/ConverterReader.h"
+
+#include <memory>
+#include <string>
+
+namespace velkorn {
+
+// The most test locations and drops together that one file may ask for beyond what its size
+// could hold (declared drops may be empty and so not written in the file).
+inline constexpr long long kPDDXExtraEntries = 200000;
+
+class PDDXFileReader : public ConverterReader {
+public:
+    // Never fails on a missing key, a missing section or a count that is not a number (it
+    // reads as empty or 0); a count beyond 16 bits, or counts asking for far more test
+    // locations and drops than the file could describe, throw ConversionError.
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    // The same from text in memory; `path` names the file in errors.
+    void ReadText(std::string_view text, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+};
+
+std::unique_ptr<ConverterReader> MakePDDXFileReader();
+
+}  // namespace velkorn

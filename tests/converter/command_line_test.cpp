@@ -1,0 +1,188 @@
+#include "converter/CommandLine.h"
+
+#include "converter/Conversion.h"
+#include "converter/ConverterPDDX.h"
+#include "platform/Text1252.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace velkorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ParseCase {
+    std::string text;
+    bool ok;
+    std::string path;
+    std::int32_t code;
+};
+
+TEST(ParseCommandLine, SplitsAtTheLastComma) {
+    const ParseCase cases[] = {
+        {"/data/Run1.FWD,8", true, "/data/Run1.FWD", 8},
+        {"/data/a,b/Run1.F25,1", true, "/data/a,b/Run1.F25", 1},
+        {"Run1,2", true, "Run1", 2},
+        {"x.F25, 1 ", true, "x.F25", 1},
+        {"x.F25,+1", true, "x.F25", 1},
+        {"x.F25,-1", true, "x.F25", -1},
+        {"x.F25,5", true, "x.F25", 5},
+        {"x.F25,2147483647", true, "x.F25", 2147483647},
+        {"x.F25", false, "", 0},
+        {"x.F25,", false, "", 0},
+        {"x.F25,abc", false, "", 0},
+        {"x.F25,1.5", false, "", 0},
+        {"x.F25,1x", false, "", 0},
+        {"x.F25,2147483648", false, "", 0},
+        {",1", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const ParseCase& c : cases) {
+        std::string error;
+        const std::optional<CommandLine> cl = ParseCommandLine(c.text, error);
+        ASSERT_EQ(cl.has_value(), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(cl->Path, c.path);
+            EXPECT_EQ(cl->FileType, c.code);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(OutputFileNameFor, OnlyTheFileNameCounts) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/data/Run1.FWD", "/data/Run1cvt.DDX"},  {"/data/Run1", "/data/Run1cvt.DDX"},
+        {"/data/a.b/run", "/data/a.b/runcvt.DDX"}, {"Run1.F25", "Run1cvt.DDX"},
+        {"/d/x.tar.F25", "/d/x.tarcvt.DDX"},       {"/d/.F25", "/d/cvt.DDX"},
+        {"/d/a.DDX", "/d/acvt.DDX"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(OutputFileNameFor(in), out) << in;
+}
+
+TEST(ArgumentText, JoinsTheArgumentsWithOneBlank) {
+    const char* argv[] = {"Velkorn", "/data/my", "run.F25,1"};
+    EXPECT_EQ(ArgumentText(3, argv), "/data/my run.F25,1");
+    EXPECT_EQ(ArgumentText(1, argv), "");
+}
+
+class RunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("velkorn_cl_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir);
+    }
+    std::string put(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / "data" / name, std::ios::binary) << bytes;
+        return (dir / "data" / name).string();
+    }
+    int run(const std::string& arg) {
+        ConverterRunState state;
+        err.str("");
+        return RunCommandLine(state, arg, dir / "home", err);
+    }
+    std::int32_t savedType() {
+        ConverterRunState s;
+        LoadSettings(s, dir / "home");
+        return s.Settings.FileType;
+    }
+    fs::path dir;
+    std::ostringstream err;
+};
+
+const std::string kF25 = "5301,a\r\n5301,x,x,x,x,0.0,x,x,L1,03,3,5,9,30\r\n1,700\r\n";
+
+TEST_F(RunTest, ConvertsAndRemembersTheType) {
+    const std::string in = put("Run1.F25", kF25);
+    EXPECT_EQ(run(in + ",1"), ExitConverted) << err.str();
+    EXPECT_EQ(err.str(), "");
+    const std::string out = plat::readFileBytes(dir / "data" / "Run1cvt.DDX");
+    EXPECT_NE(out.find("[Test Location 1]\r\n"), std::string::npos);
+    EXPECT_EQ(savedType(), 1);
+    EXPECT_EQ(run(in + ",0"), ExitConverted);
+    EXPECT_EQ(savedType(), 0);
+}
+
+TEST_F(RunTest, APathWithACommaConverts) {
+    fs::create_directories(dir / "data" / "a,b");
+    const std::string in = put("a,b/Run2.F25", kF25);
+    EXPECT_EQ(run(in + ",1"), ExitConverted) << err.str();
+    EXPECT_TRUE(fs::exists(dir / "data" / "a,b" / "Run2cvt.DDX"));
+}
+
+TEST_F(RunTest, PDDXOfAFileThatIsNotPDDXGivesTheHeadings) {
+    const std::string in = put("Run1.F25", kF25);
+    EXPECT_EQ(run(in + ",0"), ExitConverted) << err.str();
+    EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.DDX"),
+              plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / "headings.golden.DDX"));
+}
+
+struct FailCase {
+    const char* name;
+    std::string arg;  // "@" stands for the input's path
+    int status;
+    std::string message;  // a part of the one line on standard error
+    std::optional<std::int32_t> savedType;  // nullopt: the settings file is not written
+    std::string input = kF25;
+    bool outputIsAFolder = false;  // the output's name is taken by a folder that cannot be removed
+};
+
+class RunFailureTest : public RunTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndLeavesNoOutput) {
+    const FailCase& c = GetParam();
+    const std::string in = put("Run1.F25", c.input);
+    if (c.outputIsAFolder) {
+        fs::create_directories(dir / "data" / "Run1cvt.DDX");
+        put("Run1cvt.DDX/keep", "x");
+    }
+    // An older output of the same name in another case must not survive a failure.
+    put("Run1cvt.ddx", "old");
+    std::string arg = c.arg;
+    if (auto p = arg.find('@'); p != std::string::npos) arg.replace(p, 1, in);
+    EXPECT_EQ(run(arg), c.status);
+    const std::string message = err.str();
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    if (c.status != ExitBadArgument) {
+        EXPECT_FALSE(fs::is_regular_file(dir / "data" / "Run1cvt.DDX"));
+        EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.ddx"));
+    }
+    if (c.savedType) {
+        EXPECT_EQ(savedType(), *c.savedType);
+    } else {
+        EXPECT_FALSE(fs::exists(dir / "home" / "Config.bag"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RunFailureTest,
+    ::testing::Values(
+        FailCase{"UnknownCode5", "@,5", ExitUnknownFileType, "Run1.F25: unknown file type", 5},
+        FailCase{"NegativeCode", "@,-1", ExitUnknownFileType, "unknown file type", -1},
+        FailCase{"OutputCannotBeWritten", "@,1", ExitConversionFailed, "Run1cvt.DDX: cannot remove the previous output",
+                 1, kF25, true},
+        FailCase{"CodeAbove10", "@,11", ExitUnknownFileType, "unknown file type", 11},
+        FailCase{"NoComma", "@", ExitBadArgument, "no type code", std::nullopt},
+        FailCase{"NonNumericCode", "@,F25", ExitBadArgument, "not a whole number", std::nullopt},
+        FailCase{"MissingFile", "@x,1", ExitConversionFailed, "Run1.F25x: the file does not exist", 1},
+        FailCase{"ReaderError", "@,1", ExitConversionFailed, "Run1.F25: line 2 has more than 40 fields", 1,
+                 "5001,x\r\n1" + std::string(40 * 2, ',') + "\r\n"},
+        FailCase{"NoReaderYet", "@,2", ExitConversionFailed, "not available", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "converter/ConverterPDDX.h"
+#include "converter/readers/PDDXFileReader.h"
+
+#include "calibdata/PDDXModel.h"
+#include "platform/Text1252.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace velkorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string golden(const std::string& name) { return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name); }
+
+std::string value(const PDDXFile& p, std::string_view section, std::string_view key) {
+    return p.Sections()[section].Elements()[key].Value();
+}
+
+TEST(ConverterPDDX, TemplateHasEightSectionsAnd67Elements) {
+    PDDXFile p(VelkornPDDXSchema());
+    ASSERT_EQ(p.Sections().Count(), 8u);
+    std::size_t elements = 0, values = 0;
+    for (const PDDXSection& s : p.Sections())
+        for (const PDDXElement& e : s.Elements()) {
+            ++elements;
+            if (!e.Value().empty()) ++values;
+            EXPECT_EQ(e.Parent(), &s);
+            EXPECT_FALSE(e.Flagged());
+        }
+    EXPECT_EQ(elements, 67u);
+    EXPECT_EQ(values, 10u);
+    EXPECT_EQ(p.Sections()["Units"].Elements()["GPSUnits"].DataType(), pddxUnit);
+    EXPECT_EQ(p.Sections()["Operations Information"].Elements()["StartTime"].DataType(), pddxTime);
+}
+
+TEST(ConverterPDDX, FreshDataSetTextIsExactlyTheGolden) {
+    PDDXFile p(VelkornPDDXSchema());
+    EXPECT_EQ(PDDXOutput(p), golden("fresh.golden.DDX"));
+}
+
+TEST(ConverterPDDX, EmptySectionsAreWrittenAndValuesStandAsTheyAre) {
+    PDDXFile p(VelkornPDDXSchema());
+    p.Sections()["Location Identification"].Elements()["SiteName"].setValue("   ");
+    const std::string text = PDDXOutput(p);
+    EXPECT_NE(text.find("[Location Identification]\r\nSiteName =    \r\n\r\n"), std::string::npos);
+    EXPECT_NE(text.find("[Device Calibration]\r\n\r\n"), std::string::npos);
+}
+
+TEST(ConverterPDDX, AddElementOfAPresentHandleIsIgnored) {
+    PDDXFile p(VelkornPDDXSchema());
+    PDDXSection& ops = p.Sections()["Operations Information"];
+    ops.AddElement("FileName", "", pddxText, "first");  // present in the template: ignored
+    EXPECT_EQ(value(p, "Operations Information", "FileName"), "");
+    PDDXSection& loc = p.Sections()["Location Identification"];
+    loc.AddElement("Extra", "", pddxText, "first");
+    EXPECT_NO_THROW(loc.AddElement("EXTRA", "", pddxText, "second"));
+    EXPECT_EQ(loc.Elements().Count(), 6u);
+    EXPECT_EQ(value(p, "Location Identification", "extra"), "first");
+}
+
+TEST(ConverterPDDX, AddingAPresentTestLocationIsAnErrorAndKeepsTheFirst) {
+    PDDXFile p(VelkornPDDXSchema());
+    PDDXSection& first = p.AddTestLocation(1);
+    first.Elements()["TestLane"].setValue("L1");
+    EXPECT_THROW(p.AddTestLocation(1), PDDXDuplicateKey);
+    EXPECT_EQ(value(p, "Test Location 1", "TestLane"), "L1");
+    EXPECT_EQ(p.Sections().Count(), 9u);
+    EXPECT_EQ(value(p, "Deflection Data", "NumberOfTestLocations"), "0");  // numbered: counter left alone
+}
+
+TEST(ConverterPDDX, AddTestLocationCountsFromABlankCounter) {
+    PDDXFile p(VelkornPDDXSchema());
+    p.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].setValue(" ");
+    PDDXSection& s = p.AddTestLocation();
+    EXPECT_EQ(s.Handle(), "Test Location 1");
+    EXPECT_EQ(value(p, "Deflection Data", "NumberOfTestLocations"), "1");
+    const char* keys[] = {"TestLocation", "GPSLocation",  "TestLane",    "TestType",     "DropHistoryType",
+                          "TestTemperatures", "TestTime", "TestComment", "NumberOfDrops"};
+    ASSERT_EQ(s.Elements().Count(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(s.Elements().At(i).Handle(), keys[i]);
+    EXPECT_EQ(value(p, "Test Location 1", "NumberOfDrops"), "0");
+    p.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].setValue("x");
+    EXPECT_THROW(p.AddTestLocation(), PDDXConversionError);
+}
+
+TEST(ConverterPDDX, SectionAddDropDataNeedsAWholeNumber) {
+    PDDXFile p(VelkornPDDXSchema());
+    PDDXSection& s = p.AddTestLocation();
+    EXPECT_EQ(s.AddDropData().Handle(), "DropData_1");
+    EXPECT_EQ(value(p, "Test Location 1", "NumberOfDrops"), "1");
+    s.Elements()["NumberOfDrops"].setValue("");
+    EXPECT_THROW(s.AddDropData(), PDDXConversionError);
+    EXPECT_EQ(s.AddHistoryData(1, 2).Handle(), "DropHistoryData_1_2");
+}
+
+TEST(ConverterPDDX, FileAddDropDataSetsTheCountAndKeepsExistingDrops) {
+    PDDXFile p(VelkornPDDXSchema());
+    p.AddTestLocation();
+    PDDXSection& second = p.AddTestLocation();
+    for (int i = 0; i < 5; ++i) second.AddDropData().setValue("v" + std::to_string(i + 1));
+    AddDropData(p, 3);
+    EXPECT_EQ(value(p, "Test Location 2", "NumberOfDrops"), "3");
+    EXPECT_EQ(value(p, "Test Location 2", "DropData_2"), "v2");
+    EXPECT_EQ(value(p, "Test Location 2", "DropData_5"), "v5");  // higher drops stay
+    EXPECT_NE(PDDXOutput(p).find("DropData_5 = v5\r\n"), std::string::npos);
+    EXPECT_EQ(p.Sections()["Test Location 1"].Elements().Count(), 9u);
+}
+
+TEST(ConverterPDDX, FileAddDropDataWithoutATestLocationFailsAndChangesNothing) {
+    PDDXFile p(VelkornPDDXSchema());
+    EXPECT_THROW(AddDropData(p, 3), PDDXKeyNotFound);
+    EXPECT_EQ(PDDXOutput(p), golden("fresh.golden.DDX"));
+}
+
+// --- Reader ---
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("velkorn_pddx_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    }
+    fs::path dir;
+    ConverterRunState state;
+};
+
+TEST_F(ReaderTest, ReadsACalibrationProgramsFile) {
+    PDDXFile p(VelkornPDDXSchema());
+    state.Settings.NumSensors = 7;
+    PDDXFileReader().Read((fs::path(SKM_TEST_DATA_DIR) / "converter" / "skellmar_fwd.ddx").string(), p, state);
+    EXPECT_EQ(state.Settings.NumSensors, 9);
+    EXPECT_EQ(value(p, "Pavement Deflection Data Exchange File", "PDDXVersionNumber"), "1.0");
+    // Template values the file does not have become empty.
+    EXPECT_EQ(value(p, "Pavement Deflection Data Exchange File", "VelkornVersionNumber"), "");
+    EXPECT_EQ(value(p, "Device Information", "DeviceLoadType"), "");
+    EXPECT_EQ(value(p, "Device Information", "DeviceDesignationName"), "Dynatest FWD");
+    EXPECT_EQ(value(p, "Device Information", "DeviceSerialNumber"), "8002-123");
+    EXPECT_EQ(value(p, "Device Configuration", "LoadPlateRadius"), "150");
+    EXPECT_EQ(value(p, "Device Calibration", "NumberCalibrations"), "1");
+    EXPECT_EQ(p.Sections().Count(), 10u);  // unknown sections are not taken over
+    EXPECT_FALSE(p.Sections().Contains("Calibration Center"));
+    EXPECT_FALSE(p.Sections().Contains("Device Calibration_1"));
+    EXPECT_EQ(value(p, "Test Location 1", "NumberOfDrops"), "3");
+    EXPECT_EQ(value(p, "Test Location 1", "DropData_3"), "720, 102");
+    EXPECT_FALSE(p.Sections()["Test Location 1"].Elements().Contains("DropHistoryData_1_1"));
+    EXPECT_EQ(value(p, "Test Location 2", "DropData_1"), "690, 99");
+    EXPECT_EQ(p.Sections()["Test Location 2"].Elements().Count(), 10u);
+}
+
+TEST_F(ReaderTest, WhatTheConverterWritesReadsBackTheSame) {
+    PDDXFile p(VelkornPDDXSchema());
+    p.Sections()["Operations Information"].Elements()["OperatorName"].setValue("J. Smith");
+    for (int loc = 0; loc < 2; ++loc) {
+        PDDXSection& s = p.AddTestLocation();
+        s.Elements()["TestLane"].setValue("L" + std::to_string(loc));
+        for (int d = 0; d < 3; ++d) s.AddDropData().setValue(std::to_string(loc * 10 + d) + ", 1, 2");
+    }
+    const std::string text = PDDXOutput(p);
+    PDDXFile back(VelkornPDDXSchema());
+    PDDXFileReader().Read(write("a.DDX", text), back, state);
+    EXPECT_EQ(PDDXOutput(back), text);
+}
+
+TEST_F(ReaderTest, AFileThatIsNotPDDXGivesOnlyTheHeadings) {
+    PDDXFile p(VelkornPDDXSchema());
+    PDDXFileReader().Read(write("x.F25", "5001,FWDwin\r\n5301,x\r\n"), p, state);
+    EXPECT_EQ(PDDXOutput(p), golden("headings.golden.DDX"));
+}
+
+TEST_F(ReaderTest, ValuesAreCutTo254Bytes) {
+    PDDXFile p(VelkornPDDXSchema());
+    PDDXFileReader().Read(write("a.DDX", "[Location Identification]\nSiteName=" + std::string(300, 'x') + "\n"), p,
+                          state);
+    EXPECT_EQ(value(p, "Location Identification", "SiteName"), std::string(254, 'x'));
+}
+
+TEST_F(ReaderTest, SensorCountZeroOrEmptyLeavesTheWorkingCount) {
+    for (const char* count : {"0", "", "abc", "-3"}) {
+        PDDXFile p(VelkornPDDXSchema());
+        state.Settings.NumSensors = 7;
+        PDDXFileReader().Read(
+            write("a.DDX", std::string("[Device Configuration]\nNumberOfDeflectionSensors=") + count + "\n"), p, state);
+        EXPECT_EQ(state.Settings.NumSensors, 7) << count;
+    }
+}
+
+TEST_F(ReaderTest, CountsThatAreNotNumbersReadAsZero) {
+    PDDXFile p(VelkornPDDXSchema());
+    PDDXFileReader().Read(write("a.DDX", "[Deflection Data]\nNumberOfTestLocations=two\n"), p, state);
+    EXPECT_EQ(p.Sections().Count(), 8u);
+    PDDXFile q(VelkornPDDXSchema());
+    PDDXFileReader().Read(write("b.DDX", "[Deflection Data]\nNumberOfTestLocations=2\n[Test Location 1]\n"
+                                         "NumberOfDrops=x\nDropData_1=1\n[Test Location 2]\nNumberOfDrops=1\n"
+                                         "DropData_1=5\n"),
+                          q, state);
+    EXPECT_EQ(q.Sections()["Test Location 1"].Elements().Count(), 9u);  // no drops for a bad count
+    EXPECT_EQ(value(q, "Test Location 2", "DropData_1"), "5");
+}
+
+TEST_F(ReaderTest, CountsBeyondWhatTheDataSetHoldsAreErrors) {
+    const char* files[] = {
+        "[Deflection Data]\nNumberOfTestLocations=40000\n",
+        "[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=99999\n",
+        "[Deflection Data]\nNumberOfTestLocations=32767\n[Test Location 1]\nNumberOfDrops=32767\n"
+        "[Test Location 2]\nNumberOfDrops=32767\n[Test Location 3]\nNumberOfDrops=32767\n"
+        "[Test Location 4]\nNumberOfDrops=32767\n[Test Location 5]\nNumberOfDrops=32767\n"
+        "[Test Location 6]\nNumberOfDrops=32767\n[Test Location 7]\nNumberOfDrops=32767\n",
+    };
+    for (const char* text : files) {
+        PDDXFile p(VelkornPDDXSchema());
+        const std::string path = write("big.DDX", text);
+        try {
+            PDDXFileReader().Read(path, p, state);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.path(), path);
+        }
+    }
+}
+
+TEST_F(ReaderTest, DeclaredEmptyDropsOfABlankDataSetAreKept) {
+    PDDXFile p(VelkornPDDXSchema());
+    PDDXSection& s = p.AddTestLocation();
+    for (int i = 0; i < 4; ++i) s.AddDropData();
+    PDDXFile back(VelkornPDDXSchema());
+    PDDXFileReader().Read(write("blank.DDX", PDDXOutput(p)), back, state);
+    EXPECT_EQ(value(back, "Test Location 1", "NumberOfDrops"), "4");
+    EXPECT_TRUE(back.Sections()["Test Location 1"].Elements().Contains("DropData_4"));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "converter/ConverterSettings.h"
+
+#include "calibdata/ConverterFileType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+using namespace velkorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("velkorn_settings_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string bagBytes() const {
+        std::ifstream in(dir / "Config.bag", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    void writeBag(const std::string& bytes) const { std::ofstream(dir / "Config.bag", std::ios::binary) << bytes; }
+    std::string folder() const { return dir.string(); }
+    fs::path dir;
+};
+
+TEST(PropertyBag, RoundTripsTextAndNumbers) {
+    PropertyBag bag;
+    bag.WriteProperty("InputPath", "/data/with\nnewline and \"quotes\" \xB5");
+    bag.WriteProperty("FileType", std::int32_t{-7});
+    bag.WriteProperty("Empty", "");
+    PropertyBag back;
+    ASSERT_TRUE(back.SetContents(bag.Contents()));
+    EXPECT_EQ(back.ReadProperty("inputpath", "x"), "/data/with\nnewline and \"quotes\" \xB5");
+    EXPECT_EQ(back.ReadProperty("FILETYPE", std::int32_t{1}), -7);
+    EXPECT_TRUE(back.Contains("Empty"));
+    EXPECT_EQ(back.ReadProperty("Empty", "default"), "");
+    EXPECT_EQ(back.ReadProperty("Missing", "default"), "default");
+    EXPECT_EQ(back.ReadProperty("InputPath", std::int32_t{5}), 5);  // text that is no number
+}
+
+TEST(PropertyBag, DamagedOrForeignBytesReadAsEmpty) {
+    PropertyBag bag;
+    bag.WriteProperty("FileType", std::int32_t{8});
+    bag.WriteProperty("InputPath", "/data");
+    const std::string good = bag.Contents();
+    std::string flipped = good;
+    flipped[good.find("/data") + 1] = 'D';
+    const std::string damaged[] = {
+        "",
+        "garbage",
+        good.substr(0, good.size() - 1),                 // cut short
+        good.substr(0, good.size() / 2),                 // cut in the middle
+        flipped,                                         // a changed byte
+        good + "x",                                      // trailing bytes
+        "VelkornBag 2\nend 0 00000000\n",                // a later version
+        "VelkornBag 1\ns 99999 1\nA",                    // lengths beyond the bytes
+        "VelkornBag 1\ns 1 18446744073709551615\nA",     // huge length
+        std::string("\x00\x01\x02\x03", 4),
+    };
+    for (const std::string& bytes : damaged) {
+        PropertyBag b;
+        b.WriteProperty("Stale", "value");
+        EXPECT_FALSE(b.SetContents(bytes)) << bytes;
+        EXPECT_TRUE(b.empty());
+    }
+}
+
+TEST_F(SettingsTest, FirstStartWithoutConfigBag) {
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    EXPECT_EQ(s.Settings.InputPath, folder());
+    EXPECT_EQ(s.Settings.HistoryPath, folder());
+    EXPECT_EQ(s.Settings.ConfigPath, folder());
+    EXPECT_EQ(s.Settings.FileType, 1);
+    EXPECT_EQ(s.CurrentFileType, 1);
+    EXPECT_EQ(s.CurrentInputPath, folder());
+    EXPECT_EQ(s.Settings.NumSensors, 0);  // JILS defaults only with JILS DAT as the default
+    EXPECT_EQ(s.Settings.LoadPlateRadius, "");
+    EXPECT_FALSE(fs::exists(dir / "Config.bag"));  // reading creates nothing
+}
+
+TEST_F(SettingsTest, FoldersAndTypeRoundTrip) {
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    s.Settings.InputPath = "/data/in";
+    s.Settings.ConfigPath = "/data/cfg";
+    s.Settings.FileType = 2;
+    s.CurrentInputPath = "/working/copy";  // never saved
+    SaveSettings(s, dir);
+    ConverterRunState next;
+    LoadSettings(next, dir);
+    EXPECT_EQ(next.Settings.InputPath, "/data/in");
+    EXPECT_EQ(next.Settings.HistoryPath, folder());
+    EXPECT_EQ(next.Settings.ConfigPath, "/data/cfg");
+    EXPECT_EQ(next.Settings.FileType, 2);
+    EXPECT_EQ(next.CurrentFileType, 2);
+    EXPECT_EQ(next.CurrentInputPath, "/data/in");
+}
+
+struct JilsCase {
+    const char* name;
+    std::int32_t typeInUse;
+    std::int16_t sensors;
+    std::string radius, x, y;  // expected at the next start
+};
+
+class JilsDefaultsTest : public SettingsTest, public ::testing::WithParamInterface<JilsCase> {};
+
+TEST_P(JilsDefaultsTest, SavedOnlyWhileJilsDatIsInUse) {
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    s.Settings.FileType = toCode(ConverterFileType::JilsDat);
+    s.Settings.NumSensors = 8;
+    s.Settings.LoadPlateRadius = "5.9";
+    s.Settings.SensorXAxis = "0, 8, 12, 18, 24, 36, 48, 60";
+    s.Settings.SensorYAxis = "0, 0, 0, 0, 0, 0, 0, 0";
+    s.CurrentFileType = GetParam().typeInUse;
+    SaveSettings(s, dir);
+    ConverterRunState next;
+    LoadSettings(next, dir);
+    EXPECT_EQ(next.Settings.FileType, 6);
+    EXPECT_EQ(next.Settings.NumSensors, GetParam().sensors);
+    EXPECT_EQ(next.Settings.LoadPlateRadius, GetParam().radius);
+    EXPECT_EQ(next.Settings.SensorXAxis, GetParam().x);
+    EXPECT_EQ(next.Settings.SensorYAxis, GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, JilsDefaultsTest,
+                         ::testing::Values(JilsCase{"KuabInUse", 8, 7, "6", "", ""},
+                                           JilsCase{"JilsInUse", 6, 8, "5.9", "0, 8, 12, 18, 24, 36, 48, 60",
+                                                    "0, 0, 0, 0, 0, 0, 0, 0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, JilsKeysAreIgnoredWhenTheDefaultTypeIsNotJils) {
+    PropertyBag bag;
+    bag.WriteProperty("FileType", std::int32_t{9});
+    bag.WriteProperty("NumSensors", std::int32_t{9});
+    bag.WriteProperty("LoadPlateRadius", "5");
+    SaveBag(bag, dir / "Config.bag");
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    EXPECT_EQ(s.Settings.FileType, 9);
+    EXPECT_EQ(s.Settings.NumSensors, 0);
+    EXPECT_EQ(s.Settings.LoadPlateRadius, "");
+}
+
+TEST_F(SettingsTest, DamagedConfigBagGivesTheDefaultsAndIsReplacedAtTheNextSave) {
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    s.Settings.FileType = 8;
+    SaveSettings(s, dir);
+    std::string bytes = bagBytes();
+    writeBag(bytes.substr(0, bytes.size() - 5));
+    ConverterRunState damaged;
+    LoadSettings(damaged, dir);
+    EXPECT_EQ(damaged.Settings.FileType, 1);
+    EXPECT_EQ(damaged.Settings.InputPath, folder());
+
+    writeBag(std::string(100000, '\xFF'));
+    ConverterRunState foreign;
+    LoadSettings(foreign, dir);
+    EXPECT_EQ(foreign.Settings.FileType, 1);
+
+    foreign.Settings.FileType = 3;
+    SaveSettings(foreign, dir);
+    ConverterRunState repaired;
+    LoadSettings(repaired, dir);
+    EXPECT_EQ(repaired.Settings.FileType, 3);
+}
+
+TEST_F(SettingsTest, AFolderInPlaceOfConfigBagReadsAsDefaultsAndSavingFailsCleanly) {
+    fs::create_directory(dir / "Config.bag");
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    EXPECT_EQ(s.Settings.FileType, 1);
+    EXPECT_ANY_THROW(SaveSettings(s, dir));
+    EXPECT_TRUE(fs::is_directory(dir / "Config.bag"));
+}
+
+TEST_F(SettingsTest, SaveCreatesTheDataFolder) {
+    ConverterRunState s;
+    const fs::path nested = dir / "a" / "Velkorn";
+    LoadSettings(s, nested);
+    s.Settings.FileType = 9;
+    SaveSettings(s, nested);
+    ConverterRunState next;
+    LoadSettings(next, nested);
+    EXPECT_EQ(next.Settings.FileType, 9);
+}
+
+TEST(ConverterDataFolder, VelkornHomeFirstThenTheUsersDataFolder) {
+    const char* oldHome = std::getenv("VELKORN_HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedUserHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+
+    ::setenv("VELKORN_HOME", "/opt/velkorn/", 1);
+    EXPECT_EQ(ConverterDataFolder(), fs::path("/opt/velkorn"));
+    ::unsetenv("VELKORN_HOME");
+    ::setenv("XDG_DATA_HOME", "/xdg", 1);
+    EXPECT_EQ(ConverterDataFolder(), fs::path("/xdg/Velkorn"));
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(ConverterDataFolder(), fs::path("/home/u/.local/share/Velkorn"));
+
+    if (oldHome) ::setenv("VELKORN_HOME", savedHome.c_str(), 1);
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    ::setenv("HOME", savedUserHome.c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "converter/TextRoutines.h"
+
+#include "platform/FakeSeams.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+using namespace velkorn;
+
+namespace {
+
+std::vector<std::string> fieldsOf(const FieldArray& f) {
+    std::vector<std::string> out;
+    for (std::size_t i = 1; i <= f.count(); ++i) out.push_back(f[i]);
+    return out;
+}
+
+enum class Splitter { Comma, Tabbed, Spaces };
+
+struct SplitCase {
+    const char* name;
+    Splitter splitter;
+    std::string text;
+    std::vector<std::string> fields;
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitTest, FieldsAndCount) {
+    const SplitCase& c = GetParam();
+    FieldArray f(8);
+    // Leftovers of an earlier, longer line must not survive.
+    for (std::size_t i = 0; i <= 8; ++i) f.at(i) = "old";
+    std::string text = c.text;
+    switch (c.splitter) {
+    case Splitter::Comma: SplitComma(text, f); break;
+    case Splitter::Tabbed: SplitTabbed(text, f); break;
+    case Splitter::Spaces: SplitSpaces(text, f); break;
+    }
+    EXPECT_EQ(f[0], std::to_string(c.fields.size()));
+    EXPECT_EQ(fieldsOf(f), c.fields);
+    for (std::size_t i = c.fields.size() + 1; i <= 8; ++i) EXPECT_EQ(f[i], "") << "element " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splitters, SplitTest,
+    ::testing::Values(
+        SplitCase{"CommaThree", Splitter::Comma, "1,2,3", {"1", "2", "3"}},
+        SplitCase{"CommaEmptyMiddle", Splitter::Comma, "a,,b", {"a", "", "b"}},
+        SplitCase{"CommaQuoted", Splitter::Comma, "\"x,y\",z", {"\"x,y\"", "z"}},
+        SplitCase{"CommaTrailingSeparatorStays", Splitter::Comma, "a,b,", {"a", "b,"}},
+        SplitCase{"CommaLeadingSeparator", Splitter::Comma, ",a", {"", "a"}},
+        SplitCase{"CommaEmptyText", Splitter::Comma, "", {""}},
+        SplitCase{"CommaOneCharacter", Splitter::Comma, ",", {","}},
+        SplitCase{"CommaBlanksKept", Splitter::Comma, " a , b", {" a ", " b"}},
+        SplitCase{"CommaUnclosedQuote", Splitter::Comma, "\"a,b,c", {"\"a,b,c"}},
+        SplitCase{"TabbedSingleTab", Splitter::Tabbed, "\t", {"\t"}},
+        SplitCase{"TabbedTwo", Splitter::Tabbed, "a\tb", {"a", "b"}},
+        SplitCase{"TabbedCommaIsText", Splitter::Tabbed, "a,b\tc", {"a,b", "c"}},
+        SplitCase{"SpacesRuns", Splitter::Spaces, "  12  34 ", {"12", "34"}},
+        SplitCase{"SpacesEmpty", Splitter::Spaces, "", {}},
+        SplitCase{"SpacesAllBlank", Splitter::Spaces, "    ", {}},
+        SplitCase{"SpacesTabIsText", Splitter::Spaces, "a\tb c", {"a\tb", "c"}},
+        SplitCase{"SpacesQuotesAreText", Splitter::Spaces, "\"a b\"", {"\"a", "b\""}},
+        SplitCase{"SpacesOneWord", Splitter::Spaces, "x", {"x"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitSpaces, AppendsOneBlankToTheCallersText) {
+    FieldArray f(4);
+    std::string text = "  12  34 ";
+    SplitSpaces(text, f);
+    EXPECT_EQ(text, "  12  34  ");
+}
+
+TEST(SplitComma, TooManyFieldsThrowsAndKeepsTheCount) {
+    FieldArray f(3);
+    SplitComma("x", f);
+    EXPECT_THROW(SplitComma("1,2,3,4", f), std::out_of_range);
+    EXPECT_EQ(f[0], "1");  // the count of the earlier line stays
+    EXPECT_EQ(f[1], "1");  // the fields before the one that did not fit are stored
+    EXPECT_EQ(f[3], "3");
+    FieldArray s(1);
+    std::string text = "a b";
+    EXPECT_THROW(SplitSpaces(text, s), std::out_of_range);
+}
+
+TEST(FieldArray, IndexesAboveTheUpperBoundReadEmpty) {
+    FieldArray f(2);
+    SplitComma("a,b", f);
+    EXPECT_EQ(f[3], "");
+    EXPECT_EQ(f[1000], "");
+}
+
+struct UnitCase {
+    std::string in;
+    std::string out;
+};
+
+TEST(UnitName, Table) {
+    const UnitCase cases[] = {
+        {"kn", "kilo-Newton"}, {"KN", "kilo-Newton"},   {"mi", "mile"},         {"Ft", "foot"},
+        {"in", "inch"},        {"(in)", "inch"},        {"m", "meter"},         {"\xB5m", "micron"},
+        {"cm", "centimeter"},  {"(CM)", "centimeter"},  {"mm", "millimeter"},   {"um", "micron"},
+        {"lbf", "pound-force"}, {"kgf", "kilogram-force"}, {"\xB0""f", "Fahrenheit"}, {"F", "Fahrenheit"},
+        {"\xB0""C", "Celsius"}, {"c", "Celsius"},        {"hz", "Hertz"},        {"Mils", "mil"},
+        {"kPa", "kPa"},        {" kN", " kN"},          {"", ""},               {"mil", "mil"},
+    };
+    for (const UnitCase& c : cases) EXPECT_EQ(UnitName(c.in), c.out) << "input \"" << c.in << "\"";
+}
+
+TEST(DecimalPoint, ReplacesEveryComma) {
+    EXPECT_EQ(DecimalPoint("1,5"), "1.5");
+    EXPECT_EQ(DecimalPoint("1,5;2,25,"), "1.5;2.25.");
+    EXPECT_EQ(DecimalPoint("12"), "12");
+}
+
+TEST(ContainsText, IgnoresCase) {
+    EXPECT_TRUE(ContainsText("load", "Peak LOAD [kN]"));
+    EXPECT_TRUE(ContainsText("", "anything"));
+    EXPECT_FALSE(ContainsText("loads", "load"));
+    EXPECT_FALSE(ContainsText("x", ""));
+}
+
+TEST(FileTypeName, EveryCode) {
+    const char* names[] = {"PDDX",         "Dynatest F25",   "Dynatest F20 or FWD", "Carl Bro FWD",
+                           "Carl Bro INI", "Carl Bro History", "JILS DAT",          "JILS Setup.Par",
+                           "KUAB FWD",     "KUAB FVO.INI",   "JILS CFG"};
+    for (int code = 0; code <= 10; ++code) EXPECT_EQ(FileTypeName(code), names[code]) << code;
+    EXPECT_EQ(FileTypeName(11), "");
+    EXPECT_EQ(FileTypeName(-1), "");
+}
+
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("velkorn_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
+    std::filesystem::path dir;
+};
+
+TEST_F(FolderTest, FindFilesByExtensionMatchesTheEndOfTheNameWithoutRegardToCase) {
+    touch("DATA.DAT");
+    touch("b.dat");
+    touch("c.txt");
+    touch("RUNDAT");
+    std::filesystem::create_directory(dir / "sub.dat");
+    std::vector<std::string> found = FindFilesByExtension(dir.string(), "DAT");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"DATA.DAT", "RUNDAT", "b.dat"}));
+}
+
+TEST_F(FolderTest, FindFilesByExtensionInAnEmptyFolderFindsNothing) {
+    EXPECT_TRUE(FindFilesByExtension(dir.string(), "F25").empty());
+}
+
+TEST_F(FolderTest, FindFilesByExtensionOfAMissingFolderThrows) {
+    EXPECT_ANY_THROW(FindFilesByExtension((dir / "missing").string(), "F25"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrowseForFolder, ReturnsTheChosenFolderOrEmptyText) {
+    plat::ScopedFakeSeams fakes;
+    fakes.folders.answers.push_back(std::string("/data/fwd"));
+    fakes.folders.answers.push_back(std::nullopt);
+    EXPECT_EQ(BrowseForFolder("Select folder where input data files are located."), "/data/fwd");
+    EXPECT_EQ(BrowseForFolder("again"), "");
+    ASSERT_EQ(fakes.folders.asked.size(), 2u);
+    EXPECT_EQ(fakes.folders.asked[0].title, "Select folder where input data files are located.");
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Runs the Velkorn program as a process, as the calibration program and shell users do:
+// no display, one argument, a status and one line on standard error for every failure.
+#include "converter/ConverterSettings.h"
+#include "platform/Text1252.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+const fs::path kProgram = fs::path(SKM_BINARY_DIR) / "bin" / "Velkorn";
+const fs::path kData = fs::path(SKM_TEST_DATA_DIR) / "converter";
+
+struct ProcessResult {
+    int status = -1;
+    std::string err;
+    std::string out;
+};
+
+class VelkornProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("velkorn_proc_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+        fs::create_directories(dir / "work");
+        fs::copy_file(kData / "Run1.F25", dir / "work" / "Run1.F25");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program in the work folder with `args`, without a display.
+    ProcessResult run(const std::vector<std::string>& args) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+                v.rfind("QT_QPA_PLATFORM=", 0) == 0 || v.rfind("VELKORN_HOME=", 0) == 0)
+                continue;
+            env.push_back(v);
+        }
+        env.push_back("VELKORN_HOME=" + (dir / "home").string());
+        std::vector<char*> envp, argv;
+        for (std::string& v : env) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string program = kProgram.string();
+        argv.push_back(program.data());
+        std::vector<std::string> copies = args;
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string errPath = (dir / "stderr.txt").string();
+        const std::string outPath = (dir / "stdout.txt").string();
+        const std::string work = (dir / "work").string();
+
+        ProcessResult r;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (e < 0 || o < 0 || ::dup2(e, 2) < 0 || ::dup2(o, 1) < 0 || ::chdir(work.c_str()) != 0) ::_exit(126);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        r.err = plat::readFileBytes(errPath);
+        r.out = plat::readFileBytes(outPath);
+        return r;
+    }
+
+    std::int32_t savedType() {
+        velkorn::ConverterRunState s;
+        velkorn::LoadSettings(s, dir / "home");
+        return s.Settings.FileType;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(VelkornProcess, ConvertsAnF25FileToTheGolden) {
+    const ProcessResult r = run({"Run1.F25,1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    ASSERT_TRUE(fs::exists(dir / "work" / "Run1cvt.DDX"));
+    EXPECT_EQ(plat::readFileBytes(dir / "work" / "Run1cvt.DDX"), plat::readFileBytes(kData / "Run1cvt.golden.DDX"));
+    EXPECT_EQ(savedType(), 1);
+}
+
+TEST_F(VelkornProcess, AbsolutePathAndAFolderWithADotAndAComma) {
+    fs::create_directories(dir / "work" / "a.b,c");
+    fs::copy_file(kData / "Run1.F25", dir / "work" / "a.b,c" / "run");
+    const ProcessResult r = run({(dir / "work" / "a.b,c" / "run").string() + ",1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "work" / "a.b,c" / "runcvt.DDX"));
+}
+
+TEST_F(VelkornProcess, ThePathMayBeSplitAtItsBlanks) {
+    fs::copy_file(kData / "Run1.F25", dir / "work" / "my run.F25");
+    const ProcessResult r = run({"my", "run.F25,1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "work" / "my runcvt.DDX"));
+}
+
+struct Failure {
+    const char* name;
+    std::string arg;
+    int status;
+    std::string message;
+};
+
+class VelkornProcessFailure : public VelkornProcess, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(VelkornProcessFailure, ExitsNonZeroWithItsMessageAndLeavesNoOutput) {
+    const Failure& f = GetParam();
+    std::ofstream(dir / "work" / "Run1cvt.DDX") << "an older output";
+    if (std::string(f.name) == "OutputCannotBeWritten") {
+        fs::remove(dir / "work" / "Run1cvt.DDX");
+        fs::create_directories(dir / "work" / "Run1cvt.DDX" / "busy");
+    }
+    const ProcessResult r = run({f.arg});
+    EXPECT_EQ(r.status, f.status);
+    EXPECT_EQ(r.err.rfind("Velkorn: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(f.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    if (f.status != 2) {
+        EXPECT_FALSE(fs::is_regular_file(dir / "work" / "Run1cvt.DDX"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VelkornProcessFailure,
+    ::testing::Values(Failure{"UnknownCode", "Run1.F25,5", 3, "Run1.F25: unknown file type"},
+                      Failure{"MissingFile", "Run1.F2,1", 1, "Run1.F2: the file does not exist"},
+                      Failure{"NoComma", "Run1.F25", 2, "\"Run1.F25\": no type code"},
+                      Failure{"NonNumericCode", "Run1.F25,one", 2, "is not a whole number"},
+                      Failure{"OutputCannotBeWritten", "Run1.F25,1", 1, "Run1cvt.DDX: cannot remove the previous output"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
+    EXPECT_EQ(run({"Run1.F25,9"}).status, 1);  // no KUAB FVO.INI reader yet, but the type is kept
+    EXPECT_EQ(savedType(), 9);
+    EXPECT_EQ(run({"Run1.F25,0"}).status, 0);
+    EXPECT_EQ(savedType(), 0);
+    EXPECT_EQ(run({"Run1.F25,5"}).status, 3);
+    EXPECT_EQ(savedType(), 5);
+    EXPECT_EQ(run({"Run1.F25,x"}).status, 2);
+    EXPECT_EQ(savedType(), 5);  // a bad argument changes nothing
+}
+
+}  // namespace
