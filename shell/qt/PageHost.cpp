@@ -9,6 +9,14 @@ namespace shell {
 
 PageHost::PageHost(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("PageHost")); }
 
+// The pages go with the host; they need not tell a host that is itself going.
+PageHost::~PageHost() {
+    for (Page* p : pages_) {
+        disconnect(p, nullptr, this, nullptr);
+        p->host_ = nullptr;
+    }
+}
+
 void PageHost::addPage(Page* page) {
     if (!page || std::find(pages_.begin(), pages_.end(), page) != pages_.end()) return;
     page->setParent(this);

@@ -13,6 +13,7 @@ class PageHost : public QWidget {
     Q_OBJECT
 public:
     explicit PageHost(QWidget* parent = nullptr);
+    ~PageHost() override;
 
     // Takes the page (as its child), loads it at its design size and sizes it to the area.
     void addPage(Page* page);

@@ -1,0 +1,317 @@
+// Pages in their host with the shared header: the layout of a resized page, the header's
+// setters reaching every header, its looks, the front page, the Main Menu button on a real
+// page with a scripted message box, and a screenshot of a sample page.
+#include "RecordingPages.h"
+#include "platform/FakeSeams.h"
+#include "platform/qt/Colors.h"
+#include "shell/qt/Page.h"
+#include "shell/qt/PageHost.h"
+#include "shell/qt/ctrlHeader.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace shelltest;
+
+namespace {
+
+// A procedure page as a later subsystem would write it: controls, layout letters, handlers.
+class SamplePage : public shell::Page {
+public:
+    int loads = 0;
+    int activations = 0;
+
+    SamplePage(shell::ShellContext& ctx, const QString& name, const std::string& title)
+        : Page(ctx, name, 12000, 9000) {
+        addHeader(title);
+        addControl<QLabel>("lblInfo", 600, 1500, 6000, 600, "WCXYD", nullptr, QStringLiteral("Enter the value below."));
+        auto* frame = addControl<QFrame>("fraBox", 600, 2400, 6000, 3000, "WCXYD");
+        frame->setFrameShape(QFrame::Box);
+        addControl<QLineEdit>("txtValue", 300, 300, 2400, 375, "WCXYD", frame);
+        addControl<QPushButton>("cmdNext", 9600, 7800, 1800, 600, "WCXYD", nullptr, QStringLiteral("&Next"));
+        addControl<QPushButton>("cmdCorner", 10800, 8400, 1050, 450, "RB", nullptr, QStringLiteral("&Close"));
+        addControl<QLabel>("lblLoose", 600, 6000, 3000, 300, nullptr, nullptr, QStringLiteral("not laid out"));
+    }
+
+protected:
+    void Form_Load() override { ++loads; }
+    void Form_Activate() override { ++activations; }
+};
+
+// The main menu page, as far as the header needs it.
+class MenuPage : public shell::PageOf<pages::MainMenuPage> {
+public:
+    explicit MenuPage(shell::ShellContext& ctx) : PageOf(ctx, QStringLiteral("frmMainMenu"), 12000, 9000) {}
+    void cmdEditSetup_Click() override {}
+    void cmdCalLoadCell_Click() override {}
+    void cmdRefCalDefAccel_Click() override {}
+    void cmdRelativeCal_Click() override {}
+    void SetEditSetupColour(pages::Colour) override {}
+    void SetCalLoadCellEnabled(bool) override {}
+    void SetCalLoadCellColour(pages::Colour) override {}
+    void SetRefCalDefAccelEnabled(bool) override {}
+    void SetRefCalDefAccelColour(pages::Colour) override {}
+};
+
+QString text(QWidget* root, const char* name) {
+    auto* l = root->findChild<QLabel*>(QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+class PageTest : public testing::Test {
+protected:
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    shell::Clone clone;
+    pages::Pages registry;
+    shell::ShellContext ctx{*state, clone, registry, nullptr};
+    shell::PageHost host;
+    SamplePage* a = nullptr;
+    SamplePage* b = nullptr;
+    MenuPage* menu = nullptr;
+
+    void SetUp() override {
+        a = new SamplePage(ctx, QStringLiteral("frmSample"), "Sample Page");
+        b = new SamplePage(ctx, QStringLiteral("frmOther"), "Other Page");
+        menu = new MenuPage(ctx);
+        registry.mainMenu = menu;
+        host.resize(800, 600);  // 12000 x 9000 twips
+        host.addPage(a);
+        host.addPage(b);
+        host.addPage(menu);
+        host.show();
+        host.bringToFront(a);
+    }
+
+    shell::ctrlHeader* headerA() { return a->header(); }
+    shell::ctrlHeader* headerB() { return b->header(); }
+};
+
+}  // namespace
+
+TEST_F(PageTest, EverySetterReachesBothHeaders) {
+    clone.SetBoardName("KUSB-3116");
+    clone.SetProcedureName("Load Cell Calibration");
+    clone.SetFWDOwnerName("State DOT");
+    clone.SetFWDName("FWD 8002-123");
+    for (shell::ctrlHeader* h : {headerA(), headerB()}) {
+        EXPECT_EQ(text(h, "lblBoardName"), "DAQ Board: KUSB-3116");
+        EXPECT_EQ(text(h, "lblProcedureName"), "Load Cell Calibration");
+        EXPECT_EQ(text(h, "lblFWDOwner"), "FWD Owner: State DOT");
+        EXPECT_EQ(text(h, "lblFWDName"), "FWD Name: FWD 8002-123");
+        EXPECT_FALSE(h->findChild<QLabel*>("lblFWDOwner")->isHidden());
+        EXPECT_EQ(h->BoardName(), "KUSB-3116");
+        EXPECT_EQ(h->FWDOwnerName(), "State DOT");
+        EXPECT_EQ(h->FWDNameCtrl(), "FWD 8002-123");
+    }
+}
+
+TEST_F(PageTest, WritingOneHeaderReachesTheOther) {
+    headerA()->setProcedureName("Sensor Calibration");
+    EXPECT_EQ(clone.GetProcedureName(), "Sensor Calibration");
+    EXPECT_EQ(text(headerB(), "lblProcedureName"), "Sensor Calibration");
+    headerB()->setFWDOwnerName("County");
+    EXPECT_EQ(headerA()->FWDOwnerName(), "County");
+    EXPECT_EQ(text(headerA(), "lblFWDOwner"), "FWD Owner: County");
+}
+
+TEST_F(PageTest, HeadersShowDesignTextsUntilTheFirstWrite) {
+    EXPECT_EQ(text(headerA(), "lblProcedureName"), "Procedure Name");
+    EXPECT_TRUE(headerA()->findChild<QLabel*>("lblFWDOwner")->isHidden());
+    EXPECT_TRUE(headerA()->findChild<QLabel*>("lblFWDName")->isHidden());
+    EXPECT_EQ(headerA()->findChild<QPushButton*>("cmdMainMenu")->text(), "&Main Menu");
+}
+
+TEST_F(PageTest, SameValueSkipsCloneButRefreshesThisHeader) {
+    clone.SetBoardName("Simulator");
+    Log log;
+    RecHeader spy(log);
+    clone.RegisterHeader(&spy);
+    state->ReviewMode = true;
+    headerA()->setBoardName("Simulator");
+    EXPECT_TRUE(log.empty());  // Clone's setter was not called
+    EXPECT_EQ(text(headerA(), "lblBoardName"), "Review Mode");
+    EXPECT_EQ(text(headerB(), "lblBoardName"), "DAQ Board: Simulator");  // not written
+    clone.UnregisterHeader(&spy);
+}
+
+struct BoardLookCase {
+    bool review;
+    bool fieldRelative;
+    const char* board;
+    const char* text;
+    pages::Colour colour;
+    bool visible;
+};
+
+class BoardLabel : public PageTest, public testing::WithParamInterface<BoardLookCase> {};
+
+TEST_P(BoardLabel, ByValue) {
+    const BoardLookCase& k = GetParam();
+    state->ReviewMode = k.review;
+    state->FieldRelativeMode = k.fieldRelative;
+    clone.SetBoardName(k.board);
+    for (shell::ctrlHeader* h : {headerA(), headerB()}) {
+        auto* l = h->findChild<QLabel*>("lblBoardName");
+        EXPECT_EQ(l->text(), k.text);
+        EXPECT_EQ(plat::backColor(l), k.colour);
+        EXPECT_EQ(l->palette().color(QPalette::Window), plat::basicColor(k.colour));
+        EXPECT_EQ(!l->isHidden(), k.visible);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Header, BoardLabel,
+                         testing::Values(BoardLookCase{false, false, "KUSB-3116", "DAQ Board: KUSB-3116",
+                                                       pages::ColourWindowBackground, true},
+                                         BoardLookCase{true, false, "No Board: Review", "Review Mode",
+                                                       pages::ColourRed, true},
+                                         BoardLookCase{false, true, "Monthly Cal", "DAQ Board: Monthly Cal",
+                                                       pages::ColourWindowBackground, false}));
+
+TEST_F(PageTest, OwnerAndNameLooksFollowTheBoardAtTheTimeOfWriting) {
+    clone.SetBoardName("Simulator");
+    clone.SetFWDOwnerName("State DOT");
+    auto* owner = headerB()->findChild<QLabel*>("lblFWDOwner");
+    EXPECT_EQ(plat::backColor(owner), pages::ColourLightOrange);
+    clone.SetBoardName("KUSB-3116");
+    EXPECT_EQ(plat::backColor(owner), pages::ColourLightOrange);  // only the next write changes it
+    clone.SetFWDName("FWD 1");
+    EXPECT_EQ(plat::backColor(headerB()->findChild<QLabel*>("lblFWDName")), pages::ColourWindowBackground);
+    clone.SetFWDOwnerName("");
+    EXPECT_TRUE(owner->isHidden());
+}
+
+TEST_F(PageTest, PageTitleBelongsToOneHeader) {
+    EXPECT_EQ(headerA()->PageTitle(), "Sample Page");
+    EXPECT_EQ(text(headerA(), "lblPageTitle"), "Sample Page");
+    headerB()->setPageTitle("Prerequisites");
+    EXPECT_EQ(text(headerB(), "lblPageTitle"), "Prerequisites");
+    EXPECT_EQ(text(headerA(), "lblPageTitle"), "Sample Page");
+}
+
+TEST_F(PageTest, HostKnowsTheFrontPageAndActivatesOnlyOnChange) {
+    EXPECT_EQ(host.frontPageName(), "frmSample");
+    EXPECT_EQ(a->loads, 1);
+    EXPECT_EQ(b->loads, 1);
+    EXPECT_EQ(a->activations, 1);
+    EXPECT_EQ(b->activations, 0);
+    EXPECT_TRUE(host.bringToFront(QStringLiteral("frmOther")));
+    EXPECT_EQ(host.frontPage(), b);
+    EXPECT_TRUE(b->isFront());
+    EXPECT_EQ(b->activations, 1);
+    host.bringToFront(b);
+    EXPECT_EQ(b->activations, 1);
+    EXPECT_FALSE(host.bringToFront(QStringLiteral("frmNowhere")));
+    EXPECT_EQ(host.frontPageName(), "frmOther");
+    a->bringToFront();
+    EXPECT_EQ(host.frontPageName(), "frmSample");
+    EXPECT_EQ(host.pages().size(), 3u);
+    EXPECT_EQ(host.page(QStringLiteral("frmMainMenu")), menu);
+}
+
+TEST_F(PageTest, LayoutRecordsPageControlsNotTheHeadersOwn) {
+    // header, lblInfo, fraBox, txtValue (inside the frame), cmdNext, cmdCorner; lblLoose has no tag
+    EXPECT_EQ(a->layout().RecordedControls().size(), 6u);
+    EXPECT_EQ(headerA()->layout().RecordedControls().size(), 6u);
+}
+
+TEST_F(PageTest, DoubleSizeAndBackRestoresEveryControl) {
+    std::map<QWidget*, QRect> design;
+    std::map<QWidget*, double> fonts;
+    const QList<QWidget*> all = a->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        design[w] = w->geometry();
+        fonts[w] = w->font().pointSizeF();
+    }
+    auto* next = a->findChild<QPushButton*>("cmdNext");
+    auto* corner = a->findChild<QPushButton*>("cmdCorner");
+    auto* title = headerA()->findChild<QLabel*>("lblPageTitle");
+
+    host.resize(1600, 1200);
+    EXPECT_EQ(a->size(), QSize(1600, 1200));
+    EXPECT_EQ(b->size(), QSize(1600, 1200));
+    EXPECT_EQ(next->geometry(), QRect(1280, 1040, 240, 80));
+    EXPECT_EQ(next->font().pointSizeF(), 16.0);  // 8.25 recorded as 8, doubled
+    EXPECT_EQ(corner->geometry(), QRect(1600 - 10 - 70, 1200 - 10 - 30, 70, 30));  // right and bottom gaps kept
+    EXPECT_EQ(headerA()->geometry(), QRect(0, 0, 1600, 132));  // stretched, height in proportion
+    EXPECT_EQ(title->geometry(), QRect(480, 0, 880, 66));
+    EXPECT_EQ(title->font().pointSizeF(), 32.0);  // 15.75 recorded as 16, doubled
+
+    host.resize(800, 600);
+    for (QWidget* w : all) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QString n = w->objectName();
+        if (n == "lblBoardName" || n == "lblFWDOwner" || n == "lblFWDName") {
+            // sized to their text: only the place and height are the layout's
+            EXPECT_EQ(w->pos(), design[w].topLeft());
+            EXPECT_EQ(w->height(), design[w].height());
+        } else {
+            EXPECT_EQ(w->geometry(), design[w]);
+        }
+    }
+    EXPECT_EQ(next->font().pointSizeF(), 8.0);
+    EXPECT_EQ(title->font().pointSizeF(), 16.0);
+}
+
+TEST_F(PageTest, MainMenuButtonAsksAndLeavesForTheMainMenu) {
+    plat::ScopedFakeSeams fakes;
+    fakes.box.answers.push_back(plat::vbYes);
+    state->CurrentProcStep = StepCode::SensorRefDrops;
+    state->ReviewMode = true;
+    clone.SetProcedureName("Deflection Sensor Calibration");
+
+    QTest::mouseClick(headerA()->findChild<QPushButton*>("cmdMainMenu"), Qt::LeftButton);
+
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].title, "Return to Main Menu");
+    EXPECT_EQ(fakes.box.asked[0].text,
+              "Do you really want to go to the MainMenu?\r\n\r\n"
+              "If you click yes, you will lose the data from this calibration trial.\r\n\r\n"
+              "No data for any previous trials will be lost.");
+    EXPECT_EQ(fakes.box.asked[0].buttons, plat::vbYesNo);
+    EXPECT_EQ(fakes.box.asked[0].defaultButton, plat::vbDefaultButton2);
+    EXPECT_EQ(fakes.box.asked[0].icon, plat::vbExclamation);
+    EXPECT_EQ(host.frontPageName(), "frmMainMenu");
+    EXPECT_TRUE(state->StopRequested);
+    EXPECT_EQ(text(headerA(), "lblProcedureName"), "");
+    EXPECT_EQ(text(headerB(), "lblProcedureName"), "");
+}
+
+TEST_F(PageTest, MainMenuButtonAnsweredNoStaysOnThePage) {
+    plat::ScopedFakeSeams fakes;
+    fakes.box.answers.push_back(plat::vbNo);
+    state->CurrentProcStep = StepCode::LoadCellDrops;
+    clone.SetProcedureName("Load Cell Calibration");
+    QTest::mouseClick(headerA()->findChild<QPushButton*>("cmdMainMenu"), Qt::LeftButton);
+    EXPECT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(host.frontPageName(), "frmSample");
+    EXPECT_FALSE(state->StopRequested);
+    EXPECT_EQ(text(headerB(), "lblProcedureName"), "Load Cell Calibration");
+}
+
+TEST_F(PageTest, ScreenshotOfSamplePage) {
+    state->ReviewMode = false;
+    clone.SetBoardName("Simulator");
+    clone.SetFWDOwnerName("State DOT");
+    clone.SetFWDName("FWD 8002-123");
+    clone.SetProcedureName("Load Cell Calibration");
+    const QDir dir(QStringLiteral(SKM_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    const QString path = dir.filePath(QStringLiteral("shell_sample_page.png"));
+    const QImage shot = host.grab().toImage();
+    ASSERT_TRUE(shot.save(path));
+    const QImage back(path);
+    ASSERT_EQ(back.size(), QSize(800, 600));
+    // The owner label is painted light orange.
+    auto* owner = headerA()->findChild<QLabel*>("lblFWDOwner");
+    const QPoint inside = owner->mapTo(&host, QPoint(1, 1));
+    EXPECT_EQ(back.pixelColor(inside), QColor(255, 192, 128));
+}
