@@ -1,0 +1,341 @@
+// The Qt seams: the message box (buttons, default, Escape, the Help button that leaves the
+// box open), the input box, the file dialogs' filter strings, the help viewer, the PDF
+// printer and the colour numbers.
+#include "platform/FakeSeams.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/HelpViewer.h"
+#include "platform/qt/QtSeams.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+QStringList buttonNames(const plat::MsgBoxDialog& box) {
+    QStringList names;
+    for (QPushButton* b : box.buttons()) names << b->objectName();
+    return names;
+}
+
+// Runs `act` on the modal dialog once the event loop of its exec() is running.
+void whenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        act(modal);
+    });
+}
+
+}  // namespace
+
+// ---- Message box ---------------------------------------------------------------------------
+
+struct ButtonSetCase {
+    int buttons;
+    int defaultButton;
+    QStringList names;
+    int defaultIndex;
+};
+
+class MsgBoxButtons : public testing::TestWithParam<ButtonSetCase> {};
+
+TEST_P(MsgBoxButtons, SetAndDefault) {
+    const ButtonSetCase& k = GetParam();
+    plat::MessageBoxRequest r;
+    r.buttons = k.buttons;
+    r.defaultButton = k.defaultButton;
+    plat::MsgBoxDialog box(r);
+    EXPECT_EQ(buttonNames(box), k.names);
+    for (int i = 0; i < int(box.buttons().size()); ++i) EXPECT_EQ(box.buttons()[i]->isDefault(), i == k.defaultIndex);
+    EXPECT_EQ(box.findChild<QPushButton*>("cmdHelp"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, MsgBoxButtons,
+    testing::Values(ButtonSetCase{plat::vbOKOnly, plat::vbDefaultButton1, {"cmdOK"}, 0},
+                    ButtonSetCase{plat::vbOKCancel, plat::vbDefaultButton2, {"cmdOK", "cmdCancel"}, 1},
+                    ButtonSetCase{plat::vbAbortRetryIgnore, plat::vbDefaultButton3,
+                                  {"cmdAbort", "cmdRetry", "cmdIgnore"}, 2},
+                    ButtonSetCase{plat::vbYesNoCancel, plat::vbDefaultButton3, {"cmdYes", "cmdNo", "cmdCancel"}, 2},
+                    ButtonSetCase{plat::vbYesNo, plat::vbDefaultButton2, {"cmdYes", "cmdNo"}, 1},
+                    ButtonSetCase{plat::vbRetryCancel, plat::vbDefaultButton1, {"cmdRetry", "cmdCancel"}, 0},
+                    // a default beyond the set falls back to the first button
+                    ButtonSetCase{plat::vbOKOnly, plat::vbDefaultButton3, {"cmdOK"}, 0}));
+
+TEST(MsgBox, ShowsTextLinesAndTitle) {
+    plat::MessageBoxRequest r;
+    r.title = "Return to Main Menu";
+    r.text = "First line\r\n\r\nCaf\xE9 line";
+    r.icon = plat::vbExclamation;
+    plat::MsgBoxDialog box(r);
+    EXPECT_EQ(box.windowTitle(), "Return to Main Menu");
+    EXPECT_EQ(box.findChild<QLabel*>("lblText")->text(), QString::fromUtf8("First line\n\nCafé line"));
+    EXPECT_NE(box.findChild<QLabel*>("lblIcon"), nullptr);
+}
+
+TEST(MsgBox, UntitledBoxTakesTheProgramTitle) {
+    plat::setAppTitle("Skellmar");
+    plat::MsgBoxDialog box(plat::MessageBoxRequest{});
+    EXPECT_EQ(box.windowTitle(), "Skellmar");
+}
+
+TEST(MsgBox, HelpButtonShowsTheTopicAndLeavesTheBoxOpen) {
+    plat::ScopedFakeSeams fakes;
+    plat::MessageBoxRequest r;
+    r.text = "Message text";
+    r.buttons = plat::vbYesNo;
+    r.helpButton = true;
+    r.helpFile = "/opt/skellmar/SkellmarHelp.hlp";
+    r.helpContext = 10300;
+    plat::MsgBoxDialog box(r);
+    box.show();
+    QTest::mouseClick(box.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+    ASSERT_EQ(fakes.help.contexts.size(), 1u);
+    EXPECT_EQ(fakes.help.contexts[0], std::make_pair(std::string("/opt/skellmar/SkellmarHelp.hlp"), 10300));
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.answer(), 0);
+    QTest::mouseClick(box.findChild<QPushButton*>("cmdNo"), Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.answer(), plat::vbNo);
+}
+
+struct EscapeCase {
+    int buttons;
+    int answer;  // 0: the box stays open
+};
+
+class MsgBoxEscape : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(MsgBoxEscape, AnswersCancelOrOKOrStays) {
+    plat::MessageBoxRequest r;
+    r.buttons = GetParam().buttons;
+    plat::MsgBoxDialog box(r);
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(box.answer(), GetParam().answer);
+    EXPECT_EQ(box.isVisible(), GetParam().answer == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxEscape,
+                         testing::Values(EscapeCase{plat::vbOKOnly, plat::vbOK},
+                                         EscapeCase{plat::vbOKCancel, plat::vbCancel},
+                                         EscapeCase{plat::vbYesNoCancel, plat::vbCancel},
+                                         EscapeCase{plat::vbYesNo, 0},
+                                         EscapeCase{plat::vbAbortRetryIgnore, 0}));
+
+TEST(MsgBoxService, ReturnsTheClickedButton) {
+    plat::QtMessageBoxService service;
+    plat::MessageBoxRequest r;
+    r.buttons = plat::vbYesNoCancel;
+    whenModal([](QWidget* box) { QTest::mouseClick(box->findChild<QPushButton*>("cmdNo"), Qt::LeftButton); });
+    EXPECT_EQ(service.show(r), plat::vbNo);
+}
+
+TEST(MsgBoxService, EnterTakesTheDefaultButton) {
+    plat::QtMessageBoxService service;
+    plat::MessageBoxRequest r;
+    r.buttons = plat::vbYesNo;
+    r.defaultButton = plat::vbDefaultButton2;
+    whenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(service.show(r), plat::vbNo);
+}
+
+// ---- Input box -------------------------------------------------------------------------------
+
+TEST(InputBox, OfferTheDefaultAndReturnTheTypedText) {
+    plat::QtInputBoxService service;
+    plat::InputBoxRequest r;
+    r.prompt = "Enter the operator's name";
+    r.title = "Operator";
+    r.defaultText = "J. Doe";
+    whenModal([](QWidget* box) {
+        EXPECT_EQ(box->windowTitle(), "Operator");
+        EXPECT_EQ(box->findChild<QLabel*>("lblPrompt")->text(), "Enter the operator's name");
+        auto* input = box->findChild<QLineEdit*>("txtInput");
+        EXPECT_EQ(input->text(), "J. Doe");
+        input->clear();
+        QTest::keyClicks(input, "M. Roe");
+        QTest::mouseClick(box->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(service.ask(r), std::optional<std::string>("M. Roe"));
+}
+
+TEST(InputBox, CancelGivesNoText) {
+    plat::QtInputBoxService service;
+    whenModal([](QWidget* box) { QTest::mouseClick(box->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton); });
+    EXPECT_EQ(service.ask(plat::InputBoxRequest{"Prompt", "Title", "x"}), std::nullopt);
+}
+
+// ---- File dialogs ------------------------------------------------------------------------------
+
+struct FilterCase {
+    const char* filter;
+    QStringList qt;
+};
+
+class FileFilters : public testing::TestWithParam<FilterCase> {};
+
+TEST_P(FileFilters, BecomeQtNameFilters) { EXPECT_EQ(plat::qtNameFilters(GetParam().filter), GetParam().qt); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Strings, FileFilters,
+    testing::Values(FilterCase{"FWD Cal. Center Files|*.ini", {"FWD Cal. Center Files (*.ini)"}},
+                    FilterCase{"PDDX Files|*.ddx|All Files|*.*", {"PDDX Files (*.ddx)", "All Files (*.*)"}},
+                    FilterCase{"Dynatest|*.fwd;*.F25", {"Dynatest (*.fwd *.F25)"}},
+                    FilterCase{"", {}},
+                    FilterCase{"Name without pattern", {}},
+                    FilterCase{"A|*.a|B", {"A (*.a)"}}));
+
+TEST(FileDialog, OpenReturnsTheChosenFileAndCancelReturnsNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("OrvaneCenterConfig.ini");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    plat::QtFileDialogService service;
+    plat::FileDialogRequest r;
+    r.title = "Open center configuration";
+    r.filter = "FWD Cal. Center Files|*.ini";
+    r.initialDir = dir.path().toStdString();
+    r.fileName = "OrvaneCenterConfig.ini";
+    r.mustExist = true;
+    whenModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Open center configuration");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(service.open(r), std::optional<std::string>(file.toStdString()));
+    whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+    EXPECT_EQ(service.open(r), std::nullopt);
+}
+
+// ---- Help viewer -------------------------------------------------------------------------------
+
+class HelpViewerTest : public testing::Test {
+protected:
+    QTemporaryDir root;
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath("SkellmarHelp"));
+        write("SkellmarHelp/index.html", "<html><body><h1>Contents</h1></body></html>");
+        write("SkellmarHelp/100.html", "<html><body><h1>About Skellmar</h1></body></html>");
+    }
+    void write(const char* name, const char* html) {
+        QFile f(QDir(root.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html);
+    }
+};
+
+TEST_F(HelpViewerTest, ShowsTheTopicOfAContext) {
+    plat::QtHelpService help("", {root.path()});
+    help.showContext("C:\\Program Files\\Skellmar\\skellmarhelp.HLP", 100);  // any case, Windows separators
+    ASSERT_NE(help.viewer(), nullptr);
+    EXPECT_TRUE(help.viewer()->isVisible());
+    EXPECT_TRUE(help.viewer()->currentPage().endsWith("SkellmarHelp/100.html"));
+    EXPECT_EQ(help.viewer()->note(), "");
+}
+
+TEST_F(HelpViewerTest, UnknownTopicShowsTheContentsWithANote) {
+    plat::QtHelpService help("/opt/skellmar/SkellmarHelp.hlp", {root.path()});
+    help.showContext("", 10300);  // the default help file
+    EXPECT_TRUE(help.viewer()->currentPage().endsWith("SkellmarHelp/index.html"));
+    EXPECT_EQ(help.viewer()->note(), "There is no help topic 10300; the contents are shown.");
+    help.showContents("");
+    EXPECT_TRUE(help.viewer()->currentPage().endsWith("SkellmarHelp/index.html"));
+    EXPECT_EQ(help.viewer()->note(), "");
+}
+
+TEST_F(HelpViewerTest, MissingHelpFileIsReported) {
+    plat::QtHelpService help("", {root.path()});
+    help.showContents("/opt/skellmar/VelkornHelp.hlp");
+    EXPECT_EQ(help.viewer()->currentPage(), "");
+    EXPECT_EQ(help.viewer()->note(), "The help file /opt/skellmar/VelkornHelp.hlp was not found.");
+}
+
+// ---- Printer -------------------------------------------------------------------------------------
+
+namespace {
+int countPdfPages(const QByteArray& pdf) {
+    int n = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s") ++n;
+    return n;
+}
+}  // namespace
+
+TEST(PdfPrinter, WritesOnePdfPagePerPageOfTheJob) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("report.pdf").toStdString();
+    auto printer = plat::QtPrinterService::pdfFile(path);
+    plat::PrintJob job;
+    job.title = "Load Cell Report";
+    job.pages = {{"Load Cell Calibration", "Trial 1"}, {"Page two"}};
+    printer.print(job);
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(countPdfPages(pdf), 2);
+    // nothing but the target is left in the folder
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+}
+
+TEST(PdfPrinter, UnwritableFolderIsAnError) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("missing-folder/report.pdf").toStdString();
+    auto printer = plat::QtPrinterService::pdfFile(path);
+    EXPECT_THROW(printer.print(plat::PrintJob{}), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// ---- Colour numbers --------------------------------------------------------------------------------
+
+struct ColourCase {
+    std::uint32_t number;
+    QColor colour;
+};
+
+class ColourNumbers : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(ColourNumbers, BecomeQColor) { EXPECT_EQ(plat::basicColor(GetParam().number), GetParam().colour); }
+
+INSTANTIATE_TEST_SUITE_P(Values, ColourNumbers,
+                         testing::Values(ColourCase{0x0000FF, QColor(255, 0, 0)},
+                                         ColourCase{0x00FF00, QColor(0, 255, 0)},
+                                         ColourCase{0xFF0000, QColor(0, 0, 255)},
+                                         ColourCase{0xFFFF80, QColor(128, 255, 255)},   // light cyan
+                                         ColourCase{0x80C0FF, QColor(255, 192, 128)},   // light orange
+                                         ColourCase{0x80FFFF, QColor(255, 255, 128)},   // light yellow
+                                         ColourCase{0x000000, QColor(0, 0, 0)},
+                                         ColourCase{0xFFFFFF, QColor(255, 255, 255)}));
+
+TEST(ColourNumbersSystem, FollowThePalette) {
+    EXPECT_EQ(plat::basicColor(0x80000005), QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(plat::basicColor(0x8000000F), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(plat::basicColor(0x80000008), QApplication::palette().color(QPalette::WindowText));
+}
+
+TEST(ColourNumbersSystem, BackColorRoundTrips) {
+    QLabel label;
+    plat::setBackColor(&label, 0x80C0FF);
+    EXPECT_EQ(plat::backColor(&label), 0x80C0FFu);
+    EXPECT_EQ(label.palette().color(QPalette::Window), QColor(255, 192, 128));
+    plat::setBackColor(&label, 0x80000005);
+    EXPECT_EQ(plat::backColor(&label), 0x80000005u);  // a system colour stays a system colour
+    QPushButton fresh;
+    const QColor face = fresh.palette().color(QPalette::Button);
+    EXPECT_EQ(plat::backColor(&fresh),
+              std::uint32_t(face.red()) | (std::uint32_t(face.green()) << 8) | (std::uint32_t(face.blue()) << 16));
+}
