@@ -1,9 +1,12 @@
 // Reading every key of a large INI file must take well under a second: the file is
 // parsed once into an index and each look-up is a hash probe.
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -31,6 +34,26 @@ void BM_ParseAndReadAllKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * keys);
 }
 BENCHMARK(BM_ParseAndReadAllKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The classic one-key-at-a-time reading through GetPrivateProfileString on a file.
+void BM_ProfileStringAllKeys(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "bench_ini_parse.ini";
+    plat::writeFileAtomic(path, bigIni(keys));
+    // A file just written is parsed again on every call until it settles; measure the
+    // steady state of a file written earlier.
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(10));
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (int i = 0; i < keys; ++i)
+            total += plat::GetPrivateProfileString("Section_" + std::to_string(i / 100), "Key_" + std::to_string(i), "",
+                                                   255, path).size();
+        benchmark::DoNotOptimize(total);
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_ProfileStringAllKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_SetKeysIntoEachSection(benchmark::State& state) {
     const std::string text = bigIni(100000);

@@ -3,7 +3,13 @@
 #include "platform/FileSystem.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace plat {
 
@@ -52,6 +58,8 @@ IniFile IniFile::parse(std::string_view bytes) {
         }
         ini.lines_.push_back(std::move(line));
     }
+    ini.order_.resize(ini.lines_.size());
+    for (std::size_t i = 0; i < ini.order_.size(); ++i) ini.order_[i] = i;
     ini.rebuildIndex();
     return ini;
 }
@@ -69,7 +77,7 @@ void IniFile::rebuildIndex() {
     sectionIndex_.clear();
     index_.reserve(lines_.size());
     for (auto& s : sections_) s.lines.clear();
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
+    for (std::size_t i : order_) {
         const Line& l = lines_[i];
         if (l.isHeader) {
             sectionIndex_.emplace(toLower(l.key), l.section);
@@ -120,17 +128,16 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     return out;
 }
 
-void IniFile::insertLine(std::size_t at, Line line) {
-    const bool shift = at < lines_.size();
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-    if (!shift) return;
-    for (auto& [k, v] : index_)
-        if (v >= at) ++v;
-    for (auto& s : sections_) {
-        if (s.header >= at) ++s.header;
-        for (auto& li : s.lines)
-            if (li >= at) ++li;
+std::size_t IniFile::insertAfter(std::size_t anchor, Line line) {
+    const std::size_t id = lines_.size();
+    lines_.push_back(std::move(line));
+    if (!order_.empty() && order_.back() == anchor) {
+        order_.push_back(id);
+    } else {
+        auto it = std::find(order_.begin(), order_.end(), anchor);
+        order_.insert(it == order_.end() ? it : it + 1, id);
     }
+    return id;
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -162,18 +169,19 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
         header.section = s;
         sections_.push_back(Section{sec, lines_.size(), {}});
         sectionIndex_.emplace(toLower(sec), s);
+        order_.push_back(lines_.size());
         lines_.push_back(std::move(header));
     }
     Section& target = sections_[static_cast<std::size_t>(s)];
-    const std::size_t at = (target.lines.empty() ? target.header : target.lines.back()) + 1;
+    const std::size_t anchor = target.lines.empty() ? target.header : target.lines.back();
     Line line;
     line.raw = k + "=" + std::string(value);
     line.section = s;
     line.key = k;
     line.value = unquote(trim(value));
-    insertLine(at, std::move(line));
-    sections_[static_cast<std::size_t>(s)].lines.push_back(at);
-    index_.emplace(indexKey(sec, k), at);
+    const std::size_t id = insertAfter(anchor, std::move(line));
+    target.lines.push_back(id);
+    index_.emplace(indexKey(sec, k), id);
 }
 
 std::string IniFile::text() const {
@@ -181,16 +189,83 @@ std::string IniFile::text() const {
     for (const auto& l : lines_) total += l.raw.size() + 2;
     std::string out;
     out.reserve(total);
-    for (const auto& l : lines_) {
+    for (std::size_t i : order_) {
+        const Line& l = lines_[i];
         out += l.raw;
         out += "\r\n";
     }
     return out;
 }
 
+namespace {
+
+// Readers ask for one key at a time, often hundreds of keys of one file in a row. The
+// parsed file is kept for the next call as long as the file is the same one: same inode,
+// size and modification time. File times are coarse (a few milliseconds), so a file
+// changed within the last moments could change again without its time changing: such a
+// file is parsed again on every call until it has been left alone for a while.
+constexpr long long kSettledNs = 200'000'000;
+
+long long nsOf(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+
+struct CachedIni {
+    std::filesystem::path path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime {};
+    std::shared_ptr<const IniFile> ini;
+    bool settled = false;  // the file was older than kSettledNs when it was read
+};
+
+std::mutex cacheMutex;
+std::vector<CachedIni> cache;  // most recent last
+constexpr std::size_t kCacheSize = 4;
+
+std::shared_ptr<const IniFile> loadCached(const std::filesystem::path& requested) {
+    std::filesystem::path path = requested;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        path = resolvePathNoCase(requested);
+        if (::stat(path.c_str(), &st) != 0) return std::make_shared<const IniFile>();
+    }
+    if (!S_ISREG(st.st_mode)) return std::make_shared<const IniFile>();
+    auto same = [&](const CachedIni& c) {
+        return c.path.native() == path.native() && c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size &&
+               c.mtime.tv_sec == st.st_mtim.tv_sec && c.mtime.tv_nsec == st.st_mtim.tv_nsec;
+    };
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        for (auto it = cache.begin(); it != cache.end(); ++it)
+            if (it->settled && same(*it)) {
+                CachedIni hit = *it;
+                cache.erase(it);
+                cache.push_back(hit);
+                return hit.ini;
+            }
+    }
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = nsOf(now) - nsOf(st.st_mtim) > kSettledNs;
+    std::shared_ptr<const IniFile> ini;
+    try {
+        ini = std::make_shared<const IniFile>(IniFile::parse(readFileBytes(path)));
+    } catch (const FileError&) {
+        return std::make_shared<const IniFile>();
+    }
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    std::erase_if(cache, [&](const CachedIni& c) { return c.path.native() == path.native(); });
+    if (cache.size() >= kCacheSize) cache.erase(cache.begin());
+    cache.push_back(CachedIni{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, ini, settled});
+    return ini;
+}
+
+}  // namespace
+
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
                                     int bufferSize, const std::filesystem::path& path) {
-    const IniFile ini = IniFile::load(path);
+    const std::shared_ptr<const IniFile> file = loadCached(path);
+    const IniFile& ini = *file;
     // The classic function drops trailing blanks of the default.
     std::string value = ini.hasKey(section, key) ? ini.get(section, key) : rtrim(def);
     if (bufferSize > 0 && value.size() > static_cast<std::size_t>(bufferSize - 1))

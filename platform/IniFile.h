@@ -43,17 +43,20 @@ private:
     };
     struct Section {
         std::string name;
-        std::size_t header = 0;          // index of the "[name]" line
-        std::vector<std::size_t> lines;  // indexes of key lines of this section
+        std::size_t header = 0;          // index of the "[name]" line in lines_
+        std::vector<std::size_t> lines;  // indexes (in lines_) of key lines of this section, in file order
     };
+    // Lines are stored in the order they were added and never move, so that indexes held by
+    // sections_ and index_ stay valid when set() inserts a line; order_ is the file order.
     std::vector<Line> lines_;
+    std::vector<std::size_t> order_;
     std::vector<Section> sections_;
     // lower-cased "section\0key" -> first line index; rebuilt on parse and kept by set()
     std::unordered_map<std::string, std::size_t> index_;
     // lower-cased section name -> index of its first occurrence in sections_
     std::unordered_map<std::string, int> sectionIndex_;
     void rebuildIndex();
-    void insertLine(std::size_t at, Line line);
+    std::size_t insertAfter(std::size_t anchor, Line line);
     const Line* find(std::string_view section, std::string_view key) const;
     int findSection(std::string_view section) const;
 };

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +123,30 @@ TEST_F(IniFileTest, GetPrivateProfileStringCutsToTheBufferAndDefaults) {
     EXPECT_EQ(GetPrivateProfileString("S", "Long", "x", 255, dir / "missing.ini"), "x");
     // The file name is found without regard to case, as "OrvaneCenterConfig.ini" and ".Ini" are one file.
     EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 255, dir / "A.INI"), "0123456789");
+}
+
+// Successive reads of one file reuse its parsed form; any change of the file is seen.
+TEST_F(IniFileTest, ReadsSeeEveryChangeOfTheFile) {
+    const fs::path p = dir / "c.ini";
+    writeFileAtomic(p, "[S]\r\nK=1\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "1");
+    writeFileAtomic(p, "[S]\r\nK=2\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "2");
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "3", p));
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "3");
+    {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);  // same size, same inode
+        out << "[S]\r\nK=4\r\n";
+    }
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
+    // A file left alone for a while is read from its parsed copy; a change is still seen.
+    fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(10));
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
+    writeFileAtomic(p, "[S]\r\nK=5\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "5");
+    fs::remove(p);
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "gone", 255, p), "gone");
 }
 
 TEST_F(IniFileTest, WriteRewritesInPlaceAppendsToSectionAndAddsSections) {
