@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -104,12 +106,8 @@ TEST(RtfTextDocument, FillReplacesEarlierContent) {
 
 class RtfLoadFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(SKM_BINARY_DIR) / "rtf_guitest_files";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { dir_ = tmp_.path(); }
+    skmtest::TempDir tmp_;
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -392,11 +394,9 @@ TEST(RtfWrite, PlainTextDocumentWrittenWithoutFontTable) {
 class RtfFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(SKM_BINARY_DIR) / "rtf_test_files";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = tmp_.path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    skmtest::TempDir tmp_;
     std::filesystem::path dir_;
 };
 
