@@ -678,7 +678,13 @@ std::string Format(double value, std::string_view pattern) {
 
     if (!hasDigitPlaceholder(section)) {
         if (hasAny(section, "@&")) return FormatText(CStr(value), section);
-        if (hasAny(section, "dDmMyYhHnNsS")) return Format(FromSerial(value), section);
+        if (hasAny(section, "dDmMyYhHnNsS")) {
+            try {
+                return Format(FromSerial(value), section);
+            } catch (const OverflowError&) {
+                // Not a date: the pattern's text as it stands.
+            }
+        }
         return (minus ? "-" : "") + formatNumberSection(0, section, false);
     }
     return formatNumberSection(v, section, minus);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace plat {
@@ -27,6 +28,18 @@ enum MsgIcon : int {
 };
 enum MsgDefault : int { vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512 };
 enum MsgAnswer : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Buttons, icon and default button combine into one number as in the classic MsgBox
+// (vbYesNo + vbQuestion + vbDefaultButton2); these keep such sums free of the warning C++20
+// gives for arithmetic between different enumerations.
+template <class T>
+concept MsgFlag = std::is_same_v<T, MsgButtons> || std::is_same_v<T, MsgIcon> || std::is_same_v<T, MsgDefault>;
+template <MsgFlag A, MsgFlag B>
+    requires(!std::is_same_v<A, B>)
+constexpr int operator+(A a, B b) { return static_cast<int>(a) + static_cast<int>(b); }
+template <MsgFlag A, MsgFlag B>
+    requires(!std::is_same_v<A, B>)
+constexpr int operator|(A a, B b) { return static_cast<int>(a) | static_cast<int>(b); }
 
 struct MessageBoxRequest {
     std::string title;

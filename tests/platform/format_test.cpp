@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatDate, ::testing::Values(
 
 TEST(FormatDate, NumberWithDatePatternIsASerialDay) {
     EXPECT_EQ(Format(38416.0, "dd-mmm-yyyy"), "05-Mar-2005");
+    EXPECT_EQ(Format(1e12, "N/A"), "N/A");  // no date that far: the text as it stands
 }
 
 TEST(FormatDate, MonthNames) {

@@ -72,6 +72,9 @@ TEST_F(SeamsTest, ClearedMembersFallBackToDefaults) {
     EXPECT_NE(seams().clock, nullptr);
 }
 
+static_assert(vbYesNo + vbQuestion + vbDefaultButton2 == 292);
+static_assert((vbOKCancel | vbCritical) == 17);
+
 TEST_F(SeamsTest, MsgBoxSplitsTheClassicNumberAndUsesTheAppTitle) {
     ScopedFakeSeams fakes;
     setAppTitle("Velkorn");
