@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -46,11 +45,9 @@ std::int16_t toInt16Twips(int pixels) {
 }  // namespace
 
 ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), container_(this) {
+    : UserControl(kDesignWidth, kDesignHeight, parent), ctx_(ctx) {
     setObjectName(QStringLiteral("ctrlHeader"));
-    setLayoutRoot(this);
     plat::setBackColor(this, pages::ColourWindowBackground);
-    placeTwips(this, 0, 0, kDesignWidth, kDesignHeight);
 
     lblBoardName_ = make<QLabel>(this, "lblBoardName", "DAQ Board", 0, 0, 2400, 240, arial(9.75), "LTXYWDC");
     lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, arial(9.75), "LTXYWDC");
@@ -71,8 +68,7 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     ctx_.clone.RegisterHeader(this);
     // The band records its design geometry at once, so that the page can place it at any
     // width before it is first shown.
-    layout_.SetLayout(container_);
-    layoutDone_ = true;
+    SetLayout();
 }
 
 ctrlHeader::~ctrlHeader() { ctx_.clone.UnregisterHeader(this); }
@@ -134,13 +130,7 @@ void ctrlHeader::fitToText(QLabel* label) { label->resize(label->sizeHint().widt
 
 void ctrlHeader::cmdMainMenu_Click() { MainMenuButtonClick(ctx_); }
 
-void ctrlHeader::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (!layoutDone_) {
-        layout_.SetLayout(container_);
-        layoutDone_ = true;
-    }
-    layout_.RedrawLayout();
+void ctrlHeader::afterRedraw() {
     for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) fitToText(l);
 }
 

@@ -8,9 +8,9 @@
 #include "shell/RSLayout.h"
 #include "shell/ShellContext.h"
 #include "shell/qt/QtLayout.h"
+#include "shell/qt/UserControl.h"
 #endif
 
-#include <QWidget>
 #include <memory>
 #include <string>
 
@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace shell {
 
-class ctrlHeader : public QWidget, public CloneHeader {
+class ctrlHeader : public UserControl, public CloneHeader {
     Q_OBJECT
 public:
     // Design size of the band, in twips.
@@ -44,13 +44,11 @@ public:
     std::string PageTitle() const { return pageTitle_; }
     void setPageTitle(const std::string& text);
 
-    clsRSLayout& layout() { return layout_; }
-
 public slots:
     void cmdMainMenu_Click();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void afterRedraw() override;
 
 private:
     void refreshBoardLabel();
@@ -59,9 +57,6 @@ private:
     void fitToText(QLabel* label);
 
     ShellContext& ctx_;
-    clsRSLayout layout_;
-    WidgetLayoutContainer container_;
-    bool layoutDone_ = false;
     std::string pageTitle_;
 
     QLabel* lblBoardName_;

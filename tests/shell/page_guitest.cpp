@@ -4,11 +4,13 @@
 #include "RecordingPages.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
+#include "platform/qt/HelpViewer.h"
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -314,4 +316,20 @@ TEST_F(PageTest, ScreenshotOfSamplePage) {
     auto* owner = headerA()->findChild<QLabel*>("lblFWDOwner");
     const QPoint inside = owner->mapTo(&host, QPoint(1, 1));
     EXPECT_EQ(back.pixelColor(inside), QColor(255, 192, 128));
+}
+
+// The program's help pages are built in: the viewer finds the program's help set by the
+// help file's name and shows the About topic and the contents.
+TEST(HelpPages, AreBuiltInAndFoundByTheHelpFileName) {
+    plat::QtHelpService help("C:\\Skellmar\\SkellmarHelp.hlp");
+    help.showContext("", 100);
+    ASSERT_NE(help.viewer(), nullptr);
+    EXPECT_EQ(help.viewer()->currentPage(), ":/help/SkellmarHelp/100.html");
+    EXPECT_EQ(help.viewer()->note(), "");
+    help.showContext("", 8);
+    EXPECT_EQ(help.viewer()->currentPage(), ":/help/SkellmarHelp/8.html");
+    help.showContents("");
+    EXPECT_EQ(help.viewer()->currentPage(), ":/help/SkellmarHelp/index.html");
+    for (const char* page : {"index.html", "100.html", "8.html", "pages.html", "messages.html"})
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/SkellmarHelp/") + QLatin1String(page))) << page;
 }
