@@ -1,0 +1,82 @@
+#pragma once
+// The two acquisition windows, separate top-level windows (not pages):
+//  - KusbWindow, "DAQ - KUSB": the board's monitor (plot of each filled buffer with the
+//    trigger marker, queue sizes, status line, log); while a capture runs its timer calls
+//    frmKUSB::service();
+//  - SimulatorWindow, "DAQ Simulation": the strip chart of the simulator's playback and
+//    the name of the file played; its 5 ms timer drives the playback.
+// QtAcquisitionViews creates them for the acquisition front (frmDAQ::setViews).
+#include "acquisition/AcquisitionViews.h"
+#include "acquisition/qt/StripChart.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+class QGroupBox;
+
+namespace acq {
+
+class KusbWindow : public QWidget, public KusbView {
+    Q_OBJECT
+public:
+    explicit KusbWindow(frmKUSB& board);
+
+    void setVisible(bool visible) override { QWidget::setVisible(visible); }
+    void setStatus(const std::string& label1) override;
+    void setQueueSizes(int ready, int inProcess, int done) override;
+    void setQueueDoneAtEnd(int done) override;
+    void setLog(const std::string& log) override;
+    void plotBuffer(std::span<const float> samples) override;
+    int plotLength() const override { return dtpGraph_->xLength(); }
+    void setMarker(bool on, int position, std::uint32_t rgb) override;
+    void setCaptureActive(bool active) override;
+
+    QTimer* serviceTimer() { return &service_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmKUSB& board_;
+    StripChart* dtpGraph_;
+    StripChart* dtpResults_;
+    QLabel* lblQueReady_;
+    QLabel* lblQueInprocess_;
+    QLabel* lblQueDone_;
+    QLabel* lblQueDone2_;
+    QLabel* label1_;
+    QPlainTextEdit* txtLog_;
+    QTimer service_;
+};
+
+class SimulatorWindow : public QWidget, public SimulatorView {
+    Q_OBJECT
+public:
+    explicit SimulatorWindow(frmSimulator& simulator);
+
+    void setVisible(bool visible) override { QWidget::setVisible(visible); }
+    void setFileName(const std::string& text) override;
+    void startStripChart(float yMin, float yMax) override;
+    void appendStrip(std::span<const float> samples) override;
+    void setTimerEnabled(bool enabled) override;
+
+    QTimer* timer1() { return &timer1_; }
+
+private:
+    frmSimulator& simulator_;
+    StripChart* dtpGraph_;
+    QLineEdit* txtFilename_;
+    QTimer timer1_;
+};
+
+class QtAcquisitionViews : public AcquisitionViews {
+public:
+    std::unique_ptr<KusbView> createKusbView(frmKUSB& board) override;
+    std::unique_ptr<SimulatorView> createSimulatorView(frmSimulator& simulator) override;
+};
+
+}  // namespace acq

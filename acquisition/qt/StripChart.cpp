@@ -1,0 +1,82 @@
+#include "acquisition/qt/StripChart.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace acq {
+
+StripChart::StripChart(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+}
+
+void StripChart::setBuffer(std::span<const float> samples) {
+    strip_ = false;
+    samples_.assign(samples.begin(), samples.end());
+    xLength_ = std::max<int>(1, static_cast<int>(samples_.size()));
+    if (!samples_.empty()) {
+        auto [lo, hi] = std::minmax_element(samples_.begin(), samples_.end());
+        yMin_ = *lo;
+        yMax_ = *hi;
+        if (yMax_ - yMin_ < 1e-6f) {
+            yMin_ -= 1;
+            yMax_ += 1;
+        }
+    }
+    update();
+}
+
+void StripChart::startStrip(float yMin, float yMax, int visibleSamples) {
+    strip_ = true;
+    samples_.clear();
+    yMin_ = yMin;
+    yMax_ = yMax > yMin ? yMax : yMin + 1;
+    xLength_ = std::max(1, visibleSamples);
+    markerOn_ = false;
+    update();
+}
+
+void StripChart::append(std::span<const float> samples) {
+    samples_.insert(samples_.end(), samples.begin(), samples.end());
+    if (samples_.size() > static_cast<std::size_t>(xLength_))
+        samples_.erase(samples_.begin(), samples_.end() - xLength_);
+    update();
+}
+
+void StripChart::setMarker(bool on, int position, QColor colour) {
+    markerOn_ = on;
+    markerPos_ = position;
+    markerColour_ = colour;
+    update();
+}
+
+void StripChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const double w = width(), h = height();
+    painter.setPen(QColor(0, 96, 0));
+    for (int i = 1; i < 4; ++i) painter.drawLine(QPointF(0, h * i / 4), QPointF(w, h * i / 4));
+    if (samples_.size() >= 2) {
+        const double span = static_cast<double>(yMax_) - yMin_;
+        QPainterPath path;
+        for (std::size_t i = 0; i < samples_.size(); ++i) {
+            double x = w * static_cast<double>(i) / std::max(1, xLength_ - 1);
+            double y = h - h * (samples_[i] - yMin_) / span;
+            y = std::clamp(y, 0.0, h);
+            if (i == 0) path.moveTo(x, y);
+            else path.lineTo(x, y);
+        }
+        painter.setPen(QColor(0, 255, 0));
+        painter.drawPath(path);
+    }
+    if (markerOn_ && markerPos_ >= 0 && markerPos_ < xLength_) {
+        double x = w * markerPos_ / std::max(1, xLength_ - 1);
+        painter.setPen(markerColour_);
+        painter.drawLine(QPointF(x, 0), QPointF(x, h));
+    }
+}
+
+}  // namespace acq

@@ -1,0 +1,113 @@
+// The two acquisition windows on the real event loop: the simulator's playback timer and
+// strip chart, and a board capture driven by the KUSB window's timer.
+#include "AcqTestSupport.h"
+
+#include "acquisition/EmulatedBoard.h"
+#include "acquisition/MemoryBufferLibrary.h"
+#include "acquisition/frmDAQ.h"
+#include "acquisition/qt/AcquisitionWindows.h"
+#include "calibdata/CalibState.h"
+#include "platform/FakeSeams.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+QWidget* topLevel(const char* title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == title) return w;
+    return nullptr;
+}
+
+TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    acq::QtAcquisitionViews views;
+    acqtest::RecordingPages pages;
+    frmDAQ daq(*state);
+    daq.setViews(&views);
+    daq.setPages(&pages);
+    ASSERT_EQ(daq.FindBoard(), "Simulator");
+    daq.InitializeBoard();
+
+    QWidget* window = topLevel("DAQ Simulation");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<QLineEdit*>("txtFilename")->text(), "SimData\\Buf Data Array 0000.txt");
+    daq.ShowDAQ(true);
+    EXPECT_TRUE(window->isVisible());
+
+    daq.simulator().SetRandom(2.5f, 0.1f);
+    daq.CaptureBlock(0);
+    EXPECT_FALSE(daq.BlockCaptured()) << "the playback runs from the timer";
+    ASSERT_TRUE(waitFor([&] { return daq.BlockCaptured(); }));
+    auto* chart = window->findChild<acq::StripChart*>("dtpGraph");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->stripMode());
+    EXPECT_EQ(chart->samples().size(), 15000u);
+    EXPECT_LT(chart->yMin(), 2.4f);
+    EXPECT_GT(chart->yMax(), 2.6f);
+    EXPECT_EQ(daq.buffers().capacity(1), 0) << "the playback buffer is freed";
+
+    window->findChild<QPushButton*>("cmdNext")->click();
+    EXPECT_EQ(pages.calls, std::vector<std::string>{"trial driver"});
+    daq.ShowDAQ(false);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(KusbWindow, ShowsABoardCaptureRunByItsTimer) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    auto lib = std::make_shared<acq::MemoryBufferLibrary>();
+    auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
+    acq::QtAcquisitionViews views;
+    acqtest::LevelTrigger trigger;
+    frmDAQ daq(*state, board, lib);
+    daq.setViews(&views);
+    daq.setTrigger(&trigger);
+    ASSERT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");
+    daq.InitializeBoard();
+    int completes = 0;
+    daq.AcquisitionComplete.connect([&] { ++completes; });
+
+    daq.CaptureBlock(0);
+    QWidget* window = topLevel("DAQ - KUSB");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(waitFor([&] { return daq.BlockCaptured(); }));
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(window->findChild<QPlainTextEdit*>("txtLog")->toPlainText().contains("End StopAcq"));
+    EXPECT_TRUE(window->findChild<QLabel*>("Label1")->text().startsWith("Buf="));
+    auto* chart = window->findChild<acq::StripChart*>("dtpGraph");
+    EXPECT_TRUE(chart->markerOn());
+    EXPECT_EQ(chart->markerPosition(), 500 - 10300);  // the plot length less PostTriggerSamples
+    std::int32_t count = 0;
+    daq.GetResultsVolts(*state);
+    count = state->SampleCount;
+    EXPECT_EQ(count, 11500);
+    EXPECT_NEAR(state->CapturedVolts(1200), 5.0, 0.001);
+    EXPECT_EQ(lib->outstanding(), 0u);
+
+    // Closing the monitor during a capture stops it and the pages that wait.
+    daq.CaptureBlock(0);
+    window->close();
+    EXPECT_TRUE(state->StopRequested);
+    EXPECT_FALSE(state->AcquisitionRunning);
+    EXPECT_EQ(lib->outstanding(), 0u);
+}
+
+}  // namespace
