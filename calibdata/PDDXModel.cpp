@@ -56,6 +56,10 @@ std::size_t HashNoCase(std::string_view s) {
         h ^= foldAscii(static_cast<unsigned char>(c));
         h *= 1099511628211ull;
     }
+    // Mix the high bits down: the tables index by the low bits.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
     return static_cast<std::size_t>(h);
 }
 
@@ -301,10 +305,12 @@ PDDXElement& PDDXSection::AddDropData(std::int16_t dropNum) {
     }
     std::string handle(pddx::kDropDataPrefix);
     handle += pddx::NumberText(n);
-    // Check first so that a failing addition leaves the counter alone.
-    if (elements_.Contains(handle) && (!parent_ || parent_->Policy().DuplicateElementIsError))
-        throw PDDXDuplicateKey(handle);
-    if (counter) counter->setValue(pddx::NumberText(n));
+    if (counter) {
+        // Check first so that a failing addition leaves the counter alone.
+        if (elements_.Contains(handle) && (!parent_ || parent_->Policy().DuplicateElementIsError))
+            throw PDDXDuplicateKey(handle);
+        counter->setValue(pddx::NumberText(n));
+    }
     return AddElement(handle, "", pddxNumber, "");
 }
 

@@ -24,6 +24,7 @@
 // Single-threaded: a data set and its handlers belong to one thread.
 #include "calibdata/CalibState.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -162,16 +163,9 @@ bool TryWhole16(std::string_view text, std::int16_t& out);
 template <class T>
 class PDDXCollection {
     struct Entry {
-        const std::string* key;  // the hash index's key (node-stable)
+        std::string key;       // as added
+        std::uint32_t hash;    // HashNoCase(key), truncated
         std::unique_ptr<T> item;
-    };
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return pddx::HashNoCase(s); }
-    };
-    struct Eq {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return pddx::EqualNoCase(a, b); }
     };
 
 public:
@@ -203,11 +197,11 @@ public:
 
     std::size_t Count() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
-    bool Contains(std::string_view key) const { return index_.find(key) != index_.end(); }
+    bool Contains(std::string_view key) const { return slotOf(key, hashOf(key)) != kNone; }
     // nullptr when absent.
     T* Find(std::string_view key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : items_[it->second].item.get();
+        std::size_t i = slotOf(key, hashOf(key));
+        return i == kNone ? nullptr : items_[slots_[i] - 1].item.get();
     }
     // Throws PDDXKeyNotFound when absent.
     T& operator[](std::string_view key) const {
@@ -218,39 +212,64 @@ public:
     // By position, 0-based, in insertion order.
     T& At(std::size_t i) const { return *items_.at(i).item; }
     // The key an entry was added under (fixed at addition).
-    const std::string& KeyAt(std::size_t i) const { return *items_.at(i).key; }
+    const std::string& KeyAt(std::size_t i) const { return items_.at(i).key; }
 
     iterator begin() const { return iterator(items_.cbegin()); }
     iterator end() const { return iterator(items_.cend()); }
 
     // Adds `item` under `key`; throws PDDXDuplicateKey (and drops `item`) when the key exists.
     T& Add(std::string key, std::unique_ptr<T> item) {
+        const std::uint32_t h = hashOf(key);
+        if (slotOf(key, h) != kNone) throw PDDXDuplicateKey(key);
+        if ((items_.size() + 1) * 2 > slots_.size()) rebuild(std::max<std::size_t>(8, (items_.size() + 1) * 2));
         if (items_.size() == items_.capacity()) items_.reserve(items_.size() * 2 + 4);
-        auto [it, inserted] = index_.try_emplace(std::move(key), items_.size());
-        if (!inserted) throw PDDXDuplicateKey(it->first);
         T& ref = *item;
-        items_.push_back(Entry{&it->first, std::move(item)});
+        items_.push_back(Entry{std::move(key), h, std::move(item)});
+        place(items_.size() - 1);
         return ref;
     }
     // Removes the entry of `key`; false when absent. O(n).
     bool Remove(std::string_view key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return false;
-        std::size_t pos = it->second;
-        index_.erase(it);
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(pos));
-        for (auto& kv : index_)
-            if (kv.second > pos) --kv.second;
+        std::size_t i = slotOf(key, hashOf(key));
+        if (i == kNone) return false;
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(slots_[i] - 1));
+        rebuild(slots_.size());
         return true;
     }
     void Reserve(std::size_t n) {
         items_.reserve(n);
-        index_.reserve(n);
+        if (n * 2 > slots_.size()) rebuild(n * 2);
     }
 
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static std::uint32_t hashOf(std::string_view key) { return static_cast<std::uint32_t>(pddx::HashNoCase(key)); }
+    // The slot holding `key`, or kNone.
+    std::size_t slotOf(std::string_view key, std::uint32_t h) const {
+        if (slots_.empty()) return kNone;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint32_t s = slots_[i];
+            if (s == 0) return kNone;
+            const Entry& e = items_[s - 1];
+            if (e.hash == h && pddx::EqualNoCase(e.key, key)) return i;
+        }
+    }
+    void place(std::size_t itemIndex) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = items_[itemIndex].hash & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = static_cast<std::uint32_t>(itemIndex + 1);
+    }
+    void rebuild(std::size_t atLeast) {
+        std::size_t size = 8;
+        while (size < atLeast) size *= 2;
+        slots_.assign(size, 0);
+        for (std::size_t k = 0; k < items_.size(); ++k) place(k);
+    }
+
     std::vector<Entry> items_;
-    std::unordered_map<std::string, std::size_t, Hash, Eq> index_;
+    std::vector<std::uint32_t> slots_;  // open addressing: 0 empty, else item index + 1
 };
 
 class PDDXElement;

@@ -4,7 +4,12 @@
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
 #include <cstdlib>
 
 // ---------------------------------------------------------------------------------------
@@ -29,8 +34,169 @@ PDDXCountError::PDDXCountError(const std::string& path, std::string_view section
 // ---------------------------------------------------------------------------------------
 // Source
 
+// The text is parsed once into a hash index over (section, key) -> value, with the INI
+// service's rules (plat::IniFile): lines end at CR LF, LF or CR; a line is trimmed of
+// blanks and tabs; "[" ... "]" is a section header (the name trimmed, up to the first
+// "]"); in a section, a line not starting with ";" with an "=" after its first byte is a
+// key line (key right-trimmed, value trimmed, one pair of matching " or ' quotes dropped);
+// section and key names compare without regard to ASCII case; the first line of a key
+// wins, also across repeated sections of the same name; lines before the first section
+// are ignored. The same rules, without allocating per line, so large files read fast.
 struct PDDXSource::Impl {
-    plat::IniFile ini;
+    std::string owned;      // the bytes, when the source owns them
+    std::string_view text;  // the bytes parsed (owned, or the caller's for the length of a read)
+
+    // Open addressing over (section id, key); offsets into `text`.
+    // Key lines in file order (read back in much the same order: streaming), and a
+    // small open-addressing table over them, 8 bytes a slot, so that it stays in cache.
+    struct Entry {
+        std::uint32_t section = 0;
+        std::uint32_t keyOff = 0;
+        std::uint32_t keyLen = 0;
+        std::uint32_t valOff = 0;
+        std::uint32_t valLen = 0;
+    };
+    struct Slot {
+        std::uint32_t hash = 0;  // 0: empty
+        std::uint32_t entry = 0;
+    };
+    std::vector<Entry> entries;
+    std::vector<Slot> slots;
+
+    struct NoCaseHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return pddx::HashNoCase(s); }
+    };
+    struct NoCaseEq {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return pddx::EqualNoCase(a, b); }
+    };
+    std::unordered_map<std::string, std::uint32_t, NoCaseHash, NoCaseEq> sections;  // name -> id (first spelling)
+
+    static unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+    static std::uint32_t hashKey(std::uint32_t section, std::string_view key) {
+        std::uint64_t h = 1469598103934665603ull ^ (static_cast<std::uint64_t>(section) * 0x9E3779B97F4A7C15ull);
+        for (char c : key) {
+            h ^= fold(static_cast<unsigned char>(c));
+            h *= 1099511628211ull;
+        }
+        // FNV leaves the low bits (the ones the table uses) poorly mixed: finish them.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        return static_cast<std::uint32_t>(h) | 1u;  // never 0
+    }
+    std::string_view keyOf(const Entry& e) const { return text.substr(e.keyOff, e.keyLen); }
+
+    void rehash(std::size_t size) {
+        slots.assign(size, Slot{});
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::uint32_t h = hashKey(entries[k].section, keyOf(entries[k]));
+            std::size_t i = h & mask;
+            while (slots[i].hash) i = (i + 1) & mask;
+            slots[i] = Slot{h, static_cast<std::uint32_t>(k)};
+        }
+    }
+    void insert(std::uint32_t section, std::string_view key, std::string_view val) {
+        if ((entries.size() + 1) * 2 > slots.size()) rehash(slots.empty() ? 64 : slots.size() * 2);
+        const std::uint32_t h = hashKey(section, key);
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = h & mask;
+        while (slots[i].hash) {
+            if (slots[i].hash == h) {
+                const Entry& e = entries[slots[i].entry];
+                if (e.section == section && pddx::EqualNoCase(keyOf(e), key)) return;  // the first line of a key wins
+            }
+            i = (i + 1) & mask;
+        }
+        slots[i] = Slot{h, static_cast<std::uint32_t>(entries.size())};
+        entries.push_back(Entry{section, static_cast<std::uint32_t>(key.data() - text.data()),
+                                static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(val.data() - text.data()),
+                                static_cast<std::uint32_t>(val.size())});
+    }
+    const Entry* find(std::uint32_t section, std::string_view key) const {
+        if (slots.empty()) return nullptr;
+        const std::uint32_t h = hashKey(section, key);
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = h & mask;
+        while (slots[i].hash) {
+            if (slots[i].hash == h) {
+                const Entry& e = entries[slots[i].entry];
+                if (e.section == section && pddx::EqualNoCase(keyOf(e), key)) return &e;
+            }
+            i = (i + 1) & mask;
+        }
+        return nullptr;
+    }
+    static bool blank(char c) { return c == ' ' || c == '\t'; }
+    static std::string_view trimmed(std::string_view s) {
+        std::size_t b = 0, e = s.size();
+        while (b < e && blank(s[b])) ++b;
+        while (e > b && blank(s[e - 1])) --e;
+        return s.substr(b, e - b);
+    }
+
+    void build() {
+        // Offsets are 32-bit: a text beyond 4 GB is no PDDX file this program wrote.
+        if (text.size() > UINT32_MAX) throw PDDXError("PDDX text too large to read: " + std::to_string(text.size()) + " bytes");
+        const char* base = text.data();
+        const std::size_t n = text.size();
+        // Size the table once from the number of lines (a key per line at most).
+        {
+            std::size_t lines = 1;
+            for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(base + n - p)))); ++p)
+                ++lines;
+            std::size_t size = 64;
+            while (size < lines * 2 && size < (std::size_t{1} << 40)) size *= 2;
+            slots.assign(size, Slot{});
+            entries.reserve(lines);
+        }
+        std::size_t pos = 0;
+        bool inSection = false;
+        std::uint32_t section = 0;
+        while (pos < n) {
+            // The line runs to the next CR or LF.
+            std::size_t end = pos;
+            while (end < n && base[end] != '\r' && base[end] != '\n') ++end;
+            std::string_view t = trimmed(std::string_view(base + pos, end - pos));
+            if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
+                std::string_view name = trimmed(t.substr(1, t.find(']') - 1));
+                auto it = sections.find(name);
+                if (it == sections.end())
+                    it = sections.emplace(std::string(name), static_cast<std::uint32_t>(sections.size())).first;
+                section = it->second;
+                inSection = true;
+            } else if (inSection && !t.empty() && t.front() != ';') {
+                const std::size_t eq = t.find('=');
+                if (eq != std::string_view::npos && eq > 0) {
+                    std::string_view key = t.substr(0, eq);
+                    while (!key.empty() && blank(key.back())) key.remove_suffix(1);
+                    std::string_view val = trimmed(t.substr(eq + 1));
+                    if (val.size() >= 2 && (val.front() == '"' || val.front() == '\'') && val.back() == val.front())
+                        val = val.substr(1, val.size() - 2);
+                    insert(section, key, val);
+                }
+            }
+            // Past the line end: CR LF counts as one.
+            if (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ++end;
+            pos = end + 1;
+        }
+    }
+
+    static constexpr std::uint32_t kNoSection = UINT32_MAX;
+    std::uint32_t sectionId(std::string_view name) const {
+        auto it = sections.find(trimmed(name));
+        return it == sections.end() ? kNoSection : it->second;
+    }
+    std::string_view get(std::uint32_t section, std::string_view key) const {
+        if (section == kNoSection) return {};
+        const Entry* e = find(section, trimmed(key));
+        if (!e) return {};
+        std::string_view v = text.substr(e->valOff, e->valLen);
+        return v.size() > kPDDXMaxValueLength ? v.substr(0, kPDDXMaxValueLength) : v;
+    }
+    std::string_view get(std::string_view section, std::string_view key) const { return get(sectionId(section), key); }
 };
 
 PDDXSource::PDDXSource() : impl_(std::make_unique<Impl>()) {}
@@ -40,7 +206,9 @@ PDDXSource& PDDXSource::operator=(PDDXSource&&) noexcept = default;
 
 PDDXSource PDDXSource::parse(std::string_view text, const std::string& path) {
     PDDXSource s;
-    s.impl_->ini = plat::IniFile::parse(text);
+    s.impl_->owned.assign(text);
+    s.impl_->text = s.impl_->owned;
+    s.impl_->build();
     s.path_ = path;
     s.size_ = text.size();
     return s;
@@ -49,18 +217,37 @@ PDDXSource PDDXSource::parse(std::string_view text, const std::string& path) {
 PDDXSource PDDXSource::load(const std::string& path) {
     std::string bytes;
     try {
-        bytes = plat::readFileBytes(path);
+        bytes = plat::readFileBytes(plat::resolvePathNoCase(path));
     } catch (const std::exception&) {
         // A file that cannot be read reads as one without keys.
         bytes.clear();
     }
-    return parse(bytes, path);
+    PDDXSource s;
+    s.impl_->owned = std::move(bytes);
+    s.impl_->text = s.impl_->owned;
+    s.impl_->build();
+    s.path_ = path;
+    s.size_ = s.impl_->text.size();
+    return s;
+}
+
+PDDXSource PDDXSource::view(std::string_view text, const std::string& path) {
+    PDDXSource s;
+    s.impl_->text = text;
+    s.impl_->build();
+    s.path_ = path;
+    s.size_ = text.size();
+    return s;
 }
 
 std::string PDDXSource::get(std::string_view section, std::string_view key) const {
-    std::string v = impl_->ini.get(section, key, "");
-    if (v.size() > kPDDXMaxValueLength) v.resize(kPDDXMaxValueLength);
-    return v;
+    return std::string(impl_->get(section, key));
+}
+
+std::uint32_t PDDXSource::sectionId(std::string_view section) const { return impl_->sectionId(section); }
+
+std::string PDDXSource::get(std::uint32_t sectionId, std::string_view key) const {
+    return std::string(impl_->get(sectionId, key));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,13 +419,18 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
     }
 
     // 3.-5. Test locations.
+    pddx.MutableSections().Reserve(pddx.Sections().Count() + static_cast<std::size_t>(plan.locations) +
+                                   static_cast<std::size_t>(plan.calibrations));
     for (int i = 1; i <= plan.locations; ++i) {
         try {
             std::string fileSection = numbered(pddx::kTestLocationPrefix, i);
+            const std::uint32_t fileId = src.sectionId(fileSection);
             PDDXSection& sec = pddx.AddTestLocation(skipCounters ? 0 : static_cast<std::int16_t>(i));
+            sec.MutableElements().Reserve(sec.Elements().Count() +
+                                          static_cast<std::size_t>(plan.drops[static_cast<std::size_t>(i - 1)]));
             for (const PDDXElementRow& el : schema.TestLocation) {
                 PDDXElement& target = sec.Elements()[el.Handle];
-                std::string value = src.get(fileSection, el.Handle);
+                std::string value = src.get(fileId, el.Handle);
                 // Merge mode fills a new section: empty values are set too.
                 target.setValue(std::move(value));
             }
@@ -257,7 +449,7 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
                     PDDXElement& drop = sec.AddDropData(static_cast<std::int16_t>(j));
                     key.resize(keyBase);
                     key += pddx::NumberText(j);
-                    drop.setValue(src.get(fileSection, key));
+                    drop.setValue(src.get(fileId, key));
                 } catch (const PDDXError&) {
                 }
             }
@@ -271,9 +463,10 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
     for (int i = 1; i <= plan.calibrations; ++i) {
         try {
             std::string fileSection = numbered(pddx::kCalibrationRecordPrefix, i);
+            const std::uint32_t fileId = src.sectionId(fileSection);
             PDDXSection& sec = pddx.AddOrvaneHistory(skipCounters ? 0 : static_cast<std::int16_t>(i));
             for (const PDDXElementRow& el : schema.CalibrationRecord)
-                sec.Elements()[el.Handle].setValue(src.get(fileSection, el.Handle));
+                sec.Elements()[el.Handle].setValue(src.get(fileId, el.Handle));
         } catch (const PDDXError&) {
         }
     }
@@ -283,7 +476,7 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
 
 void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
                   CalibState& state) {
-    readFrom(PDDXSource::parse(text, path), pddx, skipCounters, state);
+    readFrom(PDDXSource::view(text, path), pddx, skipCounters, state);
 }
 
 void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state) {

@@ -23,6 +23,8 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -64,9 +66,14 @@ public:
     PDDXSource& operator=(PDDXSource&&) noexcept;
     static PDDXSource load(const std::string& path);  // a missing file reads as empty
     static PDDXSource parse(std::string_view text, const std::string& path);
+    // As parse(), without copying: `text` must outlive the source.
+    static PDDXSource view(std::string_view text, const std::string& path);
 
     // The value, trimmed and unquoted, cut to 254 bytes; empty when absent.
     std::string get(std::string_view section, std::string_view key) const;
+    // For many keys of one section: its id once (any id when absent), then the keys.
+    std::uint32_t sectionId(std::string_view section) const;
+    std::string get(std::uint32_t sectionId, std::string_view key) const;
     const std::string& path() const { return path_; }
     std::size_t sizeBytes() const { return size_; }
 

@@ -8,10 +8,14 @@
 
 std::string PDDXText(const PDDXFile& pddx) {
     std::string out;
-    // Most lines are short; start with a guess that avoids most regrowth.
-    std::size_t guess = 0;
-    for (const PDDXSection& s : pddx.Sections()) guess += 32 + s.Elements().Count() * 24;
-    out.reserve(guess);
+    // Room for every line at once: large data sets would otherwise regrow many times.
+    std::size_t size = 0;
+    for (const PDDXSection& s : pddx.Sections()) {
+        size += s.Handle().size() + 6;
+        for (const PDDXElement& e : s.Elements())
+            if (!e.Value().empty()) size += e.Handle().size() + e.Value().size() + 5;
+    }
+    out.reserve(size);
     pddx.PDDX_Output(out);
     return out;
 }
