@@ -1,0 +1,134 @@
+#include "calibdata/CenterConfig.h"
+
+#include "calibdata/CalibState.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Seams.h"
+#include "platform/Text1252.h"
+
+#include <system_error>
+
+namespace {
+
+ProgramVersionInfo& versionStore() {
+    static ProgramVersionInfo version;
+    return version;
+}
+
+std::string number(double v) { return plat::CStr(v); }
+std::string whole(long long v) { return plat::CStr(v); }
+std::string flag(bool v) { return v ? "True" : "False"; }
+
+// A value as it can stand on one line of the file.
+std::string oneLine(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const ProgramVersionInfo& ProgramVersion() { return versionStore(); }
+
+void SetProgramVersion(const ProgramVersionInfo& version) { versionStore() = version; }
+
+std::string VersionText(const ProgramVersionInfo& v) {
+    return "Version " + std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." + std::to_string(v.Revision) +
+           "  " + v.Comments;
+}
+
+std::string ListItemText(std::string_view item) {
+    std::string out = oneLine(item);
+    for (char& c : out)
+        if (c == ',') c = ';';
+    return out;
+}
+
+std::vector<IniKeyWrite> CenterConfigKeys(const CalibState& s, const std::string& fileName,
+                                          const plat::DateTime& now) {
+    const std::string hdr(centercfg::kHeaderSection);
+    const std::string ops(centercfg::kOperationsSection);
+    const std::string cen(centercfg::kCenterSection);
+
+    std::string coefficients = number(s.ReferenceLoadCellCalibrationCoefficients(0));
+    for (int k = 1; k <= 4; ++k) coefficients += "," + number(s.ReferenceLoadCellCalibrationCoefficients(k));
+    std::string accelCoefficients = number(s.AccelRefCalibrationCoefficients(0));
+    for (int k = 1; k <= 3; ++k) accelCoefficients += "," + number(s.AccelRefCalibrationCoefficients(k));
+    std::string notes = ListItemText(s.CalibrationComment(0));
+    for (int k = 1; k <= 9; ++k) notes += "," + ListItemText(s.CalibrationComment(k));
+    const char* plusKey = s.UseBCalPosition ? "ReferenceLoadCell+BVoltage" : "ReferenceLoadCell+AVoltage";
+    const char* minusKey = s.UseBCalPosition ? "ReferenceLoadCell-BVoltage" : "ReferenceLoadCell-AVoltage";
+
+    return {
+        {hdr, "PDDXVersionNumber", s.PDDXVersionNumber},
+        {hdr, "DelimiterSymbol", s.DelimiterSymbol},
+        {hdr, "DecimalSymbol", s.DecimalSymbol},
+        {ops, "FileName", fileName},
+        {ops, "EndTime", plat::Format(now, "hh:nn")},
+        {ops, "EndDate", plat::Format(now, "mm-dd-yyyy")},
+        {cen, "CalibrationCenter", s.CalibrationCenter},
+        {cen, "CalCenterIDCode", whole(s.CalCenterIDCode)},
+        {cen, "VersionNumber", VersionText(ProgramVersion())},
+        {cen, "CalibrationCenterOperator", s.CalibrationCenterOperator},
+        {cen, "SignalConditionerSerialNumber", s.SignalConditionerSerialNumber},
+        {cen, "AtoDBoardSerialNumber", s.AtoDBoardSerialNumber},
+        {cen, "ReferenceLoadCellName", s.ReferenceLoadCellName},
+        {cen, "ReferenceLoadCellCalibrationDate", plat::Format(s.ReferenceLoadCellCalibrationDate, "mm-dd-yyyy")},
+        {cen, "ReferenceLoadCellExcitationVolts", number(s.ReferenceLoadCellExcitationVolts)},
+        {cen, "ReferenceLoadCellGain", s.ReferenceLoadCellGain},
+        {cen, plusKey, number(s.ReferenceLoadCellPlusVoltage)},
+        {cen, minusKey, number(s.ReferenceLoadCellMinusVoltage)},
+        {cen, "ReferenceLoadCellUnbalancedZero", number(s.ReferenceLoadCellUnbalancedZero)},
+        {cen, "ReferenceLoadCellUnits", s.ReferenceLoadCellUnits},
+        {cen, "ReferenceLoadCellSensitivity", number(s.ReferenceLoadCellSensitivity)},
+        {cen, "ReferenceLoadCellCalibrationCoefficients", coefficients},
+        {cen, "ShuntCalibrationMultiplier", number(s.ShuntCalibrationMultiplier)},
+        {cen, "AccelerometerSerialNumber", s.AccelerometerSerialNumber},
+        {cen, "AccelerometerModelNumber", s.AccelerometerModelNumber},
+        {cen, "AccelReferenceCalibrationDate", plat::FormatShortDate(s.AccelReferenceCalibrationDate)},
+        {cen, "AccelRef+1GDC", number(s.AccelRefPlus1GDC)},
+        {cen, "AccelRef-1GDC", number(s.AccelRefMinus1GDC)},
+        {cen, "AccelRefCalibrationCoefficients", accelCoefficients},
+        {cen, "AccelDailyCalibrationDate", plat::Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")},
+        {cen, "AccelDailyCalibrationTime", plat::Format(s.AccelDailyCalibrationTime, "hh:nn")},
+        {cen, "AccelDailyCalibrationTemperatureUnit", s.AccelDailyCalibrationTemperatureUnit},
+        {cen, "AccelDailyCalibrationTemp", number(s.AccelDailyCalibrationTemp)},
+        {cen, "AccelExcitationVolts", number(s.AccelExcitationVolts)},
+        {cen, "AccelGain", s.AccelGain},
+        {cen, "AccelNewSlopeFactor", number(s.AccelNewSlopeFactor)},
+        {cen, "AccelDailyCalibration+1GVoltage", number(s.AccelDailyCalibrationPlus1GVoltage)},
+        {cen, "AccelDailyCalibration-1GVoltage", number(s.AccelDailyCalibrationMinus1GVoltage)},
+        {cen, "AccelDailyCalibration+1GFlipVoltage", number(s.AccelDailyCalibrationPlus1GFlipVoltage)},
+        {cen, "AccelSensitivity", number(s.AccelSensitivity)},
+        {cen, "AccelDailyCalibration+1GStdDev", number(s.AccelDailyPlus1G.StdDev)},
+        {cen, "AccelDailyCalibration-1GStdDev", number(s.AccelDailyMinus1G.StdDev)},
+        {cen, "AccelDailyCalibration+1GFlipStdDev", number(s.AccelDailyFlipPlus1G.StdDev)},
+        {cen, "LocationOfFWDDataTransfer", s.LocationOfFWDDataTransfer},
+        {cen, "EnglishUnits", flag(s.EnglishUnits)},
+        {cen, "Notes", notes},
+    };
+}
+
+void ApplyKeyWrites(plat::IniFile& ini, const std::vector<IniKeyWrite>& writes) {
+    for (const IniKeyWrite& w : writes) ini.set(w.Section, w.Key, oneLine(w.Value));
+}
+
+void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path) {
+    const std::filesystem::path target = plat::resolvePathNoCase(path);
+    std::error_code ec;
+    plat::IniFile ini;
+    // An existing file that cannot be read must not be replaced by one holding only these keys.
+    if (std::filesystem::exists(target, ec)) ini = plat::IniFile::parse(plat::readFileBytes(target));
+    ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
+    plat::writeFileAtomic(target, ini.text());
+}

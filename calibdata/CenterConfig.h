@@ -1,0 +1,70 @@
+#pragma once
+// The center configuration file "OrvaneCenterConfig.Ini": the calibration center's
+// equipment and settings in PDDX syntax. `WritePDDXHeader` puts the PDDX header keys,
+// three "Operations Information" keys and the whole "FWD Calibration Center" section into
+// a file, as single INI key writes would: "key=value" lines, a key already in its section
+// rewritten in place, a new key appended to its section, a new section appended to the
+// end of the file, every other line kept byte for byte. The same keys head every interim
+// calibration file (calibdata/InterimCal.h), which builds them in memory with
+// `CenterConfigKeys` and `ApplyKeyWrites`.
+#include "platform/DateTime.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CalibState;
+namespace plat { class IniFile; }
+
+namespace centercfg {
+inline constexpr std::string_view kFileName = "OrvaneCenterConfig.Ini";
+inline constexpr std::string_view kBackupFileName = "OrvaneCenterConfigOld.Ini";
+inline constexpr std::string_view kHeaderSection = "Pavement Deflection Data Exchange File";
+inline constexpr std::string_view kOperationsSection = "Operations Information";
+inline constexpr std::string_view kCenterSection = "FWD Calibration Center";
+}  // namespace centercfg
+
+// The program's version information: the three numbers and the free comment text
+// (a release date, for example). The program sets it at start-up.
+struct ProgramVersionInfo {
+    int Major = 0;
+    int Minor = 0;
+    int Revision = 0;
+    std::string Comments;
+};
+const ProgramVersionInfo& ProgramVersion();
+void SetProgramVersion(const ProgramVersionInfo& version);
+// "Version " + major.minor.revision + two blanks + the comment: "Version 2.2.14  01-Mar-2005".
+std::string VersionText(const ProgramVersionInfo& version);
+
+// One key write of the INI service: section, key, value.
+struct IniKeyWrite {
+    std::string Section;
+    std::string Key;
+    std::string Value;
+
+    bool operator==(const IniKeyWrite&) const = default;
+};
+
+// The text of one item of a comma-separated list of free text (a comment line, a note):
+// a reader splits such a list at every comma, so a comma inside the item is written as
+// ";" and a line break as one blank. The item then comes back whole and in its own field.
+std::string ListItemText(std::string_view item);
+
+// The keys `WritePDDXHeader` writes, in their order: the three header keys, "FileName"
+// (= fileName), "EndTime" and "EndDate" (from `now`), and the 40 center keys.
+// "ReferenceLoadCell+BVoltage"/"-BVoltage" with UseBCalPosition, the A pair otherwise.
+std::vector<IniKeyWrite> CenterConfigKeys(const CalibState& state, const std::string& fileName,
+                                          const plat::DateTime& now);
+
+// Applies key writes in order to an INI text in memory, as one write of each through the
+// INI service would. A line break inside a value would start a line of its own in the
+// file: it is written as one blank.
+void ApplyKeyWrites(plat::IniFile& ini, const std::vector<IniKeyWrite>& writes);
+
+// Writes the center configuration keys into the file at `path` (created when missing;
+// "FileName" names `path`, the time and date are the clock's now). The file is read once
+// and replaced atomically. Throws plat::FileError naming the file when it cannot be read or
+// written; the file is then left as it was.
+void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path);
