@@ -1,8 +1,10 @@
-// Any bytes as a PDDX file, read in both modes into a fresh data set and written out again.
+// Any bytes as a PDDX file: the reader's index checked against the INI service, then read
+// in both modes into a fresh data set and written out again.
 // Count errors are the reader's answer to absurd counts; anything else escaping is a fault.
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/PDDXWriter.h"
+#include "platform/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The reader's index answers as the INI service does.
+    {
+        const plat::IniFile ini = plat::IniFile::parse(text);
+        const PDDXSource src = PDDXSource::parse(text, "fuzz.ddx");
+        for (const std::string& s : ini.sections())
+            for (const std::string& k : ini.keys(s)) {
+                std::string want = ini.get(s, k, "");
+                if (want.size() > kPDDXMaxValueLength) want.resize(kPDDXMaxValueLength);
+                if (src.get(s, k) != want) __builtin_trap();
+            }
+    }
     for (bool merge : {false, true}) {
         PDDXFile f;
         if (merge) f.AddTestLocation(0);
