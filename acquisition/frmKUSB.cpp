@@ -9,7 +9,11 @@
 namespace {
 
 // A number with a leading blank when it is not negative, as the error reports show it.
-std::string withSign(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+std::string withSign(long long n) {
+    std::string s = std::to_string(n);
+    if (n >= 0) s.insert(s.begin(), ' ');
+    return s;
+}
 
 constexpr long kAutomationError = 440;
 constexpr std::uint32_t kMarkerBlue = 0xFF0000;  // &HFF0000

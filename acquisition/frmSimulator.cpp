@@ -14,7 +14,11 @@
 
 namespace {
 
-std::string withSign(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+std::string withSign(long long n) {
+    std::string s = std::to_string(n);
+    if (n >= 0) s.insert(s.begin(), ' ');
+    return s;
+}
 
 }  // namespace
 
