@@ -3,6 +3,7 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/ctrlHeader.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 
 namespace shell {
@@ -55,6 +56,40 @@ bool Page::isFront() const { return host_ && host_->frontPage() == this; }
 void Page::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layout_.RedrawLayout();
+}
+
+}  // namespace shell
+
+namespace shell {
+
+namespace {
+bool takesTab(const QWidget* page, const QWidget* w) {
+    return page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) &&
+           !w->focusProxy();
+}
+}  // namespace
+
+bool Page::focusNextPrevChild(bool next) {
+    QWidget* start = window()->focusWidget();
+    if (!start || !isAncestorOf(start)) return QWidget::focusNextPrevChild(next);
+    for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain(); w && w != start;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (takesTab(this, w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;  // the only control of the page keeps the focus
+}
+
+void Page::takeFocus() {
+    QWidget* current = window()->focusWidget();
+    if (current && isAncestorOf(current)) return;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (takesTab(this, w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 }  // namespace shell

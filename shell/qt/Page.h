@@ -71,12 +71,17 @@ protected:
     virtual void Form_Activate() {}
 
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Backtab stay among the controls of this page: the pages behind it are not
+    // reachable from the keyboard.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class PageHost;
     void initControl(QWidget* w, const char* name, int left, int top, int width, int height, const char* tag);
     void load();
     void activate() { Form_Activate(); }
+    // Gives the keyboard focus to the page's first control when it is elsewhere.
+    void takeFocus();
 
     ShellContext& ctx_;
     QSize designTwips_;

@@ -42,6 +42,7 @@ void PageHost::bringToFront(Page* page) {
     page->raise();
     if (front_ == page) return;
     front_ = page;
+    page->takeFocus();
     page->activate();
     emit frontPageChanged(page);
 }

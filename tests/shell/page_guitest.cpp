@@ -9,6 +9,7 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/ctrlHeader.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -217,6 +218,22 @@ TEST_F(PageTest, HostKnowsTheFrontPageAndActivatesOnlyOnChange) {
     EXPECT_EQ(host.frontPageName(), "frmSample");
     EXPECT_EQ(host.pages().size(), 3u);
     EXPECT_EQ(host.page(QStringLiteral("frmMainMenu")), menu);
+}
+
+TEST_F(PageTest, KeyboardStaysOnTheFrontPage) {
+    host.activateWindow();
+    host.bringToFront(b);
+    QWidget* first = host.focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(b->isAncestorOf(first));
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(host.focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(b->isAncestorOf(host.focusWidget())) << i;
+        QTest::keyClick(host.focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(host.focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(host.focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(b->isAncestorOf(host.focusWidget())) << i;
+    }
 }
 
 TEST_F(PageTest, LayoutRecordsPageControlsNotTheHeadersOwn) {
