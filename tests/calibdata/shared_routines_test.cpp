@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -319,13 +321,8 @@ TEST(LayoutTextForPrinting, DefaultPageLength)
 
 class PrintTextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::path(SKM_BINARY_DIR) / "tests" / "print_text_file_test";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { dir = tmp.path(); }
+    skmtest::TempDir tmp;
 
     plat::ScopedFakeSeams fakes;
     std::filesystem::path dir;
