@@ -1,0 +1,50 @@
+#pragma once
+// Beginning, continuing and ending a calibration: the prerequisite check before either,
+// the naming of a new calibration's interim file and folder, the preparation of the
+// pages around the restore of a saved calibration, and the end of the program.
+//
+// The pages are reached through pages::Pages (calibdata/PageServices.h); a page that is
+// not wired is skipped. The converter executable is looked for beside the calibration
+// program's own executable (ExecutableFolder), the center configuration and the interim
+// calibrations in the program's data folder (CalibState::ProgramFolder).
+#include <filesystem>
+#include <string>
+
+struct CalibState;
+namespace pages { struct Pages; }
+
+namespace lifecycle {
+
+// The converter's executable name on this system ("Velkorn").
+std::string ConverterExecutableName();
+
+// The folder the running program's executable lies in; the start-up sets it, tests set a
+// folder of their own. Until it is set: the folder of the running executable.
+std::filesystem::path ExecutableFolder();
+void SetExecutableFolder(std::filesystem::path folder);
+
+// The interim file name for a date ("yyyymmdd") and a counter (0: none):
+// "InterimCal20240315.DDX", "InterimCal20240315-1.DDX".
+std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
+
+}  // namespace lifecycle
+
+// Makes sure a calibration can be begun or continued: the converter must be beside the
+// program (else message 300 and QuitProgram); in board mode a center configuration must
+// be in the program folder (else the setup page asks for one), and it is read.
+// Returns false when the program is ending: the caller must then stop at once.
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages);
+
+// Begins a new calibration under the first free interim name of today and opens the setup
+// page at the calibration center section. Does nothing more when the program is ending.
+void StartNewCal(CalibState& state, pages::Pages& pages);
+
+// Prepares the pages for a calibration continued from its interim file; called before and
+// again after RestoreInterimCal. Errors of the prerequisite check are ignored.
+void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages);
+
+// Ends the program: restores the reviewed center configuration's backup, removes an
+// unsaved calibration's file and folder, asks before leaving a saved one, removes empty
+// interim folders, then lets the main window close everything. Returns true when the
+// program ends, false when the operator declined (nothing else then happens).
+bool QuitProgram(CalibState& state, pages::Pages& pages);
