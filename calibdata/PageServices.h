@@ -49,6 +49,7 @@ public:
     virtual std::string SimDataLocation() const = 0;          // txtSimDataLocation
     virtual void SetSimDataLocation(const std::string& folder) = 0;
     virtual std::string FWDDataFolder() const = 0;            // txtFWDDataFolder
+    virtual void SetFWDDataFolder(const std::string& /*folder*/) {}  // txtFWDDataFolder
     virtual void SetAutoPrintOption(int item) = 0;            // optAutoPrint(item) chosen: runs its click handler
     virtual Colour GeneralSectionColour() const = 0;          // optGeneral background
     virtual void SetSectionColours(Colour colour) = 0;        // optGeneral, optFWD, optCalCenter, optDataAcq
@@ -174,12 +175,28 @@ public:
     virtual void SetCalLoadCellColour(Colour colour) = 0;
     virtual void SetRefCalDefAccelEnabled(bool enabled) = 0;  // cmdRefCalDefAccel
     virtual void SetRefCalDefAccelColour(Colour colour) = 0;
+    // Further controls that starting, continuing or restoring a calibration and the field
+    // relative pages set. A fake that does not care leaves them as they are.
+    virtual void SetStatusFrameVisible(bool /*visible*/) {}      // fraStatus
+    virtual void SetAnnualFrameVisible(bool /*visible*/) {}      // fraAnnual
+    virtual void SetReferenceFrameVisible(bool /*visible*/) {}   // fraReference
+    virtual void SetMonthlyFrameVisible(bool /*visible*/) {}     // fraMonthly
+    virtual void SetRelativeCalEnabled(bool /*enabled*/) {}      // cmdRelativeCal
+    virtual void SetCalAccelerometerColour(Colour /*colour*/) {} // cmdCalAccelerometer background
+    virtual void SetFWDDocColour(Colour /*colour*/) {}           // cmdFWDDoc background
 };
 
 // The start page (frmAbout).
 class StartPage : public Page {
 public:
     virtual void cmdRelativeCal_Click() = 0;
+    // What start-up sets: the "Review Mode" label and the start button's caption, the
+    // Open and Delete buttons, the update button. A fake that does not care leaves them.
+    virtual void SetReviewMode(bool /*reviewMode*/) {}
+    virtual void SetInterimButtonsEnabled(bool /*enabled*/) {}  // cmdOpenInterimCal, cmdDeleteInterim
+    virtual void SetReadCalCenterEnabled(bool /*enabled*/) {}   // cmdReadCalCenterA
+    // Hides the two operation frames and shows them again after the interval.
+    virtual void HideOperationsForAWhile(int /*intervalMs*/) {}
 };
 
 // The main window (frmMaster): menu items other layers switch.
