@@ -62,6 +62,12 @@ public:
     virtual void SetReadCalCenterVisible(bool visible) = 0;   // cmdReadCalCenter
     virtual void SetWriteCalCenterVisible(bool visible) = 0;  // cmdWriteCalCenter
     virtual void ShowCalCenterFrame() = 0;                    // fraCalCenter to the front
+    // Controls that starting a calibration sets. A fake that does not care leaves them.
+    virtual void SelectCalCenterOption() {}                             // optCalCenter chosen (no click handler)
+    virtual void SetGeneralOptionVisible(bool /*visible*/) {}           // optGeneral
+    virtual void SetFWDOptionVisible(bool /*visible*/) {}               // optFWD
+    virtual void SetApproveOrvaneCenterVisible(bool /*visible*/) {}     // cmdApproveOrvaneCenter
+    virtual void SetNumHeightsColour(Colour /*colour*/) {}              // cboNumHeights background
 };
 
 // The prerequisite checklist (frmPrerequisites).
@@ -151,6 +157,28 @@ public:
     virtual void SetSummaryOptionColour(Colour colour) = 0;   // optSummary background
     virtual void SelectAccelOption() = 0;                     // optAccel chosen (runs optAccel_Click)
     virtual void SetCommentText(const std::string& text) = 0; // txtComment
+    // Backgrounds that continuing a calibration reads (the window background when not kept).
+    virtual Colour LoadCellOptionColour() const { return ColourWindowBackground; }  // optLoadCell
+    virtual Colour RefOptionColour() const { return ColourWindowBackground; }       // optRef
+};
+
+// The accelerometer routines of the setup subsystem: whether the daily flip calibration
+// still holds (at most 480 minutes old, temperature within 5 degrees of the present one),
+// and the adjusted accelerometer constants computed from it.
+class AccelCheck {
+public:
+    virtual ~AccelCheck() = default;
+    virtual bool IsAccelDailyCalValid() = 0;
+    virtual void ComputeAccelFlipCalibration() = 0;
+};
+
+// The values every page header shows (shell::Clone): a write reaches every header.
+class HeaderValues {
+public:
+    virtual ~HeaderValues() = default;
+    virtual void SetProcedureName(const std::string& text) = 0;
+    virtual void SetFWDOwnerName(const std::string& text) = 0;
+    virtual void SetFWDName(const std::string& text) = 0;
 };
 
 // Pages with nothing more than a front: the regression plot, the report, the center
@@ -184,6 +212,8 @@ public:
     virtual void SetRelativeCalEnabled(bool /*enabled*/) {}      // cmdRelativeCal
     virtual void SetCalAccelerometerColour(Colour /*colour*/) {} // cmdCalAccelerometer background
     virtual void SetFWDDocColour(Colour /*colour*/) {}           // cmdFWDDoc background
+    // cmdCalAccelerometer background as last set (the window background when not kept).
+    virtual Colour CalAccelerometerColour() const { return ColourWindowBackground; }
 };
 
 // The start page (frmAbout).
@@ -207,6 +237,9 @@ public:
     virtual void SetLoadCellMenuEnabled(bool enabled) = 0;  // Annual FWD Calibration / Load Cell
     virtual void SetSensorsMenuEnabled(bool enabled) = 0;   // Annual FWD Calibration / Deflection Sensors
     virtual void SetCaption(const std::string& caption) = 0;
+    // Closes the acquisition windows and the main window with every page, without the
+    // close question: the program ends. Called once the operator agreed to quit.
+    virtual void EndProgram() {}
 };
 
 // The registry the program fills at start-up. A null member means "no such page" (tests
@@ -231,6 +264,8 @@ struct Pages {
     MainMenuPage* mainMenu = nullptr;
     StartPage* about = nullptr;
     MasterWindow* master = nullptr;
+    AccelCheck* accel = nullptr;      // the setup subsystem's accelerometer routines
+    HeaderValues* header = nullptr;   // the page headers' shared values
 };
 
 }  // namespace pages
