@@ -1,0 +1,235 @@
+#include "calibdata/Lifecycle.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/ErrorMessages.h"
+#include "calibdata/FileRoutines.h"
+#include "calibdata/PageServices.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Seams.h"
+
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCenterConfigName = "OrvaneCenterConfig.Ini";
+constexpr const char* kCenterConfigBackupName = "OrvaneCenterConfigOld.Ini";
+
+fs::path& executableFolderSetting() {
+    static fs::path folder;
+    return folder;
+}
+
+bool AccelDailyCalValid(pages::Pages& pages) {
+    return pages.accel != nullptr && pages.accel->IsAccelDailyCalValid();
+}
+
+// The name exists in the folder, found without regard to case.
+bool ExistsNoCase(const fs::path& folder, const std::string& name) {
+    return plat::findNoCase(folder, name).has_value();
+}
+
+// Deletes the files of an unsaved calibration's folder, then the folder. Any failure ends
+// the clean-up quietly: a folder with subfolders keeps them. A link in place of the folder
+// is never followed: the link's target stays untouched.
+void RemoveCalibrationFolder(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(folder, ec);
+    if (ec || st.type() != fs::file_type::directory) return;
+    bool anyFile = false;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status est = it->symlink_status(ec);
+        if (ec) return;
+        if (est.type() == fs::file_type::directory) continue;
+        anyFile = true;
+        if (!fs::remove(it->path(), ec) || ec) return;
+    }
+    if (ec || !anyFile) return;  // no file to delete: the rest is skipped
+    fs::remove(folder, ec);      // fails (quietly) while subfolders remain
+}
+
+}  // namespace
+
+namespace lifecycle {
+
+std::string ConverterExecutableName() { return "Velkorn"; }
+
+fs::path ExecutableFolder() {
+    fs::path& folder = executableFolderSetting();
+    if (folder.empty()) {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) folder = self.parent_path();
+    }
+    return folder;
+}
+
+void SetExecutableFolder(fs::path folder) { executableFolderSetting() = std::move(folder); }
+
+std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
+    std::string base = "InterimCal" + yyyymmdd;
+    if (counter > 0) base += "-" + std::to_string(counter);
+    return base + ".DDX";
+}
+
+}  // namespace lifecycle
+
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages) {
+    for (int k = 1; k <= 4; ++k) state.ErrArgs(k) = std::string();
+    state.ErrArgs(5) = 0;
+
+    // In board mode a center configuration is needed: the setup page asks for one.
+    if (!state.ReviewMode && !ExistsNoCase(state.ProgramFolder, kCenterConfigName) && pages.setup)
+        pages.setup->cmdReadCalCenter_Click();
+
+    if (!ExistsNoCase(lifecycle::ExecutableFolder(), lifecycle::ConverterExecutableName())) {
+        state.ErrArgs(2) = lifecycle::ConverterExecutableName();
+        state.ErrArgs(5) = state.ErrArgs(5).number() + 1;
+    }
+
+    bool missing = false;
+    for (int k = 1; k <= 4; ++k) missing = missing || !state.ErrArgs(k).isBlank();
+    if (missing) {
+        ShowNumberedMessage(state, 300, plat::vbOKOnly, plat::vbCritical);
+        if (QuitProgram(state, pages)) return false;
+        return true;  // the operator keeps the calibration going without the converter
+    }
+
+    if (!state.ReviewMode && pages.setup)
+        pages.setup->ReadCalCenterConfig(plat::resolveNoCase(state.ProgramFolder, kCenterConfigName).string());
+    return true;
+}
+
+void StartNewCal(CalibState& state, pages::Pages& pages) {
+    if (!CheckPrerequisites(state, pages)) return;
+
+    state.SetupPending = true;
+    if (state.InterimOpen) {
+        state.LoadCellRefTrials = 0;
+        state.RefTrials = 0;
+        state.RelTrials = 0;
+        state.InterimOpen = false;
+    }
+
+    // The first free name of today's series: only the file is tested, not the folder.
+    const std::string date = plat::Format(plat::Now(), "yyyymmdd");
+    int counter = 0;
+    std::string name = lifecycle::InterimFileNameFor(date, counter);
+    while (ExistsNoCase(state.ProgramFolder, name)) name = lifecycle::InterimFileNameFor(date, ++counter);
+    state.InterimFileName = name;
+    state.InterimBaseName = name.substr(0, name.size() - 4);
+
+    if (pages.mainMenu) {
+        pages.mainMenu->SetMonthlyFrameVisible(false);
+        pages.mainMenu->SetAnnualFrameVisible(true);
+    }
+    if (pages.setup) pages.setup->BringToFront();
+
+    if (!state.SequenceApproved && pages.setup) {
+        pages.setup->optCalCenter_Click();
+        pages.setup->SelectCalCenterOption();
+        pages.setup->SetFWDOptionVisible(false);
+        pages.setup->SetGeneralOptionVisible(false);
+        pages.setup->SetApproveOrvaneCenterVisible(true);
+        pages.setup->SetNumHeightsColour(pages::ColourLightYellow);
+    }
+
+    if (pages.mainMenu)
+        pages.mainMenu->SetCalAccelerometerColour(AccelDailyCalValid(pages) ? pages::ColourGreen
+                                                                            : pages::ColourLightOrange);
+
+    state.CurrentProcedure = ProcedureCode::Setup;
+    state.CurrentProcStep = StepCode::SetupNewCalibration;
+    if (pages.header) pages.header->SetProcedureName("");
+    if (pages.master) pages.master->SetSetupMenuEnabled(true);
+}
+
+void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages) {
+    bool ending = false;
+    try {
+        ending = !CheckPrerequisites(state, pages);
+    } catch (...) {
+        // An error while the center configuration is chosen or read does not stop the
+        // continuation: the operator can read it again from the setup page.
+    }
+    if (ending) return;
+
+    if (pages.header) {
+        pages.header->SetFWDOwnerName(state.DeviceOwner);
+        pages.header->SetFWDName(state.DeviceDesignationName);
+    }
+
+    const bool accelValid = AccelDailyCalValid(pages);
+    if (pages.mainMenu)
+        pages.mainMenu->SetCalAccelerometerColour(accelValid ? pages::ColourGreen : pages::ColourLightOrange);
+
+    if (pages.results && pages.results->LoadCellOptionColour() == pages::ColourGreen &&
+        pages.results->RefOptionColour() == pages::ColourGreen) {
+        pages.results->SetSummaryOptionColour(pages::ColourGreen);
+        // cmdCalAccelerometer was given green just above exactly when the check held.
+        if (pages.mainMenu) pages.mainMenu->SetFWDDocColour(accelValid ? pages::ColourGreen : pages::ColourLightCyan);
+    }
+
+    if (pages.master) pages.master->SetSetupMenuEnabled(true);
+
+    if (state.FlagUnacceptedTrial) {
+        if (pages.fwdData) {
+            pages.fwdData->BringToFront();
+            pages.fwdData->Start();
+        }
+    } else if (pages.mainMenu) {
+        pages.mainMenu->BringToFront();
+        pages.mainMenu->SetMonthlyFrameVisible(false);
+        pages.mainMenu->SetAnnualFrameVisible(true);
+    }
+}
+
+bool QuitProgram(CalibState& state, pages::Pages& pages) {
+    const fs::path& folder = state.ProgramFolder;
+    std::error_code ec;
+
+    // A review replaced the center configuration: put the operator's own back.
+    if (state.ReviewMode && !folder.empty()) {
+        if (auto backup = plat::findNoCase(folder, kCenterConfigBackupName)) {
+            const fs::path current = plat::resolveNoCase(folder, kCenterConfigName);
+            fs::remove(current, ec);
+            fs::rename(*backup, folder / kCenterConfigName, ec);
+        }
+    }
+
+    bool quit = true;
+    if (!state.InterimOpen && !state.InterimFileName.empty() && !folder.empty()) {
+        // A calibration never saved (or declared done) leaves nothing behind.
+        if (!state.InterimBaseName.empty()) {
+            try {
+                RemoveCalibrationFolder(PathInFolder(folder, state.InterimBaseName));
+            } catch (const std::invalid_argument&) {
+                // Not one plain name: nothing outside the program folder is touched.
+            }
+        }
+        try {
+            const fs::path file = PathInFolder(folder, state.InterimFileName);
+            const fs::file_status st = fs::symlink_status(file, ec);
+            if (!ec && st.type() != fs::file_type::directory && st.type() != fs::file_type::not_found)
+                fs::remove(file, ec);
+        } catch (const std::invalid_argument&) {
+        }
+    } else if (state.InterimOpen && state.ErrMsgNumber != 304 && !state.FieldRelativeMode) {
+        plat::MessageBoxRequest req;
+        req.title = plat::appTitle();
+        req.text = "There is an uncompleted interim calibration.\r\nDo you really want to quit?";
+        req.buttons = plat::vbYesNo;
+        req.icon = plat::vbQuestion;
+        req.defaultButton = plat::vbDefaultButton1;
+        quit = plat::MsgBox(req) == plat::vbYes;
+    }
+
+    if (!folder.empty()) CleanupEmptyInterimFolders(state);
+
+    if (!quit) return false;
+    if (pages.master) pages.master->EndProgram();
+    return true;
+}
