@@ -146,6 +146,10 @@ struct CalibState {
     bool InterimCalRestored = false;  // continued from a saved interim calibration, or review data restored
     bool SetupDone = false;           // the setup of the calibration is complete
     bool SetupPending = false;        // a new calibration is being set up
+    // The full path of an interim calibration file whose restore failed part-way; empty
+    // otherwise. While that file is there, saving refuses to overwrite it with the partial
+    // state; a successful restore clears it (calibdata/InterimCal.h).
+    std::string InterimRestoreFailedPath;
 
     // ---- Acquisition, review and page state (not saved) ---------------------------
     CheckedArray<float, 0, 15000, "CapturedVolts"> CapturedVolts;  // the last captured block, volts

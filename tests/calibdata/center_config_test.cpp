@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,7 @@ const ValueCase kValueCases[] = {
      "one two three four,,Wind; light,,,,,,,"},
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 class CenterConfigValue : public CenterConfig, public ::testing::WithParamInterface<ValueCase> {};
 
 TEST_P(CenterConfigValue, IsWrittenAs) {

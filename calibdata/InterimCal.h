@@ -1,0 +1,113 @@
+#pragma once
+// The interim calibration file: the whole state of a calibration that runs over hours or
+// days, so that the operator can quit and continue later.
+//
+// The file (program folder / InterimFileName, PDDX syntax) holds the FWD's configuration
+// data set of the setup page, then the center configuration keys (calibdata/CenterConfig.h),
+// then the interim keys, placed as single INI key writes would place them. The whole text
+// is built in memory and written once, atomically; then the copy "InterimCal.DDX" in the
+// interim folder (program folder / InterimBaseName) is written the same way. A failure or a
+// crash at any point leaves the previous file whole.
+//
+// A restore reads the file back into the state and refreshes the pages. It stops at the
+// first error (an untested key missing or empty, a value that does not convert, a count
+// outside the records, a folder that no longer exists, a page call that fails): what was
+// read until then stays, the later steps do not run, the operator is told which key of
+// which file failed, and the state remembers the file (CalibState::InterimRestoreFailedPath)
+// so that no save overwrites it with the partial state.
+//
+// Not kept by the file: the trials' Position, HeightMean and HeightStdDev; the load cell
+// trials' StdErr (the sensor trials' is recomputed); relative trial sets 9 and 10 and the
+// sums of squares and StdError; the sensors' CalibrationCenterDate; relative drops beyond
+// index 39; the Time and Avg of the daily flip readings. Commas inside a comment line are
+// written as ";" (a reader splits the list at every comma).
+#include "calibdata/CenterConfig.h"
+#include "platform/DateTime.h"
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CalibState;
+class PDDXFile;
+namespace pages { struct Pages; }
+
+namespace interimcal {
+inline constexpr std::string_view kCopyName = "InterimCal.DDX";
+inline constexpr std::string_view kCalibrationSection = "Device Calibration";
+inline constexpr std::string_view kDeviceInformationSection = "Device Information";
+// A value is read into a buffer of 1000 characters: at most 999 arrive.
+inline constexpr std::size_t kMaxValueLength = 999;
+}  // namespace interimcal
+
+// A save that failed or was refused; nothing was written over the file named.
+class InterimCalError : public std::runtime_error {
+public:
+    InterimCalError(const std::filesystem::path& path, const std::string& problem);
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::filesystem::path path_;
+    std::string problem_;
+};
+
+// program folder / InterimFileName and program folder / InterimBaseName, each found without
+// regard to case. Throws InterimCalError when the name is empty or not one plain name.
+std::filesystem::path InterimFilePath(const CalibState& state);
+std::filesystem::path InterimFolderPath(const CalibState& state);
+
+// The interim keys in the order a save writes them, each under its condition; dates of the
+// save from `now`. Throws InterimCalError when a count is outside the records (sensors 0 to
+// 12, trials 0 to 4, load levels 0 to 5, load levels x drops 0 to 41).
+std::vector<IniKeyWrite> InterimKeys(const CalibState& state, const plat::DateTime& now);
+
+// The whole text of the interim file: the FWD's data set, then the center configuration
+// keys ("FileName" = fileName), then the interim keys.
+std::string InterimCalText(const CalibState& state, const PDDXFile& fwdWarmUp, const std::string& fileName,
+                           const plat::DateTime& now);
+
+// Writes a whole file atomically (plat::writeFileAtomic); tests pass one that fails.
+using AtomicFileWriter = std::function<void(const std::filesystem::path&, std::string_view)>;
+
+// Sets InterimOpen, then writes the interim file and its copy from the state and the setup
+// page's pdxFWDWarmUp (the time and date are the clock's now). Creates the interim folder
+// when it is missing. Throws InterimCalError (or plat::FileError from the writer) when the
+// file cannot be written, when no setup page is wired, when a count is outside the records,
+// and when the file is the one whose restore failed and it is still there: nothing is then
+// written over it. Callers show the error to the operator.
+void SaveInterimCal(CalibState& state, pages::Pages& pages);
+void SaveInterimCal(CalibState& state, pages::Pages& pages, const AtomicFileWriter& write);
+
+// The outcome of a restore: ok, or the file, the key and section (empty when the failure
+// was not about one key, e.g. a page call) and what was wrong.
+struct InterimRestoreResult {
+    bool ok = true;
+    std::string file;
+    std::string section;
+    std::string key;
+    std::string problem;
+
+    explicit operator bool() const { return ok; }
+    // One line: "Key "K" in section [S] of FILE: PROBLEM" (or "FILE: PROBLEM").
+    std::string description() const;
+};
+
+// Reads the interim file named by InterimFileName into the state and refreshes the pages.
+// On failure: the state keeps what was read, the message 304 variables are set
+// (ErrMsgNumber 304, so that the start page skips its second preparation and quitting
+// asks nothing), InterimRestoreFailedPath names the file, and the operator is shown which
+// key of which file failed (title of message 304, error icon, OK, Help). On success
+// InterimRestoreFailedPath is cleared and an earlier 304 in ErrMsgNumber is reset to 0.
+// The file itself is only read.
+InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages);
+// The same from the file's text already in memory; `file` is what the setup page is given
+// to read and what the result names.
+InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& pages, std::string_view text,
+                                           const std::filesystem::path& file);
+
+// The text shown to the operator for a failed restore.
+std::string InterimRestoreFailureText(const InterimRestoreResult& result);

@@ -1,0 +1,787 @@
+#include "calibdata/InterimCal.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/Statistics.h"
+#include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
+
+#include "CenterTestState.h"
+#include "FakePages.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+const char* const kFileName = "InterimCal20050305.DDX";
+const char* const kBaseName = "InterimCal20050305";
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The text with one whole line replaced (an empty replacement removes the line).
+std::string withLine(const std::string& text, const std::string& line, const std::string& replacement) {
+    const std::size_t at = text.find("\r\n" + line + "\r\n");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no line " << line;
+        return text;
+    }
+    std::string out = text;
+    out.replace(at + 2, line.size() + 2, replacement.empty() ? "" : replacement + "\r\n");
+    return out;
+}
+
+// The trial values of the golden file. The sensors' reference drops are proportional to
+// the reference peaks (factors 2, 4 and 0.5), so the regression gives those slopes.
+void FillInterim(CalibState& s, const fs::path& programFolder) {
+    s.NumberOfDeflectionSensors = 3;
+    s.NumberLoadLevels = 3;
+    s.NumberDropsPerLoadLevel = 2;
+    s.SensorStand = 1;
+    s.Manufacturer = 0;
+    s.CurrentProcedure = 4;
+    s.CurrentProcStep = 43;
+    s.FlagUnacceptedTrial = true;
+    s.LoadCellCalComplete = true;
+    s.SetupDone = true;
+    s.DeviceOwner = "State DOT";
+    s.DeviceSerialNumber = "8002-061";
+    s.DeviceDesignationName = "FWD 8002";
+    s.DeviceOwnerFolder = programFolder / "Calibrations" / "State DOT";
+    s.DeviceOwnerSNFolder = programFolder / "Calibrations" / "State DOT" / "8002-061";
+
+    s.LoadCell.Serial = "LC-88";
+    s.LoadCell.InitialGain = 1.002;
+    s.LoadCell.NewGain = 1.0012345;
+    s.LoadCell.CalibrationCenterDate = {2005, 3, 5, 0, 0, 0};
+    s.LoadCellRefTrials = 1;
+    TrialRec& lc = s.LoadCell.Trial(0);
+    lc.Gain = 1.0012;
+    lc.AdjFactor = 0.9988;
+    const double lcDrops[] = {100, 101, 200, 201, 300, 301};
+    const double lcRefs[] = {99.5, 100.5, 199.5, 200.5, 299.5, 300.5};
+    for (int k = 0; k < 6; ++k) {
+        lc.DropData(k) = lcDrops[k];
+        lc.RefDropData(k) = lcRefs[k];
+    }
+    // Not kept by the file.
+    lc.StdErr = 0.01;
+    lc.Position = 2;
+    lc.HeightMean(0) = 5;
+    lc.HeightStdDev(1) = 0.5;
+
+    s.RefTrials = 2;
+    s.RefTrialStats(0) = {1.01, 0.002, 0.01};
+    s.RefTrialStats(1) = {1.02, 0.003, 0.02};
+    s.RefCal = {1.015, 0.0025, 0.015};
+    s.RelTrials = 1;
+    RelTrialStatsRec& rs = s.RelTrialStats(0);
+    rs.Avg = 1.5;
+    rs.StdDev = 0.25;
+    rs.ChiSq = 3.75;
+    for (int k = 0; k < 8; ++k) {
+        rs.SetAvg(k) = 11 + k;
+        rs.SetStdDev(k) = (k + 1) * 0.25;
+    }
+    rs.SetAvg(8) = 99;  // not kept, nor are the sums of squares
+    rs.SSSet = 1;
+    rs.SSSensor = 2;
+    rs.SSTotal = 3;
+    rs.StdError = 4;
+
+    const double initial[] = {1.1, 1.2, 1.3};
+    const double factor[] = {2, 4, 0.5};
+    const double refs[2][6] = {{10, 11, 20, 21, 30, 31}, {12, 13, 22, 23, 32, 33}};
+    for (int j = 0; j < 3; ++j) {
+        SensorRec& sensor = s.SensorData(j);
+        sensor.Serial = "S" + std::to_string(j + 1);
+        sensor.InitialGain = initial[j];
+        sensor.InterimGain = 1.11 + 0.1 * j;
+        sensor.FinalGain = 1.12 + 0.1 * j;
+        sensor.CalibrationCenterDate = {2003, 6, 1, 0, 0, 0};  // not kept
+        for (int i = 0; i < 2; ++i) {
+            TrialRec& t = sensor.RefTrial(i);
+            for (int k = 0; k < 6; ++k) {
+                t.RefDropData(k) = refs[i][k];
+                t.DropData(k) = refs[i][k] / factor[j];
+            }
+            double slope = 0, r2 = 0, se = 0;
+            RegressionThroughOrigin(std::span<const double>(&t.DropData(0), t.DropData.size()),
+                                    std::span<const double>(&t.RefDropData(0), t.RefDropData.size()), 6, slope,
+                                    r2, se);
+            t.AdjFactor = slope;
+            t.Gain = slope * sensor.InitialGain;
+            t.StdErr = se;
+            t.Position = 3;  // not kept
+            t.HeightMean(2) = 7;
+        }
+        RelTrialRec& rel = sensor.RelTrial(0);
+        rel.AdjFactor = 0.99 + 0.01 * j;
+        rel.Gain = initial[j] - 0.01 + 0.01 * j;
+        rel.Position = static_cast<std::int16_t>(j + 1);
+        rel.Average = 50.5 + j;
+        rel.StdDev = 0.5 + 0.1 * j;
+        for (int k = 0; k < 40; ++k) rel.DropData(k) = 100 * (j + 1) + k;
+        rel.DropData(45) = 7;  // not kept
+    }
+    // Values that print as their short decimal forms.
+    s.SensorData(1).InterimGain = 1.21;
+    s.SensorData(2).InterimGain = 1.31;
+    s.SensorData(1).FinalGain = 1.22;
+    s.SensorData(2).FinalGain = 1.32;
+    s.SensorData(0).RelTrial(0).AdjFactor = 0.99;
+    s.SensorData(1).RelTrial(0).AdjFactor = 1.0;
+    s.SensorData(2).RelTrial(0).AdjFactor = 1.01;
+    s.SensorData(0).RelTrial(0).Gain = 1.09;
+    s.SensorData(1).RelTrial(0).Gain = 1.2;
+    s.SensorData(2).RelTrial(0).Gain = 1.31;
+    s.SensorData(1).RelTrial(0).StdDev = 0.6;
+    s.SensorData(2).RelTrial(0).StdDev = 0.7;
+
+    s.AccelDailyPlus1G.Time = {2005, 3, 5, 8, 5, 0};  // not kept
+    s.AccelDailyPlus1G.Avg = 1.01;
+}
+
+// What the real setup page sets when it reads the interim file's center configuration and
+// FWD configuration: the test copies those fields from the state that was saved.
+void CopyCenterConfiguration(const CalibState& f, CalibState& t) {
+    t.PDDXVersionNumber = f.PDDXVersionNumber;
+    t.DelimiterSymbol = f.DelimiterSymbol;
+    t.DecimalSymbol = f.DecimalSymbol;
+    t.CalibrationCenter = f.CalibrationCenter;
+    t.CalCenterIDCode = f.CalCenterIDCode;
+    t.CalibrationCenterOperator = f.CalibrationCenterOperator;
+    t.SignalConditionerSerialNumber = f.SignalConditionerSerialNumber;
+    t.AtoDBoardSerialNumber = f.AtoDBoardSerialNumber;
+    t.ReferenceLoadCellName = f.ReferenceLoadCellName;
+    t.ReferenceLoadCellCalibrationDate = f.ReferenceLoadCellCalibrationDate;
+    t.ReferenceLoadCellExcitationVolts = f.ReferenceLoadCellExcitationVolts;
+    t.ReferenceLoadCellGain = f.ReferenceLoadCellGain;
+    t.ReferenceLoadCellPlusVoltage = f.ReferenceLoadCellPlusVoltage;
+    t.ReferenceLoadCellMinusVoltage = f.ReferenceLoadCellMinusVoltage;
+    t.ReferenceLoadCellUnbalancedZero = f.ReferenceLoadCellUnbalancedZero;
+    t.ReferenceLoadCellUnits = f.ReferenceLoadCellUnits;
+    t.ReferenceLoadCellSensitivity = f.ReferenceLoadCellSensitivity;
+    t.ReferenceLoadCellCalibrationCoefficients = f.ReferenceLoadCellCalibrationCoefficients;
+    t.ShuntCalibrationMultiplier = f.ShuntCalibrationMultiplier;
+    t.UseBCalPosition = f.UseBCalPosition;
+    t.AccelerometerSerialNumber = f.AccelerometerSerialNumber;
+    t.AccelerometerModelNumber = f.AccelerometerModelNumber;
+    t.AccelReferenceCalibrationDate = f.AccelReferenceCalibrationDate;
+    t.AccelRefPlus1GDC = f.AccelRefPlus1GDC;
+    t.AccelRefMinus1GDC = f.AccelRefMinus1GDC;
+    t.AccelRefCalibrationCoefficients = f.AccelRefCalibrationCoefficients;
+    t.AccelDailyCalibrationDate = f.AccelDailyCalibrationDate;
+    t.AccelDailyCalibrationTime = f.AccelDailyCalibrationTime;
+    t.AccelDailyCalibrationTemperatureUnit = f.AccelDailyCalibrationTemperatureUnit;
+    t.AccelDailyCalibrationTemp = f.AccelDailyCalibrationTemp;
+    t.AccelExcitationVolts = f.AccelExcitationVolts;
+    t.AccelGain = f.AccelGain;
+    t.AccelNewSlopeFactor = f.AccelNewSlopeFactor;
+    t.AccelDailyCalibrationPlus1GVoltage = f.AccelDailyCalibrationPlus1GVoltage;
+    t.AccelDailyCalibrationMinus1GVoltage = f.AccelDailyCalibrationMinus1GVoltage;
+    t.AccelDailyCalibrationPlus1GFlipVoltage = f.AccelDailyCalibrationPlus1GFlipVoltage;
+    t.AccelSensitivity = f.AccelSensitivity;
+    t.AccelDailyPlus1G.StdDev = f.AccelDailyPlus1G.StdDev;
+    t.AccelDailyMinus1G.StdDev = f.AccelDailyMinus1G.StdDev;
+    t.AccelDailyFlipPlus1G.StdDev = f.AccelDailyFlipPlus1G.StdDev;
+    t.LocationOfFWDDataTransfer = f.LocationOfFWDDataTransfer;
+}
+
+void CopyFWDConfiguration(const CalibState& f, CalibState& t) {
+    t.DeviceDesignationName = f.DeviceDesignationName;
+    t.DeviceModelNumber = f.DeviceModelNumber;
+    t.OperatorName = f.OperatorName;
+    t.LoadCell.Serial = f.LoadCell.Serial;
+    t.LoadCell.InitialGain = f.LoadCell.InitialGain;
+    t.NumberOfDeflectionSensors = f.NumberOfDeflectionSensors;
+    for (int j = 0; j < 12; ++j) {
+        t.SensorData(j).Serial = f.SensorData(j).Serial;
+        t.SensorData(j).InitialGain = f.SensorData(j).InitialGain;
+    }
+}
+
+class InterimCal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(SKM_BINARY_DIR) / "interim_cal_test" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "Calibrations" / "State DOT" / "8002-061");
+        fakes_.clock.current = {2005, 3, 5, 14, 30, 0};
+        SetProgramVersion({2, 2, 14, "01-Mar-2005"});
+        plat::setAppTitle("Skellmar");
+        name(*saved_);
+        calibtest::FillCenterConfig(*saved_);
+        FillInterim(*saved_, dir_);
+        PDDXFile& warm = pages_.setup.warmUp;
+        warm.Sections()["Device Information"].Elements()["DeviceDesignationName"].setValue("FWD 8002");
+        warm.Sections()["Device Information"].Elements()["DeviceSerialNumber"].setValue("8002-061");
+        warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("3");
+        warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+    }
+    void TearDown() override {
+        SetProgramVersion({});
+        fs::remove_all(dir_);
+    }
+
+    void name(CalibState& s) const {
+        s.ProgramFolder = dir_;
+        s.InterimFileName = kFileName;
+        s.InterimBaseName = kBaseName;
+    }
+    fs::path file() const { return dir_ / kFileName; }
+    fs::path copy() const { return dir_ / kBaseName / "InterimCal.DDX"; }
+    std::string golden() const {
+        return replaceAll(plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "calibdata" / "interim_cal_full.ddx"),
+                          "@PROGRAM@", dir_.string());
+    }
+
+    // A state as the start page has it before a restore, with pages whose reading of the
+    // center and FWD configuration sets what the real setup page would.
+    std::unique_ptr<CalibState> restoring(calibtest::FakePages& fakes) {
+        auto s = std::make_unique<CalibState>();
+        name(*s);
+        s->InterimOpen = true;
+        CalibState* target = s.get();
+        const CalibState* source = saved_.get();
+        fakes.setup.onReadCalCenterConfig = [=](const std::string&) { CopyCenterConfiguration(*source, *target); };
+        fakes.setup.onReadFWDConfig = [=](const std::string&) { CopyFWDConfiguration(*source, *target); };
+        return s;
+    }
+
+    // The saved state as a restore gives it back: what the file does not keep is as a
+    // fresh state has it.
+    std::unique_ptr<CalibState> expectedAfterRestore() const {
+        auto e = std::make_unique<CalibState>(*saved_);
+        auto clearTrial = [](TrialRec& t) {
+            t.Position = 0;
+            t.HeightMean.fill(0);
+            t.HeightStdDev.fill(0);
+        };
+        for (TrialRec& t : e->LoadCell.Trial) {
+            clearTrial(t);
+            t.StdErr = 0;
+        }
+        for (SensorRec& sensor : e->SensorData) {
+            sensor.CalibrationCenterDate = {};
+            for (TrialRec& t : sensor.RefTrial) clearTrial(t);
+            for (RelTrialRec& r : sensor.RelTrial)
+                for (int k = 40; k <= 49; ++k) r.DropData(k) = 0;
+        }
+        for (RelTrialStatsRec& r : e->RelTrialStats) {
+            for (int k = 8; k <= 9; ++k) r.SetAvg(k) = r.SetStdDev(k) = 0;
+            r.SSSet = r.SSSensor = r.SSTotal = r.StdError = 0;
+        }
+        for (FlipReadingRec* f : {&e->AccelDailyPlus1G, &e->AccelDailyMinus1G, &e->AccelDailyFlipPlus1G}) {
+            f->Time = {};
+            f->Avg = 0;
+        }
+        // The comment comes back as the fields of its list: line 2 (with its comma written as
+        // ";") becomes line 1, with the blank that follows the comma.
+        e->CalibrationComment.fill("");
+        e->CalibrationComment(0) = "Calibration at Nordwick";
+        e->CalibrationComment(1) = " Wind; light";
+        return e;
+    }
+
+    fs::path dir_;
+    plat::ScopedFakeSeams fakes_;
+    calibtest::FakePages pages_;
+    std::unique_ptr<CalibState> saved_ = std::make_unique<CalibState>();
+};
+
+// ---------------------------------------------------------------------------------------
+// Save
+
+TEST_F(InterimCal, SaveMatchesTheGoldenFileAndItsCopy) {
+    SaveInterimCal(*saved_, pages_.pages);
+    EXPECT_TRUE(saved_->InterimOpen);
+    EXPECT_EQ(plat::readFileBytes(file()), golden());
+    EXPECT_EQ(plat::readFileBytes(copy()), golden());
+    EXPECT_TRUE(fakes_.box.asked.empty());
+    // Nothing but the file and its folder: no temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Calibrations", kBaseName, kFileName}));
+}
+
+// Each save replaces the whole file: keys of the earlier state do not linger.
+TEST_F(InterimCal, EverySaveReplacesTheWholeFile) {
+    SaveInterimCal(*saved_, pages_.pages);
+    saved_->RelTrials = 0;
+    saved_->RefTrials = 0;
+    saved_->LoadCellRefTrials = 0;
+    saved_->LoadCell.NewGain = 0;
+    saved_->SensorData(0).InterimGain = 0;
+    saved_->SensorData(0).FinalGain = 0;
+    saved_->DeviceOwnerFolder.reset();
+    saved_->DeviceOwnerSNFolder.reset();
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string text = plat::readFileBytes(file());
+    for (const char* key : {"LoadCellRefTrials=", "LoadCellTrial1Gain=", "NewLoadCellCalibrationCenterDate=",
+                            "LCTrial1DropData=", "RefTrials=", "RefCalAvg=", "RelTrials=", "SensorInterimGain=",
+                            "SensorFinalGain=", "SensorFinalDate=", "SensorRefTrial1", "SensorRelTrial1",
+                            "DeviceOwnerFolder=", "DeviceOwnerSNFolder=", "DeviceOwnerSNDateFolder="})
+        EXPECT_EQ(text.find(key), std::string::npos) << key;
+    EXPECT_EQ(plat::readFileBytes(copy()), text);
+    // The "Device Calibration" section still follows the FWD's own keys.
+    EXPECT_NE(text.find("[Device Calibration]\r\nLoadCellCalibrationCenterGain = 1.002\r\n"
+                        "CalibrationComment=Calibration at Nordwick, Wind; light\r\nCurrentProcedure=4\r\n"),
+              std::string::npos);
+}
+
+// The interim folder is made when it is missing, and the copy is written under the
+// spelling of an older copy.
+TEST_F(InterimCal, CopyKeepsTheSpellingOfAnOlderCopy) {
+    fs::create_directories(dir_ / kBaseName);
+    plat::writeFileAtomic(dir_ / kBaseName / "InterimCal.ddx", "old");
+    SaveInterimCal(*saved_, pages_.pages);
+    EXPECT_EQ(plat::readFileBytes(dir_ / kBaseName / "InterimCal.ddx"), golden());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / kBaseName), fs::directory_iterator()), 1);
+}
+
+// A crash between writing the new text and putting it in place leaves the previous file
+// whole, and it still restores.
+TEST_F(InterimCal, CrashDuringSaveLeavesThePreviousFileReadable) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string before = plat::readFileBytes(file());
+
+    saved_->CurrentProcStep = 44;
+    saved_->RefTrials = 1;
+    auto crashing = [](const fs::path& p, std::string_view bytes) {
+        std::ofstream(p.parent_path() / ("." + p.filename().string() + ".tmp-crash"), std::ios::binary)
+            << bytes;
+        throw plat::FileError(p, "simulated crash before the rename");
+    };
+    EXPECT_THROW(SaveInterimCal(*saved_, pages_.pages, crashing), plat::FileError);
+    EXPECT_EQ(plat::readFileBytes(file()), before);
+    EXPECT_EQ(plat::readFileBytes(copy()), before);
+
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    ASSERT_TRUE(r.ok) << r.description();
+    EXPECT_EQ(restored->CurrentProcStep, 43);
+    EXPECT_EQ(restored->RefTrials, 2);
+}
+
+// When only the copy fails, the file itself is new and whole, and the caller hears of it.
+TEST_F(InterimCal, FailingCopyIsReported) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string before = plat::readFileBytes(copy());
+    saved_->CurrentProcStep = 44;
+    auto failCopy = [&](const fs::path& p, std::string_view bytes) {
+        if (p.filename() == "InterimCal.DDX") throw plat::FileError(p, "disk full");
+        plat::writeFileAtomic(p, bytes);
+    };
+    EXPECT_THROW(SaveInterimCal(*saved_, pages_.pages, failCopy), plat::FileError);
+    EXPECT_NE(plat::readFileBytes(file()).find("CurrentProcStep=44\r\n"), std::string::npos);
+    EXPECT_EQ(plat::readFileBytes(copy()), before);
+}
+
+TEST_F(InterimCal, FolderThatCannotBeMadeStopsTheSaveBeforeAnythingIsWritten) {
+    plat::writeFileAtomic(file(), "previous");
+    plat::writeFileAtomic(dir_ / kBaseName, "a file where the folder belongs");
+    EXPECT_THROW(SaveInterimCal(*saved_, pages_.pages), InterimCalError);
+    EXPECT_EQ(plat::readFileBytes(file()), "previous");
+}
+
+// Counts outside the records stop the save before anything is written.
+struct CountCase {
+    const char* name;
+    void (*set)(CalibState&);
+    const char* what;
+};
+const CountCase kSaveCounts[] = {
+    {"sensors", [](CalibState& s) { s.NumberOfDeflectionSensors = 13; }, "NumberOfDeflectionSensors is 13"},
+    {"load_cell_trials", [](CalibState& s) { s.LoadCellRefTrials = 5; }, "LoadCellRefTrials is 5"},
+    {"negative_trials", [](CalibState& s) { s.RelTrials = -1; }, "RelTrials is -1"},
+    {"reference_trials", [](CalibState& s) { s.RefTrials = 5; }, "RefTrials is 5"},
+    {"load_levels", [](CalibState& s) { s.NumberLoadLevels = 6; }, "NumberLoadLevels is 6"},
+    {"drops", [](CalibState& s) { s.NumberDropsPerLoadLevel = 14; }, "NumberDropsPerLoadLevel is 42"},
+};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+class InterimSaveCount : public InterimCal, public ::testing::WithParamInterface<CountCase> {};
+TEST_P(InterimSaveCount, IsRefused) {
+    GetParam().set(*saved_);
+    try {
+        SaveInterimCal(*saved_, pages_.pages);
+        ADD_FAILURE() << "no error";
+    } catch (const InterimCalError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().what));
+        EXPECT_EQ(e.path(), file());
+    }
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(fs::exists(copy()));
+}
+INSTANTIATE_TEST_SUITE_P(Counts, InterimSaveCount, ::testing::ValuesIn(kSaveCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InterimCal, SaveNeedsANameAndTheSetupPage) {
+    saved_->InterimFileName = "../escape.DDX";
+    EXPECT_THROW(SaveInterimCal(*saved_, pages_.pages), InterimCalError);
+    saved_->InterimFileName = "";
+    EXPECT_THROW(SaveInterimCal(*saved_, pages_.pages), InterimCalError);
+    saved_->InterimFileName = kFileName;
+    pages::Pages none;
+    EXPECT_THROW(SaveInterimCal(*saved_, none), InterimCalError);
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+// A calibration without trials writes no trial keys; the restore leaves the counts alone.
+TEST_F(InterimCal, NoTrialsNoTrialKeys) {
+    saved_->LoadCellRefTrials = saved_->RefTrials = saved_->RelTrials = 0;
+    saved_->LoadCell.NewGain = 0;
+    saved_->SensorData(0).InterimGain = saved_->SensorData(0).FinalGain = 0;
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string text = plat::readFileBytes(file());
+    for (const char* key : {"LoadCellRefTrials", "RefTrials", "RelTrials", "Trial1", "SensorInterimGain"})
+        EXPECT_EQ(text.find(key), std::string::npos) << key;
+
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    restored->RefTrials = 1;  // held before the restore
+    ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
+    EXPECT_EQ(restored->RefTrials, 1);
+    EXPECT_EQ(restored->LoadCellRefTrials, 0);
+    EXPECT_EQ(restored->RelTrials, 0);
+}
+
+TEST_F(InterimCal, TextIsKeptOnItsLine) {
+    saved_->DeviceOwner = "State\r\nDOT";
+    SaveInterimCal(*saved_, pages_.pages);
+    EXPECT_NE(plat::readFileBytes(file()).find("\r\nDeviceOwner=State DOT\r\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------
+// Restore
+
+TEST_F(InterimCal, SaveThenRestoreGivesBackTheState) {
+    SaveInterimCal(*saved_, pages_.pages);
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    ASSERT_TRUE(r.ok) << r.description();
+    EXPECT_TRUE(fakes_.box.asked.empty());
+
+    const auto expected = expectedAfterRestore();
+    EXPECT_TRUE(restored->LoadCell == expected->LoadCell);
+    for (int j = 0; j < 12; ++j) {
+        EXPECT_TRUE(restored->SensorData(j) == expected->SensorData(j)) << "sensor " << j + 1;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(restored->SensorData(j).RefTrial(i).AdjFactor, expected->SensorData(j).RefTrial(i).AdjFactor);
+            EXPECT_EQ(restored->SensorData(j).RefTrial(i).StdErr, expected->SensorData(j).RefTrial(i).StdErr);
+        }
+    }
+    EXPECT_TRUE(restored->RefTrialStats == expected->RefTrialStats);
+    EXPECT_TRUE(restored->RefCal == expected->RefCal);
+    EXPECT_TRUE(restored->RelTrialStats == expected->RelTrialStats);
+    EXPECT_EQ(restored->CalibrationComment(0), expected->CalibrationComment(0));
+    EXPECT_EQ(restored->CalibrationComment(1), expected->CalibrationComment(1));
+    EXPECT_EQ(restored->DeviceOwnerFolder, expected->DeviceOwnerFolder);
+    EXPECT_TRUE(*restored == *expected);
+    EXPECT_EQ(fakes.setup.simDataLocation, "C:\\FWD\\Data\\");
+    EXPECT_EQ(fakes.setup.commentText, "Calibration at Nordwick\r\n Wind; light\r\n");
+    EXPECT_EQ(fakes.results.commentText, fakes.setup.commentText);
+}
+
+// The pages are called in the order of the restore, and the setup page's lists get the
+// counts of the file (read before they are shown).
+TEST_F(InterimCal, RestoreRefreshesThePagesInOrder) {
+    saved_->SensorRelCalComplete = true;
+    SaveInterimCal(*saved_, pages_.pages);
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
+    const std::string path = file().string();
+    const std::vector<std::string> expected = {
+        "frmSetup.ReadCalCenterConfig(" + path + ")",
+        "frmSetup.ReadFWDConfig(" + path + ")",
+        "frmSetup.CalCenterOptions",
+        "frmSetup.optFWDClick",
+        "frmSetup.SetUnitsOptions(true)",
+        "frmSetup.SetNumHeightsIndex(0)",
+        "frmSetup.SetNumDropsIndexForCount(2)",
+        "frmSetup.AllowCalibration",
+        "frmSetup.SelectGeneralSection",
+        "frmSetup.SetCommentText(Calibration at Nordwick\r\n Wind; light\r\n)",
+        "frmResults.SetCommentText(Calibration at Nordwick\r\n Wind; light\r\n)",
+        "frmSetup.SetSectionColours(green)",
+        "frmSetup.SetReadFWDConfigEnabled(false)",
+        "frmMainMenu.SetEditSetupColour(green)",
+        "frmSetup.SetSimDataLocation(C:\\FWD\\Data\\)",
+        "frmMainMenu.SetCalLoadCellEnabled(true)",
+        "frmMainMenu.SetCalLoadCellColour(green)",
+        "frmResults.SetLoadCellOptionColour(green)",
+        "frmMaster.SetLoadCellMenuEnabled(false)",
+        "frmMainMenu.SetRefCalDefAccelEnabled(true)",
+        "frmMaster.SetSensorsMenuEnabled(true)",
+        "frmMainMenu.SetRefCalDefAccelColour(green)",
+        "frmResults.SetRefOptionColour(green)",
+        "frmMaster.SetSensorsMenuEnabled(false)",
+        "frmSetup.FrameCalCenterUpdate",
+    };
+    EXPECT_EQ(fakes.log, expected);
+    EXPECT_TRUE(restored->SensorRelCalComplete);
+    EXPECT_TRUE(restored->SetupDone);
+}
+
+// The sensor trials are recomputed from their drops: the reference peaks, written once
+// from sensor 1, go to every sensor, and the saved factors and gains are replaced.
+TEST_F(InterimCal, SensorTrialsAreRecomputedFromTheirDrops) {
+    SaveInterimCal(*saved_, pages_.pages);
+    std::string text = withLine(plat::readFileBytes(file()), "SensorRefTrial1AdjFactor=2, 4, 0.5",
+                                "SensorRefTrial1AdjFactor=9, 9, 9");
+    text = withLine(text, "SensorRefTrial1Gain=2.2, 4.8, 0.65", "SensorRefTrial1Gain=9, 9, 9");
+    plat::writeFileAtomic(file(), text);
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
+    const double slopes[] = {2, 4, 0.5};
+    for (int j = 0; j < 3; ++j) {
+        const TrialRec& t = restored->SensorData(j).RefTrial(0);
+        EXPECT_DOUBLE_EQ(t.AdjFactor, slopes[j]);
+        EXPECT_DOUBLE_EQ(t.Gain, slopes[j] * restored->SensorData(j).InitialGain);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(t.RefDropData(k), saved_->SensorData(0).RefTrial(0).RefDropData(k));
+    }
+}
+
+// Lists: missing fields are 0; values past the trial's drops keep what they held; a
+// value is cut to 999 characters; the relative completion flag is compared exactly.
+TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
+    SaveInterimCal(*saved_, pages_.pages);
+    std::string text = withLine(plat::readFileBytes(file()), "SensorInterimGain=1.11, 1.21, 1.31",
+                                "SensorInterimGain=1.5");
+    text = withLine(text, "SensorRelCalComplete=False", "SensorRelCalComplete=true");
+    text = withLine(text, "DeviceOwner=State DOT", "DeviceOwner=" + std::string(1500, 'x'));
+    plat::writeFileAtomic(file(), text);
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    for (int k = 6; k <= 40; ++k) restored->LoadCell.Trial(0).DropData(k) = 9;
+    restored->SensorData(1).InterimGain = 5;
+    ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
+    EXPECT_EQ(restored->SensorData(0).InterimGain, 1.5);
+    EXPECT_EQ(restored->SensorData(1).InterimGain, 0);
+    EXPECT_EQ(restored->SensorData(2).InterimGain, 0);
+    EXPECT_EQ(restored->LoadCell.Trial(0).DropData(5), 301);
+    for (int k = 6; k <= 40; ++k) EXPECT_EQ(restored->LoadCell.Trial(0).DropData(k), 9) << k;
+    EXPECT_FALSE(restored->SensorRelCalComplete);
+    EXPECT_EQ(restored->DeviceOwner, std::string(999, 'x'));
+}
+
+// The comment: each field of the list is a line; lines with an empty field keep their
+// value; fields past the tenth stay with the tenth line.
+struct CommentCase {
+    const char* name;
+    const char* line;  // the file's line, or "" for no key
+    std::vector<std::string> lines;
+    const char* display;
+};
+const CommentCase kComments[] = {
+    {"three", "CalibrationComment=a, b, c", {"a", " b", " c", "old3"}, "a\r\n b\r\n c\r\n"},
+    {"blanks_collapse", "CalibrationComment=  a,   b  ", {"a", " b", "old2", "old3"}, "a\r\n b\r\n"},
+    {"empty_field", "CalibrationComment=a,,c", {"a", "old1", "c", "old3"}, "a\r\nc\r\n"},
+    {"missing", "", {"old0", "old1", "old2", "old3"}, ""},
+    {"more_than_ten", "CalibrationComment=1,2,3,4,5,6,7,8,9,10,11,12",
+     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10,11,12"},
+     "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10,11,12\r\n"},
+};
+void PrintTo(const CommentCase& c, std::ostream* os) { *os << c.name; }
+class InterimComment : public InterimCal, public ::testing::WithParamInterface<CommentCase> {};
+TEST_P(InterimComment, Restores) {
+    SaveInterimCal(*saved_, pages_.pages);
+    plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()),
+                                           "CalibrationComment=Calibration at Nordwick, Wind; light", GetParam().line));
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    for (int k = 0; k < 10; ++k) restored->CalibrationComment(k) = "old" + std::to_string(k);
+    ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
+    for (std::size_t k = 0; k < GetParam().lines.size(); ++k)
+        EXPECT_EQ(restored->CalibrationComment(static_cast<long long>(k)), GetParam().lines[k]) << "line " << k;
+    EXPECT_EQ(restored->CalibrationComment(10), "");
+    EXPECT_EQ(fakes.setup.commentText, GetParam().display);
+    EXPECT_EQ(fakes.results.commentText, GetParam().display);
+}
+INSTANTIATE_TEST_SUITE_P(Comments, InterimComment, ::testing::ValuesIn(kComments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A restore that fails: which key of which file, what was read stays, nothing later runs,
+// the operator is told, and the file is not touched.
+struct FailCase {
+    const char* name;
+    const char* line;         // a line of the saved file ...
+    const char* replacement;  // ... and what it becomes ("" removes it)
+    std::function<void(calibtest::FakePages&, CalibState&)> arrange;
+    const char* section;
+    const char* key;
+    const char* problem;
+    std::function<void(const CalibState&)> check;  // what was or was not read
+};
+const FailCase kFailures[] = {
+    {"missing_load_levels", "NumberLoadLevels=3", "", nullptr, "FWD Calibration Center", "NumberLoadLevels",
+     "the key is missing",
+     [](const CalibState& s) {
+         EXPECT_EQ(s.NumberLoadLevels, 0);
+         EXPECT_FALSE(s.FlagUnacceptedTrial);
+         EXPECT_TRUE(s.SetupDone);
+     }},
+    {"empty_step", "CurrentProcStep=43", "CurrentProcStep=", nullptr, "Device Calibration", "CurrentProcStep",
+     "the value is empty",
+     [](const CalibState& s) {
+         EXPECT_EQ(s.NumberLoadLevels, 3);
+         EXPECT_EQ(s.CurrentProcedure, 4);
+         EXPECT_EQ(s.CurrentProcStep, 0);
+     }},
+    {"step_not_a_number", "CurrentProcStep=43", "CurrentProcStep=abc", nullptr, "Device Calibration",
+     "CurrentProcStep", "not a whole number", nullptr},
+    {"levels_out_of_range", "NumberLoadLevels=3", "NumberLoadLevels=6", nullptr, "FWD Calibration Center",
+     "NumberLoadLevels", "out of range", [](const CalibState& s) { EXPECT_EQ(s.NumberLoadLevels, 0); }},
+    {"drops_past_the_records", "NumberDropsPerLoadLevel=2", "NumberDropsPerLoadLevel=14", nullptr,
+     "FWD Calibration Center", "NumberDropsPerLoadLevel", "out of range",
+     [](const CalibState& s) { EXPECT_EQ(s.NumberDropsPerLoadLevel, 0); }},
+    {"flag", "FlagUnacceptedTrial=True", "FlagUnacceptedTrial=Maybe", nullptr, "Device Calibration",
+     "FlagUnacceptedTrial", "neither True nor False", nullptr},
+    {"owner_folder_gone", nullptr, nullptr,
+     [](calibtest::FakePages&, CalibState& s) { fs::remove_all(s.ProgramFolder / "Calibrations"); },
+     "Device Calibration", "DeviceOwnerFolder", "does not exist",
+     [](const CalibState& s) {
+         EXPECT_EQ(s.DeviceOwner, "State DOT");
+         EXPECT_FALSE(s.DeviceOwnerFolder.has_value());
+         EXPECT_EQ(s.DeviceSerialNumber, "");
+     }},
+    {"load_cell_trials", "LoadCellRefTrials=1", "LoadCellRefTrials=-1", nullptr, "Device Calibration",
+     "LoadCellRefTrials", "out of range", [](const CalibState& s) { EXPECT_EQ(s.LoadCellRefTrials, 0); }},
+    {"load_cell_gain", "LoadCellTrial1Gain=1.0012", "LoadCellTrial1Gain=x1", nullptr, "Device Calibration",
+     "LoadCellTrial1Gain", "not a number",
+     [](const CalibState& s) {
+         EXPECT_EQ(s.LoadCellRefTrials, 1);
+         EXPECT_EQ(s.LoadCell.Trial(0).Gain, 0);
+     }},
+    {"acceptance_date", "NewLoadCellCalibrationCenterDate=05-Mar-2005", "NewLoadCellCalibrationCenterDate=soon",
+     nullptr, "Device Calibration", "NewLoadCellCalibrationCenterDate", "not a date", nullptr},
+    {"reference_trials", "RefTrials=2", "RefTrials=5", nullptr, "Device Calibration", "RefTrials", "out of range",
+     [](const CalibState& s) {
+         EXPECT_EQ(s.RefTrials, 0);
+         EXPECT_EQ(s.RefCal.Avg, 1.015);
+     }},
+    {"drop_value", "SensorRefTrial1Sensor2DropData=2.5, 2.75, 5, 5.25, 7.5, 7.75",
+     "SensorRefTrial1Sensor2DropData=2.5, x, 5", nullptr, "Device Calibration", "SensorRefTrial1Sensor2DropData",
+     "not a number",
+     [](const CalibState& s) {
+         EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(0), 2.5);
+         EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(1), 0);
+         EXPECT_EQ(s.SensorData(0).RefTrial(0).DropData(5), 15.5);
+     }},
+    {"position", "SensorRelTrial1Position=1, 2, 3", "SensorRelTrial1Position=1, 70000, 3", nullptr,
+     "Device Calibration", "SensorRelTrial1Position", "out of range", nullptr},
+    {"page_fails", nullptr, nullptr, [](calibtest::FakePages& p, CalibState&) { p.failIn = "frmSetup.optFWDClick"; },
+     "", "", "frmSetup.optFWDClick failed", [](const CalibState& s) { EXPECT_EQ(s.NumberLoadLevels, 0); }},
+    {"too_many_sensors", nullptr, nullptr,
+     [](calibtest::FakePages& p, CalibState& s) {
+         p.setup.onReadFWDConfig = [&s](const std::string&) { s.NumberOfDeflectionSensors = 13; };
+     },
+     "Device Configuration", "NumberOfDeflectionSensors", "out of range", nullptr},
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+class InterimRestoreFailure : public InterimCal, public ::testing::WithParamInterface<FailCase> {};
+TEST_P(InterimRestoreFailure, StopsAndTells) {
+    const FailCase& c = GetParam();
+    SaveInterimCal(*saved_, pages_.pages);
+    if (c.line) plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), c.line, c.replacement));
+    const std::string onDisk = plat::readFileBytes(file());
+
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    if (c.arrange) c.arrange(fakes, *restored);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.file, file().string());
+    EXPECT_EQ(r.section, c.section);
+    EXPECT_EQ(r.key, c.key);
+    EXPECT_THAT(r.problem, HasSubstr(c.problem));
+    if (c.check) c.check(*restored);
+    // The later steps did not run.
+    EXPECT_EQ(std::count(fakes.log.begin(), fakes.log.end(), "frmSetup.FrameCalCenterUpdate"), 0);
+    // The operator is told which key of which file.
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    const plat::MessageBoxRequest& box = fakes_.box.asked[0];
+    EXPECT_EQ(box.title, "Cannot Read Interim Calibration File (304)");
+    EXPECT_EQ(box.icon, plat::vbCritical);
+    EXPECT_EQ(box.helpContext, 10304);
+    EXPECT_THAT(box.text, HasSubstr(file().string()));
+    EXPECT_THAT(box.text, HasSubstr(c.key));
+    EXPECT_THAT(box.text, HasSubstr(c.problem));
+    EXPECT_EQ(restored->ErrMsgNumber, 304);
+    EXPECT_EQ(restored->InterimRestoreFailedPath, file().string());
+    // The file stays as it was, and no save writes the partial state over it.
+    EXPECT_EQ(plat::readFileBytes(file()), onDisk);
+    EXPECT_THROW(SaveInterimCal(*restored, fakes.pages), InterimCalError);
+    EXPECT_EQ(plat::readFileBytes(file()), onDisk);
+}
+INSTANTIATE_TEST_SUITE_P(Failures, InterimRestoreFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InterimCal, MissingFileIsAFailedRestore) {
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.file, file().string());
+    EXPECT_THAT(r.description(), HasSubstr(file().string()));
+    EXPECT_TRUE(fakes.log.empty());
+    EXPECT_EQ(restored->ErrMsgNumber, 304);
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+}
+
+// Saving is refused only while the file whose restore failed is there and has not been
+// restored since.
+TEST_F(InterimCal, SaveIsAllowedAgainAfterASuccessfulRestoreOrWhenTheFileIsGone) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    plat::writeFileAtomic(file(), withLine(good, "CurrentProcStep=43", ""));
+
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    ASSERT_FALSE(RestoreInterimCal(*restored, fakes.pages).ok);
+    EXPECT_THROW(SaveInterimCal(*restored, fakes.pages), InterimCalError);
+
+    // The file is mended and restored: saving goes on, and the 304 is forgotten.
+    plat::writeFileAtomic(file(), good);
+    ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
+    EXPECT_EQ(restored->ErrMsgNumber, 0);
+    EXPECT_TRUE(restored->InterimRestoreFailedPath.empty());
+    EXPECT_NO_THROW(SaveInterimCal(*restored, fakes.pages));
+
+    // A failed restore of a file that is deleted afterwards does not block a new one of the
+    // same name.
+    plat::writeFileAtomic(file(), withLine(good, "CurrentProcStep=43", ""));
+    ASSERT_FALSE(RestoreInterimCal(*restored, fakes.pages).ok);
+    fs::remove(file());
+    EXPECT_NO_THROW(SaveInterimCal(*restored, fakes.pages));
+    EXPECT_TRUE(fs::exists(file()));
+}
+
+}  // namespace
