@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -104,9 +106,25 @@ void BM_PDDXWrite(benchmark::State& state) {
 }  // namespace
 
 // 600 locations ~ 1 MB, 6000 ~ 10 MB, 12000 ~ 20 MB: the rate should hold as size grows.
-BENCHMARK(BM_PDDXRead)->Arg(600)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
+// The warm-up lets the first reads fault the heap's pages in (see main).
+BENCHMARK(BM_PDDXRead)->Arg(600)->Arg(6000)->Arg(12000)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PDDXSourceParse)->Arg(600)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IniParse)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PDDXWrite)->Arg(600)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// A read builds a data set about three times the size of its text. Freed, that memory
+// would go back to the system after every iteration and each read would pay for faulting
+// fresh pages in again (on virtual machines about 3 ms per MB, more than the read itself),
+// which a running program that keeps its heap does not. Keep the heap between iterations;
+// run with PDDX_BENCH_COLD_HEAP=1 to see the cold figures.
+int main(int argc, char** argv) {
+    if (!std::getenv("PDDX_BENCH_COLD_HEAP")) {
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -272,13 +272,15 @@ PDDXElement& PDDXSection::AddElement(std::string_view handle, std::string_view d
         if (!parent_ && !SkellmarPDDXSchema().Policy.DuplicateElementIsError) return *existing;
         throw PDDXDuplicateKey(handle);
     }
-    auto e = std::make_unique<PDDXElement>();
-    e->setParent(this);
-    e->setHandle(std::string(handle));
-    e->setDescription(std::string(description));
-    e->setDataType(dataType);
-    e->setValue(std::string(value));
-    return elements_.Add(std::string(handle), std::move(e));
+    // Made in place, then given its fields in the order a viewer may observe: Parent first,
+    // so that the first value's change is reported upwards.
+    PDDXElement& e = elements_.Emplace(std::string(handle));
+    e.setParent(this);
+    e.setHandle(std::string(handle));
+    e.setDescription(std::string(description));
+    e.setDataType(dataType);
+    e.setValue(std::string(value));
+    return e;
 }
 
 void PDDXSection::PDDX_Output(std::string& out) const {
@@ -352,10 +354,10 @@ PDDXSection& PDDXFile::AddSection(std::string_view name) {
         if (Policy().DuplicateSectionIsError) throw PDDXDuplicateKey(name);
         return *existing;
     }
-    auto s = std::make_unique<PDDXSection>();
-    s->setParent(this);
-    s->setHandle(std::string(name));
-    return sections_.Add(std::string(name), std::move(s));
+    PDDXSection& s = sections_.Emplace(std::string(name));
+    s.setParent(this);
+    s.setHandle(std::string(name));
+    return s;
 }
 
 PDDXSection& PDDXFile::AddNumberedSection(std::string_view prefix, std::string_view counterSection,

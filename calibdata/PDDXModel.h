@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -165,7 +166,15 @@ class PDDXCollection {
     struct Entry {
         std::string key;       // as added
         std::uint32_t hash;    // HashNoCase(key), truncated
-        std::unique_ptr<T> item;
+        T* item;
+        bool pooled;           // made in the pool (else owned alone, from Add)
+    };
+    // Items made by Emplace live in blocks, several to an allocation: large data sets
+    // hold hundreds of thousands of elements.
+    struct Block {
+        std::unique_ptr<unsigned char[]> bytes;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
     };
 
 public:
@@ -179,7 +188,7 @@ public:
         iterator() = default;
         explicit iterator(typename std::vector<Entry>::const_iterator it) : it_(it) {}
         T& operator*() const { return *it_->item; }
-        T* operator->() const { return it_->item.get(); }
+        T* operator->() const { return it_->item; }
         iterator& operator++() { ++it_; return *this; }
         iterator operator++(int) { iterator t = *this; ++it_; return t; }
         bool operator==(const iterator& o) const { return it_ == o.it_; }
@@ -190,10 +199,27 @@ public:
     };
 
     PDDXCollection() = default;
-    PDDXCollection(PDDXCollection&&) noexcept = default;
-    PDDXCollection& operator=(PDDXCollection&&) noexcept = default;
+    PDDXCollection(PDDXCollection&& o) noexcept
+        : items_(std::move(o.items_)), slots_(std::move(o.slots_)), blocks_(std::move(o.blocks_)) {
+        o.items_.clear();
+        o.slots_.clear();
+        o.blocks_.clear();
+    }
+    PDDXCollection& operator=(PDDXCollection&& o) noexcept {
+        if (this != &o) {
+            destroyAll();
+            items_ = std::move(o.items_);
+            slots_ = std::move(o.slots_);
+            blocks_ = std::move(o.blocks_);
+            o.items_.clear();
+            o.slots_.clear();
+            o.blocks_.clear();
+        }
+        return *this;
+    }
     PDDXCollection(const PDDXCollection&) = delete;
     PDDXCollection& operator=(const PDDXCollection&) = delete;
+    ~PDDXCollection() { destroyAll(); }
 
     std::size_t Count() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
@@ -201,7 +227,7 @@ public:
     // nullptr when absent.
     T* Find(std::string_view key) const {
         std::size_t i = slotOf(key, hashOf(key));
-        return i == kNone ? nullptr : items_[slots_[i] - 1].item.get();
+        return i == kNone ? nullptr : items_[slots_[i] - 1].item;
     }
     // Throws PDDXKeyNotFound when absent.
     T& operator[](std::string_view key) const {
@@ -221,24 +247,48 @@ public:
     T& Add(std::string key, std::unique_ptr<T> item) {
         const std::uint32_t h = hashOf(key);
         if (slotOf(key, h) != kNone) throw PDDXDuplicateKey(key);
-        if ((items_.size() + 1) * 2 > slots_.size()) rebuild(std::max<std::size_t>(8, (items_.size() + 1) * 2));
-        if (items_.size() == items_.capacity()) items_.reserve(items_.size() * 2 + 4);
-        T& ref = *item;
-        items_.push_back(Entry{std::move(key), h, std::move(item)});
-        place(items_.size() - 1);
-        return ref;
+        T* p = item.get();
+        append(std::move(key), h, p, false);
+        item.release();
+        return *p;
+    }
+    // Adds a default-made item under `key` and returns it; throws PDDXDuplicateKey (and
+    // makes nothing) when the key exists.
+    T& Emplace(std::string key) {
+        const std::uint32_t h = hashOf(key);
+        if (slotOf(key, h) != kNone) throw PDDXDuplicateKey(key);
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+            const std::size_t cap = blocks_.empty() ? 4 : std::min<std::size_t>(blocks_.back().capacity * 2, 256);
+            newBlock(cap);
+        }
+        Block& b = blocks_.back();
+        T* p = new (b.bytes.get() + b.used * sizeof(T)) T();
+        ++b.used;
+        try {
+            append(std::move(key), h, p, true);
+        } catch (...) {
+            p->~T();
+            --b.used;
+            throw;
+        }
+        return *p;
     }
     // Removes the entry of `key`; false when absent. O(n).
     bool Remove(std::string_view key) {
         std::size_t i = slotOf(key, hashOf(key));
         if (i == kNone) return false;
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(slots_[i] - 1));
+        auto it = items_.begin() + static_cast<std::ptrdiff_t>(slots_[i] - 1);
+        destroy(*it);  // a pooled item's room is not reused
+        items_.erase(it);
         rebuild(slots_.size());
         return true;
     }
+    // Room for `n` items in all, so that adding them allocates once.
     void Reserve(std::size_t n) {
         items_.reserve(n);
         if (n * 2 > slots_.size()) rebuild(n * 2);
+        std::size_t room = blocks_.empty() ? 0 : blocks_.back().capacity - blocks_.back().used;
+        if (n > items_.size() + room) newBlock(n - items_.size());
     }
 
 private:
@@ -261,6 +311,30 @@ private:
         while (slots_[i] != 0) i = (i + 1) & mask;
         slots_[i] = static_cast<std::uint32_t>(itemIndex + 1);
     }
+    void append(std::string&& key, std::uint32_t h, T* p, bool pooled) {
+        if ((items_.size() + 1) * 2 > slots_.size()) rebuild(std::max<std::size_t>(8, (items_.size() + 1) * 2));
+        if (items_.size() == items_.capacity()) items_.reserve(items_.size() * 2 + 4);
+        items_.push_back(Entry{std::move(key), h, p, pooled});
+        place(items_.size() - 1);
+    }
+    void newBlock(std::size_t capacity) {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        Block b;
+        b.bytes.reset(new unsigned char[capacity * sizeof(T)]);
+        b.capacity = capacity;
+        blocks_.push_back(std::move(b));
+    }
+    static void destroy(Entry& e) {
+        if (e.pooled) e.item->~T();
+        else delete e.item;
+        e.item = nullptr;
+    }
+    void destroyAll() {
+        for (Entry& e : items_)
+            if (e.item) destroy(e);
+        items_.clear();
+        blocks_.clear();
+    }
     void rebuild(std::size_t atLeast) {
         std::size_t size = 8;
         while (size < atLeast) size *= 2;
@@ -270,6 +344,7 @@ private:
 
     std::vector<Entry> items_;
     std::vector<std::uint32_t> slots_;  // open addressing: 0 empty, else item index + 1
+    std::vector<Block> blocks_;
 };
 
 class PDDXElement;

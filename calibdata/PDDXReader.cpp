@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -46,22 +47,35 @@ struct PDDXSource::Impl {
     std::string owned;      // the bytes, when the source owns them
     std::string_view text;  // the bytes parsed (owned, or the caller's for the length of a read)
 
-    // Open addressing over (section id, key); offsets into `text`.
-    // Key lines in file order (read back in much the same order: streaming), and a
-    // small open-addressing table over them, 8 bytes a slot, so that it stays in cache.
+    // Key lines in file order, first line of each key only. A section that appears once
+    // and holds few keys (every test location) is searched by a short scan of its
+    // contiguous entries, starting after the last key found, since keys are mostly asked
+    // for in file order: reading stays in cache. Larger or repeated sections go through
+    // an open-addressing table.
     struct Entry {
         std::uint32_t section = 0;
+        std::uint32_t hash = 0;
         std::uint32_t keyOff = 0;
         std::uint32_t keyLen = 0;
         std::uint32_t valOff = 0;
         std::uint32_t valLen = 0;
     };
+    struct SectionInfo {
+        std::uint32_t first = 0;  // entries [first, first + count) when not hashed
+        std::uint32_t count = 0;
+        bool hashed = false;
+    };
     struct Slot {
         std::uint32_t hash = 0;  // 0: empty
         std::uint32_t entry = 0;
     };
+    static constexpr std::uint32_t kScanLimit = 48;
+
     std::vector<Entry> entries;
+    std::vector<SectionInfo> infos;
     std::vector<Slot> slots;
+    std::size_t hashedCount = 0;
+    mutable std::size_t cursor = 0;  // entry after the last one found
 
     struct NoCaseHash {
         using is_transparent = void;
@@ -74,60 +88,110 @@ struct PDDXSource::Impl {
     std::unordered_map<std::string, std::uint32_t, NoCaseHash, NoCaseEq> sections;  // name -> id (first spelling)
 
     static unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-    static std::uint32_t hashKey(std::uint32_t section, std::string_view key) {
-        std::uint64_t h = 1469598103934665603ull ^ (static_cast<std::uint64_t>(section) * 0x9E3779B97F4A7C15ull);
+    // Hash of the key alone (entries of one section compare it first).
+    static std::uint32_t hashKey(std::string_view key) {
+        std::uint64_t h = 1469598103934665603ull;
         for (char c : key) {
             h ^= fold(static_cast<unsigned char>(c));
             h *= 1099511628211ull;
         }
-        // FNV leaves the low bits (the ones the table uses) poorly mixed: finish them.
         h ^= h >> 33;
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 33;
         return static_cast<std::uint32_t>(h) | 1u;  // never 0
     }
+    static std::uint32_t slotHash(std::uint32_t section, std::uint32_t keyHash) {
+        std::uint64_t h = (static_cast<std::uint64_t>(section) << 32 | keyHash) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        return static_cast<std::uint32_t>(h >> 32) | 1u;
+    }
     std::string_view keyOf(const Entry& e) const { return text.substr(e.keyOff, e.keyLen); }
+    bool matches(const Entry& e, std::uint32_t section, std::uint32_t h, std::string_view key) const {
+        return e.hash == h && e.section == section && pddx::EqualNoCase(keyOf(e), key);
+    }
 
     void rehash(std::size_t size) {
         slots.assign(size, Slot{});
         const std::size_t mask = slots.size() - 1;
         for (std::size_t k = 0; k < entries.size(); ++k) {
-            const std::uint32_t h = hashKey(entries[k].section, keyOf(entries[k]));
-            std::size_t i = h & mask;
+            if (!infos[entries[k].section].hashed) continue;
+            const std::uint32_t sh = slotHash(entries[k].section, entries[k].hash);
+            std::size_t i = sh & mask;
             while (slots[i].hash) i = (i + 1) & mask;
-            slots[i] = Slot{h, static_cast<std::uint32_t>(k)};
+            slots[i] = Slot{sh, static_cast<std::uint32_t>(k)};
         }
     }
-    void insert(std::uint32_t section, std::string_view key, std::string_view val) {
-        if ((entries.size() + 1) * 2 > slots.size()) rehash(slots.empty() ? 64 : slots.size() * 2);
-        const std::uint32_t h = hashKey(section, key);
+    // Room in the table for `n` hashed entries (placing those already hashed).
+    void ensureCapacity(std::size_t n) {
+        if (n * 2 <= slots.size()) return;
+        std::size_t size = std::max<std::size_t>(64, slots.size());
+        while (size < n * 2) size *= 2;
+        rehash(size);
+    }
+    void place(std::size_t k) {
+        const std::uint32_t sh = slotHash(entries[k].section, entries[k].hash);
         const std::size_t mask = slots.size() - 1;
-        std::size_t i = h & mask;
-        while (slots[i].hash) {
-            if (slots[i].hash == h) {
-                const Entry& e = entries[slots[i].entry];
-                if (e.section == section && pddx::EqualNoCase(keyOf(e), key)) return;  // the first line of a key wins
-            }
-            i = (i + 1) & mask;
-        }
-        slots[i] = Slot{h, static_cast<std::uint32_t>(entries.size())};
-        entries.push_back(Entry{section, static_cast<std::uint32_t>(key.data() - text.data()),
-                                static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(val.data() - text.data()),
-                                static_cast<std::uint32_t>(val.size())});
+        std::size_t i = sh & mask;
+        while (slots[i].hash) i = (i + 1) & mask;
+        slots[i] = Slot{sh, static_cast<std::uint32_t>(k)};
+    }
+    // Moves a section's entries into the table (it grew large, or appeared again).
+    void hashSection(std::uint32_t section) {
+        SectionInfo& info = infos[section];
+        if (info.hashed) return;
+        ensureCapacity(hashedCount + info.count);
+        info.hashed = true;
+        for (std::uint32_t k = info.first; k < info.first + info.count; ++k) place(k);
+        hashedCount += info.count;
+    }
+    const Entry* hashFind(std::uint32_t section, std::uint32_t h, std::string_view key) const {
+        if (slots.empty()) return nullptr;
+        const std::uint32_t sh = slotHash(section, h);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = sh & mask; slots[i].hash; i = (i + 1) & mask)
+            if (slots[i].hash == sh && matches(entries[slots[i].entry], section, h, key)) return &entries[slots[i].entry];
+        return nullptr;
     }
     const Entry* find(std::uint32_t section, std::string_view key) const {
-        if (slots.empty()) return nullptr;
-        const std::uint32_t h = hashKey(section, key);
-        const std::size_t mask = slots.size() - 1;
-        std::size_t i = h & mask;
-        while (slots[i].hash) {
-            if (slots[i].hash == h) {
-                const Entry& e = entries[slots[i].entry];
-                if (e.section == section && pddx::EqualNoCase(keyOf(e), key)) return &e;
+        const std::uint32_t h = hashKey(key);
+        const SectionInfo& info = infos[section];
+        if (info.hashed) return hashFind(section, h, key);
+        const std::size_t first = info.first, last = info.first + info.count;
+        std::size_t start = (cursor > first && cursor < last) ? cursor : first;
+        for (std::size_t k = start; k < last; ++k)
+            if (matches(entries[k], section, h, key)) {
+                cursor = k + 1;
+                return &entries[k];
             }
-            i = (i + 1) & mask;
-        }
+        for (std::size_t k = first; k < start; ++k)
+            if (matches(entries[k], section, h, key)) {
+                cursor = k + 1;
+                return &entries[k];
+            }
         return nullptr;
+    }
+    void insert(std::uint32_t section, std::string_view key, std::string_view val) {
+        const std::uint32_t h = hashKey(key);
+        SectionInfo& info = infos[section];
+        if (info.hashed) {
+            if (hashFind(section, h, key)) return;  // the first line of a key wins
+        } else {
+            for (std::size_t k = info.first; k < info.first + info.count; ++k)
+                if (matches(entries[k], section, h, key)) return;
+        }
+        // Room first: a rehash places the entries of hashed sections that exist already.
+        if (info.hashed) ensureCapacity(hashedCount + 1);
+        entries.push_back(Entry{section, h, static_cast<std::uint32_t>(key.data() - text.data()),
+                                static_cast<std::uint32_t>(key.size()),
+                                static_cast<std::uint32_t>(val.data() - text.data()),
+                                static_cast<std::uint32_t>(val.size())});
+        if (info.hashed) {
+            place(entries.size() - 1);
+            ++hashedCount;
+        } else {
+            ++info.count;
+            if (info.count > kScanLimit) hashSection(section);
+        }
     }
     static bool blank(char c) { return c == ' ' || c == '\t'; }
     static std::string_view trimmed(std::string_view s) {
@@ -142,14 +206,10 @@ struct PDDXSource::Impl {
         if (text.size() > UINT32_MAX) throw PDDXError("PDDX text too large to read: " + std::to_string(text.size()) + " bytes");
         const char* base = text.data();
         const std::size_t n = text.size();
-        // Size the table once from the number of lines (a key per line at most).
         {
             std::size_t lines = 1;
             for (const char* p = base; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(base + n - p)))); ++p)
                 ++lines;
-            std::size_t size = 64;
-            while (size < lines * 2 && size < (std::size_t{1} << 40)) size *= 2;
-            slots.assign(size, Slot{});
             entries.reserve(lines);
         }
         std::size_t pos = 0;
@@ -163,8 +223,15 @@ struct PDDXSource::Impl {
             if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
                 std::string_view name = trimmed(t.substr(1, t.find(']') - 1));
                 auto it = sections.find(name);
-                if (it == sections.end())
-                    it = sections.emplace(std::string(name), static_cast<std::uint32_t>(sections.size())).first;
+                if (it == sections.end()) {
+                    it = sections.emplace(std::string(name), static_cast<std::uint32_t>(infos.size())).first;
+                    infos.push_back(SectionInfo{static_cast<std::uint32_t>(entries.size()), 0, false});
+                } else if (!infos[it->second].hashed && infos[it->second].count > 0) {
+                    // The same section again: its entries are no longer contiguous.
+                    hashSection(it->second);
+                } else if (!infos[it->second].hashed) {
+                    infos[it->second].first = static_cast<std::uint32_t>(entries.size());
+                }
                 section = it->second;
                 inSection = true;
             } else if (inSection && !t.empty() && t.front() != ';') {
@@ -190,7 +257,7 @@ struct PDDXSource::Impl {
         return it == sections.end() ? kNoSection : it->second;
     }
     std::string_view get(std::uint32_t section, std::string_view key) const {
-        if (section == kNoSection) return {};
+        if (section >= infos.size()) return {};
         const Entry* e = find(section, trimmed(key));
         if (!e) return {};
         std::string_view v = text.substr(e->valOff, e->valLen);

@@ -47,6 +47,28 @@ TEST(PDDXSource, AnswersAsTheIniService) {
     for (const auto& [text, extra] : cases) expectSameAnswers(text, extra);
 }
 
+std::string manyKeys() {
+    // Large sections, repeated sections and repeated keys: the index's other paths.
+    std::string t = "[Big]\n";
+    for (int i = 0; i < 200; ++i) t += "k" + std::to_string(i % 150) + "=v" + std::to_string(i) + "\n";
+    t += "[Small]\na=1\n[big]\nk3=late\nnew=x\n[Small]\nA=2\nb=3\n";
+    for (int s = 0; s < 100; ++s) t += "[S" + std::to_string(s) + "]\nk=" + std::to_string(s) + "\nK=dup\n";
+    t += "[Small]\n";
+    for (int i = 0; i < 60; ++i) t += "x" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    return t;
+}
+
+TEST(PDDXSource, AnswersAsTheIniServiceForLargeAndRepeatedSections) {
+    expectSameAnswers(manyKeys(), {{"Big", "k149"}, {"BIG", "new"}, {"small", "b"}, {"S99", "k"}, {"Small", "x59"}});
+    // Asked out of file order too.
+    const PDDXSource src = PDDXSource::parse(manyKeys(), "t");
+    EXPECT_EQ(src.get("S5", "k"), "5");
+    EXPECT_EQ(src.get("S1", "k"), "1");
+    EXPECT_EQ(src.get("Small", "x0"), "0");
+    EXPECT_EQ(src.get("Small", "a"), "1");
+    EXPECT_EQ(src.get("Big", "k3"), "v3");
+}
+
 TEST(PDDXSource, SectionIdLookups) {
     const PDDXSource src = PDDXSource::parse("[Test Location 2]\nDropData_1=x\n", "t");
     EXPECT_EQ(src.get(src.sectionId("test location 2"), "dropdata_1"), "x");
