@@ -7,7 +7,25 @@
 // rules, whether empty sections are written, how counters are read). The calibration
 // program's template and policy are `SkellmarPDDXSchema()`; another program builds its own
 // `PDDXSchema` (a static object, see below) and passes it to the `PDDXFile` constructor.
-// Nothing else has to be copied or derived.
+// Nothing else has to be copied or derived. For example, another program's template:
+//
+//   const PDDXSchema& OtherSchema() {
+//       static const PDDXSchema s = [] {
+//           PDDXSchema x;
+//           x.Sections = {{"Pavement Deflection Data Exchange File", {{"PDDXVersionNumber", "", pddxNumber, "1.0"}}}};
+//           x.TestLocation = SkellmarPDDXSchema().TestLocation;
+//           x.Policy.DuplicateSectionIsError = true;   // AddSection of a present name throws
+//           x.Policy.DuplicateElementIsError = false;  // AddElement of a present handle keeps the old one
+//           x.Policy.WriteEmptySections = true;
+//           x.Policy.SectionCounter = PDDXCounterRule::BlankIsZero;
+//           return x;
+//       }();
+//       return s;
+//   }
+//   PDDXFile f(OtherSchema());
+//
+// Operations that only one program has (the converter's PDDXFile.AddDropData, for one)
+// are free functions of that program on top of these classes.
 //
 // Keyed collections keep insertion order (= output order) and look keys up without regard
 // to ASCII case through a hash index, so look-ups stay O(1) in data sets with thousands of
@@ -462,8 +480,8 @@ public:
     PDDXSections& MutableSections() { return sections_; }
     // Replaces the sections (they are re-parented to this data set).
     void setSections(PDDXSections sections);
-    // Builds the template (the construction does; calling it again adds what is missing by
-    // the policy's duplicate rules).
+    // Builds the template (the construction does). Calling it again meets the policy's
+    // duplicate rules: under the calibration policy it throws PDDXDuplicateKey.
     void Class_Initialize();
     const PDDXSchema& Schema() const { return *schema_; }
     const PDDXPolicy& Policy() const { return schema_->Policy; }

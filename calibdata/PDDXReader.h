@@ -56,8 +56,10 @@ void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx
 // it into `pddx`'s element of that section and key (which may be another data set's).
 void ReadPDDXElement(const std::string& path, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
 
-// Building blocks for other readers of the same text (the converter's reader uses them).
-// A parsed PDDX text: look-ups as the profile service answers them.
+// Building blocks for other readers of the same text (the converter's reader can use them).
+// A parsed PDDX text: look-ups as the profile service answers them. Look-ups remember
+// where the last key was found (keys are mostly asked for in file order), so a source
+// answers one thread at a time.
 class PDDXSource {
 public:
     PDDXSource();
