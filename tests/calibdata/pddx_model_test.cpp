@@ -343,8 +343,11 @@ TEST(PDDXCounters, DropCounterFailuresChangeNothing) {
         PDDXFile f;
         PDDXSection& loc = f.AddTestLocation(0);
         loc.Elements()["NumberOfDrops"].setValue(c.drops);
-        if (c.overflow) EXPECT_THROW(loc.AddDropData(0), PDDXOverflowError);
-        else EXPECT_THROW(loc.AddDropData(0), PDDXConversionError);
+        if (c.overflow) {
+            EXPECT_THROW(loc.AddDropData(0), PDDXOverflowError);
+        } else {
+            EXPECT_THROW(loc.AddDropData(0), PDDXConversionError);
+        }
         EXPECT_EQ(loc.Elements()["NumberOfDrops"].Value(), c.drops);
         EXPECT_EQ(loc.Elements().Count(), 9u);
     }
@@ -429,8 +432,12 @@ TEST(PDDXOutput, ValuesWrittenAsTheyStandButLineBreaksBecomeBlanks) {
         EXPECT_NE(text.find("[FWD Calibration Center]\r\n" + std::string(c.line) + "\r\n"), std::string::npos);
         // Every line break in the file is one of the writer's CR LF pairs.
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r') EXPECT_EQ(text[i + 1], '\n');
-            if (text[i] == '\n') EXPECT_EQ(text[i - 1], '\r');
+            if (text[i] == '\r') {
+                EXPECT_EQ(text[i + 1], '\n');
+            }
+            if (text[i] == '\n') {
+                EXPECT_EQ(text[i - 1], '\r');
+            }
         }
         EXPECT_EQ(f.Sections()["FWD Calibration Center"].Elements()["Notes"].Value(), c.value);
     }
