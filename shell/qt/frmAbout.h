@@ -30,6 +30,10 @@ public:
     void SetReadCalCenterEnabled(bool enabled) override;
     void HideOperationsForAWhile(int intervalMs) override;
 
+    // The interim calibration file of the row last clicked (empty: none). Selecting a row
+    // does not rename the calibration in hand; only opening one does.
+    const std::string& selectedFile() const { return selected_; }
+
 public slots:
     void grdInterim_Click();
     void cmdOpenInterimCal_Click();
@@ -43,6 +47,8 @@ protected:
 private:
     void FillInterimGrid();
     void tmrShowTime_Timer();
+    void highlightRow(int row);
+    void bringStartPageForward();
 
     QLabel* lblTitle_;
     QLabel* lblSubtitle_;
@@ -61,6 +67,7 @@ private:
     QLabel* lblCredit_;
     QLabel* lblVersion_;
     QTimer* tmrShowTime_;
+    std::string selected_;
 };
 
 }  // namespace shell

@@ -39,6 +39,7 @@ public:
     void SetMonthlyFrameVisible(bool visible) override;
     void SetRelativeCalEnabled(bool enabled) override;
     void SetCalAccelerometerColour(pages::Colour colour) override;
+    pages::Colour CalAccelerometerColour() const override;
     void SetFWDDocColour(pages::Colour colour) override;
 
 public slots:

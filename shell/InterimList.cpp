@@ -1,0 +1,168 @@
+#include "shell/InterimList.h"
+
+#include "calibdata/FileRoutines.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Text1252.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+namespace {
+
+bool endsWithNoCase(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && plat::toUpper(s.substr(s.size() - tail.size())) == plat::toUpper(tail);
+}
+
+std::string cut(std::string s, std::size_t maxLength) {
+    if (s.size() > maxLength) s.resize(maxLength);
+    return s;
+}
+
+// Makes a folder (not a link) and every folder below it writable by its owner, so that
+// their entries can be removed; links are left alone.
+void makeRemovable(const fs::path& folder, std::error_code& ec) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
+    if (ec) return;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) return;
+        if (fs::is_directory(st)) makeRemovable(it->path(), ec);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> InterimGridHeadings() {
+    std::vector<std::string> headings;
+    std::string_view rest = kInterimGridFormat;
+    while (true) {
+        const std::size_t bar = rest.find('|');
+        std::string_view part = rest.substr(0, bar);
+        if (!part.empty() && (part.front() == '^' || part.front() == '<' || part.front() == '>'))
+            part.remove_prefix(1);
+        headings.emplace_back(part);
+        if (bar == std::string_view::npos) break;
+        rest.remove_prefix(bar + 1);
+    }
+    return headings;
+}
+
+bool IsInterimFileName(std::string_view name) {
+    return name.size() >= kInterimPrefix.size() + kInterimExtension.size() && name.starts_with(kInterimPrefix) &&
+           endsWithNoCase(name, kInterimExtension);
+}
+
+bool AnyInterimFile(const fs::path& programFolder) {
+    if (programFolder.empty()) return false;
+    return FileExists(programFolder / "InterimCal*.DDX");
+}
+
+std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
+    std::vector<std::string> names;
+    if (programFolder.empty()) return names;
+    std::vector<std::string> all;
+    try {
+        all = ListFilesStartingWith(programFolder, kInterimPrefix);
+    } catch (const std::exception&) {
+        return names;
+    }
+    for (std::string& n : all) {
+        if (!IsInterimFileName(n)) continue;
+        std::error_code ec;
+        if (!fs::is_regular_file(programFolder / n, ec)) continue;
+        names.push_back(std::move(n));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+InterimRow ReadInterimRow(const fs::path& programFolder, const std::string& fileName, std::size_t maxLength) {
+    InterimRow row;
+    row.fileName = fileName;
+    const plat::IniFile ini = plat::IniFile::load(programFolder / fileName);
+    row.endDate = cut(ini.get("Operations Information", "EndDate", ""), maxLength);
+    row.owner = cut(ini.get("Device Information", "DeviceOwner", ""), maxLength);
+    row.serialNumber = cut(ini.get("Device Information", "DeviceSerialNumber", ""), maxLength);
+    return row;
+}
+
+std::vector<InterimRow> ListInterimCalibrations(const fs::path& programFolder) {
+    std::vector<InterimRow> rows;
+    for (const std::string& name : ListInterimFiles(programFolder)) rows.push_back(ReadInterimRow(programFolder, name));
+    return rows;
+}
+
+std::string InterimBaseNameOf(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::string(fileName);
+    return std::string(fileName.substr(0, dot));
+}
+
+std::string InterimConfirmationText(std::string_view question, const InterimRow& row) {
+    std::string text(question);
+    text += "\r\n";
+    text += row.fileName;
+    if (!row.endDate.empty()) text += "\r\nDate: " + row.endDate;
+    if (!row.owner.empty()) text += "\r\nFWD Owner: " + row.owner;
+    if (!row.serialNumber.empty()) text += "\r\nFWD Serial Number: " + row.serialNumber;
+    return text;
+}
+
+std::string NextInterimFileName(const fs::path& programFolder, const plat::DateTime& today) {
+    const std::string date = plat::Format(today, "yyyymmdd");
+    const std::string base = std::string(kInterimPrefix) + date;
+    std::string name = base + std::string(kInterimExtension);
+    for (long n = 1; FileExists(programFolder / name); ++n)
+        name = base + "-" + std::to_string(n) + std::string(kInterimExtension);
+    return name;
+}
+
+InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const std::string& fileName) {
+    InterimDeletion result;
+    if (programFolder.empty() || !IsInterimFileName(fileName)) {
+        result.error = "not an interim calibration file: " + fileName;
+        return result;
+    }
+    try {
+        // The file: removed as it is (a link is removed, not what it points to).
+        const fs::path file = PathInFolder(programFolder, fileName);
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(file, ec);
+        if (!ec && fs::exists(st) && !fs::is_directory(st)) {
+            if (!fs::remove(file, ec) || ec) throw fs::filesystem_error("cannot delete", file, ec);
+            result.fileRemoved = true;
+        }
+        // The folder of the same name without the extension.
+        const std::string base = InterimBaseNameOf(fileName);
+        if (base.empty()) return result;
+        const fs::path folder = PathInFolder(programFolder, base);
+        const fs::file_status fst = fs::symlink_status(folder, ec);
+        if (ec || !fs::exists(fst)) return result;
+        if (fs::is_symlink(fst)) {
+            fs::remove(folder, ec);
+        } else if (fs::is_directory(fst)) {
+            makeRemovable(folder, ec);
+            if (!ec) fs::remove_all(folder, ec);
+        } else {
+            return result;  // a file of that name is not the calibration's folder
+        }
+        if (ec) throw fs::filesystem_error("cannot delete", folder, ec);
+        result.folderRemoved = true;
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+std::string FolderOfFile(std::string_view path) {
+    const std::size_t sep = path.find_last_of("\\/");
+    if (sep == std::string_view::npos) return {};
+    return std::string(path.substr(0, sep + 1));
+}
+
+}  // namespace shell

@@ -1,0 +1,94 @@
+#pragma once
+// The interim calibrations that lie in the program folder, as the start page lists them,
+// asks about them and deletes them. Free of widgets.
+//
+// An interim calibration is a file "InterimCal....DDX" (the prefix as written, the
+// extension in any case) with its folder of the same name without the extension beside it.
+// Other files that share the prefix (backups, copies) are not calibrations and are never
+// listed, so their names can never lead a deletion to a calibration's folder.
+#include "platform/DateTime.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+inline constexpr std::string_view kInterimPrefix = "InterimCal";
+inline constexpr std::string_view kInterimExtension = ".DDX";
+
+// One row of the list: the file name and three keys of the file.
+struct InterimRow {
+    std::string fileName;
+    std::string endDate;       // [Operations Information] EndDate
+    std::string owner;         // [Device Information] DeviceOwner
+    std::string serialNumber;  // [Device Information] DeviceSerialNumber
+
+    bool operator==(const InterimRow&) const = default;
+};
+
+// The four column headings of the list, joined with "|" and "^" (centred) as one layout.
+inline constexpr std::string_view kInterimGridFormat =
+    "Interim File Name         |^       Date       |^  FWD Owner  |^  FWD Serial Number   ";
+// The headings one by one, as the header row shows them.
+std::vector<std::string> InterimGridHeadings();
+
+// Whether a name is that of an interim calibration file: begins with "InterimCal" (case as
+// written) and ends in ".DDX" (any case), with something before the extension.
+bool IsInterimFileName(std::string_view name);
+
+// Whether any file "InterimCal*.DDX" lies in the folder, names compared without regard to
+// case (a name in other letter case counts, though the list does not show it).
+bool AnyInterimFile(const std::filesystem::path& programFolder);
+
+// The interim calibration files of the folder (regular files or links to them), sorted by
+// name. A folder that cannot be read gives no names.
+std::vector<std::string> ListInterimFiles(const std::filesystem::path& programFolder);
+
+// The row of one file: its keys read with an empty default and each cut to
+// `maxLength` characters. A file that cannot be read gives empty values.
+InterimRow ReadInterimRow(const std::filesystem::path& programFolder, const std::string& fileName,
+                          std::size_t maxLength = 999);
+
+// Every listed file with its keys.
+std::vector<InterimRow> ListInterimCalibrations(const std::filesystem::path& programFolder);
+
+// The interim folder's name for a file: the name without its extension
+// ("InterimCal20050301.DDX" -> "InterimCal20050301").
+std::string InterimBaseNameOf(std::string_view fileName);
+
+// The confirmation text: the question, CR LF, the file name, then each non-empty value on a
+// line of its own ("Date: ", "FWD Owner: ", "FWD Serial Number: ").
+std::string InterimConfirmationText(std::string_view question, const InterimRow& row);
+
+inline constexpr std::string_view kOpenQuestion = "Are you sure you want to use the following interim calibration?";
+inline constexpr std::string_view kOpenTitle = "Continue an Interim Calibration";
+inline constexpr std::string_view kDeleteQuestion =
+    "Are you sure you want to delete the selected interim calibration data?";
+
+// The first free interim file name of a day: "InterimCal" + yyyymmdd + ".DDX", then
+// "-1", "-2" ... before the extension while a file of that name (any case) lies in the
+// folder. Only files are tested, not folders.
+std::string NextInterimFileName(const std::filesystem::path& programFolder, const plat::DateTime& today);
+
+// What a deletion did. Failures are not reported to the operator; they are kept here.
+struct InterimDeletion {
+    bool fileRemoved = false;
+    bool folderRemoved = false;
+    std::string error;  // empty when nothing failed
+};
+
+// Deletes the interim file and its folder (the file name without its extension) in the
+// program folder, the folder with everything in it, read-only entries included. A symbolic
+// link is removed as a link: nothing it points to is touched, inside the folder or as the
+// folder itself. A name that is not one plain entry name deletes nothing. A failure on the
+// file skips the folder.
+InterimDeletion DeleteInterimCalibration(const std::filesystem::path& programFolder, const std::string& fileName);
+
+// The folder of a chosen file with its trailing separator ("C:\Centers\A.ini" ->
+// "C:\Centers\", "/data/a.ini" -> "/data/"): everything up to the last "\" or "/". A name
+// without a folder gives the empty text.
+std::string FolderOfFile(std::string_view path);
+
+}  // namespace shell

@@ -1,0 +1,371 @@
+#include "shell/qt/frmAbout.h"
+
+#include "calibdata/ErrorMessages.h"
+#include "calibdata/InterimCal.h"
+#include "calibdata/Lifecycle.h"
+#include "platform/Seams.h"
+#include "platform/Text1252.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/QtText.h"
+#include "shell/InterimList.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kTag = "WCXYD";
+constexpr pages::Colour kDarkRed = 0x0000C0;   // red 192
+constexpr pages::Colour kDarkBlue = 0xC00000;  // blue 192
+
+QFont makeFont(const char* family, double points, bool bold = false) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void setTextColour(QWidget* w, pages::Colour colour) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, plat::basicColor(colour));
+    w->setPalette(pal);
+}
+
+// "Version 1.2.3  comment" from the application's version ("1.2.3"), each number plain.
+std::string versionText() {
+    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    auto number = [&parts](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
+    return "Version " + std::to_string(number(0)) + "." + std::to_string(number(1)) + "." + std::to_string(number(2)) +
+           "  Falling Weight Deflectometer calibration";
+}
+
+constexpr const char* kAcknowledgement =
+    "Developed for the calibration centers\r\nof Falling Weight Deflectometers\r\nwith the support of their sponsors";
+constexpr const char* kCredit = "Skellmar calibration software";
+constexpr const char* kToolTipBlocked = "No interim calibrations must be deleted or completed to enable this button.";
+constexpr const char* kToolTipFree = "Used to read in a new center calibration configuration file.";
+
+}  // namespace
+
+frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
+    : PageOf(ctx, QStringLiteral("frmAbout"), kDesignWidth, kDesignHeight, parent) {
+    // The background picture: a plain panel behind everything.
+    auto* image = addControl<QLabel>("Image2", 0, 0, 13500, 7650, "VHF");
+    image->setAutoFillBackground(true);
+    plat::setBackColor(image, 0xE0D0B0);
+
+    lblTitle_ = addControl<QLabel>("Label2(0)", 3480, 0, 6135, 735, kTag, nullptr, QStringLiteral("Skellmar"));
+    lblTitle_->setFont(makeFont("Arial Black", 27.75));
+    setTextColour(lblTitle_, kDarkRed);
+    lblTitle_->setAlignment(Qt::AlignCenter);
+    lblSubtitle_ = addControl<QLabel>("Label2(1)", 2280, 720, 9015, 375, kTag, nullptr,
+                                      QStringLiteral("A program for calibration of Falling Weight Deflectometers"));
+    lblSubtitle_->setFont(makeFont("Arial Narrow", 15.75, true));
+    setTextColour(lblSubtitle_, kDarkBlue);
+    lblSubtitle_->setAlignment(Qt::AlignCenter);
+    lblReviewMode_ = addControl<QLabel>("Label1", 4440, 1200, 5055, 615, kTag, nullptr, QStringLiteral("Review Mode"));
+    lblReviewMode_->setFont(makeFont("Arial", 24));
+    setTextColour(lblReviewMode_, kDarkRed);
+    lblReviewMode_->setAlignment(Qt::AlignCenter);
+    lblReviewMode_->hide();
+
+    frmCenterCal_ = addControl<QGroupBox>("frmCenterCal", 360, 1920, 4935, 1335, kTag, nullptr,
+                                          QStringLiteral("Annual Operations"));
+    frmCenterCal_->setFont(makeFont("Arial", 12, true));
+    frmCenterCal_->setAutoFillBackground(true);
+    plat::setBackColor(frmCenterCal_, pages::ColourWindowBackground);
+    cmdStartNewCal_ = addControl<QPushButton>("cmdStartNewCal", 360, 480, 1815, 615, kTag, frmCenterCal_,
+                                              QStringLiteral("Start &New Calibration"));
+    cmdStartNewCal_->setFont(makeFont("Arial", 12));
+    cmdReadCalCenterA_ = addControl<QPushButton>("cmdReadCalCenterA", 2400, 480, 2175, 612, kTag, frmCenterCal_,
+                                                 QStringLiteral("&Update FWD Cal Center Configuration"));
+    cmdReadCalCenterA_->setFont(makeFont("Arial", 11.25));
+
+    fraFieldCal_ = addControl<QGroupBox>("fraFieldCal", 5520, 1920, 2535, 1335, kTag, nullptr,
+                                         QStringLiteral("Monthly Operations"));
+    fraFieldCal_->setFont(makeFont("Arial", 12, true));
+    fraFieldCal_->setAutoFillBackground(true);
+    plat::setBackColor(fraFieldCal_, pages::ColourWindowBackground);
+    cmdRelativeCal_ = addControl<QPushButton>("cmdRelativeCal", 360, 480, 1815, 615, kTag, fraFieldCal_,
+                                              QStringLiteral("Relative &Calibration"));
+    cmdRelativeCal_->setFont(makeFont("Arial", 12));
+
+    fraInterimCals_ = addControl<QGroupBox>("fraInterimCals", 360, 3720, 7695, 2415, kTag, nullptr,
+                                            QStringLiteral("Available Interim Calibrations"));
+    fraInterimCals_->setFont(makeFont("Arial", 12, true));
+    fraInterimCals_->setAutoFillBackground(true);
+    plat::setBackColor(fraInterimCals_, pages::ColourWindowBackground);
+    lblSelect_ = addControl<QLabel>(
+        "Label2(4)", 120, 240, 3735, 615, kTag, fraInterimCals_,
+        QStringLiteral("Select an interim calibration from the list. Then open or delete as applicable."));
+    lblSelect_->setFont(makeFont("Arial Narrow", 12));
+    lblSelect_->setWordWrap(true);
+    cmdOpenInterimCal_ = addControl<QPushButton>("cmdOpenInterimCal", 3840, 240, 1815, 615, kTag, fraInterimCals_,
+                                                 QStringLiteral("&Open Interim Calibration"));
+    cmdOpenInterimCal_->setFont(makeFont("Arial", 12));
+    cmdOpenInterimCal_->setEnabled(false);
+    cmdDeleteInterim_ = addControl<QPushButton>("cmdDeleteInterim", 5760, 240, 1815, 615, kTag, fraInterimCals_,
+                                                QStringLiteral("&Delete Interim Calibration"));
+    cmdDeleteInterim_->setFont(makeFont("Arial", 12));
+    cmdDeleteInterim_->setEnabled(false);
+    grdInterim_ = addControl<QTableWidget>("grdInterim", 120, 960, 7455, 1335, kTag, fraInterimCals_);
+    grdInterim_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdInterim_->setSelectionMode(QAbstractItemView::NoSelection);
+    grdInterim_->verticalHeader()->hide();
+    fraInterimCals_->hide();
+
+    lblAcknowledgement_ = addControl<QLabel>("Label2(2)", 8160, 4200, 3015, 1815, kTag);
+    lblAcknowledgement_->setFont(makeFont("Arial Narrow", 12, true));
+    setTextColour(lblAcknowledgement_, kDarkBlue);
+    lblAcknowledgement_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblCredit_ = addControl<QLabel>("Label2(3)", 3840, 6240, 7335, 375, kTag, nullptr, plat::toQString(kCredit));
+    lblCredit_->setFont(makeFont("Arial Narrow", 14.25, true));
+    setTextColour(lblCredit_, kDarkRed);
+    lblCredit_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblVersion_ = addControl<QLabel>("lblVersion", 3480, 6720, 7095, 375, kTag);
+    lblVersion_->setFont(makeFont("Arial", 15.75, true));
+
+    tmrShowTime_ = new QTimer(this);
+    tmrShowTime_->setObjectName(QStringLiteral("tmrShowTime"));
+    tmrShowTime_->setSingleShot(true);
+    connect(tmrShowTime_, &QTimer::timeout, this, [this] { tmrShowTime_Timer(); });
+
+    connect(grdInterim_, &QTableWidget::cellClicked, this, [this](int row, int) {
+        grdInterim_->setCurrentCell(row, 0);
+        grdInterim_Click();
+    });
+    connect(cmdOpenInterimCal_, &QPushButton::clicked, this, &frmAbout::cmdOpenInterimCal_Click);
+    connect(cmdDeleteInterim_, &QPushButton::clicked, this, &frmAbout::cmdDeleteInterim_Click);
+    connect(cmdStartNewCal_, &QPushButton::clicked, this, &frmAbout::cmdStartNewCal_Click);
+    connect(cmdReadCalCenterA_, &QPushButton::clicked, this, &frmAbout::cmdReadCalCenterA_Click);
+    connect(cmdRelativeCal_, &QPushButton::clicked, this, [this] { cmdRelativeCal_Click(); });
+}
+
+frmAbout::~frmAbout() = default;
+
+void frmAbout::Form_Load() {
+    lblVersion_->setText(plat::toQString(versionText()));
+    lblAcknowledgement_->setText(plat::toQString(kAcknowledgement).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    FillInterimGrid();
+}
+
+void frmAbout::FillInterimGrid() {
+    CalibState& s = state();
+    const std::filesystem::path& folder = s.ProgramFolder;
+    s.InterimOpen = AnyInterimFile(folder);
+    fraInterimCals_->setVisible(s.InterimOpen);
+    cmdReadCalCenterA_->setEnabled(!s.InterimOpen);
+    cmdReadCalCenterA_->setToolTip(plat::toQString(s.InterimOpen ? kToolTipBlocked : kToolTipFree));
+
+    // The header and one empty row; the column layout and its widths.
+    const std::vector<std::string> headings = InterimGridHeadings();
+    grdInterim_->clear();
+    grdInterim_->setColumnCount(int(headings.size()));
+    grdInterim_->setRowCount(1);
+    QStringList labels;
+    for (const std::string& h : headings) labels << plat::toQString(h);
+    grdInterim_->setHorizontalHeaderLabels(labels);
+    const QFontMetrics fm(grdInterim_->horizontalHeader()->font());
+    for (int c = 0; c < grdInterim_->columnCount(); ++c) {
+        grdInterim_->setColumnWidth(c, fm.horizontalAdvance(labels[c]) + 8);
+        if (c > 0) grdInterim_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
+    }
+    selected_.clear();
+    if (!s.InterimOpen) return;
+
+    const std::vector<InterimRow> rows = ListInterimCalibrations(folder);
+    if (!rows.empty()) grdInterim_->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const InterimRow& row = rows[std::size_t(r)];
+        const std::string cells[] = {row.fileName, row.endDate, row.owner, row.serialNumber};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(plat::toQString(cells[c]));
+            if (c > 0) item->setTextAlignment(Qt::AlignCenter);
+            grdInterim_->setItem(r, c, item);
+        }
+    }
+    fraInterimCals_->show();
+}
+
+void frmAbout::grdInterim_Click() {
+    const int r = grdInterim_->currentRow();
+    if (r < 0) return;
+    const QTableWidgetItem* item = grdInterim_->item(r, 0);
+    const std::string name = item ? plat::fromQString(item->text()) : std::string();
+    if (name.empty()) return;  // the empty row of a list without calibrations
+    selected_ = name;
+    cmdOpenInterimCal_->setEnabled(true);
+    cmdDeleteInterim_->setEnabled(true);
+    highlightRow(r);
+}
+
+void frmAbout::highlightRow(int row) {
+    const QColor cyan = plat::basicColor(pages::ColourLightCyan);
+    const QColor window = plat::basicColor(pages::ColourWindowBackground);
+    for (int r = 0; r < grdInterim_->rowCount(); ++r)
+        for (int c = 0; c < grdInterim_->columnCount(); ++c) {
+            QTableWidgetItem* item = grdInterim_->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                grdInterim_->setItem(r, c, item);
+            }
+            item->setBackground(r == row ? cyan : window);
+        }
+}
+
+void frmAbout::cmdOpenInterimCal_Click() {
+    CalibState& s = state();
+    if (selected_.empty()) return;
+    const InterimRow row = ReadInterimRow(s.ProgramFolder, selected_, 254);
+    if (row.endDate.empty() || !s.InterimOpen) return;
+    plat::MessageBoxRequest ask;
+    ask.title = std::string(kOpenTitle);
+    ask.text = InterimConfirmationText(kOpenQuestion, row);
+    ask.buttons = plat::vbYesNo;
+    ask.icon = plat::vbQuestion;
+    ask.defaultButton = plat::vbDefaultButton2;
+    if (plat::MsgBox(ask) != plat::vbYes) return;
+
+    // Only now does the chosen file become the calibration in hand.
+    s.InterimFileName = selected_;
+    s.InterimBaseName = InterimBaseNameOf(selected_);
+    pages::Pages& p = context().pages;
+    OpenInterimCalPrepare(s, p);
+    if (s.ReviewMode) s.InterimCalRestored = true;
+    if (p.setup) {
+        p.setup->SetReadCalCenterVisible(false);
+        p.setup->SetWriteCalCenterVisible(false);
+    }
+    if (p.mainMenu) p.mainMenu->SetStatusFrameVisible(true);
+    s.SetupPending = false;
+    RestoreInterimCal(s, p);
+    if (s.ErrMsgNumber != 304) OpenInterimCalPrepare(s, p);
+}
+
+void frmAbout::cmdDeleteInterim_Click() {
+    CalibState& s = state();
+    if (selected_.empty()) return;
+    const InterimRow row = ReadInterimRow(s.ProgramFolder, selected_, 254);
+    if (row.endDate.empty()) return;
+    plat::MessageBoxRequest ask;
+    ask.text = InterimConfirmationText(kDeleteQuestion, row);
+    ask.buttons = plat::vbYesNo;
+    ask.icon = plat::vbExclamation;
+    ask.defaultButton = plat::vbDefaultButton2;
+    if (plat::MsgBox(ask) != plat::vbYes) return;
+
+    // The calibration in hand is renamed and its counters cleared only when it is the one
+    // deleted (or none is named yet); deleting another one leaves it alone.
+    const bool deletingCurrent =
+        s.InterimFileName.empty() || plat::toUpper(s.InterimFileName) == plat::toUpper(selected_);
+    if (deletingCurrent) {
+        s.LoadCellRefTrials = 0;
+        s.RefTrials = 0;
+        s.RelTrials = 0;
+    }
+    s.InterimOpen = false;
+    DeleteInterimCalibration(s.ProgramFolder, selected_);  // failures are not reported; the list shows what is left
+    cmdDeleteInterim_->setEnabled(false);
+    cmdOpenInterimCal_->setEnabled(false);
+    if (deletingCurrent) {
+        s.InterimFileName = NextInterimFileName(s.ProgramFolder, plat::Now());
+        s.InterimBaseName = InterimBaseNameOf(s.InterimFileName);
+    }
+    FillInterimGrid();
+}
+
+void frmAbout::cmdStartNewCal_Click() {
+    CalibState& s = state();
+    pages::Pages& p = context().pages;
+    if (s.ReviewMode) {
+        GetErrorMessage(s, 100);
+        const int answer = ShowErrMsg(s, plat::vbOKCancel, plat::vbQuestion, plat::vbDefaultButton2);
+        if (p.setup) p.setup->SetReadCalCenterVisible(false);
+        if (answer == plat::vbOK && p.setup) {
+            p.setup->BringToFront();
+            p.setup->cmdReadCalCenter_Click();
+        }
+        return;
+    }
+    StartNewCal(s, p);
+    if (p.setup) p.setup->SetReadCalCenterVisible(true);
+}
+
+void frmAbout::bringStartPageForward() { BringToFront(); }
+
+void frmAbout::cmdReadCalCenterA_Click() {
+    CalibState& s = state();
+    pages::Pages& p = context().pages;
+    GetErrorMessage(s, 101);
+    if (ShowErrMsg(s, plat::vbOKCancel, plat::vbExclamation, plat::vbDefaultButton2) != plat::vbOK) return;
+
+    plat::FileDialogRequest req;
+    req.filter = "FWD Cal. Center Files|*.ini";
+    req.initialDir = s.ProgramFolder.string();
+    req.fileName = "";
+    req.mustExist = true;
+    const std::optional<std::string> chosen = plat::seams().fileDialog->open(req);
+    if (!chosen || chosen->empty()) {
+        if (s.ReviewMode) bringStartPageForward();
+        return;
+    }
+    // The chosen file's own folder, with its separator.
+    s.LocationOfFWDDataTransfer = FolderOfFile(*chosen);
+    try {
+        if (p.setup) {
+            p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
+            p.setup->SetSimDataLocation(s.LocationOfFWDDataTransfer);
+            p.setup->txtFWDDataFolder_validate();
+            p.setup->txtSimDataLocation_validate();
+            p.setup->ReadCalCenterConfig(*chosen);
+            p.setup->optCalCenter_Click();
+            p.setup->AllowCalibration();
+        }
+    } catch (const std::exception& e) {
+        // A configuration read only in part must not pass for a good one.
+        plat::MsgBox("The center configuration could not be read:\r\n" + *chosen + "\r\n" + e.what(),
+                     plat::vbOKOnly + plat::vbExclamation);
+        if (s.ReviewMode) bringStartPageForward();
+        return;
+    }
+    bringStartPageForward();
+}
+
+void frmAbout::cmdRelativeCal_Click() {
+    if (auto* relative = context().pages.relative) relative->Start();
+}
+
+void frmAbout::SetReviewMode(bool reviewMode) {
+    lblReviewMode_->setVisible(reviewMode);
+    cmdStartNewCal_->setText(reviewMode ? QStringLiteral("Start Cal. &Review") : QStringLiteral("Start &New Calibration"));
+    cmdStartNewCal_->setProperty("HelpContextID", reviewMode ? 8 : 0);
+}
+
+void frmAbout::SetInterimButtonsEnabled(bool enabled) {
+    cmdOpenInterimCal_->setEnabled(enabled);
+    cmdDeleteInterim_->setEnabled(enabled);
+}
+
+void frmAbout::SetReadCalCenterEnabled(bool enabled) { cmdReadCalCenterA_->setEnabled(enabled); }
+
+void frmAbout::HideOperationsForAWhile(int intervalMs) {
+    frmCenterCal_->hide();
+    fraFieldCal_->hide();
+    tmrShowTime_->start(intervalMs);
+}
+
+void frmAbout::tmrShowTime_Timer() {
+    frmCenterCal_->show();
+    fraFieldCal_->show();
+}
+
+}  // namespace shell

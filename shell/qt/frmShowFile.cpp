@@ -1,0 +1,70 @@
+#include "shell/qt/frmShowFile.h"
+
+#include "calibdata/Dispatcher.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/RtfTextDocument.h"
+#include "shell/qt/ctrlHeader.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kTag = "WCXYD";
+
+QFont arial(double points) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    return f;
+}
+
+}  // namespace
+
+frmShowFile::frmShowFile(ShellContext& ctx, QWidget* parent)
+    : PageOf(ctx, QStringLiteral("frmShowFile"), kDesignWidth, kDesignHeight, parent) {
+    setWindowTitle(QStringLiteral("Template"));
+    addHeader("Important Message");
+    txtMessage_ = addControl<QPlainTextEdit>("txtMessage", 360, 1200, 11280, 975, kTag);
+    txtMessage_->setFont(arial(12));
+    txtMessage_->setReadOnly(true);
+    txtMessage_->setPlainText(QStringLiteral("txtMessage"));
+    rtbMessage_ = addControl<QTextEdit>("rtbMessage", 360, 2280, 11280, 5055, kTag);
+    rtbMessage_->setReadOnly(true);
+    rtbMessage_->setPlainText(QStringLiteral("rtbMessage"));
+    cmdNext_ = addControl<QPushButton>("cmdNext", 8040, 7560, 1695, 615, kTag, nullptr, QStringLiteral("&Next"));
+    cmdNext_->setFont(arial(12));
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 9945, 7560, 1695, 615, kTag, nullptr,
+                                           QStringLiteral("&Main Menu"));
+    cmdMainMenu_->setFont(arial(12));
+    connect(cmdNext_, &QPushButton::clicked, this, &frmShowFile::cmdNext_Click);
+    connect(cmdMainMenu_, &QPushButton::clicked, this, &frmShowFile::cmdMainMenu_Click);
+}
+
+frmShowFile::~frmShowFile() = default;
+
+void frmShowFile::Form_Load() { header()->setPageTitle("Important Message"); }
+
+void frmShowFile::ShowFile(const std::string& filePath, const std::string& title, const std::string& message) {
+    header()->setPageTitle(title);
+    txtMessage_->setPlainText(plat::toQString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    std::string error;
+    if (!plat::loadRtfFile(*rtbMessage_->document(), std::filesystem::path(filePath), &error)) {
+        const std::string text = "Error in retrieving file " + filePath + "\r\n" + error;
+        rtbMessage_->setPlainText(plat::toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+}
+
+void frmShowFile::cmdMainMenu_Click() {
+    if (auto* menu = context().pages.mainMenu) menu->BringToFront();
+    context().clone.SetProcedureName("");
+}
+
+void frmShowFile::cmdNext_Click() {
+    const std::int32_t procedure = state().CurrentProcedure;
+    ResumeProcedure(state(), context().pages, procedure);
+}
+
+}  // namespace shell
