@@ -6,6 +6,7 @@
 #include "calibdata/ConverterFileType.h"
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
+#include "converter/ProcessSetup.h"
 #include "converter/TextRoutines.h"
 #include "converter/readers/F25Reader.h"
 
@@ -78,4 +79,11 @@ BENCHMARK(BM_ReadAndFormatOneFile);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    velkorn::TuneAllocator();  // as the program does at start
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -59,6 +59,24 @@ void BM_CommandLineConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandLineConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// The floor of the machine: starting and waiting for a program that does nothing.
+void BM_StartEmptyProgram(benchmark::State& state) {
+    std::string program = "/bin/true";
+    char* argv[] = {program.data(), nullptr};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start /bin/true");
+            break;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_StartEmptyProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
 }  // namespace
 
 BENCHMARK_MAIN();

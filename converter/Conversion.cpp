@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <new>
+#include <algorithm>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace velkorn {
@@ -27,28 +29,78 @@ void checkInput(const std::string& path) {
     if (fs::is_directory(st)) throw ConversionError(path, "is a folder, not a file");
 }
 
+}  // namespace
+
+// The names of one folder, keyed by their lower-case form, with the folder's change time
+// when they were listed.
+struct OutputFolderIndex {
+    fs::path folder;
+    fs::file_time_type stamp;
+    std::unordered_map<std::string, std::vector<std::string>> names;
+};
+
+namespace {
+
+bool sameStamp(const fs::path& folder, fs::file_time_type stamp) {
+    std::error_code ec;
+    const fs::file_time_type now = fs::last_write_time(folder, ec);
+    return !ec && now == stamp;
+}
+
+OutputFolderIndex& folderIndex(ConverterRunState& state, const fs::path& folder) {
+    std::shared_ptr<OutputFolderIndex>& idx = state.OutputFolder;
+    if (idx && idx->folder == folder && sameStamp(folder, idx->stamp)) return *idx;
+    idx = std::make_shared<OutputFolderIndex>();
+    idx->folder = folder;
+    std::error_code ec;
+    idx->stamp = fs::last_write_time(folder, ec);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        idx->names[plat::toLower(name)].push_back(name);
+    }
+    if (ec) idx->stamp = fs::file_time_type::min();  // list again next time
+    return *idx;
+}
+
 // Removes every entry of the output's folder whose name is the output's name in any case,
 // so that no older output survives a conversion that fails.
-void removeOldOutput(const std::string& output) {
+void removeOldOutput(ConverterRunState& state, const std::string& output) {
     const fs::path p(output);
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    const std::string name = p.filename().string();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;  // the write reports the missing folder
-    std::vector<fs::path> old;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (plat::equalsNoCase(it->path().filename().string(), name)) old.push_back(it->path());
+    OutputFolderIndex& idx = folderIndex(state, folder);
+    auto it = idx.names.find(plat::toLower(p.filename().string()));
+    if (it == idx.names.end()) return;
     std::string failed;
     fs::path failedPath;
-    for (const fs::path& f : old) {
+    std::vector<std::string> kept;
+    for (const std::string& name : it->second) {
         std::error_code rec;
-        if (!fs::remove(f, rec) || rec) {
-            failedPath = f;
+        const bool removed = fs::remove(folder / name, rec);
+        if (rec || (!removed && fs::symlink_status(folder / name, rec).type() != fs::file_type::not_found)) {
+            failedPath = folder / name;
             failed = rec ? rec.message() : std::string("not removed");
+            kept.push_back(name);
         }
     }
+    if (kept.empty()) idx.names.erase(it);
+    else it->second = kept;
+    idx.stamp = fs::last_write_time(folder, ec);
     if (!failed.empty())
         throw ConversionError(failedPath.string(), "cannot remove the previous output: " + failed);
+}
+
+// Notes a file the converter wrote, so that the folder need not be listed again.
+void noteOutput(ConverterRunState& state, const std::string& output) {
+    const fs::path p(output);
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!state.OutputFolder || state.OutputFolder->folder != folder) return;
+    const std::string name = p.filename().string();
+    std::vector<std::string>& names = state.OutputFolder->names[plat::toLower(name)];
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    std::error_code ec;
+    state.OutputFolder->stamp = fs::last_write_time(folder, ec);
 }
 
 }  // namespace
@@ -75,7 +127,7 @@ std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fil
 GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, ReviewHost* host) {
     if (fileName.empty()) return GetDataResult::NoFile;
     // Direct output never leaves an older output behind a conversion that does not happen.
-    if (state.DirectOutput) removeOldOutput(state.OutputFileName);
+    if (state.DirectOutput) removeOldOutput(state, state.OutputFileName);
     if (!IsReaderTypeCode(state.CurrentFileType)) return GetDataResult::UnknownFileType;
     if (!MakeReader(state.CurrentFileType))
         throw ConversionError(fileName, "reading " + FileTypeName(state.CurrentFileType) +
@@ -84,6 +136,7 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
         std::unique_ptr<PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state);
         try {
             WriteDataSet(*pddx, state.OutputFileName);
+            noteOutput(state, state.OutputFileName);
         } catch (const plat::FileError& e) {
             throw ConversionError(state.OutputFileName, "cannot write the output: " + e.description());
         } catch (const std::exception& e) {

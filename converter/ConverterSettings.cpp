@@ -220,10 +220,22 @@ void SaveSettings(const ConverterRunState& state, const std::filesystem::path& f
         bag.WriteProperty("SensorXAxis", s.SensorXAxis);
         bag.WriteProperty("SensorYAxis", s.SensorYAxis);
     }
+    // Unchanged settings are not written again: a command-line run then costs no second
+    // durable write.
+    const std::string bytes = bag.Contents();
+    {
+        std::ifstream in(folder / kSettingsFileName, std::ios::binary);
+        if (in) {
+            std::string old(bytes.size() + 1, '\0');
+            in.read(old.data(), static_cast<std::streamsize>(old.size()));
+            if (static_cast<std::size_t>(in.gcount()) == bytes.size() && old.compare(0, bytes.size(), bytes) == 0)
+                return;
+        }
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw plat::FileError(folder, ec.message());
-    SaveBag(bag, folder / kSettingsFileName);
+    plat::writeFileAtomic(folder / kSettingsFileName, bytes);
 }
 
 void LoadSettings(ConverterRunState& state) { LoadSettings(state, ConverterDataFolder()); }

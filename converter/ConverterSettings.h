@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ struct ConverterSettings {
     std::string SensorYAxis;
 };
 
+struct OutputFolderIndex;  // names of the folder a direct output goes to (Conversion.cpp)
+
 // The process-wide working state of the converter.
 struct ConverterRunState {
     ConverterSettings Settings;       // FileType, NumSensors and the JILS defaults live here
@@ -67,6 +70,9 @@ struct ConverterRunState {
     std::string CurrentInputPath;     // working copies of the saved folders, never saved
     std::string CurrentHistoryPath;
     std::string CurrentConfigPath;
+    // The output folder's names as last listed, so that a batch does not list its folder
+    // again for every file; re-listed whenever the folder changed behind the converter.
+    std::shared_ptr<OutputFolderIndex> OutputFolder;
 };
 
 // The one state of the running program (tests build their own).

@@ -19,7 +19,7 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent) {
     Text1 = new QPlainTextEdit(frame);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
-    Text1->setPlainText(plat::toQString(InstructionsText()));
+    Text1->setPlainText(plat::toQString(InstructionsText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     auto* inner = new QVBoxLayout(frame);
     inner->addWidget(Text1);
     auto* outer = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "platform/Text1252.h"
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 namespace velkorn {
@@ -22,12 +23,14 @@ constexpr std::string_view kLocId = "Location Identification";
 // A record that cannot be applied further ends silently; this marks such a failure.
 struct RecordFailure {};
 
-std::string trimBlanks(std::string_view s) {
+std::string_view trimView(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && s[b] == ' ') ++b;
     while (e > b && s[e - 1] == ' ') --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
+
+std::string trimBlanks(std::string_view s) { return std::string(trimView(s)); }
 
 std::string removeChars(std::string_view s, std::string_view chars) {
     std::string r;
@@ -193,6 +196,8 @@ void F25Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
                                                 ": more test locations, drops or samples than 32767");
             } catch (const std::length_error& e) {
                 throw ConversionError(path, "line " + std::to_string(lineNumber) + ": " + e.what());
+            } catch (const std::bad_alloc&) {
+                throw ConversionError(path, "line " + std::to_string(lineNumber) + ": out of memory");
             }
         }
     } catch (...) {
@@ -211,17 +216,18 @@ void F25Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
 }
 
 void F25Reader::ParseF25Record(const FieldArray& fields, PDDXFile& pddx) {
-    const double record = f25::RecordNumber(fields[1]);
     try {
-        applyRecord(record, fields, pddx);
+        applyRecord(f25::RecordNumber(fields[1]), fields, pddx);
     } catch (const RecordFailure&) {
     } catch (const PDDXOverflowError&) {
         throw;  // a count the data set cannot hold: the caller reports it
-    } catch (const PDDXError&) {
-    } catch (const plat::OverflowError&) {
-    } catch (const plat::TypeMismatchError&) {
-    } catch (const std::invalid_argument&) {
-    } catch (const std::out_of_range&) {
+    } catch (const std::length_error&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // A field that should be a number and is not, a key the data set lacks: the record
+        // ends here and keeps what it had set.
     }
 }
 
@@ -410,10 +416,12 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
     if (NumSensors > kF25MaxSensors)
         throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
-    std::string text = trimBlanks(f[2]);
+    std::string text;
+    text.reserve(16 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0) * 10);
+    text += trimView(f[2]);
     for (int i = 1; i <= NumSensors; ++i) {
         text += ", ";
-        text += trimBlanks(f[static_cast<std::size_t>(i) + 2]);
+        text += trimView(f[static_cast<std::size_t>(i) + 2]);
     }
     if (DropDataMode) {
         PDDXSection& location = current(CurrentTestLocation);

@@ -1,35 +1,33 @@
 // Velkorn, the FWD file converter. With an argument ("<path>,<type code>") it converts one
-// file without any window and ends; without one it opens its main window.
+// file and ends; this executable holds no windowing library, so a conversion starts fast and
+// needs no display. Without an argument it hands over to the window program beside it.
 #include "converter/CommandLine.h"
 #include "converter/ConverterSettings.h"
-#include "converter/qt/frmMain.h"
+#include "converter/ProcessSetup.h"
 #include "platform/Seams.h"
 
-#include <QApplication>
-
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     plat::setAppTitle("Velkorn");
-    velkorn::ConverterRunState& state = velkorn::runState();
+    velkorn::TuneAllocator();
 
     if (argc > 1) {
-        // Command-line mode needs no display: no widget is ever created.
-        return velkorn::RunCommandLine(state, velkorn::ArgumentText(argc, argv), velkorn::ConverterDataFolder(),
-                                       std::cerr);
+        return velkorn::RunCommandLine(velkorn::runState(), velkorn::ArgumentText(argc, argv),
+                                       velkorn::ConverterDataFolder(), std::cerr);
     }
 
-    QApplication app(argc, argv);
-    velkorn::LoadSettings(state);
-    state.DirectOutput = false;
-    velkorn::frmMain main;
-    main.setOnClose([&state] {
-        try {
-            velkorn::SaveSettings(state);
-        } catch (const std::exception& e) {
-            std::cerr << "Velkorn: warning: the settings were not saved: " << e.what() << '\n';
-        }
-    });
-    main.show();
-    return app.exec();
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv[0], ec);
+    const std::string window = (self.parent_path() / "VelkornWindow").string();
+    ::execv(window.c_str(), argv);
+    std::cerr << "Velkorn: " << window << ": cannot start the window: " << std::strerror(errno) << '\n';
+    return 1;
 }

@@ -186,3 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunTest, ABatchSeesOutputsMadeBehindItsBack) {
+    ConverterRunState state;
+    state.DirectOutput = true;
+    state.CurrentFileType = 1;
+    const std::string a = put("A.F25", kF25), b = put("B.F25", kF25);
+    state.OutputFileName = OutputFileNameFor(a);
+    EXPECT_EQ(GetDataNow(state, a), GetDataResult::Written);
+    put("Bcvt.ddx", "older output");  // appears after the folder was listed
+    put("B.F25", "1" + std::string(50, ',') + "\r\n");  // and B now fails to read
+    state.OutputFileName = OutputFileNameFor(b);
+    EXPECT_THROW(GetDataNow(state, b), ConversionError);
+    EXPECT_FALSE(fs::exists(dir / "data" / "Bcvt.ddx"));
+    EXPECT_FALSE(fs::exists(dir / "data" / "Bcvt.DDX"));
+    EXPECT_TRUE(fs::exists(dir / "data" / "Acvt.DDX"));
+}
+
+}  // namespace

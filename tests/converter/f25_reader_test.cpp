@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                 kStations + "5003,1\n5022,1\n5029,1\n5041,1\n5044,1\n5281,1\n7655,1\n7656,1\n7901,1\n7904,1\n"
                             "5022.5,1",
                 1, {{T1, "NumberOfDrops", "0"}}},
+        F25Case{"ARecordNumberBeyondAnyNumberEndsItsRecord", kStations + std::string(400, '1') + ",5\n2,6", 0,
+                {{T1, "NumberOfDrops", "1"}, {T1, "DropData_1", "6"}}},
         F25Case{"FractionalAndOddRecordNumbersAreDrops", kStations + "5201.5,1\n12abc,2\nabc,3", 0,
                 {{T1, "NumberOfDrops", "3"}, {T1, "DropData_1", "1"}, {T1, "DropData_2", "2"},
                  {T1, "DropData_3", "3"}}}),
