@@ -1,0 +1,11 @@
+#pragma once
+// Stand-in for the reference review page until the real page is built: the evaluation of
+// the deflection sensors' reference trials that the results page asks for.
+#include "shell/qt/Page.h"
+
+class frmRefReview : public shell::PageOf<pages::RefReviewPage> {
+    Q_OBJECT
+public:
+    explicit frmRefReview(shell::ShellContext& ctx, QWidget* parent = nullptr);
+    bool RefCalGood(std::string& message) override;
+};

@@ -1,0 +1,45 @@
+// Stand-in for the results page until the real page is built.
+#include "results/qt/frmResults.h"
+
+#include "platform/qt/Colors.h"
+#include "platform/qt/QtText.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
+    : PageOf(ctx, QStringLiteral("frmResults"), 12000, 8400, parent) {
+    addHeader("Calibration Results");
+    addControl<QLabel>("lblStandIn", 600, 1100, 10800, 300, "WCXYD", nullptr,
+                       QStringLiteral("Calibration results (stand-in until the results page is built)"));
+    optSummary_ = addControl<QRadioButton>("optSummary", 600, 1600, 2400, 375, "WCXYD", nullptr, QStringLiteral("Summary"));
+    optAccel_ = addControl<QRadioButton>("optAccel", 3100, 1600, 2400, 375, "WCXYD", nullptr, QStringLiteral("Accelerometer"));
+    optLoadCell_ = addControl<QRadioButton>("optLoadCell", 5600, 1600, 2400, 375, "WCXYD", nullptr, QStringLiteral("Load Cell"));
+    optRef_ = addControl<QRadioButton>("optRef", 8100, 1600, 2400, 375, "WCXYD", nullptr,
+                                       QStringLiteral("Deflection Sensors"));
+    txtComment_ = addControl<QLineEdit>("txtComment", 600, 2200, 10800, 375, "WCXYD");
+    auto* views = new QButtonGroup(this);
+    for (QRadioButton* b : {optSummary_, optAccel_, optLoadCell_, optRef_}) views->addButton(b);
+    connect(optSummary_, &QRadioButton::clicked, this, [this] { optSummary_Click(); });
+    connect(optAccel_, &QRadioButton::clicked, this, [this] { optAccel_Click(); });
+    connect(optLoadCell_, &QRadioButton::clicked, this, [this] { optLoadCell_Click(); });
+    connect(optRef_, &QRadioButton::clicked, this, [this] { optRef_Click(); });
+}
+
+void frmResults::optRef_Click() {
+    std::string message;
+    if (context().pages.refReview) context().pages.refReview->RefCalGood(message);
+}
+
+void frmResults::SetLoadCellOptionColour(pages::Colour colour) { plat::setBackColor(optLoadCell_, colour); }
+void frmResults::SetRefOptionColour(pages::Colour colour) { plat::setBackColor(optRef_, colour); }
+void frmResults::SetSummaryOptionColour(pages::Colour colour) { plat::setBackColor(optSummary_, colour); }
+void frmResults::SelectAccelOption() {
+    optAccel_->setChecked(true);
+    optAccel_Click();
+}
+void frmResults::SetCommentText(const std::string& text) { txtComment_->setText(plat::toQString(text)); }
+pages::Colour frmResults::LoadCellOptionColour() const { return plat::backColor(optLoadCell_); }
+pages::Colour frmResults::RefOptionColour() const { return plat::backColor(optRef_); }
