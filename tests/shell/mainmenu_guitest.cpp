@@ -1,0 +1,268 @@
+// The main menu page: its buttons set the procedure and step and call the next page; its
+// status panel and labels are rebuilt from the shared state each time it comes forward.
+#include "MenuFakes.h"
+#include "platform/FakeSeams.h"
+#include "platform/qt/Colors.h"
+#include "shell/qt/PageHost.h"
+#include "shell/qt/frmMainMenu.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace menutest;
+
+namespace {
+
+class MainMenuTest : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    shell::Clone clone;
+    Fakes fakes;
+    shell::ShellContext ctx{*state, clone, fakes.registry, nullptr};
+    shell::PageHost host;
+    shell::frmMainMenu* menu = nullptr;
+    shell::Page* other = nullptr;
+
+    void SetUp() override {
+        menu = new shell::frmMainMenu(ctx);
+        fakes.registry.mainMenu = menu;
+        host.resize(800, 560);
+        other = new shell::Page(ctx, QStringLiteral("frmOther"), 12000, 8400);
+        host.addPage(other);
+        host.addPage(menu);
+        host.show();
+        fakes.log.clear();
+    }
+
+    template <class W>
+    W* child(const char* name) {
+        W* w = menu->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) {
+        auto* b = child<QPushButton>(name);
+        b->setEnabled(true);
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    std::string boxText(const char* name) {
+        return child<QPlainTextEdit>(name)->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("|")).toStdString();
+    }
+    std::string colour(const char* name) { return colourName(plat::backColor(menu->findChild<QWidget*>(name))); }
+    void activate() {
+        host.bringToFront(other);
+        fakes.log.clear();
+        host.bringToFront(menu);
+    }
+};
+
+TEST_F(MainMenuTest, DesignTextsAndStartState) {
+    EXPECT_EQ(child<QLabel>("lblPageTitle")->text(), "FWD Calibration");
+    EXPECT_EQ(child<QGroupBox>("fraAnnual")->title(), "Annual FWD Calibration");
+    EXPECT_EQ(child<QPushButton>("cmdFWDDoc")->text(), "Results && &Certification");
+    EXPECT_EQ(child<QPushButton>("cmdEditSetup")->text(), "&Edit Setup Data");
+    EXPECT_TRUE(child<QPushButton>("cmdVelkorner")->isHidden());
+    EXPECT_TRUE(child<QGroupBox>("fraStatus")->isHidden());
+    EXPECT_FALSE(child<QPushButton>("cmdCalLoadCell")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdRefCalDefAccel")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdRelativeCal")->isEnabled());
+    EXPECT_EQ(colour("cmdCalLoadCell"), "light orange");
+    EXPECT_EQ(child<QLabel>("lblStatus(2)")->text(), "Deflection Sensors: ");
+    EXPECT_EQ(menu->windowTitle(), "Primary");
+}
+
+TEST_F(MainMenuTest, FlipButtonSetsProcedureAndStarts) {
+    state->CurrentProcStep = 32;
+    click("cmdCalAccelerometer");
+    EXPECT_EQ(state->CurrentProcedure, 3);
+    EXPECT_EQ(state->CurrentProcStep, 32);
+    EXPECT_EQ(clone.GetProcedureName(), "Flip Calibration of Accelerometer");
+    EXPECT_EQ(fakes.log, (Log{"flip.Start"}));
+    state->CurrentProcStep = 53;
+    click("cmdCalAccelerometer");
+    EXPECT_EQ(state->CurrentProcStep, 31);
+}
+
+TEST_F(MainMenuTest, LoadCellButtonRunsATrialUnlessAccepted) {
+    click("cmdCalLoadCell");
+    EXPECT_EQ(state->CurrentProcedure, 5);
+    EXPECT_EQ(state->CurrentProcStep, 51);
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
+    EXPECT_EQ(fakes.log, (Log{"trialDriver.Orvane"}));
+
+    fakes.log.clear();
+    clone.SetProcedureName("");
+    state->LoadCellCalComplete = true;
+    state->CurrentProcedure = 1;
+    click("cmdCalLoadCell");
+    EXPECT_EQ(state->CurrentProcedure, 1);
+    EXPECT_EQ(clone.GetProcedureName(), "");
+    EXPECT_TRUE(fakes.log.empty());
+}
+
+TEST_F(MainMenuTest, SensorButtonFromAnotherProcedureStartsWithTheChecklist) {
+    state->CurrentProcedure = 5;
+    state->RefTrials = 2;
+    click("cmdRefCalDefAccel");
+    EXPECT_EQ(state->CurrentProcedure, 4);
+    EXPECT_EQ(state->CurrentProcStep, 40);
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
+    EXPECT_EQ(fakes.log, (Log{"prerequisites.ResetPreReq", "prerequisites.BringToFront"}));
+}
+
+TEST_F(MainMenuTest, SensorButtonAcceptedReferenceGoesToTheCenterRelative) {
+    state->CurrentProcedure = 5;
+    state->RefTrials = 2;
+    state->SensorRefCalComplete = true;
+    click("cmdRefCalDefAccel");
+    EXPECT_EQ(state->CurrentProcedure, 4);
+    EXPECT_EQ(state->CurrentProcStep, 44);
+    EXPECT_EQ(fakes.log, (Log{"centerRelative.Start"}));
+}
+
+TEST_F(MainMenuTest, SensorButtonAfterRelativeAcceptedOnlyNamesTheProcedure) {
+    state->SensorRelCalComplete = true;
+    state->CurrentProcedure = 0;
+    click("cmdRefCalDefAccel");
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
+    EXPECT_EQ(state->CurrentProcedure, 0);
+    EXPECT_TRUE(fakes.log.empty());
+}
+
+TEST_F(MainMenuTest, EditSetup) {
+    state->SetupPending = true;
+    click("cmdEditSetup");
+    EXPECT_EQ(fakes.log, (Log{"setup.BringToFront"}));
+    EXPECT_EQ(state->CurrentProcedure, 0);
+    EXPECT_TRUE(child<QGroupBox>("fraStatus")->isHidden());
+
+    fakes.log.clear();
+    state->SetupPending = false;
+    click("cmdEditSetup");
+    EXPECT_EQ(fakes.log, (Log{"setup.FrameCalCenterUpdate", "setup.BringToFront", "setup.CalCenterOptions"}));
+    EXPECT_EQ(state->CurrentProcedure, 1);
+    EXPECT_EQ(state->CurrentProcStep, 10);
+    EXPECT_FALSE(child<QGroupBox>("fraStatus")->isHidden());
+}
+
+TEST_F(MainMenuTest, ResultsRelativeAndReplaceSensor) {
+    clone.SetProcedureName("Something");
+    click("cmdFWDDoc");
+    EXPECT_EQ(clone.GetProcedureName(), "");
+    state->ReplaceSensorMode = true;
+    state->RelTrials = 3;
+    click("cmdRelativeCal");
+    EXPECT_FALSE(state->ReplaceSensorMode);
+    EXPECT_EQ(state->RelTrials, 0);
+    state->RelTrials = 2;
+    menu->StartReplaceSensor();
+    EXPECT_TRUE(state->ReplaceSensorMode);
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_EQ(fakes.log, (Log{"results.BringToFront", "relative.Start", "relative.SetupGeophone"}));
+}
+
+TEST_F(MainMenuTest, ConverterStartsDetachedAndAFailureIsTold) {
+    menu->cmdVelkorner_Click();
+    ASSERT_EQ(seams.process.calls.size(), 1u);
+    EXPECT_TRUE(seams.process.calls[0].detached);
+    EXPECT_TRUE(seams.process.calls[0].args.empty());
+    EXPECT_TRUE(seams.box.asked.empty());
+    seams.process.detachedResult = false;
+    menu->cmdVelkorner_Click();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].text.find("could not be started"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, StatusPanelFromTheState) {
+    state->LoadCellRefTrials = 4;
+    state->LoadCellCalComplete = true;
+    // The results page's re-evaluation sets the flag the panel reads.
+    fakes.results.onLoadCell = [this] { state->LoadCellPassedAllCriteria = true; };
+    state->RefTrials = 2;
+    state->RefCalCriteriaMet = true;
+    state->SensorRefCalComplete = true;
+    state->RelTrials = 1;
+    fakes.accel.valid = true;
+    activate();
+    EXPECT_EQ(boxText("txtLoadCellStatus"), "4 Trials Done|Passed All Criteria|Calibration Accepted");
+    EXPECT_EQ(colour("txtLoadCellStatus"), "green");
+    EXPECT_EQ(colour("cmdCalLoadCell"), "green");
+    EXPECT_EQ(boxText("txtSensorStatus"), "2 Ref. Trials Done|Ref. Cals Good|Ref. Cal Accepted|1 Rel. Trial Done");
+    EXPECT_EQ(colour("txtSensorStatus"), "light orange");
+    EXPECT_EQ(colour("cmdRefCalDefAccel"), "light orange");
+    EXPECT_EQ(boxText("txtCertStatus"), "Still need to produce Final Certificate");
+    EXPECT_EQ(colour("cmdCalAccelerometer"), "green");
+    EXPECT_EQ(fakes.log, (Log{"results.optSummary_Click", "results.optLoadCell_Click", "results.optAccel_Click",
+                              "results.optRef_Click", "results.optLoadCell_Click", "refReview.RefCalGood"}));
+
+    state->SensorRelCalComplete = true;
+    state->RelCalCriteriaMet = true;
+    state->RelTrials = 2;
+    state->CertificationComplete = true;
+    fakes.accel.valid = false;
+    activate();
+    EXPECT_EQ(boxText("txtSensorStatus"),
+              "2 Ref. Trials Done|Ref. Cals Good|Ref. Cal Accepted|2 Rel. Trials Done|Rel. Cals Good|Calibration Accepted");
+    EXPECT_EQ(colour("txtSensorStatus"), "green");
+    EXPECT_EQ(colour("cmdRefCalDefAccel"), "green");
+    EXPECT_EQ(boxText("txtCertStatus"), "Certification Complete");
+    EXPECT_EQ(colour("cmdFWDDoc"), "green");
+    EXPECT_EQ(colour("cmdCalAccelerometer"), "light orange");
+    ASSERT_FALSE(fakes.log.empty());
+    EXPECT_EQ(fakes.log.back(), "results.optRef=green");
+}
+
+TEST_F(MainMenuTest, LabelsAndFieldRelativeMode) {
+    clone.SetBoardName("KUSB-3116");
+    state->DeviceOwner = "State DOT";
+    activate();
+    EXPECT_EQ(child<QLabel>("lblBoardName")->text(), "DAQ Board: KUSB-3116");
+    EXPECT_EQ(child<QLabel>("lblFWDOwner")->text(), "FWD Owner: State DOT");
+    EXPECT_FALSE(child<QLabel>("lblFWDOwner")->isHidden());
+    EXPECT_TRUE(child<QLabel>("lblFWDName")->isHidden());
+
+    state->ReviewMode = true;
+    activate();
+    EXPECT_EQ(child<QLabel>("lblBoardName")->text(), "Review Mode");
+    EXPECT_EQ(colour("lblBoardName"), "red");
+    EXPECT_EQ(colour("lblFWDOwner"), "light orange");
+
+    // Field relative: the board label hides and the panel stays as it was.
+    state->FieldRelativeMode = true;
+    state->LoadCellRefTrials = 3;
+    const std::string before = boxText("txtLoadCellStatus");
+    activate();
+    EXPECT_TRUE(child<QLabel>("lblBoardName")->isHidden());
+    EXPECT_EQ(boxText("txtLoadCellStatus"), before);
+    EXPECT_TRUE(fakes.log.empty());
+}
+
+TEST_F(MainMenuTest, ANegativeCountKeepsTheBoxText) {
+    state->LoadCellRefTrials = 2;
+    activate();
+    EXPECT_EQ(boxText("txtLoadCellStatus"), "2 Trials Done");
+    state->LoadCellRefTrials = -1;
+    state->LoadCellPassedAllCriteria = true;
+    activate();
+    EXPECT_EQ(boxText("txtLoadCellStatus"), "2 Trials Done|Passed All Criteria");
+}
+
+TEST_F(MainMenuTest, ControlsOtherPartsSet) {
+    menu->SetStatusFrameVisible(true);
+    menu->SetAnnualFrameVisible(false);
+    menu->SetRelativeCalEnabled(true);
+    menu->SetCalAccelerometerColour(pages::ColourGreen);
+    EXPECT_FALSE(child<QGroupBox>("fraStatus")->isHidden());
+    EXPECT_TRUE(child<QGroupBox>("fraAnnual")->isHidden());
+    EXPECT_TRUE(child<QPushButton>("cmdRelativeCal")->isEnabled());
+    EXPECT_EQ(menu->CalAccelerometerColour(), pages::ColourGreen);
+}
+
+}  // namespace
