@@ -1,0 +1,74 @@
+#pragma once
+// The program's start: its data folder, the one-instance lock, and the start-up sequence
+// that runs once the acquisition front, the main window and its pages exist: help file,
+// waiting interim calibrations, board or review mode, the first values of the shared
+// state, and the three pages stacked so that the start page lies on top.
+#include "calibdata/PageServices.h"
+
+#include <filesystem>
+#include <string>
+
+struct CalibState;
+class frmDAQ;
+
+namespace shell {
+
+class Clone;
+
+// The folder of the program's files (interim calibrations, center configuration,
+// databases, templates): $SKELLMAR_HOME when set and not empty, else $XDG_DATA_HOME/Skellmar,
+// else ~/.local/share/Skellmar. Not created here.
+std::filesystem::path DataFolder();
+// DataFolder(), created with its parents when missing. Throws std::runtime_error naming
+// the folder when it cannot be created or is not a folder.
+std::filesystem::path EnsureDataFolder();
+
+// The lock file of the data folder: one running program per data folder (and so per user).
+std::filesystem::path InstanceLockPath(const std::filesystem::path& dataFolder);
+
+// An exclusive lock held on a lock file for the life of the object. The kernel releases it
+// when the process ends, however it ends, so a lock file left by a crashed run never
+// blocks a start; only a running program holding the lock does.
+class InstanceLock {
+public:
+    explicit InstanceLock(const std::filesystem::path& lockFile);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // False when another running program holds the lock (or the file cannot be opened).
+    bool acquired() const { return fd_ >= 0; }
+    // Why the lock was not taken, for a message on the terminal.
+    const std::string& problem() const { return problem_; }
+
+private:
+    int fd_ = -1;
+    std::string problem_;
+};
+
+// The header values written through Clone (pages::HeaderValues for the lower layers).
+class CloneHeaderValues : public pages::HeaderValues {
+public:
+    explicit CloneHeaderValues(Clone& clone) : clone_(clone) {}
+    void SetProcedureName(const std::string& text) override;
+    void SetFWDOwnerName(const std::string& text) override;
+    void SetFWDName(const std::string& text) override;
+
+private:
+    Clone& clone_;
+};
+
+// The help file of a program folder: folder / "SkellmarHelp.hlp".
+std::filesystem::path HelpFileFor(const std::filesystem::path& programFolder);
+
+// The board name that review mode shows in every header.
+inline constexpr const char* kReviewBoardName = "No Board: Review";
+
+// The start-up sequence after the windows were created (state.ProgramFolder set): the
+// help file, SetupPending, InterimOpen and the start page's buttons, the board search
+// (FindBoard, the board name in every header), board or review mode with the controls
+// that go with it, Auto Print off on both pages, InitializeBoard, the defaults, and the
+// setup, main menu and start pages brought to the front in this order.
+void RunStartup(CalibState& state, pages::Pages& pages, Clone& clone, frmDAQ& daq);
+
+}  // namespace shell

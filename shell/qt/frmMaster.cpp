@@ -1,0 +1,217 @@
+#include "shell/qt/frmMaster.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/Lifecycle.h"
+#include "platform/Seams.h"
+#include "platform/qt/QtText.h"
+#include "shell/Startup.h"
+#include "shell/qt/Page.h"
+#include "shell/qt/PageHost.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace shell {
+
+const std::array<const char*, 18>& frmMaster::PageOrder() {
+    static const std::array<const char*, 18> order = {
+        "frmAbout",          "frmCenterRelative", "frmResults",          "frmFlipCalibration", "frmRelResults",
+        "frmRelative",       "frmOrvane_AccelDrop", "frmOrvane_AccelTrigger", "frmSetup",        "frmRefReview",
+        "frmGetFWDData",     "frmOrvane_Accel",   "frmShowFile",         "frmPrerequisites",   "frmMainMenu",
+        "frmRegressionPlot", "frmReport",         "frmCenterRelPlot"};
+    return order;
+}
+
+frmMaster::frmMaster(ShellContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("frmMaster"));
+    setWindowTitle(QStringLiteral("Skellmar"));
+    host_ = new PageHost(this);
+    host_->setObjectName(QStringLiteral("pageHost"));
+    setCentralWidget(host_);
+
+    QAction* exit = menuBar()->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("ExitSkellmar"));
+    connect(exit, &QAction::triggered, this, &frmMaster::ExitSkellmar_Click);
+
+    // Headings that nothing shows: their items stay reachable for the parts that switch them.
+    QMenu* setup = addHeading("Setup", QStringLiteral("&Setup"), false);
+    connect(setup->menuAction(), &QAction::triggered, this, &frmMaster::Setup_Click);
+    setup->menuAction()->setEnabled(false);
+
+    QMenu* reference = addHeading("ReferenceDevices", QStringLiteral("&Reference Devices"), false);
+    addItem(reference, "AccelCal", QStringLiteral("&Accelerometer Calibration"), &frmMaster::AccelCal_Click)
+        ->setEnabled(false);
+    QAction* refLoadCell = addItem(reference, "RefLoadCell", QStringLiteral("Reference &Load Cell Calibration"), nullptr);
+    refLoadCell->setVisible(false);
+    refLoadCell->setEnabled(false);
+
+    QMenu* annual = addHeading("AnnualCal", QStringLiteral("&Annual FWD Calibration"), false);
+    addItem(annual, "LoadCell", QStringLiteral("Load Cell"), &frmMaster::LoadCell_Click)->setEnabled(false);
+    addItem(annual, "Sensors", QStringLiteral("Deflection Sensors"), &frmMaster::Sensors_Click)->setEnabled(false);
+    addItem(annual, "Documentation", QStringLiteral("Documentation"), &frmMaster::Documentation_Click)->setEnabled(false);
+
+    QMenu* monthly = addHeading("MonthlyCal", QStringLiteral("&Monthly Calibration"), false);
+    addItem(monthly, "RelCal", QStringLiteral("Relative Calibration"), &frmMaster::RelCal_Click)->setEnabled(false);
+    addItem(monthly, "ReplaceSensor", QStringLiteral("Replace a Sensor"), &frmMaster::ReplaceSensor_Click)
+        ->setEnabled(false);
+
+    QMenu* help = addHeading("Help", QStringLiteral("&Help"), true);
+    addItem(help, "WinHelp", QStringLiteral("&Contents"), &frmMaster::WinHelp_Click);
+    QAction* index = addItem(help, "HelpIndex", QStringLiteral("&Index"), &frmMaster::HelpIndex_Click);
+    index->setVisible(false);
+    index->setEnabled(false);
+    addItem(help, "About", QStringLiteral("&About Skellmar"), &frmMaster::About_Click);
+}
+
+frmMaster::~frmMaster() = default;
+
+QMenu* frmMaster::addHeading(const char* name, const QString& caption, bool visible) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setVisible(visible);
+    if (!visible) menu->menuAction()->setEnabled(false);
+    return menu;
+}
+
+QAction* frmMaster::addItem(QMenu* menu, const char* name, const QString& caption, void (frmMaster::*slot)()) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (slot) connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+QAction* frmMaster::menuItem(const char* name) const {
+    for (QAction* a : findChildren<QAction*>(QString::fromLatin1(name)))
+        if (a->objectName() == QLatin1String(name)) return a;
+    return nullptr;
+}
+
+void frmMaster::LoadChildForms(const std::vector<Page*>& pages) {
+    std::vector<Page*> rest = pages;
+    auto take = [&rest](const char* name) -> Page* {
+        for (auto it = rest.begin(); it != rest.end(); ++it) {
+            if ((*it)->objectName() == QLatin1String(name)) {
+                Page* p = *it;
+                rest.erase(it);
+                return p;
+            }
+        }
+        return nullptr;
+    };
+    for (const char* name : PageOrder())
+        if (Page* p = take(name)) host_->addPage(p);
+    for (Page* p : rest) host_->addPage(p);
+
+    ResizeForms();
+    if (Page* start = host_->page(QStringLiteral("frmAbout"))) {
+        host_->bringToFront(start);
+        if (auto* button = start->findChild<QPushButton*>(QStringLiteral("cmdStartNewCal"))) button->setFocus();
+    }
+    showMaximized();
+}
+
+void frmMaster::ResizeForms() {
+    host_->ResizeForms();
+    raise();
+}
+
+void frmMaster::SetSetupMenuEnabled(bool enabled) {
+    if (QAction* a = menuItem("Setup")) a->setEnabled(enabled);
+}
+void frmMaster::SetLoadCellMenuEnabled(bool enabled) {
+    if (QAction* a = menuItem("LoadCell")) a->setEnabled(enabled);
+}
+void frmMaster::SetSensorsMenuEnabled(bool enabled) {
+    if (QAction* a = menuItem("Sensors")) a->setEnabled(enabled);
+}
+void frmMaster::SetCaption(const std::string& caption) { setWindowTitle(plat::toQString(caption)); }
+
+void frmMaster::EndProgram() {
+    ending_ = true;
+    if (!inCloseEvent_) close();
+    ended_ = true;
+    if (onEnd_) onEnd_();
+}
+
+void frmMaster::closeEvent(QCloseEvent* event) {
+    if (ending_ || !event->spontaneous()) {
+        event->accept();
+        return;
+    }
+    plat::MessageBoxRequest req;
+    req.title = plat::appTitle();
+    req.text = "Are you sure you want to terminate the FWD Calibration software?";
+    req.buttons = plat::vbYesNo;
+    if (plat::MsgBox(req) != plat::vbYes) {
+        event->ignore();
+        return;
+    }
+    inCloseEvent_ = true;
+    const bool quit = QuitProgram(ctx_.state, ctx_.pages);
+    inCloseEvent_ = false;
+    if (quit)
+        event->accept();
+    else
+        event->ignore();
+}
+
+std::string frmMaster::helpFile() const { return HelpFileFor(ctx_.state.ProgramFolder).string(); }
+
+void frmMaster::ExitSkellmar_Click() { QuitProgram(ctx_.state, ctx_.pages); }
+
+void frmMaster::Setup_Click() {
+    if (ctx_.state.CurrentProcedure != ProcedureCode::Setup && ctx_.pages.mainMenu)
+        ctx_.pages.mainMenu->cmdEditSetup_Click();
+}
+
+void frmMaster::AccelCal_Click() {
+    ctx_.clone.SetProcedureName("Flip Calibration of Accelerometer");
+    ctx_.state.CurrentProcedure = ProcedureCode::FlipCalibration;
+    if (ctx_.pages.flipCalibration) ctx_.pages.flipCalibration->Start();
+}
+
+void frmMaster::LoadCell_Click() {
+    if (ctx_.state.CurrentProcedure == ProcedureCode::LoadCell) return;
+    if (plat::MsgBox("Do you really want to switch to Load Cell Calibration?",
+                     plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2,
+                     "Start Load Cell Calibration") == plat::vbYes &&
+        ctx_.pages.mainMenu)
+        ctx_.pages.mainMenu->cmdCalLoadCell_Click();
+}
+
+void frmMaster::Sensors_Click() {
+    if (ctx_.state.CurrentProcedure == ProcedureCode::SensorReference) return;
+    if (plat::MsgBox("Do you really want to switch to Sensor Calibration?",
+                     plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2,
+                     "Start Deflection Sensor Calibration") == plat::vbYes &&
+        ctx_.pages.mainMenu)
+        ctx_.pages.mainMenu->cmdRefCalDefAccel_Click();
+}
+
+void frmMaster::Documentation_Click() {
+    if (ctx_.pages.results) ctx_.pages.results->BringToFront();
+}
+
+void frmMaster::RelCal_Click() {
+    if (ctx_.pages.relative) ctx_.pages.relative->Start();
+}
+
+void frmMaster::ReplaceSensor_Click() {
+    if (ctx_.pages.relative) ctx_.pages.relative->SetupGeophone();
+}
+
+void frmMaster::WinHelp_Click() {
+    if (auto& help = plat::seams().help) help->showContents(helpFile());
+}
+
+void frmMaster::HelpIndex_Click() { WinHelp_Click(); }
+
+void frmMaster::About_Click() {
+    if (auto& help = plat::seams().help) help->showContext(helpFile(), 100);
+}
+
+}  // namespace shell

@@ -1,0 +1,88 @@
+#pragma once
+// The main window: title "Skellmar", the menu bar, and the page host that holds every page
+// of the program, all lying on top of one another and sized together. Pages are made by
+// the program (they live in higher folders) and handed over once; the window keeps them
+// for the whole run. Closing from the title bar asks first and then quits the program.
+// The meta-object compiler does not read the C++20 library headers these bring in.
+#ifndef Q_MOC_RUN
+#include "calibdata/PageServices.h"
+#include "shell/ShellContext.h"
+#endif
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace shell {
+
+class Page;
+class PageHost;
+
+class frmMaster : public QMainWindow, public pages::MasterWindow {
+    Q_OBJECT
+public:
+    // The eighteen pages in the order the window loads them.
+    static const std::array<const char*, 18>& PageOrder();
+
+    explicit frmMaster(ShellContext& ctx, QWidget* parent = nullptr);
+    ~frmMaster() override;
+
+    PageHost* host() const { return host_; }
+
+    // Takes the pages (in PageOrder; any others after them), loads and sizes them, brings
+    // the start page to the front with the focus on its start button, and shows the
+    // window maximised.
+    void LoadChildForms(const std::vector<Page*>& pages);
+    // Sizes every page to the client area, then raises the window.
+    void ResizeForms();
+
+    // pages::MasterWindow
+    void SetSetupMenuEnabled(bool enabled) override;
+    void SetLoadCellMenuEnabled(bool enabled) override;
+    void SetSensorsMenuEnabled(bool enabled) override;
+    void SetCaption(const std::string& caption) override;
+    void EndProgram() override;
+
+    // What ends the program once the window closed (the program: close the acquisition
+    // windows and leave the event loop; tests: record it).
+    void setProgramEndHandler(std::function<void()> handler) { onEnd_ = std::move(handler); }
+    bool programEnded() const { return ended_; }
+
+    QAction* menuItem(const char* name) const;
+
+public slots:
+    void ExitSkellmar_Click();
+    void Setup_Click();
+    void AccelCal_Click();
+    void LoadCell_Click();
+    void Sensors_Click();
+    void Documentation_Click();
+    void RelCal_Click();
+    void ReplaceSensor_Click();
+    void WinHelp_Click();
+    void HelpIndex_Click();
+    void About_Click();
+
+protected:
+    // From the title bar or the system menu: the close question, then QuitProgram. Any
+    // other close (the program ending) is allowed without a question.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (frmMaster::*slot)());
+    QMenu* addHeading(const char* name, const QString& caption, bool visible);
+    std::string helpFile() const;
+
+    ShellContext& ctx_;
+    PageHost* host_;
+    std::function<void()> onEnd_;
+    bool ending_ = false;
+    bool ended_ = false;
+    bool inCloseEvent_ = false;
+};
+
+}  // namespace shell
