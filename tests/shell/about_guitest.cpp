@@ -1,0 +1,364 @@
+// The start page: the list of interim calibrations, selecting, opening and deleting one,
+// starting a new calibration or a review, and reading an updated center configuration.
+#include "MenuFakes.h"
+#include "calibdata/Lifecycle.h"
+#include "platform/FakeSeams.h"
+#include "platform/qt/Colors.h"
+#include "shell/qt/PageHost.h"
+#include "shell/qt/frmAbout.h"
+#include "tests/support/TempDir.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace menutest;
+
+namespace {
+
+void write(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string interimText(const std::string& endDate, const std::string& owner, const std::string& serial) {
+    return "[Operations Information]\r\nEndDate=" + endDate + "\r\n[Device Information]\r\nDeviceOwner=" + owner +
+           "\r\nDeviceSerialNumber=" + serial + "\r\n";
+}
+
+class AboutTest : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    shell::Clone clone;
+    Fakes fakes;
+    shell::ShellContext ctx{*state, clone, fakes.registry, nullptr};
+    shell::PageHost host;
+    shell::frmAbout* about = nullptr;
+    shell::Page* other = nullptr;
+
+    void SetUp() override {
+        state->ProgramFolder = dir.path();
+        seams.clock.current = {2005, 3, 5, 14, 30, 0};
+    }
+    // Loads the page (which fills the list) over the files written so far.
+    void load() {
+        about = new shell::frmAbout(ctx);
+        fakes.registry.about = about;
+        other = new shell::Page(ctx, QStringLiteral("frmOther"), 11370, 7215);
+        host.resize(758, 481);
+        host.addPage(about);
+        host.addPage(other);
+        host.show();
+        host.bringToFront(other);
+        fakes.log.clear();
+    }
+    template <class W>
+    W* child(const char* name) {
+        W* w = about->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QTableWidget* grid() { return child<QTableWidget>("grdInterim"); }
+    std::string cell(int r, int c) {
+        const QTableWidgetItem* item = grid()->item(r, c);
+        return item ? item->text().toStdString() : std::string();
+    }
+    void clickRow(int r) { emit grid()->cellClicked(r, 0); }
+    bool frameShown() { return !child<QGroupBox>("fraInterimCals")->isHidden(); }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+};
+
+TEST_F(AboutTest, NoInterimCalibration) {
+    load();
+    EXPECT_FALSE(frameShown());
+    EXPECT_FALSE(state->InterimOpen);
+    EXPECT_TRUE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
+    EXPECT_EQ(child<QPushButton>("cmdReadCalCenterA")->toolTip(), "Used to read in a new center calibration configuration file.");
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(child<QLabel>("Label2(1)")->text(), "A program for calibration of Falling Weight Deflectometers");
+    EXPECT_TRUE(child<QLabel>("lblVersion")->text().startsWith("Version "));
+}
+
+TEST_F(AboutTest, OneFileFillsOneRowUnderTheHeadings) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
+    load();
+    EXPECT_TRUE(frameShown());
+    EXPECT_TRUE(state->InterimOpen);
+    EXPECT_FALSE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
+    EXPECT_EQ(child<QPushButton>("cmdReadCalCenterA")->toolTip(),
+              "No interim calibrations must be deleted or completed to enable this button.");
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "InterimCal20050301.DDX");
+    EXPECT_EQ(cell(0, 1), "01-Mar-2005");
+    EXPECT_EQ(cell(0, 2), "State DOT");
+    EXPECT_EQ(cell(0, 3), "8002-12");
+    EXPECT_EQ(grid()->horizontalHeaderItem(0)->text(), "Interim File Name         ");
+    EXPECT_EQ(grid()->horizontalHeaderItem(1)->text(), "       Date       ");
+    EXPECT_EQ(grid()->horizontalHeaderItem(2)->text(), "  FWD Owner  ");
+    EXPECT_EQ(grid()->horizontalHeaderItem(3)->text(), "  FWD Serial Number   ");
+}
+
+TEST_F(AboutTest, ALowerCaseNameShowsTheFrameButNoRow) {
+    write(dir.path() / "interimcal20050301.DDX", interimText("01-Mar-2005", "A", "B"));
+    load();
+    EXPECT_TRUE(frameShown());
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "");
+    clickRow(0);  // the empty row selects nothing
+    EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+}
+
+TEST_F(AboutTest, ABackupBesideTheCalibrationIsNotListed) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "A", "B"));
+    write(dir.path() / "InterimCal20050301.bak", interimText("28-Feb-2005", "A", "B"));
+    load();
+    ASSERT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "InterimCal20050301.DDX");
+}
+
+TEST_F(AboutTest, ClickingARowHighlightsItAndRenamesNothing) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "A", "1"));
+    write(dir.path() / "InterimCal20050302.DDX", interimText("02-Mar-2005", "B", "2"));
+    state->InterimFileName = "InterimCal20050305.DDX";  // the calibration in hand
+    state->InterimBaseName = "InterimCal20050305";
+    load();
+    const QColor cyan = plat::basicColor(pages::ColourLightCyan);
+    for (int clicked : {1, 0}) {
+        clickRow(clicked);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(grid()->item(r, c)->background().color() == cyan, r == clicked) << r << "," << c;
+    }
+    EXPECT_EQ(about->selectedFile(), "InterimCal20050301.DDX");
+    EXPECT_TRUE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
+    EXPECT_EQ(state->InterimFileName, "InterimCal20050305.DDX");
+    EXPECT_EQ(state->InterimBaseName, "InterimCal20050305");
+}
+
+TEST_F(AboutTest, DeleteAskedAndNoChangesNothing) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
+    write(dir.path() / "InterimCal20050301" / "InterimCal.DDX", "copy");
+    state->RefTrials = 2;
+    load();
+    clickRow(0);
+    seams.box.answers.push_back(plat::vbNo);
+    click("cmdDeleteInterim");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const plat::MessageBoxRequest& q = seams.box.asked[0];
+    EXPECT_EQ(q.text,
+              "Are you sure you want to delete the selected interim calibration data?\r\nInterimCal20050301.DDX\r\n"
+              "Date: 01-Mar-2005\r\nFWD Owner: State DOT\r\nFWD Serial Number: 8002-12");
+    EXPECT_EQ(q.buttons, plat::vbYesNo);
+    EXPECT_EQ(q.icon, plat::vbExclamation);
+    EXPECT_EQ(q.defaultButton, plat::vbDefaultButton2);
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301"));
+    EXPECT_EQ(state->RefTrials, 2);
+    EXPECT_TRUE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
+}
+
+TEST_F(AboutTest, DeletingTheOnlyCalibrationNamesTheNextFreeFileOfToday) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
+    write(dir.path() / "InterimCal20050301" / "InterimCal.DDX", "copy");
+    write(dir.path() / "interimcal20050305.ddx.bak", "x");
+    state->LoadCellRefTrials = 1;
+    state->RefTrials = 2;
+    state->RelTrials = 3;
+    load();
+    clickRow(0);
+    seams.box.answers.push_back(plat::vbYes);
+    click("cmdDeleteInterim");
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20050301"));
+    EXPECT_FALSE(frameShown());
+    EXPECT_FALSE(state->InterimOpen);
+    EXPECT_TRUE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdDeleteInterim")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("cmdOpenInterimCal")->isEnabled());
+    EXPECT_EQ(state->InterimFileName, "InterimCal20050305.DDX");
+    EXPECT_EQ(state->InterimBaseName, "InterimCal20050305");
+    EXPECT_EQ(state->LoadCellRefTrials + state->RefTrials + state->RelTrials, 0);
+}
+
+TEST_F(AboutTest, DeletingTheCalibrationInHandTakesTheNextCounter) {
+    write(dir.path() / "InterimCal20050305.DDX", interimText("05-Mar-2005", "A", "1"));
+    write(dir.path() / "InterimCal20050305-1.DDX", interimText("05-Mar-2005", "B", "2"));
+    state->InterimFileName = "InterimCal20050305-1.DDX";
+    state->InterimBaseName = "InterimCal20050305-1";
+    state->RefTrials = 3;
+    load();
+    clickRow(0);  // sorted by name: "-1" before "."
+    ASSERT_EQ(about->selectedFile(), "InterimCal20050305-1.DDX");
+    seams.box.answers.push_back(plat::vbYes);
+    click("cmdDeleteInterim");
+    EXPECT_EQ(state->InterimFileName, "InterimCal20050305-1.DDX");  // free again
+    EXPECT_EQ(state->RefTrials, 0);
+    EXPECT_TRUE(frameShown());
+    EXPECT_EQ(grid()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), "InterimCal20050305.DDX");
+}
+
+TEST_F(AboutTest, DeletingAnotherCalibrationLeavesTheOneInHandAlone) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "A", "1"));
+    write(dir.path() / "InterimCal20050305.DDX", interimText("05-Mar-2005", "B", "2"));
+    state->InterimFileName = "InterimCal20050305.DDX";
+    state->InterimBaseName = "InterimCal20050305";
+    state->RefTrials = 3;
+    load();
+    clickRow(0);
+    seams.box.answers.push_back(plat::vbYes);
+    click("cmdDeleteInterim");
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+    EXPECT_EQ(state->InterimFileName, "InterimCal20050305.DDX");
+    EXPECT_EQ(state->InterimBaseName, "InterimCal20050305");
+    EXPECT_EQ(state->RefTrials, 3);
+}
+
+TEST_F(AboutTest, OpenAndDeleteNeedAnEndDate) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("", "A", "1"));
+    state->InterimOpen = true;
+    load();
+    clickRow(0);
+    click("cmdOpenInterimCal");
+    click("cmdDeleteInterim");
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+}
+
+TEST_F(AboutTest, OpenAskedAndNoChangesNothing) {
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "", "8002-12"));
+    load();
+    clickRow(0);
+    seams.box.answers.push_back(plat::vbNo);
+    click("cmdOpenInterimCal");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].title, "Continue an Interim Calibration");
+    EXPECT_EQ(seams.box.asked[0].text, "Are you sure you want to use the following interim calibration?\r\n"
+                                       "InterimCal20050301.DDX\r\nDate: 01-Mar-2005\r\nFWD Serial Number: 8002-12");
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbQuestion);
+    EXPECT_EQ(seams.box.asked[0].defaultButton, plat::vbDefaultButton2);
+    EXPECT_EQ(state->InterimFileName, "");
+    EXPECT_TRUE(fakes.log.empty());
+}
+
+TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
+    skmtest::TempDir exe;
+    write(exe.path() / lifecycle::ConverterExecutableName(), "x");
+    lifecycle::SetExecutableFolder(exe.path());
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
+    state->ReviewMode = true;
+    state->SetupPending = true;
+    load();
+    clickRow(0);
+    seams.box.answers.push_back(plat::vbYes);
+    click("cmdOpenInterimCal");
+    EXPECT_EQ(state->InterimFileName, "InterimCal20050301.DDX");
+    EXPECT_EQ(state->InterimBaseName, "InterimCal20050301");
+    EXPECT_FALSE(state->SetupPending);
+    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "setup.cmdReadCalCenter.visible=0"), fakes.log.end());
+    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "setup.cmdWriteCalCenter.visible=0"), fakes.log.end());
+    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "mainMenu.fraStatus.visible=1"), fakes.log.end());
+    lifecycle::SetExecutableFolder({});
+}
+
+TEST_F(AboutTest, StartInReviewModeAsksMessage100) {
+    state->ReviewMode = true;
+    load();
+    about->SetReviewMode(true);
+    EXPECT_FALSE(child<QLabel>("Label1")->isHidden());
+    EXPECT_EQ(child<QPushButton>("cmdStartNewCal")->text(), "Start Cal. &Review");
+
+    seams.box.answers.push_back(plat::vbCancel);
+    click("cmdStartNewCal");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(state->ErrMsgNumber, 100);
+    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKCancel);
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbQuestion);
+    EXPECT_EQ(seams.box.asked[0].defaultButton, plat::vbDefaultButton2);
+    EXPECT_TRUE(seams.box.asked[0].helpButton);
+    EXPECT_EQ(fakes.log, (Log{"setup.cmdReadCalCenter.visible=0"}));
+
+    fakes.log.clear();
+    seams.box.answers.push_back(plat::vbOK);
+    click("cmdStartNewCal");
+    EXPECT_EQ(fakes.log, (Log{"setup.cmdReadCalCenter.visible=0", "setup.BringToFront", "setup.cmdReadCalCenter_Click"}));
+}
+
+TEST_F(AboutTest, UpdateCenterConfigurationCancelled) {
+    load();
+    seams.box.answers.push_back(plat::vbCancel);
+    click("cmdReadCalCenterA");
+    EXPECT_EQ(state->ErrMsgNumber, 101);
+    EXPECT_EQ(seams.box.asked.at(0).icon, plat::vbExclamation);
+    EXPECT_TRUE(seams.files.openAsked.empty());
+
+    seams.box.answers.push_back(plat::vbOK);
+    seams.files.openAnswers.push_back(std::nullopt);
+    click("cmdReadCalCenterA");
+    ASSERT_EQ(seams.files.openAsked.size(), 1u);
+    EXPECT_EQ(seams.files.openAsked[0].filter, "FWD Cal. Center Files|*.ini");
+    EXPECT_EQ(seams.files.openAsked[0].initialDir, dir.path().string());
+    EXPECT_EQ(seams.files.openAsked[0].fileName, "");
+    EXPECT_TRUE(fakes.log.empty());
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, "");
+    EXPECT_EQ(host.frontPage(), other);  // board mode: the page stays where it was
+
+    state->ReviewMode = true;
+    seams.box.answers.push_back(plat::vbOK);
+    seams.files.openAnswers.push_back(std::nullopt);
+    click("cmdReadCalCenterA");
+    EXPECT_EQ(host.frontPage(), about);
+}
+
+TEST_F(AboutTest, UpdateCenterConfigurationReadsTheChosenFile) {
+    load();
+    seams.box.answers.push_back(plat::vbOK);
+    seams.files.openAnswers.push_back("C:\\Centers\\A.ini\\A.ini");
+    click("cmdReadCalCenterA");
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, "C:\\Centers\\A.ini\\");
+    EXPECT_EQ(fakes.log, (Log{"setup.txtFWDDataFolder=C:\\Centers\\A.ini\\", "setup.txtSimDataLocation=C:\\Centers\\A.ini\\",
+                              "setup.txtFWDDataFolder_validate", "setup.txtSimDataLocation_validate",
+                              "setup.ReadCalCenterConfig(C:\\Centers\\A.ini\\A.ini)", "setup.optCalCenter_Click",
+                              "setup.AllowCalibration"}));
+    EXPECT_EQ(host.frontPage(), about);
+    EXPECT_EQ(seams.box.asked.size(), 1u);
+}
+
+TEST_F(AboutTest, AFailedReadOfTheCenterConfigurationIsTold) {
+    load();
+    fakes.setup.throwOnRead = true;
+    seams.box.answers.push_back(plat::vbOK);
+    seams.files.openAnswers.push_back("/data/centers/A.ini");
+    click("cmdReadCalCenterA");
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_NE(seams.box.asked[1].text.find("/data/centers/A.ini"), std::string::npos);
+    EXPECT_EQ(fakes.log.back(), "setup.ReadCalCenterConfig(/data/centers/A.ini)");
+}
+
+TEST_F(AboutTest, OperationsHiddenForAWhile) {
+    load();
+    about->HideOperationsForAWhile(10);
+    EXPECT_TRUE(child<QGroupBox>("frmCenterCal")->isHidden());
+    EXPECT_TRUE(child<QGroupBox>("fraFieldCal")->isHidden());
+    QTRY_VERIFY(!child<QGroupBox>("frmCenterCal")->isHidden());
+    EXPECT_FALSE(child<QGroupBox>("fraFieldCal")->isHidden());
+}
+
+TEST_F(AboutTest, RelativeCalibration) {
+    load();
+    click("cmdRelativeCal");
+    EXPECT_EQ(fakes.log, (Log{"relative.Start"}));
+}
+
+}  // namespace
