@@ -254,6 +254,11 @@ TEST_F(MainMenuTest, ANegativeCountKeepsTheBoxText) {
     EXPECT_EQ(boxText("txtLoadCellStatus"), "2 Trials Done|Passed All Criteria");
 }
 
+TEST_F(MainMenuTest, QuitEndsTheProgramWhenNothingIsOpen) {
+    click("cmdQuit");
+    EXPECT_EQ(fakes.log, (Log{"master.EndProgram"}));
+}
+
 TEST_F(MainMenuTest, ControlsOtherPartsSet) {
     menu->SetStatusFrameVisible(true);
     menu->SetAnnualFrameVisible(false);
