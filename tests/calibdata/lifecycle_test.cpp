@@ -1,0 +1,258 @@
+// Beginning, continuing and ending a calibration: the prerequisite check with the missing
+// converter, the naming of new calibrations, what the pages are told, and what quitting
+// removes or keeps.
+#include "RecordingPages.h"
+#include "calibdata/Lifecycle.h"
+#include "platform/FakeSeams.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+using calibtest::Log;
+using calibtest::RecordingPages;
+
+namespace {
+
+void touch(const fs::path& p) { std::ofstream(p) << "x"; }
+
+bool logged(const Log& log, const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+class LifecycleTest : public testing::Test {
+protected:
+    skmtest::TempDir data;  // the program's data folder
+    skmtest::TempDir bin;   // the folder of the program's executable
+    plat::ScopedFakeSeams seams;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    RecordingPages rec{*state};
+
+    void SetUp() override {
+        state->ProgramFolder = data.path();
+        state->ReviewMode = true;
+        lifecycle::SetExecutableFolder(bin.path());
+        touch(bin.path() / "Velkorn");
+        seams.clock.current = plat::DateTime{2024, 3, 15, 9, 30, 0};
+    }
+    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+};
+
+TEST(InterimNames, DateAndCounter) {
+    EXPECT_EQ(lifecycle::InterimFileNameFor("20240315", 0), "InterimCal20240315.DDX");
+    EXPECT_EQ(lifecycle::InterimFileNameFor("20240315", 1), "InterimCal20240315-1.DDX");
+    EXPECT_EQ(lifecycle::InterimFileNameFor("20240315", 12), "InterimCal20240315-12.DDX");
+}
+
+TEST_F(LifecycleTest, NewCalibrationTakesTheFirstFreeNameOfToday) {
+    struct Step {
+        std::vector<std::string> existing;
+        std::string expected;
+    };
+    const Step steps[] = {
+        {{}, "InterimCal20240315"},
+        {{"InterimCal20240315.DDX"}, "InterimCal20240315-1"},
+        {{"InterimCal20240315.DDX", "InterimCal20240315-1.DDX"}, "InterimCal20240315-2"},
+        // A deleted counter is taken again; the names compare without regard to case.
+        {{"interimcal20240315.ddx", "InterimCal20240315-2.DDX"}, "InterimCal20240315-1"},
+        // Only files count: a folder of the name does not.
+        {{"InterimCal20240314.DDX"}, "InterimCal20240315"},
+    };
+    for (const Step& s : steps) {
+        for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
+        for (const auto& name : s.existing) touch(data.path() / name);
+        fs::create_directory(data.path() / "InterimCal20240315");
+        StartNewCal(*state, rec.pages);
+        EXPECT_EQ(state->InterimBaseName, s.expected);
+        EXPECT_EQ(state->InterimFileName, s.expected + ".DDX");
+    }
+}
+
+TEST_F(LifecycleTest, NewCalibrationPreparesThePages) {
+    rec.accel.valid = true;
+    StartNewCal(*state, rec.pages);
+    EXPECT_EQ(rec.log, (Log{"menu.fraMonthly hidden", "menu.fraAnnual shown", "setup.front",
+                            "setup.optCalCenter_Click", "setup.optCalCenter selected", "setup.optFWD hidden",
+                            "setup.optGeneral hidden", "setup.cmdApproveOrvaneCenter shown",
+                            "setup.cboNumHeights yellow", "menu.cmdCalAccelerometer green", "header.procedure ''",
+                            "master.Setup menu on"}));
+    EXPECT_EQ(state->CurrentProcedure, 1);
+    EXPECT_EQ(state->CurrentProcStep, 11);
+    EXPECT_TRUE(state->SetupPending);
+}
+
+TEST_F(LifecycleTest, ApprovedSequenceLeavesTheSetupSections) {
+    state->SequenceApproved = true;
+    StartNewCal(*state, rec.pages);
+    EXPECT_FALSE(logged(rec.log, "setup.optCalCenter_Click"));
+    EXPECT_TRUE(logged(rec.log, "menu.cmdCalAccelerometer orange"));
+}
+
+TEST_F(LifecycleTest, TrialCountsResetOnlyWhenAnInterimWasOpen) {
+    state->RefTrials = 2;
+    state->LoadCellRefTrials = 3;
+    state->RelTrials = 1;
+    StartNewCal(*state, rec.pages);
+    EXPECT_EQ(state->RefTrials, 2);
+    state->InterimOpen = true;
+    StartNewCal(*state, rec.pages);
+    EXPECT_EQ(state->RefTrials, 0);
+    EXPECT_EQ(state->LoadCellRefTrials, 0);
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_FALSE(state->InterimOpen);
+}
+
+TEST_F(LifecycleTest, MissingConverterShowsMessage300AndEndsWithoutANewCalibration) {
+    fs::remove(bin.path() / "Velkorn");
+    StartNewCal(*state, rec.pages);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const plat::MessageBoxRequest& m = seams.box.asked[0];
+    EXPECT_EQ(m.title, "Missing Critical File (300)");
+    EXPECT_NE(m.text.find("Velkorn"), std::string::npos);
+    EXPECT_EQ(m.icon, plat::vbCritical);
+    EXPECT_TRUE(m.helpButton);
+    EXPECT_EQ(m.helpContext, 10300);
+    EXPECT_TRUE(logged(rec.log, "master.EndProgram"));
+    EXPECT_TRUE(state->InterimFileName.empty());
+    EXPECT_FALSE(logged(rec.log, "setup.front"));
+    EXPECT_TRUE(fs::is_empty(data.path()));
+}
+
+TEST_F(LifecycleTest, MissingConverterWithOpenInterimAsksAndNoGoesOn) {
+    fs::remove(bin.path() / "Velkorn");
+    state->InterimOpen = true;
+    seams.box.answers = {plat::vbOK, plat::vbNo};
+    StartNewCal(*state, rec.pages);
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[1].text, "There is an uncompleted interim calibration.\r\nDo you really want to quit?");
+    EXPECT_EQ(seams.box.asked[1].buttons, plat::vbYesNo);
+    EXPECT_EQ(seams.box.asked[1].icon, plat::vbQuestion);
+    EXPECT_FALSE(logged(rec.log, "master.EndProgram"));
+    EXPECT_EQ(state->InterimFileName, "InterimCal20240315.DDX");  // the calibration begins
+}
+
+TEST_F(LifecycleTest, BoardModeAsksForACenterConfigurationThenReadsIt) {
+    state->ReviewMode = false;
+    rec.setup.onReadCalCenter = [this] { touch(data.path() / "orvanecenterconfig.ini"); };
+    ASSERT_TRUE(CheckPrerequisites(*state, rec.pages));
+    EXPECT_EQ(rec.log, (Log{"setup.cmdReadCalCenter_Click",
+                            "setup.ReadCalCenterConfig " + (data.path() / "orvanecenterconfig.ini").string()}));
+}
+
+TEST_F(LifecycleTest, ReviewModeNeedsNoCenterConfiguration) {
+    ASSERT_TRUE(CheckPrerequisites(*state, rec.pages));
+    EXPECT_TRUE(rec.log.empty());
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(LifecycleTest, ContinuationShowsTheMainMenuOrTheUnfinishedTrial) {
+    state->DeviceOwner = "State DOT";
+    state->DeviceDesignationName = "FWD 8002";
+    OpenInterimCalPrepare(*state, rec.pages);
+    EXPECT_EQ(rec.log, (Log{"header.owner 'State DOT'", "header.fwd 'FWD 8002'", "menu.cmdCalAccelerometer orange",
+                            "master.Setup menu on", "menu.front", "menu.fraMonthly hidden", "menu.fraAnnual shown"}));
+    rec.log.clear();
+    state->FlagUnacceptedTrial = true;
+    OpenInterimCalPrepare(*state, rec.pages);
+    EXPECT_EQ(rec.log.back(), "fwddata.Start");
+    EXPECT_EQ(rec.log[rec.log.size() - 2], "fwddata.front");
+}
+
+TEST_F(LifecycleTest, ContinuationOfAcceptedCalibrationsColoursTheResults) {
+    rec.results.loadCell = pages::ColourGreen;
+    rec.results.ref = pages::ColourGreen;
+    for (bool valid : {true, false}) {
+        rec.log.clear();
+        rec.accel.valid = valid;
+        OpenInterimCalPrepare(*state, rec.pages);
+        EXPECT_TRUE(logged(rec.log, "results.optSummary green"));
+        EXPECT_TRUE(logged(rec.log, valid ? "menu.cmdFWDDoc green" : "menu.cmdFWDDoc cyan"));
+    }
+}
+
+TEST_F(LifecycleTest, ContinuationIgnoresErrorsOfTheCheck) {
+    state->ReviewMode = false;
+    rec.setup.onReadCalCenter = [] { throw std::runtime_error("unreadable"); };
+    EXPECT_NO_THROW(OpenInterimCalPrepare(*state, rec.pages));
+    EXPECT_TRUE(logged(rec.log, "menu.front"));
+}
+
+TEST_F(LifecycleTest, QuittingAnUnsavedCalibrationRemovesItsFileAndFolder) {
+    StartNewCal(*state, rec.pages);
+    fs::create_directory(data.path() / state->InterimBaseName);
+    touch(data.path() / state->InterimBaseName / "drop1.txt");
+    touch(data.path() / state->InterimFileName);
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_FALSE(fs::exists(data.path() / state->InterimBaseName));
+    EXPECT_FALSE(fs::exists(data.path() / state->InterimFileName));
+    EXPECT_TRUE(logged(rec.log, "master.EndProgram"));
+}
+
+TEST_F(LifecycleTest, QuittingKeepsSubfoldersOfAnUnsavedCalibration) {
+    StartNewCal(*state, rec.pages);
+    const fs::path folder = data.path() / state->InterimBaseName;
+    fs::create_directories(folder / "reports");
+    touch(folder / "reports" / "r.txt");
+    touch(folder / "drop1.txt");
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    EXPECT_TRUE(fs::exists(folder / "reports" / "r.txt"));
+    EXPECT_FALSE(fs::exists(folder / "drop1.txt"));
+}
+
+TEST_F(LifecycleTest, QuittingNeverFollowsALinkInPlaceOfTheFolder) {
+    skmtest::TempDir elsewhere;
+    touch(elsewhere.path() / "precious.txt");
+    StartNewCal(*state, rec.pages);
+    fs::create_directory_symlink(elsewhere.path(), data.path() / state->InterimBaseName);
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    EXPECT_TRUE(fs::exists(elsewhere.path() / "precious.txt"));
+}
+
+TEST_F(LifecycleTest, QuittingWithASavedCalibrationAsks) {
+    state->InterimOpen = true;
+    state->InterimFileName = "InterimCal20240315.DDX";
+    state->InterimBaseName = "InterimCal20240315";
+    touch(data.path() / state->InterimFileName);
+    seams.box.answers = {plat::vbNo};
+    EXPECT_FALSE(QuitProgram(*state, rec.pages));
+    EXPECT_FALSE(logged(rec.log, "master.EndProgram"));
+    seams.box.answers = {plat::vbYes};
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    EXPECT_TRUE(logged(rec.log, "master.EndProgram"));
+    EXPECT_TRUE(fs::exists(data.path() / state->InterimFileName));
+    EXPECT_EQ(seams.box.asked.size(), 2u);
+}
+
+TEST_F(LifecycleTest, NoQuestionAfterAnUnreadableFileOrInTheField) {
+    state->InterimOpen = true;
+    for (int variant = 0; variant < 2; ++variant) {
+        state->ErrMsgNumber = variant == 0 ? 304 : 0;
+        state->FieldRelativeMode = variant == 1;
+        EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    }
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(LifecycleTest, QuittingAReviewPutsTheCenterConfigurationBack) {
+    { std::ofstream(data.path() / "OrvaneCenterConfig.Ini") << "reviewed"; }
+    { std::ofstream(data.path() / "OrvaneCenterConfigOld.Ini") << "own"; }
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    std::ifstream in(data.path() / "OrvaneCenterConfig.Ini");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "own");
+    EXPECT_FALSE(fs::exists(data.path() / "OrvaneCenterConfigOld.Ini"));
+}
+
+TEST_F(LifecycleTest, QuittingRemovesEmptyInterimFolders) {
+    fs::create_directory(data.path() / "InterimCal20240301");
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    EXPECT_FALSE(fs::exists(data.path() / "InterimCal20240301"));
+}
+
+}  // namespace
