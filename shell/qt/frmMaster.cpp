@@ -120,6 +120,7 @@ void frmMaster::ResizeForms() {
 }
 
 void frmMaster::SetSetupMenuEnabled(bool enabled) {
+    setupEnabled_ = enabled;
     if (QAction* a = menuItem("Setup")) a->setEnabled(enabled);
 }
 void frmMaster::SetLoadCellMenuEnabled(bool enabled) {
@@ -138,25 +139,23 @@ void frmMaster::EndProgram() {
 }
 
 void frmMaster::closeEvent(QCloseEvent* event) {
-    if (ending_ || !event->spontaneous()) {
+    if (QueryUnload(event->spontaneous()))
         event->accept();
-        return;
-    }
+    else
+        event->ignore();
+}
+
+bool frmMaster::QueryUnload(bool fromOperator) {
+    if (ending_ || !fromOperator) return true;
     plat::MessageBoxRequest req;
     req.title = plat::appTitle();
     req.text = "Are you sure you want to terminate the FWD Calibration software?";
     req.buttons = plat::vbYesNo;
-    if (plat::MsgBox(req) != plat::vbYes) {
-        event->ignore();
-        return;
-    }
+    if (plat::MsgBox(req) != plat::vbYes) return false;
     inCloseEvent_ = true;
     const bool quit = QuitProgram(ctx_.state, ctx_.pages);
     inCloseEvent_ = false;
-    if (quit)
-        event->accept();
-    else
-        event->ignore();
+    return quit;
 }
 
 std::string frmMaster::helpFile() const { return HelpFileFor(ctx_.state.ProgramFolder).string(); }

@@ -42,6 +42,9 @@ public:
 
     // pages::MasterWindow
     void SetSetupMenuEnabled(bool enabled) override;
+    // The Setup heading is hidden, so Qt reports it disabled whatever it was switched to;
+    // this is the switch itself.
+    bool SetupMenuEnabled() const { return setupEnabled_; }
     void SetLoadCellMenuEnabled(bool enabled) override;
     void SetSensorsMenuEnabled(bool enabled) override;
     void SetCaption(const std::string& caption) override;
@@ -53,6 +56,10 @@ public:
     bool programEnded() const { return ended_; }
 
     QAction* menuItem(const char* name) const;
+
+    // The close request: true when the window may close. fromOperator: the title bar or
+    // the system menu (the close question, then QuitProgram); any other close is allowed.
+    bool QueryUnload(bool fromOperator);
 
 public slots:
     void ExitSkellmar_Click();
@@ -83,6 +90,7 @@ private:
     bool ending_ = false;
     bool ended_ = false;
     bool inCloseEvent_ = false;
+    bool setupEnabled_ = false;
 };
 
 }  // namespace shell

@@ -1,0 +1,161 @@
+// The whole calibration program in review mode: start, start a calibration, the main
+// menu, the setup page and back, quit; and a screenshot of the main window with the start
+// page in front.
+#include "calibdata/Lifecycle.h"
+#include "platform/FakeSeams.h"
+#include "programs/skellmar/SkellmarApp.h"
+#include "shell/qt/Page.h"
+#include "shell/qt/PageHost.h"
+#include "shell/qt/frmMaster.h"
+#include "tests/support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramTest : public testing::Test {
+protected:
+    skmtest::TempDir data;
+    skmtest::TempDir bin;
+    plat::ScopedFakeSeams seams;
+    std::unique_ptr<skellmar::SkellmarApp> app;
+
+    void SetUp() override {
+        ::unsetenv("SKELLMAR_DAQ_DEVICE");
+        std::ofstream(bin.path() / "Velkorn") << "converter";
+        lifecycle::SetExecutableFolder(bin.path());
+        plat::setAppTitle("Skellmar");
+        app = std::make_unique<skellmar::SkellmarApp>(data.path());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        app.reset();
+        lifecycle::SetExecutableFolder({});
+    }
+
+    QString front() const { return app->master().host()->frontPageName(); }
+    QWidget* page(const char* name) const { return app->master().host()->page(QString::fromLatin1(name)); }
+    template <class W>
+    W* control(const char* pageName, const char* name) const {
+        QWidget* p = page(pageName);
+        return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+    }
+    void click(const char* pageName, const char* name) {
+        auto* b = control<QPushButton>(pageName, name);
+        ASSERT_NE(b, nullptr) << pageName << "." << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
+    EXPECT_EQ(app->master().windowTitle(), "Skellmar");
+    EXPECT_EQ(app->master().host()->pages().size(), 18u);
+    EXPECT_EQ(front(), "frmAbout");
+    EXPECT_TRUE(app->state().ReviewMode);
+    EXPECT_EQ(app->clone().GetBoardName(), "No Board: Review");
+    EXPECT_EQ(app->state().HelpFile, data.path() / "SkellmarHelp.hlp");
+    // The page order of the main window.
+    const auto& order = shell::frmMaster::PageOrder();
+    for (std::size_t k = 0; k < order.size(); ++k)
+        EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(order[k]));
+    // The simulation row of the setup page stays in review mode; Auto Print is off.
+    EXPECT_FALSE(control<QWidget>("frmSetup", "txtSimDataLocation")->isHidden());
+    EXPECT_TRUE(control<QAbstractButton>("frmSetup", "optAutoPrint_1")->isChecked());
+    EXPECT_TRUE(control<QAbstractButton>("frmRelative", "optAutoPrint_1")->isChecked());
+}
+
+TEST_F(ProgramTest, MenusAtStart) {
+    struct Item {
+        const char* name;
+        bool visible;
+        bool enabled;
+    };
+    const Item items[] = {{"ExitSkellmar", true, true},   {"Setup", false, false},    {"AccelCal", true, false},
+                          {"LoadCell", true, false},      {"Sensors", true, false},   {"Documentation", true, false},
+                          {"RelCal", true, false},        {"ReplaceSensor", true, false}, {"WinHelp", true, true},
+                          {"HelpIndex", false, false},    {"About", true, true}};
+    for (const Item& i : items) {
+        QAction* a = app->master().menuItem(i.name);
+        ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_EQ(a->isVisible(), i.visible) << i.name;
+        EXPECT_EQ(a->isEnabled(), i.enabled) << i.name;
+    }
+    app->master().menuItem("About")->trigger();
+    app->master().menuItem("WinHelp")->trigger();
+    ASSERT_EQ(seams.help.contexts.size(), 1u);
+    EXPECT_EQ(seams.help.contexts[0].second, 100);
+    EXPECT_EQ(seams.help.contents.size(), 1u);
+}
+
+TEST_F(ProgramTest, StartCalibrationMainMenuSetupAndQuit) {
+    // The center configuration to review with.
+    const fs::path center = data.path() / "review" / "OrvaneCenterConfig.ini";
+    fs::create_directories(center.parent_path());
+    std::ofstream(center) << "[FWD Calibration Center]\r\nCalibrationCenter=Test Center\r\n";
+    seams.box.answers = {plat::vbOK};  // message 100: go on with the review
+    seams.files.openAnswers = {center.string()};
+
+    click("frmAbout", "cmdStartNewCal");
+    EXPECT_EQ(front(), "frmSetup");
+    EXPECT_EQ(app->state().CurrentProcedure, 1);
+    EXPECT_EQ(app->state().CurrentProcStep, 11);
+    EXPECT_EQ(app->state().InterimFileName, "InterimCal20050305.DDX");
+    EXPECT_TRUE(app->master().SetupMenuEnabled());
+
+    // To the main menu through the header, answering its question.
+    seams.box.answers = {plat::vbYes, plat::vbYes};
+    click("frmSetup", "cmdMainMenu");
+    EXPECT_EQ(front(), "frmMainMenu");
+
+    // The setup page and back.
+    seams.box.answers = {plat::vbYes, plat::vbYes};
+    click("frmMainMenu", "cmdEditSetup");
+    EXPECT_EQ(front(), "frmSetup");
+    seams.box.answers = {plat::vbYes, plat::vbYes};
+    click("frmSetup", "cmdMainMenu");
+    EXPECT_EQ(front(), "frmMainMenu");
+
+    // Quit: the calibration was never saved, so nothing of it stays and nothing is asked.
+    seams.box.asked.clear();
+    app->master().menuItem("ExitSkellmar")->trigger();
+    EXPECT_TRUE(app->master().programEnded());
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_FALSE(fs::exists(data.path() / "InterimCal20050305.DDX"));
+    EXPECT_FALSE(fs::exists(data.path() / "InterimCal20050305"));
+}
+
+TEST_F(ProgramTest, ClosingFromTheTitleBarAsksFirst) {
+    EXPECT_TRUE(app->master().QueryUnload(false));  // the program closing it: no question
+    EXPECT_TRUE(seams.box.asked.empty());
+    seams.box.answers = {plat::vbNo};
+    EXPECT_FALSE(app->master().QueryUnload(true));
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "Are you sure you want to terminate the FWD Calibration software?");
+    EXPECT_FALSE(app->master().programEnded());
+    seams.box.answers = {plat::vbYes};
+    EXPECT_TRUE(app->master().QueryUnload(true));
+    EXPECT_TRUE(app->master().programEnded());
+}
+
+TEST_F(ProgramTest, ScreenshotOfTheMainWindow) {
+    app->master().resize(1024, 768);
+    QApplication::processEvents();
+    const QString dir = QStringLiteral(SKM_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString file = dir + QStringLiteral("/skellmar_main_window.png");
+    ASSERT_TRUE(app->master().grab().save(file, "PNG"));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+}  // namespace
