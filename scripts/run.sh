@@ -9,5 +9,6 @@ cmake --build build/release
 if [ -x build/release/bin/Skellmar ]; then
   exec build/release/bin/Skellmar "$@"
 else
-  echo "Built everything under build/release; the calibration program is not part of this build yet."
+  echo "The build did not produce build/release/bin/Skellmar." >&2
+  exit 1
 fi
