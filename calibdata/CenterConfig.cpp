@@ -123,8 +123,20 @@ void ApplyKeyWrites(plat::IniFile& ini, const std::vector<IniKeyWrite>& writes) 
     for (const IniKeyWrite& w : writes) ini.set(w.Section, w.Key, oneLine(w.Value));
 }
 
+bool IsUnrestoredInterimFile(const CalibState& state, const std::filesystem::path& path) {
+    if (state.InterimRestoreFailedPath.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path target = plat::resolvePathNoCase(path);
+    if (!std::filesystem::exists(target, ec)) return false;
+    return plat::equalsNoCase(std::filesystem::path(state.InterimRestoreFailedPath).lexically_normal().string(),
+                              target.lexically_normal().string());
+}
+
 void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path) {
     const std::filesystem::path target = plat::resolvePathNoCase(path);
+    if (IsUnrestoredInterimFile(state, target))
+        throw plat::FileError(target, "the interim calibration file could not be read when the calibration was "
+                                      "continued; it is not written over with what was read of it");
     std::error_code ec;
     plat::IniFile ini;
     // An existing file that cannot be read must not be replaced by one holding only these keys.

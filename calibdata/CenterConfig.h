@@ -63,8 +63,14 @@ std::vector<IniKeyWrite> CenterConfigKeys(const CalibState& state, const std::st
 // file: it is written as one blank.
 void ApplyKeyWrites(plat::IniFile& ini, const std::vector<IniKeyWrite>& writes);
 
+// True while `path` names the interim calibration file whose restore failed
+// (CalibState::InterimRestoreFailedPath) and that file is still there: what was read of it
+// is only part of the calibration, so nothing may be written over it.
+bool IsUnrestoredInterimFile(const CalibState& state, const std::filesystem::path& path);
+
 // Writes the center configuration keys into the file at `path` (created when missing;
 // "FileName" names `path`, the time and date are the clock's now). The file is read once
 // and replaced atomically. Throws plat::FileError naming the file when it cannot be read or
-// written; the file is then left as it was.
+// written, and when it is the interim calibration file whose restore failed
+// (IsUnrestoredInterimFile); the file is then left as it was.
 void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path);

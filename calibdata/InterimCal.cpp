@@ -260,9 +260,7 @@ void SaveInterimCal(CalibState& state, pages::Pages& pages, const AtomicFileWrit
     const fs::path folder = InterimFolderPath(state);
     std::error_code ec;
 
-    if (!state.InterimRestoreFailedPath.empty() && fs::exists(file, ec) &&
-        plat::equalsNoCase(fs::path(state.InterimRestoreFailedPath).lexically_normal().string(),
-                           file.lexically_normal().string()))
+    if (IsUnrestoredInterimFile(state, file))
         throw InterimCalError(file,
                               "the file could not be read when the calibration was continued; it is not "
                               "overwritten with what was read of it. Continue the calibration again once the "
@@ -700,6 +698,10 @@ InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages) {
         const fs::path file = InterimFilePath(state);
         result.file = file.string();
         const std::string text = plat::readFileBytes(file);
+        // The calibration in hand is a saved one from now on, whether its restore succeeds or
+        // not: quitting must keep the file, never remove it as it would a calibration that was
+        // never saved.
+        state.InterimOpen = true;
         return finishRestore(state, restoreFromText(state, pages, text, file));
     } catch (const InterimCalError& e) {
         result.ok = false;

@@ -97,7 +97,7 @@ struct InterimRestoreResult {
 };
 
 // Reads the interim file named by InterimFileName into the state and refreshes the pages.
-// On failure: the state keeps what was read, the message 304 variables are set
+// Once the file has been read InterimOpen is set, so that quitting keeps it. On failure: the state keeps what was read, the message 304 variables are set
 // (ErrMsgNumber 304, so that the start page skips its second preparation and quitting
 // asks nothing), InterimRestoreFailedPath names the file, and the operator is shown which
 // key of which file failed (title of message 304, error icon, OK, Help). On success

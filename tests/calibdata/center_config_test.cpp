@@ -7,6 +7,7 @@
 #include "platform/Text1252.h"
 
 #include "CenterTestState.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,13 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 class CenterConfig : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(SKM_BINARY_DIR) / "center_config_test" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = tmp_.path();
         fakes_.clock.current = {2005, 3, 5, 14, 30, 0};
         SetProgramVersion({2, 2, 14, "01-Mar-2005"});
         calibtest::FillCenterConfig(*state_);
     }
-    void TearDown() override {
-        SetProgramVersion({});
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { SetProgramVersion({}); }
+    skmtest::TempDir tmp_;
     fs::path dir_;
     plat::ScopedFakeSeams fakes_;
     std::unique_ptr<CalibState> state_ = std::make_unique<CalibState>();

@@ -3,13 +3,13 @@
 
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,17 +20,13 @@ namespace {
 // A fresh temporary folder per test, removed afterwards.
 class TempTree : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("skm_files_" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(root_);
-    }
+    void SetUp() override { root_ = tmp_.path(); }
     void TearDown() override {
+        // Read-only folders of a test are made removable again.
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root_, ec);
     }
     fs::path file(const std::string& rel, const std::string& content = "x") {
         const fs::path p = root_ / rel;
@@ -47,6 +43,7 @@ protected:
         std::sort(v.begin(), v.end());
         return v;
     }
+    skmtest::TempDir tmp_;
     fs::path root_;
 };
 

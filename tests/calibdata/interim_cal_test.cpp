@@ -9,6 +9,7 @@
 
 #include "CenterTestState.h"
 #include "FakePages.h"
+#include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -222,9 +223,7 @@ void CopyFWDConfiguration(const CalibState& f, CalibState& t) {
 class InterimCal : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(SKM_BINARY_DIR) / "interim_cal_test" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
+        dir_ = tmp_.path();
         fs::create_directories(dir_ / "Calibrations" / "State DOT" / "8002-061");
         fakes_.clock.current = {2005, 3, 5, 14, 30, 0};
         SetProgramVersion({2, 2, 14, "01-Mar-2005"});
@@ -238,10 +237,7 @@ protected:
         warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("3");
         warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
     }
-    void TearDown() override {
-        SetProgramVersion({});
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { SetProgramVersion({}); }
 
     void name(CalibState& s) const {
         s.ProgramFolder = dir_;
@@ -303,6 +299,7 @@ protected:
         return e;
     }
 
+    skmtest::TempDir tmp_;
     fs::path dir_;
     plat::ScopedFakeSeams fakes_;
     calibtest::FakePages pages_;
@@ -503,6 +500,100 @@ TEST_F(InterimCal, SaveThenRestoreGivesBackTheState) {
     EXPECT_EQ(fakes.setup.simDataLocation, "C:\\FWD\\Data\\");
     EXPECT_EQ(fakes.setup.commentText, "Calibration at Nordwick\r\n Wind; light\r\n");
     EXPECT_EQ(fakes.results.commentText, fakes.setup.commentText);
+}
+
+// Every record at its bounds: 12 sensors, 4 trials of each kind, 41 drops of a trial (one
+// load level) and 40 of a relative trial come back whole, and nothing is written or read
+// past them.
+TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
+    CalibState& s = *saved_;
+    s.NumberOfDeflectionSensors = 12;
+    s.NumberLoadLevels = 1;
+    s.NumberDropsPerLoadLevel = 41;
+    s.LoadCellRefTrials = s.RefTrials = s.RelTrials = 4;
+    const double factor[] = {2, 4, 0.5, 0.25};
+    for (int i = 0; i < 4; ++i) {
+        TrialRec& lc = s.LoadCell.Trial(i);
+        lc.Gain = 1 + 0.25 * i;
+        lc.AdjFactor = 1 - 0.125 * i;
+        for (int k = 0; k <= 40; ++k) {
+            lc.DropData(k) = 1000 + 10 * i + k;
+            lc.RefDropData(k) = 2000 + 10 * i + k;
+        }
+        s.RefTrialStats(i) = {1 + 0.5 * i, 0.25 * i, 0.125 * i};
+        RelTrialStatsRec& rs = s.RelTrialStats(i);
+        rs.Avg = 2 + i;
+        rs.StdDev = 0.5 + i;
+        rs.ChiSq = 3 + i;
+        for (int k = 0; k < 8; ++k) {
+            rs.SetAvg(k) = 100 * i + k;
+            rs.SetStdDev(k) = 0.25 * (i + k);
+        }
+    }
+    for (int j = 0; j < 12; ++j) {
+        SensorRec& sensor = s.SensorData(j);
+        sensor.Serial = "S" + std::to_string(j + 1);
+        sensor.InitialGain = 1 + 0.125 * j;
+        sensor.InterimGain = 1.5 + j;
+        sensor.FinalGain = 2.5 + j;
+        for (int i = 0; i < 4; ++i) {
+            TrialRec& t = sensor.RefTrial(i);
+            for (int k = 0; k <= 40; ++k) {
+                t.RefDropData(k) = 10 * (i + 1) + k;
+                t.DropData(k) = t.RefDropData(k) / factor[(i + j) % 4];
+            }
+            double slope = 0, r2 = 0, se = 0;
+            RegressionThroughOrigin(std::span<const double>(&t.DropData(0), t.DropData.size()),
+                                    std::span<const double>(&t.RefDropData(0), t.RefDropData.size()), 41, slope,
+                                    r2, se);
+            t.AdjFactor = slope;
+            t.Gain = slope * sensor.InitialGain;
+            t.StdErr = se;
+            RelTrialRec& rel = sensor.RelTrial(i);
+            rel.AdjFactor = 1 + 0.25 * i;
+            rel.Gain = 1 + 0.125 * j;
+            rel.Position = static_cast<std::int16_t>((i + j) % 12 + 1);
+            rel.Average = 50 + j + i;
+            rel.StdDev = 0.5 * (j + 1);
+            for (int k = 0; k < 40; ++k) rel.DropData(k) = 1000 * (i + 1) + 10 * j + k;
+        }
+    }
+    SaveInterimCal(s, pages_.pages);
+    const std::string text = plat::readFileBytes(file());
+    for (const char* key : {"LCTrial4DropData=", "SensorRefTrial4Sensor12DropData=", "SensorRefTrial4RefDropData="}) {
+        const std::size_t at = text.find(std::string("\r\n") + key);
+        ASSERT_NE(at, std::string::npos) << key;
+        const std::string line = text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 40) << key;
+    }
+    EXPECT_NE(text.find("\r\nSensorInterimGain=1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 9.5, 10.5, 11.5, 12.5\r\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("SensorRefTrial5"), std::string::npos);
+    EXPECT_EQ(text.find("Sensor13"), std::string::npos);
+
+    calibtest::FakePages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    ASSERT_TRUE(r.ok) << r.description();
+    const auto expected = expectedAfterRestore();
+    for (int j = 0; j < 12; ++j) EXPECT_TRUE(restored->SensorData(j) == expected->SensorData(j)) << "sensor " << j + 1;
+    EXPECT_TRUE(restored->LoadCell == expected->LoadCell);
+    EXPECT_TRUE(*restored == *expected);
+}
+
+// A restore marks the calibration open whether it succeeds or not, so that quitting keeps
+// the file and its folder instead of removing them as it does for a calibration never saved.
+TEST_F(InterimCal, RestoreMarksTheCalibrationOpen) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    for (const bool broken : {false, true}) {
+        if (broken) plat::writeFileAtomic(file(), withLine(good, "CurrentProcStep=43", ""));
+        calibtest::FakePages fakes;
+        auto restored = restoring(fakes);
+        restored->InterimOpen = false;
+        EXPECT_EQ(RestoreInterimCal(*restored, fakes.pages).ok, !broken);
+        EXPECT_TRUE(restored->InterimOpen) << "broken " << broken;
+    }
 }
 
 // The pages are called in the order of the restore, and the setup page's lists get the
@@ -739,6 +830,13 @@ TEST_P(InterimRestoreFailure, StopsAndTells) {
     EXPECT_EQ(plat::readFileBytes(file()), onDisk);
     EXPECT_THROW(SaveInterimCal(*restored, fakes.pages), InterimCalError);
     EXPECT_EQ(plat::readFileBytes(file()), onDisk);
+    // Nor do the center configuration keys that the setup and flip pages write into it; the
+    // center configuration copy in the interim folder is still written.
+    EXPECT_THROW(WritePDDXHeader(*restored, file()), plat::FileError);
+    EXPECT_EQ(plat::readFileBytes(file()), onDisk);
+    EXPECT_NO_THROW(WritePDDXHeader(*restored, dir_ / kBaseName / "OrvaneCenterConfig.Ini"));
+    // Quitting keeps the file: the calibration counts as open.
+    EXPECT_TRUE(restored->InterimOpen);
 }
 INSTANTIATE_TEST_SUITE_P(Failures, InterimRestoreFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
