@@ -33,7 +33,8 @@ void EmulatedBoard::check(Op op) {
     lastErrText_ = text;
     static const char* const names[] = {"NumBoards", "BoardList", "Board", "SubSysType", "GetSSCaps",
                                         "Resolution", "Setting", "Config", "GetSingleValue", "Reset",
-                                        "Flush", "ClearError", "Abort", "Start", "Queue", "Queue"};
+                                        "Flush", "ClearError", "Abort", "Start", "Queue", "Queue",
+                                        "MinRange", "ListSize", "QueueSize"};
     throw AcqError(kDriverErrorBase + status, names[static_cast<int>(op)], text);
 }
 
@@ -52,8 +53,14 @@ std::string EmulatedBoard::boardList(int index) {
     return boardNames_[static_cast<std::size_t>(index)];
 }
 
-void EmulatedBoard::setBoard(const std::string&) { check(Op::SetBoard); }
-void EmulatedBoard::setSubsystem(int, int) { check(Op::SetSubsystem); }
+void EmulatedBoard::setBoard(const std::string& name) {
+    check(Op::SetBoard);
+    board_ = name;
+}
+void EmulatedBoard::setSubsystem(int type, int) {
+    check(Op::SetSubsystem);
+    subsystemType_ = type;
+}
 
 int EmulatedBoard::getSSCaps(int capability) {
     check(Op::GetSSCaps);
@@ -68,9 +75,18 @@ int EmulatedBoard::resolution() {
     check(Op::Resolution);
     return resolution_;
 }
-double EmulatedBoard::minRange() { return minRange_; }
-double EmulatedBoard::maxRange() { return maxRange_; }
-int EmulatedBoard::encoding() { return encoding_; }
+double EmulatedBoard::minRange() {
+    check(Op::RangeInfo);
+    return minRange_;
+}
+double EmulatedBoard::maxRange() {
+    check(Op::RangeInfo);
+    return maxRange_;
+}
+int EmulatedBoard::encoding() {
+    check(Op::RangeInfo);
+    return encoding_;
+}
 
 void EmulatedBoard::setDataFlow(int flow) { check(Op::Setting); dataFlow_ = flow; }
 void EmulatedBoard::setChannelType(int type) { check(Op::Setting); channelType_ = type; }
@@ -84,7 +100,10 @@ void EmulatedBoard::setListSize(int size) {
     listSize_ = std::max(1, size);
     channelList_.resize(static_cast<std::size_t>(listSize_), 0);
 }
-int EmulatedBoard::listSize() { return listSize_; }
+int EmulatedBoard::listSize() {
+    check(Op::ListSize);
+    return listSize_;
+}
 void EmulatedBoard::setChannelList(int index, int channel) {
     check(Op::Setting);
     if (index >= 0 && index < listSize_) channelList_[static_cast<std::size_t>(index)] = channel;
@@ -181,6 +200,7 @@ BufferHandle EmulatedBoard::dequeue() {
 }
 
 int EmulatedBoard::queueSize(QueueKind kind) {
+    check(Op::QueueSize);
     switch (kind) {
     case QueueKind::Ready: return static_cast<int>(ready_.size());
     case QueueKind::Done: return static_cast<int>(done_.size());

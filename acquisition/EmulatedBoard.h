@@ -27,6 +27,9 @@ public:
     enum class Op {
         NumBoards, BoardList, SetBoard, SetSubsystem, GetSSCaps, Resolution, Setting, Config,
         GetSingleValue, Reset, Flush, ClearError, Abort, Start, Queue, Dequeue,
+        RangeInfo,  // MinRange, MaxRange, Encoding
+        ListSize,   // reading the list size
+        QueueSize,
     };
 
     EmulatedBoard(BufferLibrary& buffers, Waveform waveform = {});
@@ -54,6 +57,8 @@ public:
     int channelList0() const { return channelList_.empty() ? -1 : channelList_[0]; }
     int dataFlow() const { return dataFlow_; }
     int channelTypeSetting() const { return channelType_; }
+    const std::string& boardSelected() const { return board_; }
+    int subsystemType() const { return subsystemType_; }
     std::int64_t overruns() const { return overruns_; }
     std::int64_t samplesProduced() const { return produced_; }
     int singleValueReads() const { return singleReads_; }
@@ -112,6 +117,8 @@ private:
     BufferLibrary& buffers_;
     Waveform waveform_;
     std::vector<std::string> boardNames_{"KUSB-3108 (emulated)"};
+    std::string board_;
+    int subsystemType_ = -1;
     std::map<Op, Failure> failures_;
     int lastError_ = 0;
     std::string lastErrText_;

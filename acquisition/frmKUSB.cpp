@@ -350,8 +350,8 @@ void frmKUSB::handleBuffer() {
         StopAcq();
         BlockCaptured = true;
         AcquisitionComplete.raise();
-        return;
     }
+    // The done queue as this buffer leaves it (after the stop too).
     if (view_) view_->setQueueDoneAtEnd(device_.queueSize(acq::QueueKind::Done));
 }
 

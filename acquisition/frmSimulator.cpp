@@ -301,7 +301,9 @@ void frmSimulator::GetResultsVolts(std::span<float> volts, std::int32_t& count) 
     std::size_t n = std::min({static_cast<std::size_t>(std::max<std::int16_t>(simSampleCount_, 0)) + 1,
                               kBlockValues, volts.size()});
     std::copy_n(simSamples_.begin(), n, volts.begin());
-    count = std::min<std::int32_t>(simSampleCount_, static_cast<std::int32_t>(n));
+    // Callers read elements 0 to count: the count never names an element that was not
+    // written (a file of 15001 values, or an array shorter than the block).
+    count = n == 0 ? 0 : std::min<std::int32_t>(simSampleCount_, static_cast<std::int32_t>(n) - 1);
 }
 
 void frmSimulator::cmdNext_Click() {

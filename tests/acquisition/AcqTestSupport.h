@@ -5,6 +5,7 @@
 #include "acquisition/AcquisitionViews.h"
 #include "acquisition/TriggerCheck.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ struct RecordingKusbView : acq::KusbView {
     int markerPos = 0;
     void setVisible(bool v) override { visible = v; }
     void setStatus(const std::string& s) override { status = s; }
-    void setQueueSizes(int, int, int) override {}
-    void setQueueDoneAtEnd(int) override {}
+    std::vector<std::array<int, 3>> queueSizes;  // ready, in process, done; one per buffer
+    std::vector<int> doneAtEnd;
+    void setQueueSizes(int ready, int inProcess, int done) override { queueSizes.push_back({ready, inProcess, done}); }
+    void setQueueDoneAtEnd(int done) override { doneAtEnd.push_back(done); }
     void setLog(const std::string& l) override { log = l; }
     void plotBuffer(std::span<const float>) override { ++plotted; }
     int plotLength() const override { return 500; }

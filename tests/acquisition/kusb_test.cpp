@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
 #include <vector>
@@ -102,6 +103,11 @@ TEST_P(KusbTriggerPositions, StopsTenThousandSamplesAfterTheTrigger) {
     EXPECT_EQ(view->markerPos, 500 - c.postTrigger);
     EXPECT_EQ(lib.outstanding(), 0u) << "every buffer freed";
     EXPECT_EQ(lib.allocatedTotal(), 30u);
+    // The monitor's queue labels: ready, in process, done as each buffer arrives, and the
+    // done queue as it leaves, the last buffer's included.
+    ASSERT_EQ(view->queueSizes.size(), static_cast<std::size_t>(c.buffers));
+    EXPECT_EQ(view->queueSizes[0], (std::array<int, 3>{29, 0, 1}));
+    EXPECT_EQ(view->doneAtEnd.size(), static_cast<std::size_t>(c.buffers));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,14 +249,34 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"taking a filled buffer from the done queue",
                     [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Dequeue, 11, "Queue error", 3); }},
         FailureCase{"putting a handled buffer back on the ready queue",
-                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Queue, 9, "Queue full", 32); }}));
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::Queue, 9, "Queue full", 32); }},
+        FailureCase{"reading the input range at the start",
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::RangeInfo, 7); }},
+        FailureCase{"reading the queue sizes for the monitor",
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::QueueSize, 8, "x", 10); }}));
 
 TEST_F(KusbCapture, TheStartErrorIsReportedWordForWord) {
-    board.failNext(EmulatedBoard::Op::Start, 5, "Device busy");
-    kusb.CaptureBlock(0);
-    ASSERT_EQ(fakes.box.asked.size(), 1u);
-    EXPECT_EQ(fakes.box.asked[0].text, "Error =  22015:  Device busy - Start\r\nDTOL Error code =   5:  Device busy");
-    EXPECT_EQ(fakes.box.asked[0].buttons, plat::vbOKOnly);
+    struct {
+        int status;
+        const char* text;
+        const char* message;
+        int lastErrorAfter;  // the automation error (number 440) clears the driver's error
+    } cases[] = {
+        {5, "Device busy", "Error =  22015:  Device busy - Start\r\nDTOL Error code =   5:  Device busy", 5},
+        {440 - static_cast<int>(acq::kDriverErrorBase), "Automation error",
+         "Error =  440:  Automation error - Start\r\nDTOL Error code =  -21570:  Automation error", 0},
+    };
+    for (const auto& c : cases) {
+        fakes.box.asked.clear();
+        board.failNext(EmulatedBoard::Op::Start, c.status, c.text);
+        kusb.CaptureBlock(0);
+        ASSERT_EQ(fakes.box.asked.size(), 1u);
+        EXPECT_EQ(fakes.box.asked[0].title, "OLE Automation Error");
+        EXPECT_EQ(fakes.box.asked[0].text, c.message);
+        EXPECT_EQ(fakes.box.asked[0].buttons, plat::vbOKOnly);
+        EXPECT_EQ(board.lastError(), c.lastErrorAfter) << c.text;
+        EXPECT_EQ(lib.outstanding(), 0u);
+    }
 }
 
 TEST_F(KusbCapture, ABufferLibraryErrorCarriesTheObjectErrorNumberAndTheLibrarysText) {
@@ -295,7 +321,52 @@ TEST_F(KusbCapture, StopAcqLogsEachFailingStepAndGoesOn) {
     EXPECT_FALSE(state->AcquisitionRunning);
 }
 
+TEST_F(KusbCapture, InitializeBoardSelectsTheFirstAnalogInputOfTheBoardFound) {
+    EXPECT_EQ(board.boardSelected(), "KUSB-3108 (emulated)");
+    EXPECT_EQ(board.subsystemType(), 0);
+}
+
+TEST_F(KusbCapture, InitializeBoardEndsQuietlyOnAnError) {
+    for (auto op : {EmulatedBoard::Op::SetBoard, EmulatedBoard::Op::SetSubsystem, EmulatedBoard::Op::GetSSCaps}) {
+        board.failNext(op, 6, "Not supported");
+        EXPECT_NO_THROW(kusb.InitializeBoard());
+    }
+    EXPECT_TRUE(fakes.box.asked.empty());
+}
+
+TEST_F(KusbCapture, ShowKUSBShowsTheSimulatorWindowInReviewModeOnly) {
+    std::vector<bool> shown;
+    kusb.setShowSimulator([&](bool s) { shown.push_back(s); });
+    state->ReviewMode = false;
+    kusb.ShowKUSB(true);
+    state->ReviewMode = true;
+    kusb.ShowKUSB(true);
+    kusb.ShowKUSB(false);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(view->visible) << "the board's own window is shown by a capture";
+}
+
 // ---- Single readings and discovery -------------------------------------------------------
+
+TEST(KusbWaitforButton, ReadsUntilFiveVoltsThenAnswersN) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    Lib lib;
+    EmulatedBoard board(lib, [](int, std::int64_t k) { return k >= 5 ? 5.0 : 0.0; });
+    frmKUSB kusb(*state, board, lib);
+    kusb.FindBoard();
+    std::int16_t key = 0;
+    kusb.WaitforButton(1, key);
+    EXPECT_EQ(key, 'N');
+    EXPECT_EQ(board.singleValueReads(), 6);
+    EXPECT_EQ(board.dataFlow(), acq::kSingleValue);
+
+    // A button never pressed: the wait gives up instead of hanging the program.
+    board.setWaveform([](int, std::int64_t) { return 4.9; });
+    key = 0;
+    kusb.WaitforButton(1, key);
+    EXPECT_EQ(key, 0);
+}
 
 TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
     plat::ScopedFakeSeams fakes;

@@ -8,6 +8,7 @@
 #include "calibdata/CalibState.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,9 @@ protected:
             capturedAtComplete = sim.BlockCaptured;
         });
         sim.AcquisitionFailed.connect([this](const std::string& e) { failures.push_back(e); });
-        tmp = fs::temp_directory_path() / ("acq_sim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(tmp);
-        fs::create_directories(tmp);
+        tmpDir = std::make_unique<skmtest::TempDir>();
+        tmp = tmpDir->path();
     }
-    void TearDown() override { fs::remove_all(tmp); }
 
     int playToEnd() {
         int ticks = 0;
@@ -71,6 +69,7 @@ protected:
     int completes = 0;
     bool capturedAtComplete = true;
     std::vector<std::string> failures;
+    std::unique_ptr<skmtest::TempDir> tmpDir;
     fs::path tmp;
 };
 
@@ -256,8 +255,26 @@ TEST_F(Simulator, AFileOf15001ValuesFillsTheBlockWithoutGoingPastIt) {
     std::int32_t count = 0;
     std::vector<float> volts(15001);
     sim.GetResultsVolts(volts, count);
-    EXPECT_EQ(count, 15001);
+    // Every value is handed over, and the count is the last index, as for a random block:
+    // a caller reading elements 0 to count stays inside the block.
+    EXPECT_EQ(count, 15000);
     EXPECT_FLOAT_EQ(volts[15000], static_cast<float>(15000 % 7));
+    EXPECT_EQ(playToEnd(), 31) << "all 15001 values are played";
+}
+
+TEST_F(Simulator, AShortArrayGetsNoMoreThanItHoldsAndACountInsideIt) {
+    struct {
+        std::size_t size;
+        std::int32_t count;
+    } cases[] = {{15001, 15000}, {100, 99}, {1, 0}, {0, 0}};
+    sim.SetRandom(1.0f, 0.5f);
+    sim.CaptureBlock(0);
+    for (auto c : cases) {
+        std::vector<float> volts(c.size);  // the sanitizer reports any write past it
+        std::int32_t count = -1;
+        sim.GetResultsVolts(volts, count);
+        EXPECT_EQ(count, c.count) << c.size;
+    }
 }
 
 TEST_F(Simulator, TheMissingFileMessageIsWordForWord) {
