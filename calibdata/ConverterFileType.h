@@ -34,3 +34,15 @@ constexpr std::string_view ConverterFileTypeName(std::int32_t code) {
     if (code < kConverterFileTypeFirst || code > kConverterFileTypeLast) return {};
     return names[code];
 }
+
+// The caption of a type code's option in the converter's open dialog ("Jils DAT", ...);
+// empty text for a code outside 0..10. "Carl Bro History" is a hidden option.
+constexpr std::string_view ConverterFileTypeCaption(std::int32_t code) {
+    constexpr std::string_view captions[] = {
+        "PDDX",         "Dynatest F25",     "Dynatest F20",     "Carl Bro FWD",         "Carl Bro Configuration (Text)",
+        "Carl Bro History", "Jils DAT",     "JILS PAR (Setup)", "KUAB FWD",             "KUAB INI",
+        "JILS CFG (Load cell)",
+    };
+    if (code < kConverterFileTypeFirst || code > kConverterFileTypeLast) return {};
+    return captions[code];
+}

@@ -55,6 +55,7 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
                    std::ostream& err) {
     LoadSettings(state, dataFolder);
     state.DirectOutput = true;
+    state.CommandLineMode = true;
 
     std::string error;
     const std::optional<CommandLine> cl = ParseCommandLine(argText, error);

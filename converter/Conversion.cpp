@@ -4,6 +4,7 @@
 #include "converter/TextRoutines.h"
 #include "calibdata/ConverterFileType.h"
 #include "platform/FileSystem.h"
+#include "platform/Seams.h"
 #include "platform/Text1252.h"
 
 #include <filesystem>
@@ -71,11 +72,19 @@ void removeOldOutput(ConverterRunState& state, const std::string& output) {
     if (!fs::is_directory(folder, ec)) return;  // the write reports the missing folder
     OutputFolderIndex& idx = folderIndex(state, folder);
     auto it = idx.names.find(plat::toLower(p.filename().string()));
-    if (it == idx.names.end()) return;
+    if (it == idx.names.end()) {
+        // The name as written goes in any case: a folder's change time is coarse, so a file
+        // made behind the converter's back within the same tick may be missing from the list.
+        if (fs::remove(p, ec)) idx.stamp = fs::last_write_time(folder, ec);
+        return;
+    }
     std::string failed;
     fs::path failedPath;
     std::vector<std::string> kept;
-    for (const std::string& name : it->second) {
+    std::vector<std::string> names = it->second;
+    if (std::find(names.begin(), names.end(), p.filename().string()) == names.end())
+        names.push_back(p.filename().string());
+    for (const std::string& name : names) {
         std::error_code rec;
         const bool removed = fs::remove(folder / name, rec);
         if (rec || (!removed && fs::symlink_status(folder / name, rec).type() != fs::file_type::not_found)) {
@@ -128,11 +137,15 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
     if (fileName.empty()) return GetDataResult::NoFile;
     // Direct output never leaves an older output behind a conversion that does not happen.
     if (state.DirectOutput) removeOldOutput(state, state.OutputFileName);
-    if (!IsReaderTypeCode(state.CurrentFileType)) return GetDataResult::UnknownFileType;
+    if (!IsReaderTypeCode(state.CurrentFileType)) {
+        if (!state.CommandLineMode) plat::MsgBox(std::string(kUnknownFileType), plat::vbOKOnly);
+        return GetDataResult::UnknownFileType;
+    }
     if (!MakeReader(state.CurrentFileType))
         throw ConversionError(fileName, "reading " + FileTypeName(state.CurrentFileType) +
                                             " files is not available in this version");
     if (state.DirectOutput) {
+        state.Settings.NumSensors = state.StartNumSensors;
         std::unique_ptr<PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state);
         try {
             WriteDataSet(*pddx, state.OutputFileName);

@@ -35,9 +35,12 @@ inline constexpr std::string_view kUnknownFileType = "unknown file type";
 std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state);
 
 // Converts `fileName` by `state.CurrentFileType`. With `state.DirectOutput`, any file of the
-// output's name (in any case) is removed first, then the data set is written atomically to
-// `state.OutputFileName` only after the reader succeeded, so a failed conversion leaves no
-// output. Otherwise the data set goes to `host`. Failures throw ConversionError.
+// output's name (in any case) is removed first, the sensor count starts from
+// `state.StartNumSensors`, and the data set is written atomically to `state.OutputFileName`
+// only after the reader succeeded, so a failed conversion leaves no output. Otherwise the
+// data set goes to `host`. A type code without a reader shows the message box
+// "unknown file type" (OK only, the program's title) unless `state.CommandLineMode`, and
+// returns UnknownFileType; callers show nothing more. Failures throw ConversionError.
 GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, ReviewHost* host = nullptr);
 
 // Whether a type code names a format with a reader (0..10 except 5).

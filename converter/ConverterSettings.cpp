@@ -202,6 +202,7 @@ void LoadSettings(ConverterRunState& state, const std::filesystem::path& folder)
         s.SensorXAxis = bag.ReadProperty("SensorXAxis", "");
         s.SensorYAxis = bag.ReadProperty("SensorYAxis", "");
     }
+    state.StartNumSensors = s.NumSensors;
 }
 
 void SaveSettings(const ConverterRunState& state, const std::filesystem::path& folder) {

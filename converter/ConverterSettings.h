@@ -70,6 +70,12 @@ struct ConverterRunState {
     std::string CurrentInputPath;     // working copies of the saved folders, never saved
     std::string CurrentHistoryPath;
     std::string CurrentConfigPath;
+    // The sensor count the settings gave at start. Every direct conversion (command line,
+    // batch) starts from it, so that a file of a batch reads the same whatever files came
+    // before it; interactive reads keep the shared count the last file set.
+    std::int16_t StartNumSensors = 0;
+    // A command-line run: no message box is shown, every failure goes to standard error.
+    bool CommandLineMode = false;
     // The output folder's names as last listed, so that a batch does not list its folder
     // again for every file; re-listed whenever the folder changed behind the converter.
     std::shared_ptr<OutputFolderIndex> OutputFolder;

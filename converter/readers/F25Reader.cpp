@@ -394,8 +394,17 @@ void F25Reader::sensorList(const FieldArray& f, PDDXFile& pddx, const char* key)
 void F25Reader::temperatures(const FieldArray& f, PDDXFile& pddx) {
     const std::string air = trimBlanks(f[5]), surface = trimBlanks(f[4]), mid = trimBlanks(f[3]);
     if (testLocationCount(pddx) > 0) {
-        std::string joined = air + ", " + surface + ", " + mid;
-        for (std::size_t p; (p = joined.find("N0")) != std::string::npos;) joined.erase(p, 2);
+        // One pass from left to right: an "N0" that the removal brings together stays.
+        const std::string whole = air + ", " + surface + ", " + mid;
+        std::string joined;
+        for (std::size_t p = 0; p < whole.size();) {
+            if (whole.compare(p, 2, "N0") == 0) {
+                p += 2;
+            } else {
+                joined += whole[p];
+                ++p;
+            }
+        }
         current(CurrentTestLocation).Elements()["TestTemperatures"].setValue(joined);
     }
     static constexpr std::string_view names[] = {"air, ", "surface, ", "mid-depth, "};

@@ -18,9 +18,10 @@ int main(int argc, char** argv) {
     plat::setAppTitle("Velkorn");
     velkorn::TuneAllocator();
 
-    if (argc > 1) {
-        return velkorn::RunCommandLine(velkorn::runState(), velkorn::ArgumentText(argc, argv),
-                                       velkorn::ConverterDataFolder(), std::cerr);
+    // An empty argument text (no argument, or only empty ones) starts the window.
+    const std::string argText = velkorn::ArgumentText(argc, argv);
+    if (!argText.empty() && argText.find_first_not_of(' ') != std::string::npos) {
+        return velkorn::RunCommandLine(velkorn::runState(), argText, velkorn::ConverterDataFolder(), std::cerr);
     }
 
     std::error_code ec;

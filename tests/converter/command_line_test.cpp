@@ -2,7 +2,9 @@
 
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
+#include "platform/FakeSeams.h"
 #include "platform/Text1252.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -75,16 +77,8 @@ TEST(ArgumentText, JoinsTheArgumentsWithOneBlank) {
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("velkorn_cl_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "home");
         fs::create_directories(dir / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir / "data", fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir);
     }
     std::string put(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / "data" / name, std::ios::binary) << bytes;
@@ -100,7 +94,8 @@ protected:
         LoadSettings(s, dir / "home");
         return s.Settings.FileType;
     }
-    fs::path dir;
+    skmtest::TempDir tmp;
+    fs::path dir = tmp.path();
     std::ostringstream err;
 };
 
@@ -203,6 +198,70 @@ TEST_F(RunTest, ABatchSeesOutputsMadeBehindItsBack) {
     EXPECT_FALSE(fs::exists(dir / "data" / "Bcvt.ddx"));
     EXPECT_FALSE(fs::exists(dir / "data" / "Bcvt.DDX"));
     EXPECT_TRUE(fs::exists(dir / "data" / "Acvt.DDX"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunTest, AnOutputMadeWithinTheSameTickAsTheListingIsStillRemoved) {
+    ConverterRunState state;
+    state.DirectOutput = true;
+    state.CurrentFileType = 1;
+    const std::string a = put("A.F25", kF25), b = put("B.F25", "1" + std::string(50, ',') + "\r\n");
+    state.OutputFileName = OutputFileNameFor(a);
+    EXPECT_EQ(GetDataNow(state, a), GetDataResult::Written);
+    const fs::file_time_type stamp = fs::last_write_time(dir / "data");
+    put("Bcvt.DDX", "older output");
+    fs::last_write_time(dir / "data", stamp);  // the folder's change time did not move
+    state.OutputFileName = OutputFileNameFor(b);
+    EXPECT_THROW(GetDataNow(state, b), ConversionError);
+    EXPECT_FALSE(fs::exists(dir / "data" / "Bcvt.DDX"));
+}
+
+TEST_F(RunTest, EveryFileOfABatchStartsFromTheSettingsSensorCount) {
+    ConverterRunState state;
+    LoadSettings(state, dir / "home");
+    state.Settings.NumSensors = state.StartNumSensors = 1;
+    state.DirectOutput = true;
+    state.CurrentFileType = 1;
+    const std::string withGeometry = put("A.F25", "5020,150,0,200,300,N0\r\n" + kF25);
+    const std::string without = put("B.F25", "5301,a\r\n5301,x\r\n1,700,100,80,60\r\n");
+    for (const std::string& in : {withGeometry, without}) {
+        state.OutputFileName = OutputFileNameFor(in);
+        EXPECT_EQ(GetDataNow(state, in), GetDataResult::Written);
+    }
+    EXPECT_NE(plat::readFileBytes(dir / "data" / "Bcvt.DDX").find("DropData_1 = 700, 100\r\n"), std::string::npos);
+    EXPECT_EQ(state.Settings.NumSensors, 1);  // the shared count is the last file's
+}
+
+struct UnknownCase {
+    bool commandLine;
+    bool directOutput;
+    std::size_t boxes;
+};
+
+TEST(GetDataNow, ATypeWithoutAReaderShowsItsMessageOutsideTheCommandLine) {
+    const UnknownCase cases[] = {{false, false, 1}, {false, true, 1}, {true, true, 0}};
+    for (const UnknownCase& c : cases) {
+        plat::ScopedFakeSeams fakes;
+        plat::setAppTitle("Velkorn");
+        ConverterRunState state;
+        state.CommandLineMode = c.commandLine;
+        state.DirectOutput = c.directOutput;
+        state.OutputFileName = "/nonexistent-folder/xcvt.DDX";
+        for (std::int32_t code : {5, -1, 11}) {
+            state.CurrentFileType = code;
+            EXPECT_EQ(GetDataNow(state, "/nonexistent-folder/x.F25"), GetDataResult::UnknownFileType);
+        }
+        ASSERT_EQ(fakes.box.asked.size(), 3 * c.boxes);
+        for (const plat::MessageBoxRequest& r : fakes.box.asked) {
+            EXPECT_EQ(r.text, "unknown file type");
+            EXPECT_EQ(r.title, "Velkorn");
+            EXPECT_EQ(r.buttons, plat::vbOKOnly);
+            EXPECT_EQ(r.icon, plat::vbNoIcon);
+        }
+    }
 }
 
 }  // namespace

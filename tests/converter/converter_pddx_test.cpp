@@ -3,6 +3,7 @@
 
 #include "calibdata/PDDXModel.h"
 #include "platform/Text1252.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -122,18 +123,12 @@ TEST(ConverterPDDX, FileAddDropDataWithoutATestLocationFailsAndChangesNothing) {
 
 class ReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("velkorn_pddx_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return (dir / name).string();
     }
-    fs::path dir;
+    skmtest::TempDir tmp;
+    fs::path dir = tmp.path();
     ConverterRunState state;
 };
 

@@ -1,6 +1,7 @@
 #include "converter/ConverterSettings.h"
 
 #include "calibdata/ConverterFileType.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("velkorn_settings_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string bagBytes() const {
         std::ifstream in(dir / "Config.bag", std::ios::binary);
         std::stringstream ss;
@@ -34,7 +27,8 @@ protected:
     }
     void writeBag(const std::string& bytes) const { std::ofstream(dir / "Config.bag", std::ios::binary) << bytes; }
     std::string folder() const { return dir.string(); }
-    fs::path dir;
+    skmtest::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST(PropertyBag, RoundTripsTextAndNumbers) {

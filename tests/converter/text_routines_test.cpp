@@ -1,6 +1,8 @@
 #include "converter/TextRoutines.h"
 
+#include "calibdata/ConverterFileType.h"
 #include "platform/FakeSeams.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -134,18 +136,20 @@ TEST(FileTypeName, EveryCode) {
     EXPECT_EQ(FileTypeName(-1), "");
 }
 
+TEST(ConverterFileTypeCaption, TheOpenDialogsOptionOfEveryCode) {
+    const char* captions[] = {"PDDX",         "Dynatest F25",     "Dynatest F20",     "Carl Bro FWD",
+                              "Carl Bro Configuration (Text)", "Carl Bro History", "Jils DAT",
+                              "JILS PAR (Setup)", "KUAB FWD", "KUAB INI", "JILS CFG (Load cell)"};
+    for (int code = 0; code <= 10; ++code) EXPECT_EQ(ConverterFileTypeCaption(code), captions[code]) << code;
+    EXPECT_EQ(ConverterFileTypeCaption(11), "");
+    EXPECT_EQ(ConverterFileTypeCaption(-1), "");
+}
+
 class FolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("velkorn_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void touch(const std::string& name) { std::ofstream(dir / name) << "x"; }
-    std::filesystem::path dir;
+    skmtest::TempDir tmp;
+    std::filesystem::path dir = tmp.path();
 };
 
 TEST_F(FolderTest, FindFilesByExtensionMatchesTheEndOfTheNameWithoutRegardToCase) {

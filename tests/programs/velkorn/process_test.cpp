@@ -2,6 +2,7 @@
 // no display, one argument, a status and one line on standard error for every failure.
 #include "converter/ConverterSettings.h"
 #include "platform/Text1252.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -33,17 +38,13 @@ struct ProcessResult {
 class VelkornProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("velkorn_proc_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         fs::create_directories(dir / "home");
         fs::create_directories(dir / "work");
         fs::copy_file(kData / "Run1.F25", dir / "work" / "Run1.F25");
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs the program in the work folder with `args`, without a display.
-    ProcessResult run(const std::vector<std::string>& args) {
+    // Starts the program in the work folder with `args`, without a display (with
+    // `qpa` as the window platform when not empty); standard error and output go to files.
+    pid_t start(const std::vector<std::string>& args, const std::string& qpa = "") {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
@@ -53,6 +54,7 @@ protected:
             env.push_back(v);
         }
         env.push_back("VELKORN_HOME=" + (dir / "home").string());
+        if (!qpa.empty()) env.push_back("QT_QPA_PLATFORM=" + qpa);
         std::vector<char*> envp, argv;
         for (std::string& v : env) envp.push_back(v.data());
         envp.push_back(nullptr);
@@ -65,7 +67,6 @@ protected:
         const std::string outPath = (dir / "stdout.txt").string();
         const std::string work = (dir / "work").string();
 
-        ProcessResult r;
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -74,6 +75,15 @@ protected:
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
+        return pid;
+    }
+
+    // Runs the program to its end.
+    ProcessResult run(const std::vector<std::string>& args) {
+        const std::string errPath = (dir / "stderr.txt").string();
+        const std::string outPath = (dir / "stdout.txt").string();
+        ProcessResult r;
+        const pid_t pid = start(args);
         int st = 0;
         ::waitpid(pid, &st, 0);
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
@@ -88,7 +98,8 @@ protected:
         return s.Settings.FileType;
     }
 
-    fs::path dir;
+    skmtest::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(VelkornProcess, ConvertsAnF25FileToTheGolden) {
@@ -160,6 +171,35 @@ TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
     EXPECT_EQ(savedType(), 5);
     EXPECT_EQ(run({"Run1.F25,x"}).status, 2);
     EXPECT_EQ(savedType(), 5);  // a bad argument changes nothing
+}
+
+}  // namespace
+
+namespace {
+
+// Without an argument (or with an empty one) the command-line program hands over to the
+// window program, which then runs until it is closed.
+TEST_F(VelkornProcess, WithoutAnArgumentTheWindowOpens) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+        const pid_t pid = start(args, "offscreen");
+        ASSERT_GT(pid, 0);
+        const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
+        bool window = false, ended = false;
+        int st = 0;
+        for (int i = 0; i < 600 && !window && !ended; ++i) {
+            std::error_code ec;
+            window = fs::read_symlink(exe, ec).filename() == "VelkornWindow";
+            ended = ::waitpid(pid, &st, WNOHANG) == pid;
+            if (!window && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(ended) << "ended with status " << st << ": " << plat::readFileBytes(dir / "stderr.txt");
+        EXPECT_TRUE(window);
+        // The window program keeps running: it waits for the user.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(::waitpid(pid, &st, WNOHANG), 0) << plat::readFileBytes(dir / "stderr.txt");
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, &st, 0);
+    }
 }
 
 }  // namespace
