@@ -48,6 +48,85 @@ INSTANTIATE_TEST_SUITE_P(
                     "sensor calibration.\r\n--------------------------------------------------------------\r\nLower FWD "
                     "load plate and set up for the drop at the LOWEST drop height to be used in the calibration.\r\n\r\n"
                     "Press OK to continue.\r\n\r\nPress Start when ready to perform drop."},
+        MessageCase{"m006", 6, nullptr, "Determine Number of Drops per Each Height - HIGH DROP (006)",
+                    "To determine the number of drops needed at each level, prepare 2 FWD drops (the first drop "
+                    "from the HIGHEST drop height and the second one from the LOWEST drop height to be used in "
+                    "sensor calibration).\r\n-----------------------------------------------------------------\r\n"
+                    "Lower FWD load plate and set up for the drop at the HIGHEST drop height to be used in the "
+                    "calibration.\r\n\r\nPress OK to continue.\r\n\r\nPress Start when ready to perform drop."},
+        MessageCase{"m007", 7, nullptr, "Determine Number of Drops per Each Height - LOW DROP (007)",
+                    "Set up the FWD for a drop from the LOWEST drop height to be used in sensor calibration.\r\n"
+                    "\r\nPress OK to continue.\r\n\r\nPress Start when ready to perform drop."},
+        MessageCase{"m100", 100, nullptr, "Select the OrvaneCenterConfig.ini File to Be Used in the Review (100)",
+                    "Please select the OrvaneCenterConfig.ini to be used in this Review.\r\n"
+                    "\r\nPress <OK> to search for the INI file."},
+        MessageCase{"m101", 101, nullptr, "Overwrite existing OrvaneCenterConfig.ini File (101)",
+                    "Do you really want to read in an updated Calibration Center Configuration file?\r\n"
+                    "Doing so will overwrite the exisintg file. Please make a back up before proceeding.\r\n"
+                    "\r\nPress <OK> to read a new INI file or <Cancel> to continue with current INI file."},
+        MessageCase{"m102", 102, nullptr, "Need to Finish Setup (102)",
+                    "The Setup needs to be finished before a PDDX file\r\ncan be created. No data available to "
+                    "make Calibration file.\r\n\r\nPress <OK> to continue ..."},
+        MessageCase{"m106", 106, nullptr, "FWD Data File Does Not Contain Drop Data (106)",
+                    "The FWD data file did not contain any drop data.\r\nPlease check the data file and try Browse "
+                    "again. \r\n\r\nPress <OK> to continue."},
+        MessageCase{"m110", 110, nullptr, "Please select Interim Calibration (110)",
+                    "Please select an Interim Calibration before continuing.\r\nSelect from the list by clicking "
+                    "on any cell. \r\n\r\nPress <OK> to continue."},
+        MessageCase{"m120", 120, nullptr, "Reject Drop (120)",
+                    "Do you really want to reject and repeat this drop?\r\n\r\nClicking on Yes will cause this "
+                    "drop's data to be lost!"},
+        MessageCase{"m170", 170, nullptr, "No change of the Gain Factors (170)",
+                    "The calculated adjustments are trivial. The calibration \r\n"
+                    "test is complete, and no change of the Gain Factors shall be made. \r\n"
+                    "\r\nPress <OK> to continue ..."},
+        MessageCase{"m171", 171, nullptr, "Update Gain Factors in FWD (171)",
+                    "Please update the Calculated Relative Gains in \r\nthe FWD Operating System. \r\n"
+                    "\r\nPress <OK> to continue ..."},
+        MessageCase{"m201", 201, nullptr, "Excessive Load Cell Zero Offset (201)",
+                    "Be SURE the FWD load plate is NOT on the Load Cell.\r\nRezero the Load Cell using the Signal "
+                    "Conditioner Auto Balance.\r\n\r\nThen press <OK> to continue ..."},
+        MessageCase{"m202", 202, nullptr, "Polarity Issue (202)",
+                    "The measured voltage has polarity opposite of the required\r\n"
+                    "polarity.  Be sure you pushed and held the calibration switch\r\n"
+                    "in the correct direction.\r\nPress <OK> to continue ..."},
+        MessageCase{"m204", 204, nullptr, "Cannot Read Interim Calibration File (204)",
+                    "Cannot read the InterimCal.ddx file.\r\nIt may be corrupted or just incomplete.\r\n"
+                    "Check file and try again or just read setup data manually.\r\n"
+                    "\r\nPress <OK> to continue ..."},
+        MessageCase{"m206", 206, nullptr, "Load Cell Gain Outside Recommended Limits (206)",
+                    "Calibration factor for the Load Cell is outside\r\nof the 2 percent limits RECOMMENDED by "
+                    "the FWD manufacturer.\r\n\r\nCheck the historical results for this load cell carefully."},
+        MessageCase{"m207", 207, nullptr, "Sensor Gain Outside Recommended Limits (207)",
+                    "Calibration factor for the Sensor is outside\r\nof the 2 percent limits RECOMMENDED by the "
+                    "FWD manufacturer.\r\n\r\nCheck the historical results for this sensor carefully."},
+        MessageCase{"m214", 214, nullptr, "Standard Deviation Too Large (214)",
+                    "The ratio of the standard deviations for one of the Drop Heights is\r\n"
+                    "greater than the limit of 3.  Examine the data carefully.\r\n"
+                    "You may need to repeat this calibration step.\r\n\r\nPress <OK> to continue ..."},
+        MessageCase{"m215", 215, nullptr, "Need to Finish Setup (215)",
+                    "Need to read the FWD Configuration and\r\nset up FWD name before trying to write PDDX output.\r\n"
+                    "\r\nPlease go to Setup from Main Menu\r\n\r\nPress <OK> to continue ..."},
+        MessageCase{"m216", 216, nullptr, "Need to Recalibrate the Accelerometer (216)",
+                    "The accelerometer is out of calibration specifications.\r\nNeed to perform the daily calibration "
+                    "of the accelerometer.\r\n\r\nWill go to the the Accelerometer Calibration\r\n"
+                    "\r\nPress <OK> to continue ..."},
+        MessageCase{"m250", 250, nullptr, "Number of Sensors in the FWD Data File is Zero (250)",
+                    "The FWD data file contains no sensor data.\r\nPlease review the FWD file to be sure it contains "
+                    "the proper data.\r\n\r\nPress <OK> to continue ..."},
+        MessageCase{"m252", 252, nullptr, "The Difference in the Relative Trail Gains is Too Large (252)",
+                    "One or more of the sensors shows a difference in the calculated gains for the two\r\n"
+                    "relative trials greater than 0.003. Clicking OK will Reject the first two trials.\r\n"
+                    "If a second attempt also exceeds the allowable difference, the Annual Calibration \r\n"
+                    "procedure shall be performed as soon as possible.\r\n\r\nClick <OK> to try two new trials "
+                    "or <Cancel> to review the last relative trial..."},
+        MessageCase{"m172", 172, [](CalibState& s) { s.ErrArgs(1) = "Sensor 4 trial gain 1.004"; },
+                    "Trial Gain Factor for Replacement Sensor (172)",
+                    "Sensor 4 trial gain 1.004\r\n\r\nPress <OK> to continue ..."},
+        MessageCase{"m260", 260, [](CalibState& s) { s.ErrArgs(1) = "Burst of 0.52 g. "; },
+                    "Initial Burst Reading Problem (260)",
+                    "Burst of 0.52 g. Make sure the stand is properly supported and held and try this drop again."
+                    "\r\n\r\nClick <OK> to continue..."},
         MessageCase{"m010", 10, [](CalibState& s) { s.NumberDropsPerLoadLevel = 6; },
                     "Minimum Number of Drops per Drop Height (010)",
                     "The calculated minimum number of drops is 6.\r\nMore drops may be done if desired.\r\n\r\n"
