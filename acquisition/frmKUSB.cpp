@@ -350,8 +350,17 @@ void frmKUSB::handleBuffer() {
         StopAcq();
         BlockCaptured = true;
         AcquisitionComplete.raise();
+        // The done queue after the stop; the block is complete, so a failing read of this
+        // label is only logged.
+        if (view_) {
+            try {
+                view_->setQueueDoneAtEnd(device_.queueSize(acq::QueueKind::Done));
+            } catch (const acq::AcqError& e) {
+                logStepError(e);
+            }
+        }
+        return;
     }
-    // The done queue as this buffer leaves it (after the stop too).
     if (view_) view_->setQueueDoneAtEnd(device_.queueSize(acq::QueueKind::Done));
 }
 

@@ -255,6 +255,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"reading the queue sizes for the monitor",
                     [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::QueueSize, 8, "x", 10); }}));
 
+TEST_F(KusbCapture, AFailingMonitorLabelAfterTheLastBufferKeepsTheBlock) {
+    pulses.insert(1000);  // the capture ends with buffer 22
+    // Four queue-size reads per buffer: the 88th is the last buffer's done-queue label.
+    board.failNext(EmulatedBoard::Op::QueueSize, 8, "Queue size unknown", 87);
+    kusb.CaptureBlock(0);
+    runCapture();
+    EXPECT_TRUE(kusb.BlockCaptured);
+    EXPECT_FALSE(kusb.CaptureFailed);
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(fakes.box.asked.empty());
+    EXPECT_NE(kusb.txtLog().find("\r\nQueue size unknown DTOL Error code =   8:  Queue size unknown"), std::string::npos);
+    std::int32_t count = 0;
+    results(count);
+    EXPECT_EQ(count, 11000);
+}
+
 TEST_F(KusbCapture, TheStartErrorIsReportedWordForWord) {
     struct {
         int status;
