@@ -455,4 +455,6 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
 
 std::unique_ptr<ConverterReader> MakeF25Reader() { return std::make_unique<F25Reader>(); }
 
+void ReadF25(const std::string& path, PDDXFile& pddx, ConverterRunState& state) { F25Reader().Read(path, pddx, state); }
+
 }  // namespace velkorn

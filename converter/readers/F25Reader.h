@@ -53,6 +53,9 @@ private:
 
 std::unique_ptr<ConverterReader> MakeF25Reader();
 
+// Reads the F25 file at `path` into `pddx` with a reader of fresh state (F25Reader::Read).
+void ReadF25(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
 // Helpers of the F25 record rules, exposed for tests.
 namespace f25 {
 // "DD-MMM-YYYY" from year, month and day fields read as 16-bit whole numbers (two-digit years

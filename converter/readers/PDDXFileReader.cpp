@@ -83,4 +83,8 @@ void PDDXFileReader::ReadText(std::string_view text, const std::string& path, PD
 
 std::unique_ptr<ConverterReader> MakePDDXFileReader() { return std::make_unique<PDDXFileReader>(); }
 
+void ReadPDDXFile(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    PDDXFileReader().Read(path, pddx, state);
+}
+
 }  // namespace velkorn

@@ -25,4 +25,7 @@ public:
 
 std::unique_ptr<ConverterReader> MakePDDXFileReader();
 
+// Reads the PDDX file at `path` into `pddx` (PDDXFileReader::Read).
+void ReadPDDXFile(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
 }  // namespace velkorn

@@ -135,7 +135,7 @@ protected:
 TEST_F(ReaderTest, ReadsACalibrationProgramsFile) {
     PDDXFile p(VelkornPDDXSchema());
     state.Settings.NumSensors = 7;
-    PDDXFileReader().Read((fs::path(SKM_TEST_DATA_DIR) / "converter" / "skellmar_fwd.ddx").string(), p, state);
+    velkorn::ReadPDDXFile((fs::path(SKM_TEST_DATA_DIR) / "converter" / "skellmar_fwd.ddx").string(), p, state);
     EXPECT_EQ(state.Settings.NumSensors, 9);
     EXPECT_EQ(value(p, "Pavement Deflection Data Exchange File", "PDDXVersionNumber"), "1.0");
     // Template values the file does not have become empty.

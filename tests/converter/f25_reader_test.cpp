@@ -257,6 +257,17 @@ TEST(F25, TheSensorCountCarriesOverOnlyWithoutGeometry) {
     EXPECT_EQ(p->Sections()["Test Location 1"].Elements()["DropData_1"].Value(), "9, 1, 2, 3, 4");
 }
 
+TEST(F25, ReadF25ReadsAFileFromDisk) {
+    ConverterRunState state;
+    PDDXFile p(VelkornPDDXSchema());
+    const std::string path = std::string(SKM_TEST_DATA_DIR) + "/converter/Run1.F25";
+    ReadF25(path, p, state);
+    EXPECT_EQ(p.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value(), "2");
+    EXPECT_EQ(state.Settings.NumSensors, 3);
+    PDDXFile q(VelkornPDDXSchema());
+    EXPECT_ANY_THROW(ReadF25(path + ".missing", q, state));
+}
+
 struct DateCase {
     std::string y, m, d, text;
 };
