@@ -70,6 +70,8 @@ bool takesTab(const QWidget* page, const QWidget* w) {
 }  // namespace
 
 bool Page::focusNextPrevChild(bool next) {
+    // A page being hidden hands the focus on to whatever is shown.
+    if (isHidden()) return QWidget::focusNextPrevChild(next);
     QWidget* start = window()->focusWidget();
     if (!start || !isAncestorOf(start)) return QWidget::focusNextPrevChild(next);
     for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain(); w && w != start;

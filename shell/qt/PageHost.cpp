@@ -25,9 +25,8 @@ void PageHost::addPage(Page* page) {
     pages_.push_back(page);
     connect(page, &QObject::destroyed, this, &PageHost::forget);
     page->setGeometry(0, 0, width(), height());
-    page->show();
-    // A new page lies under the front page until it is brought forward itself.
-    if (front_) front_->raise();
+    // A new page waits behind the front page until it is brought forward itself.
+    if (!front_) page->show();
 }
 
 Page* PageHost::page(const QString& name) const {
@@ -36,13 +35,20 @@ Page* PageHost::page(const QString& name) const {
     return nullptr;
 }
 
+// Only the front page is shown: the pages behind it would otherwise share its keyboard
+// mnemonics ("&Main Menu" is on every header), and an ambiguous mnemonic only moves the
+// focus instead of pressing the button. The focus moves first, so that hiding the page
+// it was on does not send it anywhere else.
 void PageHost::bringToFront(Page* page) {
     if (!page || page->host_ != this) return;
     page->show();
     page->raise();
-    if (front_ == page) return;
+    const bool changed = front_ != page;
     front_ = page;
-    page->takeFocus();
+    if (changed) page->takeFocus();
+    for (Page* p : pages_)
+        if (p != page && !p->isHidden()) p->hide();
+    if (!changed) return;
     page->activate();
     emit frontPageChanged(page);
 }

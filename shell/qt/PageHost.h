@@ -1,7 +1,8 @@
 #pragma once
 // The client area that holds every page: pages lie on top of one another, each filling
-// the area; bringing one to the front raises it and tells it so (Form_Activate). Which
-// page is in front is readable at any time.
+// the area; bringing one to the front shows it above the others, hides those, and tells
+// it so (Form_Activate). Which page is in front is readable at any time. A page behind
+// the front one keeps its size; its controls follow that size when it is shown again.
 #include <QWidget>
 #include <vector>
 

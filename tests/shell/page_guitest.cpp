@@ -220,6 +220,57 @@ TEST_F(PageTest, HostKnowsTheFrontPageAndActivatesOnlyOnChange) {
     EXPECT_EQ(host.page(QStringLiteral("frmMainMenu")), menu);
 }
 
+TEST_F(PageTest, OnlyTheFrontPageIsShown) {
+    EXPECT_FALSE(a->isHidden());
+    EXPECT_TRUE(b->isHidden());
+    EXPECT_TRUE(menu->isHidden());
+    b->bringToFront();
+    EXPECT_TRUE(a->isHidden());
+    EXPECT_FALSE(b->isHidden());
+    // a page added later waits behind the front page
+    auto* late = new SamplePage(ctx, QStringLiteral("frmLate"), "Late Page");
+    host.addPage(late);
+    EXPECT_TRUE(late->isHidden());
+    EXPECT_EQ(host.frontPageName(), "frmOther");
+    EXPECT_EQ(late->activations, 0);
+}
+
+// Every header carries "&Main Menu": with the pages behind shown as well, Alt+M would be
+// ambiguous and only move the focus.
+TEST_F(PageTest, MnemonicPressesTheButtonOfTheFrontPage) {
+    plat::ScopedFakeSeams fakes;
+    state->CurrentProcStep = 0;  // no step: leaves without a question
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    b->bringToFront();
+    ASSERT_NE(host.focusWidget(), nullptr);
+    QTest::keyClick(host.focusWidget(), Qt::Key_M, Qt::AltModifier);
+    // a mnemonic presses the button briefly before it clicks
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.frontPageName() == "frmMainMenu"; }, 2000));
+    EXPECT_EQ(host.frontPageName(), "frmMainMenu");
+    EXPECT_TRUE(state->StopRequested);
+    EXPECT_TRUE(fakes.box.asked.empty());
+}
+
+TEST_F(PageTest, PageBehindFollowsTheSizeWhenBroughtForward) {
+    host.resize(1600, 1200);
+    EXPECT_EQ(b->size(), QSize(1600, 1200));
+    b->bringToFront();
+    EXPECT_EQ(b->findChild<QPushButton*>("cmdNext")->geometry(), QRect(1280, 1040, 240, 80));
+    EXPECT_EQ(b->header()->geometry(), QRect(0, 0, 1600, 132));
+    EXPECT_EQ(b->header()->findChild<QLabel*>("lblPageTitle")->geometry(), QRect(480, 0, 880, 66));
+    host.resize(800, 600);
+    EXPECT_EQ(b->findChild<QPushButton*>("cmdNext")->geometry(), QRect(640, 520, 120, 40));
+}
+
+TEST_F(PageTest, HeaderReportsItsSizeInTwips) {
+    EXPECT_EQ(headerA()->Width(), 12000);
+    EXPECT_EQ(headerA()->Height(), 990);
+    host.resize(1600, 1200);
+    EXPECT_EQ(headerA()->Width(), 24000);
+    EXPECT_EQ(headerA()->Height(), 1980);
+}
+
 TEST_F(PageTest, KeyboardStaysOnTheFrontPage) {
     host.activateWindow();
     host.bringToFront(b);
