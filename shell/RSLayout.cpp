@@ -91,16 +91,19 @@ void clsRSLayout::AddLayoutControl(const std::shared_ptr<LayoutControl>& control
     rec.LayoutFlags = flags;
     rec.Target = control;
     try {
-        const std::int32_t left = RoundToInt32(control->left());
-        const std::int32_t top = RoundToInt32(control->top());
-        const std::int32_t width = RoundToInt32(control->width());
-        const std::int32_t height = RoundToInt32(control->height());
-        rec.SavedLeft = left;
-        rec.SavedTop = top;
-        rec.SavedWidth = width;
-        rec.SavedHeight = height;
-        rec.RightGap = checked32(std::int64_t{recordedWidth_} - left - width);
-        rec.BottomGap = checked32(std::int64_t{recordedHeight_} - top - height);
+        const double left = control->left();
+        const double top = control->top();
+        const double width = control->width();
+        const double height = control->height();
+        // The gaps are worked out from the values as read and rounded once, like every field.
+        const double pageWidth = page_->width();
+        const double pageHeight = page_->height();
+        rec.SavedLeft = RoundToInt32(left);
+        rec.SavedTop = RoundToInt32(top);
+        rec.SavedWidth = RoundToInt32(width);
+        rec.SavedHeight = RoundToInt32(height);
+        rec.RightGap = RoundToInt32(pageWidth - (left + width));
+        rec.BottomGap = RoundToInt32(pageHeight - (top + height));
     } catch (const std::exception&) {
         return;  // a control without a position and size (a line) is left out
     }

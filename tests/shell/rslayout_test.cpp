@@ -125,6 +125,19 @@ TEST(RSLayoutRecord, PageSizeRoundsHalvesToEven) {
     EXPECT_EQ(layout.RecordedHeight(), 9002);
 }
 
+TEST(RSLayoutRecord, GapsAreRoundedOnceFromTheValuesAsRead) {
+    FakePage page(1000, 800);
+    page.add(std::make_shared<FakeControl>("RB", 10.5, 10.5, 20.5, 20.5));
+    clsRSLayout layout;
+    layout.SetLayout(page);
+    const auto& r = layout.RecordedControls();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].SavedLeft, 10);   // halves to even
+    EXPECT_EQ(r[0].SavedWidth, 20);
+    EXPECT_EQ(r[0].RightGap, 969);   // 1000 - 31, not 1000 - 10 - 20
+    EXPECT_EQ(r[0].BottomGap, 769);
+}
+
 TEST(RSLayoutRecord, LineWithTagIsLeftOutAndOthersAreLaidOut) {
     FakePage page(1000, 1000);
     auto line = page.add(std::make_shared<FakeControl>("WCXYD", 10, 10, 100, 100));
