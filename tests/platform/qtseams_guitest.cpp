@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -218,6 +219,50 @@ TEST(FileDialog, OpenReturnsTheChosenFileAndCancelReturnsNothing) {
     EXPECT_EQ(service.open(r), std::optional<std::string>(file.toStdString()));
     whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
     EXPECT_EQ(service.open(r), std::nullopt);
+}
+
+TEST(FileDialog, SaveOffersTheChosenFilterAndAddsTheDefaultExtension) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    plat::QtFileDialogService service;
+    plat::FileDialogRequest r;
+    r.title = "Save PDDX file";
+    r.filter = "All Files|*.*|PDDX Files|*.ddx";
+    r.filterIndex = 2;
+    r.initialDir = dir.path().toStdString();
+    r.fileName = "Result";
+    r.defaultExt = ".ddx";
+    whenModal([](QWidget* dialog) {
+        auto* fd = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->windowTitle(), "Save PDDX file");
+        EXPECT_EQ(fd->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(fd->nameFilters(), (QStringList{"All Files (*.*)", "PDDX Files (*.ddx)"}));
+        EXPECT_EQ(fd->selectedNameFilter(), "PDDX Files (*.ddx)");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(service.save(r), std::optional<std::string>(dir.filePath("Result.ddx").toStdString()));
+    whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+    EXPECT_EQ(service.save(r), std::nullopt);
+}
+
+TEST(FolderPicker, ReturnsTheChosenFolderAndCancelReturnsNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("FWD Data"));
+    const QString folder = dir.filePath("FWD Data");
+    plat::QtFolderPickerService service;
+    whenModal([](QWidget* dialog) {
+        auto* fd = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->windowTitle(), "Select the FWD data folder");
+        EXPECT_EQ(fd->fileMode(), QFileDialog::Directory);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(service.pick("Select the FWD data folder", folder.toStdString()),
+              std::optional<std::string>(folder.toStdString()));
+    whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
+    EXPECT_EQ(service.pick("Select the FWD data folder", folder.toStdString()), std::nullopt);
 }
 
 // ---- Help viewer -------------------------------------------------------------------------------
