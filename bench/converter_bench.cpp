@@ -61,6 +61,7 @@ void BM_ConvertFolder(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.bytes));
     state.counters["files/s"] =
         benchmark::Counter(static_cast<double>(names.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetLabel("target: at least 50 MB/s on one core");
 }
 BENCHMARK(BM_ConvertFolder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -55,6 +55,7 @@ void BM_CommandLineConversion(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    state.SetLabel("target: under 50 ms, process start to exit");
     fs::remove_all(dir);
 }
 BENCHMARK(BM_CommandLineConversion)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
