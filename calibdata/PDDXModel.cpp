@@ -279,14 +279,25 @@ PDDXElement& PDDXSection::AddElement(std::string_view handle, std::string_view d
     e.setHandle(std::string(handle));
     e.setDescription(std::string(description));
     e.setDataType(dataType);
-    e.setValue(std::string(value));
+    try {
+        e.setValue(std::string(value));
+    } catch (...) {
+        // A handler failed on the first value: the section does not keep a half-made element.
+        elements_.Remove(handle);
+        throw;
+    }
     return e;
 }
 
 void PDDXSection::PDDX_Output(std::string& out) const {
     bool any = false;
-    for (const PDDXElement& e : elements_)
-        if (e.PDDX_SectionName()) { any = true; break; }
+    for (const PDDXElement& e : elements_) {
+        e.PDDX_SectionName();
+        if (ElementHasValue) {
+            any = true;
+            break;
+        }
+    }
     if (!any && !(parent_ && parent_->Policy().WriteEmptySections)) return;
     out += '[';
     if (!hasBreak(handle_)) out += handle_;

@@ -376,6 +376,10 @@ using PDDXHandlerId = std::size_t;
 
 // ---------------------------------------------------------------------------------------
 
+// Set by PDDXElement::PDDX_SectionName, read by PDDXSection::PDDX_Output right after each
+// call. One per thread, so that data sets written on different threads cannot mix it up.
+inline thread_local bool ElementHasValue = false;
+
 class PDDXElement {
 public:
     PDDXElement();
@@ -401,8 +405,9 @@ public:
     // (CR LF, CR or LF) inside the handle or value is written as one blank, so that a value
     // can never start a line of its own.
     void PDDX_Output(std::string& out) const;
-    // Whether the element has a value (the section writer's test).
-    bool PDDX_SectionName() const { return !value_.empty(); }
+    // Sets ElementHasValue to whether the element has a value (the section writer's test);
+    // returns the same.
+    bool PDDX_SectionName() const { return ElementHasValue = !value_.empty(); }
     // The section name of the owning section, or empty without one.
     const std::string& SectionName() const;
 

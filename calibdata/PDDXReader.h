@@ -1,9 +1,10 @@
 #pragma once
 // Reading a PDDX file into a data set: the template's keys, then the numbered test
 // locations with their drops and the numbered calibration records. Keys the template
-// does not list are never read. The file is parsed once and every key answered from it,
-// as the INI profile service would (section and key without regard to case, blanks
-// around "=" and the value ignored, one pair of quotes dropped, values cut to 254 bytes).
+// does not list are never read. The file is parsed once by the INI service
+// (plat::IniFile) and every key answered from it as the profile service would (section
+// and key without regard to case, blanks around "=" and the value ignored, one pair of
+// quotes dropped), values cut to 254 bytes.
 //
 // Reading mode (skipCounters false): the file's values replace the data set's, empty
 // ones included. Merge mode (skipCounters true): empty file values do not overwrite, the
@@ -15,20 +16,20 @@
 // it is above 0; CalibState::NumberCalibrations when the file gives a whole number.
 //
 // Counts from the file are checked before anything changes: a sensor count above the 12
-// sensors the records hold, a count beyond 16 bits, a merge that would number past 32767,
-// or drop counts that ask for far more drops than the file could hold, throw
+// sensors the records hold, a count beyond 16 bits, a negative calibration record count,
+// a merge that would number past 32767, or drop counts that ask for far more drops than
+// the file could hold, throw
 // PDDXCountError naming the file and the key; the data set and the shared counts are left
 // untouched then. Anything else that fails (a missing file, a count that is not a number,
 // a numbered section the data set already holds) is skipped and reading goes on.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
+#include "platform/IniFile.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-namespace plat { class IniFile; }
 
 class PDDXCountError : public PDDXError {
 public:
@@ -57,15 +58,12 @@ void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx
 void ReadPDDXElement(const std::string& path, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
 
 // Building blocks for other readers of the same text (the converter's reader can use them).
-// A parsed PDDX text: look-ups as the profile service answers them. Look-ups remember
-// where the last key was found (keys are mostly asked for in file order), so a source
-// answers one thread at a time.
+// A parsed PDDX text: the INI service's parse (plat::IniFile) with the reader's cut of
+// values to 254 bytes. Look-ups remember where the last key was found (keys are mostly
+// asked for in file order).
 class PDDXSource {
 public:
-    PDDXSource();
-    ~PDDXSource();
-    PDDXSource(PDDXSource&&) noexcept;
-    PDDXSource& operator=(PDDXSource&&) noexcept;
+    PDDXSource() = default;
     static PDDXSource load(const std::string& path);  // a missing file reads as empty
     static PDDXSource parse(std::string_view text, const std::string& path);
     // As parse(), without copying: `text` must outlive the source.
@@ -77,13 +75,13 @@ public:
     std::uint32_t sectionId(std::string_view section) const;
     std::string get(std::uint32_t sectionId, std::string_view key) const;
     const std::string& path() const { return path_; }
-    std::size_t sizeBytes() const { return size_; }
+    std::size_t sizeBytes() const { return ini_.sizeBytes(); }
+    const plat::IniFile& ini() const { return ini_; }
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    static PDDXSource make(plat::IniFile (*parser)(std::string_view), std::string_view text, const std::string& path);
+    plat::IniFile ini_;
     std::string path_;
-    std::size_t size_ = 0;
 };
 
 // ReadPDDXElement against a parsed source.

@@ -4,6 +4,7 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -15,185 +16,397 @@ namespace plat {
 
 namespace {
 
-std::string indexKey(std::string_view section, std::string_view key) {
-    std::string k = toLower(trim(section));
-    k += '\0';
-    k += toLower(trim(key));
-    return k;
+inline unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
 }
 
 // One pair of matching quotes around the whole value is not part of it.
-std::string unquote(std::string v) {
+std::string_view unquoted(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
     return v;
 }
 
+bool sameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+std::uint64_t hashNoCase(std::string_view s) {
+    // FNV-1a over the folded bytes, the high bits mixed down: tables index by the low bits.
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : s) {
+        h ^= fold(static_cast<unsigned char>(c));
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
+
+// Hash of a key alone (entries of one section compare it first); never 0.
+std::uint32_t keyHash(std::string_view key) { return static_cast<std::uint32_t>(hashNoCase(key)) | 1u; }
+
+// Table position of a key of a section; never 0.
+std::uint32_t slotHash(std::uint32_t section, std::uint32_t key) {
+    std::uint64_t h = (static_cast<std::uint64_t>(section) << 32 | key) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h >> 32) | 1u;
+}
+
+// A section that appears once and holds at most this many keys is scanned, not hashed.
+constexpr std::uint32_t kScanLimit = 48;
+
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+// Calls f(start, line) for each line of `text` (CR LF, LF or CR ends; a last line without
+// an end counts; an empty text has no lines).
+template <class F>
+void forEachLine(std::string_view text, F&& f) {
+    const char* base = text.data();
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+    while (pos < n) {
+        std::size_t end = pos;
+        while (end < n && base[end] != '\r' && base[end] != '\n') ++end;
+        f(pos, std::string_view(base + pos, end - pos));
+        if (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ++end;
+        pos = end + 1;
+    }
+}
 
 }  // namespace
 
-IniFile IniFile::parse(std::string_view bytes) {
+std::size_t IniFile::NoCaseHash::operator()(std::string_view s) const {
+    return static_cast<std::size_t>(hashNoCase(s));
+}
+bool IniFile::NoCaseEq::operator()(std::string_view a, std::string_view b) const { return sameNoCase(a, b); }
+
+IniFile IniFile::parse(std::string_view bytes) { return adopt(std::string(bytes)); }
+
+IniFile IniFile::adopt(std::string bytes) {
     IniFile ini;
-    std::vector<std::string> raw = splitLines(bytes);
-    ini.lines_.reserve(raw.size());
-    int section = -1;
-    for (auto& r : raw) {
-        Line line;
-        line.raw = std::move(r);
-        const std::string t = trim(line.raw);
-        if (!t.empty() && t.front() == '[' && t.find(']') != std::string::npos) {
-            line.isHeader = true;
-            line.key = trim(std::string_view(t).substr(1, t.find(']') - 1));  // the section name
-            section = static_cast<int>(ini.sections_.size());
-            ini.sections_.push_back(Section{line.key, ini.lines_.size(), {}});
-            line.section = section;
-        } else {
-            line.section = section;
-            const std::size_t eq = t.find('=');
-            if (section >= 0 && !t.empty() && t.front() != ';' && eq != std::string::npos && eq > 0) {
-                line.key = rtrim(std::string_view(t).substr(0, eq));
-                line.value = unquote(trim(std::string_view(t).substr(eq + 1)));
-            }
-        }
-        ini.lines_.push_back(std::move(line));
-    }
-    ini.order_.resize(ini.lines_.size());
-    for (std::size_t i = 0; i < ini.order_.size(); ++i) ini.order_[i] = i;
-    ini.rebuildIndex();
+    ini.own_ = std::move(bytes);
+    ini.owning_ = true;
+    ini.build();
+    return ini;
+}
+
+IniFile IniFile::view(std::string_view bytes) {
+    IniFile ini;
+    ini.ext_ = bytes;
+    ini.owning_ = false;
+    ini.build();
     return ini;
 }
 
 IniFile IniFile::load(const std::filesystem::path& path) {
     try {
-        return parse(readFileBytes(resolvePathNoCase(path)));
+        return adopt(readFileBytes(resolvePathNoCase(path)));
     } catch (const FileError&) {
         return IniFile();
     }
 }
 
-void IniFile::rebuildIndex() {
-    index_.clear();
-    sectionIndex_.clear();
-    index_.reserve(lines_.size());
-    for (auto& s : sections_) s.lines.clear();
-    for (std::size_t i : order_) {
-        const Line& l = lines_[i];
-        if (l.isHeader) {
-            sectionIndex_.emplace(toLower(l.key), l.section);
-        } else if (l.section >= 0 && !l.key.empty()) {
-            sections_[static_cast<std::size_t>(l.section)].lines.push_back(i);
-            index_.emplace(indexKey(sections_[static_cast<std::size_t>(l.section)].name, l.key), i);
+IniFile::SectionId IniFile::addSection(std::string_view name, std::uint32_t buf) {
+    const SectionId id = static_cast<SectionId>(infos_.size());
+    sectionIds_.emplace(std::string(name), id);
+    SectionInfo info;
+    info.nameBuf = buf;
+    info.nameOff = static_cast<std::uint32_t>(name.data() - textOf(buf).data());
+    info.nameLen = static_cast<std::uint32_t>(name.size());
+    info.first = static_cast<std::uint32_t>(entries_.size());
+    infos_.push_back(info);
+    return id;
+}
+
+void IniFile::build() {
+    const std::string_view text = bytes();
+    // Offsets are 32-bit: a text beyond 4 GB is no settings or data file of this system.
+    if (text.size() >= UINT32_MAX)
+        throw std::length_error("INI text too large to read: " + std::to_string(text.size()) + " bytes");
+    {
+        std::size_t lines = 1;
+        const char* base = text.data();
+        const char* endp = base + text.size();
+        for (const char* p = base; p < endp && (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(endp - p)))); ++p)
+            ++lines;
+        entries_.reserve(lines);
+    }
+    SectionId section = kNoSection;
+    forEachLine(text, [&](std::size_t start, std::string_view raw) {
+        const std::string_view t = trimmed(raw);
+        if (t.empty()) return;
+        if (t.front() == '[') {
+            const std::size_t close = t.find(']');
+            if (close != std::string_view::npos) {
+                if (section != kNoSection) infos_[section].open = false;
+                const std::string_view name = trimmed(t.substr(1, close - 1));
+                auto it = sectionIds_.find(name);
+                if (it == sectionIds_.end()) {
+                    section = addSection(name, 0);
+                    infos_[section].anchor = static_cast<std::uint32_t>(start);
+                } else {
+                    section = it->second;
+                    SectionInfo& info = infos_[section];
+                    // The same section again: its entries are no longer contiguous.
+                    if (!info.hashed) {
+                        if (info.count > 0) hashSection(section);
+                        else info.first = static_cast<std::uint32_t>(entries_.size());
+                    }
+                }
+                return;
+            }
         }
+        if (section == kNoSection || t.front() == ';') return;
+        const std::size_t eq = t.find('=');
+        if (eq == std::string_view::npos || eq == 0) return;
+        std::string_view key = t.substr(0, eq);
+        while (!key.empty() && isBlank(key.back())) key.remove_suffix(1);
+        insertEntry(section, key, unquoted(trimmed(t.substr(eq + 1))));
+        if (infos_[section].open) infos_[section].anchor = static_cast<std::uint32_t>(start);
+    });
+    if (section != kNoSection) infos_[section].open = false;
+}
+
+void IniFile::ensureCapacity(std::size_t n) {
+    if (n * 2 <= slots_.size()) return;
+    std::size_t size = std::max<std::size_t>(64, slots_.size());
+    while (size < n * 2) size *= 2;
+    slots_.assign(size, Slot{});
+    for (std::size_t k = 0; k < entries_.size(); ++k)
+        if (infos_[entries_[k].section].hashed) place(k);
+}
+
+void IniFile::place(std::size_t k) {
+    const std::uint32_t sh = slotHash(entries_[k].section, entries_[k].hash);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = sh & mask;
+    while (slots_[i].hash) i = (i + 1) & mask;
+    slots_[i] = Slot{sh, static_cast<std::uint32_t>(k)};
+}
+
+void IniFile::hashSection(SectionId section) {
+    SectionInfo& info = infos_[section];
+    if (info.hashed) return;
+    ensureCapacity(hashedCount_ + info.count);
+    info.hashed = true;
+    for (std::uint32_t k = info.first; k < info.first + info.count; ++k) place(k);
+    hashedCount_ += info.count;
+}
+
+const IniFile::Entry* IniFile::hashFind(SectionId section, std::uint32_t h, std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint32_t sh = slotHash(section, h);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = sh & mask; slots_[i].hash; i = (i + 1) & mask) {
+        if (slots_[i].hash != sh) continue;
+        const Entry& e = entries_[slots_[i].entry];
+        if (e.hash == h && e.section == section && sameNoCase(keyOf(e), key)) return &e;
+    }
+    return nullptr;
+}
+
+void IniFile::insertEntry(SectionId section, std::string_view key, std::string_view value) {
+    const std::uint32_t h = keyHash(key);
+    SectionInfo& info = infos_[section];
+    if (info.hashed) {
+        if (hashFind(section, h, key)) return;  // the first line of a key wins
+        ensureCapacity(hashedCount_ + 1);
+    } else {
+        for (std::size_t k = info.first; k < info.first + info.count; ++k) {
+            const Entry& e = entries_[k];
+            if (e.hash == h && sameNoCase(keyOf(e), key)) return;
+        }
+    }
+    const char* base = bytes().data();
+    entries_.push_back(Entry{section, h, static_cast<std::uint32_t>(key.data() - base),
+                             static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(value.data() - base),
+                             static_cast<std::uint32_t>(value.size()), 0});
+    if (info.hashed) {
+        place(entries_.size() - 1);
+        ++hashedCount_;
+    } else if (++info.count > kScanLimit) {
+        hashSection(section);
     }
 }
 
-int IniFile::findSection(std::string_view section) const {
-    auto it = sectionIndex_.find(toLower(trim(section)));
-    return it == sectionIndex_.end() ? -1 : it->second;
+const IniFile::Entry* IniFile::findEntry(SectionId section, std::string_view key) const {
+    if (section >= infos_.size()) return nullptr;
+    key = trimmed(key);
+    const std::uint32_t h = keyHash(key);
+    const SectionInfo& info = infos_[section];
+    if (info.hashed) return hashFind(section, h, key);
+    const std::size_t first = info.first, last = info.first + info.count;
+    const std::size_t hint = hint_.at.load(std::memory_order_relaxed);
+    const std::size_t start = (hint > first && hint < last) ? hint : first;
+    auto scan = [&](std::size_t from, std::size_t to) -> const Entry* {
+        for (std::size_t k = from; k < to; ++k) {
+            const Entry& e = entries_[k];
+            if (e.hash == h && sameNoCase(keyOf(e), key)) {
+                hint_.at.store(k + 1, std::memory_order_relaxed);
+                return &e;
+            }
+        }
+        return nullptr;
+    };
+    if (const Entry* e = scan(start, last)) return e;
+    return scan(first, start);
 }
 
-const IniFile::Line* IniFile::find(std::string_view section, std::string_view key) const {
-    auto it = index_.find(indexKey(section, key));
-    return it == index_.end() ? nullptr : &lines_[it->second];
+IniFile::SectionId IniFile::sectionId(std::string_view section) const {
+    auto it = sectionIds_.find(trimmed(section));
+    return it == sectionIds_.end() ? kNoSection : it->second;
 }
 
-bool IniFile::hasSection(std::string_view section) const { return findSection(section) >= 0; }
+bool IniFile::find(SectionId section, std::string_view key, std::string_view& value) const {
+    const Entry* e = findEntry(section, key);
+    if (!e) return false;
+    value = valueOf(*e);
+    return true;
+}
 
-bool IniFile::hasKey(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
+bool IniFile::find(std::string_view section, std::string_view key, std::string_view& value) const {
+    return find(sectionId(section), key, value);
+}
+
+bool IniFile::hasSection(std::string_view section) const { return sectionId(section) != kNoSection; }
+
+bool IniFile::hasKey(std::string_view section, std::string_view key) const {
+    return findEntry(sectionId(section), key) != nullptr;
+}
 
 std::string IniFile::get(std::string_view section, std::string_view key, std::string_view def) const {
-    const Line* l = find(section, key);
-    return l ? l->value : std::string(def);
+    std::string_view v;
+    return find(section, key, v) ? std::string(v) : std::string(def);
 }
 
 std::vector<std::string> IniFile::sections() const {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < sections_.size(); ++i)
-        if (findSection(sections_[i].name) == static_cast<int>(i)) out.push_back(sections_[i].name);
+    out.reserve(infos_.size());
+    for (const SectionInfo& s : infos_) out.emplace_back(nameOf(s));
     return out;
 }
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
     std::vector<std::string> out;
-    const std::string want = toLower(trim(section));
-    for (const auto& s : sections_) {
-        if (toLower(s.name) != want) continue;
-        for (std::size_t li : s.lines) {
-            // Only the first line of a key counts, as a look-up finds only that one.
-            auto it = index_.find(indexKey(s.name, lines_[li].key));
-            if (it != index_.end() && it->second == li) out.push_back(lines_[li].key);
-        }
+    const SectionId id = sectionId(section);
+    if (id == kNoSection) return out;
+    const SectionInfo& info = infos_[id];
+    if (!info.hashed) {
+        for (std::size_t k = info.first; k < info.first + info.count; ++k) out.emplace_back(keyOf(entries_[k]));
+    } else {
+        for (const Entry& e : entries_)
+            if (e.section == id) out.emplace_back(keyOf(e));
     }
     return out;
 }
 
-std::size_t IniFile::insertAfter(std::size_t anchor, Line line) {
-    const std::size_t id = lines_.size();
-    lines_.push_back(std::move(line));
-    if (!order_.empty() && order_.back() == anchor) {
-        order_.push_back(id);
-    } else {
-        auto it = std::find(order_.begin(), order_.end(), anchor);
-        order_.insert(it == order_.end() ? it : it + 1, id);
-    }
-    return id;
-}
-
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string sec = trim(section);
-    const std::string k = trim(key);
+    const std::string_view sec = trimmed(section);
+    const std::string_view k = trimmed(key);
     // A line break, or a key or section name that would read back as something else,
     // would corrupt the file for every later reader.
-    if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string::npos)
+    if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string_view::npos)
         throw std::invalid_argument("Invalid section name \"" + std::string(section) + "\"");
-    if (k.empty() || hasLineBreak(k) || k.find('=') != std::string::npos || k.front() == ';' || k.front() == '[')
+    if (k.empty() || hasLineBreak(k) || k.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[')
         throw std::invalid_argument("Invalid key name \"" + std::string(key) + "\"");
-    if (hasLineBreak(value)) throw std::invalid_argument("A value cannot hold a line break (key \"" + k + "\")");
+    if (hasLineBreak(value))
+        throw std::invalid_argument("A value cannot hold a line break (key \"" + std::string(k) + "\")");
+    if (edited_.size() >= UINT32_MAX - 1) throw std::length_error("Too many INI lines changed");
 
-    auto it = index_.find(indexKey(sec, k));
-    if (it != index_.end()) {
-        Line& l = lines_[it->second];
-        l.raw = l.key + "=" + std::string(value);
-        l.value = unquote(trim(value));
-        return;
-    }
+    // The new line "key=value"; the key keeps the spelling of an existing line.
+    auto makeLine = [&](std::string_view keyText, Entry& e) {
+        std::string line;
+        line.reserve(keyText.size() + 1 + value.size());
+        line += keyText;
+        line += '=';
+        line += value;
+        const std::string_view v = unquoted(trimmed(std::string_view(line).substr(keyText.size() + 1)));
+        e.keyOff = 0;
+        e.keyLen = static_cast<std::uint32_t>(keyText.size());
+        e.valOff = static_cast<std::uint32_t>(v.data() - line.data());
+        e.valLen = static_cast<std::uint32_t>(v.size());
+        return line;
+    };
 
-    int s = findSection(sec);
-    if (s < 0) {
-        Line header;
-        header.raw = "[" + sec + "]";
-        header.isHeader = true;
-        header.key = sec;
-        s = static_cast<int>(sections_.size());
-        header.section = s;
-        sections_.push_back(Section{sec, lines_.size(), {}});
-        sectionIndex_.emplace(toLower(sec), s);
-        order_.push_back(lines_.size());
-        lines_.push_back(std::move(header));
+    SectionId id = sectionId(sec);
+    if (id != kNoSection) {
+        if (const Entry* found = findEntry(id, k)) {
+            Entry& e = entries_[static_cast<std::size_t>(found - entries_.data())];
+            const std::string keyText(keyOf(e));
+            if (e.buf != 0) {
+                edited_[e.buf - 1] = makeLine(keyText, e);
+            } else {
+                // The parsed line starts at the first byte after the previous line end.
+                std::uint32_t start = e.keyOff;
+                const std::string_view text = bytes();
+                while (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
+                edited_.push_back(makeLine(keyText, e));
+                e.buf = static_cast<std::uint32_t>(edited_.size());
+                replaced_[start] = e.buf - 1;
+            }
+            return;
+        }
+    } else {
+        edited_.push_back("[" + std::string(sec) + "]");
+        const std::uint32_t header = static_cast<std::uint32_t>(edited_.size() - 1);
+        id = addSection(std::string_view(edited_.back()).substr(1, sec.size()), header + 1);
+        infos_[id].tailBlock = static_cast<std::int32_t>(tail_.size());
+        tail_.push_back({header});
     }
-    Section& target = sections_[static_cast<std::size_t>(s)];
-    const std::size_t anchor = target.lines.empty() ? target.header : target.lines.back();
-    Line line;
-    line.raw = k + "=" + std::string(value);
-    line.section = s;
-    line.key = k;
-    line.value = unquote(trim(value));
-    const std::size_t id = insertAfter(anchor, std::move(line));
-    target.lines.push_back(id);
-    index_.emplace(indexKey(sec, k), id);
+    // A new key of the section: its entries leave the parsed order, so it is hashed.
+    hashSection(id);
+    ensureCapacity(hashedCount_ + 1);
+    Entry e;
+    e.section = id;
+    e.hash = keyHash(k);
+    edited_.push_back(makeLine(k, e));
+    e.buf = static_cast<std::uint32_t>(edited_.size());
+    const SectionInfo& info = infos_[id];
+    if (info.tailBlock >= 0) tail_[static_cast<std::size_t>(info.tailBlock)].push_back(e.buf - 1);
+    else insertedAfter_[info.anchor].push_back(e.buf - 1);
+    entries_.push_back(e);
+    place(entries_.size() - 1);
+    ++hashedCount_;
 }
 
 std::string IniFile::text() const {
-    std::size_t total = 0;
-    for (const auto& l : lines_) total += l.raw.size() + 2;
+    const std::string_view text = bytes();
+    std::size_t total = text.size() + text.size() / 8 + 16;
+    for (const std::string& l : edited_) total += l.size() + 2;
     std::string out;
     out.reserve(total);
-    for (std::size_t i : order_) {
-        const Line& l = lines_[i];
-        out += l.raw;
+    forEachLine(text, [&](std::size_t start, std::string_view raw) {
+        if (!replaced_.empty()) {
+            auto r = replaced_.find(static_cast<std::uint32_t>(start));
+            if (r != replaced_.end()) raw = edited_[r->second];
+        }
+        out += raw;
         out += "\r\n";
-    }
+        if (!insertedAfter_.empty()) {
+            auto it = insertedAfter_.find(static_cast<std::uint32_t>(start));
+            if (it != insertedAfter_.end())
+                for (std::uint32_t i : it->second) {
+                    out += edited_[i];
+                    out += "\r\n";
+                }
+        }
+    });
+    for (const auto& block : tail_)
+        for (std::uint32_t i : block) {
+            out += edited_[i];
+            out += "\r\n";
+        }
     return out;
 }
 
@@ -249,7 +462,7 @@ std::shared_ptr<const IniFile> loadCached(const std::filesystem::path& requested
     const bool settled = nsOf(now) - nsOf(st.st_mtim) > kSettledNs;
     std::shared_ptr<const IniFile> ini;
     try {
-        ini = std::make_shared<const IniFile>(IniFile::parse(readFileBytes(path)));
+        ini = std::make_shared<const IniFile>(IniFile::adopt(readFileBytes(path)));
     } catch (const FileError&) {
         return std::make_shared<const IniFile>();
     }
@@ -267,7 +480,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     const std::shared_ptr<const IniFile> file = loadCached(path);
     const IniFile& ini = *file;
     // The classic function drops trailing blanks of the default.
-    std::string value = ini.hasKey(section, key) ? ini.get(section, key) : rtrim(def);
+    std::string_view found;
+    std::string value = ini.find(section, key, found) ? std::string(found) : rtrim(def);
     if (bufferSize > 0 && value.size() > static_cast<std::size_t>(bufferSize - 1))
         value.resize(static_cast<std::size_t>(bufferSize - 1));
     return value;
@@ -280,7 +494,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         std::error_code ec;
         IniFile ini;
         // A file that exists but cannot be read must not be replaced by one holding only this key.
-        if (std::filesystem::exists(actual, ec)) ini = IniFile::parse(readFileBytes(actual));
+        if (std::filesystem::exists(actual, ec)) ini = IniFile::adopt(readFileBytes(actual));
         ini.set(section, key, value);
         writeFileAtomic(actual, ini.text());
         return true;

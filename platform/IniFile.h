@@ -3,7 +3,9 @@
 // sections and keys compared without regard to case, first match wins, blanks around
 // "=" and the value trimmed, one pair of enclosing quotes removed, a default when absent.
 // Writing one key rewrites the file atomically, every other line kept byte for byte.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,10 +15,29 @@
 namespace plat {
 
 // A parsed INI text: parse once, then look up many keys without re-scanning.
+//
+// Parsing makes one pass over the bytes and records only where things are: the key lines
+// (the first line of each key of each section, as offsets into the text) and the sections.
+// No line is copied, so large files parse at memory speed. Look-ups compare section and key
+// names without regard to ASCII case. A section that appears once and holds few keys is
+// searched by a short scan of its contiguous entries, starting after the key found last
+// (readers mostly ask for keys in file order); larger or repeated sections go through a
+// hash table. set() keeps its changes beside the parsed text and text() merges them in.
+//
+// The rules: lines end at CR LF, LF or CR; a line is trimmed of blanks and tabs; "[" ...
+// "]" is a section header (the name trimmed, up to the first "]"); in a section, a line
+// not starting with ";" with an "=" after its first byte is a key line (key right-trimmed,
+// value trimmed, one pair of matching " or ' quotes dropped); the first line of a key wins,
+// also across repeated sections of the same name; lines before the first section belong to
+// no section.
 class IniFile {
 public:
     IniFile() = default;
     static IniFile parse(std::string_view bytes);            // CR LF, LF or CR line ends
+    // As parse(), taking the bytes over without copying them.
+    static IniFile adopt(std::string bytes);
+    // As parse(), without copying: `bytes` must outlive the IniFile and its copies.
+    static IniFile view(std::string_view bytes);
     static IniFile load(const std::filesystem::path& path);  // missing or unreadable file: empty
 
     bool hasSection(std::string_view section) const;
@@ -27,6 +48,16 @@ public:
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
 
+    // Look-ups without copying, for readers that ask for many keys. A section's id once,
+    // then its keys; the view is valid until the next set() or the end of the IniFile.
+    using SectionId = std::uint32_t;
+    static constexpr SectionId kNoSection = UINT32_MAX;
+    SectionId sectionId(std::string_view section) const;  // kNoSection when absent
+    bool find(SectionId section, std::string_view key, std::string_view& value) const;
+    bool find(std::string_view section, std::string_view key, std::string_view& value) const;
+    // Bytes parsed (the text as given, before any set()).
+    std::size_t sizeBytes() const { return bytes().size(); }
+
     // Sets one key as "key=value": an existing key's line is rewritten in place, a new key
     // is appended to its section, a new section is appended to the text.
     void set(std::string_view section, std::string_view key, std::string_view value);
@@ -34,31 +65,81 @@ public:
     std::string text() const;
 
 private:
-    struct Line {
-        std::string raw;      // the line as read, without its line end
-        int section = -1;     // index into sections_, -1 before the first section
-        bool isHeader = false;
-        std::string key;      // for key lines
-        std::string value;    // trimmed and unquoted
+    // A key line. Offsets into the parsed bytes (buf 0) or into edited line buf - 1.
+    struct Entry {
+        std::uint32_t section = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t keyOff = 0;
+        std::uint32_t keyLen = 0;
+        std::uint32_t valOff = 0;
+        std::uint32_t valLen = 0;
+        std::uint32_t buf = 0;
     };
-    struct Section {
-        std::string name;
-        std::size_t header = 0;          // index of the "[name]" line in lines_
-        std::vector<std::size_t> lines;  // indexes (in lines_) of key lines of this section, in file order
+    struct SectionInfo {
+        std::uint32_t nameBuf = 0;          // first spelling, as an Entry's key
+        std::uint32_t nameOff = 0;
+        std::uint32_t nameLen = 0;
+        std::uint32_t first = 0;            // entries [first, first + count) when not hashed
+        std::uint32_t count = 0;
+        bool hashed = false;
+        bool open = true;                   // still in its first occurrence while parsing
+        // Where set() puts a new key: after this line of the parsed bytes (the last key line
+        // of the first occurrence, else its header), or into a block of new lines at the end.
+        std::uint32_t anchor = 0;
+        std::int32_t tailBlock = -1;
     };
-    // Lines are stored in the order they were added and never move, so that indexes held by
-    // sections_ and index_ stay valid when set() inserts a line; order_ is the file order.
-    std::vector<Line> lines_;
-    std::vector<std::size_t> order_;
-    std::vector<Section> sections_;
-    // lower-cased "section\0key" -> first line index; rebuilt on parse and kept by set()
-    std::unordered_map<std::string, std::size_t> index_;
-    // lower-cased section name -> index of its first occurrence in sections_
-    std::unordered_map<std::string, int> sectionIndex_;
-    void rebuildIndex();
-    std::size_t insertAfter(std::size_t anchor, Line line);
-    const Line* find(std::string_view section, std::string_view key) const;
-    int findSection(std::string_view section) const;
+    struct Slot {
+        std::uint32_t hash = 0;  // 0: empty
+        std::uint32_t entry = 0;
+    };
+    struct NoCaseHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const;
+    };
+    struct NoCaseEq {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    // The scan's starting hint; a relaxed atomic so that a shared const IniFile may be read
+    // from several threads (a stale hint only costs a longer scan).
+    struct Hint {
+        mutable std::atomic<std::size_t> at{0};
+        Hint() = default;
+        Hint(const Hint&) {}
+        Hint& operator=(const Hint&) { return *this; }
+    };
+
+    std::string own_;          // the bytes, when owned
+    std::string_view ext_;     // the caller's bytes, when viewed
+    bool owning_ = true;
+    std::vector<Entry> entries_;
+    std::vector<SectionInfo> infos_;
+    std::vector<Slot> slots_;
+    std::size_t hashedCount_ = 0;
+    std::unordered_map<std::string, SectionId, NoCaseHash, NoCaseEq> sectionIds_;
+    Hint hint_;
+    // Changes made by set(): new and rewritten lines, which parsed line each replaces, which
+    // new lines follow a parsed line, and the new sections' lines (header first).
+    std::vector<std::string> edited_;
+    std::unordered_map<std::uint32_t, std::uint32_t> replaced_;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> insertedAfter_;
+    std::vector<std::vector<std::uint32_t>> tail_;
+
+    std::string_view bytes() const { return owning_ ? std::string_view(own_) : ext_; }
+    std::string_view textOf(std::uint32_t buf) const {
+        return buf == 0 ? bytes() : std::string_view(edited_[buf - 1]);
+    }
+    std::string_view keyOf(const Entry& e) const { return textOf(e.buf).substr(e.keyOff, e.keyLen); }
+    std::string_view valueOf(const Entry& e) const { return textOf(e.buf).substr(e.valOff, e.valLen); }
+    void build();
+    const Entry* findEntry(SectionId section, std::string_view key) const;
+    const Entry* hashFind(SectionId section, std::uint32_t h, std::string_view key) const;
+    void insertEntry(SectionId section, std::string_view key, std::string_view value);
+    void ensureCapacity(std::size_t n);
+    void place(std::size_t entry);
+    void hashSection(SectionId section);
+    std::string_view nameOf(const SectionInfo& s) const { return textOf(s.nameBuf).substr(s.nameOff, s.nameLen); }
+    SectionId addSection(std::string_view name, std::uint32_t buf);
 };
 
 // GetPrivateProfileString: the value cut to (bufferSize - 1) bytes, as the classic

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,19 @@ TEST(PDDXEvents, NewElementsReportTheirFirstValueAndDisconnectStops) {
     EXPECT_EQ(log.size(), want.size());
 }
 
+// A handler that fails on an element's first value leaves no half-made element behind.
+TEST(PDDXEvents, FailingHandlerOnFirstValueAddsNothing) {
+    PDDXFile f;
+    f.ConnectElementChange([](PDDXElement& x) {
+        if (x.Handle() == "Extra") throw std::runtime_error("viewer failed");
+    });
+    PDDXSection& s = f.Sections()["Units"];
+    EXPECT_THROW(s.AddElement("Extra", "", pddxText, "v"), std::runtime_error);
+    EXPECT_FALSE(s.Elements().Contains("Extra"));
+    EXPECT_EQ(s.Elements().Count(), 10u);
+    EXPECT_EQ(s.Elements().At(9).Handle(), "DropHistoryDataFrequencyUnits");
+}
+
 // ---------------------------------------------------------------------------------------
 // Counters
 
@@ -398,6 +412,18 @@ TEST(PDDXOutput, LocationsAndRecordsMatchGoldenFile) {
     one.Elements()["TestLocation"].setValue("0.000");
     one.AddDropData(0).setValue("1,2,3");
     EXPECT_EQ(PDDXText(f), readGolden("pddx_locations.pddx"));
+}
+
+// The section writer's test: PDDX_SectionName sets the shared flag for each element.
+TEST(PDDXOutput, SectionNameSetsElementHasValue) {
+    PDDXFile f;
+    PDDXElements& e = f.Sections()["Pavement Deflection Data Exchange File"].MutableElements();
+    ElementHasValue = false;
+    e["PDDXVersionNumber"].PDDX_SectionName();
+    EXPECT_TRUE(ElementHasValue);
+    e["PDDXVersionNumber"].setValue("");
+    e["PDDXVersionNumber"].PDDX_SectionName();
+    EXPECT_FALSE(ElementHasValue);
 }
 
 TEST(PDDXOutput, EmptyValuesDisappearAndTakeTheirSectionAlong) {

@@ -1,6 +1,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/PDDXWriter.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +197,8 @@ TEST(PDDXReader, MissingFile) {
 }
 
 TEST(PDDXReader, ReadsAFileOnDiskAndOneElement) {
-    const fs::path dir = fs::path(SKM_BINARY_DIR) / "pddx_reader_test";
-    fs::create_directories(dir);
-    const fs::path p = dir / "disk.ddx";
+    const skmtest::TempDir dir;
+    const fs::path p = dir.path() / "disk.ddx";
     std::ofstream(p, std::ios::binary) << "[Units]\r\nLoadUnits = kN\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
     PDDXFile f;
     CalibState st = freshState();
@@ -214,7 +214,6 @@ TEST(PDDXReader, ReadsAFileOnDiskAndOneElement) {
     // Merge mode skips the counters by their exact spelling.
     ReadPDDXElement(p.string(), templ.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"], target, true);
     EXPECT_EQ(val(target, "Deflection Data", "NumberOfTestLocations"), "");
-    fs::remove_all(dir);
 }
 
 // Counts from the file that the records cannot hold, or that would make the reader loop
@@ -275,6 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "NumberOfDrops"},
         BadCount{"DropsFarBeyondTheFile", manyHugeDropCounts(), false, "NumberOfDrops"},
         BadCount{"Calibrations", "[Device Calibration]\nNumberCalibrations=123456789\n", false, "NumberCalibrations"},
+        BadCount{"CalibrationsNegative", "[Device Calibration]\nNumberCalibrations=-2\n", false, "NumberCalibrations"},
         BadCount{"CalibrationsMergePast32767", "[Device Calibration]\nNumberCalibrations=800\n", true,
                  "NumberCalibrations"}),
     [](const ::testing::TestParamInfo<BadCount>& i) { return std::string(i.param.name); });

@@ -2,6 +2,7 @@
 #include "calibdata/PDDXWriter.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,9 @@ std::string slurp(const fs::path& p) {
 
 class PDDXWriter : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(SKM_BINARY_DIR) / "pddx_writer_test" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        plat::setAppTitle("Skellmar");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    void SetUp() override { plat::setAppTitle("Skellmar"); }
+    skmtest::TempDir tmp_;
+    const fs::path& dir_ = tmp_.path();
     plat::ScopedFakeSeams fakes_;
 };
 
