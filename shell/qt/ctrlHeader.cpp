@@ -57,8 +57,11 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     lblProcedureName_ = make<QLabel>(this, "lblProcedureName", "Procedure Name", 3600, 600, 6840, 375,
                                      arial(12, true), "WCXYD");
     cmdMainMenu_ = make<QPushButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, arial(12), "WCXYD");
-    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_, lblPageTitle_, lblProcedureName_})
+    // The names come from files and the operator: shown as they are, never as markup.
+    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_, lblPageTitle_, lblProcedureName_}) {
         plat::setBackColor(l, pages::ColourWindowBackground);
+        l->setTextFormat(Qt::PlainText);
+    }
     lblPageTitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblProcedureName_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblFWDOwner_->hide();

@@ -307,6 +307,8 @@ TEST_F(HelpViewerTest, MissingHelpFileIsReported) {
     help.showContents("/opt/skellmar/VelkornHelp.hlp");
     EXPECT_EQ(help.viewer()->currentPage(), "");
     EXPECT_EQ(help.viewer()->note(), "The help file /opt/skellmar/VelkornHelp.hlp was not found.");
+    // a path is shown as it is, never as markup
+    EXPECT_EQ(help.viewer()->findChild<QLabel*>("lblNote")->textFormat(), Qt::PlainText);
 }
 
 // ---- Printer -------------------------------------------------------------------------------------

@@ -192,6 +192,14 @@ TEST_F(PageTest, OwnerAndNameLooksFollowTheBoardAtTheTimeOfWriting) {
     EXPECT_TRUE(owner->isHidden());
 }
 
+TEST_F(PageTest, NamesAreShownAsTheyAreNotAsMarkup) {
+    clone.SetFWDOwnerName("<b>Roads</b> & Bridges");
+    headerA()->setPageTitle("<i>Setup</i>");
+    for (const char* name : {"lblBoardName", "lblFWDOwner", "lblFWDName", "lblPageTitle", "lblProcedureName"})
+        EXPECT_EQ(headerA()->findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name;
+    EXPECT_EQ(text(headerB(), "lblFWDOwner"), "FWD Owner: <b>Roads</b> & Bridges");
+}
+
 TEST_F(PageTest, PageTitleBelongsToOneHeader) {
     EXPECT_EQ(headerA()->PageTitle(), "Sample Page");
     EXPECT_EQ(text(headerA(), "lblPageTitle"), "Sample Page");
