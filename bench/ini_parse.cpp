@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 std::string bigIni(int keys) {
@@ -38,7 +40,9 @@ BENCHMARK(BM_ParseAndReadAllKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 // The classic one-key-at-a-time reading through GetPrivateProfileString on a file.
 void BM_ProfileStringAllKeys(benchmark::State& state) {
     const int keys = static_cast<int>(state.range(0));
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "bench_ini_parse.ini";
+    // A name of this process's own, so that two runs at once do not share the file.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bench_ini_parse-" + std::to_string(::getpid()) + ".ini");
     plat::writeFileAtomic(path, bigIni(keys));
     // A file just written is parsed again on every call until it settles; measure the
     // steady state of a file written earlier.

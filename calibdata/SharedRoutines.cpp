@@ -196,6 +196,7 @@ void PrintTextFile(const std::string& path)
         plat::PrintJob job;
         job.title = plat::appTitle();
         job.fontSize = 10.0;
+        job.portrait = true;
         job.fontName = "Courier New";
         job.pages = LayoutTextForPrinting(lines);
         plat::seams().printer->print(job);

@@ -108,6 +108,7 @@ struct PrintJob {
     std::string title;
     std::string fontName = "Courier New";
     double fontSize = 10.0;
+    bool portrait = true;  // page orientation: portrait, or landscape when false
     std::vector<std::vector<std::string>> pages;  // each page: its lines (Windows-1252)
 };
 

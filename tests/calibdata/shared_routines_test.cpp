@@ -339,6 +339,7 @@ TEST_F(PrintTextFileTest, PrintsTheFileInCourierNew10)
     const plat::PrintJob& job = fakes.printer.jobs[0];
     EXPECT_EQ(job.fontName, "Courier New");
     EXPECT_EQ(job.fontSize, 10.0);
+    EXPECT_TRUE(job.portrait);
     std::vector<std::string> page1 = kTopMargin, page2 = kTopMargin;
     page1.insert(page1.end(), {kMargin + "Report", kMargin + "\fline"});
     page2.insert(page2.end(), {kMargin + "Page 2", kMargin + repeat('x', 86), kMargin + repeat('x', 34)});

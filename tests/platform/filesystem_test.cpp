@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -16,16 +18,7 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(SKM_BINARY_DIR) / "tmp_fs_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir);
-    }
+    skmtest::TempDir tmp;
     // Entries of the folder other than the ones named: a left-over temporary shows here.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
@@ -33,7 +26,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(FileSystemTest, WriteCreatesAndReplaces) {

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,17 +101,8 @@ TEST(IniRead, LineEndsAndStructure) {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(SKM_BINARY_DIR) / "tmp_ini_test" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    fs::path dir;
+    skmtest::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(IniFileTest, GetPrivateProfileStringCutsToTheBufferAndDefaults) {
@@ -218,6 +213,33 @@ TEST_F(IniFileTest, WriteRefusesLineBreaksAndBadNames) {
     EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
     IniFile ini;
     EXPECT_THROW(ini.set("S", "K", "a\nb"), std::invalid_argument);
+}
+
+// Failures that bind every user, root included: the write itself failing part-way, and a
+// name that exists but is no readable file.
+TEST_F(IniFileTest, FailedWriteForAnyUserReportsFalseAndKeepsWhatWasThere) {
+    const fs::path p = dir / "keep.ini";
+    const std::string original = "[S]\r\nK=1\r\nOther = a long enough value to pass the limit\r\n";
+    writeFileAtomic(p, original);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WritePrivateProfileString("S", "K", "2", p);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFileBytes(p), original);
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "1");
+
+    // A folder where the file should be cannot be read as one; it is left as it is.
+    const fs::path folder = dir / "folder.ini";
+    fs::create_directory(folder);
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "absent", 255, folder), "absent");
 }
 
 TEST_F(IniFileTest, FailedWriteReportsFalseAndKeepsTheFile) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -162,18 +164,8 @@ TEST_F(SeamsTest, ScopedFakesScriptAndRecord) {
 
 class ProcessTest : public SeamsTest {
 protected:
-    void SetUp() override {
-        SeamsTest::SetUp();
-        dir = fs::path(SKM_BINARY_DIR) / "tmp_process_test" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        SeamsTest::TearDown();
-    }
-    fs::path dir;
+    skmtest::TempDir tmp;
+    fs::path dir = tmp.path();
 };
 
 TEST_F(ProcessTest, RunsProgramsWithArgumentsPassedVerbatim) {
