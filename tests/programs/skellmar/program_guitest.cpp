@@ -64,6 +64,7 @@ TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
     EXPECT_EQ(front(), "frmAbout");
     EXPECT_TRUE(app->state().ReviewMode);
     EXPECT_EQ(app->clone().GetBoardName(), "No Board: Review");
+    EXPECT_EQ(control<QPushButton>("frmAbout", "cmdStartNewCal")->text(), "Start Cal. &Review");
     EXPECT_EQ(app->state().HelpFile, data.path() / "SkellmarHelp.hlp");
     // The page order of the main window.
     const auto& order = shell::frmMaster::PageOrder();
@@ -146,6 +147,25 @@ TEST_F(ProgramTest, ClosingFromTheTitleBarAsksFirst) {
     seams.box.answers = {plat::vbYes};
     EXPECT_TRUE(app->master().QueryUnload(true));
     EXPECT_TRUE(app->master().programEnded());
+}
+
+TEST(ProgramWithBoard, StartsInBoardModeWithTheEmulatedBoard) {
+    skmtest::TempDir data;
+    plat::ScopedFakeSeams seams;
+    ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
+    {
+        skellmar::SkellmarApp app(data.path());
+        EXPECT_FALSE(app.state().ReviewMode);
+        EXPECT_NE(app.clone().GetBoardName(), "No Board: Review");
+        EXPECT_EQ(app.master().host()->frontPageName(), "frmAbout");
+        auto* sim = app.master().host()->page(QStringLiteral("frmSetup"))->findChild<QWidget*>("txtSimDataLocation");
+        ASSERT_NE(sim, nullptr);
+        EXPECT_TRUE(sim->isHidden());
+        auto* start = app.master().host()->page(QStringLiteral("frmAbout"))->findChild<QPushButton*>("cmdStartNewCal");
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->text(), "Start &New Calibration");
+    }
+    ::unsetenv("SKELLMAR_DAQ_DEVICE");
 }
 
 TEST_F(ProgramTest, ScreenshotOfTheMainWindow) {
