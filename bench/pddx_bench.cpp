@@ -66,7 +66,7 @@ void BM_PDDXRead(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 
-// The reader's own index of the text alone (the parse part of a read).
+// The parse part of a read alone: the INI service's index of the text, not copied.
 void BM_PDDXSourceParse(benchmark::State& state) {
     PDDXFile source;
     fill(source, static_cast<int>(state.range(0)));
@@ -78,7 +78,7 @@ void BM_PDDXSourceParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
-// The INI service's parse alone, for comparison with the whole read.
+// The INI service's parse of a copy of the text (as a settings file is parsed).
 void BM_IniParse(benchmark::State& state) {
     PDDXFile source;
     fill(source, static_cast<int>(state.range(0)));
@@ -109,7 +109,7 @@ void BM_PDDXWrite(benchmark::State& state) {
 // The warm-up lets the first reads fault the heap's pages in (see main).
 BENCHMARK(BM_PDDXRead)->Arg(600)->Arg(6000)->Arg(12000)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PDDXSourceParse)->Arg(600)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IniParse)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IniParse)->Arg(600)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PDDXWrite)->Arg(600)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond);
 
 // A read builds a data set about three times the size of its text. Freed, that memory

@@ -1,5 +1,5 @@
-// Any bytes as a PDDX file: the reader's index checked against the INI service, then read
-// in both modes into a fresh data set and written out again.
+// Any bytes as a PDDX file: the reader's look-ups checked against the INI service's (cut to
+// 254 bytes), then read in both modes into a fresh data set and written out again.
 // Count errors are the reader's answer to absurd counts; anything else escaping is a fault.
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    // The reader's index answers as the INI service does.
+    // The reader answers as the INI service does, cut to the classic buffer.
     {
         const plat::IniFile ini = plat::IniFile::parse(text);
         const PDDXSource src = PDDXSource::parse(text, "fuzz.ddx");

@@ -76,11 +76,14 @@ void forEachLine(std::string_view text, F&& f) {
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n) {
-        std::size_t end = pos;
-        while (end < n && base[end] != '\r' && base[end] != '\n') ++end;
+        // The line ends at the first CR or LF: the LF first, then a CR before it (two
+        // vectorised searches beat one byte-by-byte loop on lines of some length).
+        const char* lf = static_cast<const char*>(std::memchr(base + pos, '\n', n - pos));
+        const char* stop = lf ? lf : base + n;
+        const char* cr = static_cast<const char*>(std::memchr(base + pos, '\r', static_cast<std::size_t>(stop - (base + pos))));
+        const std::size_t end = static_cast<std::size_t>((cr ? cr : stop) - base);
         f(pos, std::string_view(base + pos, end - pos));
-        if (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ++end;
-        pos = end + 1;
+        pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
     }
 }
 

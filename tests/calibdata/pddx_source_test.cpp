@@ -1,5 +1,5 @@
-// The reader answers look-ups from its own index of the text; it must answer exactly as
-// the INI service does (cut to the 254 bytes of the classic buffer).
+// The reader answers look-ups through the INI service's index of the text, cut to the 254
+// bytes of the classic buffer.
 #include "calibdata/PDDXReader.h"
 #include "platform/IniFile.h"
 
