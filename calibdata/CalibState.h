@@ -98,6 +98,9 @@ struct CalibState {
     // The folder the program runs from (interim files, center configuration, help file,
     // converter). The program gives it at start-up; tests give a temporary folder.
     std::filesystem::path ProgramFolder;
+    // Where the program's own executables (the converter) stand; the missing-files message
+    // names this folder when it is set, since that is where the operator must copy them.
+    std::filesystem::path ExecutablesFolder;
     // The program's help file (ProgramFolder / "SkellmarHelp.hlp", set at start-up);
     // message boxes with a Help button use it.
     std::filesystem::path HelpFile;

@@ -28,7 +28,7 @@ bool MoreThanOneFile(const CalibState& s) { return s.ErrArgs(5).number() > 1; }
 
 std::string MissingFilesText(const CalibState& s) {
     const bool plural = MoreThanOneFile(s);
-    std::string folder = s.ProgramFolder.string();
+    std::string folder = (s.ExecutablesFolder.empty() ? s.ProgramFolder : s.ExecutablesFolder).string();
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
 
     std::string t = plural ? "The following files are missing from the program directory: "
@@ -36,7 +36,7 @@ std::string MissingFilesText(const CalibState& s) {
     t += NL + folder + NL + NL;
     static const char* const descriptions[4] = {
         "OrvaneCenterConfig.ini - center configuration file ",
-        "Velkorn.exe - FWD file conversion software ",
+        "Velkorn - FWD file conversion software ",
         "CertificateTemplate.rtf - calibration certificate template",
         "'FWD Calibration History.mdb' - FWD Calibration History database ",
     };

@@ -93,6 +93,7 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages) {
     bool missing = false;
     for (int k = 1; k <= 4; ++k) missing = missing || !state.ErrArgs(k).isBlank();
     if (missing) {
+        state.ExecutablesFolder = lifecycle::ExecutableFolder();
         ShowNumberedMessage(state, 300, plat::vbOKOnly, plat::vbCritical);
         if (QuitProgram(state, pages)) return false;
         return true;  // the operator keeps the calibration going without the converter

@@ -113,6 +113,8 @@ TEST_F(LifecycleTest, MissingConverterShowsMessage300AndEndsWithoutANewCalibrati
     const plat::MessageBoxRequest& m = seams.box.asked[0];
     EXPECT_EQ(m.title, "Missing Critical File (300)");
     EXPECT_NE(m.text.find("Velkorn"), std::string::npos);
+    // It names the folder the converter is looked for in, not the data folder.
+    EXPECT_NE(m.text.find("\r\n" + bin.path().string() + "\r\n"), std::string::npos) << m.text;
     EXPECT_EQ(m.icon, plat::vbCritical);
     EXPECT_TRUE(m.helpButton);
     EXPECT_EQ(m.helpContext, 10300);

@@ -282,10 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](CalibState& s) {
                         s.ErrArgs(2) = "Velkorn";
                         s.ErrArgs(5) = 1;
+                        s.ExecutablesFolder = "/opt/skellmar/bin";
                     },
                     "Missing Critical File (300)",
-                    "The following file is missing from the program directory: \r\n/opt/skellmar\r\n\r\n"
-                    "\t\x95Velkorn.exe - FWD file conversion software \r\n\r\nPlease copy the file into this directory "
+                    "The following file is missing from the program directory: \r\n/opt/skellmar/bin\r\n\r\n"
+                    "\t\x95Velkorn - FWD file conversion software \r\n\r\nPlease copy the file into this directory "
                     "before continuing.\r\nExecution will terminate."},
         MessageCase{"m300Three", 300,
                     [](CalibState& s) {
