@@ -8,7 +8,7 @@
 #include "platform/Text1252.h"
 
 #include "CenterTestState.h"
-#include "FakePages.h"
+#include "tests/support/RecordingPages.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -253,14 +253,14 @@ protected:
 
     // A state as the start page has it before a restore, with pages whose reading of the
     // center and FWD configuration sets what the real setup page would.
-    std::unique_ptr<CalibState> restoring(calibtest::FakePages& fakes) {
+    std::unique_ptr<CalibState> restoring(skmtest::RecordingPages& fakes) {
         auto s = std::make_unique<CalibState>();
         name(*s);
         s->InterimOpen = true;
         CalibState* target = s.get();
         const CalibState* source = saved_.get();
-        fakes.setup.onReadCalCenterConfig = [=](const std::string&) { CopyCenterConfiguration(*source, *target); };
-        fakes.setup.onReadFWDConfig = [=](const std::string&) { CopyFWDConfiguration(*source, *target); };
+        fakes.on["frmSetup.ReadCalCenterConfig"] = [=](const std::string&) { CopyCenterConfiguration(*source, *target); };
+        fakes.on["frmSetup.ReadFWDConfig"] = [=](const std::string&) { CopyFWDConfiguration(*source, *target); };
         return s;
     }
 
@@ -302,7 +302,7 @@ protected:
     skmtest::TempDir tmp_;
     fs::path dir_;
     plat::ScopedFakeSeams fakes_;
-    calibtest::FakePages pages_;
+    skmtest::RecordingPages pages_;
     std::unique_ptr<CalibState> saved_ = std::make_unique<CalibState>();
 };
 
@@ -374,7 +374,7 @@ TEST_F(InterimCal, CrashDuringSaveLeavesThePreviousFileReadable) {
     EXPECT_EQ(plat::readFileBytes(file()), before);
     EXPECT_EQ(plat::readFileBytes(copy()), before);
 
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
     ASSERT_TRUE(r.ok) << r.description();
@@ -455,7 +455,7 @@ TEST_F(InterimCal, NoTrialsNoTrialKeys) {
     for (const char* key : {"LoadCellRefTrials", "RefTrials", "RelTrials", "Trial1", "SensorInterimGain"})
         EXPECT_EQ(text.find(key), std::string::npos) << key;
 
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     restored->RefTrials = 1;  // held before the restore
     ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
@@ -475,7 +475,7 @@ TEST_F(InterimCal, TextIsKeptOnItsLine) {
 
 TEST_F(InterimCal, SaveThenRestoreGivesBackTheState) {
     SaveInterimCal(*saved_, pages_.pages);
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
     ASSERT_TRUE(r.ok) << r.description();
@@ -571,7 +571,7 @@ TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
     EXPECT_EQ(text.find("SensorRefTrial5"), std::string::npos);
     EXPECT_EQ(text.find("Sensor13"), std::string::npos);
 
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
     ASSERT_TRUE(r.ok) << r.description();
@@ -588,7 +588,7 @@ TEST_F(InterimCal, RestoreMarksTheCalibrationOpen) {
     const std::string good = plat::readFileBytes(file());
     for (const bool broken : {false, true}) {
         if (broken) plat::writeFileAtomic(file(), withLine(good, "CurrentProcStep=43", ""));
-        calibtest::FakePages fakes;
+        skmtest::RecordingPages fakes;
         auto restored = restoring(fakes);
         restored->InterimOpen = false;
         EXPECT_EQ(RestoreInterimCal(*restored, fakes.pages).ok, !broken);
@@ -601,7 +601,7 @@ TEST_F(InterimCal, RestoreMarksTheCalibrationOpen) {
 TEST_F(InterimCal, RestoreRefreshesThePagesInOrder) {
     saved_->SensorRelCalComplete = true;
     SaveInterimCal(*saved_, pages_.pages);
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
     const std::string path = file().string();
@@ -645,7 +645,7 @@ TEST_F(InterimCal, SensorTrialsAreRecomputedFromTheirDrops) {
                                 "SensorRefTrial1AdjFactor=9, 9, 9");
     text = withLine(text, "SensorRefTrial1Gain=2.2, 4.8, 0.65", "SensorRefTrial1Gain=9, 9, 9");
     plat::writeFileAtomic(file(), text);
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
     const double slopes[] = {2, 4, 0.5};
@@ -666,7 +666,7 @@ TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
     text = withLine(text, "SensorRelCalComplete=False", "SensorRelCalComplete=true");
     text = withLine(text, "DeviceOwner=State DOT", "DeviceOwner=" + std::string(1500, 'x'));
     plat::writeFileAtomic(file(), text);
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     for (int k = 6; k <= 40; ++k) restored->LoadCell.Trial(0).DropData(k) = 9;
     restored->SensorData(1).InterimGain = 5;
@@ -703,7 +703,7 @@ TEST_P(InterimComment, Restores) {
     SaveInterimCal(*saved_, pages_.pages);
     plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()),
                                            "CalibrationComment=Calibration at Nordwick, Wind; light", GetParam().line));
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     for (int k = 0; k < 10; ++k) restored->CalibrationComment(k) = "old" + std::to_string(k);
     ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
@@ -722,7 +722,7 @@ struct FailCase {
     const char* name;
     const char* line;         // a line of the saved file ...
     const char* replacement;  // ... and what it becomes ("" removes it)
-    std::function<void(calibtest::FakePages&, CalibState&)> arrange;
+    std::function<void(skmtest::RecordingPages&, CalibState&)> arrange;
     const char* section;
     const char* key;
     const char* problem;
@@ -753,7 +753,7 @@ const FailCase kFailures[] = {
     {"flag", "FlagUnacceptedTrial=True", "FlagUnacceptedTrial=Maybe", nullptr, "Device Calibration",
      "FlagUnacceptedTrial", "neither True nor False", nullptr},
     {"owner_folder_gone", nullptr, nullptr,
-     [](calibtest::FakePages&, CalibState& s) { fs::remove_all(s.ProgramFolder / "Calibrations"); },
+     [](skmtest::RecordingPages&, CalibState& s) { fs::remove_all(s.ProgramFolder / "Calibrations"); },
      "Device Calibration", "DeviceOwnerFolder", "does not exist",
      [](const CalibState& s) {
          EXPECT_EQ(s.DeviceOwner, "State DOT");
@@ -785,11 +785,11 @@ const FailCase kFailures[] = {
      }},
     {"position", "SensorRelTrial1Position=1, 2, 3", "SensorRelTrial1Position=1, 70000, 3", nullptr,
      "Device Calibration", "SensorRelTrial1Position", "out of range", nullptr},
-    {"page_fails", nullptr, nullptr, [](calibtest::FakePages& p, CalibState&) { p.failIn = "frmSetup.optFWDClick"; },
+    {"page_fails", nullptr, nullptr, [](skmtest::RecordingPages& p, CalibState&) { p.failIn = "frmSetup.optFWDClick"; },
      "", "", "frmSetup.optFWDClick failed", [](const CalibState& s) { EXPECT_EQ(s.NumberLoadLevels, 0); }},
     {"too_many_sensors", nullptr, nullptr,
-     [](calibtest::FakePages& p, CalibState& s) {
-         p.setup.onReadFWDConfig = [&s](const std::string&) { s.NumberOfDeflectionSensors = 13; };
+     [](skmtest::RecordingPages& p, CalibState& s) {
+         p.on["frmSetup.ReadFWDConfig"] = [&s](const std::string&) { s.NumberOfDeflectionSensors = 13; };
      },
      "Device Configuration", "NumberOfDeflectionSensors", "out of range", nullptr},
 };
@@ -802,7 +802,7 @@ TEST_P(InterimRestoreFailure, StopsAndTells) {
     if (c.line) plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), c.line, c.replacement));
     const std::string onDisk = plat::readFileBytes(file());
 
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     if (c.arrange) c.arrange(fakes, *restored);
     const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
@@ -842,7 +842,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, InterimRestoreFailure, ::testing::ValuesIn(kF
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InterimCal, MissingFileIsAFailedRestore) {
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
     EXPECT_FALSE(r.ok);
@@ -861,7 +861,7 @@ TEST_F(InterimCal, SaveIsAllowedAgainAfterASuccessfulRestoreOrWhenTheFileIsGone)
     const std::string good = plat::readFileBytes(file());
     plat::writeFileAtomic(file(), withLine(good, "CurrentProcStep=43", ""));
 
-    calibtest::FakePages fakes;
+    skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     ASSERT_FALSE(RestoreInterimCal(*restored, fakes.pages).ok);
     EXPECT_THROW(SaveInterimCal(*restored, fakes.pages), InterimCalError);

@@ -1,7 +1,7 @@
 // Beginning, continuing and ending a calibration: the prerequisite check with the missing
 // converter, the naming of new calibrations, what the pages are told, and what quitting
 // removes or keeps.
-#include "RecordingPages.h"
+#include "tests/support/RecordingPages.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
 #include "tests/support/TempDir.h"
@@ -13,16 +13,14 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using calibtest::Log;
-using calibtest::RecordingPages;
+using skmtest::Log;
+using skmtest::RecordingPages;
 
 namespace {
 
 void touch(const fs::path& p) { std::ofstream(p) << "x"; }
 
-bool logged(const Log& log, const std::string& entry) {
-    return std::find(log.begin(), log.end(), entry) != log.end();
-}
+using skmtest::logged;
 
 class LifecycleTest : public testing::Test {
 protected:
@@ -75,11 +73,11 @@ TEST_F(LifecycleTest, NewCalibrationTakesTheFirstFreeNameOfToday) {
 TEST_F(LifecycleTest, NewCalibrationPreparesThePages) {
     rec.accel.valid = true;
     StartNewCal(*state, rec.pages);
-    EXPECT_EQ(rec.log, (Log{"menu.fraMonthly hidden", "menu.fraAnnual shown", "setup.front",
-                            "setup.optCalCenter_Click", "setup.optCalCenter selected", "setup.optFWD hidden",
-                            "setup.optGeneral hidden", "setup.cmdApproveOrvaneCenter shown",
-                            "setup.cboNumHeights yellow", "menu.cmdCalAccelerometer green", "header.procedure ''",
-                            "master.Setup menu on"}));
+    EXPECT_EQ(rec.log, (Log{"frmMainMenu.SetMonthlyFrameVisible(false)", "frmMainMenu.SetAnnualFrameVisible(true)", "frmSetup.BringToFront",
+                            "frmSetup.optCalCenter_Click", "frmSetup.SelectCalCenterOption", "frmSetup.SetFWDOptionVisible(false)",
+                            "frmSetup.SetGeneralOptionVisible(false)", "frmSetup.SetApproveOrvaneCenterVisible(true)",
+                            "frmSetup.SetNumHeightsColour(light yellow)", "frmMainMenu.SetCalAccelerometerColour(green)", "header.SetProcedureName()",
+                            "frmMaster.SetSetupMenuEnabled(true)"}));
     EXPECT_EQ(state->CurrentProcedure, 1);
     EXPECT_EQ(state->CurrentProcStep, 11);
     EXPECT_TRUE(state->SetupPending);
@@ -88,8 +86,8 @@ TEST_F(LifecycleTest, NewCalibrationPreparesThePages) {
 TEST_F(LifecycleTest, ApprovedSequenceLeavesTheSetupSections) {
     state->SequenceApproved = true;
     StartNewCal(*state, rec.pages);
-    EXPECT_FALSE(logged(rec.log, "setup.optCalCenter_Click"));
-    EXPECT_TRUE(logged(rec.log, "menu.cmdCalAccelerometer orange"));
+    EXPECT_FALSE(logged(rec.log, "frmSetup.optCalCenter_Click"));
+    EXPECT_TRUE(logged(rec.log, "frmMainMenu.SetCalAccelerometerColour(light orange)"));
 }
 
 TEST_F(LifecycleTest, TrialCountsResetOnlyWhenAnInterimWasOpen) {
@@ -118,9 +116,9 @@ TEST_F(LifecycleTest, MissingConverterShowsMessage300AndEndsWithoutANewCalibrati
     EXPECT_EQ(m.icon, plat::vbCritical);
     EXPECT_TRUE(m.helpButton);
     EXPECT_EQ(m.helpContext, 10300);
-    EXPECT_TRUE(logged(rec.log, "master.EndProgram"));
+    EXPECT_TRUE(logged(rec.log, "frmMaster.EndProgram"));
     EXPECT_TRUE(state->InterimFileName.empty());
-    EXPECT_FALSE(logged(rec.log, "setup.front"));
+    EXPECT_FALSE(logged(rec.log, "frmSetup.BringToFront"));
     EXPECT_TRUE(fs::is_empty(data.path()));
 }
 
@@ -133,16 +131,16 @@ TEST_F(LifecycleTest, MissingConverterWithOpenInterimAsksAndNoGoesOn) {
     EXPECT_EQ(seams.box.asked[1].text, "There is an uncompleted interim calibration.\r\nDo you really want to quit?");
     EXPECT_EQ(seams.box.asked[1].buttons, plat::vbYesNo);
     EXPECT_EQ(seams.box.asked[1].icon, plat::vbQuestion);
-    EXPECT_FALSE(logged(rec.log, "master.EndProgram"));
+    EXPECT_FALSE(logged(rec.log, "frmMaster.EndProgram"));
     EXPECT_EQ(state->InterimFileName, "InterimCal20240315.DDX");  // the calibration begins
 }
 
 TEST_F(LifecycleTest, BoardModeAsksForACenterConfigurationThenReadsIt) {
     state->ReviewMode = false;
-    rec.setup.onReadCalCenter = [this] { touch(data.path() / "orvanecenterconfig.ini"); };
+    rec.on["frmSetup.cmdReadCalCenter_Click"] = [this](const std::string&) { touch(data.path() / "orvanecenterconfig.ini"); };
     ASSERT_TRUE(CheckPrerequisites(*state, rec.pages));
-    EXPECT_EQ(rec.log, (Log{"setup.cmdReadCalCenter_Click",
-                            "setup.ReadCalCenterConfig " + (data.path() / "orvanecenterconfig.ini").string()}));
+    EXPECT_EQ(rec.log, (Log{"frmSetup.cmdReadCalCenter_Click",
+                            "frmSetup.ReadCalCenterConfig(" + (data.path() / "orvanecenterconfig.ini").string() + ")"}));
 }
 
 TEST_F(LifecycleTest, ReviewModeNeedsNoCenterConfiguration) {
@@ -155,13 +153,13 @@ TEST_F(LifecycleTest, ContinuationShowsTheMainMenuOrTheUnfinishedTrial) {
     state->DeviceOwner = "State DOT";
     state->DeviceDesignationName = "FWD 8002";
     OpenInterimCalPrepare(*state, rec.pages);
-    EXPECT_EQ(rec.log, (Log{"header.owner 'State DOT'", "header.fwd 'FWD 8002'", "menu.cmdCalAccelerometer orange",
-                            "master.Setup menu on", "menu.front", "menu.fraMonthly hidden", "menu.fraAnnual shown"}));
+    EXPECT_EQ(rec.log, (Log{"header.SetFWDOwnerName(State DOT)", "header.SetFWDName(FWD 8002)", "frmMainMenu.SetCalAccelerometerColour(light orange)",
+                            "frmMaster.SetSetupMenuEnabled(true)", "frmMainMenu.BringToFront", "frmMainMenu.SetMonthlyFrameVisible(false)", "frmMainMenu.SetAnnualFrameVisible(true)"}));
     rec.log.clear();
     state->FlagUnacceptedTrial = true;
     OpenInterimCalPrepare(*state, rec.pages);
-    EXPECT_EQ(rec.log.back(), "fwddata.Start");
-    EXPECT_EQ(rec.log[rec.log.size() - 2], "fwddata.front");
+    EXPECT_EQ(rec.log.back(), "frmGetFWDData.Start");
+    EXPECT_EQ(rec.log[rec.log.size() - 2], "frmGetFWDData.BringToFront");
 }
 
 TEST_F(LifecycleTest, ContinuationOfAcceptedCalibrationsColoursTheResults) {
@@ -171,16 +169,16 @@ TEST_F(LifecycleTest, ContinuationOfAcceptedCalibrationsColoursTheResults) {
         rec.log.clear();
         rec.accel.valid = valid;
         OpenInterimCalPrepare(*state, rec.pages);
-        EXPECT_TRUE(logged(rec.log, "results.optSummary green"));
-        EXPECT_TRUE(logged(rec.log, valid ? "menu.cmdFWDDoc green" : "menu.cmdFWDDoc cyan"));
+        EXPECT_TRUE(logged(rec.log, "frmResults.SetSummaryOptionColour(green)"));
+        EXPECT_TRUE(logged(rec.log, valid ? "frmMainMenu.SetFWDDocColour(green)" : "frmMainMenu.SetFWDDocColour(light cyan)"));
     }
 }
 
 TEST_F(LifecycleTest, ContinuationIgnoresErrorsOfTheCheck) {
     state->ReviewMode = false;
-    rec.setup.onReadCalCenter = [] { throw std::runtime_error("unreadable"); };
+    rec.on["frmSetup.cmdReadCalCenter_Click"] = [](const std::string&) { throw std::runtime_error("unreadable"); };
     EXPECT_NO_THROW(OpenInterimCalPrepare(*state, rec.pages));
-    EXPECT_TRUE(logged(rec.log, "menu.front"));
+    EXPECT_TRUE(logged(rec.log, "frmMainMenu.BringToFront"));
 }
 
 TEST_F(LifecycleTest, QuittingAnUnsavedCalibrationRemovesItsFileAndFolder) {
@@ -192,7 +190,7 @@ TEST_F(LifecycleTest, QuittingAnUnsavedCalibrationRemovesItsFileAndFolder) {
     EXPECT_TRUE(seams.box.asked.empty());
     EXPECT_FALSE(fs::exists(data.path() / state->InterimBaseName));
     EXPECT_FALSE(fs::exists(data.path() / state->InterimFileName));
-    EXPECT_TRUE(logged(rec.log, "master.EndProgram"));
+    EXPECT_TRUE(logged(rec.log, "frmMaster.EndProgram"));
 }
 
 TEST_F(LifecycleTest, QuittingKeepsSubfoldersOfAnUnsavedCalibration) {
@@ -222,10 +220,10 @@ TEST_F(LifecycleTest, QuittingWithASavedCalibrationAsks) {
     touch(data.path() / state->InterimFileName);
     seams.box.answers = {plat::vbNo};
     EXPECT_FALSE(QuitProgram(*state, rec.pages));
-    EXPECT_FALSE(logged(rec.log, "master.EndProgram"));
+    EXPECT_FALSE(logged(rec.log, "frmMaster.EndProgram"));
     seams.box.answers = {plat::vbYes};
     EXPECT_TRUE(QuitProgram(*state, rec.pages));
-    EXPECT_TRUE(logged(rec.log, "master.EndProgram"));
+    EXPECT_TRUE(logged(rec.log, "frmMaster.EndProgram"));
     EXPECT_TRUE(fs::exists(data.path() / state->InterimFileName));
     EXPECT_EQ(seams.box.asked.size(), 2u);
 }

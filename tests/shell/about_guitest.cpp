@@ -1,6 +1,6 @@
 // The start page: the list of interim calibrations, selecting, opening and deleting one,
 // starting a new calibration or a review, and reading an updated center configuration.
-#include "MenuFakes.h"
+#include "tests/support/RecordingPages.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
@@ -20,7 +20,7 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using namespace menutest;
+using skmtest::Log;
 
 namespace {
 
@@ -40,8 +40,8 @@ protected:
     skmtest::TempDir dir;
     std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
     shell::Clone clone;
-    Fakes fakes;
-    shell::ShellContext ctx{*state, clone, fakes.registry, nullptr};
+    skmtest::RecordingPages fakes;
+    shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
     shell::PageHost host;
     shell::frmAbout* about = nullptr;
     shell::Page* other = nullptr;
@@ -53,7 +53,7 @@ protected:
     // Loads the page (which fills the list) over the files written so far.
     void load() {
         about = new shell::frmAbout(ctx);
-        fakes.registry.about = about;
+        fakes.pages.about = about;
         other = new shell::Page(ctx, QStringLiteral("frmOther"), 11370, 7215);
         host.resize(758, 481);
         host.addPage(about);
@@ -266,9 +266,9 @@ TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
     EXPECT_EQ(state->InterimFileName, "InterimCal20050301.DDX");
     EXPECT_EQ(state->InterimBaseName, "InterimCal20050301");
     EXPECT_FALSE(state->SetupPending);
-    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "setup.cmdReadCalCenter.visible=0"), fakes.log.end());
-    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "setup.cmdWriteCalCenter.visible=0"), fakes.log.end());
-    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "mainMenu.fraStatus.visible=1"), fakes.log.end());
+    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "frmSetup.SetReadCalCenterVisible(false)"), fakes.log.end());
+    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "frmSetup.SetWriteCalCenterVisible(false)"), fakes.log.end());
+    EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "frmMainMenu.SetStatusFrameVisible(true)"), fakes.log.end());
     lifecycle::SetExecutableFolder({});
 }
 
@@ -287,12 +287,12 @@ TEST_F(AboutTest, StartInReviewModeAsksMessage100) {
     EXPECT_EQ(seams.box.asked[0].icon, plat::vbQuestion);
     EXPECT_EQ(seams.box.asked[0].defaultButton, plat::vbDefaultButton2);
     EXPECT_TRUE(seams.box.asked[0].helpButton);
-    EXPECT_EQ(fakes.log, (Log{"setup.cmdReadCalCenter.visible=0"}));
+    EXPECT_EQ(fakes.log, (Log{"frmSetup.SetReadCalCenterVisible(false)"}));
 
     fakes.log.clear();
     seams.box.answers.push_back(plat::vbOK);
     click("cmdStartNewCal");
-    EXPECT_EQ(fakes.log, (Log{"setup.cmdReadCalCenter.visible=0", "setup.BringToFront", "setup.cmdReadCalCenter_Click"}));
+    EXPECT_EQ(fakes.log, (Log{"frmSetup.SetReadCalCenterVisible(false)", "frmSetup.BringToFront", "frmSetup.cmdReadCalCenter_Click"}));
 }
 
 TEST_F(AboutTest, UpdateCenterConfigurationCancelled) {
@@ -327,23 +327,25 @@ TEST_F(AboutTest, UpdateCenterConfigurationReadsTheChosenFile) {
     seams.files.openAnswers.push_back("C:\\Centers\\A.ini\\A.ini");
     click("cmdReadCalCenterA");
     EXPECT_EQ(state->LocationOfFWDDataTransfer, "C:\\Centers\\A.ini\\");
-    EXPECT_EQ(fakes.log, (Log{"setup.txtFWDDataFolder=C:\\Centers\\A.ini\\", "setup.txtSimDataLocation=C:\\Centers\\A.ini\\",
-                              "setup.txtFWDDataFolder_validate", "setup.txtSimDataLocation_validate",
-                              "setup.ReadCalCenterConfig(C:\\Centers\\A.ini\\A.ini)", "setup.optCalCenter_Click",
-                              "setup.AllowCalibration"}));
+    EXPECT_EQ(fakes.log, (Log{"frmSetup.SetFWDDataFolder(C:\\Centers\\A.ini\\)", "frmSetup.SetSimDataLocation(C:\\Centers\\A.ini\\)",
+                              "frmSetup.txtFWDDataFolder_validate", "frmSetup.txtSimDataLocation_validate",
+                              "frmSetup.ReadCalCenterConfig(C:\\Centers\\A.ini\\A.ini)", "frmSetup.optCalCenter_Click",
+                              "frmSetup.AllowCalibration"}));
     EXPECT_EQ(host.frontPage(), about);
     EXPECT_EQ(seams.box.asked.size(), 1u);
 }
 
 TEST_F(AboutTest, AFailedReadOfTheCenterConfigurationIsTold) {
     load();
-    fakes.setup.throwOnRead = true;
+    fakes.on["frmSetup.ReadCalCenterConfig"] = [](const std::string&) {
+        throw std::runtime_error("Key \"Notes\" missing");
+    };
     seams.box.answers.push_back(plat::vbOK);
     seams.files.openAnswers.push_back("/data/centers/A.ini");
     click("cmdReadCalCenterA");
     ASSERT_EQ(seams.box.asked.size(), 2u);
     EXPECT_NE(seams.box.asked[1].text.find("/data/centers/A.ini"), std::string::npos);
-    EXPECT_EQ(fakes.log.back(), "setup.ReadCalCenterConfig(/data/centers/A.ini)");
+    EXPECT_EQ(fakes.log.back(), "frmSetup.ReadCalCenterConfig(/data/centers/A.ini)");
 }
 
 TEST_F(AboutTest, OperationsHiddenForAWhile) {
@@ -358,7 +360,7 @@ TEST_F(AboutTest, OperationsHiddenForAWhile) {
 TEST_F(AboutTest, RelativeCalibration) {
     load();
     click("cmdRelativeCal");
-    EXPECT_EQ(fakes.log, (Log{"relative.Start"}));
+    EXPECT_EQ(fakes.log, (Log{"frmRelative.Start"}));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Menu button at every step with its prompts and answers (recording fakes of the pages).
 #include "shell/Header.h"
 
-#include "RecordingPages.h"
+#include "ShellSpies.h"
 #include "platform/FakeSeams.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <optional>
 
 using namespace shelltest;
+using skmtest::RecordingPages;
 
 // ---- Clone ---------------------------------------------------------------------------------
 
@@ -110,12 +111,12 @@ Log operator+(Log a, const Log& b) {
     return a;
 }
 
-const Log kWindDownBoard{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Accel.TimerAccel=off",
-                         "frmOrvane_AccelDrop.TimerDrop=off", "frmKUSB.StopAcq"};
-const Log kWindDownReview{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Accel.TimerAccel=off",
-                          "frmOrvane_AccelDrop.TimerDrop=off"};
-const Log kRefreshGreen{"frmSetup.AllowCalibration", "frmMainMenu.cmdEditSetup=green"};
-const Log kRefreshYellow{"frmSetup.AllowCalibration", "frmMainMenu.cmdEditSetup=light yellow"};
+const Log kWindDownBoard{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Accel.SetTimerAccelEnabled(false)",
+                         "frmOrvane_AccelDrop.SetTimerDropEnabled(false)", "frmKUSB.StopAcq"};
+const Log kWindDownReview{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Accel.SetTimerAccelEnabled(false)",
+                          "frmOrvane_AccelDrop.SetTimerDropEnabled(false)"};
+const Log kRefreshGreen{"frmSetup.AllowCalibration", "frmMainMenu.SetEditSetupColour(green)"};
+const Log kRefreshYellow{"frmSetup.AllowCalibration", "frmMainMenu.SetEditSetupColour(light yellow)"};
 const Log kToMainMenu{"frmMainMenu.BringToFront", "header.ProcedureName="};
 const Log kAsk{"MsgBox"};
 
@@ -148,12 +149,13 @@ TEST_P(MainMenuButton, ActsByStepAndAnswer) {
     state->SetupDone = k.setupDone;
     state->ReviewMode = k.reviewMode;
     state->RemoteButtonLastState = true;
-    pages.setup.general = k.generalGreen ? pages::ColourGreen : pages::ColourWindowBackground;
+    pages.setup.sectionColour = k.generalGreen ? pages::ColourGreen : pages::ColourWindowBackground;
     shell::Clone clone;
     clone.SetProcedureName("Running Procedure");
     RecHeader header(pages.log);
+    RecBoard board(pages.log);
     clone.RegisterHeader(&header);
-    shell::ShellContext ctx{*state, clone, pages.registry, &pages.board};
+    shell::ShellContext ctx{*state, clone, pages.pages, &board};
 
     shell::MainMenuButtonClick(ctx);
 
@@ -247,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kAsk + kWindDownBoard + kToMainMenu, true, false},
         StepCase{"LoadCellDropsNoStays", 52, false, false, true, vbNo, kCal, kAsk, false, true},
         StepCase{"TriggerPageWithBoard", 83, false, false, true, std::nullopt, nullptr,
-                 Log{"frmKUSB.StopAcq", "frmOrvane_AccelTrigger.TimerDrop=off"} + kToMainMenu, true, false},
+                 Log{"frmKUSB.StopAcq", "frmOrvane_AccelTrigger.SetTimerDropEnabled(false)"} + kToMainMenu, true, false},
         StepCase{"TriggerPageInReviewMode", 83, false, true, true, std::nullopt, nullptr, kToMainMenu, true, true},
         StepCase{"NoProcedure", 0, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
         StepCase{"StepNine", 9, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},

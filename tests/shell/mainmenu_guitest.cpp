@@ -1,6 +1,6 @@
 // The main menu page: its buttons set the procedure and step and call the next page; its
 // status panel and labels are rebuilt from the shared state each time it comes forward.
-#include "MenuFakes.h"
+#include "tests/support/RecordingPages.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
 #include "shell/qt/PageHost.h"
@@ -15,7 +15,7 @@
 
 #include <memory>
 
-using namespace menutest;
+using skmtest::Log;
 
 namespace {
 
@@ -24,15 +24,15 @@ protected:
     plat::ScopedFakeSeams seams;
     std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
     shell::Clone clone;
-    Fakes fakes;
-    shell::ShellContext ctx{*state, clone, fakes.registry, nullptr};
+    skmtest::RecordingPages fakes;
+    shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
     shell::PageHost host;
     shell::frmMainMenu* menu = nullptr;
     shell::Page* other = nullptr;
 
     void SetUp() override {
         menu = new shell::frmMainMenu(ctx);
-        fakes.registry.mainMenu = menu;
+        fakes.pages.mainMenu = menu;
         host.resize(800, 560);
         other = new shell::Page(ctx, QStringLiteral("frmOther"), 12000, 8400);
         host.addPage(other);
@@ -55,7 +55,7 @@ protected:
     std::string boxText(const char* name) {
         return child<QPlainTextEdit>(name)->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("|")).toStdString();
     }
-    std::string colour(const char* name) { return colourName(plat::backColor(menu->findChild<QWidget*>(name))); }
+    std::string colour(const char* name) { return skmtest::colourName(plat::backColor(menu->findChild<QWidget*>(name))); }
     void activate() {
         host.bringToFront(other);
         fakes.log.clear();
@@ -84,7 +84,7 @@ TEST_F(MainMenuTest, FlipButtonSetsProcedureAndStarts) {
     EXPECT_EQ(state->CurrentProcedure, 3);
     EXPECT_EQ(state->CurrentProcStep, 32);
     EXPECT_EQ(clone.GetProcedureName(), "Flip Calibration of Accelerometer");
-    EXPECT_EQ(fakes.log, (Log{"flip.Start"}));
+    EXPECT_EQ(fakes.log, (Log{"frmFlipCalibration.Start"}));
     state->CurrentProcStep = 53;
     click("cmdCalAccelerometer");
     EXPECT_EQ(state->CurrentProcStep, 31);
@@ -95,7 +95,7 @@ TEST_F(MainMenuTest, LoadCellButtonRunsATrialUnlessAccepted) {
     EXPECT_EQ(state->CurrentProcedure, 5);
     EXPECT_EQ(state->CurrentProcStep, 51);
     EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
-    EXPECT_EQ(fakes.log, (Log{"trialDriver.Orvane"}));
+    EXPECT_EQ(fakes.log, (Log{"frmOrvane_Accel.Orvane"}));
 
     fakes.log.clear();
     clone.SetProcedureName("");
@@ -114,7 +114,7 @@ TEST_F(MainMenuTest, SensorButtonFromAnotherProcedureStartsWithTheChecklist) {
     EXPECT_EQ(state->CurrentProcedure, 4);
     EXPECT_EQ(state->CurrentProcStep, 40);
     EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
-    EXPECT_EQ(fakes.log, (Log{"prerequisites.ResetPreReq", "prerequisites.BringToFront"}));
+    EXPECT_EQ(fakes.log, (Log{"frmPrerequisites.ResetPreReq", "frmPrerequisites.BringToFront", "frmPrerequisites.FocusCheck0"}));
 }
 
 TEST_F(MainMenuTest, SensorButtonAcceptedReferenceGoesToTheCenterRelative) {
@@ -124,7 +124,7 @@ TEST_F(MainMenuTest, SensorButtonAcceptedReferenceGoesToTheCenterRelative) {
     click("cmdRefCalDefAccel");
     EXPECT_EQ(state->CurrentProcedure, 4);
     EXPECT_EQ(state->CurrentProcStep, 44);
-    EXPECT_EQ(fakes.log, (Log{"centerRelative.Start"}));
+    EXPECT_EQ(fakes.log, (Log{"frmCenterRelative.Start"}));
 }
 
 TEST_F(MainMenuTest, SensorButtonAfterRelativeAcceptedOnlyNamesTheProcedure) {
@@ -139,14 +139,14 @@ TEST_F(MainMenuTest, SensorButtonAfterRelativeAcceptedOnlyNamesTheProcedure) {
 TEST_F(MainMenuTest, EditSetup) {
     state->SetupPending = true;
     click("cmdEditSetup");
-    EXPECT_EQ(fakes.log, (Log{"setup.BringToFront"}));
+    EXPECT_EQ(fakes.log, (Log{"frmSetup.BringToFront"}));
     EXPECT_EQ(state->CurrentProcedure, 0);
     EXPECT_TRUE(child<QGroupBox>("fraStatus")->isHidden());
 
     fakes.log.clear();
     state->SetupPending = false;
     click("cmdEditSetup");
-    EXPECT_EQ(fakes.log, (Log{"setup.FrameCalCenterUpdate", "setup.BringToFront", "setup.CalCenterOptions"}));
+    EXPECT_EQ(fakes.log, (Log{"frmSetup.FrameCalCenterUpdate", "frmSetup.BringToFront", "frmSetup.CalCenterOptions"}));
     EXPECT_EQ(state->CurrentProcedure, 1);
     EXPECT_EQ(state->CurrentProcStep, 10);
     EXPECT_FALSE(child<QGroupBox>("fraStatus")->isHidden());
@@ -165,7 +165,7 @@ TEST_F(MainMenuTest, ResultsRelativeAndReplaceSensor) {
     menu->StartReplaceSensor();
     EXPECT_TRUE(state->ReplaceSensorMode);
     EXPECT_EQ(state->RelTrials, 0);
-    EXPECT_EQ(fakes.log, (Log{"results.BringToFront", "relative.Start", "relative.SetupGeophone"}));
+    EXPECT_EQ(fakes.log, (Log{"frmResults.BringToFront", "frmRelative.Start", "frmRelative.SetupGeophone"}));
 }
 
 TEST_F(MainMenuTest, ConverterStartsDetachedAndAFailureIsTold) {
@@ -184,7 +184,7 @@ TEST_F(MainMenuTest, StatusPanelFromTheState) {
     state->LoadCellRefTrials = 4;
     state->LoadCellCalComplete = true;
     // The results page's re-evaluation sets the flag the panel reads.
-    fakes.results.onLoadCell = [this] { state->LoadCellPassedAllCriteria = true; };
+    fakes.on["frmResults.optLoadCell_Click"] = [this](const std::string&) { state->LoadCellPassedAllCriteria = true; };
     state->RefTrials = 2;
     state->RefCalCriteriaMet = true;
     state->SensorRefCalComplete = true;
@@ -199,8 +199,8 @@ TEST_F(MainMenuTest, StatusPanelFromTheState) {
     EXPECT_EQ(colour("cmdRefCalDefAccel"), "light orange");
     EXPECT_EQ(boxText("txtCertStatus"), "Still need to produce Final Certificate");
     EXPECT_EQ(colour("cmdCalAccelerometer"), "green");
-    EXPECT_EQ(fakes.log, (Log{"results.optSummary_Click", "results.optLoadCell_Click", "results.optAccel_Click",
-                              "results.optRef_Click", "results.optLoadCell_Click", "refReview.RefCalGood"}));
+    EXPECT_EQ(fakes.log, (Log{"frmResults.optSummary_Click", "frmResults.optLoadCell_Click", "frmResults.optAccel_Click",
+                              "frmResults.optRef_Click", "frmResults.optLoadCell_Click", "frmRefReview.RefCalGood"}));
 
     state->SensorRelCalComplete = true;
     state->RelCalCriteriaMet = true;
@@ -216,7 +216,7 @@ TEST_F(MainMenuTest, StatusPanelFromTheState) {
     EXPECT_EQ(colour("cmdFWDDoc"), "green");
     EXPECT_EQ(colour("cmdCalAccelerometer"), "light orange");
     ASSERT_FALSE(fakes.log.empty());
-    EXPECT_EQ(fakes.log.back(), "results.optRef=green");
+    EXPECT_EQ(fakes.log.back(), "frmResults.SetRefOptionColour(green)");
 }
 
 TEST_F(MainMenuTest, LabelsAndFieldRelativeMode) {
@@ -256,7 +256,7 @@ TEST_F(MainMenuTest, ANegativeCountKeepsTheBoxText) {
 
 TEST_F(MainMenuTest, QuitEndsTheProgramWhenNothingIsOpen) {
     click("cmdQuit");
-    EXPECT_EQ(fakes.log, (Log{"master.EndProgram"}));
+    EXPECT_EQ(fakes.log, (Log{"frmMaster.EndProgram"}));
 }
 
 TEST_F(MainMenuTest, ControlsOtherPartsSet) {

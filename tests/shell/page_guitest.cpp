@@ -1,7 +1,7 @@
 // Pages in their host with the shared header: the layout of a resized page, the header's
 // setters reaching every header, its looks, the front page, the Main Menu button on a real
 // page with a scripted message box, and a screenshot of a sample page.
-#include "RecordingPages.h"
+#include "ShellSpies.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/HelpViewer.h"

@@ -1,6 +1,6 @@
 // The important message page: its title, the message and a rich-text file, the error text
 // when the file cannot be read, and its two buttons.
-#include "MenuFakes.h"
+#include "tests/support/RecordingPages.h"
 #include "platform/FakeSeams.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/ctrlHeader.h"
@@ -18,7 +18,7 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using namespace menutest;
+using skmtest::Log;
 
 namespace {
 
@@ -28,14 +28,14 @@ protected:
     skmtest::TempDir dir;
     std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
     shell::Clone clone;
-    Fakes fakes;
-    shell::ShellContext ctx{*state, clone, fakes.registry, nullptr};
+    skmtest::RecordingPages fakes;
+    shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
     shell::PageHost host;
     shell::frmShowFile* page = nullptr;
 
     void SetUp() override {
         page = new shell::frmShowFile(ctx);
-        fakes.registry.showFile = page;
+        fakes.pages.showFile = page;
         host.resize(800, 560);
         host.addPage(page);
         host.show();
@@ -78,13 +78,13 @@ TEST_F(ShowFileTest, NextResumesTheCurrentProcedureAtItsStep) {
     state->CurrentProcedure = 4;
     state->CurrentProcStep = 44;
     QTest::mouseClick(page->findChild<QPushButton*>("cmdNext"), Qt::LeftButton);
-    EXPECT_EQ(fakes.log, (Log{"centerRelative.Start"}));
+    EXPECT_EQ(fakes.log, (Log{"frmCenterRelative.Start"}));
 }
 
 TEST_F(ShowFileTest, MainMenuGoesBackAndClearsTheProcedureName) {
     clone.SetProcedureName("FWD Load Cell Calibration");
     QTest::mouseClick(page->findChild<QPushButton*>("cmdMainMenu"), Qt::LeftButton);
-    EXPECT_EQ(fakes.log, (Log{"mainMenu.BringToFront"}));
+    EXPECT_EQ(fakes.log, (Log{"frmMainMenu.BringToFront"}));
     EXPECT_EQ(clone.GetProcedureName(), "");
     EXPECT_EQ(page->header()->findChild<QLabel*>("lblProcedureName")->text(), "");
 }

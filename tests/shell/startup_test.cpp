@@ -5,7 +5,7 @@
 #include "acquisition/frmDAQ.h"
 #include "shell/Clone.h"
 #include "shell/Startup.h"
-#include "tests/calibdata/RecordingPages.h"
+#include "tests/support/RecordingPages.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using calibtest::Log;
-using calibtest::RecordingPages;
+using skmtest::Log;
+using skmtest::RecordingPages;
 
 namespace {
 
@@ -38,13 +38,13 @@ struct Started {
         shell::RunStartup(*state, rec.pages, clone, *daq);
     }
     bool logged(const std::string& e) const {
-        return std::find(rec.log.begin(), rec.log.end(), e) != rec.log.end();
+        return skmtest::logged(rec.log, e);
     }
     // The entries of the log that bring a page to the front, in order.
     Log fronts() const {
         Log out;
         for (const auto& e : rec.log)
-            if (e.size() > 6 && e.compare(e.size() - 6, 6, ".front") == 0) out.push_back(e);
+            if (e.size() > 13 && e.compare(e.size() - 13, 13, ".BringToFront") == 0) out.push_back(e);
         return out;
     }
 };
@@ -53,8 +53,8 @@ TEST(Startup, ReviewModeWithoutABoard) {
     Started s("none");
     EXPECT_TRUE(s.state->ReviewMode);
     EXPECT_EQ(s.clone.GetBoardName(), "No Board: Review");
-    EXPECT_TRUE(s.logged("start.review on"));
-    EXPECT_FALSE(s.logged("setup.simRow hidden"));
+    EXPECT_TRUE(s.logged("frmAbout.SetReviewMode(true)"));
+    EXPECT_FALSE(s.logged("frmSetup.SetSimulationRowVisible(false)"));
     EXPECT_EQ(s.state->HelpFile, s.data.path() / "SkellmarHelp.hlp");
 }
 
@@ -64,8 +64,8 @@ TEST(Startup, BoardModeWithTheEmulatedBoard) {
     EXPECT_NE(s.clone.GetBoardName(), "No Board: Review");
     EXPECT_NE(s.clone.GetBoardName(), "Simulator");
     EXPECT_FALSE(s.clone.GetBoardName().empty());
-    EXPECT_TRUE(s.logged("setup.simRow hidden"));
-    EXPECT_FALSE(s.logged("start.review on"));
+    EXPECT_TRUE(s.logged("frmSetup.SetSimulationRowVisible(false)"));
+    EXPECT_FALSE(s.logged("frmAbout.SetReviewMode(true)"));
 }
 
 TEST(Startup, DefaultsAndFrontPagesInEitherMode) {
@@ -81,9 +81,9 @@ TEST(Startup, DefaultsAndFrontPagesInEitherMode) {
                      st.DropReviewMode);
         EXPECT_EQ(st.CurrentProcedure, 0);
         EXPECT_EQ(st.CurrentProcStep, 0);
-        EXPECT_TRUE(s.logged("relative.optAutoPrint 1"));
-        EXPECT_TRUE(s.logged("setup.optAutoPrint 1"));
-        EXPECT_EQ(s.fronts(), (Log{"setup.front", "menu.front", "start.front"}));
+        EXPECT_TRUE(s.logged("frmRelative.SetAutoPrintOption(1)"));
+        EXPECT_TRUE(s.logged("frmSetup.SetAutoPrintOption(1)"));
+        EXPECT_EQ(s.fronts(), (Log{"frmSetup.BringToFront", "frmMainMenu.BringToFront", "frmAbout.BringToFront"}));
     }
 }
 
@@ -103,8 +103,8 @@ TEST(Startup, WaitingInterimCalibrations) {
         Started s("none", c.files);
         SCOPED_TRACE(c.files.empty() ? std::string("none") : c.files[0]);
         EXPECT_EQ(s.state->InterimOpen, c.open);
-        EXPECT_EQ(s.logged("start.interim buttons on"), c.open);
-        EXPECT_EQ(s.logged("start.cmdReadCalCenterA off"), c.open);
+        EXPECT_EQ(s.logged("frmAbout.SetInterimButtonsEnabled(true)"), c.open);
+        EXPECT_EQ(s.logged("frmAbout.SetReadCalCenterEnabled(false)"), c.open);
     }
 }
 
