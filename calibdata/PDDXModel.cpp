@@ -8,8 +8,7 @@
 // ---------------------------------------------------------------------------------------
 // Errors
 
-namespace {
-std::string quoted(std::string_view s) {
+std::string pddx::Quoted(std::string_view s) {
     std::string r;
     r.reserve(s.size() + 2);
     r += '"';
@@ -17,20 +16,23 @@ std::string quoted(std::string_view s) {
     r += '"';
     return r;
 }
+
+namespace {
+using pddx::Quoted;
 }  // namespace
 
 PDDXKeyNotFound::PDDXKeyNotFound(std::string_view key)
-    : PDDXError("Invalid argument: no PDDX entry " + quoted(key)), key_(key) {}
+    : PDDXError("Invalid argument: no PDDX entry " + Quoted(key)), key_(key) {}
 
 PDDXDuplicateKey::PDDXDuplicateKey(std::string_view key)
-    : PDDXError("This key is already associated with an element of this collection: " + quoted(key)),
+    : PDDXError("This key is already associated with an element of this collection: " + Quoted(key)),
       key_(key) {}
 
 PDDXConversionError::PDDXConversionError(std::string_view key, std::string_view text)
-    : PDDXError("Type mismatch: " + quoted(key) + " = " + quoted(text) + " is not a whole number") {}
+    : PDDXError("Type mismatch: " + Quoted(key) + " = " + Quoted(text) + " is not a whole number") {}
 
 PDDXOverflowError::PDDXOverflowError(std::string_view key, std::string_view text)
-    : PDDXError("Overflow: " + quoted(key) + " = " + quoted(text) + " passes 32767") {}
+    : PDDXError("Overflow: " + Quoted(key) + " = " + Quoted(text) + " passes 32767") {}
 
 // ---------------------------------------------------------------------------------------
 // Helpers

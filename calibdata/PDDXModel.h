@@ -164,6 +164,8 @@ inline constexpr std::string_view kTestLocationPrefix = "Test Location ";       
 inline constexpr std::string_view kCalibrationRecordPrefix = "Device Calibration_";  // + n
 inline constexpr std::string_view kDropDataPrefix = "DropData_";                  // + n
 
+// `s` between double quotes, as error messages name keys, texts and files.
+std::string Quoted(std::string_view s);
 // Case-insensitive (ASCII) comparison and hashing used by the collections.
 bool EqualNoCase(std::string_view a, std::string_view b);
 std::size_t HashNoCase(std::string_view s);

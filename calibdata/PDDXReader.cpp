@@ -17,19 +17,12 @@
 // Errors
 
 namespace {
-std::string q(std::string_view s) {
-    std::string r;
-    r.reserve(s.size() + 2);
-    r += '"';
-    r += s;
-    r += '"';
-    return r;
-}
+using pddx::Quoted;
 }  // namespace
 
 PDDXCountError::PDDXCountError(const std::string& path, std::string_view section, std::string_view key,
                                const std::string& what)
-    : PDDXError("PDDX file " + q(path) + ": " + q(section) + " / " + q(key) + " " + what), path_(path),
+    : PDDXError("PDDX file " + Quoted(path) + ": " + Quoted(section) + " / " + Quoted(key) + " " + what), path_(path),
       key_(key) {}
 
 // ---------------------------------------------------------------------------------------
@@ -47,7 +40,7 @@ PDDXSource PDDXSource::make(plat::IniFile (*parser)(std::string_view), std::stri
     try {
         s.ini_ = parser(text);
     } catch (const std::length_error& e) {
-        throw PDDXError("PDDX file " + q(path) + ": " + e.what());
+        throw PDDXError("PDDX file " + Quoted(path) + ": " + e.what());
     }
     s.path_ = path;
     return s;
@@ -73,7 +66,7 @@ PDDXSource PDDXSource::load(const std::string& path) {
     try {
         s.ini_ = plat::IniFile::adopt(std::move(bytes));
     } catch (const std::length_error& e) {
-        throw PDDXError("PDDX file " + q(path) + ": " + e.what());
+        throw PDDXError("PDDX file " + Quoted(path) + ": " + e.what());
     }
     s.path_ = path;
     return s;
@@ -167,7 +160,7 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
         Count c = classify(v);
         if (c.kind == CountKind::OutOfRange || (c.kind == CountKind::Whole && c.value > kMaxDeflectionSensors))
             throw PDDXCountError(path, pddx::kDeviceConfiguration, pddx::kNumberOfDeflectionSensors,
-                                 "= " + q(v) + " is more than the " + std::to_string(kMaxDeflectionSensors) +
+                                 "= " + Quoted(v) + " is more than the " + std::to_string(kMaxDeflectionSensors) +
                                      " deflection sensors the calibration records hold");
     }
 
@@ -188,12 +181,12 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
         Count c = classify(v);
         if (c.kind == CountKind::OutOfRange)
             throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
-                                 "= " + q(v) + " passes the 32767 test locations a data set can number");
+                                 "= " + Quoted(v) + " passes the 32767 test locations a data set can number");
         plan.locations = c.kind == CountKind::Whole && c.value > 0 ? c.value : 0;
         if (skipCounters && plan.locations > 0 &&
             existing(pddx::kDeflectionData, pddx::kNumberOfTestLocations) + plan.locations > 32767)
             throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
-                                 "= " + q(v) + ": added to the data set's test locations it passes 32767");
+                                 "= " + Quoted(v) + ": added to the data set's test locations it passes 32767");
     }
 
     // Drops of each location.
@@ -207,13 +200,13 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
             Count c = classify(v);
             if (c.kind == CountKind::OutOfRange)
                 throw PDDXCountError(path, section, pddx::kNumberOfDrops,
-                                     "= " + q(v) + " passes the 32767 drops a test location can number");
+                                     "= " + Quoted(v) + " passes the 32767 drops a test location can number");
             int n = c.kind == CountKind::Whole && c.value > 0 ? c.value : 0;
             plan.drops[static_cast<std::size_t>(i - 1)] = n;
             total += static_cast<std::size_t>(n);
             if (total > budget)
                 throw PDDXCountError(path, section, pddx::kNumberOfDrops,
-                                     "= " + q(v) + ": the drop counts ask for far more drops than the file holds");
+                                     "= " + Quoted(v) + ": the drop counts ask for far more drops than the file holds");
         }
     }
 
@@ -223,12 +216,12 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
         Count c = classify(v);
         if (c.kind == CountKind::OutOfRange)
             throw PDDXCountError(path, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
-                                 "= " + q(v) + " passes the 32767 calibration records a data set can number");
+                                 "= " + Quoted(v) + " passes the 32767 calibration records a data set can number");
         // The shared count takes the file's number as it stands; a negative one would be a
         // negative size for whoever lists the records.
         if (c.kind == CountKind::Whole && c.value < 0)
             throw PDDXCountError(path, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
-                                 "= " + q(v) + " is not a number of calibration records");
+                                 "= " + Quoted(v) + " is not a number of calibration records");
         if (c.kind == CountKind::Whole) {
             plan.calibrationsGiven = true;
             plan.calibrations = c.value;
@@ -236,7 +229,7 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
         if (skipCounters && plan.calibrations > 0 &&
             existing(pddx::kDeviceCalibration, pddx::kNumberCalibrations) + plan.calibrations > 32767)
             throw PDDXCountError(path, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
-                                 "= " + q(v) + ": added to the data set's calibration records it passes 32767");
+                                 "= " + Quoted(v) + ": added to the data set's calibration records it passes 32767");
     }
     return plan;
 }
