@@ -230,11 +230,7 @@ void frmKUSB::StartAcq() {
         device_.start();
         if (view_) view_->setCaptureActive(true);
     } catch (const acq::AcqError& e) {
-        plat::MessageBoxRequest box;
-        box.title = "OLE Automation Error";
-        box.text = errorReport(e);
-        box.buttons = plat::vbOKOnly;
-        plat::MsgBox(box);
+        showAutomationError(e);
         if (e.number() == kAutomationError) {
             try {
                 device_.clearError();
@@ -243,6 +239,14 @@ void frmKUSB::StartAcq() {
         }
         failCapture(e);
     }
+}
+
+void frmKUSB::showAutomationError(const acq::AcqError& e) {
+    plat::MessageBoxRequest box;
+    box.title = "OLE Automation Error";
+    box.text = errorReport(e);
+    box.buttons = plat::vbOKOnly;
+    plat::MsgBox(box);
 }
 
 void frmKUSB::failCapture(const acq::AcqError& e) {
@@ -261,10 +265,7 @@ void frmKUSB::service() {
     try {
         device_.service();
     } catch (const acq::AcqError& e) {
-        plat::MessageBoxRequest box;
-        box.title = "OLE Automation Error";
-        box.text = errorReport(e);
-        plat::MsgBox(box);
+        showAutomationError(e);
         failCapture(e);
     }
 }
@@ -275,10 +276,7 @@ void frmKUSB::BufferDone() {
         handleBuffer();
     } catch (const acq::AcqError& e) {
         // A buffer that cannot be handled ends the capture; the page stops waiting.
-        plat::MessageBoxRequest box;
-        box.title = "OLE Automation Error";
-        box.text = errorReport(e);
-        plat::MsgBox(box);
+        showAutomationError(e);
         failCapture(e);
     }
 }

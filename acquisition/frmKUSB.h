@@ -101,6 +101,7 @@ private:
     void handleBuffer();
     void failCapture(const acq::AcqError& e);
     std::string errorReport(const acq::AcqError& e);
+    void showAutomationError(const acq::AcqError& e);  // the "OLE Automation Error" box
     void logLine(const std::string& text);
     void logAppend(const std::string& text);
     void logStepError(const acq::AcqError& e);

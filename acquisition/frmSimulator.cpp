@@ -161,6 +161,13 @@ std::filesystem::path frmSimulator::sourceFolder(std::string& shown) const {
     return std::filesystem::path(text);
 }
 
+void frmSimulator::takeBlock(const std::vector<float>& block, const SampleBlockInfo& info) {
+    std::copy_n(block.begin(), info.count, simSamples_.begin());
+    simSampleCount_ = static_cast<std::int16_t>(info.count);
+    simMin_ = info.min;
+    simMax_ = info.max;
+}
+
 bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing) {
     std::string shown;
     const std::filesystem::path folder = sourceFolder(shown);
@@ -183,10 +190,7 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
                 reason = "The file holds no samples.";
                 return false;
             }
-            std::copy_n(block.begin(), info.count, simSamples_.begin());
-            simSampleCount_ = static_cast<std::int16_t>(info.count);
-            simMin_ = info.min;
-            simMax_ = info.max;
+            takeBlock(block, info);
             return true;
         } catch (const SimulationFileError& e) {
             reason = e.what();
@@ -228,10 +232,7 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
         }
         state_.InitialBurst(0) = values.initialBurstAverage;
         state_.InitialBurst(1) = values.initialBurstStdDev;
-        std::copy_n(block.begin(), values.block.count, simSamples_.begin());
-        simSampleCount_ = static_cast<std::int16_t>(values.block.count);
-        simMin_ = values.block.min;
-        simMax_ = values.block.max;
+        takeBlock(block, values.block);
         return true;
     } catch (const SimulationFileError& e) {
         reason = e.what();

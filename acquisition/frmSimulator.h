@@ -10,11 +10,13 @@
 #include "acquisition/AcquisitionPages.h"
 #include "acquisition/AcquisitionViews.h"
 #include "acquisition/BufferLibrary.h"
+#include "acquisition/SimulationFiles.h"
 
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct CalibState;
 
@@ -74,6 +76,8 @@ public:
     const std::string& txtFilename() const { return txtFilename_; }
 
 private:
+    // Takes a block read from a file as the samples to serve.
+    void takeBlock(const std::vector<float>& block, const SampleBlockInfo& info);
     void InitSimulator();
     void MakeRandom();
     bool LoadFile(std::string& failure);
