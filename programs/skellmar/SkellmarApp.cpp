@@ -27,6 +27,7 @@
 #include "shell/qt/frmShowFile.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <cstdio>
 
 namespace skellmar {
@@ -61,8 +62,35 @@ public:
     frmDAQ* daq = nullptr;
 };
 
+ProgramVersionInfo BuildVersion() {
+    ProgramVersionInfo v;
+    const QStringList parts = QStringLiteral(SKELLMAR_VERSION).split(QLatin1Char('.'));
+    auto number = [&parts](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
+    v.Major = number(0);
+    v.Minor = number(1);
+    v.Revision = number(2);
+    v.Comments = "FWD calibration";
+    return v;
+}
+
+void ApplyProgramVersion() {
+    const ProgramVersionInfo v = BuildVersion();
+    SetProgramVersion(v);
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(v.Major).arg(v.Minor).arg(v.Revision));
+}
+
+namespace {
+// The version is in place before any page loads (the start page shows it).
+int versionFirst() {
+    ApplyProgramVersion();
+    return 0;
+}
+}  // namespace
+
 SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
-    : state_(std::make_unique<CalibState>()),
+    : versionApplied_(versionFirst()),
+      state_(std::make_unique<CalibState>()),
       headerValues_(clone_),
       boardStop_(std::make_unique<BoardStop>()),
       ctx_{*state_, clone_, pages_, boardStop_.get()} {

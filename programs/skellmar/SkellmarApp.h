@@ -4,6 +4,7 @@
 // main() builds one and runs the event loop; the whole-program tests build one too.
 #include "acquisition/frmDAQ.h"
 #include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
 #include "calibdata/PageServices.h"
 #include "shell/Clone.h"
 #include "shell/ShellContext.h"
@@ -42,6 +43,7 @@ private:
     class AcqPages;
     class BoardStop;
 
+    int versionApplied_;
     std::unique_ptr<CalibState> state_;
     shell::Clone clone_;
     pages::Pages pages_;
@@ -53,6 +55,12 @@ private:
     std::unique_ptr<frmDAQ> daq_;
     std::unique_ptr<shell::frmMaster> master_;
 };
+
+// The program's own version ("1.0.0" with its comment text), from the build.
+ProgramVersionInfo BuildVersion();
+// Makes the build's version the program's: the calibration files' version and the
+// application's (QCoreApplication::applicationVersion, which the start page shows).
+void ApplyProgramVersion();
 
 // The whole program: the data folder, the one-instance lock (a second start ends at once),
 // the Qt services, the program object and the event loop. The exit code.

@@ -14,10 +14,12 @@
 #include "shell/ShellContext.h"
 #include "shell/qt/QtLayout.h"
 #endif
+#include "shell/qt/CommandButton.h"
 
 #include <QFont>
 #include <QWidget>
 #include <string>
+#include <type_traits>
 
 namespace shell {
 
@@ -42,11 +44,17 @@ public:
 
     // Creates a control at a design position and size (twips) with its layout letters and
     // font (the page's default font when none is given). container: a frame of the page,
-    // or the page itself when nullptr.
+    // or the page itself when nullptr. A QPushButton is made a CommandButton and a QLabel
+    // wraps its text, so that a caption longer than its control's width goes on to a
+    // further line instead of being cut.
     template <class W, class... Args>
     W* addControl(const char* name, int left, int top, int width, int height, const char* tag,
                   QWidget* container = nullptr, Args&&... args) {
-        auto* w = new W(std::forward<Args>(args)..., container ? container : this);
+        W* w = nullptr;
+        if constexpr (std::is_same_v<W, QPushButton>)
+            w = new CommandButton(std::forward<Args>(args)..., container ? container : this);
+        else
+            w = new W(std::forward<Args>(args)..., container ? container : this);
         initControl(w, name, left, top, width, height, tag);
         return w;
     }

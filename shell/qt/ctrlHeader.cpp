@@ -1,5 +1,7 @@
 #include "shell/qt/ctrlHeader.h"
 
+#include "shell/qt/CommandButton.h"
+
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "shell/Header.h"
@@ -56,7 +58,7 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
                                  arial(15.75, true), "WCXYD");
     lblProcedureName_ = make<QLabel>(this, "lblProcedureName", "Procedure Name", 3600, 600, 6840, 375,
                                      arial(12, true), "WCXYD");
-    cmdMainMenu_ = make<QPushButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, arial(12), "WCXYD");
+    cmdMainMenu_ = make<CommandButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, arial(12), "WCXYD");
     // The names come from files and the operator: shown as they are, never as markup.
     for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_, lblPageTitle_, lblProcedureName_}) {
         plat::setBackColor(l, pages::ColourWindowBackground);

@@ -1,5 +1,6 @@
 #include "shell/qt/frmAbout.h"
 
+#include "calibdata/CenterConfig.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
@@ -40,12 +41,13 @@ void setTextColour(QWidget* w, pages::Colour colour) {
     w->setPalette(pal);
 }
 
-// "Version 1.2.3  comment" from the application's version ("1.2.3"), each number plain.
+// "Version 1.2.3  comment" from the application's version ("1.2.3"), each number plain,
+// and the comment text of the program's version information.
 std::string versionText() {
     const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
     auto number = [&parts](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
     return "Version " + std::to_string(number(0)) + "." + std::to_string(number(1)) + "." + std::to_string(number(2)) +
-           "  Falling Weight Deflectometer calibration";
+           "  " + ProgramVersion().Comments;
 }
 
 constexpr const char* kAcknowledgement =

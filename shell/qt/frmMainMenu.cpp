@@ -64,22 +64,22 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     cmdRefCalDefAccel_ = button("cmdRefCalDefAccel", "Calibrate &Deflection Sensors", 360, 1560, 2295, 855, fraAnnual_);
     cmdFWDDoc_ = button("cmdFWDDoc", "Results && &Certification", 2880, 1560, 2295, 855, fraAnnual_);
 
-    fraReference_ = addControl<QGroupBox>("fraReference", 6240, 1320, 2655, 1335, kTag, nullptr,
+    fraReference_ = addControl<QGroupBox>("fraReference", 6240, 1320, 3480, 1335, kTag, nullptr,
                                           QStringLiteral("Calibrate Reference Device"));
     fraReference_->setFont(arial(12, true));
-    cmdCalAccelerometer_ = button("cmdCalAccelerometer", "&Accelerometer", 360, 480, 1935, 615, fraReference_);
+    cmdCalAccelerometer_ = button("cmdCalAccelerometer", "&Accelerometer", 360, 480, 2760, 615, fraReference_);
 
-    fraMonthly_ = addControl<QGroupBox>("fraMonthly", 6240, 2760, 2655, 1335, kTag, nullptr,
+    fraMonthly_ = addControl<QGroupBox>("fraMonthly", 6240, 2760, 3480, 1335, kTag, nullptr,
                                         QStringLiteral("Monthly Relative Calibration"));
     fraMonthly_->setFont(arial(12, true));
-    cmdRelativeCal_ = button("cmdRelativeCal", "Perform &Relative Calibration", 360, 480, 1935, 735, fraMonthly_);
+    cmdRelativeCal_ = button("cmdRelativeCal", "Perform &Relative Calibration", 360, 480, 2760, 735, fraMonthly_);
     cmdRelativeCal_->setEnabled(false);
 
-    cmdVelkorner_ = button("cmdVelkorner", "&Velkorner", 9360, 1440, 1815, 615, nullptr);
+    cmdVelkorner_ = button("cmdVelkorner", "&Velkorner", 9960, 1440, 1815, 615, nullptr);
     cmdVelkorner_->hide();
-    cmdQuit_ = button("cmdQuit", "&Quit", 9360, 7440, 1815, 615, nullptr);
+    cmdQuit_ = button("cmdQuit", "&Quit", 9960, 7440, 1815, 615, nullptr);
 
-    fraStatus_ = addControl<QGroupBox>("fraStatus", 360, 4320, 8535, 3735, kTag, nullptr,
+    fraStatus_ = addControl<QGroupBox>("fraStatus", 360, 4320, 9360, 3735, kTag, nullptr,
                                        QStringLiteral("FWD Calibration Status"));
     fraStatus_->setFont(arial(12, true));
     const char* statusCaptions[] = {"Certification: ", "Load Cell: ", "Deflection Sensors: "};

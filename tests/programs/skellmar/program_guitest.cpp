@@ -1,6 +1,7 @@
 // The whole calibration program in review mode: start, start a calibration, the main
 // menu, the setup page and back, quit; and a screenshot of the main window with the start
 // page in front.
+#include "calibdata/CenterConfig.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
 #include "programs/skellmar/SkellmarApp.h"
@@ -74,6 +75,16 @@ TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
     EXPECT_FALSE(control<QWidget>("frmSetup", "txtSimDataLocation")->isHidden());
     EXPECT_TRUE(control<QAbstractButton>("frmSetup", "optAutoPrint_1")->isChecked());
     EXPECT_TRUE(control<QAbstractButton>("frmRelative", "optAutoPrint_1")->isChecked());
+}
+
+TEST_F(ProgramTest, TheProgramsVersionIsTheBuildsEverywhere) {
+    const ProgramVersionInfo& v = ProgramVersion();
+    EXPECT_EQ(v.Major, 1);
+    EXPECT_EQ(v.Minor, 0);
+    EXPECT_EQ(v.Revision, 0);
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(SKELLMAR_TEST_VERSION));
+    EXPECT_EQ(QStringLiteral("%1.%2.%3").arg(v.Major).arg(v.Minor).arg(v.Revision), QCoreApplication::applicationVersion());
+    EXPECT_EQ(control<QLabel>("frmAbout", "lblVersion")->text().toStdString(), VersionText(v));
 }
 
 TEST_F(ProgramTest, MenusAtStart) {
