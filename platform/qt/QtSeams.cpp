@@ -284,6 +284,7 @@ void paintJob(QPrinter& printer, const PrintJob& job, const QString& where) {
 void QtPrinterService::print(const PrintJob& job) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(toQString(job.title));
+    printer.setPageOrientation(job.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (pdfPath_.empty()) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) throw std::runtime_error("No printer is installed.");

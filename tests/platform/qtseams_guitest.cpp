@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -337,6 +338,34 @@ TEST(PdfPrinter, WritesOnePdfPagePerPageOfTheJob) {
     EXPECT_EQ(countPdfPages(pdf), 2);
     // nothing but the target is left in the folder
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+}
+
+// The page's width and height from the first page box of a PDF; {0, 0} when there is none.
+std::pair<double, double> pdfPageSize(const QByteArray& pdf) {
+    const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)"));
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(pdf));
+    if (!m.hasMatch()) return {0, 0};
+    return {m.captured(3).toDouble() - m.captured(1).toDouble(), m.captured(4).toDouble() - m.captured(2).toDouble()};
+}
+
+TEST(PdfPrinter, PrintsInTheJobsOrientation) {
+    for (const bool portrait : {true, false}) {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("report.pdf").toStdString();
+        auto printer = plat::QtPrinterService::pdfFile(path);
+        plat::PrintJob job;
+        job.portrait = portrait;
+        job.pages = {{"Load Cell Calibration"}};
+        printer.print(job);
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const auto [width, height] = pdfPageSize(f.readAll());
+        ASSERT_GT(width, 0) << portrait;
+        if (portrait)
+            EXPECT_LT(width, height);
+        else
+            EXPECT_GT(width, height);
+    }
 }
 
 TEST(PdfPrinter, UnwritableFolderIsAnError) {
