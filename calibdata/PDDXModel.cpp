@@ -1,5 +1,7 @@
 #include "calibdata/PDDXModel.h"
 
+#include "platform/Text1252.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -40,30 +42,12 @@ PDDXOverflowError::PDDXOverflowError(std::string_view key, std::string_view text
 namespace pddx {
 
 namespace {
-inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(static_cast<unsigned char>(a[i])) != foldAscii(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
+bool EqualNoCase(std::string_view a, std::string_view b) { return plat::equalsNoCase(a, b); }
 
-std::size_t HashNoCase(std::string_view s) {
-    // FNV-1a over the folded bytes.
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : s) {
-        h ^= foldAscii(static_cast<unsigned char>(c));
-        h *= 1099511628211ull;
-    }
-    // Mix the high bits down: the tables index by the low bits.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return static_cast<std::size_t>(h);
-}
+std::size_t HashNoCase(std::string_view s) { return static_cast<std::size_t>(plat::hashNoCase(s)); }
 
 std::string NumberText(long long n) { return std::to_string(n); }
 

@@ -16,7 +16,6 @@ namespace plat {
 
 namespace {
 
-inline unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view s) {
@@ -31,26 +30,6 @@ std::string_view unquoted(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         return v.substr(1, v.size() - 2);
     return v;
-}
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-std::uint64_t hashNoCase(std::string_view s) {
-    // FNV-1a over the folded bytes, the high bits mixed down: tables index by the low bits.
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : s) {
-        h ^= fold(static_cast<unsigned char>(c));
-        h *= 1099511628211ull;
-    }
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 33;
-    return h;
 }
 
 // Hash of a key alone (entries of one section compare it first); never 0.
@@ -92,7 +71,7 @@ void forEachLine(std::string_view text, F&& f) {
 std::size_t IniFile::NoCaseHash::operator()(std::string_view s) const {
     return static_cast<std::size_t>(hashNoCase(s));
 }
-bool IniFile::NoCaseEq::operator()(std::string_view a, std::string_view b) const { return sameNoCase(a, b); }
+bool IniFile::NoCaseEq::operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }
 
 IniFile IniFile::parse(std::string_view bytes) { return adopt(std::string(bytes)); }
 
@@ -214,7 +193,7 @@ const IniFile::Entry* IniFile::hashFind(SectionId section, std::uint32_t h, std:
     for (std::size_t i = sh & mask; slots_[i].hash; i = (i + 1) & mask) {
         if (slots_[i].hash != sh) continue;
         const Entry& e = entries_[slots_[i].entry];
-        if (e.hash == h && e.section == section && sameNoCase(keyOf(e), key)) return &e;
+        if (e.hash == h && e.section == section && equalsNoCase(keyOf(e), key)) return &e;
     }
     return nullptr;
 }
@@ -228,7 +207,7 @@ void IniFile::insertEntry(SectionId section, std::string_view key, std::string_v
     } else {
         for (std::size_t k = info.first; k < info.first + info.count; ++k) {
             const Entry& e = entries_[k];
-            if (e.hash == h && sameNoCase(keyOf(e), key)) return;
+            if (e.hash == h && equalsNoCase(keyOf(e), key)) return;
         }
     }
     const char* base = bytes().data();
@@ -255,7 +234,7 @@ const IniFile::Entry* IniFile::findEntry(SectionId section, std::string_view key
     auto scan = [&](std::size_t from, std::size_t to) -> const Entry* {
         for (std::size_t k = from; k < to; ++k) {
             const Entry& e = entries_[k];
-            if (e.hash == h && sameNoCase(keyOf(e), key)) {
+            if (e.hash == h && equalsNoCase(keyOf(e), key)) {
                 hint_.at.store(k + 1, std::memory_order_relaxed);
                 return &e;
             }

@@ -29,7 +29,26 @@ std::string utf8ToCp1252(std::string_view utf8);
 // Classic string helpers used throughout (byte-wise, ASCII case folding).
 std::string toUpper(std::string_view s);
 std::string toLower(std::string_view s);
-bool equalsNoCase(std::string_view a, std::string_view b);
+// ASCII case folding, the one rule every case-insensitive name look-up uses.
+inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(static_cast<unsigned char>(a[i])) != foldAscii(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+// FNV-1a over the folded bytes, the high bits mixed down: hash tables index by the low bits.
+inline std::uint64_t hashNoCase(std::string_view s) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : s) {
+        h ^= foldAscii(static_cast<unsigned char>(c));
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return h;
+}
 std::string trim(std::string_view s);   // blanks and tabs
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);

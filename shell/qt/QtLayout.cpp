@@ -103,4 +103,11 @@ std::vector<std::shared_ptr<LayoutControl>> WidgetLayoutContainer::controls() {
     return out;
 }
 
+QFont designFont(const char* family, double points, bool bold) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
 }  // namespace shell

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 // The proportional layout (shell/RSLayout.h) on Qt widgets. Positions are in twips, the
 // units of the page designs: 15 twips to a pixel at 96 dots per inch. A widget's layout
 // letters are its "Tag" property (setTag). A widget marked as a layout root (setLayoutRoot:
@@ -58,5 +59,8 @@ public:
 private:
     QPointer<QWidget> root_;
 };
+
+// A font as the page designs give it: a family and a size in points.
+QFont designFont(const char* family, double points, bool bold = false);
 
 }  // namespace shell

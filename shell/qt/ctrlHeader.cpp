@@ -15,13 +15,6 @@ namespace shell {
 
 namespace {
 
-QFont arial(double points, bool bold = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 template <class W>
 W* make(QWidget* parent, const char* name, const char* text, int l, int t, int w, int h, const QFont& font,
         const char* tag) {
@@ -51,14 +44,14 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("ctrlHeader"));
     plat::setBackColor(this, pages::ColourWindowBackground);
 
-    lblBoardName_ = make<QLabel>(this, "lblBoardName", "DAQ Board", 0, 0, 2400, 240, arial(9.75), "LTXYWDC");
-    lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, arial(9.75), "LTXYWDC");
-    lblFWDName_ = make<QLabel>(this, "lblFWDName", "FWD Name", 0, 645, 1020, 240, arial(9.75), "LTXYWDC");
+    lblBoardName_ = make<QLabel>(this, "lblBoardName", "DAQ Board", 0, 0, 2400, 240, designFont("Arial", 9.75), "LTXYWDC");
+    lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, designFont("Arial", 9.75), "LTXYWDC");
+    lblFWDName_ = make<QLabel>(this, "lblFWDName", "FWD Name", 0, 645, 1020, 240, designFont("Arial", 9.75), "LTXYWDC");
     lblPageTitle_ = make<QLabel>(this, "lblPageTitle", "Page Title Goes Here", 3600, 0, 6600, 495,
-                                 arial(15.75, true), "WCXYD");
+                                 designFont("Arial", 15.75, true), "WCXYD");
     lblProcedureName_ = make<QLabel>(this, "lblProcedureName", "Procedure Name", 3600, 600, 6840, 375,
-                                     arial(12, true), "WCXYD");
-    cmdMainMenu_ = make<CommandButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, arial(12), "WCXYD");
+                                     designFont("Arial", 12, true), "WCXYD");
+    cmdMainMenu_ = make<CommandButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, designFont("Arial", 12), "WCXYD");
     // The names come from files and the operator: shown as they are, never as markup.
     for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_, lblPageTitle_, lblProcedureName_}) {
         plat::setBackColor(l, pages::ColourWindowBackground);

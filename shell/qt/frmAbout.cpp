@@ -28,13 +28,6 @@ constexpr const char* kTag = "WCXYD";
 constexpr pages::Colour kDarkRed = 0x0000C0;   // red 192
 constexpr pages::Colour kDarkBlue = 0xC00000;  // blue 192
 
-QFont makeFont(const char* family, double points, bool bold = false) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 void setTextColour(QWidget* w, pages::Colour colour) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, plat::basicColor(colour));
@@ -66,58 +59,58 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
     plat::setBackColor(image, 0xE0D0B0);
 
     lblTitle_ = addControl<QLabel>("Label2(0)", 3480, 0, 6135, 735, kTag, nullptr, QStringLiteral("Skellmar"));
-    lblTitle_->setFont(makeFont("Arial Black", 27.75));
+    lblTitle_->setFont(designFont("Arial Black", 27.75));
     setTextColour(lblTitle_, kDarkRed);
     lblTitle_->setAlignment(Qt::AlignCenter);
     lblSubtitle_ = addControl<QLabel>("Label2(1)", 2280, 720, 9015, 375, kTag, nullptr,
                                       QStringLiteral("A program for calibration of Falling Weight Deflectometers"));
-    lblSubtitle_->setFont(makeFont("Arial Narrow", 15.75, true));
+    lblSubtitle_->setFont(designFont("Arial Narrow", 15.75, true));
     setTextColour(lblSubtitle_, kDarkBlue);
     lblSubtitle_->setAlignment(Qt::AlignCenter);
     lblReviewMode_ = addControl<QLabel>("Label1", 4440, 1200, 5055, 615, kTag, nullptr, QStringLiteral("Review Mode"));
-    lblReviewMode_->setFont(makeFont("Arial", 24));
+    lblReviewMode_->setFont(designFont("Arial", 24));
     setTextColour(lblReviewMode_, kDarkRed);
     lblReviewMode_->setAlignment(Qt::AlignCenter);
     lblReviewMode_->hide();
 
     frmCenterCal_ = addControl<QGroupBox>("frmCenterCal", 360, 1920, 4935, 1335, kTag, nullptr,
                                           QStringLiteral("Annual Operations"));
-    frmCenterCal_->setFont(makeFont("Arial", 12, true));
+    frmCenterCal_->setFont(designFont("Arial", 12, true));
     frmCenterCal_->setAutoFillBackground(true);
     plat::setBackColor(frmCenterCal_, pages::ColourWindowBackground);
     cmdStartNewCal_ = addControl<QPushButton>("cmdStartNewCal", 360, 480, 1815, 615, kTag, frmCenterCal_,
                                               QStringLiteral("Start &New Calibration"));
-    cmdStartNewCal_->setFont(makeFont("Arial", 12));
+    cmdStartNewCal_->setFont(designFont("Arial", 12));
     cmdReadCalCenterA_ = addControl<QPushButton>("cmdReadCalCenterA", 2400, 480, 2175, 612, kTag, frmCenterCal_,
                                                  QStringLiteral("&Update FWD Cal Center Configuration"));
-    cmdReadCalCenterA_->setFont(makeFont("Arial", 11.25));
+    cmdReadCalCenterA_->setFont(designFont("Arial", 11.25));
 
     fraFieldCal_ = addControl<QGroupBox>("fraFieldCal", 5520, 1920, 2535, 1335, kTag, nullptr,
                                          QStringLiteral("Monthly Operations"));
-    fraFieldCal_->setFont(makeFont("Arial", 12, true));
+    fraFieldCal_->setFont(designFont("Arial", 12, true));
     fraFieldCal_->setAutoFillBackground(true);
     plat::setBackColor(fraFieldCal_, pages::ColourWindowBackground);
     cmdRelativeCal_ = addControl<QPushButton>("cmdRelativeCal", 360, 480, 1815, 615, kTag, fraFieldCal_,
                                               QStringLiteral("Relative &Calibration"));
-    cmdRelativeCal_->setFont(makeFont("Arial", 12));
+    cmdRelativeCal_->setFont(designFont("Arial", 12));
 
     fraInterimCals_ = addControl<QGroupBox>("fraInterimCals", 360, 3720, 7695, 2415, kTag, nullptr,
                                             QStringLiteral("Available Interim Calibrations"));
-    fraInterimCals_->setFont(makeFont("Arial", 12, true));
+    fraInterimCals_->setFont(designFont("Arial", 12, true));
     fraInterimCals_->setAutoFillBackground(true);
     plat::setBackColor(fraInterimCals_, pages::ColourWindowBackground);
     lblSelect_ = addControl<QLabel>(
         "Label2(4)", 120, 240, 3735, 615, kTag, fraInterimCals_,
         QStringLiteral("Select an interim calibration from the list. Then open or delete as applicable."));
-    lblSelect_->setFont(makeFont("Arial Narrow", 12));
+    lblSelect_->setFont(designFont("Arial Narrow", 12));
     lblSelect_->setWordWrap(true);
     cmdOpenInterimCal_ = addControl<QPushButton>("cmdOpenInterimCal", 3840, 240, 1815, 615, kTag, fraInterimCals_,
                                                  QStringLiteral("&Open Interim Calibration"));
-    cmdOpenInterimCal_->setFont(makeFont("Arial", 12));
+    cmdOpenInterimCal_->setFont(designFont("Arial", 12));
     cmdOpenInterimCal_->setEnabled(false);
     cmdDeleteInterim_ = addControl<QPushButton>("cmdDeleteInterim", 5760, 240, 1815, 615, kTag, fraInterimCals_,
                                                 QStringLiteral("&Delete Interim Calibration"));
-    cmdDeleteInterim_->setFont(makeFont("Arial", 12));
+    cmdDeleteInterim_->setFont(designFont("Arial", 12));
     cmdDeleteInterim_->setEnabled(false);
     grdInterim_ = addControl<QTableWidget>("grdInterim", 120, 960, 7455, 1335, kTag, fraInterimCals_);
     grdInterim_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -126,15 +119,15 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
     fraInterimCals_->hide();
 
     lblAcknowledgement_ = addControl<QLabel>("Label2(2)", 8160, 4200, 3015, 1815, kTag);
-    lblAcknowledgement_->setFont(makeFont("Arial Narrow", 12, true));
+    lblAcknowledgement_->setFont(designFont("Arial Narrow", 12, true));
     setTextColour(lblAcknowledgement_, kDarkBlue);
     lblAcknowledgement_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblCredit_ = addControl<QLabel>("Label2(3)", 3840, 6240, 7335, 375, kTag, nullptr, plat::toQString(kCredit));
-    lblCredit_->setFont(makeFont("Arial Narrow", 14.25, true));
+    lblCredit_->setFont(designFont("Arial Narrow", 14.25, true));
     setTextColour(lblCredit_, kDarkRed);
     lblCredit_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVersion_ = addControl<QLabel>("lblVersion", 3480, 6720, 7095, 375, kTag);
-    lblVersion_->setFont(makeFont("Arial", 15.75, true));
+    lblVersion_->setFont(designFont("Arial", 15.75, true));
 
     tmrShowTime_ = new QTimer(this);
     tmrShowTime_->setObjectName(QStringLiteral("tmrShowTime"));

@@ -16,13 +16,6 @@ namespace shell {
 
 namespace {
 
-QFont arial(double points, bool bold = false) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 void applyLook(QLabel* label, const LabelLook& look) {
     label->setText(plat::toQString(look.text));
     plat::setBackColor(label, look.backColor);
@@ -40,23 +33,23 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     plat::setBackColor(this, pages::ColourWindowBackground);
 
     lblPageTitle_ = addControl<QLabel>("lblPageTitle", 3000, 120, 6000, 495, kTag, nullptr, QStringLiteral("FWD Calibration"));
-    lblPageTitle_->setFont(arial(15.75, true));
+    lblPageTitle_->setFont(designFont("Arial", 15.75, true));
     lblPageTitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblProcedureName_ = addControl<QLabel>("lblProcedureName", 3000, 660, 6000, 375, kLabelTag, nullptr,
                                            QStringLiteral("Main Menu"));
-    lblProcedureName_->setFont(arial(12, true));
+    lblProcedureName_->setFont(designFont("Arial", 12, true));
     lblProcedureName_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblBoardName_ = addControl<QLabel>("lblBoardName", 120, 60, 2835, 270, kLabelTag, nullptr, QStringLiteral("Board Name"));
     lblFWDOwner_ = addControl<QLabel>("lblFWDOwner", 120, 375, 2835, 270, kLabelTag, nullptr, QStringLiteral("FWD Owner"));
     lblFWDName_ = addControl<QLabel>("lblFWDName", 120, 690, 2835, 270, kLabelTag, nullptr, QStringLiteral("FWD Name"));
-    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) l->setFont(arial(9.75));
+    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) l->setFont(designFont("Arial", 9.75));
 
     fraAnnual_ = addControl<QGroupBox>("fraAnnual", 360, 1320, 5535, 2775, kTag, nullptr,
                                        QStringLiteral("Annual FWD Calibration"));
-    fraAnnual_->setFont(arial(12, true));
+    fraAnnual_->setFont(designFont("Arial", 12, true));
     auto button = [this](const char* name, const char* text, int l, int t, int w, int h, QWidget* in) {
         auto* b = addControl<QPushButton>(name, l, t, w, h, kTag, in, plat::toQString(text));
-        b->setFont(arial(12));
+        b->setFont(designFont("Arial", 12));
         return b;
     };
     cmdEditSetup_ = button("cmdEditSetup", "&Edit Setup Data", 360, 480, 2295, 855, fraAnnual_);
@@ -66,12 +59,12 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
 
     fraReference_ = addControl<QGroupBox>("fraReference", 6240, 1320, 3480, 1335, kTag, nullptr,
                                           QStringLiteral("Calibrate Reference Device"));
-    fraReference_->setFont(arial(12, true));
+    fraReference_->setFont(designFont("Arial", 12, true));
     cmdCalAccelerometer_ = button("cmdCalAccelerometer", "&Accelerometer", 360, 480, 2760, 615, fraReference_);
 
     fraMonthly_ = addControl<QGroupBox>("fraMonthly", 6240, 2760, 3480, 1335, kTag, nullptr,
                                         QStringLiteral("Monthly Relative Calibration"));
-    fraMonthly_->setFont(arial(12, true));
+    fraMonthly_->setFont(designFont("Arial", 12, true));
     cmdRelativeCal_ = button("cmdRelativeCal", "Perform &Relative Calibration", 360, 480, 2760, 735, fraMonthly_);
     cmdRelativeCal_->setEnabled(false);
 
@@ -81,7 +74,7 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
 
     fraStatus_ = addControl<QGroupBox>("fraStatus", 360, 4320, 9360, 3735, kTag, nullptr,
                                        QStringLiteral("FWD Calibration Status"));
-    fraStatus_->setFont(arial(12, true));
+    fraStatus_->setFont(designFont("Arial", 12, true));
     const char* statusCaptions[] = {"Certification: ", "Load Cell: ", "Deflection Sensors: "};
     const int rowTop[] = {420, 1020, 1860};
     const int rowHeight[] = {495, 735, 1695};
@@ -91,10 +84,10 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
         const std::string name = "lblStatus(" + std::to_string(i) + ")";
         auto* l = addControl<QLabel>(name.c_str(), 120, rowTop[i] + 60, 2295, 300, kTag, fraStatus_,
                                      QString::fromLatin1(statusCaptions[i]));
-        l->setFont(arial(11.25, true));
+        l->setFont(designFont("Arial", 11.25, true));
         l->setAlignment(Qt::AlignRight | Qt::AlignTop);
         auto* box = addControl<QPlainTextEdit>(boxNames[i], 2520, rowTop[i], 5775, rowHeight[i], kTag, fraStatus_);
-        box->setFont(arial(11.25));
+        box->setFont(designFont("Arial", 11.25));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         *boxes[i] = box;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* kTag = "WCXYD";
 
-QFont arial(double points) {
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    return f;
-}
-
 }  // namespace
 
 frmShowFile::frmShowFile(ShellContext& ctx, QWidget* parent)
@@ -28,17 +22,17 @@ frmShowFile::frmShowFile(ShellContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("Template"));
     addHeader("Important Message");
     txtMessage_ = addControl<QPlainTextEdit>("txtMessage", 360, 1200, 11280, 975, kTag);
-    txtMessage_->setFont(arial(12));
+    txtMessage_->setFont(designFont("Arial", 12));
     txtMessage_->setReadOnly(true);
     txtMessage_->setPlainText(QStringLiteral("txtMessage"));
     rtbMessage_ = addControl<QTextEdit>("rtbMessage", 360, 2280, 11280, 5055, kTag);
     rtbMessage_->setReadOnly(true);
     rtbMessage_->setPlainText(QStringLiteral("rtbMessage"));
     cmdNext_ = addControl<QPushButton>("cmdNext", 8040, 7560, 1695, 615, kTag, nullptr, QStringLiteral("&Next"));
-    cmdNext_->setFont(arial(12));
+    cmdNext_->setFont(designFont("Arial", 12));
     cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 9945, 7560, 1695, 615, kTag, nullptr,
                                            QStringLiteral("&Main Menu"));
-    cmdMainMenu_->setFont(arial(12));
+    cmdMainMenu_->setFont(designFont("Arial", 12));
     connect(cmdNext_, &QPushButton::clicked, this, &frmShowFile::cmdNext_Click);
     connect(cmdMainMenu_, &QPushButton::clicked, this, &frmShowFile::cmdMainMenu_Click);
 }
