@@ -8,6 +8,7 @@
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
+#include "tests/programs/skellmar/ProgramFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <QAbstractButton>
@@ -58,24 +59,12 @@ QString misfit(QWidget* w) {
     return {};
 }
 
-class PageText : public testing::Test {
+class PageText : public skmtest::ProgramFixture {
 protected:
-    skmtest::TempDir data;
-    skmtest::TempDir bin;
-    plat::ScopedFakeSeams seams;
-    std::unique_ptr<skellmar::SkellmarApp> app;
-
     void SetUp() override {
-        ::unsetenv("SKELLMAR_DAQ_DEVICE");
-        std::ofstream(bin.path() / "Velkorn") << "converter";
-        lifecycle::SetExecutableFolder(bin.path());
-        app = std::make_unique<skellmar::SkellmarApp>(data.path());
+        startProgram();
         app->master().showNormal();
         QApplication::processEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        lifecycle::SetExecutableFolder({});
     }
 
     shell::PageHost& host() { return *app->master().host(); }

@@ -8,6 +8,7 @@
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
+#include "tests/programs/skellmar/ProgramFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
@@ -24,24 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProgramTest : public testing::Test {
+class ProgramTest : public skmtest::ProgramFixture {
 protected:
-    skmtest::TempDir data;
-    skmtest::TempDir bin;
-    plat::ScopedFakeSeams seams;
-    std::unique_ptr<skellmar::SkellmarApp> app;
-
     void SetUp() override {
-        ::unsetenv("SKELLMAR_DAQ_DEVICE");
-        std::ofstream(bin.path() / "Velkorn") << "converter";
-        lifecycle::SetExecutableFolder(bin.path());
         plat::setAppTitle("Skellmar");
-        app = std::make_unique<skellmar::SkellmarApp>(data.path());
+        startProgram();
         QApplication::processEvents();
-    }
-    void TearDown() override {
-        app.reset();
-        lifecycle::SetExecutableFolder({});
     }
 
     QString front() const { return app->master().host()->frontPageName(); }
