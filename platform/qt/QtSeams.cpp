@@ -36,13 +36,13 @@ QString lines(const std::string& text) {
     return s;
 }
 
-struct ButtonSpec {
+struct ButtonDef {
     const char* name;
     const char* caption;
     int answer;
 };
 
-std::vector<ButtonSpec> buttonSet(int buttons) {
+std::vector<ButtonDef> buttonSet(int buttons) {
     switch (buttons) {
     case vbOKCancel: return {{"cmdOK", "OK", vbOK}, {"cmdCancel", "Cancel", vbCancel}};
     case vbAbortRetryIgnore:
@@ -88,12 +88,12 @@ MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    const auto specs = buttonSet(request.buttons);
-    for (const ButtonSpec& spec : specs) {
-        auto* b = new QPushButton(QString::fromLatin1(spec.caption), this);
-        b->setObjectName(QString::fromLatin1(spec.name));
+    const auto defs = buttonSet(request.buttons);
+    for (const ButtonDef& button : defs) {
+        auto* b = new QPushButton(QString::fromLatin1(button.caption), this);
+        b->setObjectName(QString::fromLatin1(button.name));
         b->setAutoDefault(true);
-        const int answer = spec.answer;
+        const int answer = button.answer;
         connect(b, &QPushButton::clicked, this, [this, answer] { answerWith(answer); });
         buttons_.push_back(b);
         answers_.push_back(answer);
