@@ -28,6 +28,13 @@ constexpr const char* kTag = "WCXYD";
 constexpr pages::Colour kDarkRed = 0x0000C0;   // red 192
 constexpr pages::Colour kDarkBlue = 0xC00000;  // blue 192
 
+// The start page's frames: bold 12-point captions on the window colour, over the picture.
+void styleFrame(QGroupBox* frame) {
+    frame->setFont(designFont("Arial", 12, true));
+    frame->setAutoFillBackground(true);
+    plat::setBackColor(frame, pages::ColourWindowBackground);
+}
+
 void setTextColour(QWidget* w, pages::Colour colour) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, plat::basicColor(colour));
@@ -75,9 +82,7 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
 
     frmCenterCal_ = addControl<QGroupBox>("frmCenterCal", 360, 1920, 4935, 1335, kTag, nullptr,
                                           QStringLiteral("Annual Operations"));
-    frmCenterCal_->setFont(designFont("Arial", 12, true));
-    frmCenterCal_->setAutoFillBackground(true);
-    plat::setBackColor(frmCenterCal_, pages::ColourWindowBackground);
+    styleFrame(frmCenterCal_);
     cmdStartNewCal_ = addControl<QPushButton>("cmdStartNewCal", 360, 480, 1815, 615, kTag, frmCenterCal_,
                                               QStringLiteral("Start &New Calibration"));
     cmdStartNewCal_->setFont(designFont("Arial", 12));
@@ -87,18 +92,14 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
 
     fraFieldCal_ = addControl<QGroupBox>("fraFieldCal", 5520, 1920, 2535, 1335, kTag, nullptr,
                                          QStringLiteral("Monthly Operations"));
-    fraFieldCal_->setFont(designFont("Arial", 12, true));
-    fraFieldCal_->setAutoFillBackground(true);
-    plat::setBackColor(fraFieldCal_, pages::ColourWindowBackground);
+    styleFrame(fraFieldCal_);
     cmdRelativeCal_ = addControl<QPushButton>("cmdRelativeCal", 360, 480, 1815, 615, kTag, fraFieldCal_,
                                               QStringLiteral("Relative &Calibration"));
     cmdRelativeCal_->setFont(designFont("Arial", 12));
 
     fraInterimCals_ = addControl<QGroupBox>("fraInterimCals", 360, 3720, 7695, 2415, kTag, nullptr,
                                             QStringLiteral("Available Interim Calibrations"));
-    fraInterimCals_->setFont(designFont("Arial", 12, true));
-    fraInterimCals_->setAutoFillBackground(true);
-    plat::setBackColor(fraInterimCals_, pages::ColourWindowBackground);
+    styleFrame(fraInterimCals_);
     lblSelect_ = addControl<QLabel>(
         "Label2(4)", 120, 240, 3735, 615, kTag, fraInterimCals_,
         QStringLiteral("Select an interim calibration from the list. Then open or delete as applicable."));

@@ -1,5 +1,6 @@
 // The start page: the list of interim calibrations, selecting, opening and deleting one,
 // starting a new calibration or a review, and reading an updated center configuration.
+#include "tests/shell/PageFixture.h"
 #include "tests/support/RecordingPages.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
@@ -34,15 +35,8 @@ std::string interimText(const std::string& endDate, const std::string& owner, co
            "\r\nDeviceSerialNumber=" + serial + "\r\n";
 }
 
-class AboutTest : public testing::Test {
+class AboutTest : public skmtest::PageFixture {
 protected:
-    plat::ScopedFakeSeams seams;
-    skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    shell::Clone clone;
-    skmtest::RecordingPages fakes;
-    shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
-    shell::PageHost host;
     shell::frmAbout* about = nullptr;
     shell::Page* other = nullptr;
 

@@ -1,5 +1,6 @@
 // The main menu page: its buttons set the procedure and step and call the next page; its
 // status panel and labels are rebuilt from the shared state each time it comes forward.
+#include "tests/shell/PageFixture.h"
 #include "tests/support/RecordingPages.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
@@ -19,14 +20,8 @@ using skmtest::Log;
 
 namespace {
 
-class MainMenuTest : public testing::Test {
+class MainMenuTest : public skmtest::PageFixture {
 protected:
-    plat::ScopedFakeSeams seams;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    shell::Clone clone;
-    skmtest::RecordingPages fakes;
-    shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
-    shell::PageHost host;
     shell::frmMainMenu* menu = nullptr;
     shell::Page* other = nullptr;
 

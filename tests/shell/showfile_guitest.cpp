@@ -1,5 +1,6 @@
 // The important message page: its title, the message and a rich-text file, the error text
 // when the file cannot be read, and its two buttons.
+#include "tests/shell/PageFixture.h"
 #include "tests/support/RecordingPages.h"
 #include "platform/FakeSeams.h"
 #include "shell/qt/PageHost.h"
@@ -22,15 +23,8 @@ using skmtest::Log;
 
 namespace {
 
-class ShowFileTest : public testing::Test {
+class ShowFileTest : public skmtest::PageFixture {
 protected:
-    plat::ScopedFakeSeams seams;
-    skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    shell::Clone clone;
-    skmtest::RecordingPages fakes;
-    shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
-    shell::PageHost host;
     shell::frmShowFile* page = nullptr;
 
     void SetUp() override {
