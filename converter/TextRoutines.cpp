@@ -96,7 +96,7 @@ std::string UnitName(std::string_view text) {
         {"KGF", "kilogram-force"}, {"\xB0""F", "Fahrenheit"}, {"F", "Fahrenheit"}, {"\xB0""C", "Celsius"},
         {"C", "Celsius"},         {"HZ", "Hertz"},         {"MILS", "mil"},
     };
-    const std::string upper = plat::toUpper(text);
+    const std::string upper = plat::toUpper1252(text);
     for (const Unit& u : units)
         if (upper == u.key) return std::string(u.name);
     return std::string(text);
@@ -111,7 +111,7 @@ std::string DecimalPoint(std::string_view text) {
 bool ContainsText(std::string_view keyword, std::string_view line) {
     if (keyword.empty()) return true;
     if (keyword.size() > line.size()) return false;
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    auto fold = [](char c) { return plat::upper1252(static_cast<unsigned char>(c)); };
     return std::search(line.begin(), line.end(), keyword.begin(), keyword.end(),
                        [&](char a, char b) { return fold(a) == fold(b); }) != line.end();
 }

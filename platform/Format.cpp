@@ -24,12 +24,12 @@ struct Dec {
     bool zero() const { return digits.empty(); }
 };
 
-Dec toDec(double v) {
+Dec toDec(double v, int significant = 15) {
     Dec d;
     v = std::fabs(v);
     if (v == 0 || !std::isfinite(v)) return d;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, significant - 1);
     const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));  // d.ddddddddddddddde[+-]xx
     const std::size_t e = s.find('e');
     d.digits += s[0];
@@ -759,14 +759,17 @@ std::string FormatText(std::string_view text, std::string_view pattern) {
     return out;
 }
 
-std::string CStr(double value) {
+namespace {
+
+// The general conversion with `significant` digits; the exponent form from 10^significant on.
+std::string generalText(double value, int significant) {
     if (!std::isfinite(value)) return nonFinite(value);
-    const Dec d = toDec(value);
+    const Dec d = toDec(value, significant);
     if (d.zero()) return "0";
     std::string out = value < 0 ? "-" : "";
     const int e = d.point - 1;
     const int len = static_cast<int>(d.digits.size());
-    if (e >= 15 || e < -4) {
+    if (e >= significant || e < -4) {
         out += d.digits[0];
         if (len > 1) out += "." + d.digits.substr(1);
         out += e < 0 ? "E-" : "E+";
@@ -777,6 +780,17 @@ std::string CStr(double value) {
     if (d.point <= 0) return out + "0." + std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
     if (d.point >= len) return out + d.digits + std::string(static_cast<std::size_t>(d.point - len), '0');
     return out + d.digits.substr(0, static_cast<std::size_t>(d.point)) + "." + d.digits.substr(static_cast<std::size_t>(d.point));
+}
+
+}  // namespace
+
+std::string CStr(double value) { return generalText(value, 15); }
+
+std::string CStrSingle(double value) {
+    if (!std::isfinite(value)) return generalText(value, 7);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) throw OverflowError();
+    const float f = static_cast<float>(value);
+    return generalText(static_cast<double>(f), 7);
 }
 
 std::string CStr(long long value) { return std::to_string(value); }

@@ -38,6 +38,10 @@ std::string FormatText(std::string_view text, std::string_view pattern);
 // large or small magnitudes as the classic conversion does ("1E+20", "1.5E-07").
 std::string CStr(double value);
 std::string CStr(long long value);
+// The general conversion of a single-precision number: the value rounded to a float, then
+// written with at most 7 significant digits ("1.000" -> "1", 0.98765432 -> "0.9876543"),
+// the "E+nn" form from 1E+07 on and below 1E-04.
+std::string CStrSingle(double value);
 // Str(): as CStr but with a leading blank for values that are not negative.
 std::string Str(double value);
 

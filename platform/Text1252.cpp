@@ -168,6 +168,12 @@ std::string toUpper(std::string_view s) {
     return out;
 }
 
+std::string toUpper1252(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(upper1252(static_cast<unsigned char>(c)));
+    return r;
+}
+
 std::string toLower(std::string_view s) {
     std::string out(s);
     for (char& c : out)

@@ -49,6 +49,23 @@ inline std::uint64_t hashNoCase(std::string_view s) {
     h ^= h >> 33;
     return h;
 }
+// Windows-1252 upper case of one byte, for comparing the words of a file without regard to
+// case: ASCII letters and the letter pairs of the code page (0xE0-0xFE to 0xC0-0xDE except
+// the division sign, and the four pairs outside that block: s, oe and z with caron, y with
+// diaeresis). The micro sign and sharp s have no capital here and stay. Names of files and
+// of PDDX sections and keys keep the ASCII rule above.
+inline unsigned char upper1252(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+    }
+}
+std::string toUpper1252(std::string_view s);
 std::string trim(std::string_view s);   // blanks and tabs
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);

@@ -1,0 +1,352 @@
+#include "converter/readers/CarlBroReaders.h"
+
+#include "calibdata/PDDXModel.h"
+#include "converter/readers/ReaderSupport.h"
+#include "platform/Format.h"
+#include "platform/Text1252.h"
+
+namespace velkorn {
+
+using rd::Set;
+using rd::Trimmed;
+
+namespace {
+
+constexpr std::string_view kDevInfo = "Device Information";
+constexpr std::string_view kDevConfig = "Device Configuration";
+constexpr std::string_view kDevCal = "Device Calibration";
+constexpr std::string_view kOpsInfo = "Operations Information";
+constexpr std::string_view kUnits = "Units";
+constexpr std::string_view kLocId = "Location Identification";
+
+// The device identity every Carl Bro file is written with.
+void writeDevice(PDDXFile& pddx) {
+    Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
+    Set(pddx, kDevInfo, "DeviceDesignationName", "CarlBro FWD");
+    Set(pddx, kDevInfo, "DeviceModelNumber", "PRI 2100");
+    Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
+}
+
+void join(std::string& list, std::string_view item, bool first) {
+    if (!first) list += ", ";
+    list += item;
+}
+
+}  // namespace
+
+std::string BracketText(std::string_view text) {
+    const std::size_t open = text.find('[');
+    const std::size_t a = open == std::string_view::npos ? 0 : open + 1;  // 0-based start
+    const std::size_t close = text.find(']');
+    if (close == std::string_view::npos || close < a)
+        throw rd::LineError("the label " + rd::Quoted(text) + " has no unit or mask in square brackets");
+    return std::string(text.substr(a, close - a));
+}
+
+std::string ParseDateMask(std::string_view mask, std::string_view value) {
+    std::string year, month, day;
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char m = static_cast<char>(plat::upper1252(static_cast<unsigned char>(mask[i])));
+        if (i >= value.size()) continue;
+        const char c = value[i];
+        if (m == 'Y') year += c;
+        else if (m == 'M') month += c;
+        else if (m == 'D') day += c;
+    }
+    const std::string what = "the date " + rd::Quoted(value) + " read by the mask " + rd::Quoted(mask) + ": the";
+    const std::int16_t y = rd::Whole16(year, what + " year");
+    const std::int16_t m = rd::Whole16(month, what + " month");
+    const std::int16_t d = rd::Whole16(day, what + " day");
+    return rd::DateFromParts(y, m, d);
+}
+
+// --- FWD export --------------------------------------------------------------------------
+
+void CarlBroFwdReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    ReadText(plat::readFileBytes(path), path, pddx, state);
+}
+
+void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    CarlBroBlock = 0;
+    CarlBroLocation = nullptr;
+    CarlBroTimeSet = false;
+    StartTimeSet = false;
+    CarlBroTempColumns.fill(0);
+    rd::SharedSensorCount shared(state, NumSensors);
+
+    FieldArray fields(rd::kMaxFields);
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
+        if (line.empty()) return;
+        SplitTabbed(line, fields);
+        ParseCarlBroRecord(fields, pddx);
+    });
+
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));
+    writeDevice(pddx);
+}
+
+void CarlBroFwdReader::ParseCarlBroRecord(const FieldArray& f, PDDXFile& pddx) {
+    const std::string& label = f[1];
+    if (!label.empty() && label[0] == '$') {
+        CarlBroBlock = rd::Whole16(std::string_view(label).substr(1), "the block number after \"$\"");
+        return;
+    }
+    switch (CarlBroBlock) {
+    case 1:
+        header(f, pddx);
+        return;
+    case 2:
+        location(f, pddx);
+        return;
+    case 3:
+        drops(f, pddx);
+        return;
+    default:
+        return;
+    }
+}
+
+void CarlBroFwdReader::header(const FieldArray& f, PDDXFile& pddx) {
+    const std::string& label = f[1];
+    auto has = [&](std::string_view key) { return ContainsText(key, label); };
+    const std::string value = Trimmed(f[2]);
+    if (has("Filename")) {
+        Set(pddx, kOpsInfo, "FileName", value);
+    } else if (has("Name of client")) {
+        Set(pddx, kOpsInfo, "OperatorName", value);
+    } else if (has("Districtnumber")) {
+        Set(pddx, kLocId, "SiteName", value);
+    } else if (has("Road reference")) {
+        Set(pddx, kLocId, "FacilityName", value);
+    } else if (has("Start reference")) {
+        Set(pddx, kLocId, "SectionName", value);
+    } else if (has("Date")) {
+        Set(pddx, kOpsInfo, "EndDate", ParseDateMask(BracketText(label), value));
+    } else if (has("FWD number")) {
+        Set(pddx, kDevInfo, "DeviceSerialNumber", value);
+    } else if (has("radius")) {
+        Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(BracketText(label)));
+        Set(pddx, kDevConfig, "LoadPlateRadius", DecimalPoint(value));
+    } else if (has("Radial offset")) {
+        Set(pddx, kUnits, "SensorsLocationUnits", UnitName(BracketText(label)));
+        const std::size_t n = f.count();
+        std::string xs, ys;
+        for (std::size_t i = 2; i <= n; ++i) {
+            join(xs, DecimalPoint(rd::TrimView(f[i])), i == 2);
+            join(ys, "0", i == 2);
+        }
+        Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
+        Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
+        NumSensors = static_cast<std::int16_t>(n > 0 ? n - 1 : 0);
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+    }
+}
+
+PDDXSection& CarlBroFwdReader::currentLocation(std::string_view label) const {
+    if (!CarlBroLocation)
+        throw rd::LineError("a " + rd::Quoted(label) + " line before the first \"Chainage\" line of the file");
+    return *CarlBroLocation;
+}
+
+void CarlBroFwdReader::location(const FieldArray& f, PDDXFile& pddx) {
+    const std::string& label = f[1];
+    if (ContainsText("Chainage", label)) {
+        std::string u = UnitName(BracketText(label));
+        const std::string upper = plat::toUpper1252(u);
+        if (upper == "FOOT") u += ", inch, inch";
+        else if (upper == "MILE") u += ", foot, foot";
+        else if (upper == "METER") u += ", millimeter, millimeter";
+        else if (upper == "KILOMETER") u += ", meter, meter";
+        Set(pddx, kUnits, "TestLocationUnits", std::move(u));
+        CarlBroTimeSet = false;
+        CarlBroLocation = &pddx.AddTestLocation(0);
+        CarlBroLocation->MutableElements()["TestLocation"].setValue(DecimalPoint(rd::TrimView(f[2])) + ", 0, 0");
+    } else if (ContainsText("Lane", label)) {
+        currentLocation(label).MutableElements()["TestLane"].setValue(Trimmed(f[2]));
+    } else if (ContainsText("Remarks", label)) {
+        currentLocation(label).MutableElements()["TestComment"].setValue(Trimmed(f[2]));
+    } else if (ContainsText("Pavement", label)) {
+        Set(pddx, kLocId, "PavementType", Trimmed(f[2]));
+    }
+}
+
+void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
+    const std::string& label = f[1];
+    const long long n = NumSensors;
+    if (ContainsText("Sequence", label)) {
+        PDDXSection& loc = currentLocation(label);
+        const std::string& when = f[4];
+        if (when.size() < 5)
+            throw rd::LineError("the time of the sequence (field 4) " + rd::Quoted(when) + " is shorter than five characters");
+        const std::string t = Trimmed(std::string_view(when).substr(5)) + ":00";
+        if (!CarlBroTimeSet) {
+            CarlBroTimeSet = true;
+            loc.MutableElements()["TestTime"].setValue(t);
+        }
+        // The first time of the test, once per file.
+        if (!StartTimeSet) {
+            StartTimeSet = true;
+            Set(pddx, kOpsInfo, "StartTime", t);
+        }
+        Set(pddx, kOpsInfo, "EndTime", t);
+    } else if (ContainsText("Drop", label)) {
+        rd::CheckSensorFields(n, n + 3);
+        const bool english = plat::toUpper1252(rd::TrimView(f[static_cast<std::size_t>(n) + 3])) == "LBF";
+        Set(pddx, kUnits, "LoadUnits", english ? "pound-force" : "kilo-Newton");
+        Set(pddx, kUnits, "DeflectionUnits", english ? "mil" : "micron");
+        Set(pddx, kUnits, "TemperatureUnits", english ? "Fahrenheit" : "Celsius");
+        std::size_t k = 0;
+        std::string use;
+        for (std::size_t i = 1; i <= f.count(); ++i) {
+            const std::string& h = f[i];
+            const char* name = ContainsText("Air", h)   ? "Air"
+                               : ContainsText("Sur", h) ? "Surface"
+                               : ContainsText("Man", h) ? "Manual"
+                                                        : nullptr;
+            if (!name) continue;
+            if (k == kCarlBroMaxTemperatureColumns)
+                throw rd::LineError("the column heading has more than " + std::to_string(kCarlBroMaxTemperatureColumns) +
+                                    " temperature columns");
+            CarlBroTempColumns[++k] = static_cast<std::int16_t>(i);
+            join(use, name, k == 1);
+        }
+        CarlBroTempColumns[0] = static_cast<std::int16_t>(k);
+        Set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(static_cast<long long>(k)));
+        Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
+    } else if (rd::IsNumber(label) &&
+               static_cast<long long>(f.count()) > n + static_cast<long long>(CarlBroTempColumns[0])) {
+        rd::CheckSensorFields(n, n + 3);
+        PDDXSection& loc = currentLocation(label);
+        std::string text = DecimalPoint(f[static_cast<std::size_t>(n) + 3]);
+        for (std::size_t i = 2; i <= static_cast<std::size_t>(n) + 1; ++i) {
+            text += ", ";
+            text += DecimalPoint(f[i]);
+        }
+        loc.AddDropData(0).setValue(std::move(text));
+        std::string temperatures;
+        for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t)
+            join(temperatures, DecimalPoint(f[static_cast<std::size_t>(CarlBroTempColumns[t])]), t == 1);
+        loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
+    }
+}
+
+// --- configuration text ------------------------------------------------------------------
+
+namespace {
+
+enum class SensorKind { None, Geophone, LoadCell, Temperature };
+
+// A calibration date "dd/mm/yy" (or "dd/mm/yyyy") as "dd-mmm-yyyy".
+std::string calibrationDate(std::string_view value) {
+    const std::string bad = "the calibration date " + rd::Quoted(value) + " is not a valid day/month/year";
+    std::string_view parts[3];
+    std::size_t count = 0, start = 0;
+    for (;;) {
+        const std::size_t slash = value.find('/', start);
+        if (count == 3) throw rd::LineError(bad);
+        parts[count++] = rd::TrimView(value.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    if (count != 3) throw rd::LineError(bad);
+    int numbers[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (parts[i].empty() || parts[i].size() > 4) throw rd::LineError(bad);
+        for (char c : parts[i]) {
+            if (c < '0' || c > '9') throw rd::LineError(bad);
+            numbers[i] = numbers[i] * 10 + (c - '0');
+        }
+    }
+    int year = numbers[2];
+    const std::size_t yearDigits = parts[2].size();
+    if (yearDigits <= 2) year += year <= 29 ? 2000 : 1900;
+    else if (yearDigits != 4 || year < 100) throw rd::LineError(bad);
+    const int month = numbers[1], day = numbers[0];
+    if (parts[0].size() > 2 || parts[1].size() > 2 || month < 1 || month > 12 || day < 1) throw rd::LineError(bad);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) throw rd::LineError(bad);
+    return rd::DateFromParts(year, month, day);
+}
+
+}  // namespace
+
+void CarlBroIniReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState&) {
+    ReadText(plat::readFileBytes(path), path, pddx);
+}
+
+void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx) {
+    SensorKind kind = SensorKind::None;
+    std::int16_t geophone = 0;
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
+        if (line.empty()) return;
+        const std::size_t tab = line.find('\t');
+        const std::string label = plat::rtrim(line.substr(0, tab));
+        const bool hasValue = tab != std::string_view::npos;
+        std::string_view value;
+        if (hasValue) {
+            const std::size_t next = line.find('\t', tab + 1);
+            value = line.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
+        }
+        auto needValue = [&]() {
+            if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");
+        };
+        auto intoList = [&](std::string_view section, std::string_view key, std::string_view item) {
+            PDDXElement& el = rd::Element(pddx, section, key);
+            if (geophone == 1) el.setValue(std::string(item));
+            else rd::AppendItem(el, item);
+        };
+
+        if (label == "Customer") {
+            needValue();
+            Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(value));
+        } else if (label == "Geophone nr.") {
+            needValue();
+            kind = SensorKind::Geophone;
+            geophone = rd::Whole16(value, "the geophone number");
+        } else if (label == "Force") {
+            kind = SensorKind::LoadCell;
+        } else if (label == "Air temp." || label == "Surface temp." || label == "Manual temp.") {
+            kind = SensorKind::Temperature;
+        } else if (label == "ID") {
+            if (kind == SensorKind::Geophone) {
+                needValue();
+                intoList(kDevInfo, "SensorSerialNumbers", value);
+            } else if (kind == SensorKind::LoadCell) {
+                needValue();
+                Set(pddx, kDevInfo, "LoadCellSerialNumber", std::string(value));
+            }
+        } else if (label == "Slope") {
+            needValue();
+            const std::string slope = DecimalPoint(value);
+            if (kind == SensorKind::Geophone) intoList(kDevCal, "SensorDynamicCalibrationFactor", slope);
+            else if (kind == SensorKind::LoadCell) Set(pddx, kDevCal, "LoadCellCalibrationFactor", slope);
+        } else if (label == "[dd/mm/yy]") {
+            if (kind == SensorKind::Geophone && geophone == 1) {
+                needValue();
+                Set(pddx, kDevCal, "SensorDynamicCalibrationDate", calibrationDate(value));
+            } else if (kind == SensorKind::LoadCell) {
+                needValue();
+                Set(pddx, kDevCal, "LoadCellCalibrationDate", calibrationDate(value));
+            }
+        }
+    });
+
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(geophone));
+    Set(pddx, kDevCal, "SensorCalibrationCenterGain", rd::Element(pddx, kDevCal, "SensorDynamicCalibrationFactor").Value());
+    Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", rd::Element(pddx, kDevCal, "LoadCellCalibrationFactor").Value());
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".TXT", ".DDX"));
+    writeDevice(pddx);
+}
+
+std::unique_ptr<ConverterReader> MakeCarlBroFwdReader() { return std::make_unique<CarlBroFwdReader>(); }
+std::unique_ptr<ConverterReader> MakeCarlBroIniReader() { return std::make_unique<CarlBroIniReader>(); }
+
+void ReadCarlBroFWD(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    CarlBroFwdReader().Read(path, pddx, state);
+}
+void ReadCarlBroIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    CarlBroIniReader().Read(path, pddx, state);
+}
+
+}  // namespace velkorn

@@ -1,0 +1,67 @@
+#pragma once
+// The Carl Bro readers: the FWD export (type code 3, tab-separated blocks "$1" header,
+// "$2" test location, "$3" drops) and the configuration text (type code 4, "label<Tab>value"
+// lines of the geophones and the load cell).
+#include "converter/ConverterReader.h"
+#include "converter/TextRoutines.h"
+#include "platform/DateTime.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class PDDXFile;
+class PDDXSection;
+
+namespace velkorn {
+
+inline constexpr std::size_t kCarlBroMaxTemperatureColumns = 10;
+
+class CarlBroFwdReader : public ConverterReader {
+public:
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+    // Applies one split non-empty line. A line that breaks a rule throws rd::LineError.
+    void ParseCarlBroRecord(const FieldArray& fields, PDDXFile& pddx);
+
+    // Reader state, fresh for every reader object: a file's drop rows never reach a test
+    // location or columns of an earlier file.
+    std::int16_t CarlBroBlock = 0;
+    PDDXSection* CarlBroLocation = nullptr;
+    bool CarlBroTimeSet = false;
+    bool StartTimeSet = false;
+    std::array<std::int16_t, kCarlBroMaxTemperatureColumns + 1> CarlBroTempColumns{};
+    std::int16_t NumSensors = 0;
+
+private:
+    void header(const FieldArray& f, PDDXFile& pddx);
+    void location(const FieldArray& f, PDDXFile& pddx);
+    void drops(const FieldArray& f, PDDXFile& pddx);
+    PDDXSection& currentLocation(std::string_view label) const;
+};
+
+class CarlBroIniReader : public ConverterReader {
+public:
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx);
+};
+
+std::unique_ptr<ConverterReader> MakeCarlBroFwdReader();
+std::unique_ptr<ConverterReader> MakeCarlBroIniReader();
+
+void ReadCarlBroFWD(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadCarlBroIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+// The text between the first "[" and the first "]" (from the start when there is no "[").
+// Throws rd::LineError when there is no "]" or it stands before the "[".
+std::string BracketText(std::string_view text);
+// The date that `value` gives read by `mask`: its "Y", "M" and "D" letters (either case)
+// pick the year, month and day characters at their positions; two-digit years 0..29 are
+// 2000..2029 and 30..99 are 1930..1999; months and days beyond their range carry. Written
+// "dd-mmm-yyyy". Throws rd::LineError when a part is missing or no number.
+std::string ParseDateMask(std::string_view mask, std::string_view value);
+
+}  // namespace velkorn

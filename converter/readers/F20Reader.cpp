@@ -1,0 +1,228 @@
+#include "converter/readers/F20Reader.h"
+
+#include "calibdata/PDDXModel.h"
+#include "calibdata/SharedRoutines.h"
+#include "converter/readers/ReaderSupport.h"
+#include "platform/Format.h"
+#include "platform/Text1252.h"
+
+#include <vector>
+
+namespace velkorn {
+
+using rd::Columns;
+using rd::Set;
+
+namespace {
+
+constexpr std::string_view kDevInfo = "Device Information";
+constexpr std::string_view kDevConfig = "Device Configuration";
+constexpr std::string_view kDevCal = "Device Calibration";
+constexpr std::string_view kOpsInfo = "Operations Information";
+constexpr std::string_view kUnits = "Units";
+constexpr std::string_view kLocId = "Location Identification";
+
+// A line from this length on is wide (in English units): its values start at column 33.
+constexpr std::size_t kWideLength = 50;
+
+// A calibration value as the F20 keeps it: a single-precision number.
+std::string singleText(std::string_view token, std::string_view what) { return plat::CStrSingle(rd::Number(token, what)); }
+
+}  // namespace
+
+void F20Reader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    ReadText(plat::readFileBytes(path), path, pddx, state);
+}
+
+void F20Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    CurrentTestLocation = nullptr;
+    DropDataMode = false;
+    MetricUnits = false;
+    HeaderLineCount = 0;
+    GeometryLine.clear();
+    rd::SharedSensorCount shared(state, NumSensors);
+
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+        if (!line.empty()) ParseF20Line(line, number, pddx);
+    });
+
+    // The extension is taken to be a dot and three characters.
+    Set(pddx, kOpsInfo, "FileName", path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + ".DDX");
+    Set(pddx, kDevInfo, "DeviceDesignationName", "Dynatest FWD");
+    Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
+}
+
+bool F20Reader::wide(std::string_view line) const { return !MetricUnits && line.size() >= kWideLength; }
+
+void F20Reader::ParseF20Line(std::string_view line, std::size_t n, PDDXFile& pddx) {
+    switch (n) {
+    case 1: {
+        Set(pddx, kOpsInfo, "SoftwareVersion", std::string(Columns(line, 30, 32)));
+        const std::int16_t year = rd::Whole16(Columns(line, 14, 15), "the year in columns 14-15");
+        const std::int16_t month = rd::Whole16(Columns(line, 16, 17), "the month in columns 16-17");
+        const std::int16_t day = rd::Whole16(Columns(line, 18, 19), "the day in columns 18-19");
+        Set(pddx, kOpsInfo, "EndDate", rd::DateFromParts(year, month, day));
+        HeaderLineCount = rd::Whole16(Columns(line, 28, 29), "the header line count in columns 28-29");
+        return;
+    }
+    case 2: {
+        const std::string_view count = Columns(line, 1, 1);
+        NumSensors = rd::Whole16(count, "the sensor count in column 1");
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::string(count));
+        Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(Columns(line, 9, 16)));
+        Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", std::string(Columns(line, 17, 24)));
+        return;
+    }
+    case 3:
+        GeometryLine.assign(line);
+        return;
+    case 5:
+        Set(pddx, kLocId, "FacilityName", std::string(line));
+        return;
+    case 21:
+        Set(pddx, kOpsInfo, "OperatorName", std::string(line));
+        return;
+    case 22:
+        unitsLine(line, pddx);
+        return;
+    default:
+        break;
+    }
+    if (n >= 10 && n <= 20) {
+        calibration(line, n, pddx);
+        return;
+    }
+    if (HeaderLineCount < 0 || n > static_cast<std::size_t>(HeaderLineCount)) record(line, pddx);
+}
+
+void F20Reader::calibration(std::string_view line, std::size_t n, PDDXFile& pddx) {
+    // Lines 11 to 10 + NumSensors are the sensors; the lines after them are passed over.
+    if (n >= 12 && static_cast<long long>(n) - 11 >= NumSensors) return;
+    std::vector<std::string_view> tokens;
+    const std::string collapsed = CollapseSpaces(std::string(line));
+    for (std::size_t p = 0; p <= collapsed.size();) {
+        std::size_t q = collapsed.find(' ', p);
+        if (q == std::string::npos) q = collapsed.size();
+        tokens.emplace_back(collapsed.data() + p, q - p);
+        if (tokens.size() == 4) break;
+        p = q + 1;
+    }
+    if (tokens.size() < 4 || collapsed.empty())
+        throw rd::LineError("a calibration line needs four words: a name, a serial number, a gain and a factor");
+    const std::string serial(tokens[1]);
+    const std::string gain = singleText(tokens[2], "the gain");
+    const std::string factor = singleText(tokens[3], "the calibration factor");
+    if (n == 10) {
+        Set(pddx, kDevInfo, "LoadCellSerialNumber", serial);
+        Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", gain);
+        Set(pddx, kDevCal, "LoadCellCalibrationFactor", factor);
+    } else if (n == 11) {
+        Set(pddx, kDevInfo, "SensorSerialNumbers", serial);
+        Set(pddx, kDevCal, "SensorReferenceCalibrationFactor", factor);
+        Set(pddx, kDevCal, "SensorCalibrationCenterGain", gain);
+    } else {
+        rd::AppendItem(rd::Element(pddx, kDevInfo, "SensorSerialNumbers"), serial);
+        rd::AppendItem(rd::Element(pddx, kDevCal, "SensorReferenceCalibrationFactor"), factor);
+        rd::AppendItem(rd::Element(pddx, kDevCal, "SensorCalibrationCenterGain"), gain);
+    }
+}
+
+void F20Reader::unitsLine(std::string_view line, PDDXFile& pddx) {
+    const double units = rd::Number(Columns(line, 1, 1), "the units code in column 1");
+    if (units == 1) {
+        MetricUnits = false;
+        Set(pddx, kUnits, "DeflectionUnits", "mil");
+        Set(pddx, kUnits, "SensorsLocationUnits", "inch");
+        Set(pddx, kUnits, "LoadPlateRadiusUnits", "inch");
+        Set(pddx, kUnits, "LoadUnits", "pound-force");
+        if (!wide(GeometryLine)) {
+            Set(pddx, kUnits, "LoadUnits", "pound-force per square inch");
+            Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, 1, 6)));
+        } else {
+            Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, 33, 38)));
+        }
+    } else {
+        MetricUnits = true;
+        Set(pddx, kUnits, "DeflectionUnits", "micron");
+        Set(pddx, kUnits, "SensorsLocationUnits", "millimeter");
+        Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
+        Set(pddx, kUnits, "LoadUnits", "kilo-Pascal");
+        Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, 1, 4)));
+    }
+    // The first sensor sits at the centre; the line gives the distances of the others.
+    std::string distances = "0";
+    const std::size_t first = wide(GeometryLine) ? 42 : 13;
+    for (long long i = 0; i <= static_cast<long long>(NumSensors) - 2; ++i) {
+        const std::size_t a = first + 6 * static_cast<std::size_t>(i);
+        distances += ", ";
+        distances += rd::TrimView(Columns(GeometryLine, a, a + 5));
+    }
+    Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(distances));
+
+    const double temperature = rd::Number(Columns(line, 2, 2), "the temperature code in column 2");
+    Set(pddx, kUnits, "TemperatureUnits", temperature == 1 ? "Fahrenheit" : "Celsius");
+
+    struct Code {
+        std::string_view code;
+        std::string_view units;
+    };
+    static constexpr Code codes[] = {
+        {"2", "meter, meter, millimeter"}, {"1", "kilometer, meter, meter"}, {"0", "kilometer, meter, meter"},
+        {"6", "foot, foot, inch"},         {"7", "yard, yard, inch"},        {"4", "mile, inch, inch"},
+        {"3", "mile, inch, inch"},         {"5", "mile-feet, inch, inch"},
+    };
+    const std::string_view code = Columns(line, 6, 6);
+    for (const Code& c : codes) {
+        if (code != c.code) continue;
+        Set(pddx, kUnits, "TestLocationUnits", std::string(c.units));
+        // Stations in feet come with English drop lines, whatever column 1 said.
+        if (c.code == "6") MetricUnits = false;
+        break;
+    }
+}
+
+void F20Reader::record(std::string_view line, PDDXFile& pddx) {
+    switch (line[0]) {
+    case '*':
+        Set(pddx, kLocId, "SectionName", std::string(line.substr(1)));
+        return;
+    case 'S':
+    case 'I':
+    case 'D': {
+        DropDataMode = true;
+        CurrentTestLocation = &pddx.AddTestLocation(0);
+        PDDXElements& e = CurrentTestLocation->MutableElements();
+        e["TestLocation"].setValue(rd::Trimmed(Columns(line, 2, 9)));
+        e["TestTime"].setValue(std::string(Columns(line, 29, 30)) + ":" + std::string(Columns(line, 31, 32)) + ":00");
+        e["TestLane"].setValue(std::string(Columns(line, 10, 13)));
+        return;
+    }
+    case 'B':
+        if (!CurrentTestLocation) throw rd::LineError("a drop-history record (\"B\") before the first station");
+        DropDataMode = false;
+        CurrentTestLocation->MutableElements()["DropHistoryType"].setValue("load and deflections");
+        return;
+    case ' ':
+    case '1':
+    case '2': {
+        if (!DropDataMode) return;
+        const std::size_t offset = wide(line) ? 32 : 0;
+        std::string text(rd::TrimView(Columns(line, offset + 1, offset + 6)));
+        for (long long i = 1; i <= NumSensors; ++i) {
+            const std::size_t a = offset + 6 * static_cast<std::size_t>(i) + 1;
+            text += ", ";
+            text += rd::TrimView(Columns(line, a, a + 5));
+        }
+        CurrentTestLocation->AddDropData(0).setValue(std::move(text));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+std::unique_ptr<ConverterReader> MakeF20Reader() { return std::make_unique<F20Reader>(); }
+
+void ReadF20(const std::string& path, PDDXFile& pddx, ConverterRunState& state) { F20Reader().Read(path, pddx, state); }
+
+}  // namespace velkorn

@@ -1,0 +1,50 @@
+#pragma once
+// The Dynatest F20 reader (type code 2; also files with the extension FWD): fixed columns.
+// The header lines have their meaning by line number (software and date, FWD serial,
+// geometry, load cell and sensor calibrations, operator, units); after the header every
+// line is a record by its first character: a station opens a test location, the drop lines
+// after it carry the load and the deflections.
+#include "converter/ConverterReader.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class PDDXFile;
+class PDDXSection;
+
+namespace velkorn {
+
+class F20Reader : public ConverterReader {
+public:
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    // The same from the file's bytes; `path` names the file in errors and FileName.
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+    // Applies one non-empty line with its number (from 1). A header field that must be a
+    // number and is not, a short calibration line and a "B" record before the first
+    // station throw rd::LineError.
+    void ParseF20Line(std::string_view line, std::size_t lineNumber, PDDXFile& pddx);
+
+    // Reader state, fresh for every reader object.
+    PDDXSection* CurrentTestLocation = nullptr;
+    bool DropDataMode = false;
+    bool MetricUnits = false;
+    std::int16_t HeaderLineCount = 0;
+    std::string GeometryLine;
+    // The converter's working sensor count, shared with the other readers.
+    std::int16_t NumSensors = 0;
+
+private:
+    bool wide(std::string_view line) const;
+    void calibration(std::string_view line, std::size_t lineNumber, PDDXFile& pddx);
+    void unitsLine(std::string_view line, PDDXFile& pddx);
+    void record(std::string_view line, PDDXFile& pddx);
+};
+
+std::unique_ptr<ConverterReader> MakeF20Reader();
+
+void ReadF20(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+}  // namespace velkorn

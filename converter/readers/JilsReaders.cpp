@@ -1,0 +1,328 @@
+#include "converter/readers/JilsReaders.h"
+
+#include "calibdata/PDDXModel.h"
+#include "converter/readers/ReaderSupport.h"
+#include "platform/Format.h"
+#include "platform/Text1252.h"
+
+#include <cmath>
+
+namespace velkorn {
+
+using rd::Set;
+using rd::Trimmed;
+
+namespace {
+
+constexpr std::string_view kDevInfo = "Device Information";
+constexpr std::string_view kDevConfig = "Device Configuration";
+constexpr std::string_view kDevCal = "Device Calibration";
+constexpr std::string_view kOpsInfo = "Operations Information";
+constexpr std::string_view kUnits = "Units";
+constexpr std::string_view kLocId = "Location Identification";
+
+constexpr std::string_view kCompletedTime = "Drop Sequence Completed Time:";
+
+bool endsWith(std::string_view s, char c) { return !s.empty() && s.back() == c; }
+
+// Every field from `from` to the one before the last takes the text of the field after it.
+void shiftLeft(FieldArray& f, std::size_t from) {
+    for (std::size_t i = from; i < f.upperBound(); ++i) f.at(i) = f[i + 1];
+}
+
+bool digitsOnly(std::string_view s) {
+    if (s.empty() || s.size() > 2) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+namespace jils {
+
+std::string DateText(std::string_view text) {
+    // A text with a time in it is no date.
+    if (text.find(':') != std::string_view::npos) return std::string(text);
+    const std::optional<plat::DateTime> d = plat::ParseDate(text);
+    if (!d) return std::string(text);
+    return plat::Format(*d, "dd-mmm-yyyy");
+}
+
+std::string TimeText(std::string_view text) {
+    int parts[3] = {0, 0, 0};
+    std::size_t count = 0, start = 0;
+    for (;;) {
+        const std::size_t colon = text.find(':', start);
+        const std::string_view part = text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+        if (count == 3 || !digitsOnly(part)) return std::string(text);
+        parts[count++] = (part.size() == 2 ? (part[0] - '0') * 10 + (part[1] - '0') : part[0] - '0');
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::string(text);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
+    return buf;
+}
+
+}  // namespace jils
+
+// --- DAT ---------------------------------------------------------------------------------
+
+void JilsDatReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    ReadText(plat::readFileBytes(path), path, pddx, state);
+}
+
+bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& path) const {
+    FieldArray fields(rd::kMaxFields);
+    std::string text;
+    rd::LineCursor cursor(bytes);
+    std::string_view line;
+    while (cursor.next(line)) {
+        if (line.find(kCompletedTime) != std::string_view::npos) return true;
+        if (line.empty()) continue;
+        text.assign(line);
+        try {
+            SplitSpaces(text, fields);
+        } catch (...) {
+            rd::RethrowForLine(path, cursor.number());
+        }
+        if (rd::IsNumber(fields[1]) && static_cast<long long>(fields.count()) > static_cast<long long>(NumSensors) + 1)
+            return true;
+    }
+    return false;
+}
+
+void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    LocationOpened = false;
+    CurrentTestLocation = nullptr;
+    CurrentLocationNumber = 0;
+    AirTemperature.clear();
+    rd::SharedSensorCount shared(state, NumSensors);
+
+    if (bytes.empty()) throw ConversionError(path, "the file is empty");
+    ExtendedLayout = extendedLayout(bytes, path);
+
+    FieldArray fields(rd::kMaxFields);
+    std::string text;
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+        if (number == 1) {
+            Set(pddx, kDevInfo, "DeviceDesignationName", Trimmed(line));
+            return;
+        }
+        if (line.empty()) return;
+        text.assign(line);
+        SplitSpaces(text, fields);
+        ParseJilsLine(fields, pddx);
+    });
+
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".DAT", ".DDX"));
+    Set(pddx, kUnits, "LoadPlateRadiusUnits", "inch");
+    Set(pddx, kUnits, "LoadUnits", "pound-force");
+    Set(pddx, kUnits, "TemperatureUnits", "Fahrenheit");
+    Set(pddx, kUnits, "DeflectionUnits", "mil");
+    Set(pddx, kUnits, "SensorsLocationUnits", "inch");
+    Set(pddx, kUnits, "TestLocationUnits", "mile, inch, inch");
+    Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
+    Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
+    Set(pddx, kDevConfig, "LoadPlateRadius", state.Settings.LoadPlateRadius);
+    Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", state.Settings.SensorXAxis);
+    Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", state.Settings.SensorYAxis);
+}
+
+void JilsDatReader::ParseJilsLine(FieldArray& f, PDDXFile& pddx) {
+    const std::string& key = f[1];
+    if (key == "Date-Time:") {
+        dateTime(f, pddx);
+    } else if (key == "Sensors:") {
+        const long long count = static_cast<long long>(f.count());
+        const std::int16_t n = static_cast<std::int16_t>(count > 0 ? count - 1 : 0);
+        NumSensors = n;
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(n));
+        std::string list;
+        for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+            if (i > 1) list += ", ";
+            const std::string& serial = f[i + 1];
+            list += serial;
+            // A sensor channel without a sensor is named by its place.
+            if (serial == "chop") list += std::to_string(i);
+        }
+        Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(list));
+    } else if (key == "Location:") {
+        Set(pddx, kLocId, "SiteName", Trimmed(f[2]));
+    } else if (key == "Temp:") {
+        AirTemperature = Trimmed(f[2]);
+        Set(pddx, kDevConfig, "NumberOfTemperatureSensors", ExtendedLayout ? "2" : "1");
+        Set(pddx, kDevConfig, "TemperatureSensorUse", ExtendedLayout ? "air, surface" : "air");
+    } else if (key == "Operator:") {
+        Set(pddx, kOpsInfo, "OperatorName", Trimmed(f[2]));
+    } else if (key == "Comments:" || key == "Note:") {
+    } else if (key == "Drop") {
+        const std::string t = Trimmed(f[5]) + ":00";
+        Set(pddx, kOpsInfo, "EndTime", t);
+        // Before the first drop line there is no test location to give the time to.
+        if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
+    } else {
+        double first = 0;
+        if (rd::ParseNumber(key, first)) drop(f, first, pddx);
+    }
+}
+
+void JilsDatReader::dateTime(FieldArray& f, PDDXFile& pddx) {
+    // A day, minute or second written with a blank for its leading zero splits its field.
+    if (!f[4].empty()) {
+        if (endsWith(rd::TrimView(f[2]), '/')) {
+            f.at(2) = Trimmed(f[2]) + "0" + Trimmed(f[3]);
+            shiftLeft(f, 3);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            if (endsWith(rd::TrimView(f[3]), ':')) {
+                f.at(3) = Trimmed(f[3]) + "0" + Trimmed(f[4]);
+                shiftLeft(f, 4);
+            }
+        }
+    }
+    Set(pddx, kOpsInfo, "StartDate", jils::DateText(rd::TrimView(f[2])));
+    Set(pddx, kOpsInfo, "StartTime", jils::TimeText(rd::TrimView(f[3])));
+}
+
+void JilsDatReader::drop(const FieldArray& f, double first, PDDXFile& pddx) {
+    const long long n = NumSensors;
+    rd::CheckSensorFields(n, ExtendedLayout ? n + 6 : n + 1);
+
+    auto locationNumber = [&]() {
+        const double r = std::nearbyint(first);
+        if (r < -2147483648.0 || r > 2147483647.0)
+            throw rd::LineError("the location number " + rd::Quoted(f[1]) + " is beyond the 32-bit range");
+        return static_cast<std::int32_t>(r);
+    };
+    if (!LocationOpened) {
+        CurrentLocationNumber = locationNumber();
+        LocationOpened = true;
+        CurrentTestLocation = &pddx.AddTestLocation(0);
+        CurrentTestLocation->MutableElements()["DropHistoryType"].setValue("load and deflections");
+    } else if (first != CurrentLocationNumber && ExtendedLayout) {
+        const std::int32_t number = locationNumber();
+        CurrentTestLocation = &pddx.AddTestLocation(0);
+        CurrentLocationNumber = number;
+    }
+
+    PDDXElements& e = CurrentTestLocation->MutableElements();
+    std::string text;
+    std::size_t firstDeflection = 0;
+    if (ExtendedLayout) {
+        e["TestTemperatures"].setValue(AirTemperature + ", " + Trimmed(f[static_cast<std::size_t>(n) + 6]));
+        e["TestLocation"].setValue(Trimmed(f[3]) + ", 0, 0");
+        e["TestLane"].setValue(Trimmed(f[2]));
+        text = plat::CStr(rd::Number(f[5], "the load") * 1000);
+        firstDeflection = 6;
+    } else {
+        e["TestTemperatures"].setValue(AirTemperature);
+        text = plat::CStr(first * 1000);
+        firstDeflection = 2;
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        text += ", ";
+        text += f[firstDeflection + i];
+    }
+    CurrentTestLocation->AddDropData(0).setValue(std::move(text));
+}
+
+// --- Setup.Par ---------------------------------------------------------------------------
+
+void JilsParTarget(std::string_view line, std::string& section, std::string& element) {
+    if (line.find('#') != std::string_view::npos) {
+        section.clear();
+        element.clear();
+    }
+    if (line.find("# number of sensor channel") != std::string_view::npos) {
+        section = kDevConfig;
+        element = "NumberOfDeflectionSensors";
+    }
+    if (line.find("# Sensor channels EU conversion factor") != std::string_view::npos) {
+        section = kDevCal;
+        element = "SensorCalibrationCenterGain";
+    }
+}
+
+void JilsParReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState&) {
+    ReadText(plat::readFileBytes(path), path, pddx);
+}
+
+void JilsParReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx) {
+    std::string section, element;
+    FieldArray f(rd::kMaxFields);
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
+        if (line.empty()) return;
+        JilsParTarget(line, section, element);
+        if (section.empty()) return;
+        SplitComma(line, f);
+        std::string value = f[1];
+        const std::size_t count = f.count();
+        if (element == "SensorCalibrationCenterGain" && count > 1) {
+            // At most one gain per sensor.
+            const std::int16_t sensors =
+                rd::Whole16(rd::Element(pddx, kDevConfig, "NumberOfDeflectionSensors").Value(),
+                            "the sensor count NumberOfDeflectionSensors");
+            const long long limit = static_cast<long long>(count) <= sensors ? static_cast<long long>(count) : sensors;
+            for (long long k = 2; k <= limit; ++k) {
+                value += ",";
+                value += f[static_cast<std::size_t>(k)];
+            }
+        }
+        Set(pddx, section, element, std::move(value));
+    });
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".PAR", ".DDX"));
+    Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
+}
+
+// --- CFG ---------------------------------------------------------------------------------
+
+void JilsCfgReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    ReadText(plat::readFileBytes(path), path, pddx, state);
+}
+
+void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    rd::SharedSensorCount shared(state, NumSensors);
+    NumSensors = 0;
+    long long gainLine = -1;
+    FieldArray f(rd::kMaxFields);
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+        if (line.empty()) return;
+        const auto n = static_cast<long long>(number);
+        if (n == 1) {
+            SplitComma(line, f);
+            NumSensors = rd::Whole16(f[1], "the sensor count");
+            Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+            Set(pddx, kDevInfo, "SensorSerialNumbers", "");
+        }
+        if (n > 1 && n == NumSensors + 3) {
+            SplitComma(line, f);
+            const std::int16_t k = rd::Whole16(f[1], "the count before the load cell gain");
+            gainLine = NumSensors + k + 4;
+        }
+        if (n > 1 && n == gainLine) {
+            SplitComma(line, f);
+            Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[1]);
+        }
+    });
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".CFG", ".DDX"));
+    Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
+}
+
+std::unique_ptr<ConverterReader> MakeJilsDatReader() { return std::make_unique<JilsDatReader>(); }
+std::unique_ptr<ConverterReader> MakeJilsParReader() { return std::make_unique<JilsParReader>(); }
+std::unique_ptr<ConverterReader> MakeJilsCfgReader() { return std::make_unique<JilsCfgReader>(); }
+
+void ReadJilsDat(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    JilsDatReader().Read(path, pddx, state);
+}
+void ReadJilsPar(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    JilsParReader().Read(path, pddx, state);
+}
+void ReadJilsCfg(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    JilsCfgReader().Read(path, pddx, state);
+}
+
+}  // namespace velkorn

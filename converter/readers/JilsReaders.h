@@ -1,0 +1,81 @@
+#pragma once
+// The JILS readers: the DAT data file (type code 6), the Setup.Par setup file (type code 7)
+// and the CFG load cell file (type code 10). A JILS file carries no geometry of its own:
+// the DAT reader takes the plate radius and sensor distances from the converter's JILS
+// defaults.
+#include "converter/ConverterReader.h"
+#include "converter/TextRoutines.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class PDDXFile;
+class PDDXSection;
+
+namespace velkorn {
+
+// DAT: the first line names the device; keyword lines ("Date-Time:", "Sensors:",
+// "Location:", "Temp:", "Operator:", "Drop ...") and drop lines whose first field is a
+// number. A first pass decides whether the drop lines have the basic layout (load and
+// deflections) or the extended one (location number, lane, station, load, deflections,
+// surface temperature).
+class JilsDatReader : public ConverterReader {
+public:
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+    // Applies the fields of one non-empty line; rewrites the fields of a "Date-Time:" line.
+    void ParseJilsLine(FieldArray& fields, PDDXFile& pddx);
+
+    // Reader state, fresh for every reader object.
+    bool ExtendedLayout = false;
+    bool LocationOpened = false;
+    PDDXSection* CurrentTestLocation = nullptr;
+    std::int32_t CurrentLocationNumber = 0;
+    std::string AirTemperature;
+    std::int16_t NumSensors = 0;
+
+private:
+    bool extendedLayout(std::string_view bytes, const std::string& path) const;
+    void dateTime(FieldArray& f, PDDXFile& pddx);
+    void drop(const FieldArray& f, double first, PDDXFile& pddx);
+};
+
+// Setup.Par: comment lines ("#") select the element that the data lines after them fill.
+class JilsParReader : public ConverterReader {
+public:
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx);
+};
+
+// The current target of a Setup.Par file from one line: a "#" clears it, the two target
+// comments (with case) select their element.
+void JilsParTarget(std::string_view line, std::string& section, std::string& element);
+
+// CFG: line 1 the sensor count N, line N + 3 a count K, line N + K + 4 the load cell gain.
+class JilsCfgReader : public ConverterReader {
+public:
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    std::int16_t NumSensors = 0;
+};
+
+std::unique_ptr<ConverterReader> MakeJilsDatReader();
+std::unique_ptr<ConverterReader> MakeJilsParReader();
+std::unique_ptr<ConverterReader> MakeJilsCfgReader();
+
+void ReadJilsDat(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadJilsPar(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadJilsCfg(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+namespace jils {
+// "dd-mmm-yyyy" of a date written m/d/yyyy, dd-mmm-yyyy or yyyy-mm-dd; other text unchanged.
+std::string DateText(std::string_view text);
+// "hh:nn:ss" of a time h:m or h:m:s (24-hour clock, one or two digits a part); other text
+// unchanged.
+std::string TimeText(std::string_view text);
+}  // namespace jils
+
+}  // namespace velkorn

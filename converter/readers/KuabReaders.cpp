@@ -1,0 +1,403 @@
+#include "converter/readers/KuabReaders.h"
+
+#include "calibdata/PDDXModel.h"
+#include "converter/readers/ReaderSupport.h"
+#include "platform/Format.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Seams.h"
+#include "platform/Text1252.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace velkorn {
+
+using rd::Set;
+using rd::Trimmed;
+
+namespace {
+
+constexpr std::string_view kDevInfo = "Device Information";
+constexpr std::string_view kDevConfig = "Device Configuration";
+constexpr std::string_view kDevCal = "Device Calibration";
+constexpr std::string_view kOpsInfo = "Operations Information";
+constexpr std::string_view kUnits = "Units";
+constexpr std::string_view kLocId = "Location Identification";
+constexpr std::string_view kDeflData = "Deflection Data";
+
+// Items joined with ", ".
+void join(std::string& list, std::string_view item) {
+    if (!list.empty()) list += ", ";
+    list += item;
+}
+
+std::string zeros(long long n) {
+    std::string s;
+    for (long long i = 0; i < n; ++i) join(s, "0");
+    return s;
+}
+
+}  // namespace
+
+// --- data file ---------------------------------------------------------------------------
+
+KuabFwdReader::KuabFwdReader() : SensorDistances(kKuabMaxDistanceWords) {}
+
+void KuabFwdReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    ReadText(plat::readFileBytes(path), path, pddx, state);
+}
+
+void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    DropLineSeen = false;
+    CurrentStation.clear();
+    CurrentTestLocation = nullptr;
+    TimeColumn = 0;
+    TemperatureColumns.fill(0);
+    SensorDistances = FieldArray(kKuabMaxDistanceWords);
+    ColumnWidths.fill(0);
+    DashLineSeen = false;
+    rd::SharedSensorCount shared(state, NumSensors);
+
+    if (bytes.empty()) throw ConversionError(path, "the file is empty");
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+        if (number > 1 && !line.empty()) ParseKUABLine(line, pddx);
+    });
+
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));
+    Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
+    Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
+}
+
+void KuabFwdReader::ParseKUABLine(std::string_view line, PDDXFile& pddx) {
+    switch (line[0]) {
+    case 'C':
+    case 'H':
+    case 'I':
+        header(line, pddx);
+        return;
+    case 'J': {
+        const std::string_view body = line.substr(1);
+        if (ContainsText("Distance", line)) heading(body, true, pddx);
+        else if (ContainsText("Station", line)) heading(body, false, pddx);
+        else if (ContainsText("kN", line)) unitsLine(body, true, pddx);
+        else if (ContainsText("lbf", line)) unitsLine(body, false, pddx);
+        else if (ContainsText("---", line)) dashLine(body);
+        return;
+    }
+    case 'D':
+        drop(line, pddx);
+        return;
+    default:
+        return;
+    }
+}
+
+void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
+    const std::size_t colon = line.find(':', 1);
+    if (colon == std::string_view::npos) return;
+    const std::string_view label = line.substr(1, colon - 1);
+    const std::string_view value = line.substr(colon + 1);
+    std::string text(value);
+    FieldArray words(rd::kMaxFields);
+    auto has = [&](std::string_view key) { return ContainsText(key, label); };
+
+    if (has("Road Name")) {
+        Set(pddx, kLocId, "FacilityName", std::string(value));
+    } else if (has("Site")) {
+        // The site is recorded as the day of the conversion.
+        Set(pddx, kLocId, "SiteName", plat::FormatShortDate(plat::Now()));
+    } else if (has("Operator") || has("Operat\xF6r")) {
+        Set(pddx, kOpsInfo, "OperatorName", std::string(value));
+    } else if (has("weather")) {
+        Set(pddx, kOpsInfo, "WeatherCondition", std::string(value));
+    } else if (has("Date Created")) {
+        Set(pddx, kOpsInfo, "StartDate", std::string(value));
+    } else if (has("Plate Radius")) {
+        SplitSpaces(text, words);
+        Set(pddx, kDevConfig, "LoadPlateRadius", words[1]);
+        Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(words[2]));
+    } else if (has("Distance")) {
+        try {
+            SplitSpaces(text, SensorDistances);
+        } catch (const std::out_of_range&) {
+            throw rd::LineError("the sensor distances have more than " + std::to_string(kKuabMaxDistanceWords) +
+                                " words (24 sensors and the unit)");
+        }
+        const std::size_t count = SensorDistances.count();
+        if (count == 0) throw rd::LineError("the sensor distances are empty: no distance and no unit");
+        NumSensors = static_cast<std::int16_t>(count - 1);
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+        Set(pddx, kUnits, "SensorsLocationUnits", UnitName(SensorDistances[count]));
+    } else if (has("Position")) {
+        SplitSpaces(text, words);
+        if (NumSensors > static_cast<std::int16_t>(kKuabMaxDistanceWords))
+            throw rd::LineError("the sensor count " + std::to_string(NumSensors) + " is more than the " +
+                                std::to_string(kKuabMaxDistanceWords) + " sensor distances a file holds");
+        std::string xs, ys;
+        for (std::size_t s = 1; s <= static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0); ++s) {
+            std::string x = Trimmed(SensorDistances[s]);
+            // A sensor in front of the plate lies on the negative side.
+            if (ContainsText("FRONT", words[s])) {
+                x = "-" + x;
+                SensorDistances.at(s) = x;
+            }
+            join(xs, x);
+            join(ys, "0");
+        }
+        Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
+        Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
+    } else if (has("Testpoint spacing")) {
+        SplitSpaces(text, words);
+        Set(pddx, kUnits, "NominalTestSpacingUnits", UnitName(words[2]));
+        Set(pddx, kDeflData, "NominalTestSpacing", Trimmed(words[1]));
+    }
+}
+
+void KuabFwdReader::heading(std::string_view body, bool firstForm, PDDXFile& pddx) {
+    FieldArray f(kKuabMaxColumns);
+    std::string text(body);
+    try {
+        SplitSpaces(text, f);
+    } catch (const std::out_of_range&) {
+        throw rd::LineError("a heading line has more than " + std::to_string(kKuabMaxColumns) + " columns");
+    }
+    const std::size_t n = f.count();
+    std::size_t temperatures = 0, sensors = 0;
+    std::string names, xs;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const std::string& h = f[i];
+        if (firstForm && ContainsText("time", h)) TimeColumn = static_cast<std::int16_t>(i);
+        const char* name = ContainsText("Air", h)      ? "Air"
+                           : ContainsText("Pave", h)   ? "Pavement"
+                           : ContainsText("Ground", h) ? "Ground"
+                                                       : nullptr;
+        if (name) {
+            if (temperatures == kKuabMaxTemperatureColumns)
+                throw rd::LineError("a heading line has more than " + std::to_string(kKuabMaxTemperatureColumns) +
+                                    " temperature columns");
+            TemperatureColumns[++temperatures] = static_cast<std::int16_t>(i);
+            join(names, name);
+        }
+        const bool deflection =
+            ContainsText("D", h) && (firstForm ? h.size() == 2 : h.size() <= 3);
+        if (deflection) {
+            const std::int16_t k = rd::Whole16(std::string_view(h).substr(1), "the sensor number of heading " + rd::Quoted(h) + ":");
+            if (k < 0 || k > static_cast<std::int16_t>(kKuabMaxDistanceWords) - 1)
+                throw rd::LineError("the sensor number of heading " + rd::Quoted(h) + " is outside 0 to " +
+                                    std::to_string(kKuabMaxDistanceWords - 1));
+            ++sensors;
+            join(xs, rd::TrimView(SensorDistances[static_cast<std::size_t>(k) + 1]));
+        }
+    }
+    NumSensors = static_cast<std::int16_t>(sensors);
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+    TemperatureColumns[0] = static_cast<std::int16_t>(temperatures);
+    Set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(static_cast<long long>(temperatures)));
+    Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(names));
+    Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
+    Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", zeros(static_cast<long long>(sensors)));
+}
+
+void KuabFwdReader::unitsLine(std::string_view body, bool metric, PDDXFile& pddx) {
+    FieldArray f(rd::kMaxFields);
+    std::string text(body);
+    SplitSpaces(text, f);
+    const std::string u = UnitName(f[1]);
+    Set(pddx, kUnits, "TestLocationUnits", metric ? u + ", " + u + ", " + u : u + ", inch, inch");
+    Set(pddx, kUnits, "LoadUnits", UnitName(f[3]));
+    Set(pddx, kUnits, "DeflectionUnits", UnitName(f[4]));
+    // Without a temperature column this file has not said where the temperature unit is.
+    if (TemperatureColumns[0] > 0)
+        Set(pddx, kUnits, "TemperatureUnits", UnitName(f[static_cast<std::size_t>(TemperatureColumns[1])]));
+}
+
+void KuabFwdReader::dashLine(std::string_view body) {
+    FieldArray f(kKuabMaxColumns);
+    std::string text(body);
+    try {
+        SplitSpaces(text, f);
+    } catch (const std::out_of_range&) {
+        throw rd::LineError("a dash line has more than " + std::to_string(kKuabMaxColumns) + " columns");
+    }
+    const std::size_t n = f.count();
+    ColumnWidths[0] = n;
+    for (std::size_t c = 1; c <= kKuabMaxColumns; ++c) ColumnWidths[c] = c <= n ? f[c].size() : 0;
+    DashLineSeen = true;
+}
+
+void KuabFwdReader::drop(std::string_view line, PDDXFile& pddx) {
+    FieldArray f(rd::kMaxFields);
+    std::string text(line.substr(1));
+    SplitSpaces(text, f);
+    rd::CheckSensorFields(NumSensors, 3LL + NumSensors);
+
+    if (!DropLineSeen || f[1] != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
+    PDDXElements& e = CurrentTestLocation->MutableElements();
+
+    // The time is cut from the line by the widths of the dash line, at the time column.
+    if (TimeColumn > 0 && DashLineSeen) {
+        std::size_t start = 1;
+        for (std::int16_t c = 1; c < TimeColumn; ++c) start += ColumnWidths[static_cast<std::size_t>(c)] + 1;
+        const std::size_t length = ColumnWidths[static_cast<std::size_t>(TimeColumn)] + 1;
+        const std::string time(rd::Columns(line, start, start + length - 1));
+        if (!DropLineSeen) Set(pddx, kOpsInfo, "StartTime", time);
+        e["TestTime"].setValue(time);
+        Set(pddx, kOpsInfo, "EndTime", time);
+    }
+
+    CurrentStation = f[1];
+    e["TestLocation"].setValue(Trimmed(f[1]) + ", 0, 0");
+    DropLineSeen = true;
+
+    std::string value(rd::TrimView(f[3]));
+    for (std::size_t i = 4; i <= 3 + static_cast<std::size_t>(NumSensors); ++i) {
+        value += ", ";
+        value += rd::TrimView(f[i]);
+    }
+    CurrentTestLocation->AddDropData(0).setValue(std::move(value));
+
+    std::string temperatures;
+    for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t) {
+        if (t > 1) temperatures += ", ";
+        temperatures += f[static_cast<std::size_t>(TemperatureColumns[t])];
+    }
+    e["TestTemperatures"].setValue(std::move(temperatures));
+}
+
+// --- FVO.INI -----------------------------------------------------------------------------
+
+namespace {
+
+// What the profile service returns: at most 254 characters.
+constexpr std::size_t kProfileValueMax = 254;
+
+class FvoIni {
+public:
+    FvoIni(std::string_view bytes, const std::string& path) : ini_(plat::IniFile::parse(bytes)), path_(path) {}
+
+    std::string text(std::string_view section, std::string_view key) const {
+        std::string v = ini_.get(section, key);
+        if (v.size() > kProfileValueMax) v.resize(kProfileValueMax);
+        return v;
+    }
+    // A number as the single-precision text the FWD keeps; empty for a missing or empty key.
+    std::string number(std::string_view section, std::string_view key, double* value = nullptr) const {
+        const std::string v = text(section, key);
+        if (v.empty()) return v;
+        double d = 0;
+        if (!rd::ParseNumber(v, d))
+            throw ConversionError(path_, "[" + std::string(section) + "] " + std::string(key) + " " + rd::Quoted(v) +
+                                             " is not a number");
+        try {
+            const std::string single = plat::CStrSingle(d);
+            if (value) *value = static_cast<double>(static_cast<float>(d));
+            return single;
+        } catch (const plat::OverflowError&) {
+            throw ConversionError(path_, "[" + std::string(section) + "] " + std::string(key) + " " + rd::Quoted(v) +
+                                             " is beyond the range of the number the FWD keeps");
+        }
+    }
+
+private:
+    plat::IniFile ini_;
+    std::string path_;
+};
+
+plat::DateTime lastChangeOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_time_type stamp = fs::last_write_time(path, ec);
+    if (ec) throw plat::FileError(path, ec.message());
+    const auto sys = std::chrono::file_clock::to_sys(stamp);
+    const std::time_t t = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    plat::DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    return d;
+}
+
+}  // namespace
+
+void KuabIniReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState&) {
+    const std::string bytes = plat::readFileBytes(path);
+    ReadText(bytes, path, lastChangeOf(path), pddx);
+}
+
+void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
+                             PDDXFile& pddx) {
+    const FvoIni ini(bytes, path);
+    Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
+
+    const std::string type = ini.text("rack", "fwdtype");
+    double code = 0;
+    const char* model = nullptr;
+    if (rd::ParseNumber(type, code)) {
+        model = code == 1 ? "model 50 type endswitches" : code == 2 ? "model 150 type endswitches" : code == 3 ? "model NAVY" : nullptr;
+    } else if (type == "New York") {
+        model = "New York -01 (heightsensor)";
+    }
+    if (model) Set(pddx, kDevInfo, "DeviceModelNumber", model);
+
+    Set(pddx, kDevCal, "LoadCellCalibrationFactor", ini.number("loadplate1", "calfac"));
+    Set(pddx, kDevCal, "LoadCellCalibrationIntercept", ini.number("loadplate1", "caladd"));
+    Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", ini.number("loadplate1", "sharpcalfac"));
+
+    double count = 0;
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", ini.number("sensors", "numberofsensors", &count));
+    const double n = std::nearbyint(count);
+    if (n < 0 || n > 24)
+        throw ConversionError(path, "[sensors] numberofsensors " + rd::Quoted(ini.text("sensors", "numberofsensors")) +
+                                        " is outside 0 to 24");
+
+    struct Key {
+        std::string_view key;
+        std::string_view section;
+        std::string_view element;
+        bool number;
+    };
+    static constexpr Key keys[] = {
+        {"seismoid", kDevInfo, "SensorSerialNumbers", false},
+        {"calfac", kDevCal, "SensorStaticCalibrationFactor", true},
+        {"dyncalfac", kDevCal, "SensorDynamicCalibrationFactor", true},
+        {"sharpcalfac", kDevCal, "SensorCalibrationCenterGain", true},
+    };
+    // Sensor 0 is read even when the count is 0; its values replace what the elements held.
+    for (int s = 0; s == 0 || s < static_cast<int>(n); ++s) {
+        const std::string section = "sensor" + std::to_string(s);
+        for (const Key& k : keys) {
+            std::string v = k.number ? ini.number(section, k.key) : ini.text(section, k.key);
+            PDDXElement& el = rd::Element(pddx, k.section, k.element);
+            if (s == 0) el.setValue(std::move(v));
+            else rd::AppendItem(el, v);
+        }
+    }
+
+    Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", ini.number("distmeter", "calfac"));
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".INI", ".DDX"));
+    Set(pddx, kOpsInfo, "EndDate", plat::Format(lastChange, "dd-mmm-yyyy"));
+    Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
+    Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
+}
+
+std::unique_ptr<ConverterReader> MakeKuabFwdReader() { return std::make_unique<KuabFwdReader>(); }
+std::unique_ptr<ConverterReader> MakeKuabIniReader() { return std::make_unique<KuabIniReader>(); }
+
+void ReadKUABFwd(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    KuabFwdReader().Read(path, pddx, state);
+}
+void ReadKUABIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    KuabIniReader().Read(path, pddx, state);
+}
+
+}  // namespace velkorn

@@ -1,0 +1,71 @@
+#pragma once
+// The KUAB readers: the data file of a test (type code 8, "KUAB FWD") and the configuration
+// file FVO.INI (type code 9).
+#include "converter/ConverterReader.h"
+#include "converter/TextRoutines.h"
+#include "platform/DateTime.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class PDDXFile;
+class PDDXSection;
+
+namespace velkorn {
+
+// The most columns of a heading or dash line, temperature columns and sensor-distance words.
+inline constexpr std::size_t kKuabMaxColumns = 25;
+inline constexpr std::size_t kKuabMaxTemperatureColumns = 10;
+inline constexpr std::size_t kKuabMaxDistanceWords = 25;
+
+// The data file: the first line is skipped; then the first character of a line gives its
+// kind: "C", "H" or "I" a header label and value, "J" a column heading, units or dash line,
+// "D" a drop (station, time, load, deflections, temperatures by column).
+class KuabFwdReader : public ConverterReader {
+public:
+    KuabFwdReader();
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+    // Applies one non-empty line (not the first). Going past a limit throws rd::LineError.
+    void ParseKUABLine(std::string_view line, PDDXFile& pddx);
+
+    // Reader state, fresh for every reader object: nothing of one file's layout reaches
+    // the next file.
+    bool DropLineSeen = false;
+    std::string CurrentStation;
+    PDDXSection* CurrentTestLocation = nullptr;
+    std::int16_t TimeColumn = 0;
+    std::array<std::int16_t, kKuabMaxTemperatureColumns + 1> TemperatureColumns{};
+    FieldArray SensorDistances;
+    std::array<std::size_t, kKuabMaxColumns + 1> ColumnWidths{};
+    bool DashLineSeen = false;
+    std::int16_t NumSensors = 0;
+
+private:
+    void header(std::string_view line, PDDXFile& pddx);
+    void heading(std::string_view body, bool firstForm, PDDXFile& pddx);
+    void unitsLine(std::string_view body, bool metric, PDDXFile& pddx);
+    void dashLine(std::string_view body);
+    void drop(std::string_view line, PDDXFile& pddx);
+};
+
+// FVO.INI, read key by key: the model, the load cell factors, the sensor count, the serial
+// numbers and factors of every sensor, the distance meter factor.
+class KuabIniReader : public ConverterReader {
+public:
+    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    // The same from the file's bytes; `lastChange` (local time) gives EndDate.
+    void ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange, PDDXFile& pddx);
+};
+
+std::unique_ptr<ConverterReader> MakeKuabFwdReader();
+std::unique_ptr<ConverterReader> MakeKuabIniReader();
+
+void ReadKUABFwd(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadKUABIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+
+}  // namespace velkorn

@@ -1,0 +1,193 @@
+#include "converter/readers/ReaderSupport.h"
+
+#include "calibdata/PDDXModel.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+namespace velkorn::rd {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<long long>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+}  // namespace
+
+bool ParseNumber(std::string_view text, double& out) {
+    const std::string_view t = TrimView(text);
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && isDigit(t[i])) ++i, ++digits;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && isDigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < n && isDigit(t[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != n) return false;
+    // The grammar is checked above; from_chars takes no leading "+".
+    const std::string_view body = t[0] == '+' ? t.substr(1) : t;
+    double v = 0;
+    const auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Far below the smallest double: zero; far above: not a number this reader can hold.
+        std::size_t e = body.find_first_of("eE");
+        if (e != std::string_view::npos && body.size() > e + 1 && body[e + 1] == '-') {
+            out = 0;
+            return true;
+        }
+        return false;
+    }
+    if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return false;
+    out = v;
+    return std::isfinite(v);
+}
+
+bool IsNumber(std::string_view text) {
+    double v = 0;
+    return ParseNumber(text, v);
+}
+
+bool ParseWhole16(std::string_view text, std::int16_t& out) {
+    double v = 0;
+    if (!ParseNumber(text, v)) return false;
+    const double r = std::nearbyint(v);  // the default rounding mode: half to even
+    if (r < -32768.0 || r > 32767.0) return false;
+    out = static_cast<std::int16_t>(r);
+    return true;
+}
+
+std::int16_t Whole16(std::string_view text, std::string_view what) {
+    std::int16_t v = 0;
+    if (!ParseWhole16(text, v))
+        throw LineError(std::string(what) + " " + Quoted(text) + " is not a whole number from -32768 to 32767");
+    return v;
+}
+
+double Number(std::string_view text, std::string_view what) {
+    double v = 0;
+    if (!ParseNumber(text, v)) throw LineError(std::string(what) + " " + Quoted(text) + " is not a number");
+    return v;
+}
+
+std::string_view TrimView(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
+
+std::string Trimmed(std::string_view s) { return std::string(TrimView(s)); }
+
+std::string_view Columns(std::string_view line, std::size_t a, std::size_t b) {
+    if (a < 1) a = 1;
+    if (b < a || a > line.size()) return {};
+    return line.substr(a - 1, b - a + 1);
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    if (from.empty()) return text;
+    for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size()) text.replace(p, from.size(), to);
+    return text;
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
+}
+
+PDDXElement& Element(PDDXFile& pddx, std::string_view section, std::string_view key) {
+    return pddx.Sections()[section].Elements()[key];
+}
+
+void Set(PDDXFile& pddx, std::string_view section, std::string_view key, std::string value) {
+    Element(pddx, section, key).setValue(std::move(value));
+}
+
+void AppendItem(PDDXElement& element, std::string_view item) {
+    std::string v = element.Value();
+    v += ", ";
+    v += item;
+    element.setValue(std::move(v));
+}
+
+std::string DateFromParts(long long year, long long month, long long day) {
+    if (year >= 0 && year <= 29) year += 2000;
+    else if (year >= 30 && year <= 99) year += 1900;
+    const long long m0 = month - 1;
+    const long long yearCarry = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
+    year += yearCarry;
+    if (year < 0 || year > 20000) throw LineError("the date is outside the years 100 to 9999");
+    const unsigned m = static_cast<unsigned>(m0 - yearCarry * 12 + 1);
+    const long long days = daysFromCivil(year, m, 1) + (day - 1);
+    long long y = 0;
+    unsigned mm = 0, dd = 0;
+    civilFromDays(days, y, mm, dd);
+    if (y < 100 || y > 9999) throw LineError("the date is outside the years 100 to 9999");
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02u-%s-%04lld", dd, months[mm - 1], y);
+    return buf;
+}
+
+void CheckSensorFields(long long numSensors, long long lastField) {
+    if (numSensors < 0)
+        throw LineError("the sensor count " + std::to_string(numSensors) + " is negative");
+    if (lastField > static_cast<long long>(kMaxFields))
+        throw LineError("the sensor count " + std::to_string(numSensors) + " needs field " +
+                        std::to_string(lastField) + ", past the " + std::to_string(kMaxFields) +
+                        " fields a line holds");
+}
+
+std::string LineCause(std::size_t lineNumber, const std::exception& e) {
+    const std::string line = "line " + std::to_string(lineNumber) + ": ";
+    if (dynamic_cast<const PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return line + "out of memory";
+    return line + e.what();
+}
+
+void RethrowForLine(const std::string& path, std::size_t lineNumber) {
+    try {
+        throw;
+    } catch (const ConversionError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ConversionError(path, LineCause(lineNumber, e));
+    }
+}
+
+}  // namespace velkorn::rd
