@@ -176,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"NonNumericCode", "@,F25", ExitBadArgument, "not a whole number", std::nullopt},
         FailCase{"MissingFile", "@x,1", ExitConversionFailed, "Run1.F25x: the file does not exist", 1},
         FailCase{"ReaderError", "@,1", ExitConversionFailed, "Run1.F25: line 2 has more than 40 fields", 1,
-                 "5001,x\r\n1" + std::string(40 * 2, ',') + "\r\n"},
-        FailCase{"NoReaderYet", "@,2", ExitConversionFailed, "not available", 2}),
+                 "5001,x\r\n1" + std::string(40 * 2, ',') + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

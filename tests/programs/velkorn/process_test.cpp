@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <thread>
 
 #include <fcntl.h>
@@ -127,6 +128,51 @@ TEST_F(VelkornProcess, ThePathMayBeSplitAtItsBlanks) {
     EXPECT_TRUE(fs::exists(dir / "work" / "my runcvt.DDX"));
 }
 
+// Every maker's reader from the command line, a hand-written file to its hand-written output.
+struct Golden {
+    const char* input;
+    int code;
+    const char* golden;
+};
+
+class VelkornProcessGolden : public VelkornProcess, public ::testing::WithParamInterface<Golden> {};
+
+TEST_P(VelkornProcessGolden, ConvertsTheFixtureToItsGolden) {
+    const Golden& g = GetParam();
+    fs::copy_file(kData / g.input, dir / "work" / g.input);
+    // FVO.INI gives its date of last change as the end date: 5 March 2024, noon, local time.
+    std::tm tm{};
+    tm.tm_year = 124;
+    tm.tm_mon = 2;
+    tm.tm_mday = 5;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    const auto sys = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    fs::last_write_time(dir / "work" / g.input,
+                        std::chrono::time_point_cast<fs::file_time_type::duration>(std::chrono::file_clock::from_sys(sys)));
+    const ProcessResult r = run({std::string(g.input) + "," + std::to_string(g.code)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string name(g.input);
+    const fs::path out = dir / "work" / (name.substr(0, name.rfind('.')) + "cvt.DDX");
+    ASSERT_TRUE(fs::exists(out)) << out;
+    EXPECT_EQ(plat::readFileBytes(out), plat::readFileBytes(kData / g.golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, VelkornProcessGolden,
+    ::testing::Values(Golden{"Run20.FWD", 2, "Run20cvt.golden.DDX"}, Golden{"Run20E.FWD", 2, "Run20Ecvt.golden.DDX"},
+                      Golden{"CarlBro1.FWD", 3, "CarlBro1cvt.golden.DDX"}, Golden{"CB7.TXT", 4, "CB7cvt.golden.DDX"},
+                      Golden{"Jils1.DAT", 6, "Jils1cvt.golden.DDX"}, Golden{"SETUP.PAR", 7, "SETUPcvt.golden.DDX"},
+                      Golden{"Kuab1.FWD", 8, "Kuab1cvt.golden.DDX"}, Golden{"FVO.INI", 9, "FVOcvt.golden.DDX"},
+                      Golden{"LOAD.CFG", 10, "LOADcvt.golden.DDX"}),
+    [](const auto& info) {
+        std::string n = info.param.input;
+        for (char& c : n)
+            if (c == '.') c = '_';
+        return n;
+    });
+
 struct Failure {
     const char* name;
     std::string arg;
@@ -163,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
-    EXPECT_EQ(run({"Run1.F25,9"}).status, 1);  // no KUAB FVO.INI reader yet, but the type is kept
-    EXPECT_EQ(savedType(), 9);
+    EXPECT_EQ(run({"Run1.F20,2"}).status, 1);  // a missing file, but the type is kept
+    EXPECT_EQ(savedType(), 2);
     EXPECT_EQ(run({"Run1.F25,0"}).status, 0);
     EXPECT_EQ(savedType(), 0);
     EXPECT_EQ(run({"Run1.F25,5"}).status, 3);
