@@ -1,0 +1,157 @@
+#pragma once
+// Shared by the maker readers' tests: read bytes with the reader of a type code, and check
+// elements of the data set by section and key.
+#include "calibdata/PDDXModel.h"
+#include "converter/ConverterPDDX.h"
+#include "converter/ConverterReader.h"
+#include "converter/readers/CarlBroReaders.h"
+#include "converter/readers/F20Reader.h"
+#include "converter/readers/F25Reader.h"
+#include "converter/readers/JilsReaders.h"
+#include "converter/readers/KuabReaders.h"
+#include "platform/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace readertest {
+
+using namespace velkorn;
+
+struct Expect {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+inline const plat::DateTime kLastChange{2024, 3, 5, 12, 0, 0};
+
+inline const std::string U = "Units", DC = "Device Configuration", DI = "Device Information",
+                         CAL = "Device Calibration", OPS = "Operations Information", DD = "Deflection Data",
+                         LOC = "Location Identification", T1 = "Test Location 1", T2 = "Test Location 2",
+                         T3 = "Test Location 3";
+
+inline void ReadInto(int code, const std::string& text, ConverterRunState& state, const std::string& path, PDDXFile& p) {
+    switch (code) {
+    case 1: F25Reader().ReadText(text, path, p, state); break;
+    case 2: F20Reader().ReadText(text, path, p, state); break;
+    case 3: CarlBroFwdReader().ReadText(text, path, p, state); break;
+    case 4: CarlBroIniReader().ReadText(text, path, p); break;
+    case 6: JilsDatReader().ReadText(text, path, p, state); break;
+    case 7: JilsParReader().ReadText(text, path, p); break;
+    case 8: KuabFwdReader().ReadText(text, path, p, state); break;
+    case 9: KuabIniReader().ReadText(text, path, kLastChange, p); break;
+    case 10: JilsCfgReader().ReadText(text, path, p, state); break;
+    default: ADD_FAILURE() << "no reader for code " << code;
+    }
+}
+
+inline std::unique_ptr<PDDXFile> ReadBytes(int code, const std::string& text, ConverterRunState& state, const std::string& path) {
+    auto p = std::make_unique<PDDXFile>(VelkornPDDXSchema());
+    ReadInto(code, text, state, path, *p);
+    return p;
+}
+
+inline void ExpectElements(const PDDXFile& pddx, const std::vector<Expect>& expected) {
+    for (const Expect& e : expected) {
+        const PDDXSection* s = pddx.Sections().Find(e.section);
+        ASSERT_NE(s, nullptr) << "section " << e.section;
+        const PDDXElement* el = s->Elements().Find(e.key);
+        ASSERT_NE(el, nullptr) << e.section << " / " << e.key;
+        EXPECT_EQ(el->Value(), e.value) << e.section << " / " << e.key;
+    }
+}
+
+inline std::string ErrorOf(int code, const std::string& text, std::int16_t sensorsBefore, const std::string& path) {
+    ConverterRunState state;
+    state.Settings.NumSensors = sensorsBefore;
+    try {
+        ReadBytes(code, text, state, path);
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.path(), path);
+        return e.what();
+    }
+    return "";
+}
+
+
+// One small file through one reader: the elements it must give, the sections it must
+// not make, and the shared sensor count after it (-1: not checked).
+struct Case {
+    const char* name;
+    int code;
+    std::string text;
+    std::int16_t sensorsBefore;
+    std::vector<Expect> expected;
+    std::vector<std::string> absentSections = {};
+    std::int16_t sensorsAfter = -1;
+    std::string path = "d/RUN.X";
+};
+
+inline void CheckCase(const Case& c) {
+    ConverterRunState state;
+    state.Settings.NumSensors = c.sensorsBefore;
+    state.Settings.LoadPlateRadius = "6";
+    state.Settings.SensorXAxis = "0, 8, 12";
+    std::unique_ptr<PDDXFile> p;
+    ASSERT_NO_THROW(p = ReadBytes(c.code, c.text, state, c.path)) << c.name;
+    ExpectElements(*p, c.expected);
+    for (const std::string& s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
+    if (c.sensorsAfter >= 0) EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
+}
+
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+inline std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+
+// A reader error: the file, the line and what was wrong.
+struct ErrorCase {
+    const char* name;
+    int code;
+    std::string text;
+    std::int16_t sensorsBefore;
+    std::string message;  // a part of the error's text
+};
+
+inline void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+inline std::string ErrorCaseName(const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; }
+
+inline void CheckError(const ErrorCase& c) {
+    const std::string path = "d/BAD.X";
+    const std::string message = ErrorOf(c.code, c.text, c.sensorsBefore, path);
+    EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+}
+
+// Reading `second` after `first` with one reader object gives what reading `second` alone
+// gives: nothing of the first file's state reaches the second.
+template <class Reader>
+void ExpectFreshPerFile(const std::string& first, const std::string& second, std::int16_t sensors) {
+    ConverterRunState alone;
+    alone.Settings.NumSensors = sensors;
+    PDDXFile a(VelkornPDDXSchema());
+    std::string aloneError;
+    try {
+        Reader().ReadText(second, "d/RUN.X", a, alone);
+    } catch (const ConversionError& e) {
+        aloneError = e.what();
+    }
+    ConverterRunState batch;
+    batch.Settings.NumSensors = sensors;
+    Reader reader;
+    PDDXFile x(VelkornPDDXSchema()), y(VelkornPDDXSchema());
+    reader.ReadText(first, "d/RUN.X", x, batch);
+    batch.Settings.NumSensors = sensors;
+    std::string batchError;
+    try {
+        reader.ReadText(second, "d/RUN.X", y, batch);
+    } catch (const ConversionError& e) {
+        batchError = e.what();
+    }
+    EXPECT_EQ(batchError, aloneError);
+    if (aloneError.empty()) EXPECT_EQ(PDDXOutput(y), PDDXOutput(a));
+}
+
+}  // namespace readertest

@@ -1,0 +1,166 @@
+#include "converter/readers/JilsReaders.h"
+
+#include "tests/converter/ReaderCheck.h"
+
+#include <gtest/gtest.h>
+
+using namespace velkorn;
+using namespace readertest;
+
+namespace {
+
+constexpr int kDat = 6, kPar = 7, kCfg = 10;
+
+// Six extended drop lines of three sensors at the locations 1, 1, 1, 2, 2, 1.
+std::string extendedDrops() {
+    std::string s;
+    int n = 0;
+    for (int loc : {1, 1, 1, 2, 2, 1}) {
+        ++n;
+        s += std::to_string(loc) + " WB " + std::to_string(loc) + ".5 x 9." + std::to_string(n) + " 1 2 3 7" +
+             std::to_string(n) + "\n";
+    }
+    return s;
+}
+
+class JilsCases : public ::testing::TestWithParam<Case> {};
+TEST_P(JilsCases, Elements) { CheckCase(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dat, JilsCases,
+    ::testing::Values(
+        Case{"BasicLayoutOneLocationForEveryDrop", kDat,
+             "FWD\nSensors: a b c\nTemp: 70\n9.1 1 2 3\n9.2 4 5 6\n12 7 8 9\n", 3,
+             {{DD, "NumberOfTestLocations", "1"}, {T1, "NumberOfDrops", "3"}, {T1, "DropData_1", "9100, 1, 2, 3"},
+              {T1, "DropData_2", "9200, 4, 5, 6"}, {T1, "DropData_3", "12000, 7, 8, 9"}, {T1, "TestTemperatures", "70"},
+              {T1, "DropHistoryType", "load and deflections"}, {DC, "NumberOfTemperatureSensors", "1"},
+              {DC, "TemperatureSensorUse", "air"}, {DC, "LoadPlateRadius", "6"},
+              {DC, "DeflectionSensorXAxisDistances", "0, 8, 12"}, {DI, "SensorSerialNumbers", "a, b, c"}},
+             {T2},
+             3},
+        Case{"ExtendedLocationNumbersOpenLocationsInTurn", kDat, "FWD\nTemp: 70\n" + extendedDrops(), 3,
+             {{DD, "NumberOfTestLocations", "3"}, {T1, "NumberOfDrops", "3"}, {T2, "NumberOfDrops", "2"},
+              {T3, "NumberOfDrops", "1"}, {T1, "DropHistoryType", "load and deflections"}, {T2, "DropHistoryType", ""},
+              {T3, "DropHistoryType", ""}, {T1, "TestTemperatures", "70, 73"}, {T3, "TestTemperatures", "70, 76"},
+              {T2, "TestLocation", "2.5, 0, 0"}, {T2, "TestLane", "WB"}, {T3, "DropData_1", "9600, 1, 2, 3"},
+              {DC, "NumberOfTemperatureSensors", "2"}, {DC, "TemperatureSensorUse", "air, surface"}}},
+        Case{"EightFieldsAreBasicAndNineExtendedWithSevenSensors", kDat, "FWD\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8 9\n", 7,
+             {{T1, "DropData_1", "5000, 6, 7, 8, , , , "}, {T1, "DropData_2", "5000, 6, 7, 8, 9, , , "}}},
+        Case{"EightFieldsAloneAreBasicWithSevenSensors", kDat, "FWD\n1 2 3 4 5 6 7 8\n", 7,
+             {{T1, "DropData_1", "1000, 2, 3, 4, 5, 6, 7, 8"}}},
+        Case{"WithoutSensorsTwoFieldsAreExtended", kDat, "FWD\n1 2 3 4 9\n", 0,
+             {{T1, "TestLane", "2"}, {T1, "TestLocation", "3, 0, 0"}, {T1, "TestTemperatures", ", "}, {T1, "DropData_1", "9000"}}},
+        Case{"TheCompletionTimeTextMakesItExtendedEvenInTheFirstLine", kDat,
+             "Drop Sequence Completed Time: 10:42\nDrop Sequence Completed Time: 10:50\n4 L1 7.25 x 9 1\n", 1,
+             {{DI, "DeviceDesignationName", "Drop Sequence Completed Time: 10:42"}, {OPS, "EndTime", "10:50:00"},
+              {T1, "TestTime", ""}, {T1, "TestLocation", "7.25, 0, 0"}, {T1, "DropData_1", "9000, 1"}}},
+        Case{"ADateAndTimeOfThreeFieldsAreNotJoined", kDat, "FWD\nDate-Time: 2004-03-05 14:07\n", 0,
+             {{OPS, "StartDate", "05-Mar-2004"}, {OPS, "StartTime", "14:07:00"}}},
+        Case{"ADateAndTimeThatDoNotConvertStayAsWritten", kDat, "FWD\nDate-Time: 31/12/2004 25:00 x\n", 0,
+             {{OPS, "StartDate", "31/12/2004"}, {OPS, "StartTime", "25:00"}}},
+        Case{"BothTimeJoins", kDat, "FWD\nDate-Time: 12-Jan-2005 9: 5: 7 trailing\n", 0,
+             {{OPS, "StartDate", "12-Jan-2005"}, {OPS, "StartTime", "09:05:07"}}},
+        Case{"SensorsWithoutSerials", kDat, "FWD\nSensors:\n", 7,
+             {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "SensorSerialNumbers", ""}}, {}, 0},
+        Case{"KeywordsTakeTheirSecondFieldAndCaseCounts", kDat,
+             "FWD\nLocation: Route 7 North\nOperator: Jane Doe\nlocation: other\nComments: Temp: 99\n", 0,
+             {{LOC, "SiteName", "Route"}, {OPS, "OperatorName", "Jane"}, {DC, "NumberOfTemperatureSensors", ""}}},
+        Case{"AFileNameWithALowerCaseExtensionStays", kDat, "FWD\n", 0,
+             {{OPS, "FileName", "d/run.dat"}, {U, "TestLocationUnits", "mile, inch, inch"}, {DI, "DeviceLoadType", "Impulse"}},
+             {},
+             -1,
+             "d/run.dat"},
+        Case{"AnEmptyFirstLineNamesNoDevice", kDat, "\n\n1.5 2\n", 1, {{DI, "DeviceDesignationName", ""}, {T1, "DropData_1", "1500, 2"}}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Par, JilsCases,
+    ::testing::Values(
+        Case{"GainsCutToTheSensorCount", kPar,
+             "# number of sensor channel\n3\n# Sensor channels EU conversion factor\n1.1, 1.2, 1.3, 1.4\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "3"}, {CAL, "SensorCalibrationCenterGain", "1.1, 1.2, 1.3"}}},
+        Case{"GainsBeforeACountTakeOnlyTheFirst", kPar, "# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
+             {{CAL, "SensorCalibrationCenterGain", "1.1"}}},
+        Case{"FewerGainsThanSensorsAreStoredWhole", kPar,
+             "# number of sensor channel\n9\n# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
+             {{CAL, "SensorCalibrationCenterGain", "1.1,1.2"}}},
+        Case{"AHashClearsTheTargetAndCaseCounts", kPar,
+             "# number of sensor channel\n4\n5 # not a count\n6\n# Number of sensor channel\n8\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "4"}}},
+        Case{"ATargetWithoutDataKeepsTheCommentText", kPar, "# number of sensor channel, and more\n# next\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "# number of sensor channel"}, {OPS, "FileName", "d/Setup.Par"}},
+             {},
+             -1,
+             "d/Setup.Par"}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cfg, JilsCases,
+    ::testing::Values(
+        Case{"KZeroPutsTheGainRightAfterTheCount", kCfg, "7\n2\n3\n4\n5\n6\n7\n8\n9\n0\n1.25\n", 3,
+             {{DC, "NumberOfDeflectionSensors", "7"}, {CAL, "LoadCellCalibrationCenterGain", "1.25"}}, {}, 7},
+        Case{"AnEmptyFirstLineReadsNoCount", kCfg, "\n\n2\nx\nx\n1.5\n", 5,
+             {{DC, "NumberOfDeflectionSensors", "0"}, {CAL, "LoadCellCalibrationCenterGain", "1.5"}}, {}, 0},
+        Case{"AnEmptyCountLineGivesNoGain", kCfg, "1\n\n\n\n\n\n2.5\n", 0, {{CAL, "LoadCellCalibrationCenterGain", ""}}, {}, 1},
+        Case{"CountsAreRoundedHalfToEven", kCfg, "2.5\nx\nx\nx\n0.5\n0.7\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "2"}, {CAL, "LoadCellCalibrationCenterGain", "0.7"}}, {}, 2}),
+    CaseName);
+
+class JilsErrors : public ::testing::TestWithParam<ErrorCase> {};
+TEST_P(JilsErrors, NameTheFileAndTheLine) { CheckError(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JilsErrors,
+    ::testing::Values(
+        ErrorCase{"DatEmpty", kDat, "", 7, "the file is empty"},
+        ErrorCase{"DatLoadNotANumber", kDat, "FWD\n1 L x y 1,5 1 2\n", 1, "line 2: the load \"1,5\" is not a number"},
+        ErrorCase{"DatLocationBeyond32Bits", kDat, "FWD\n3e9 L x 1 9 1 2\n", 1, "line 2: the location number \"3e9\""},
+        ErrorCase{"DatFortyOneFields", kDat, "FWD\n1" + std::string(40, ' ') + "\n" + [] {
+                      std::string s = "1";
+                      for (int i = 0; i < 40; ++i) s += " 2";
+                      return s;
+                  }(), 1, "line 3: more than 40 fields"},
+        ErrorCase{"DatSensorsPastField40", kDat, "FWD\nDrop Sequence Completed Time: 1:00\n1 2 3 4 5\n", 35,
+                  "line 3: the sensor count 35 needs field 41"},
+        ErrorCase{"DatBasicSensorsPastField40", kDat, "FWD\n1\n", 40, "line 2: the sensor count 40 needs field 41"},
+        ErrorCase{"ParCountNotANumber", kPar,
+                  "# number of sensor channel\nseven\n# Sensor channels EU conversion factor\n1,2\n", 0,
+                  "line 4: the sensor count NumberOfDeflectionSensors \"seven\""},
+        ErrorCase{"CfgCountNotANumber", kCfg, "seven\n", 0, "line 1: the sensor count \"seven\""},
+        ErrorCase{"CfgKNotANumber", kCfg, "0\n2\nK\n", 0, "line 3: the count before the load cell gain \"K\""}),
+    ErrorCaseName);
+
+TEST(JilsDat, AFileWithoutTempAfterOneWithItHasNoAirTemperature) {
+    ExpectFreshPerFile<JilsDatReader>("FWD\nTemp: 99\n1 L 1.0 x 9 1\n", "FWD\n1 L 1.0 x 9 1\n", 1);
+    ConverterRunState state;
+    state.Settings.NumSensors = 1;
+    auto p = ReadBytes(kDat, "FWD\n1 L 1.0 x 9 1 75\n", state, "d/a.DAT");
+    EXPECT_EQ(p->Sections()[T1].Elements()["TestTemperatures"].Value(), ", 75");
+}
+
+TEST(JilsDat, ASensorsLineAfterTheDropsChangesNeitherLayoutNorDrops) {
+    ConverterRunState state;
+    state.Settings.NumSensors = 2;
+    auto p = ReadBytes(kDat, "FWD\n1 4 5\nSensors: a b c d\n2 6 7\n", state, "d/a.DAT");
+    ExpectElements(*p, {{T1, "DropData_1", "1000, 4, 5"}, {T1, "DropData_2", "2000, 6, 7, , "}});
+    EXPECT_EQ(state.Settings.NumSensors, 4);
+}
+
+TEST(JilsTimes, TwentyFourHourClockOneOrTwoDigitsAPart) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"9:7", "09:07:00"}, {"09:07:02", "09:07:02"}, {"23:59:59", "23:59:59"}, {"24:00", "24:00"},
+        {"9:60", "9:60"},    {"9", "9"},               {"9:07:02:01", "9:07:02:01"}, {"9:7 PM", "9:7 PM"},
+        {"123:4", "123:4"},  {"", ""},                 {":", ":"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(jils::TimeText(in), out) << in;
+}
+
+TEST(JilsDates, MonthDayYearOrTheOtherTwoFormsElseUnchanged) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"3/05/2004", "05-Mar-2004"}, {"12/31/99", "31-Dec-1999"}, {"05-Mar-2004", "05-Mar-2004"},
+        {"2004-03-05", "05-Mar-2004"}, {"31/12/2004", "31/12/2004"}, {"9:07", "9:07"}, {"soon", "soon"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(jils::DateText(in), out) << in;
+}
+
+}  // namespace
