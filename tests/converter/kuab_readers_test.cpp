@@ -1,0 +1,167 @@
+#include "converter/readers/KuabReaders.h"
+
+#include "platform/FakeSeams.h"
+#include "tests/converter/ReaderCheck.h"
+
+#include <gtest/gtest.h>
+
+using namespace velkorn;
+using namespace readertest;
+
+namespace {
+
+constexpr int kFwd = 8, kIni = 9;
+
+std::string words(const std::string& word, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += " " + word + std::to_string(i);
+    return s;
+}
+
+class KuabCases : public ::testing::TestWithParam<Case> {};
+TEST_P(KuabCases, Elements) {
+    plat::ScopedFakeSeams fakes;
+    fakes.clock.current = {2005, 3, 5, 14, 30, 0};
+    CheckCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fwd, KuabCases,
+    ::testing::Values(
+        Case{"AFileOfOneLine", kFwd, "HRoad Name: skipped", 2,
+             {{OPS, "FileName", "d/RUN.DDX"}, {U, "DropHistoryDataFrequencyUnits", "Hertz"}, {DI, "DeviceLoadType", "Impulse"},
+              {LOC, "FacilityName", ""}, {DD, "NumberOfTestLocations", "0"}},
+             {T1},
+             2,
+             "d/RUN.FWD"},
+        Case{"ALowerCaseExtensionStays", kFwd, "x", 0, {{OPS, "FileName", "d/run.fwd"}}, {}, -1, "d/run.fwd"},
+        Case{"SecondHeadingFormCountsThreeCharacterSensorsAndGivesNoTime", kFwd,
+             "x\nHSensor Distance: 0 1 2 3 4 5 6 7 8 9 10 in\nJ Station Time Load D0 D1 D10 Ground\n"
+             "J------- ----- ---- -- -- --- ----\nDS1 12:00 40 1 2 3 4\n",
+             0,
+             {{DC, "NumberOfDeflectionSensors", "3"}, {DC, "DeflectionSensorXAxisDistances", "0, 1, 10"},
+              {DC, "DeflectionSensorYAxisDistances", "0, 0, 0"}, {DC, "TemperatureSensorUse", "Ground"},
+              {OPS, "StartTime", ""}, {T1, "TestTime", ""}, {T1, "DropData_1", "40, 1, 2, 3"}, {T1, "TestTemperatures", "4"},
+              {U, "SensorsLocationUnits", "inch"}},
+             {},
+             3},
+        Case{"FirstHeadingFormCountsOnlyTwoCharacterSensors", kFwd,
+             "x\nHSensor Distance: 0 1 2 3 4 5 6 7 8 9 10 in\nJ Distance D0 D10 d2 Pave\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "2"}, {DC, "DeflectionSensorXAxisDistances", "0, 2"},
+              {DC, "NumberOfTemperatureSensors", "1"}, {DC, "TemperatureSensorUse", "Pavement"}},
+             {},
+             2},
+        Case{"AFrontSensorKeepsItsSignInTheHeading", kFwd,
+             "x\nHSensor Distance: 0 200 300 mm\nHSensor Position: Center FrOnT Back\nJ Distance D2 D1 D0\n", 0,
+             {{DC, "DeflectionSensorXAxisDistances", "300, -200, 0"}, {DC, "NumberOfTemperatureSensors", "0"},
+              {DC, "TemperatureSensorUse", ""}}},
+        Case{"SensorPositionsAlone", kFwd, "x\nHSensor Distance: 0 200 300 mm\nHSensor Position: c front\n", 0,
+             {{DC, "DeflectionSensorXAxisDistances", "0, -200, 300"}, {DC, "DeflectionSensorYAxisDistances", "0, 0, 0"},
+              {DC, "NumberOfDeflectionSensors", "3"}, {U, "SensorsLocationUnits", "millimeter"}}},
+        Case{"EnglishUnitsLineAndAUnitsLineWithoutTemperatureColumns", kFwd,
+             "x\nJ ft hh lbf mils F\nJ Distance a b c Air\nJ mi hh kN um \xB0""F\n", 0,
+             {{U, "TestLocationUnits", "mile, mile, mile"}, {U, "LoadUnits", "kilo-Newton"}, {U, "DeflectionUnits", "micron"},
+              {U, "TemperatureUnits", "Fahrenheit"}}},
+        Case{"AUnitsLineBeforeATemperatureColumnLeavesTheTemperatureUnit", kFwd, "x\nJ ft hh lbf mils F\n", 0,
+             {{U, "TestLocationUnits", "foot, inch, inch"}, {U, "LoadUnits", "pound-force"}, {U, "DeflectionUnits", "mil"},
+              {U, "TemperatureUnits", ""}}},
+        Case{"LabelsWithoutRegardToCaseInWindows1252", kFwd,
+             "x\nIOPERAT\xD6R: Bo\nCSite: anything\nHno colon\nH: colon first\nhRoad Name: lower\nHTESTPOINT SPACING: 25 ft\n",
+             0,
+             {{OPS, "OperatorName", " Bo"}, {LOC, "SiteName", "3/5/2005"}, {LOC, "FacilityName", ""},
+              {U, "NominalTestSpacingUnits", "foot"}, {DD, "NominalTestSpacing", "25"}}},
+        Case{"DropsWithoutAHeadingCarryNoTime", kFwd, "x\nDA 1 50 1 2\nDA 2 51 3 4\n", 2,
+             {{T1, "DropData_2", "51, 3, 4"}, {T1, "TestTemperatures", ""}, {OPS, "EndTime", ""}}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, KuabCases,
+    ::testing::Values(
+        Case{"ThreeSensorsAndTheFourthIsNotRead", kIni,
+             "[sensors]\nnumberofsensors=3\n[sensor0]\nseismoid=A\ncalfac=1.0\n[sensor1]\nseismoid=B\n[sensor2]\nseismoid=C\n"
+             "dyncalfac=3\n[sensor3]\nseismoid=D\n",
+             5,
+             {{DI, "SensorSerialNumbers", "A, B, C"}, {CAL, "SensorStaticCalibrationFactor", "1, , "},
+              {CAL, "SensorDynamicCalibrationFactor", ", , 3"}, {OPS, "EndDate", "05-Mar-2024"},
+              {OPS, "FileName", "d/FVO.DDX"}, {DI, "DeviceDesignationName", "KUAB FWD"}},
+             {},
+             5,
+             "d/FVO.INI"},
+        Case{"NoSensorCountStillReadsSensor0", kIni, "[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n", 0,
+             {{DC, "NumberOfDeflectionSensors", ""}, {DI, "SensorSerialNumbers", "A"},
+              {CAL, "SensorCalibrationCenterGain", "0.9876543"}, {OPS, "FileName", "d/fvo.ini"}},
+             {},
+             -1,
+             "d/fvo.ini"},
+        Case{"ALongValueIsCutTo254", kIni, "[sensor0]\nseismoid=" + std::string(300, 'x') + "\n", 0,
+             {{DI, "SensorSerialNumbers", std::string(254, 'x')}}},
+        Case{"CountRoundedHalfToEven", kIni, "[sensors]\nnumberofsensors=2.5\n[sensor1]\nseismoid=B\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "2.5"}, {DI, "SensorSerialNumbers", ", B"}}}),
+    CaseName);
+
+TEST(KuabIni, ModelCodes) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1", "model 50 type endswitches"}, {"2", "model 150 type endswitches"}, {" 3 ", "model NAVY"},
+        {"1.0", "model 50 type endswitches"}, {"4", ""}, {"New York", "New York -01 (heightsensor)"},
+        {"new york", ""}, {"", ""},
+    };
+    for (const auto& [value, model] : cases) {
+        ConverterRunState state;
+        auto p = ReadBytes(kIni, "[rack]\nfwdtype=" + value + "\n", state, "d/FVO.INI");
+        EXPECT_EQ(p->Sections()[DI].Elements()["DeviceModelNumber"].Value(), model) << value;
+    }
+}
+
+class KuabErrors : public ::testing::TestWithParam<ErrorCase> {};
+TEST_P(KuabErrors, NameTheFileAndTheLine) { CheckError(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KuabErrors,
+    ::testing::Values(
+        ErrorCase{"Empty", kFwd, "", 0, "the file is empty"},
+        ErrorCase{"FortyOneFields", kFwd, "x\nD" + words("f", 41) + "\n", 0, "line 2: more than 40 fields"},
+        ErrorCase{"TwentySixHeadingColumns", kFwd, "x\nJ Distance" + words("c", 25) + "\n", 0,
+                  "line 2: a heading line has more than 25 columns"},
+        ErrorCase{"TwentySixDashColumns", kFwd, "x\nJ" + words("---", 26) + "\n", 0,
+                  "line 2: a dash line has more than 25 columns"},
+        ErrorCase{"ElevenTemperatureColumns", kFwd, "x\nJ Station" + words("Air", 11) + "\n", 0,
+                  "line 2: a heading line has more than 10 temperature columns"},
+        ErrorCase{"SensorD25", kFwd, "x\nJ Station D25\n", 0, "line 2: the sensor number of heading \"D25\" is outside 0 to 24"},
+        ErrorCase{"SensorNumberNotANumber", kFwd, "x\nJ Distance Dx\n", 0, "line 2: the sensor number of heading \"Dx\""},
+        ErrorCase{"TwentySixDistanceWords", kFwd, "x\nHSensor Distance:" + words("", 26) + "\n", 0,
+                  "line 2: the sensor distances have more than 25 words"},
+        ErrorCase{"NoDistanceWords", kFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
+        ErrorCase{"SensorCountPastField40", kFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
+        ErrorCase{"IniNotANumber", kIni, "[loadplate1]\ncalfac=1,5\n", 0, "[loadplate1] calfac \"1,5\" is not a number"},
+        ErrorCase{"IniSensorNotANumber", kIni, "[sensors]\nnumberofsensors=2\n[sensor1]\ndyncalfac=&H10\n", 0,
+                  "[sensor1] dyncalfac \"&H10\" is not a number"},
+        ErrorCase{"IniTooManySensors", kIni, "[sensors]\nnumberofsensors=25\n", 0,
+                  "[sensors] numberofsensors \"25\" is outside 0 to 24"},
+        ErrorCase{"IniNegativeSensors", kIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 24"},
+        ErrorCase{"IniBeyondASingle", kIni, "[distmeter]\ncalfac=1e39\n", 0, "[distmeter] calfac \"1e39\" is beyond"}),
+    ErrorCaseName);
+
+TEST(KuabFwd, AFileWithoutAHeadingAfterOneWithAHeading) {
+    const std::string first =
+        "x\nHSensor Distance: 0 200 mm\nJ Distance Time D0 D1 Air\nJ ---- ---- -- -- ---\nJ m hh kN um C\nDA 10:00 1 2 3\n";
+    ExpectFreshPerFile<KuabFwdReader>(first, "x\nDB 11:00 5 6 7\nDB 11:01 8 9 10\n", 2);
+}
+
+TEST(KuabFwd, ThePositionLineCannotReachPastTheDistances) {
+    EXPECT_NE(ErrorOf(kFwd, "x\nHSensor Position: a b\n", 26, "d/a.FWD").find("line 2: the sensor count 26 is more than"),
+              std::string::npos);
+    EXPECT_EQ(ErrorOf(kFwd, "x\nHSensor Position: a b\n", 25, "d/a.FWD"), "");
+}
+
+TEST(KuabIni, ReadsTheFileAndItsDateOfLastChange) {
+    const std::string path = std::string(SKM_TEST_DATA_DIR) + "/converter/FVO.INI";
+    ConverterRunState state;
+    PDDXFile p(VelkornPDDXSchema());
+    ReadKUABIni(path, p, state);
+    EXPECT_EQ(p.Sections()[DC].Elements()["NumberOfDeflectionSensors"].Value(), "3");
+    EXPECT_EQ(p.Sections()[OPS].Elements()["EndDate"].Value().size(), 11u);
+    PDDXFile q(VelkornPDDXSchema());
+    EXPECT_ANY_THROW(ReadKUABIni(path + ".missing", q, state));
+}
+
+}  // namespace
