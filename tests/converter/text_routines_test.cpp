@@ -110,6 +110,8 @@ TEST(UnitName, Table) {
         {"lbf", "pound-force"}, {"kgf", "kilogram-force"}, {"\xB0""f", "Fahrenheit"}, {"F", "Fahrenheit"},
         {"\xB0""C", "Celsius"}, {"c", "Celsius"},        {"hz", "Hertz"},        {"Mils", "mil"},
         {"kPa", "kPa"},        {" kN", " kN"},          {"", ""},               {"mil", "mil"},
+        // Windows-1252 letters fold too; the micro and degree signs have no case.
+        {"\xB5M", "micron"},  {"\xB0""c", "Celsius"},  {"\xB5\xF6", "\xB5\xF6"},
     };
     for (const UnitCase& c : cases) EXPECT_EQ(UnitName(c.in), c.out) << "input \"" << c.in << "\"";
 }
@@ -125,6 +127,11 @@ TEST(ContainsText, IgnoresCase) {
     EXPECT_TRUE(ContainsText("", "anything"));
     EXPECT_FALSE(ContainsText("loads", "load"));
     EXPECT_FALSE(ContainsText("x", ""));
+    // Labels are Windows-1252: "Operat\xF6r" in any case.
+    EXPECT_TRUE(ContainsText("Operat\xF6r", "IOPERAT\xD6R"));
+    EXPECT_TRUE(ContainsText("OPERAT\xD6R", "the operat\xF6r name"));
+    EXPECT_FALSE(ContainsText("Operator", "Operat\xF6r"));
+    EXPECT_FALSE(ContainsText("\xF7", "\xD7"));
 }
 
 TEST(FileTypeName, EveryCode) {

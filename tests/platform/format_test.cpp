@@ -145,6 +145,17 @@ INSTANTIATE_TEST_SUITE_P(Table, CStrTable, ::testing::Values(
     StrCase{1.5e-7, "1.5E-07"}, StrCase{-2.5e-10, "-2.5E-10"}, StrCase{1e-300, "1E-300"},
     StrCase{12345.6789, "12345.6789"}, StrCase{9.87654321098765432, "9.87654321098765"}));
 
+TEST(CStrSingle, SevenDigitsOfTheSingleValue) {
+    const std::pair<double, std::string> cases[] = {
+        {1.000, "1"},          {0.98765432, "0.9876543"}, {1.002, "1.002"},        {1.01, "1.01"},
+        {-0.5, "-0.5"},        {0, "0"},                 {1234567, "1234567"},     {12345678, "1.234568E+07"},
+        {0.012345678, "0.01234568"}, {0.00001, "1E-05"}, {3.4e38, "3.4E+38"},     {1.0 / 3, "0.3333333"},
+        {16777217, "1.677722E+07"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(CStrSingle(in), out) << in;
+    EXPECT_THROW(CStrSingle(1e39), OverflowError);
+}
+
 TEST(CStr, IntegersAndStr) {
     EXPECT_EQ(CStr(42LL), "42");
     EXPECT_EQ(CStr(-7LL), "-7");

@@ -54,6 +54,28 @@ TEST(Lines, SplitAndJoin) {
     EXPECT_EQ(joinLinesCrLf({}), "");
 }
 
+TEST(Helpers, Upper1252FoldsTheLettersOfTheCodePage) {
+    // Every byte: the letter pairs fold to their capitals, everything else stays.
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        unsigned char expected = c;
+        if (b >= 'a' && b <= 'z') expected = static_cast<unsigned char>(b - 32);
+        else if (b >= 0xE0 && b <= 0xFE && b != 0xF7) expected = static_cast<unsigned char>(b - 32);
+        else if (b == 0x9A) expected = 0x8A;
+        else if (b == 0x9C) expected = 0x8C;
+        else if (b == 0x9E) expected = 0x8E;
+        else if (b == 0xFF) expected = 0x9F;
+        EXPECT_EQ(upper1252(c), expected) << "byte " << b;
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"Operat\xF6r", "OPERAT\xD6R"}, {"\xB5m", "\xB5M"}, {"stra\xDF" "e", "STRA\xDF" "E"},
+        {"\xF7\xD7", "\xF7\xD7"},      {"\x9A\x9C\x9E\xFF", "\x8A\x8C\x8E\x9F"}, {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(toUpper1252(in), out) << in;
+    // Names keep the ASCII rule: different UTF-8 names never match.
+    EXPECT_FALSE(equalsNoCase("\xC3\xA9", "\xC3\x89"));
+}
+
 TEST(Helpers, CaseAndTrim) {
     EXPECT_EQ(toUpper("abc\xE9z1"), "ABC\xE9Z1");
     EXPECT_EQ(toLower("ABC\xC9Z1"), "abc\xC9z1");

@@ -1,0 +1,83 @@
+#include "converter/readers/ReaderSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace velkorn;
+
+namespace {
+
+struct NumberCase {
+    std::string text;
+    bool number;
+    double value;
+};
+
+TEST(StrictNumber, OneGrammarInTheCLocale) {
+    const NumberCase cases[] = {
+        {"5", true, 5},          {".998", true, 0.998},  {"5.", true, 5},         {"-1.5e3", true, -1500},
+        {" +2 ", true, 2},       {"1E-2", true, 0.01},   {"-.5", true, -0.5},     {"007", true, 7},
+        {"1e-400", true, 0},     {"1,000", false, 0},    {"1,5", false, 0},       {"&H10", false, 0},
+        {"1d2", false, 0},       {"$5", false, 0},       {"", false, 0},          {"  ", false, 0},
+        {".", false, 0},         {"-", false, 0},        {"e5", false, 0},        {"1e", false, 0},
+        {"1e+", false, 0},       {"inf", false, 0},      {"nan", false, 0},       {"0x10", false, 0},
+        {"1e400", false, 0},     {"\t5", false, 0},      {"5 5", false, 0},       {"++5", false, 0},
+        {"5%", false, 0},        {"1.2.3", false, 0},
+    };
+    for (const NumberCase& c : cases) {
+        double v = -99;
+        EXPECT_EQ(rd::ParseNumber(c.text, v), c.number) << '"' << c.text << '"';
+        if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        EXPECT_EQ(rd::IsNumber(c.text), c.number) << c.text;
+    }
+}
+
+TEST(StrictNumber, SixteenBitWholeNumbersHalfToEven) {
+    const std::pair<std::string, int> ok[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {" 7 ", 7},
+                                              {"-32768", -32768}, {"32767.4", 32767}, {"1e2", 100}};
+    for (const auto& [text, value] : ok) {
+        std::int16_t v = 0;
+        EXPECT_TRUE(rd::ParseWhole16(text, v)) << text;
+        EXPECT_EQ(v, value) << text;
+    }
+    for (const std::string bad : {"32767.5", "32768", "-32769", "x", "", "1,5"}) {
+        std::int16_t v = 0;
+        EXPECT_FALSE(rd::ParseWhole16(bad, v)) << bad;
+    }
+    EXPECT_THROW(rd::Whole16("x", "the count"), rd::LineError);
+}
+
+TEST(ReaderSupport, DatesFromPartsCarry) {
+    const struct {
+        long long y, m, d;
+        const char* text;
+    } cases[] = {{3, 5, 12, "12-May-2003"}, {99, 12, 31, "31-Dec-1999"}, {29, 1, 1, "01-Jan-2029"},
+                 {30, 1, 1, "01-Jan-1930"}, {2004, 13, 1, "01-Jan-2005"}, {2004, 2, 30, "01-Mar-2004"},
+                 {2004, 1, 0, "31-Dec-2003"}, {2004, 0, 1, "01-Dec-2003"}};
+    for (const auto& c : cases) EXPECT_EQ(rd::DateFromParts(c.y, c.m, c.d), c.text) << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_THROW(rd::DateFromParts(32767, 1, 1), rd::LineError);
+    EXPECT_THROW(rd::DateFromParts(-5, 1, 1), rd::LineError);
+    EXPECT_THROW(rd::DateFromParts(9999, 12, 32), rd::LineError);
+}
+
+TEST(ReaderSupport, ColumnsAndLines) {
+    EXPECT_EQ(rd::Columns("abcdef", 2, 4), "bcd");
+    EXPECT_EQ(rd::Columns("abc", 2, 9), "bc");
+    EXPECT_EQ(rd::Columns("abc", 5, 9), "");
+    EXPECT_EQ(rd::ReplaceAll("a.F25/b.F25", ".F25", ".DDX"), "a.DDX/b.DDX");
+    std::vector<std::pair<std::string, std::size_t>> lines;
+    rd::ForEachLine("a\r\nb\n\rc\r", "p", [&](std::string_view l, std::size_t n) { lines.emplace_back(l, n); });
+    const std::vector<std::pair<std::string, std::size_t>> expected = {{"a", 1}, {"b", 2}, {"", 3}, {"c", 4}};
+    EXPECT_EQ(lines, expected);
+    try {
+        rd::ForEachLine("ok\nbad\n", "d/f.X", [](std::string_view l, std::size_t) {
+            if (l == "bad") throw rd::LineError("what was wrong");
+        });
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "d/f.X: line 2: what was wrong");
+    }
+}
+
+}  // namespace
