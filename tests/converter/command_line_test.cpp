@@ -183,6 +183,63 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// One past each limit of the makers' readers, from the command line: a reader error naming
+// the file and the line, exit 1, and no output.
+struct LimitCase {
+    const char* name;
+    const char* file;
+    int code;
+    std::string text;
+    std::string message;
+    std::int16_t jilsSensors = 0;  // a JILS default sensor count saved before the run (0: none)
+};
+
+std::string repeated(const std::string& item, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += item;
+    return s;
+}
+
+class RunLimitTest : public RunTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(RunLimitTest, OnePastALimitIsAReaderError) {
+    const LimitCase& c = GetParam();
+    if (c.jilsSensors) {
+        ConverterRunState s;
+        s.Settings.FileType = s.CurrentFileType = 6;
+        s.Settings.NumSensors = c.jilsSensors;
+        SaveSettings(s, dir / "home");
+    }
+    const std::string in = put(c.file, c.text);
+    EXPECT_EQ(run(in + "," + std::to_string(c.code)), ExitConversionFailed);
+    EXPECT_NE(err.str().find(in + ": " + c.message), std::string::npos) << err.str();
+    const std::string name(c.file);
+    EXPECT_FALSE(fs::exists(dir / "data" / (name.substr(0, name.rfind('.')) + "cvt.DDX")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RunLimitTest,
+    ::testing::Values(
+        LimitCase{"FortyOneFieldsKuab", "K.FWD", 8, "x\r\nD" + repeated(" 1", 41) + "\r\n", "line 2: more than 40 fields"},
+        LimitCase{"FortyOneFieldsJils", "J.DAT", 6, "FWD\r\n" + repeated("1 ", 41) + "\r\n", "line 2: more than 40 fields"},
+        LimitCase{"FortyOneFieldsCarlBro", "C.FWD", 3, "$1\r\n" + repeated("x\t", 41) + "y\r\n", "line 2: more than 40 fields"},
+        LimitCase{"FortyOneFieldsPar", "S.PAR", 7, "# number of sensor channel\r\n" + repeated("1,", 41) + "1\r\n",
+                  "line 2: more than 40 fields"},
+        LimitCase{"TwentySixHeadingColumns", "K.FWD", 8, "x\r\nJ Station" + repeated(" c", 25) + "\r\n",
+                  "line 2: a heading line has more than 25 columns"},
+        LimitCase{"ElevenTemperatureColumnsKuab", "K.FWD", 8, "x\r\nJ Station" + repeated(" Air", 11) + "\r\n",
+                  "line 2: a heading line has more than 10 temperature columns"},
+        LimitCase{"ElevenTemperatureColumnsCarlBro", "C.FWD", 3, "$3\r\nDrop" + repeated("\tSur", 11) + "\r\n",
+                  "line 2: the column heading has more than 10 temperature columns"},
+        LimitCase{"SensorD25", "K.FWD", 8, "x\r\nJ Station D24 D25\r\n", "line 2: the sensor number of heading \"D25\""},
+        LimitCase{"SensorCountFromTheSettingsPastField40", "J.DAT", 6,
+                  "FWD\r\nDrop Sequence Completed Time: 9:00\r\n1 L 2 x 9 1\r\n", "line 3: the sensor count 35 needs field 41",
+                  35},
+        LimitCase{"SensorCountFromTheFilePastField40", "C.FWD", 3,
+                  "$1\r\nRadial offset [mm]" + repeated("\t0", 38) + "\r\n$3\r\nDrop\tx\r\n",
+                  "line 4: the sensor count 38 needs field 41"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RunTest, ABatchSeesOutputsMadeBehindItsBack) {
     ConverterRunState state;
     state.DirectOutput = true;
