@@ -2,6 +2,7 @@
 // path the command line and batch conversion use (read, write the converted file
 // atomically), and reports files per second and MB/s of input.
 #include "F25Sample.h"
+#include "MakerSamples.h"
 
 #include "calibdata/ConverterFileType.h"
 #include "converter/Conversion.h"
@@ -77,6 +78,38 @@ void BM_ReadAndFormatOneFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadAndFormatOneFile);
+
+// One generated file of 5 MB of each maker's data format through the library path (the file
+// read from disk, the reader, the data set), in MB/s of input.
+constexpr std::size_t kMakerFileBytes = 5 * 1024 * 1024;
+
+void BM_ReadMakerFile(benchmark::State& state, ConverterFileType type, std::string (*sample)(std::size_t, unsigned),
+                      const char* name) {
+    const fs::path path = fs::temp_directory_path() / ("velkorn_bench_" + std::to_string(::getpid()) + "_" + name);
+    const std::string text = sample(kMakerFileBytes, 3);
+    std::ofstream(path, std::ios::binary) << text;
+    velkorn::ConverterRunState run;
+    std::string locations;
+    for (auto _ : state) {
+        run.Settings.NumSensors = 7;
+        std::unique_ptr<PDDXFile> pddx = velkorn::ReadDataFile(path.string(), toCode(type), run);
+        locations = pddx->Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value();
+        benchmark::DoNotOptimize(pddx);
+    }
+    fs::remove(path);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetLabel("target: at least 50 MB/s on one core; " + locations + " test locations");
+}
+BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF25, ConverterFileType::DynatestF25, &bench::F25Sample, "F25.F25")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF20, ConverterFileType::DynatestF20, &bench::F20Sample, "F20.FWD")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadMakerFile, JilsDat, ConverterFileType::JilsDat, &bench::JilsDatSample, "JILS.DAT")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadMakerFile, KuabFwd, ConverterFileType::KuabFwd, &bench::KuabSample, "KUAB.FWD")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, ConverterFileType::CarlBroFWD, &bench::CarlBroSample, "CARLBRO.FWD")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

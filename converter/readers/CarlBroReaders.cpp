@@ -32,6 +32,14 @@ void join(std::string& list, std::string_view item, bool first) {
     list += item;
 }
 
+// Appends a value written with a decimal comma as one with a decimal point.
+void appendPoint(std::string& out, std::string_view value) {
+    const std::size_t at = out.size();
+    out += value;
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] == ',') out[i] = '.';
+}
+
 }  // namespace
 
 std::string BracketText(std::string_view text) {
@@ -217,15 +225,18 @@ void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
                static_cast<long long>(f.count()) > n + static_cast<long long>(CarlBroTempColumns[0])) {
         rd::CheckSensorFields(n, n + 3);
         PDDXSection& loc = currentLocation(label);
-        std::string text = DecimalPoint(f[static_cast<std::size_t>(n) + 3]);
+        std::string text;
+        appendPoint(text, f[static_cast<std::size_t>(n) + 3]);
         for (std::size_t i = 2; i <= static_cast<std::size_t>(n) + 1; ++i) {
             text += ", ";
-            text += DecimalPoint(f[i]);
+            appendPoint(text, f[i]);
         }
         loc.AddDropData(0).setValue(std::move(text));
         std::string temperatures;
-        for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t)
-            join(temperatures, DecimalPoint(f[static_cast<std::size_t>(CarlBroTempColumns[t])]), t == 1);
+        for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t) {
+            if (t > 1) temperatures += ", ";
+            appendPoint(temperatures, f[static_cast<std::size_t>(CarlBroTempColumns[t])]);
+        }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
     }
 }

@@ -61,7 +61,7 @@ std::string TimeText(std::string_view text) {
         start = colon + 1;
     }
     if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::string(text);
-    char buf[16];
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
     return buf;
 }
@@ -75,21 +75,25 @@ void JilsDatReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunSt
 }
 
 bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& path) const {
-    FieldArray fields(rd::kMaxFields);
-    std::string text;
+    // Only the first field and the count of fields decide; the fields are not stored.
     rd::LineCursor cursor(bytes);
     std::string_view line;
     while (cursor.next(line)) {
         if (line.find(kCompletedTime) != std::string_view::npos) return true;
         if (line.empty()) continue;
-        text.assign(line);
-        try {
-            SplitSpaces(text, fields);
-        } catch (...) {
-            rd::RethrowForLine(path, cursor.number());
+        std::size_t count = 0;
+        std::string_view first;
+        for (std::size_t i = 0; i < line.size();) {
+            while (i < line.size() && line[i] == ' ') ++i;
+            if (i == line.size()) break;
+            const std::size_t start = i;
+            while (i < line.size() && line[i] != ' ') ++i;
+            if (++count == 1) first = line.substr(start, i - start);
         }
-        if (rd::IsNumber(fields[1]) && static_cast<long long>(fields.count()) > static_cast<long long>(NumSensors) + 1)
-            return true;
+        if (count > rd::kMaxFields)
+            throw ConversionError(path, "line " + std::to_string(cursor.number()) + ": more than " +
+                                            std::to_string(rd::kMaxFields) + " fields in a line");
+        if (rd::IsNumber(first) && static_cast<long long>(count) > static_cast<long long>(NumSensors) + 1) return true;
     }
     return false;
 }

@@ -125,8 +125,11 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 std::string Quoted(std::string_view text) {
     constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
+    std::string q(1, '"');
+    q += text.substr(0, kShown);
+    if (text.size() > kShown) q += "...";
+    q += '"';
+    return q;
 }
 
 PDDXElement& Element(PDDXFile& pddx, std::string_view section, std::string_view key) {

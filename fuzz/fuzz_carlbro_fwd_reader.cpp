@@ -1,0 +1,9 @@
+// The Carl Bro FWD export reader over arbitrary bytes.
+#include "converter/readers/CarlBroReaders.h"
+#include "fuzz/ReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzzing::FuzzReader(data, size, [](std::string_view bytes, PDDXFile& pddx, velkorn::ConverterRunState& state) {
+        velkorn::CarlBroFwdReader().ReadText(bytes, "fuzz.FWD", pddx, state);
+    });
+}
