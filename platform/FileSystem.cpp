@@ -3,6 +3,7 @@
 #include "platform/Text1252.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -14,6 +15,29 @@
 namespace fs = std::filesystem;
 
 namespace plat {
+
+DateTime LocalDateTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    return d;
+}
+
+DateTime FileLastChange(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_time_type stamp = std::filesystem::last_write_time(path, ec);
+    if (ec) throw FileError(path, ec.message());
+    const auto sys = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(stamp));
+    return LocalDateTime(std::chrono::system_clock::to_time_t(sys));
+}
+
 
 FileError::FileError(const fs::path& path, const std::string& description)
     : std::runtime_error(path.string() + ": " + description), path_(path), description_(description) {}

@@ -1,5 +1,8 @@
 #pragma once
 // File-system helpers: atomic whole-file writes and case-insensitive look-up of names.
+#include "platform/DateTime.h"
+
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +22,11 @@ private:
     std::filesystem::path path_;
     std::string description_;
 };
+
+// A moment as the local calendar date and time of day.
+DateTime LocalDateTime(std::time_t t);
+// The local date and time of a file's last change. Throws FileError naming the path.
+DateTime FileLastChange(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it to disk and
 // renames it over `path`. On failure throws FileError and leaves any old file intact.

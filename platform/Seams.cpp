@@ -1,5 +1,7 @@
 #include "platform/Seams.h"
 
+#include "platform/FileSystem.h"
+
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -55,19 +57,7 @@ public:
 
 class SystemClock : public ClockService {
 public:
-    DateTime now() override {
-        const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-        std::tm tm{};
-        localtime_r(&t, &tm);
-        DateTime d;
-        d.year = tm.tm_year + 1900;
-        d.month = tm.tm_mon + 1;
-        d.day = tm.tm_mday;
-        d.hour = tm.tm_hour;
-        d.minute = tm.tm_min;
-        d.second = tm.tm_sec;
-        return d;
-    }
+    DateTime now() override { return LocalDateTime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())); }
     double timerSeconds() override {
         const auto now = std::chrono::system_clock::now();
         const std::time_t t = std::chrono::system_clock::to_time_t(now);

@@ -7,17 +7,12 @@
 
 namespace velkorn {
 
+using namespace rd::sections;
+
 using rd::Set;
 using rd::Trimmed;
 
 namespace {
-
-constexpr std::string_view kDevInfo = "Device Information";
-constexpr std::string_view kDevConfig = "Device Configuration";
-constexpr std::string_view kDevCal = "Device Calibration";
-constexpr std::string_view kOpsInfo = "Operations Information";
-constexpr std::string_view kUnits = "Units";
-constexpr std::string_view kLocId = "Location Identification";
 
 // The device identity every Carl Bro file is written with.
 void writeDevice(PDDXFile& pddx) {

@@ -10,17 +10,12 @@
 
 namespace velkorn {
 
+using namespace rd::sections;
+
 using rd::Columns;
 using rd::Set;
 
 namespace {
-
-constexpr std::string_view kDevInfo = "Device Information";
-constexpr std::string_view kDevConfig = "Device Configuration";
-constexpr std::string_view kDevCal = "Device Calibration";
-constexpr std::string_view kOpsInfo = "Operations Information";
-constexpr std::string_view kUnits = "Units";
-constexpr std::string_view kLocId = "Location Identification";
 
 // A line from this length on is wide (in English units): its values start at column 33.
 constexpr std::size_t kWideLength = 50;

@@ -2,6 +2,7 @@
 
 #include "calibdata/PDDXModel.h"
 #include "converter/Conversion.h"
+#include "converter/readers/ReaderSupport.h"
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 
@@ -11,26 +12,16 @@
 
 namespace velkorn {
 
-namespace {
+using namespace rd::sections;
+using rd::Element;
+using rd::Set;
+using rd::TrimView;
+using rd::Trimmed;
 
-constexpr std::string_view kDevInfo = "Device Information";
-constexpr std::string_view kDevConfig = "Device Configuration";
-constexpr std::string_view kDevCal = "Device Calibration";
-constexpr std::string_view kOpsInfo = "Operations Information";
-constexpr std::string_view kUnits = "Units";
-constexpr std::string_view kLocId = "Location Identification";
+namespace {
 
 // A record that cannot be applied further ends silently; this marks such a failure.
 struct RecordFailure {};
-
-std::string_view trimView(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
-std::string trimBlanks(std::string_view s) { return std::string(trimView(s)); }
 
 std::string removeChars(std::string_view s, std::string_view chars) {
     std::string r;
@@ -41,22 +32,15 @@ std::string removeChars(std::string_view s, std::string_view chars) {
 }
 
 // Every double quote and apostrophe removed, then trimmed.
-std::string cleaned(std::string_view s) { return trimBlanks(removeChars(s, "\"'")); }
+std::string cleaned(std::string_view s) { return Trimmed(removeChars(s, "\"'")); }
 // Every double quote removed, then trimmed.
-std::string unquoted(std::string_view s) { return trimBlanks(removeChars(s, "\"")); }
-
-PDDXElement& element(PDDXFile& pddx, std::string_view section, std::string_view key) {
-    return pddx.Sections()[section].Elements()[key];
-}
-void set(PDDXFile& pddx, std::string_view section, std::string_view key, std::string value) {
-    element(pddx, section, key).setValue(std::move(value));
-}
+std::string unquoted(std::string_view s) { return Trimmed(removeChars(s, "\"")); }
 
 // "Deflection Data" / NumberOfTestLocations as a whole number; a record that needs it fails
 // when it is not one.
 std::int16_t testLocationCount(PDDXFile& pddx) {
     std::int16_t n = 0;
-    if (!pddx::TryWhole16(element(pddx, pddx::kDeflectionData, pddx::kNumberOfTestLocations).Value(), n))
+    if (!pddx::TryWhole16(Element(pddx, pddx::kDeflectionData, pddx::kNumberOfTestLocations).Value(), n))
         throw RecordFailure{};
     return n;
 }
@@ -74,28 +58,6 @@ std::int16_t whole16(const std::string& text) {
     }
 }
 
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<long long>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
-
 bool isDigits(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -108,31 +70,13 @@ bool isDigits(std::string_view s) {
 namespace f25 {
 
 std::string DateText(const std::string& yearField, const std::string& monthField, const std::string& dayField) {
-    long long year = plat::CInt(std::string_view(yearField));
-    const long long month = plat::CInt(std::string_view(monthField));
-    const long long day = plat::CInt(std::string_view(dayField));
-    if (year >= 0 && year <= 29) year += 2000;
-    else if (year >= 30 && year <= 99) year += 1900;
-    // Months and days beyond their range carry into the next month or year.
-    const long long m0 = month - 1;
-    const long long yearCarry = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
-    year += yearCarry;
-    const unsigned m = static_cast<unsigned>(m0 - yearCarry * 12 + 1);
-    const long long days = daysFromCivil(year, m, 1) + (day - 1);
-    long long y = 0;
-    unsigned mm = 0, dd = 0;
-    civilFromDays(days, y, mm, dd);
-    if (y < 100 || y > 9999) throw std::out_of_range("date out of range");
-    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02u-%s-%04lld", dd, months[mm - 1], y);
-    return buf;
+    return rd::DateFromParts(plat::CInt(std::string_view(yearField)), plat::CInt(std::string_view(monthField)),
+                             plat::CInt(std::string_view(dayField)));
 }
 
 std::string TimeText(const std::string& hourField, const std::string& minuteField) {
-    const std::string h = trimBlanks(hourField);
-    const std::string m = trimBlanks(minuteField);
+    const std::string h = Trimmed(hourField);
+    const std::string m = Trimmed(minuteField);
     if (isDigits(h) && isDigits(m) && h.size() <= 2 && m.size() <= 2) {
         const int hh = std::stoi(h), mm = std::stoi(m);
         if (hh < 24 && mm < 60) {
@@ -168,51 +112,30 @@ void F25Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
     SkipFirstStation = true;
     HistoryTypeAdded = false;
     MetricUnits = false;
-    NumSensors = state.Settings.NumSensors;
+    rd::SharedSensorCount shared(state, NumSensors);
 
     FieldArray fields(kF25MaxFields);
-    std::size_t lineNumber = 0;
-    std::size_t pos = 0;
-    const std::size_t n = bytes.size();
-    try {
-        while (pos < n) {
-            std::size_t end = pos;
-            while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-            const std::string_view line(bytes.data() + pos, end - pos);
-            ++lineNumber;
-            if (end + 1 < n && bytes[end] == '\r' && bytes[end + 1] == '\n') pos = end + 2;
-            else pos = end < n ? end + 1 : end;
-            if (line.empty()) continue;
-            try {
-                SplitComma(line, fields);
-            } catch (const std::out_of_range&) {
-                throw ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
-                                                std::to_string(kF25MaxFields) + " fields");
-            }
-            try {
-                ParseF25Record(fields, pddx);
-            } catch (const PDDXOverflowError&) {
-                throw ConversionError(path, "line " + std::to_string(lineNumber) +
-                                                ": more test locations, drops or samples than 32767");
-            } catch (const std::length_error& e) {
-                throw ConversionError(path, "line " + std::to_string(lineNumber) + ": " + e.what());
-            } catch (const std::bad_alloc&) {
-                throw ConversionError(path, "line " + std::to_string(lineNumber) + ": out of memory");
-            }
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t lineNumber) {
+        if (line.empty()) return;
+        try {
+            SplitComma(line, fields);
+        } catch (const std::out_of_range&) {
+            throw ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
+                                            std::to_string(kF25MaxFields) + " fields");
         }
-    } catch (...) {
-        state.Settings.NumSensors = NumSensors;
-        throw;
-    }
-    state.Settings.NumSensors = NumSensors;
+        try {
+            ParseF25Record(fields, pddx);
+        } catch (const PDDXOverflowError&) {
+            throw ConversionError(path, "line " + std::to_string(lineNumber) +
+                                            ": more test locations, drops or samples than 32767");
+        }
+    });
 
-    std::string fileName = path;
-    for (std::size_t p = 0; (p = fileName.find(".F25", p)) != std::string::npos; p += 4) fileName.replace(p, 4, ".DDX");
-    set(pddx, kOpsInfo, "FileName", fileName);
-    set(pddx, kDevInfo, "DeviceDesignationName", "Dynatest FWD");
-    set(pddx, kUnits, "GPSUnits", "degree, degree, meter");
-    set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
-    if (MetricUnits) set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
+    Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".F25", ".DDX"));
+    Set(pddx, kDevInfo, "DeviceDesignationName", "Dynatest FWD");
+    Set(pddx, kUnits, "GPSUnits", "degree, degree, meter");
+    Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
+    if (MetricUnits) Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
 }
 
 void F25Reader::ParseF25Record(const FieldArray& fields, PDDXFile& pddx) {
@@ -235,13 +158,13 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
     auto in = [r](double lo, double hi) { return r >= lo && r <= hi; };
 
     if (r == 5001) {
-        set(pddx, kOpsInfo, "SoftwareVersion", f[2]);
+        Set(pddx, kOpsInfo, "SoftwareVersion", f[2]);
     } else if (r == 5002) {
         const std::string s = cleaned(f[3]);
-        set(pddx, kDevInfo, "DeviceSerialNumber", s);
+        Set(pddx, kDevInfo, "DeviceSerialNumber", s);
         const std::size_t dash = s.find('-');
         if (dash == std::string::npos) throw RecordFailure{};
-        set(pddx, kDevInfo, "DeviceModelNumber", s.substr(0, dash));
+        Set(pddx, kDevInfo, "DeviceModelNumber", s.substr(0, dash));
     } else if (r == 5003) {
     } else if (r == 5010) {
         struct Code {
@@ -271,9 +194,9 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
             {12, "1", "LoadUnits", "", "pound-force per square inch", false},
         };
         for (const Code& c : codes) {
-            if (trimBlanks(f[c.field]) != c.code) continue;
-            set(pddx, kUnits, c.key1, std::string(c.value));
-            if (!c.key2.empty()) set(pddx, kUnits, c.key2, std::string(c.value));
+            if (Trimmed(f[c.field]) != c.code) continue;
+            Set(pddx, kUnits, c.key1, std::string(c.value));
+            if (!c.key2.empty()) Set(pddx, kUnits, c.key2, std::string(c.value));
             MetricUnits = c.metric;
         }
     } else if (r == 5011) {
@@ -283,28 +206,28 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
         } catch (const std::exception&) {
             throw RecordFailure{};
         }
-        set(pddx, kOpsInfo, "EndDate", date);
-        set(pddx, kOpsInfo, "EndTime", f25::TimeText(f[7], f[8]));
+        Set(pddx, kOpsInfo, "EndDate", date);
+        Set(pddx, kOpsInfo, "EndTime", f25::TimeText(f[7], f[8]));
     } else if (r == 5020) {
-        set(pddx, kDevConfig, "LoadPlateRadius", trimBlanks(f[2]));
+        Set(pddx, kDevConfig, "LoadPlateRadius", Trimmed(f[2]));
         sensorList(f, pddx, "DeflectionSensorXAxisDistances");
     } else if (r == 5021) {
         double diameter = 0;
         try {
-            diameter = plat::CDbl(trimBlanks(f[2]));
+            diameter = plat::CDbl(Trimmed(f[2]));
         } catch (const std::exception&) {
             throw RecordFailure{};
         }
-        if (diameter > 0) set(pddx, kDevConfig, "LoadPlateRadius", plat::CStr(diameter / 2));
+        if (diameter > 0) Set(pddx, kDevConfig, "LoadPlateRadius", plat::CStr(diameter / 2));
         sensorList(f, pddx, "DeflectionSensorYAxisDistances");
     } else if (in(5022, 5029)) {
     } else if (r == 5030) {
-        set(pddx, kOpsInfo, "OperatorName", cleaned(f[2]));
+        Set(pddx, kOpsInfo, "OperatorName", cleaned(f[2]));
     } else if (r == 5031) {
-        set(pddx, kLocId, "FacilityName", cleaned(f[2]));
-        set(pddx, kLocId, "PavementType", cleaned(f[5]));
+        Set(pddx, kLocId, "FacilityName", cleaned(f[2]));
+        Set(pddx, kLocId, "PavementType", cleaned(f[5]));
     } else if (r == 5032) {
-        set(pddx, kLocId, "SectionName", cleaned(f[2]));
+        Set(pddx, kLocId, "SectionName", cleaned(f[2]));
     } else if (in(5041, 5044)) {
     } else if (r == 5185) {
         whole16(f[17]);  // a block without a valid sample count is not a drop history
@@ -316,29 +239,29 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
             HistoryTypeAdded = true;
         }
     } else if (r == 5200) {
-        set(pddx, kDevInfo, "LoadCellSerialNumber", cleaned(f[2]));
-        set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[4]);
-        set(pddx, kDevCal, "LoadCellCalibrationFactor", f[5]);
+        Set(pddx, kDevInfo, "LoadCellSerialNumber", cleaned(f[2]));
+        Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[4]);
+        Set(pddx, kDevCal, "LoadCellCalibrationFactor", f[5]);
     } else if (r == 5201) {
         if (unquoted(f[2]) != "NA") {
-            set(pddx, kDevInfo, "SensorSerialNumbers", cleaned(f[2]));
-            set(pddx, kDevCal, "SensorReferenceCalibrationFactor", f[5]);
-            set(pddx, kDevCal, "SensorCalibrationCenterGain", f[4]);
+            Set(pddx, kDevInfo, "SensorSerialNumbers", cleaned(f[2]));
+            Set(pddx, kDevCal, "SensorReferenceCalibrationFactor", f[5]);
+            Set(pddx, kDevCal, "SensorCalibrationCenterGain", f[4]);
         }
     } else if (in(5202, 5218)) {
         const std::string s = cleaned(f[2]);
         if (s != "NA") {
-            PDDXElement& serials = element(pddx, kDevInfo, "SensorSerialNumbers");
+            PDDXElement& serials = Element(pddx, kDevInfo, "SensorSerialNumbers");
             serials.setValue(serials.Value() + ", " + s);
-            PDDXElement& gains = element(pddx, kDevCal, "SensorCalibrationCenterGain");
+            PDDXElement& gains = Element(pddx, kDevCal, "SensorCalibrationCenterGain");
             gains.setValue(gains.Value() + ", " + f[4]);
-            PDDXElement& factors = element(pddx, kDevCal, "SensorReferenceCalibrationFactor");
+            PDDXElement& factors = Element(pddx, kDevCal, "SensorReferenceCalibrationFactor");
             factors.setValue(factors.Value() + ", " + f[5]);
         }
     } else if (r == 5280) {
         if (testLocationCount(pddx) > 0)
             current(CurrentTestLocation).Elements()["GPSLocation"].setValue(
-                trimBlanks(f[4]) + ", " + trimBlanks(f[5]) + ", " + trimBlanks(f[6]));
+                Trimmed(f[4]) + ", " + Trimmed(f[5]) + ", " + Trimmed(f[6]));
     } else if (r == 5281) {
     } else if (r == 5301) {
         if (SkipFirstStation) {
@@ -351,13 +274,13 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
         if (testLocationCount(pddx) == 1) {
             try {
                 const std::string date = f25::DateText(f[10], f[11], f[12]);
-                set(pddx, kOpsInfo, "StartDate", date);
-                set(pddx, kOpsInfo, "StartTime", f25::TimeText(f[13], f[14]));
+                Set(pddx, kOpsInfo, "StartDate", date);
+                Set(pddx, kOpsInfo, "StartTime", f25::TimeText(f[13], f[14]));
             } catch (const std::exception&) {
             }
         }
         PDDXElements& e = CurrentTestLocation->MutableElements();
-        e["TestLocation"].setValue(trimBlanks(f[6]) + ", 0, 0");
+        e["TestLocation"].setValue(Trimmed(f[6]) + ", 0, 0");
         e["TestTime"].setValue(f25::TimeText(f[13], f[14]));
         e["TestLane"].setValue(unquoted(f[9]));
         DropDataMode = true;
@@ -376,10 +299,10 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
 // The distance list of 5020 / 5021: field 3, then ", " + every further field up to the "N0"
 // marker, which sets the sensor count. A line without the marker sets nothing more.
 void F25Reader::sensorList(const FieldArray& f, PDDXFile& pddx, const char* key) {
-    std::string list = trimBlanks(f[3]);
+    std::string list = Trimmed(f[3]);
     std::size_t k = 4;
     for (; k <= f.upperBound(); ++k) {
-        const std::string item = trimBlanks(f[k]);
+        const std::string item = Trimmed(f[k]);
         if (plat::toUpper(item) == "N0") break;
         list += ", ";
         list += item;
@@ -387,12 +310,12 @@ void F25Reader::sensorList(const FieldArray& f, PDDXFile& pddx, const char* key)
     if (k > f.upperBound()) throw RecordFailure{};
     const auto count = static_cast<std::int16_t>(k - 3);
     NumSensors = count;
-    set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(count));
-    set(pddx, kDevConfig, key, std::move(list));
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(count));
+    Set(pddx, kDevConfig, key, std::move(list));
 }
 
 void F25Reader::temperatures(const FieldArray& f, PDDXFile& pddx) {
-    const std::string air = trimBlanks(f[5]), surface = trimBlanks(f[4]), mid = trimBlanks(f[3]);
+    const std::string air = Trimmed(f[5]), surface = Trimmed(f[4]), mid = Trimmed(f[3]);
     if (testLocationCount(pddx) > 0) {
         // One pass from left to right: an "N0" that the removal brings together stays.
         const std::string whole = air + ", " + surface + ", " + mid;
@@ -415,9 +338,9 @@ void F25Reader::temperatures(const FieldArray& f, PDDXFile& pddx) {
         use += names[count];
         ++count;
     }
-    set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(count));
+    Set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(count));
     if (use.empty()) throw RecordFailure{};
-    set(pddx, kDevConfig, "TemperatureSensorUse", use.substr(0, use.size() - 2));
+    Set(pddx, kDevConfig, "TemperatureSensorUse", use.substr(0, use.size() - 2));
 }
 
 void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
@@ -427,10 +350,10 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
     std::string text;
     text.reserve(16 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0) * 10);
-    text += trimView(f[2]);
+    text += TrimView(f[2]);
     for (int i = 1; i <= NumSensors; ++i) {
         text += ", ";
-        text += trimView(f[static_cast<std::size_t>(i) + 2]);
+        text += TrimView(f[static_cast<std::size_t>(i) + 2]);
     }
     if (DropDataMode) {
         PDDXSection& location = current(CurrentTestLocation);

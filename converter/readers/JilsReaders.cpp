@@ -9,17 +9,12 @@
 
 namespace velkorn {
 
+using namespace rd::sections;
+
 using rd::Set;
 using rd::Trimmed;
 
 namespace {
-
-constexpr std::string_view kDevInfo = "Device Information";
-constexpr std::string_view kDevConfig = "Device Configuration";
-constexpr std::string_view kDevCal = "Device Calibration";
-constexpr std::string_view kOpsInfo = "Operations Information";
-constexpr std::string_view kUnits = "Units";
-constexpr std::string_view kLocId = "Location Identification";
 
 constexpr std::string_view kCompletedTime = "Drop Sequence Completed Time:";
 

@@ -8,31 +8,31 @@
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
-#include <filesystem>
-#include <system_error>
 
 namespace velkorn {
+
+using namespace rd::sections;
 
 using rd::Set;
 using rd::Trimmed;
 
 namespace {
 
-constexpr std::string_view kDevInfo = "Device Information";
-constexpr std::string_view kDevConfig = "Device Configuration";
-constexpr std::string_view kDevCal = "Device Calibration";
-constexpr std::string_view kOpsInfo = "Operations Information";
-constexpr std::string_view kUnits = "Units";
-constexpr std::string_view kLocId = "Location Identification";
-constexpr std::string_view kDeflData = "Deflection Data";
-
 // Items joined with ", ".
 void join(std::string& list, std::string_view item) {
     if (!list.empty()) list += ", ";
     list += item;
+}
+
+// The words of a heading or dash line, at most 25.
+void splitColumns(std::string_view body, FieldArray& f, const char* kind) {
+    std::string text(body);
+    try {
+        SplitSpaces(text, f);
+    } catch (const std::out_of_range&) {
+        throw rd::LineError(std::string("a ") + kind + " line has more than " + std::to_string(kKuabMaxColumns) + " columns");
+    }
 }
 
 std::string zeros(long long n) {
@@ -159,12 +159,7 @@ void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
 
 void KuabFwdReader::heading(std::string_view body, bool firstForm, PDDXFile& pddx) {
     FieldArray f(kKuabMaxColumns);
-    std::string text(body);
-    try {
-        SplitSpaces(text, f);
-    } catch (const std::out_of_range&) {
-        throw rd::LineError("a heading line has more than " + std::to_string(kKuabMaxColumns) + " columns");
-    }
+    splitColumns(body, f, "heading");
     const std::size_t n = f.count();
     std::size_t temperatures = 0, sensors = 0;
     std::string names, xs;
@@ -217,12 +212,7 @@ void KuabFwdReader::unitsLine(std::string_view body, bool metric, PDDXFile& pddx
 
 void KuabFwdReader::dashLine(std::string_view body) {
     FieldArray f(kKuabMaxColumns);
-    std::string text(body);
-    try {
-        SplitSpaces(text, f);
-    } catch (const std::out_of_range&) {
-        throw rd::LineError("a dash line has more than " + std::to_string(kKuabMaxColumns) + " columns");
-    }
+    splitColumns(body, f, "dash");
     const std::size_t n = f.count();
     ColumnWidths[0] = n;
     for (std::size_t c = 1; c <= kKuabMaxColumns; ++c) ColumnWidths[c] = c <= n ? f[c].size() : 0;
@@ -307,31 +297,11 @@ private:
     std::string path_;
 };
 
-plat::DateTime lastChangeOf(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_time_type stamp = fs::last_write_time(path, ec);
-    if (ec) throw plat::FileError(path, ec.message());
-    const auto sys = std::chrono::file_clock::to_sys(stamp);
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    plat::DateTime d;
-    d.year = tm.tm_year + 1900;
-    d.month = tm.tm_mon + 1;
-    d.day = tm.tm_mday;
-    d.hour = tm.tm_hour;
-    d.minute = tm.tm_min;
-    d.second = tm.tm_sec;
-    return d;
-}
-
 }  // namespace
 
 void KuabIniReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState&) {
     const std::string bytes = plat::readFileBytes(path);
-    ReadText(bytes, path, lastChangeOf(path), pddx);
+    ReadText(bytes, path, plat::FileLastChange(path), pddx);
 }
 
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,

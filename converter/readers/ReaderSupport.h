@@ -14,6 +14,17 @@ class PDDXElement;
 
 namespace velkorn::rd {
 
+// The sections of the converter's template that the readers fill.
+namespace sections {
+inline constexpr std::string_view kOpsInfo = "Operations Information";
+inline constexpr std::string_view kUnits = "Units";
+inline constexpr std::string_view kDevInfo = "Device Information";
+inline constexpr std::string_view kDevConfig = "Device Configuration";
+inline constexpr std::string_view kDevCal = "Device Calibration";
+inline constexpr std::string_view kLocId = "Location Identification";
+inline constexpr std::string_view kDeflData = "Deflection Data";
+}  // namespace sections
+
 // The fields a reader's splitter holds for one line.
 inline constexpr std::size_t kMaxFields = 40;
 

@@ -100,7 +100,9 @@ inline void CheckCase(const Case& c) {
     ASSERT_NO_THROW(p = ReadBytes(c.code, c.text, state, c.path)) << c.name;
     ExpectElements(*p, c.expected);
     for (const std::string& s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
-    if (c.sensorsAfter >= 0) EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
+    if (c.sensorsAfter >= 0) {
+        EXPECT_EQ(state.Settings.NumSensors, c.sensorsAfter);
+    }
 }
 
 inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -151,7 +153,9 @@ void ExpectFreshPerFile(const std::string& first, const std::string& second, std
         batchError = e.what();
     }
     EXPECT_EQ(batchError, aloneError);
-    if (aloneError.empty()) EXPECT_EQ(PDDXOutput(y), PDDXOutput(a));
+    if (aloneError.empty()) {
+        EXPECT_EQ(PDDXOutput(y), PDDXOutput(a));
+    }
 }
 
 }  // namespace readertest

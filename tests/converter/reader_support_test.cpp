@@ -28,7 +28,9 @@ TEST(StrictNumber, OneGrammarInTheCLocale) {
     for (const NumberCase& c : cases) {
         double v = -99;
         EXPECT_EQ(rd::ParseNumber(c.text, v), c.number) << '"' << c.text << '"';
-        if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
         EXPECT_EQ(rd::IsNumber(c.text), c.number) << c.text;
     }
 }
