@@ -2,15 +2,13 @@
 // What the makers' readers share: the strict number grammar, the line loop that names the
 // line of a failure, element access by section and key, dates from parts, and the limit
 // checks of the field arrays.
+#include "calibdata/PDDXModel.h"
 #include "converter/ConverterReader.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-class PDDXFile;
-class PDDXElement;
 
 namespace velkorn::rd {
 
@@ -19,10 +17,10 @@ namespace sections {
 inline constexpr std::string_view kOpsInfo = "Operations Information";
 inline constexpr std::string_view kUnits = "Units";
 inline constexpr std::string_view kDevInfo = "Device Information";
-inline constexpr std::string_view kDevConfig = "Device Configuration";
-inline constexpr std::string_view kDevCal = "Device Calibration";
+inline constexpr std::string_view kDevConfig = pddx::kDeviceConfiguration;
+inline constexpr std::string_view kDevCal = pddx::kDeviceCalibration;
 inline constexpr std::string_view kLocId = "Location Identification";
-inline constexpr std::string_view kDeflData = "Deflection Data";
+inline constexpr std::string_view kDeflData = pddx::kDeflectionData;
 }  // namespace sections
 
 // The fields a reader's splitter holds for one line.
