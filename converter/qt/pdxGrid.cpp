@@ -185,7 +185,9 @@ bool pdxGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void pdxGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int oldWidth = grdItems->width();
+    // The first sizing has no earlier width to scale from.
+    const int oldWidth = sized_ ? grdItems->width() : 0;
+    sized_ = true;
     const int newWidth = std::max(0, width() - plat::twipsToPixels(50));
     grdItems->setGeometry(0, 0, newWidth, height());
     QHeaderView* h = grdItems->horizontalHeader();

@@ -72,7 +72,8 @@ private:
     PDDXGridModel* model_ = nullptr;
     bool editing_ = false;
     int editRow_ = 0;
-    int measured_[3] = {0, 0, 0};  // column widths from the texts, pixels
+    int measured_[3] = {0, 0, 0};
+    bool sized_ = false;  // column widths from the texts, pixels
 };
 
 }  // namespace velkorn
