@@ -77,27 +77,16 @@ BENCHMARK(BM_EditLastRowShows)->Unit(benchmark::kMicrosecond);
 constexpr int kFiles = 1000;
 constexpr std::size_t kFileBytes = 50 * 1024;
 
-struct Folder {
-    fs::path dir;
-    std::size_t bytes = 0;
-    Folder() {
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dir = base / ("velkorn_window_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string text = bench::F25Sample(kFileBytes, static_cast<unsigned>(i));
-            std::ofstream(dir / ("RUN" + std::to_string(i) + ".F25"), std::ios::binary) << text;
-            bytes += text.size();
-        }
-        std::printf("Batch folder: %s\n", dir.c_str());
-    }
-    ~Folder() { fs::remove_all(dir); }
-};
+// A memory-backed folder when there is one.
+fs::path BatchBase() {
+    std::error_code ec;
+    return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
 
 void BM_BatchThroughTheDialog(benchmark::State& state) {
-    static Folder folder;
+    static bench::F25Folder folder(BatchBase(), "velkorn_window_bench", kFiles, kFileBytes);
+    static const bool shown = std::printf("Batch folder: %s\n", folder.dir.c_str()) > 0;
+    (void)shown;
     plat::ScopedFakeSeams fakes;
     velkorn::ConverterRunState run;
     run.Settings.FileType = run.CurrentFileType = toCode(ConverterFileType::DynatestF25);

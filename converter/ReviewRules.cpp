@@ -1,5 +1,6 @@
 #include "converter/ReviewRules.h"
 
+#include "converter/TextRoutines.h"
 #include "platform/Text1252.h"
 
 #include <charconv>
@@ -11,13 +12,7 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string DefaultOutputName(const std::string& sourcePath) {
-    const std::size_t slash = sourcePath.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = sourcePath.rfind('.');
-    if (dot != std::string::npos && dot >= nameStart) return sourcePath.substr(0, dot) + ".DDX";
-    return sourcePath + ".DDX";
-}
+std::string DefaultOutputName(const std::string& sourcePath) { return PathWithoutExtension(sourcePath) + ".DDX"; }
 
 std::string UnsavedQuestionText(const std::string& defaultOutputName) {
     return "PDDX file has not been saved.\r\nDo you want to save " + defaultOutputName + "?";

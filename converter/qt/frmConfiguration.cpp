@@ -32,6 +32,12 @@ constexpr Option kOptions[] = {
     {"optCarlBroINI", ConverterFileType::CarlBroIni, true}, {"optCarlBroHist", ConverterFileType::CarlBroHistory, true},
 };
 
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
 QLabel* label(QWidget* parent, const char* name, const char* text) {
     auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -50,8 +56,7 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     auto addPath = [&](int row, const char* labelName, const char* text, QLineEdit*& box, const char* boxName,
                        QPushButton*& button, const char* buttonName, const char* caption, bool hidden) {
         QLabel* l = label(this, labelName, text);
-        box = new QLineEdit(this);
-        box->setObjectName(QString::fromLatin1(boxName));
+        box = lineEdit(this, boxName);
         button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(buttonName));
         button->setAutoDefault(false);
@@ -88,8 +93,7 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     auto* jils = new QGridLayout(fraJILSDefaults);
     jils->addWidget(label(fraJILSDefaults, "Label4", "All Units - Inches"), 0, 0, 1, 2);
     jils->addWidget(label(fraJILSDefaults, "Label5", "Load Plate Radius:"), 1, 0);
-    txtJILSLoadPlateRadi = new QLineEdit(fraJILSDefaults);
-    txtJILSLoadPlateRadi->setObjectName("txtJILSLoadPlateRadi");
+    txtJILSLoadPlateRadi = lineEdit(fraJILSDefaults, "txtJILSLoadPlateRadi");
     jils->addWidget(txtJILSLoadPlateRadi, 1, 1);
     jils->addWidget(label(fraJILSDefaults, "Label6", "Number of Sensors:"), 2, 0);
     cboJILSNumSensors = new QComboBox(fraJILSDefaults);
@@ -98,12 +102,10 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     cboJILSNumSensors->setCurrentIndex(-1);
     jils->addWidget(cboJILSNumSensors, 2, 1);
     jils->addWidget(label(fraJILSDefaults, "Label7", "X-axis"), 3, 0);
-    txtJILSXAxis = new QLineEdit(fraJILSDefaults);
-    txtJILSXAxis->setObjectName("txtJILSXAxis");
+    txtJILSXAxis = lineEdit(fraJILSDefaults, "txtJILSXAxis");
     jils->addWidget(txtJILSXAxis, 3, 1);
     jils->addWidget(label(fraJILSDefaults, "Label8", "Y-axis"), 4, 0);
-    txtJILSYAxis = new QLineEdit(fraJILSDefaults);
-    txtJILSYAxis->setObjectName("txtJILSYAxis");
+    txtJILSYAxis = lineEdit(fraJILSDefaults, "txtJILSYAxis");
     jils->addWidget(txtJILSYAxis, 4, 1);
     fraJILSDefaults->hide();
     connect(cboJILSNumSensors, &QComboBox::currentIndexChanged, this, &frmConfiguration::sensorCountChosen);
