@@ -290,6 +290,12 @@ TEST_F(ConverterWindow, EditingAValueWithEnterEscAndTab) {
     ASSERT_TRUE(grid->Editing());
     EXPECT_TRUE(grid->txtGrid->isVisible());
     EXPECT_EQ(grid->txtGrid->geometry(), cellRect(review, siteRow, 2));
+    // The editor follows scrolling.
+    QScrollBar* bar = grid->grdItems->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->value() == 0 ? 2 : bar->value() - 2);
+    const QModelIndex siteValue = grid->grdItems->model()->index(siteRow - 1, 2);
+    EXPECT_EQ(grid->txtGrid->geometry(), grid->grdItems->visualRect(siteValue));
     QTest::keyClicks(grid->txtGrid, "Route 9");
     QTest::keyClick(grid->txtGrid, Qt::Key_Escape);
     EXPECT_FALSE(grid->Editing());
