@@ -31,6 +31,32 @@ public:
         }
     }
 
+    // Steps after the integrations: the pulse index, the peak, the start of the rise, the
+    // rise time and the zero check.
+    void measure() {
+        const std::int32_t f = r_.FulcrumIndex;
+        const std::int32_t end = r_.PeakSearchEnd;
+        for (std::int32_t j = f; j < end; ++j) {
+            need(j);
+            if (defl_[j] > 0.5) {
+                r_.PeakSearchStart = j;
+                break;
+            }
+        }
+
+        r_.PeakMetric = 0;
+        for (std::int32_t j = r_.PeakSearchStart; j <= end; ++j) {
+            need(j);
+            // Compared with the stored, rounded peak: a later sample above it takes the peak.
+            if (defl_[j] > r_.PeakMetric) {
+                r_.PeakMetric = finite(plat::Round(defl_[j], 1));
+                r_.PeakEnglish = finite(plat::Round(defl_[j] / 25.4, 3));
+                r_.PeakIndex = j;
+            }
+        }
+        measureRise();
+    }
+
 private:
     // Index i is a sample of the record.
     void need(long long i) const {
@@ -191,28 +217,8 @@ private:
         integrate();
     }
 
-    void measure() {
+    void measureRise() {
         const std::int32_t f = r_.FulcrumIndex;
-        const std::int32_t end = r_.PeakSearchEnd;
-        for (std::int32_t j = f; j < end; ++j) {
-            need(j);
-            if (defl_[j] > 0.5) {
-                r_.PeakSearchStart = j;
-                break;
-            }
-        }
-
-        r_.PeakMetric = 0;
-        for (std::int32_t j = r_.PeakSearchStart; j <= end; ++j) {
-            need(j);
-            // Compared with the stored, rounded peak: a later sample above it takes the peak.
-            if (defl_[j] > r_.PeakMetric) {
-                r_.PeakMetric = finite(plat::Round(defl_[j], 1));
-                r_.PeakEnglish = finite(plat::Round(defl_[j] / 25.4, 3));
-                r_.PeakIndex = j;
-            }
-        }
-
         // Back from the peak to the foot of the rising edge.
         const std::int32_t peak = r_.PeakIndex;
         need(f);
@@ -272,6 +278,18 @@ private:
 };
 
 }  // namespace
+
+AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount) {
+    try {
+        if (sampleCount < 0 || sampleCount > kLastSampleIndex) throw Failure{};
+        Analysis(record, sampleCount).measure();
+        return AnalysisResult::Done;
+    } catch (const Failure&) {
+        record.PeakMetric = -1;
+        record.PeakEnglish = -1;
+        return AnalysisResult::Failed;
+    }
+}
 
 AnalysisResult RegressionIntegration(DropRecord& record, std::int32_t sampleCount) {
     record.PeakMetric = 0;

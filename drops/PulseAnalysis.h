@@ -29,4 +29,11 @@ inline constexpr double kSampleInterval = static_cast<double>(1.0f / 15000.0f);
 
 AnalysisResult RegressionIntegration(DropRecord& record, std::int32_t sampleCount);
 
+// The measuring steps of one attempt on the Deflection the integrations left: the first
+// sample above 0.5 micron from FulcrumIndex up to PeakSearchEnd becomes PeakSearchStart,
+// the peak of PeakSearchStart to PeakSearchEnd, the walk back from the peak to the foot
+// of the rise and forward to the steady rise (PulseStartIndex), RiseTime and the zero
+// check. A failure as for the whole analysis.
+AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount);
+
 }  // namespace drops
