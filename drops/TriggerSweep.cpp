@@ -12,6 +12,13 @@ std::string TriggerBand::NewTriggerCaption() const { return plat::CStr(AverageTr
 std::string TriggerBand::UpperTriggerCaption() const { return plat::CStr(plat::Round(UpperTrigger, 2)); }
 std::string TriggerBand::LowerTriggerCaption() const { return plat::CStr(plat::Round(LowerTrigger, 2)); }
 
+namespace {
+// Two decimals, to the nearest of the double's own value, a tie to the even digit. The
+// band's ends are sums of binary steps of 0.02: the middle of 0.05 and 1.9600000000000013
+// is 1.0050000000000006, which lies above the tie and gives 1.01.
+double roundToHundredths(double x) { return std::nearbyint(x * 100) / 100; }
+}  // namespace
+
 TriggerBand Determine_Trigger(DropRecord& record, const std::function<void(DropRecord&)>& analyse) {
     TriggerBand band;
     const double referenceTrigger = record.TriggerLevel;
@@ -38,7 +45,7 @@ TriggerBand Determine_Trigger(DropRecord& record, const std::function<void(DropR
             if (passed) break;
         }
     }
-    band.AverageTrigger = plat::Round(band.LowerTrigger + (band.UpperTrigger - band.LowerTrigger) / 2, 2);
+    band.AverageTrigger = roundToHundredths(band.LowerTrigger + (band.UpperTrigger - band.LowerTrigger) / 2);
     record.TriggerLevel = band.AverageTrigger;
     analyse(record);
     return band;
