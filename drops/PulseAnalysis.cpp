@@ -17,6 +17,21 @@ constexpr double kMillisecondsPerSample = 0.06666666666666667;
 // A run-time failure inside the analysis: it ends the analysis on the failure path.
 struct Failure {};
 
+// plat::Round(x, digits) for the peak, which is rounded at every new maximum on the rise:
+// away from a tie the nearest whole number of the scaled value, divided back (a correctly
+// rounded division gives the double nearest to the decimal, as plat::Round does); near a
+// tie plat::Round itself decides.
+double roundPeak(double x, int digits) {
+    const double scale = digits == 1 ? 10.0 : 1000.0;
+    const double y = x * scale;
+    if (std::abs(y) < 1e12) {
+        const double whole = std::floor(y);
+        const double fraction = y - whole;
+        if (std::abs(fraction - 0.5) > 1e-6) return (fraction < 0.5 ? whole : whole + 1) / scale;
+    }
+    return plat::Round(x, digits);
+}
+
 class Analysis {
 public:
     Analysis(DropRecord& r, std::int32_t n)
@@ -49,8 +64,8 @@ public:
             need(j);
             // Compared with the stored, rounded peak: a later sample above it takes the peak.
             if (defl_[j] > r_.PeakMetric) {
-                r_.PeakMetric = finite(plat::Round(defl_[j], 1));
-                r_.PeakEnglish = finite(plat::Round(defl_[j] / 25.4, 3));
+                r_.PeakMetric = finite(roundPeak(defl_[j], 1));
+                r_.PeakEnglish = finite(roundPeak(defl_[j] / 25.4, 3));
                 r_.PeakIndex = j;
             }
         }
