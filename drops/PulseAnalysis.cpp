@@ -292,12 +292,13 @@ private:
     double* defl_;
 };
 
-}  // namespace
-
-AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount) {
+// Runs one part of the analysis; a failure leaves the peaks at -1.
+template <typename Step>
+AnalysisResult runOrFail(DropRecord& record, std::int32_t sampleCount, Step step) {
     try {
         if (sampleCount < 0 || sampleCount > kLastSampleIndex) throw Failure{};
-        Analysis(record, sampleCount).measure();
+        Analysis analysis(record, sampleCount);
+        step(analysis);
         return AnalysisResult::Done;
     } catch (const Failure&) {
         record.PeakMetric = -1;
@@ -306,20 +307,18 @@ AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount) {
     }
 }
 
+}  // namespace
+
+AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount) {
+    return runOrFail(record, sampleCount, [](Analysis& a) { a.measure(); });
+}
+
 AnalysisResult RegressionIntegration(DropRecord& record, std::int32_t sampleCount) {
     record.PeakMetric = 0;
     record.FulcrumIndex = 0;
     record.VelocityOffsetPost = 0;
     record.VelocityOffsetPre = 0;
-    try {
-        if (sampleCount < 0 || sampleCount > kLastSampleIndex) throw Failure{};
-        Analysis(record, sampleCount).run();
-        return AnalysisResult::Done;
-    } catch (const Failure&) {
-        record.PeakMetric = -1;
-        record.PeakEnglish = -1;
-        return AnalysisResult::Failed;
-    }
+    return runOrFail(record, sampleCount, [](Analysis& a) { a.run(); });
 }
 
 }  // namespace drops

@@ -37,6 +37,7 @@ void frmFlipCalibration::Start() {
 
 void frmFlipCalibration::StopTest(const std::string& prompt) {
     state().StopRequested = true;
+    state().FlipCaptureRunning = false;  // the board's captures trigger by the drop rules again
     txtDropCount_->clear();
     cmdRepeat_->setEnabled(true);
     lblPrompt_->setText(plat::toQString(prompt));
