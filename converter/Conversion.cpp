@@ -7,12 +7,16 @@
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <algorithm>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace velkorn {
 
@@ -23,11 +27,17 @@ ConversionError::ConversionError(const std::string& path, const std::string& cau
 
 namespace {
 
+// Only a regular file (after following links) is read: a named pipe would wait for ever
+// and a device such as /dev/zero would be read until memory runs out. A name that cannot be
+// looked up says the system's reason ("Permission denied", "File name too long", ...).
 void checkInput(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) throw ConversionError(path, "the file does not exist");
-    if (fs::is_directory(st)) throw ConversionError(path, "is a folder, not a file");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        throw ConversionError(path, err == ENOENT ? std::string("the file does not exist") : std::strerror(err));
+    }
+    if (S_ISDIR(st.st_mode)) throw ConversionError(path, "is a folder, not a file");
+    if (!S_ISREG(st.st_mode)) throw ConversionError(path, plat::notRegularFileText(st.st_mode));
 }
 
 }  // namespace
@@ -63,8 +73,21 @@ OutputFolderIndex& folderIndex(ConverterRunState& state, const fs::path& folder)
     return *idx;
 }
 
+// Refuses an output name held by anything but a regular file (after following links): a
+// folder, even an empty one, a named pipe, a device or a link to one is never removed or
+// replaced by the converted file.
+void checkOutputEntry(const fs::path& entry) {
+    struct stat st {};
+    if (::lstat(entry.c_str(), &st) != 0) return;  // gone meanwhile: nothing in the way
+    if (S_ISLNK(st.st_mode) && ::stat(entry.c_str(), &st) != 0) return;  // a dangling link is replaced
+    if (S_ISREG(st.st_mode)) return;
+    throw ConversionError(entry.string(), "the output's name is taken by " + plat::fileKindText(st.st_mode) +
+                                              ", not a file; it is left as it is");
+}
+
 // Removes every entry of the output's folder whose name is the output's name in any case,
-// so that no older output survives a conversion that fails.
+// so that no older output survives a conversion that fails. Nothing is removed when one of
+// them is not a regular file.
 void removeOldOutput(ConverterRunState& state, const std::string& output) {
     const fs::path p(output);
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
@@ -75,6 +98,7 @@ void removeOldOutput(ConverterRunState& state, const std::string& output) {
     if (it == idx.names.end()) {
         // The name as written goes in any case: a folder's change time is coarse, so a file
         // made behind the converter's back within the same tick may be missing from the list.
+        checkOutputEntry(p);
         if (fs::remove(p, ec)) idx.stamp = fs::last_write_time(folder, ec);
         return;
     }
@@ -84,6 +108,7 @@ void removeOldOutput(ConverterRunState& state, const std::string& output) {
     std::vector<std::string> names = it->second;
     if (std::find(names.begin(), names.end(), p.filename().string()) == names.end())
         names.push_back(p.filename().string());
+    for (const std::string& name : names) checkOutputEntry(folder / name);
     for (const std::string& name : names) {
         std::error_code rec;
         const bool removed = fs::remove(folder / name, rec);

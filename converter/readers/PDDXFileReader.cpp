@@ -40,6 +40,11 @@ void readAll(const PDDXSource& source, const std::string& path, PDDXFile& pddx, 
     // 3. The file's own count of test locations, and the drops each asks for, checked first.
     const std::int16_t locations = countOf(source.get(pddx::kDeflectionData, pddx::kNumberOfTestLocations), path,
                                            pddx::kDeflectionData, pddx::kNumberOfTestLocations);
+    if (locations > 0 && static_cast<std::size_t>(locations) > PDDXLocationBudget(source.sizeBytes()))
+        throw ConversionError(path, "[" + std::string(pddx::kDeflectionData) + "] " +
+                                        std::string(pddx::kNumberOfTestLocations) + " = " + std::to_string(locations) +
+                                        " is far more test locations than the file of " +
+                                        std::to_string(source.sizeBytes()) + " bytes holds");
     const long long allowance = kPDDXExtraEntries + static_cast<long long>(source.sizeBytes() / 8);
     long long entries = 0;
     for (int i = 1; i <= locations; ++i) {
