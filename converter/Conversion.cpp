@@ -108,7 +108,8 @@ void removeOldOutput(ConverterRunState& state, const std::string& output) {
     std::vector<std::string> names = it->second;
     if (std::find(names.begin(), names.end(), p.filename().string()) == names.end())
         names.push_back(p.filename().string());
-    for (const std::string& name : names) checkOutputEntry(folder / name);
+    // Entries are named as the output was: without "./" when it was given without a folder.
+    for (const std::string& name : names) checkOutputEntry(p.has_parent_path() ? folder / name : fs::path(name));
     for (const std::string& name : names) {
         std::error_code rec;
         const bool removed = fs::remove(folder / name, rec);
