@@ -293,6 +293,7 @@ TEST_F(ReaderTest, CountsThatAreNotNumbersReadAsZero) {
 TEST_F(ReaderTest, CountsBeyondWhatTheDataSetHoldsAreErrors) {
     const char* files[] = {
         "[Deflection Data]\nNumberOfTestLocations=40000\n",
+        "[Deflection Data]\r\nNumberOfTestLocations=32767\r\n",  // 48 bytes cannot hold them
         "[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=99999\n",
         "[Deflection Data]\nNumberOfTestLocations=32767\n[Test Location 1]\nNumberOfDrops=32767\n"
         "[Test Location 2]\nNumberOfDrops=32767\n[Test Location 3]\nNumberOfDrops=32767\n"
