@@ -214,9 +214,7 @@ void appendOneLine(std::string& out, std::string_view s) {
     }
     out.append(s.data() + start, s.size() - start);
 }
-inline bool hasBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
-}
+inline bool hasBreak(std::string_view s) { return plat::hasLineBreak(s); }
 }  // namespace
 
 void PDDXElement::PDDX_Output(std::string& out) const {
@@ -267,14 +265,15 @@ void PDDXSection::setElements(PDDXElements elements) {
 
 PDDXElement& PDDXSection::AddElement(std::string_view handle, std::string_view description, std::int32_t dataType,
                                      std::string_view value) {
-    if (PDDXElement* existing = elements_.Find(handle)) {
-        if (parent_ && !parent_->Policy().DuplicateElementIsError) return *existing;
-        if (!parent_ && !SkellmarPDDXSchema().Policy.DuplicateElementIsError) return *existing;
+    auto [made, added] = elements_.TryEmplace(handle);
+    if (!added) {
+        if (parent_ && !parent_->Policy().DuplicateElementIsError) return *made;
+        if (!parent_ && !SkellmarPDDXSchema().Policy.DuplicateElementIsError) return *made;
         throw PDDXDuplicateKey(handle);
     }
     // Made in place, then given its fields in the order a viewer may observe: Parent first,
     // so that the first value's change is reported upwards.
-    PDDXElement& e = elements_.Emplace(std::string(handle));
+    PDDXElement& e = *made;
     e.setParent(this);
     e.setHandle(std::string(handle));
     e.setDescription(std::string(description));

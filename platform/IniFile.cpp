@@ -41,8 +41,6 @@ std::uint32_t slotHash(std::uint32_t section, std::uint32_t key) {
 // A section that appears once and holds at most this many keys is scanned, not hashed.
 constexpr std::uint32_t kScanLimit = 48;
 
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
-
 // Calls f(start, line) for each line of `text` (CR LF, LF or CR ends; a last line without
 // an end counts; an empty text has no lines).
 template <class F>
@@ -51,12 +49,7 @@ void forEachLine(std::string_view text, F&& f) {
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n) {
-        // The line ends at the first CR or LF: the LF first, then a CR before it (two
-        // vectorised searches beat one byte-by-byte loop on lines of some length).
-        const char* lf = static_cast<const char*>(std::memchr(base + pos, '\n', n - pos));
-        const char* stop = lf ? lf : base + n;
-        const char* cr = static_cast<const char*>(std::memchr(base + pos, '\r', static_cast<std::size_t>(stop - (base + pos))));
-        const std::size_t end = static_cast<std::size_t>((cr ? cr : stop) - base);
+        const std::size_t end = static_cast<std::size_t>(findLineBreak(base + pos, base + n) - base);
         f(pos, std::string_view(base + pos, end - pos));
         pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
     }

@@ -10,6 +10,11 @@
 
 namespace plat {
 
+// The first CR or LF in [p, end), or end when there is none (sixteen bytes at a time where
+// the processor allows).
+const char* findLineBreak(const char* p, const char* end);
+inline bool hasLineBreak(std::string_view s) { return findLineBreak(s.data(), s.data() + s.size()) != s.data() + s.size(); }
+
 // Splits text into lines at CR LF, LF or CR. A final line end does not make an empty last line.
 std::vector<std::string> splitLines(std::string_view text);
 // Joins lines with CR LF after every line.
