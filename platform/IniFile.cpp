@@ -38,8 +38,11 @@ std::uint32_t slotHash(std::uint32_t section, std::uint32_t key) {
     return static_cast<std::uint32_t>(h >> 32) | 1u;
 }
 
-// A section that appears once and holds at most this many keys is scanned, not hashed.
-constexpr std::uint32_t kScanLimit = 48;
+// A section that appears once and holds at most this many keys is scanned, not hashed: its
+// entries lie together and readers ask for them in file order, so a scan from the last key
+// found stays in the cache where a hash table's probes would not (a test location of a
+// hundred drops is one such section).
+constexpr std::uint32_t kScanLimit = 128;
 
 // Calls f(start, line) for each line of `text` (CR LF, LF or CR ends; a last line without
 // an end counts; an empty text has no lines).
