@@ -1,16 +1,14 @@
 #pragma once
-// A generated PDDX data set of the converter's template, like a converted FWD file:
-// `locations` test locations of `drops` drops each (2,000 of 50 make about 7 MB of text).
+// Fills a PDDX data set like a converted FWD file: header values, then `locations` test
+// locations of `drops` drops each (2,000 of 50 make about 8 MB of text).
 #include "calibdata/PDDXModel.h"
-#include "converter/ConverterPDDX.h"
 
 #include <cstdio>
 #include <string>
 
 namespace bench {
 
-inline std::string PDDXSample(int locations, int drops) {
-    PDDXFile f(velkorn::VelkornPDDXSchema());
+inline void FillPDDXSample(PDDXFile& f, int locations, int drops) {
     auto& s = f.Sections();
     s["Operations Information"].Elements()["FileName"].setValue("/data/fwd/RUN0001.DDX");
     s["Operations Information"].Elements()["OperatorName"].setValue("Bench Operator");
@@ -19,7 +17,6 @@ inline std::string PDDXSample(int locations, int drops) {
     s["Device Information"].Elements()["DeviceSerialNumber"].setValue("8012-123");
     s["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("9");
     s["Device Configuration"].Elements()["DeflectionSensorXAxisDistances"].setValue("0,200,300,450,600,900,1200,1500,1800");
-    s["Deflection Data"].Elements()["NumberOfTestLocations"].setValue("0");
     char buf[256];
     unsigned x = 12345;
     for (int i = 0; i < locations; ++i) {
@@ -39,7 +36,6 @@ inline std::string PDDXSample(int locations, int drops) {
             loc.AddDropData(0).setValue(buf);
         }
     }
-    return velkorn::PDDXOutput(f);
 }
 
 }  // namespace bench

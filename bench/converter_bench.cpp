@@ -1,10 +1,11 @@
 // Converts a folder of 1,000 generated F25 files of about 50 KB each through the library
 // path the command line and batch conversion use (read, write the converted file
 // atomically), and reports files per second and MB/s of input. Beside it, one PDDX file of
-// 7 MB (2,000 test locations of 50 drops) converted by the library alone and by the Velkorn
+// 8 MB (2,000 test locations of 50 drops) converted by the library alone and by the Velkorn
 // program from process start to exit, as the calibration program runs it.
 #include "F25Sample.h"
 #include "PDDXSample.h"
+#include "RunVelkorn.h"
 
 #include "calibdata/ConverterFileType.h"
 #include "converter/Conversion.h"
@@ -16,16 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -88,7 +83,7 @@ void BM_ReadAndFormatOneFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndFormatOneFile);
 
-// The 7 MB PDDX file, written once into a folder of its own.
+// The 8 MB PDDX file, written once into a folder of its own.
 struct PDDXInput {
     fs::path dir;
     fs::path file;
@@ -98,7 +93,9 @@ struct PDDXInput {
         fs::remove_all(dir);
         fs::create_directories(dir / "home");
         file = dir / "RUN.DDX";
-        const std::string text = bench::PDDXSample(2000, 50);
+        PDDXFile sample(velkorn::VelkornPDDXSchema());
+        bench::FillPDDXSample(sample, 2000, 50);
+        const std::string text = velkorn::PDDXOutput(sample);
         std::ofstream(file, std::ios::binary) << text;
         bytes = text.size();
     }
@@ -127,38 +124,16 @@ BENCHMARK(BM_ConvertPDDXFileLibrary)->Unit(benchmark::kMillisecond)->MinTime(2.0
 // The same conversion by the program, process start to exit: `Velkorn "<file>,0"`.
 void BM_ConvertPDDXFileVelkorn(benchmark::State& state) {
     PDDXInput& in = pddxInput();
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 && v.rfind("VELKORN_HOME=", 0) != 0)
-            env.push_back(v);
-    }
-    env.push_back("VELKORN_HOME=" + (in.dir / "home").string());
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string program = VELKORN_PROGRAM;
-    std::string arg = in.file.string() + ",0";
-    char* argv[] = {program.data(), arg.data(), nullptr};
+    bench::VelkornStarter velkorn(in.dir / "home");
     double cpuSeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0) {
-            state.SkipWithError("cannot start Velkorn");
-            break;
-        }
-        int status = 0;
-        struct rusage usage {};
-        ::wait4(pid, &status, 0, &usage);
-        const auto end = std::chrono::steady_clock::now();
-        cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bench::VelkornRun r = velkorn.run(in.file.string() + ",0");
+        if (!r.ok) {
             state.SkipWithError("Velkorn failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(r.seconds);
+        cpuSeconds += r.cpuSeconds;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.bytes));
     // The program's own processor time (user and system): on a busy machine the time from

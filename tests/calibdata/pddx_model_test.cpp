@@ -1,5 +1,6 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
+#include "tests/support/TemplateRows.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,7 @@ void set(PDDXFile& f, const char* section, const char* key, const std::string& v
 // Template
 
 // Every element of the template, in order: section, key, data type, initial value.
-struct TemplateRow {
-    const char* section;
-    const char* key;
-    std::int32_t type;
-    const char* value;
-};
-const TemplateRow kTemplate[] = {
+const skmtest::TemplateRow kTemplate[] = {
         {"Pavement Deflection Data Exchange File", "PDDXVersionNumber", 1, "1.0"},
         {"Pavement Deflection Data Exchange File", "DelimiterSymbol", 2, ","},
         {"Pavement Deflection Data Exchange File", "DecimalSymbol", 2, "."},
@@ -149,24 +144,8 @@ const TemplateRow kTemplate[] = {
 TEST(PDDXTemplate, EveryElementInOrder) {
     ASSERT_EQ(std::size(kTemplate), 107u);
     PDDXFile f;
-    std::vector<TemplateRow> got;
-    for (const PDDXSection& s : f.Sections()) {
-        EXPECT_EQ(s.Parent(), &f);
-        for (const PDDXElement& e : s.Elements()) {
-            EXPECT_EQ(e.Parent(), &s);
-            EXPECT_FALSE(e.Flagged());
-            got.push_back({s.Handle().c_str(), e.Handle().c_str(), e.DataType(), e.Value().c_str()});
-        }
-    }
-    ASSERT_EQ(got.size(), std::size(kTemplate));
     EXPECT_EQ(f.Sections().Count(), 9u);
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE("element " + std::to_string(i + 1) + ": " + kTemplate[i].key);
-        EXPECT_STREQ(got[i].section, kTemplate[i].section);
-        EXPECT_STREQ(got[i].key, kTemplate[i].key);
-        EXPECT_EQ(got[i].type, kTemplate[i].type);
-        EXPECT_STREQ(got[i].value, kTemplate[i].value);
-    }
+    skmtest::ExpectTemplate(f, kTemplate);
 }
 
 // Descriptions are never written; the first section's three elements carry "desc" and

@@ -4,6 +4,7 @@
 #include "calibdata/PDDXModel.h"
 #include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TemplateRows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,7 @@ std::string value(const PDDXFile& p, std::string_view section, std::string_view 
 
 // Every element of the converter's template, in order: section, key, data type, initial
 // value.
-struct TemplateRow {
-    const char* section;
-    const char* key;
-    std::int32_t type;
-    const char* value;
-};
-const TemplateRow kTemplate[] = {
+const skmtest::TemplateRow kTemplate[] = {
         {"Pavement Deflection Data Exchange File", "PDDXVersionNumber", 1, "1.0"},
         {"Pavement Deflection Data Exchange File", "VelkornVersionNumber", 2, "1.3.2"},
         {"Pavement Deflection Data Exchange File", "DelimiterSymbol", 2, ","},
@@ -106,23 +101,10 @@ const TemplateRow kTemplate[] = {
 TEST(ConverterPDDX, TemplateIsEveryElementInOrder) {
     ASSERT_EQ(std::size(kTemplate), 67u);
     PDDXFile p(VelkornPDDXSchema());
-    std::vector<TemplateRow> got;
-    for (const PDDXSection& s : p.Sections())
-        for (const PDDXElement& e : s.Elements()) {
-            EXPECT_EQ(e.Parent(), &s);
-            EXPECT_FALSE(e.Flagged());
-            EXPECT_EQ(e.Description(), "");
-            got.push_back({s.Handle().c_str(), e.Handle().c_str(), e.DataType(), e.Value().c_str()});
-        }
     EXPECT_EQ(p.Sections().Count(), 8u);
-    ASSERT_EQ(got.size(), std::size(kTemplate));
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        SCOPED_TRACE("element " + std::to_string(i + 1) + ": " + kTemplate[i].key);
-        EXPECT_STREQ(got[i].section, kTemplate[i].section);
-        EXPECT_STREQ(got[i].key, kTemplate[i].key);
-        EXPECT_EQ(got[i].type, kTemplate[i].type);
-        EXPECT_STREQ(got[i].value, kTemplate[i].value);
-    }
+    for (const PDDXSection& s : p.Sections())
+        for (const PDDXElement& e : s.Elements()) EXPECT_EQ(e.Description(), "") << e.Handle();
+    skmtest::ExpectTemplate(p, kTemplate);
 }
 
 TEST(ConverterPDDX, FreshDataSetTextIsExactlyTheGolden) {
