@@ -1,8 +1,13 @@
 // Converts a folder of 1,000 generated F25 files of about 50 KB each through the library
 // path the command line and batch conversion use (read, write the converted file
-// atomically), and reports files per second and MB/s of input.
+// atomically), and reports files per second and MB/s of input. Beside it, one PDDX file of
+// 8 MB (2,000 test locations of 50 drops) converted by the library alone and by the Velkorn
+// program from process start to exit, as the calibration program runs it.
 #include "F25Sample.h"
 #include "MakerSamples.h"
+
+#include "PDDXSample.h"
+#include "RunVelkorn.h"
 
 #include "calibdata/ConverterFileType.h"
 #include "converter/Conversion.h"
@@ -10,6 +15,7 @@
 #include "converter/ProcessSetup.h"
 #include "converter/TextRoutines.h"
 #include "converter/readers/F25Reader.h"
+#include "platform/FileSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +102,76 @@ BENCHMARK_CAPTURE(BM_ReadMakerFile, KuabFwd, ConverterFileType::KuabFwd, &bench:
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, ConverterFileType::CarlBroFWD, &bench::CarlBroSample, "CARLBRO.FWD")
     ->Unit(benchmark::kMillisecond);
+
+// The 8 MB PDDX file, written once into a folder of its own.
+struct PDDXInput {
+    fs::path dir;
+    fs::path file;
+    std::size_t bytes = 0;
+    PDDXInput() {
+        dir = fs::temp_directory_path() / ("velkorn_pddx_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+        file = dir / "RUN.DDX";
+        PDDXFile sample(velkorn::VelkornPDDXSchema());
+        bench::FillPDDXSample(sample, 2000, 50);
+        const std::string text = velkorn::PDDXOutput(sample);
+        std::ofstream(file, std::ios::binary) << text;
+        bytes = text.size();
+    }
+    ~PDDXInput() { fs::remove_all(dir); }
+};
+
+PDDXInput& pddxInput() {
+    static PDDXInput p;
+    return p;
+}
+
+// The library path of a command-line conversion of the PDDX file: read the file, write the
+// converted file atomically.
+void BM_ConvertPDDXFileLibrary(benchmark::State& state) {
+    PDDXInput& in = pddxInput();
+    velkorn::ConverterRunState run;
+    run.DirectOutput = true;
+    run.CurrentFileType = toCode(ConverterFileType::PDDX);
+    run.OutputFileName = velkorn::OutputFileNameFor(in.file.string());
+    for (auto _ : state) velkorn::GetDataNow(run, in.file.string());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.bytes));
+    state.counters["bytes"] = static_cast<double>(in.bytes);
+}
+BENCHMARK(BM_ConvertPDDXFileLibrary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same conversion by the program, process start to exit: `Velkorn "<file>,0"`.
+void BM_ConvertPDDXFileVelkorn(benchmark::State& state) {
+    PDDXInput& in = pddxInput();
+    bench::VelkornStarter velkorn(in.dir / "home");
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const bench::VelkornRun r = velkorn.run(in.file.string() + ",0");
+        if (!r.ok) {
+            state.SkipWithError("Velkorn failed");
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+        cpuSeconds += r.cpuSeconds;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.bytes));
+    // The program's own processor time (user and system): on a busy machine the time from
+    // start to exit also holds the waits for a processor.
+    if (cpuSeconds > 0)
+        state.counters["cpu_MB/s"] = static_cast<double>(state.iterations()) * static_cast<double>(in.bytes) / 1e6 / cpuSeconds;
+    state.SetLabel("target: at least 50 MB/s, process start to exit");
+}
+BENCHMARK(BM_ConvertPDDXFileVelkorn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A plain copy of the same file (read it, write it atomically), for scale.
+void BM_CopyPDDXFile(benchmark::State& state) {
+    PDDXInput& in = pddxInput();
+    const fs::path out = in.dir / "copy.DDX";
+    for (auto _ : state) plat::copyFileAtomic(in.file, out);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.bytes));
+}
+BENCHMARK(BM_CopyPDDXFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -37,16 +36,14 @@ void BM_ParseAndReadAllKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndReadAllKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The classic one-key-at-a-time reading through GetPrivateProfileString on a file.
-void BM_ProfileStringAllKeys(benchmark::State& state) {
+// The classic one-key-at-a-time reading through GetPrivateProfileString, which reads the
+// file afresh on every call: a few hundred keys of a file the size of an interim calibration.
+void BM_ProfileStringKeys(benchmark::State& state) {
     const int keys = static_cast<int>(state.range(0));
     // A name of this process's own, so that two runs at once do not share the file.
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("bench_ini_parse-" + std::to_string(::getpid()) + ".ini");
     plat::writeFileAtomic(path, bigIni(keys));
-    // A file just written is parsed again on every call until it settles; measure the
-    // steady state of a file written earlier.
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(10));
     for (auto _ : state) {
         std::size_t total = 0;
         for (int i = 0; i < keys; ++i)
@@ -57,7 +54,7 @@ void BM_ProfileStringAllKeys(benchmark::State& state) {
     std::filesystem::remove(path);
     state.SetItemsProcessed(state.iterations() * keys);
 }
-BENCHMARK(BM_ProfileStringAllKeys)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileStringKeys)->Arg(300)->Unit(benchmark::kMillisecond);
 
 void BM_SetKeysIntoEachSection(benchmark::State& state) {
     const std::string text = bigIni(100000);

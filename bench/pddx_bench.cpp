@@ -1,6 +1,8 @@
 // Reading (parse + fill the data set) and writing (data set to text) of large PDDX files:
 // thousands of test locations with their drops. Throughput in bytes per second of PDDX
 // text; the argument is the number of test locations (about 1.7 KB of text each).
+#include "PDDXSample.h"
+
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/PDDXWriter.h"
@@ -18,35 +20,7 @@ namespace {
 
 constexpr int kDropsPerLocation = 15;
 
-// A data set like a converted FWD file: header values, then the test locations.
-void fill(PDDXFile& f, int locations) {
-    auto& s = f.Sections();
-    s["Operations Information"].Elements()["FileName"].setValue("C:\\FWD\\Data\\RUN0001.FWD");
-    s["Operations Information"].Elements()["OperatorName"].setValue("Bench Operator");
-    s["Units"].Elements()["LoadUnits"].setValue("kN");
-    s["Units"].Elements()["DeflectionUnits"].setValue("microns");
-    s["Device Information"].Elements()["DeviceSerialNumber"].setValue("8012-123");
-    s["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("9");
-    s["Device Configuration"].Elements()["DeflectionSensorXAxisDistances"].setValue(
-        "0,200,300,450,600,900,1200,1500,1800");
-    char buf[256];
-    for (int i = 0; i < locations; ++i) {
-        PDDXSection& loc = f.AddTestLocation(0);
-        std::snprintf(buf, sizeof buf, "%d.%03d", i / 10, (i * 37) % 1000);
-        loc.Elements()["TestLocation"].setValue(buf);
-        loc.Elements()["TestLane"].setValue("1");
-        loc.Elements()["TestType"].setValue("Calibration");
-        loc.Elements()["TestTemperatures"].setValue("21.5,23.0,,");
-        loc.Elements()["TestTime"].setValue("14:30:00");
-        for (int j = 0; j < kDropsPerLocation; ++j) {
-            std::snprintf(buf, sizeof buf,
-                          "%d, %d.%03d, %d.%d, %d.%d, %d.%d, %d.%d, %d.%d, %d.%d, %d.%d, %d.%d, %d.%d, 0.0251", j + 1,
-                          40 + j % 7, (i + j) % 1000, 500 + j, i % 10, 420 + j, (i + 1) % 10, 350 + j, j % 10,
-                          280 + j, (i + 3) % 10, 210 + j, 5, 150 + j, 6, 110 + j, 7, 80 + j, 8, 60 + j, 9);
-            loc.AddDropData(0).setValue(buf);
-        }
-    }
-}
+void fill(PDDXFile& f, int locations) { bench::FillPDDXSample(f, locations, kDropsPerLocation); }
 
 void BM_PDDXRead(benchmark::State& state) {
     PDDXFile source;

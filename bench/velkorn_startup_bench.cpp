@@ -1,6 +1,7 @@
 // One command-line conversion of one 50 KB F25 file, process start to exit, as the
 // calibration program runs it (no display).
 #include "F25Sample.h"
+#include "RunVelkorn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,35 +26,14 @@ void BM_CommandLineConversion(benchmark::State& state) {
     const fs::path input = dir / "RUN.F25";
     std::ofstream(input, std::ios::binary) << bench::F25Sample(50 * 1024, 1);
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 && v.rfind("VELKORN_HOME=", 0) != 0)
-            env.push_back(v);
-    }
-    env.push_back("VELKORN_HOME=" + (dir / "home").string());
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string program = VELKORN_PROGRAM;
-    std::string arg = input.string() + ",1";
-    char* argv[] = {program.data(), arg.data(), nullptr};
-
+    bench::VelkornStarter velkorn(dir / "home");
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, envp.data()) != 0) {
-            state.SkipWithError("cannot start Velkorn");
-            break;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        const auto end = std::chrono::steady_clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const bench::VelkornRun r = velkorn.run(input.string() + ",1");
+        if (!r.ok) {
             state.SkipWithError("Velkorn failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(r.seconds);
     }
     state.SetLabel("target: under 50 ms, process start to exit");
     fs::remove_all(dir);

@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
+#include "calibdata/InterimKeyTable.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
@@ -15,6 +16,7 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -29,29 +31,6 @@ const std::string kDI(interimcal::kDeviceInformationSection);
 const std::string kCenter(centercfg::kCenterSection);
 constexpr const char* NL = "\r\n";
 
-// Relative trials keep their first 40 drops (8 sets of 5) and 8 set statistics.
-constexpr int kSavedRelativeDrops = 40;
-constexpr int kSavedRelativeSets = 8;
-constexpr long long kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-std::string number(double v) { return plat::CStr(v); }
-std::string whole(long long v) { return plat::CStr(v); }
-std::string flag(bool v) { return v ? "True" : "False"; }
-std::string trialKey(const char* prefix, int i, const char* suffix) {
-    return prefix + std::to_string(i) + suffix;
-}
-
-// A list of n values joined by ", ": the first value is always there.
-template <class Get>
-std::string joinList(int n, Get get) {
-    std::string s = get(0);
-    for (int k = 1; k < n; ++k) {
-        s += ", ";
-        s += get(k);
-    }
-    return s;
-}
 
 // Counts that index the records: outside these a save or a restore would read or write
 // past an array.
@@ -76,6 +55,74 @@ fs::path pathInProgramFolder(const CalibState& s, const std::string& name, const
     } catch (const std::invalid_argument& e) {
         throw InterimCalError(s.ProgramFolder / name, e.what());
     }
+}
+
+namespace ik = interimkeys;
+
+// Numbers as the general conversion writes them; a value that is not finite as "NaN",
+// "Inf" or "-Inf", which the restore reads back.
+std::string number(double v) { return plat::CStr(v); }
+
+template <class T>
+T& slotRef(ik::Slot slot, const ik::Key& key) {
+    if (T** p = std::get_if<T*>(&slot)) return **p;
+    throw std::logic_error(std::string("interim key ") + key.Name + " has no variable of its format");
+}
+
+long long wholeOf(ik::Slot slot, const ik::Key& key) {
+    if (auto p = std::get_if<std::int16_t*>(&slot)) return **p;
+    if (auto p = std::get_if<std::int32_t*>(&slot)) return **p;
+    throw std::logic_error(std::string("interim key ") + key.Name + " is not a whole number");
+}
+
+bool written(const CalibState& s, const ik::Key& key) {
+    switch (key.Written) {
+    case ik::When::Always: return true;
+    case ik::When::LoadCellTrials: return s.LoadCellRefTrials > 0;
+    case ik::When::RefTrials: return s.RefTrials > 0;
+    case ik::When::RelTrials: return s.RelTrials > 0;
+    case ik::When::NewGain: return s.LoadCell.NewGain > 0;
+    case ik::When::InterimGain: return s.SensorData(0).InterimGain != 0;
+    case ik::When::FinalGain: return s.SensorData(0).FinalGain != 0;
+    case ik::When::FolderSet:
+        return slotRef<std::optional<fs::path>>(key.At(const_cast<CalibState&>(s), 0, 0, 0), key).has_value();
+    }
+    return false;
+}
+
+// The comment: line 0, then every further line that is not empty, as list items.
+std::string commentText(const CalibState& s) {
+    std::string comment = ListItemText(s.CalibrationComment(0));
+    for (int k = 1; k < CalibLimits::CommentLines; ++k)
+        if (!s.CalibrationComment(k).empty()) comment += ", " + ListItemText(s.CalibrationComment(k));
+    return comment;
+}
+
+std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std::string& today) {
+    auto at = [&](int n) { return key.At(s, i, j, n); };
+    auto list = [&](auto item) {
+        const int n = ik::ValueCount(s, key.Count);
+        std::string text = item(0);
+        for (int k = 1; k < n; ++k) {
+            text += ", ";
+            text += item(k);
+        }
+        return text;
+    };
+    switch (key.Fmt) {
+    case ik::Format::Whole: return plat::CStr(wholeOf(at(0), key));
+    case ik::Format::Number: return number(slotRef<double>(at(0), key));
+    case ik::Format::Gain8: return plat::Format(slotRef<double>(at(0), key), "0.00000000");
+    case ik::Format::Flag:
+    case ik::Format::ExactTrue: return slotRef<bool>(at(0), key) ? "True" : "False";
+    case ik::Format::Text: return slotRef<std::string>(at(0), key);
+    case ik::Format::Folder: return slotRef<std::optional<fs::path>>(at(0), key)->string();
+    case ik::Format::SaveDate: return today;
+    case ik::Format::NumberList: return list([&](int n) { return number(slotRef<double>(at(n), key)); });
+    case ik::Format::WholeList: return list([&](int n) { return plat::CStr(wholeOf(at(n), key)); });
+    case ik::Format::Comment: return commentText(s);
+    }
+    return {};
 }
 
 }  // namespace
@@ -105,137 +152,17 @@ std::vector<IniKeyWrite> InterimKeys(const CalibState& s, const plat::DateTime& 
     checkSaveCount(s, "NumberLoadLevels x NumberDropsPerLoadLevel",
                    static_cast<long long>(s.NumberLoadLevels) * s.NumberDropsPerLoadLevel, Bounds::Drops);
 
-    const int sensors = s.NumberOfDeflectionSensors;
-    const int drops = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
+    // The table's accessors serve the save and the restore; the save only reads through them.
+    CalibState& state = const_cast<CalibState&>(s);
     const std::string today = plat::Format(now, "dd-mmm-yyyy");
+    std::vector<const ik::Key*> rows;
+    for (const ik::Key& key : ik::Table())
+        if (written(s, key)) rows.push_back(&key);
+
     std::vector<IniKeyWrite> w;
-    auto add = [&](const std::string& section, std::string key, std::string value) {
-        w.push_back({section, std::move(key), std::move(value)});
-    };
-    auto sensorList = [&](auto field) {
-        return joinList(sensors, [&](int j) { return number(field(s.SensorData(j))); });
-    };
-
-    // Load cell trials.
-    if (s.LoadCellRefTrials > 0) {
-        add(kDC, "LoadCellRefTrials", whole(s.LoadCellRefTrials));
-        for (int i = 1; i <= s.LoadCellRefTrials; ++i) {
-            add(kDC, trialKey("LoadCellTrial", i, "Gain"), number(s.LoadCell.Trial(i - 1).Gain));
-            add(kDC, trialKey("LoadCellTrial", i, "AdjFactor"), number(s.LoadCell.Trial(i - 1).AdjFactor));
-        }
-    }
-    if (s.LoadCell.NewGain > 0) {
-        add(kDC, "NewLoadCellCalibrationCenterDate", today);
-        add(kDC, "NewLoadCellCalibrationCenterGain", plat::Format(s.LoadCell.NewGain, "0.00000000"));
-    }
-    for (int i = 1; i <= s.LoadCellRefTrials; ++i) {
-        const TrialRec& t = s.LoadCell.Trial(i - 1);
-        add(kDC, trialKey("LCTrial", i, "DropData"), joinList(drops, [&](int k) { return number(t.DropData(k)); }));
-    }
-    for (int i = 1; i <= s.LoadCellRefTrials; ++i) {
-        const TrialRec& t = s.LoadCell.Trial(i - 1);
-        add(kDC, trialKey("LCTrial", i, "RefDropData"),
-            joinList(drops, [&](int k) { return number(t.RefDropData(k)); }));
-    }
-
-    // Statistics of the reference and relative trials.
-    if (s.RefTrials > 0) {
-        add(kDC, "RefTrials", whole(s.RefTrials));
-        for (int i = 1; i <= s.RefTrials; ++i) {
-            const TrialStatsRec& st = s.RefTrialStats(i - 1);
-            add(kDC, trialKey("RefTrial", i, "Avg"), number(st.Avg));
-            add(kDC, trialKey("RefTrial", i, "StdDev"), number(st.StdDev));
-            add(kDC, trialKey("RefTrial", i, "Change"), number(st.Change));
-        }
-        add(kDC, "RefCalAvg", number(s.RefCal.Avg));
-        add(kDC, "RefCalStdDev", number(s.RefCal.StdDev));
-        add(kDC, "RefCalChange", number(s.RefCal.Change));
-    }
-    if (s.RelTrials > 0) {
-        add(kDC, "RelTrials", whole(s.RelTrials));
-        for (int i = 1; i <= s.RelTrials; ++i) {
-            const RelTrialStatsRec& st = s.RelTrialStats(i - 1);
-            add(kDC, trialKey("RelTrial", i, "Avg"), number(st.Avg));
-            add(kDC, trialKey("RelTrial", i, "StdDev"), number(st.StdDev));
-            add(kDC, trialKey("RelTrial", i, "ChiSq"), number(st.ChiSq));
-            for (int k = 1; k <= kSavedRelativeSets; ++k) {
-                add(kDC, trialKey("RelTrial", i, "SetAvg") + std::to_string(k), number(st.SetAvg(k - 1)));
-                add(kDC, trialKey("RelTrial", i, "SetStdDev") + std::to_string(k), number(st.SetStdDev(k - 1)));
-            }
-        }
-    }
-
-    // The sensors.
-    if (s.SensorData(0).InterimGain != 0)
-        add(kDC, "SensorInterimGain", sensorList([](const SensorRec& r) { return r.InterimGain; }));
-    if (s.SensorData(0).FinalGain != 0) {
-        add(kDC, "SensorFinalGain", sensorList([](const SensorRec& r) { return r.FinalGain; }));
-        add(kDC, "SensorFinalDate", today);
-    }
-    for (int i = 1; i <= s.RefTrials; ++i)
-        add(kDC, trialKey("SensorRefTrial", i, "AdjFactor"),
-            sensorList([i](const SensorRec& r) { return r.RefTrial(i - 1).AdjFactor; }));
-    for (int i = 1; i <= s.RefTrials; ++i)
-        add(kDC, trialKey("SensorRefTrial", i, "Gain"),
-            sensorList([i](const SensorRec& r) { return r.RefTrial(i - 1).Gain; }));
-    for (int i = 1; i <= s.RefTrials; ++i)
-        for (int j = 1; j <= sensors; ++j) {
-            const TrialRec& t = s.SensorData(j - 1).RefTrial(i - 1);
-            add(kDC, trialKey("SensorRefTrial", i, "Sensor") + std::to_string(j) + "DropData",
-                joinList(drops, [&](int k) { return number(t.DropData(k)); }));
-        }
-    for (int i = 1; i <= s.RefTrials; ++i) {
-        const TrialRec& t = s.SensorData(0).RefTrial(i - 1);
-        add(kDC, trialKey("SensorRefTrial", i, "RefDropData"),
-            joinList(drops, [&](int k) { return number(t.RefDropData(k)); }));
-    }
-    for (int i = 1; i <= s.RelTrials; ++i)
-        add(kDC, trialKey("SensorRelTrial", i, "AdjFactor"),
-            sensorList([i](const SensorRec& r) { return r.RelTrial(i - 1).AdjFactor; }));
-    for (int i = 1; i <= s.RelTrials; ++i)
-        add(kDC, trialKey("SensorRelTrial", i, "Gain"),
-            sensorList([i](const SensorRec& r) { return r.RelTrial(i - 1).Gain; }));
-    for (int i = 1; i <= s.RelTrials; ++i)
-        add(kDC, trialKey("SensorRelTrial", i, "Position"),
-            joinList(sensors, [&](int j) { return whole(s.SensorData(j).RelTrial(i - 1).Position); }));
-    for (int i = 1; i <= s.RelTrials; ++i)
-        add(kDC, trialKey("SensorRelTrial", i, "Average"),
-            sensorList([i](const SensorRec& r) { return r.RelTrial(i - 1).Average; }));
-    for (int i = 1; i <= s.RelTrials; ++i)
-        add(kDC, trialKey("SensorRelTrial", i, "StdDev"),
-            sensorList([i](const SensorRec& r) { return r.RelTrial(i - 1).StdDev; }));
-    for (int i = 1; i <= s.RelTrials; ++i)
-        for (int j = 1; j <= sensors; ++j) {
-            const RelTrialRec& t = s.SensorData(j - 1).RelTrial(i - 1);
-            add(kDC, trialKey("SensorRelTrial", i, "Sensor") + std::to_string(j) + "DropData",
-                joinList(kSavedRelativeDrops, [&](int k) { return number(t.DropData(k)); }));
-        }
-
-    // The comment: line 0, then every further line that is not empty.
-    std::string comment = ListItemText(s.CalibrationComment(0));
-    for (int k = 1; k < CalibLimits::CommentLines; ++k)
-        if (!s.CalibrationComment(k).empty()) comment += ", " + ListItemText(s.CalibrationComment(k));
-    add(kDC, "CalibrationComment", comment);
-
-    // Where the calibration stands.
-    add(kCenter, "NumberLoadLevels", whole(s.NumberLoadLevels));
-    add(kCenter, "NumberDropsPerLoadLevel", whole(s.NumberDropsPerLoadLevel));
-    add(kCenter, "EnglishUnits", flag(s.EnglishUnits));
-    add(kCenter, "SensorStand", whole(s.SensorStand));
-    add(kDC, "CurrentProcedure", whole(s.CurrentProcedure));
-    add(kDC, "CurrentProcStep", whole(s.CurrentProcStep));
-    add(kDC, "FlagUnacceptedTrial", flag(s.FlagUnacceptedTrial));
-    add(kDC, "LoadCellCalComplete", flag(s.LoadCellCalComplete));
-    add(kDC, "SensorRefCalComplete", flag(s.SensorRefCalComplete));
-    add(kDC, "SensorRelCalComplete", flag(s.SensorRelCalComplete));
-
-    // The FWD's owner and folders.
-    add(kDI, "Manufacturer", whole(s.Manufacturer));
-    add(kDI, "DeviceOwner", s.DeviceOwner);
-    if (s.DeviceOwnerFolder) add(kDC, "DeviceOwnerFolder", s.DeviceOwnerFolder->string());
-    add(kDI, "DeviceSerialNumber", s.DeviceSerialNumber);
-    if (s.DeviceOwnerSNFolder) add(kDC, "DeviceOwnerSNFolder", s.DeviceOwnerSNFolder->string());
-    if (s.DeviceOwnerSNDateFolder) add(kDC, "DeviceOwnerSNDateFolder", s.DeviceOwnerSNDateFolder->string());
+    ik::Walk(rows, s, true, [&](const ik::Key& key, int i, int j) {
+        w.push_back({std::string(ik::SectionName(key.Sect)), ik::KeyName(key, i, j), valueText(state, key, i, j, today)});
+    });
     return w;
 }
 
@@ -318,21 +245,32 @@ public:
         return v;
     }
 
+    // A number, or "NaN", "Inf", "-Inf" as the save writes a value that is not finite.
     double toNumber(const std::string& section, const std::string& key, const std::string& text) const {
+        const std::string t = plat::trim(text);
+        if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
+        if (t == "Inf") return std::numeric_limits<double>::infinity();
+        if (t == "-Inf") return -std::numeric_limits<double>::infinity();
         try {
             return plat::CDbl(text);
         } catch (const std::exception&) {
             fail(section, key, "the value " + quoted(text) + " is not a number");
         }
     }
+    // A count or code: decimal digits with an optional sign, nothing else ("3.7" is not a
+    // count of load levels, and rounding it would pad the drop lists with zeros).
     long long toWhole(const std::string& section, const std::string& key, const std::string& text, long long lo,
                       long long hi) const {
-        std::int32_t v = 0;
-        try {
-            v = plat::CLng(text);
-        } catch (const std::exception&) {
+        const std::string t = plat::trim(text);
+        const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+        const char* last = t.data() + t.size();
+        long long v = 0;
+        const auto [end, ec] = std::from_chars(first, last, v);
+        if (t.empty() || first == last || end != last || ec == std::errc::invalid_argument)
             fail(section, key, "the value " + quoted(text) + " is not a whole number");
-        }
+        if (ec == std::errc::result_out_of_range)
+            fail(section, key, "the value " + quoted(text) + " is out of range (" + std::to_string(lo) + " to " +
+                                   std::to_string(hi) + ")");
         if (v < lo || v > hi)
             fail(section, key,
                  "the value " + std::to_string(v) + " is out of range (" + std::to_string(lo) + " to " +
@@ -378,6 +316,93 @@ private:
     std::string key_;
 };
 
+// Stores a value read for `key` (trial i, sensor or set j) into the state.
+void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, const std::string& name,
+                std::string value) {
+    const std::string section(ik::SectionName(key.Sect));
+    auto at = [&](int n) { return key.At(s, i, j, n); };
+    auto toWhole = [&](const std::string& text) {
+        long long hi = key.Hi;
+        if (key.PerLoadLevel) hi /= std::max<long long>(1, s.NumberLoadLevels);
+        return r.toWhole(section, name, text, key.Lo, hi);
+    };
+    auto setWhole = [&](ik::Slot slot, long long v) {
+        if (auto p = std::get_if<std::int16_t*>(&slot)) **p = static_cast<std::int16_t>(v);
+        else slotRef<std::int32_t>(slot, key) = static_cast<std::int32_t>(v);
+    };
+    switch (key.Fmt) {
+    case ik::Format::Whole: setWhole(at(0), toWhole(value)); break;
+    case ik::Format::Number:
+    case ik::Format::Gain8: slotRef<double>(at(0), key) = r.toNumber(section, name, value); break;
+    case ik::Format::Flag: slotRef<bool>(at(0), key) = r.toFlag(section, name, value); break;
+    case ik::Format::ExactTrue: slotRef<bool>(at(0), key) = value == "True"; break;
+    case ik::Format::Text: slotRef<std::string>(at(0), key) = std::move(value); break;
+    case ik::Format::Folder: slotRef<std::optional<fs::path>>(at(0), key) = r.toFolder(section, name, value); break;
+    case ik::Format::SaveDate: slotRef<plat::DateTime>(at(0), key) = r.toDate(section, name, value); break;
+    case ik::Format::NumberList:
+        // A list with fewer fields restores 0 for the missing ones.
+        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n) {
+            const double v = r.listNumber(section, name, value, n + 1);
+            if (!key.AllSensors) {
+                slotRef<double>(at(n), key) = v;
+                continue;
+            }
+            for (int sensor = 0; sensor < s.NumberOfDeflectionSensors; ++sensor)
+                slotRef<double>(key.At(s, i, sensor, n), key) = v;
+        }
+        break;
+    case ik::Format::WholeList:
+        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n) {
+            const double v = r.listNumber(section, name, value, n + 1);
+            try {
+                setWhole(at(n), plat::CInt(v));
+            } catch (const plat::OverflowError&) {
+                r.fail(section, name, "the value " + number(v) + " is out of range");
+            }
+        }
+        break;
+    case ik::Format::Comment: {
+        // Each field of the list is a line; lines whose field is empty keep their value.
+        // Fields past the tenth (a file written with commas inside a line) stay with the
+        // tenth line rather than being dropped.
+        (void)GetListItem(1, value);  // the list as GetListItem splits it
+        const long long fields = 1 + std::count(value.begin(), value.end(), ',');
+        for (int n = 1; n <= CalibLimits::CommentLines; ++n) {
+            std::string field = GetListItem(static_cast<std::int16_t>(n), value);
+            if (n == CalibLimits::CommentLines)
+                for (long long extra = n + 1; extra <= fields; ++extra)
+                    field += "," + GetListItem(static_cast<std::int16_t>(extra), value);
+            if (!field.empty()) s.CalibrationComment(n - 1) = field;
+        }
+        break;
+    }
+    }
+}
+
+// Reads one step's keys in the restore's order. A gate that is missing or empty skips the
+// rest of the step; returns whether the step's keys were read.
+bool readStep(CalibState& s, KeyReader& r, ik::Step step) {
+    std::vector<const ik::Key*> rows;
+    const ik::Key* gate = nullptr;
+    for (const ik::Key& key : ik::Table()) {
+        if (key.ReadAt != step || key.How == ik::Read::Never) continue;
+        if (key.How == ik::Read::Gate) gate = &key;
+        else rows.push_back(&key);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ik::Key* a, const ik::Key* b) { return a->Rank < b->Rank; });
+    auto readKey = [&](const ik::Key& key, int i, int j) {
+        const std::string section(ik::SectionName(key.Sect));
+        const std::string name = ik::KeyName(key, i, j);
+        std::string value = key.How == ik::Read::Required ? r.required(section, name) : r.get(section, name);
+        if (value.empty() && key.How != ik::Read::Always) return false;
+        storeValue(s, r, key, i, j, name, std::move(value));
+        return true;
+    };
+    if (gate && !readKey(*gate, 0, 0)) return false;
+    ik::Walk(rows, s, false, [&](const ik::Key& key, int i, int j) { readKey(key, i, j); });
+    return true;
+}
+
 void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyReader& r) {
     auto page = [&](const char* what, auto call) {
         try {
@@ -406,18 +431,9 @@ void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyRead
     }
 
     // The counts of the trials' drops are read before the setup page's lists show them.
-    const long long levels = r.wholeNumber(kCenter, "NumberLoadLevels", 0, Bounds::Levels);
-    s.NumberLoadLevels = static_cast<std::int16_t>(levels);
-    const long long perLevel = r.wholeNumber(kCenter, "NumberDropsPerLoadLevel", 0, Bounds::Drops / std::max(1LL, levels));
-    s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(perLevel);
-    s.EnglishUnits = r.toFlag(kCenter, "EnglishUnits", r.required(kCenter, "EnglishUnits"));
-    if (setup) page("setup page's units options", [&] { setup->SetUnitsOptions(s.EnglishUnits); });
-    s.SensorStand = static_cast<std::int16_t>(r.wholeNumber(kCenter, "SensorStand", -32768, 32767));
-    s.Manufacturer = static_cast<std::int32_t>(r.wholeNumber(kDI, "Manufacturer", kInt32Min, kInt32Max));
-    s.CurrentProcedure = static_cast<std::int32_t>(r.wholeNumber(kDC, "CurrentProcedure", kInt32Min, kInt32Max));
-    s.CurrentProcStep = static_cast<std::int32_t>(r.wholeNumber(kDC, "CurrentProcStep", kInt32Min, kInt32Max));
-
+    readStep(s, r, ik::Step::Position);
     if (setup) {
+        page("setup page's units options", [&] { setup->SetUnitsOptions(s.EnglishUnits); });
         page("setup page's test sequence", [&] {
             setup->SetNumHeightsIndex(s.NumberLoadLevels - 3);
             setup->SetNumDropsIndexForCount(s.NumberDropsPerLoadLevel);
@@ -425,50 +441,18 @@ void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyRead
             setup->SelectGeneralSection();
         });
     }
-    const int drops = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
-    const int sensors = s.NumberOfDeflectionSensors;
 
-    // Flags and the FWD's owner (tested: a missing key leaves the variable alone).
-    auto testedFlag = [&](const std::string& section, const char* key, bool& target) {
-        const std::string v = r.get(section, key);
-        if (!v.empty()) target = r.toFlag(section, key, v);
-    };
-    auto testedText = [&](const std::string& section, const char* key, std::string& target) {
-        const std::string v = r.get(section, key);
-        if (!v.empty()) target = v;
-    };
-    auto testedFolder = [&](const std::string& section, const char* key, std::optional<fs::path>& target) {
-        const std::string v = r.get(section, key);
-        if (!v.empty()) target = r.toFolder(section, key, v);
-    };
-    testedFlag(kDC, "FlagUnacceptedTrial", s.FlagUnacceptedTrial);
-    testedFlag(kDC, "SensorRefCalComplete", s.SensorRefCalComplete);
-    testedFlag(kDC, "LoadCellCalComplete", s.LoadCellCalComplete);
-    testedText(kDI, "DeviceOwner", s.DeviceOwner);
-    testedFolder(kDC, "DeviceOwnerFolder", s.DeviceOwnerFolder);
-    testedText(kDI, "DeviceSerialNumber", s.DeviceSerialNumber);
-    testedFolder(kDC, "DeviceOwnerSNFolder", s.DeviceOwnerSNFolder);
-    testedFolder(kDC, "DeviceOwnerSNDateFolder", s.DeviceOwnerSNDateFolder);
+    readStep(s, r, ik::Step::Flags);
 
-    // The comment lines. Fields past the tenth (a file written with commas inside a line)
-    // stay with the tenth line rather than being dropped.
     {
+        readStep(s, r, ik::Step::Comment);
+        // The display text: the lines the file gave, each with its line end.
         std::string list = r.get(kDC, "CalibrationComment");
         std::string display;
-        if (!list.empty()) {
-            (void)GetListItem(1, list);  // the list as GetListItem splits it
-            const long long fields = 1 + std::count(list.begin(), list.end(), ',');
-            for (int n = 1; n <= CalibLimits::CommentLines; ++n) {
-                std::string field = GetListItem(static_cast<std::int16_t>(n), list);
-                if (n == CalibLimits::CommentLines)
-                    for (long long extra = n + 1; extra <= fields; ++extra)
-                        field += "," + GetListItem(static_cast<std::int16_t>(extra), list);
-                if (!field.empty()) {
-                    s.CalibrationComment(n - 1) = field;
-                    display += field + NL;
-                }
-            }
-        }
+        if (!list.empty())
+            for (int n = 1; n <= CalibLimits::CommentLines; ++n)
+                if (!GetListItem(static_cast<std::int16_t>(n), list).empty())
+                    display += s.CalibrationComment(n - 1) + NL;
         if (setup) page("setup page's comment box", [&] { setup->SetCommentText(display); });
         if (pg.results) page("results page's comment box", [&] { pg.results->SetCommentText(display); });
     }
@@ -486,103 +470,29 @@ void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyRead
         if (setup) page("setup page's simulation folder", [&] { setup->SetSimDataLocation(location); });
     }
 
-    // A tested list spread over `count` values (missing fields become 0).
-    auto testedList = [&](const std::string& section, const std::string& key, int count, auto store) {
-        std::string list = r.get(section, key);
-        if (list.empty()) return;
-        for (int n = 1; n <= count; ++n) store(n - 1, r.listNumber(section, key, list, n));
-    };
-    auto trialCount = [&](const char* key, std::int16_t& target) {
-        const std::string v = r.get(kDC, key);
-        if (v.empty()) return false;
-        target = static_cast<std::int16_t>(r.toWhole(kDC, key, v, 0, Bounds::Trials));
-        return true;
-    };
-
-    // Load cell trials.
-    if (trialCount("LoadCellRefTrials", s.LoadCellRefTrials)) {
-        for (int i = 1; i <= s.LoadCellRefTrials; ++i) {
-            TrialRec& t = s.LoadCell.Trial(i - 1);
-            t.Gain = r.number(kDC, trialKey("LoadCellTrial", i, "Gain"));
-            t.AdjFactor = r.number(kDC, trialKey("LoadCellTrial", i, "AdjFactor"));
-        }
-        for (int i = 1; i <= s.LoadCellRefTrials; ++i) {
-            TrialRec& t = s.LoadCell.Trial(i - 1);
-            testedList(kDC, trialKey("LCTrial", i, "DropData"), drops, [&](int k, double v) { t.DropData(k) = v; });
-        }
-        for (int i = 1; i <= s.LoadCellRefTrials; ++i) {
-            TrialRec& t = s.LoadCell.Trial(i - 1);
-            testedList(kDC, trialKey("LCTrial", i, "RefDropData"), drops,
-                       [&](int k, double v) { t.RefDropData(k) = v; });
-        }
-    }
+    readStep(s, r, ik::Step::LoadCellTrials);
     if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetCalLoadCellEnabled(true); });
 
-    {
-        const std::string v = r.get(kDC, "NewLoadCellCalibrationCenterDate");
-        if (!v.empty()) {
-            s.LoadCell.CalibrationCenterDate = r.toDate(kDC, "NewLoadCellCalibrationCenterDate", v);
-            s.LoadCell.NewGain = r.number(kDC, "NewLoadCellCalibrationCenterGain");
-            if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetCalLoadCellColour(pages::ColourGreen); });
-            if (pg.results)
-                page("results page", [&] { pg.results->SetLoadCellOptionColour(pages::ColourGreen); });
-            s.LoadCellCalComplete = true;
-            if (pg.master) page("main window", [&] { pg.master->SetLoadCellMenuEnabled(false); });
-        }
+    if (readStep(s, r, ik::Step::NewLoadCellGain)) {
+        if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetCalLoadCellColour(pages::ColourGreen); });
+        if (pg.results) page("results page", [&] { pg.results->SetLoadCellOptionColour(pages::ColourGreen); });
+        s.LoadCellCalComplete = true;
+        if (pg.master) page("main window", [&] { pg.master->SetLoadCellMenuEnabled(false); });
     }
 
-    {
-        const std::string v = r.get(kDC, "RefCalAvg");
-        if (!v.empty()) {
-            s.RefCal.Avg = r.toNumber(kDC, "RefCalAvg", v);
-            s.RefCal.Change = r.number(kDC, "RefCalChange");
-            s.RefCal.StdDev = r.number(kDC, "RefCalStdDev");
-        }
-    }
-    if (trialCount("RefTrials", s.RefTrials)) {
-        for (int i = 1; i <= s.RefTrials; ++i) {
-            TrialStatsRec& st = s.RefTrialStats(i - 1);
-            st.Avg = r.number(kDC, trialKey("RefTrial", i, "Avg"));
-            st.Change = r.number(kDC, trialKey("RefTrial", i, "Change"));
-            st.StdDev = r.number(kDC, trialKey("RefTrial", i, "StdDev"));
-        }
-    }
-    if (trialCount("RelTrials", s.RelTrials)) {
-        for (int i = 1; i <= s.RelTrials; ++i) {
-            RelTrialStatsRec& st = s.RelTrialStats(i - 1);
-            for (int k = 1; k <= kSavedRelativeSets; ++k)
-                st.SetAvg(k - 1) = r.number(kDC, trialKey("RelTrial", i, "SetAvg") + std::to_string(k));
-            for (int k = 1; k <= kSavedRelativeSets; ++k)
-                st.SetStdDev(k - 1) = r.number(kDC, trialKey("RelTrial", i, "SetStdDev") + std::to_string(k));
-            st.Avg = r.number(kDC, trialKey("RelTrial", i, "Avg"));
-            st.StdDev = r.number(kDC, trialKey("RelTrial", i, "StdDev"));
-            st.ChiSq = r.number(kDC, trialKey("RelTrial", i, "ChiSq"));
-        }
-    }
+    readStep(s, r, ik::Step::RefCal);
+    readStep(s, r, ik::Step::RefTrials);
+    readStep(s, r, ik::Step::RelTrials);
     if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetRefCalDefAccelEnabled(true); });
     if (pg.master) page("main window", [&] { pg.master->SetSensorsMenuEnabled(true); });
 
-    // The sensors.
-    testedList(kDC, "SensorInterimGain", sensors, [&](int j, double v) { s.SensorData(j).InterimGain = v; });
-    testedList(kDC, "SensorFinalGain", sensors, [&](int j, double v) { s.SensorData(j).FinalGain = v; });
-    for (int i = 1; i <= s.RefTrials; ++i)
-        testedList(kDC, trialKey("SensorRefTrial", i, "AdjFactor"), sensors,
-                   [&](int j, double v) { s.SensorData(j).RefTrial(i - 1).AdjFactor = v; });
-    for (int i = 1; i <= s.RefTrials; ++i)
-        for (int j = 1; j <= sensors; ++j)
-            testedList(kDC, trialKey("SensorRefTrial", i, "Sensor") + std::to_string(j) + "DropData", drops,
-                       [&](int k, double v) { s.SensorData(j - 1).RefTrial(i - 1).DropData(k) = v; });
-    for (int i = 1; i <= s.RefTrials; ++i)
-        testedList(kDC, trialKey("SensorRefTrial", i, "RefDropData"), drops, [&](int k, double v) {
-            for (int j = 0; j < sensors; ++j) s.SensorData(j).RefTrial(i - 1).RefDropData(k) = v;
-        });
-    for (int i = 1; i <= s.RefTrials; ++i)
-        testedList(kDC, trialKey("SensorRefTrial", i, "Gain"), sensors,
-                   [&](int j, double v) { s.SensorData(j).RefTrial(i - 1).Gain = v; });
+    readStep(s, r, ik::Step::SensorGains);
+    readStep(s, r, ik::Step::SensorRefTrials);
 
     // Every sensor reference trial is recomputed from its drops.
+    const int drops = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
     for (int i = 1; i <= s.RefTrials; ++i) {
-        for (int j = sensors - 1; j >= 0; --j) {
+        for (int j = s.NumberOfDeflectionSensors - 1; j >= 0; --j) {
             SensorRec& sensor = s.SensorData(j);
             TrialRec& t = sensor.RefTrial(i - 1);
             double slope = t.AdjFactor, rSquared = 0, stdErr = t.StdErr;
@@ -595,35 +505,9 @@ void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyRead
         }
     }
 
-    for (int i = 1; i <= s.RelTrials; ++i)
-        testedList(kDC, trialKey("SensorRelTrial", i, "AdjFactor"), sensors,
-                   [&](int j, double v) { s.SensorData(j).RelTrial(i - 1).AdjFactor = v; });
-    for (int i = 1; i <= s.RelTrials; ++i)
-        testedList(kDC, trialKey("SensorRelTrial", i, "Average"), sensors,
-                   [&](int j, double v) { s.SensorData(j).RelTrial(i - 1).Average = v; });
-    for (int i = 1; i <= s.RelTrials; ++i)
-        testedList(kDC, trialKey("SensorRelTrial", i, "Gain"), sensors,
-                   [&](int j, double v) { s.SensorData(j).RelTrial(i - 1).Gain = v; });
-    for (int i = 1; i <= s.RelTrials; ++i)
-        for (int j = 1; j <= sensors; ++j)
-            testedList(kDC, trialKey("SensorRelTrial", i, "Sensor") + std::to_string(j) + "DropData",
-                       kSavedRelativeDrops,
-                       [&](int k, double v) { s.SensorData(j - 1).RelTrial(i - 1).DropData(k) = v; });
-    for (int i = 1; i <= s.RelTrials; ++i) {
-        const std::string key = trialKey("SensorRelTrial", i, "Position");
-        testedList(kDC, key, sensors, [&](int j, double v) {
-            try {
-                s.SensorData(j).RelTrial(i - 1).Position = plat::CInt(v);
-            } catch (const plat::OverflowError&) {
-                r.fail(kDC, key, "the position " + number(v) + " is out of range");
-            }
-        });
-    }
-    for (int i = 1; i <= s.RelTrials; ++i)
-        testedList(kDC, trialKey("SensorRelTrial", i, "StdDev"), sensors,
-                   [&](int j, double v) { s.SensorData(j).RelTrial(i - 1).StdDev = v; });
+    readStep(s, r, ik::Step::SensorRelTrials);
 
-    s.SensorRelCalComplete = r.get(kDC, "SensorRelCalComplete") == "True";
+    readStep(s, r, ik::Step::RelCalComplete);
     if (s.SensorRelCalComplete) {
         if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetRefCalDefAccelColour(pages::ColourGreen); });
         if (pg.results) page("results page", [&] { pg.results->SetRefOptionColour(pages::ColourGreen); });

@@ -21,6 +21,11 @@
 // sums of squares and StdError; the sensors' CalibrationCenterDate; relative drops beyond
 // index 39; the Time and Avg of the daily flip readings. Commas inside a comment line are
 // written as ";" (a reader splits the list at every comma).
+//
+// The keys, their formats and the restore's order are one table (calibdata/InterimKeyTable.h).
+// A save writes nothing the restore refuses: numbers that are not finite are written "NaN",
+// "Inf" or "-Inf" and read back as such; counts and codes are whole numbers, and the restore
+// takes nothing else for them ("3.7" load levels is an error naming the key).
 #include "calibdata/CenterConfig.h"
 #include "platform/DateTime.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <charconv>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------
@@ -80,11 +80,11 @@ bool TryWhole16(std::string_view text, std::int16_t& out) {
     double v = 0;
     if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h' || t[1] == 'O' || t[1] == 'o')) {
         int base = (t[1] == 'H' || t[1] == 'h') ? 16 : 8;
-        std::string digits(t.substr(2));
+        const std::string_view digits = t.substr(2);
         if (digits.size() > 8) return false;
-        char* endp = nullptr;
-        unsigned long u = std::strtoul(digits.c_str(), &endp, base);
-        if (endp == digits.c_str() || *endp != '\0') return false;
+        unsigned long u = 0;
+        const auto [endp, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), u, base);
+        if (ec != std::errc() || endp != digits.data() + digits.size()) return false;
         // Hex/octal of 4 digits or fewer is a 16-bit pattern (&HFFFF = -1).
         if (u <= 0xFFFF && digits.size() <= (base == 16 ? 4u : 6u)) {
             out = static_cast<std::int16_t>(static_cast<std::uint16_t>(u));
@@ -111,12 +111,19 @@ bool TryWhole16(std::string_view text, std::int16_t& out) {
             if (!ed) return false;
         }
         if (i != t.size()) return false;
-        std::string s(t);
+        // Read in the C locale whatever the user's: "3.5" is three and a half everywhere.
+        std::string s(t.front() == '+' ? t.substr(1) : t);
         for (char& c : s)
             if (c == 'd' || c == 'D') c = 'E';
-        char* endp = nullptr;
-        v = std::strtod(s.c_str(), &endp);
-        if (!std::isfinite(v)) return false;
+        const auto [endp, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc::result_out_of_range) {
+            // Too small is zero; too large is out of the 16-bit range anyway.
+            const std::size_t ePos = s.find('E');
+            if (ePos == std::string::npos || s.find('-', ePos) == std::string::npos) return false;
+            v = 0;
+        } else if (ec != std::errc() || endp != s.data() + s.size() || !std::isfinite(v)) {
+            return false;
+        }
     }
     double r = std::nearbyint(v);  // default rounding: half to even
     if (r < -32768.0 || r > 32767.0) return false;
@@ -146,18 +153,25 @@ std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::strin
     }
     std::int16_t n = 0;
     if (TryWhole16(t, n)) return n;
-    // Tell a number out of range from something that is no number at all.
-    std::string s(t);
-    char* endp = nullptr;
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b != std::string::npos) {
-        double d = std::strtod(s.c_str() + b, &endp);
-        std::size_t rest = static_cast<std::size_t>(endp - s.c_str());
-        while (rest < s.size() && isBlank(s[rest])) ++rest;
-        if (endp != s.c_str() + b && rest == s.size() && s.find_first_of("xXpP") == std::string::npos &&
-            (!std::isfinite(d) || std::fabs(d) >= 32767.5))
-            throw PDDXOverflowError(key, text);
+    // Tell a number out of range from something that is no number at all: plain decimal
+    // text (a sign, digits, a point, an exponent) that failed can only have been too large.
+    std::size_t b = 0, e = t.size();
+    while (b < e && isBlank(t[b])) ++b;
+    while (e > b && isBlank(t[e - 1])) --e;
+    const std::string_view num = std::string_view(t).substr(b, e - b);
+    std::size_t i = 0;
+    if (i < num.size() && (num[i] == '-' || num[i] == '+')) ++i;
+    bool digits = false, point = false, exponent = false, expDigits = false, plain = i < num.size();
+    for (; i < num.size() && plain; ++i) {
+        const char c = num[i];
+        if (c >= '0' && c <= '9') (exponent ? expDigits : digits) = true;
+        else if (c == '.' && !point && !exponent) point = true;
+        else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && digits && !exponent) {
+            exponent = true;
+            if (i + 1 < num.size() && (num[i + 1] == '-' || num[i + 1] == '+')) ++i;
+        } else plain = false;
     }
+    if (plain && digits && (!exponent || expDigits)) throw PDDXOverflowError(key, text);
     throw PDDXConversionError(key, text);
 }
 
@@ -200,9 +214,7 @@ void appendOneLine(std::string& out, std::string_view s) {
     }
     out.append(s.data() + start, s.size() - start);
 }
-inline bool hasBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
-}
+inline bool hasBreak(std::string_view s) { return plat::hasLineBreak(s); }
 }  // namespace
 
 void PDDXElement::PDDX_Output(std::string& out) const {
@@ -253,14 +265,15 @@ void PDDXSection::setElements(PDDXElements elements) {
 
 PDDXElement& PDDXSection::AddElement(std::string_view handle, std::string_view description, std::int32_t dataType,
                                      std::string_view value) {
-    if (PDDXElement* existing = elements_.Find(handle)) {
-        if (parent_ && !parent_->Policy().DuplicateElementIsError) return *existing;
-        if (!parent_ && !SkellmarPDDXSchema().Policy.DuplicateElementIsError) return *existing;
+    auto [made, added] = elements_.TryEmplace(handle);
+    if (!added) {
+        if (parent_ && !parent_->Policy().DuplicateElementIsError) return *made;
+        if (!parent_ && !SkellmarPDDXSchema().Policy.DuplicateElementIsError) return *made;
         throw PDDXDuplicateKey(handle);
     }
     // Made in place, then given its fields in the order a viewer may observe: Parent first,
     // so that the first value's change is reported upwards.
-    PDDXElement& e = elements_.Emplace(std::string(handle));
+    PDDXElement& e = *made;
     e.setParent(this);
     e.setHandle(std::string(handle));
     e.setDescription(std::string(description));

@@ -277,21 +277,14 @@ public:
     T& Emplace(std::string key) {
         const std::uint32_t h = hashOf(key);
         if (slotOf(key, h) != kNone) throw PDDXDuplicateKey(key);
-        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
-            const std::size_t cap = blocks_.empty() ? 4 : std::min<std::size_t>(blocks_.back().capacity * 2, 256);
-            newBlock(cap);
-        }
-        Block& b = blocks_.back();
-        T* p = new (b.bytes.get() + b.used * sizeof(T)) T();
-        ++b.used;
-        try {
-            append(std::move(key), h, p, true);
-        } catch (...) {
-            p->~T();
-            --b.used;
-            throw;
-        }
-        return *p;
+        return emplaceNew(std::move(key), h);
+    }
+    // Adds a default-made item under `key` unless the key exists; returns the item and
+    // whether it is new. One look-up for both.
+    std::pair<T*, bool> TryEmplace(std::string_view key) {
+        const std::uint32_t h = hashOf(key);
+        if (const std::size_t i = slotOf(key, h); i != kNone) return {items_[slots_[i] - 1].item, false};
+        return {&emplaceNew(std::string(key), h), true};
     }
     // Removes the entry of `key`; false when absent. O(n).
     bool Remove(std::string_view key) {
@@ -313,6 +306,24 @@ public:
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    T& emplaceNew(std::string&& key, std::uint32_t h) {
+        if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+            const std::size_t cap = blocks_.empty() ? 4 : std::min<std::size_t>(blocks_.back().capacity * 2, 256);
+            newBlock(cap);
+        }
+        Block& b = blocks_.back();
+        T* p = new (b.bytes.get() + b.used * sizeof(T)) T();
+        ++b.used;
+        try {
+            append(std::move(key), h, p, true);
+        } catch (...) {
+            p->~T();
+            --b.used;
+            throw;
+        }
+        return *p;
+    }
+
     static std::uint32_t hashOf(std::string_view key) { return static_cast<std::uint32_t>(pddx::HashNoCase(key)); }
     // The slot holding `key`, or kNone.
     std::size_t slotOf(std::string_view key, std::uint32_t h) const {

@@ -12,6 +12,9 @@
 #include <unordered_map>
 #include <vector>
 #include <cstdlib>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 // ---------------------------------------------------------------------------------------
 // Errors
@@ -56,8 +59,14 @@ PDDXSource PDDXSource::view(std::string_view text, const std::string& path) {
 
 PDDXSource PDDXSource::load(const std::string& path) {
     std::string bytes;
+    const std::filesystem::path actual = plat::resolvePathNoCase(path);
+    // A named pipe or a device in the file's place is refused, not read (it could block or
+    // never end) and not taken for a missing file.
+    struct stat st {};
+    if (::stat(actual.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        throw plat::FileError(actual, plat::notRegularFileText(st.st_mode));
     try {
-        bytes = plat::readFileBytes(plat::resolvePathNoCase(path));
+        bytes = plat::readFileBytes(actual);
     } catch (const std::exception&) {
         // A file that cannot be read reads as one without keys.
         bytes.clear();
@@ -183,6 +192,10 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
             throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
                                  "= " + Quoted(v) + " passes the 32767 test locations a data set can number");
         plan.locations = c.kind == CountKind::Whole && c.value > 0 ? c.value : 0;
+        if (static_cast<std::size_t>(plan.locations) > PDDXLocationBudget(src.sizeBytes()))
+            throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
+                                 "= " + Quoted(v) + ": far more test locations than the file of " +
+                                     std::to_string(src.sizeBytes()) + " bytes holds");
         if (skipCounters && plan.locations > 0 &&
             existing(pddx::kDeflectionData, pddx::kNumberOfTestLocations) + plan.locations > 32767)
             throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,

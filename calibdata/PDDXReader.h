@@ -20,8 +20,10 @@
 // a merge that would number past 32767, or drop counts that ask for far more drops than
 // the file could hold, throw
 // PDDXCountError naming the file and the key; the data set and the shared counts are left
-// untouched then. Anything else that fails (a missing file, a count that is not a number,
-// a numbered section the data set already holds) is skipped and reading goes on.
+// untouched then. A named pipe, a device or a socket in the file's place is refused with
+// plat::FileError naming it, before it is opened. Anything else that fails (a missing file,
+// a count that is not a number, a numbered section the data set already holds) is skipped
+// and reading goes on.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/IniFile.h"
@@ -42,6 +44,11 @@ private:
     std::string path_;
     std::string key_;
 };
+
+// The most test locations a file of `bytes` bytes may declare. Every test location a file
+// really holds takes a section header and a line, at least 16 bytes; a few declared but
+// missing ones read as empty, far more are no longer a count the file can mean.
+inline std::size_t PDDXLocationBudget(std::size_t bytes) { return 256 + bytes / 16; }
 
 // The most sensors the calibration records hold.
 inline constexpr int kMaxDeflectionSensors = 12;

@@ -7,12 +7,17 @@
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <algorithm>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace velkorn {
 
@@ -23,11 +28,17 @@ ConversionError::ConversionError(const std::string& path, const std::string& cau
 
 namespace {
 
+// Only a regular file (after following links) is read: a named pipe would wait for ever
+// and a device such as /dev/zero would be read until memory runs out. A name that cannot be
+// looked up says the system's reason ("Permission denied", "File name too long", ...).
 void checkInput(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) throw ConversionError(path, "the file does not exist");
-    if (fs::is_directory(st)) throw ConversionError(path, "is a folder, not a file");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        throw ConversionError(path, err == ENOENT ? std::string("the file does not exist") : std::strerror(err));
+    }
+    if (S_ISDIR(st.st_mode)) throw ConversionError(path, "is a folder, not a file");
+    if (!S_ISREG(st.st_mode)) throw ConversionError(path, plat::notRegularFileText(st.st_mode));
 }
 
 }  // namespace
@@ -63,8 +74,21 @@ OutputFolderIndex& folderIndex(ConverterRunState& state, const fs::path& folder)
     return *idx;
 }
 
+// Why an entry holding the output's name cannot be replaced by the converted file, or
+// nothing when it can (a regular file, a link to one, a dangling link, nothing there). A
+// folder (also an empty one), a named pipe, a device or a link to one is never removed or
+// replaced.
+std::optional<std::string> notReplaceable(const fs::path& entry) {
+    struct stat st {};
+    if (::lstat(entry.c_str(), &st) != 0) return std::nullopt;  // gone meanwhile: nothing in the way
+    if (S_ISLNK(st.st_mode) && ::stat(entry.c_str(), &st) != 0) return std::nullopt;  // a dangling link is replaced
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    return "the output's name is taken by " + plat::fileKindText(st.st_mode) + ", not a file; it is left as it is";
+}
+
 // Removes every entry of the output's folder whose name is the output's name in any case,
-// so that no older output survives a conversion that fails.
+// so that no older output survives a conversion that fails. An entry that is not a regular
+// file is left as it is and the conversion refused.
 void removeOldOutput(ConverterRunState& state, const std::string& output) {
     const fs::path p(output);
     const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
@@ -75,6 +99,7 @@ void removeOldOutput(ConverterRunState& state, const std::string& output) {
     if (it == idx.names.end()) {
         // The name as written goes in any case: a folder's change time is coarse, so a file
         // made behind the converter's back within the same tick may be missing from the list.
+        if (auto why = notReplaceable(p)) throw ConversionError(p.string(), *why);
         if (fs::remove(p, ec)) idx.stamp = fs::last_write_time(folder, ec);
         return;
     }
@@ -85,19 +110,26 @@ void removeOldOutput(ConverterRunState& state, const std::string& output) {
     if (std::find(names.begin(), names.end(), p.filename().string()) == names.end())
         names.push_back(p.filename().string());
     for (const std::string& name : names) {
+        // Entries are named as the output was: without "./" when it was given without a folder.
+        const fs::path entry = p.has_parent_path() ? folder / name : fs::path(name);
+        if (auto why = notReplaceable(entry)) {
+            failedPath = entry;
+            failed = *why;
+            kept.push_back(name);
+            continue;
+        }
         std::error_code rec;
         const bool removed = fs::remove(folder / name, rec);
         if (rec || (!removed && fs::symlink_status(folder / name, rec).type() != fs::file_type::not_found)) {
-            failedPath = folder / name;
-            failed = rec ? rec.message() : std::string("not removed");
+            failedPath = entry;
+            failed = "cannot remove the previous output: " + (rec ? rec.message() : std::string("not removed"));
             kept.push_back(name);
         }
     }
     if (kept.empty()) idx.names.erase(it);
     else it->second = kept;
     idx.stamp = fs::last_write_time(folder, ec);
-    if (!failed.empty())
-        throw ConversionError(failedPath.string(), "cannot remove the previous output: " + failed);
+    if (!failed.empty()) throw ConversionError(failedPath.string(), failed);
 }
 
 // Notes a file the converter wrote, so that the folder need not be listed again.

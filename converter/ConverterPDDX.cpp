@@ -3,10 +3,34 @@
 #include "calibdata/PDDXWriter.h"
 #include "platform/FileSystem.h"
 
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
 namespace velkorn {
 
 namespace {
 
+// A section of the calibration program's template, with `changes` (key, value) made to the
+// values at construction.
+PDDXSectionRow sharedSection(std::string_view name,
+                             std::initializer_list<std::pair<std::string_view, std::string_view>> changes = {}) {
+    for (const PDDXSectionRow& row : SkellmarPDDXSchema().Sections) {
+        if (row.Name != name) continue;
+        PDDXSectionRow copy = row;
+        for (const auto& [key, value] : changes)
+            for (PDDXElementRow& e : copy.Elements)
+                if (e.Handle == key) e.Value = std::string(value);
+        return copy;
+    }
+    throw std::logic_error("the calibration program's template has no section " + std::string(name));
+}
+
+// The converter's template shares with the calibration program's every section but the
+// first two (the units, the device's information, configuration and calibration, the
+// location and the deflection data, and the test location's elements); it differs in its
+// first two sections, in three values at construction, and in having no calibration center
+// section.
 PDDXSchema buildSchema() {
     auto row = [](std::string handle, std::int32_t type, std::string value = {}) {
         return PDDXElementRow{std::move(handle), std::string(), type, std::move(value)};
@@ -20,44 +44,14 @@ PDDXSchema buildSchema() {
          {row("DelimiterSymbol", pddxText, ","), row("DecimalSymbol", pddxText, "."), row("SoftwareVersion", pddxText),
           row("FileName", pddxText), row("StartTime", pddxTime), row("EndTime", pddxTime), row("StartDate", pddxDate),
           row("EndDate", pddxDate), row("OperatorName", pddxText), row("WeatherCondition", pddxText)}},
-        {"Units",
-         {row("LoadPlateRadiusUnits", pddxUnit), row("LoadUnits", pddxUnit), row("DeflectionUnits", pddxUnit),
-          row("TemperatureUnits", pddxUnit), row("SensorsLocationUnits", pddxUnit), row("GPSUnits", pddxUnit),
-          row("TestLocationUnits", pddxUnit), row("NominalTestSpacingUnits", pddxUnit),
-          row("LoadFrequencyUnits", pddxUnit), row("DropHistoryDataFrequencyUnits", pddxUnit, "Hertz")}},
-        {"Device Information",
-         {row("DeviceDesignationName", pddxText), row("DeviceModelNumber", pddxText),
-          row("DeviceSerialNumber", pddxText), row("LoadCellSerialNumber", pddxText),
-          row("SensorSerialNumbers", pddxText), row("DeviceLoadType", pddxText, "Impulse")}},
-        {"Device Configuration",
-         {row("LoadPlateRadius", pddxNumber), row("NumberOfDeflectionSensors", pddxNumber, "0"),
-          row("DeflectionSensorXAxisDistances", pddxNumber), row("DeflectionSensorYAxisDistances", pddxNumber),
-          row("NumberOfTemperatureSensors", pddxNumber), row("TemperatureSensorUse", pddxText),
-          row("LoadFrequency", pddxNumber)}},
-        {"Device Calibration",
-         {row("LoadCellCalibrationDate", pddxDate), row("LoadCellCalibrationFactor", pddxNumber),
-          row("LoadCellDynamicCalibrationDate", pddxNumber), row("LoadCellDynamicCalibrationFactor", pddxNumber),
-          row("LoadCellCalibrationCenterDate", pddxDate), row("LoadCellCalibrationCenterGain", pddxNumber),
-          row("LoadCellCalibrationIntercept", pddxNumber), row("SensorStaticCalibrationDate", pddxDate),
-          row("SensorStaticCalibrationFactor", pddxNumber), row("SensorDynamicCalibrationDate", pddxDate),
-          row("SensorDynamicCalibrationFactor", pddxNumber), row("SensorReferenceCalibrationDate", pddxDate),
-          row("SensorReferenceCalibrationFactor", pddxNumber), row("SensorRelativeCalibrationDate", pddxDate),
-          row("SensorRelativeCalibrationFactor", pddxNumber), row("SensorCalibrationCenterDate", pddxDate),
-          row("SensorCalibrationCenterGain", pddxNumber), row("DMIDeviceCalibrationDate", pddxDate),
-          row("DMIDeviceCalibrationFactor", pddxNumber), row("NumberCalibrations", pddxNumber)}},
-        {"Location Identification",
-         {row("SiteName", pddxText), row("FacilityName", pddxText), row("SectionName", pddxText),
-          row("DirectionOfTravel", pddxText), row("PavementType", pddxText)}},
-        {"Deflection Data",
-         {row("NumberOfTestLocations", pddxNumber, "0"), row("NominalTestPattern", pddxText),
-          row("NominalTestSpacing", pddxNumber), row("DropHistoryDataFrequency", pddxNumber),
-          row("NumberOfDropHistoryDataSamples", pddxNumber)}},
+        sharedSection("Units", {{"DropHistoryDataFrequencyUnits", "Hertz"}}),
+        sharedSection("Device Information", {{"DeviceLoadType", "Impulse"}}),
+        sharedSection("Device Configuration"),
+        sharedSection("Device Calibration"),
+        sharedSection("Location Identification"),
+        sharedSection(pddx::kDeflectionData, {{pddx::kNumberOfTestLocations, "0"}}),
     };
-    s.TestLocation = {row("TestLocation", pddxNumber),      row("GPSLocation", pddxNumber),
-                      row("TestLane", pddxText),            row("TestType", pddxText),
-                      row("DropHistoryType", pddxText),     row("TestTemperatures", pddxNumber),
-                      row("TestTime", pddxTime),            row("TestComment", pddxText),
-                      row("NumberOfDrops", pddxNumber, "0")};
+    s.TestLocation = SkellmarPDDXSchema().TestLocation;
     s.Policy.DuplicateSectionIsError = true;
     s.Policy.DuplicateElementIsError = false;
     s.Policy.WriteEmptySections = true;

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -145,18 +144,28 @@ bool PropertyBag::SetContents(std::string_view s) {
     return true;
 }
 
+namespace {
+// The bytes of a settings file, or nothing when it is missing, unreadable, far larger than
+// any settings, or not a regular file (a named pipe there must not stop the program).
+std::optional<std::string> readBagBytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(st)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBagBytes) return std::nullopt;
+    try {
+        std::string bytes = plat::readFileBytes(path);
+        if (bytes.size() > kMaxBagBytes) return std::nullopt;
+        return bytes;
+    } catch (const plat::FileError&) {
+        return std::nullopt;
+    }
+}
+}  // namespace
+
 void LoadBag(PropertyBag& bag, const std::filesystem::path& path) {
     bag.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::string bytes;
-    char buf[4096];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxBagBytes) return;  // not ours: far larger than any settings
-    }
-    if (in.bad()) return;
-    bag.SetContents(bytes);
+    if (const std::optional<std::string> bytes = readBagBytes(path)) bag.SetContents(*bytes);
 }
 
 void SaveBag(const PropertyBag& bag, const std::filesystem::path& path) {
@@ -224,15 +233,7 @@ void SaveSettings(const ConverterRunState& state, const std::filesystem::path& f
     // Unchanged settings are not written again: a command-line run then costs no second
     // durable write.
     const std::string bytes = bag.Contents();
-    {
-        std::ifstream in(folder / kSettingsFileName, std::ios::binary);
-        if (in) {
-            std::string old(bytes.size() + 1, '\0');
-            in.read(old.data(), static_cast<std::streamsize>(old.size()));
-            if (static_cast<std::size_t>(in.gcount()) == bytes.size() && old.compare(0, bytes.size(), bytes) == 0)
-                return;
-        }
-    }
+    if (const std::optional<std::string> old = readBagBytes(folder / kSettingsFileName); old && *old == bytes) return;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw plat::FileError(folder, ec.message());

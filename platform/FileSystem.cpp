@@ -5,10 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +69,32 @@ std::string uniqueSuffix() {
     return std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" + std::to_string(counter++);
 }
 
+// The prefix of the temporary files of writes of `name`: ".NAME.tmp-", then the writing
+// process's id and a suffix of its own.
+std::string tempPrefix(const std::string& name) { return "." + name + ".tmp-"; }
+
+// Removes the temporaries of earlier writes of `name` in `folder` whose writer is gone (a
+// program killed between creating and renaming its temporary). A temporary of a process
+// that still runs may be a write in progress and is left alone.
+void removeStaleTemporaries(const fs::path& folder, const std::string& name) {
+    const std::string prefix = tempPrefix(name);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry(e->d_name);
+        if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string_view rest = entry.substr(prefix.size());
+        long pid = 0;
+        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+        if (ec != std::errc() || end == rest.data() || end == rest.data() + rest.size() || *end != '-' || pid <= 0)
+            continue;
+        if (pid == static_cast<long>(::getpid())) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        (void)::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -88,24 +117,23 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
     const fs::path path = followLinks(requested);
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
 
-    {
-        // Replacing a folder by a file would lose it; refuse with the classic description.
-        std::error_code ec;
-        if (fs::is_directory(fs::status(path, ec))) throw FileError(requested, errnoText(EISDIR));
-    }
-
-    // Keep the permissions of the file being replaced.
+    // Only a regular file is replaced. A folder would be lost (refused with the classic
+    // description); renaming over a device or a named pipe would put a plain file in its
+    // place, and as root that could be any device of the machine.
     mode_t mode = 0666;
     struct stat old {};
     const bool hadOld = ::stat(path.c_str(), &old) == 0;
-    if (hadOld) mode = old.st_mode & 07777;
+    if (hadOld) {
+        if (S_ISDIR(old.st_mode)) throw FileError(requested, errnoText(EISDIR));
+        if (!S_ISREG(old.st_mode)) throw FileError(requested, notRegularFileText(old.st_mode));
+        mode = old.st_mode & 07777;
+    }
+    removeStaleTemporaries(folder, path.filename().string());
 
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name(1, '.');
-        name += path.filename().string();
-        name += ".tmp-";
+        std::string name = tempPrefix(path.filename().string());
         name += uniqueSuffix();
         temp = folder / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? 0600 : 0666);
@@ -137,6 +165,18 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
         ::close(dfd);
     }
 }
+
+std::string fileKindText(unsigned int mode) {
+    return S_ISREG(mode)    ? "a regular file"
+           : S_ISDIR(mode)  ? "a folder"
+           : S_ISFIFO(mode) ? "a named pipe"
+           : S_ISCHR(mode)  ? "a character device"
+           : S_ISBLK(mode)  ? "a block device"
+           : S_ISSOCK(mode) ? "a socket"
+                            : "a special file";
+}
+
+std::string notRegularFileText(unsigned int mode) { return "not a regular file but " + fileKindText(mode); }
 
 void copyFileAtomic(const fs::path& from, const fs::path& to) {
     writeFileAtomic(to, readFileBytes(from));

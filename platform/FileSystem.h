@@ -30,7 +30,18 @@ DateTime FileLastChange(const std::filesystem::path& path);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it to disk and
 // renames it over `path`. On failure throws FileError and leaves any old file intact.
+// A link is followed: the file it names is replaced and the link kept. Only a regular file
+// is ever replaced: a folder, a named pipe, a device or a socket in the target's place is
+// refused before anything is written. Temporary files that an earlier write of the same
+// file left behind when its program was killed are removed.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// What kind of entry an st_mode names: "a regular file", "a folder", "a named pipe",
+// "a character device", "a block device", "a socket".
+std::string fileKindText(unsigned int mode);
+// The description of a refusal to read or replace what is not a regular file, from the
+// st_mode of the entry (after following links): "not a regular file but a named pipe".
+std::string notRegularFileText(unsigned int mode);
 
 // Copies a file atomically (the copy appears whole or not at all). Throws FileError.
 void copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to);

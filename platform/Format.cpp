@@ -878,6 +878,20 @@ bool IsNumeric(std::string_view text) {
 double Round(double value, int digits) {
     if (digits < 0) throw std::invalid_argument("Round: negative number of decimals");
     if (!std::isfinite(value) || value == 0) return value;
+    // Nothing to round: the value's shortest exact form has no more decimals than asked for
+    // (a whole number beyond 15 digits, 0.30000000000000004 to 17 places). Its 15-digit form
+    // would change it.
+    {
+        char buf[64];
+        const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+        const std::string_view sv(buf, static_cast<std::size_t>(res.ptr - buf));  // d[.ddd]e[+-]xx
+        const std::size_t e = sv.find('e');
+        const std::size_t point = sv.find('.');
+        const long mantissaDecimals = point == std::string_view::npos ? 0 : static_cast<long>(e - point - 1);
+        int exp = 0;
+        std::from_chars(sv.data() + e + 1 + (sv[e + 1] == '+' ? 1 : 0), sv.data() + sv.size(), exp);
+        if (mantissaDecimals - exp <= digits) return value;
+    }
     Dec d = toDec(value);
     roundDec(d, digits, true);
     if (d.zero()) return 0.0;

@@ -5,12 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 
-#include <sys/stat.h>
-#include <time.h>
 
 namespace plat {
 
@@ -42,10 +38,11 @@ std::uint32_t slotHash(std::uint32_t section, std::uint32_t key) {
     return static_cast<std::uint32_t>(h >> 32) | 1u;
 }
 
-// A section that appears once and holds at most this many keys is scanned, not hashed.
-constexpr std::uint32_t kScanLimit = 48;
-
-bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+// A section that appears once and holds at most this many keys is scanned, not hashed: its
+// entries lie together and readers ask for them in file order, so a scan from the last key
+// found stays in the cache where a hash table's probes would not (a test location of a
+// hundred drops is one such section).
+constexpr std::uint32_t kScanLimit = 128;
 
 // Calls f(start, line) for each line of `text` (CR LF, LF or CR ends; a last line without
 // an end counts; an empty text has no lines).
@@ -55,12 +52,7 @@ void forEachLine(std::string_view text, F&& f) {
     const std::size_t n = text.size();
     std::size_t pos = 0;
     while (pos < n) {
-        // The line ends at the first CR or LF: the LF first, then a CR before it (two
-        // vectorised searches beat one byte-by-byte loop on lines of some length).
-        const char* lf = static_cast<const char*>(std::memchr(base + pos, '\n', n - pos));
-        const char* stop = lf ? lf : base + n;
-        const char* cr = static_cast<const char*>(std::memchr(base + pos, '\r', static_cast<std::size_t>(stop - (base + pos))));
-        const std::size_t end = static_cast<std::size_t>((cr ? cr : stop) - base);
+        const std::size_t end = static_cast<std::size_t>(findLineBreak(base + pos, base + n) - base);
         f(pos, std::string_view(base + pos, end - pos));
         pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
     }
@@ -392,75 +384,11 @@ std::string IniFile::text() const {
     return out;
 }
 
-namespace {
-
-// Readers ask for one key at a time, often hundreds of keys of one file in a row. The
-// parsed file is kept for the next call as long as the file is the same one: same inode,
-// size and modification time. File times are coarse (a few milliseconds), so a file
-// changed within the last moments could change again without its time changing: such a
-// file is parsed again on every call until it has been left alone for a while.
-constexpr long long kSettledNs = 200'000'000;
-
-long long nsOf(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
-
-struct CachedIni {
-    std::filesystem::path path;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    struct timespec mtime {};
-    std::shared_ptr<const IniFile> ini;
-    bool settled = false;  // the file was older than kSettledNs when it was read
-};
-
-std::mutex cacheMutex;
-std::vector<CachedIni> cache;  // most recent last
-constexpr std::size_t kCacheSize = 4;
-
-std::shared_ptr<const IniFile> loadCached(const std::filesystem::path& requested) {
-    std::filesystem::path path = requested;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        path = resolvePathNoCase(requested);
-        if (::stat(path.c_str(), &st) != 0) return std::make_shared<const IniFile>();
-    }
-    if (!S_ISREG(st.st_mode)) return std::make_shared<const IniFile>();
-    auto same = [&](const CachedIni& c) {
-        return c.path.native() == path.native() && c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size &&
-               c.mtime.tv_sec == st.st_mtim.tv_sec && c.mtime.tv_nsec == st.st_mtim.tv_nsec;
-    };
-    {
-        std::lock_guard<std::mutex> lock(cacheMutex);
-        for (auto it = cache.begin(); it != cache.end(); ++it)
-            if (it->settled && same(*it)) {
-                CachedIni hit = *it;
-                cache.erase(it);
-                cache.push_back(hit);
-                return hit.ini;
-            }
-    }
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool settled = nsOf(now) - nsOf(st.st_mtim) > kSettledNs;
-    std::shared_ptr<const IniFile> ini;
-    try {
-        ini = std::make_shared<const IniFile>(IniFile::adopt(readFileBytes(path)));
-    } catch (const FileError&) {
-        return std::make_shared<const IniFile>();
-    }
-    std::lock_guard<std::mutex> lock(cacheMutex);
-    std::erase_if(cache, [&](const CachedIni& c) { return c.path.native() == path.native(); });
-    if (cache.size() >= kCacheSize) cache.erase(cache.begin());
-    cache.push_back(CachedIni{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, ini, settled});
-    return ini;
-}
-
-}  // namespace
-
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
                                     int bufferSize, const std::filesystem::path& path) {
-    const std::shared_ptr<const IniFile> file = loadCached(path);
-    const IniFile& ini = *file;
+    // The file is read afresh on every call, as the classic service does: readers that ask
+    // for many keys parse a file once themselves (IniFile::load).
+    const IniFile ini = IniFile::load(path);
     // The classic function drops trailing blanks of the default.
     std::string_view found;
     std::string value = ini.find(section, key, found) ? std::string(found) : rtrim(def);

@@ -38,7 +38,7 @@ public:
     static IniFile adopt(std::string bytes);
     // As parse(), without copying: `bytes` must outlive the IniFile and its copies.
     static IniFile view(std::string_view bytes);
-    static IniFile load(const std::filesystem::path& path);  // missing or unreadable file: empty
+    static IniFile load(const std::filesystem::path& path);  // missing, unreadable or not a regular file: empty
 
     bool hasSection(std::string_view section) const;
     bool hasKey(std::string_view section, std::string_view key) const;

@@ -3,6 +3,9 @@
 #include "platform/FileSystem.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cerrno>
 #include <cstring>
 
@@ -11,6 +14,22 @@
 #include <unistd.h>
 
 namespace plat {
+
+const char* findLineBreak(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n') return p;
+    return end;
+}
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -45,21 +64,32 @@ std::string joinLinesCrLf(const std::vector<std::string>& lines) {
 }
 
 std::string readFileBytes(const std::filesystem::path& path) {
+    // Only a regular file is read: a named pipe would wait for a writer for ever, and a
+    // device such as /dev/zero never ends. The type is checked before the file is opened and
+    // again on what was opened (without blocking), in case the name changed in between.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw FileError(path, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw FileError(path, notRegularFileText(st.st_mode));
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throw FileError(path, std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
         ::close(fd);
-        throw FileError(path, std::strerror(EISDIR));
+        throw FileError(path, S_ISREG(st.st_mode) ? std::strerror(err) : notRegularFileText(st.st_mode));
     }
-    std::string bytes;
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
+    // Read straight into the string, sized once from the file's size; a file that grew
+    // meanwhile is read on to its end.
+    std::string bytes(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    std::size_t have = 0;
+    char more[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
+        const bool inPlace = have < bytes.size();
+        char* into = inPlace ? bytes.data() + have : more;
+        const std::size_t room = inPlace ? bytes.size() - have : sizeof more;
+        const ssize_t got = ::read(fd, into, room);
         if (got < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -67,9 +97,16 @@ std::string readFileBytes(const std::filesystem::path& path) {
             throw FileError(path, std::strerror(err));
         }
         if (got == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(got));
+        if (inPlace) {
+            have += static_cast<std::size_t>(got);
+        } else {
+            bytes.resize(have);
+            bytes.append(more, static_cast<std::size_t>(got));
+            have = bytes.size();
+        }
     }
     ::close(fd);
+    bytes.resize(have);
     return bytes;
 }
 
@@ -78,12 +115,14 @@ std::vector<std::string> readTextLines(const std::filesystem::path& path) {
 }
 
 namespace {
-// 0x80..0x9F as Windows maps them; 0 marks the five bytes that have no character.
+// 0x80..0x9F as Windows maps them. The five bytes without a character of their own
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of the same number, as
+// Windows does, so that every byte survives a trip through Unicode.
 constexpr std::array<char32_t, 32> kHigh = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -109,14 +148,13 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char32_t cp1252ToUnicode(unsigned char byte) {
     if (byte < 0x80 || byte >= 0xA0) return byte;
-    const char32_t cp = kHigh[byte - 0x80];
-    return cp ? cp : 0xFFFD;
+    return kHigh[byte - 0x80];
 }
 
 char unicodeToCp1252(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (std::size_t i = 0; i < kHigh.size(); ++i)
-        if (kHigh[i] != 0 && kHigh[i] == cp) return static_cast<char>(0x80 + i);
+        if (kHigh[i] == cp) return static_cast<char>(0x80 + i);
     return '?';
 }
 

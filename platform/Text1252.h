@@ -10,17 +10,25 @@
 
 namespace plat {
 
+// The first CR or LF in [p, end), or end when there is none (sixteen bytes at a time where
+// the processor allows).
+const char* findLineBreak(const char* p, const char* end);
+inline bool hasLineBreak(std::string_view s) { return findLineBreak(s.data(), s.data() + s.size()) != s.data() + s.size(); }
+
 // Splits text into lines at CR LF, LF or CR. A final line end does not make an empty last line.
 std::vector<std::string> splitLines(std::string_view text);
 // Joins lines with CR LF after every line.
 std::string joinLinesCrLf(const std::vector<std::string>& lines);
 
-// Reads a whole file's bytes. Throws plat::FileError naming the path when it cannot be read.
+// Reads a whole file's bytes. Throws plat::FileError naming the path and the system's
+// reason when it cannot be read; anything but a regular file (after following links: a
+// named pipe, a device, a socket, a folder) is refused before it is opened.
 std::string readFileBytes(const std::filesystem::path& path);
 std::vector<std::string> readTextLines(const std::filesystem::path& path);
 
-// Windows-1252 <-> Unicode code points (undefined 1252 bytes map to U+FFFD; code points
-// with no 1252 byte become '?').
+// Windows-1252 <-> Unicode code points (the five bytes without a character map to the C1
+// control of the same number and back, as Windows does; code points with no 1252 byte
+// become '?').
 char32_t cp1252ToUnicode(unsigned char byte);
 char unicodeToCp1252(char32_t cp);
 std::string cp1252ToUtf8(std::string_view bytes);

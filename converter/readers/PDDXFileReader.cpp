@@ -40,6 +40,11 @@ void readAll(const PDDXSource& source, const std::string& path, PDDXFile& pddx, 
     // 3. The file's own count of test locations, and the drops each asks for, checked first.
     const std::int16_t locations = countOf(source.get(pddx::kDeflectionData, pddx::kNumberOfTestLocations), path,
                                            pddx::kDeflectionData, pddx::kNumberOfTestLocations);
+    if (locations > 0 && static_cast<std::size_t>(locations) > PDDXLocationBudget(source.sizeBytes()))
+        throw ConversionError(path, "[" + std::string(pddx::kDeflectionData) + "] " +
+                                        std::string(pddx::kNumberOfTestLocations) + " = " + std::to_string(locations) +
+                                        " is far more test locations than the file of " +
+                                        std::to_string(source.sizeBytes()) + " bytes holds");
     const long long allowance = kPDDXExtraEntries + static_cast<long long>(source.sizeBytes() / 8);
     long long entries = 0;
     for (int i = 1; i <= locations; ++i) {
@@ -51,7 +56,8 @@ void readAll(const PDDXSource& source, const std::string& path, PDDXFile& pddx, 
                                             " test locations) are far more than the file holds");
     }
 
-    // 4. The test locations and their drops.
+    // 4. The test locations and their drops. The file's section is looked up once per
+    // location and each value set on the element just made.
     for (int i = 1; i <= locations; ++i) {
         PDDXSection* section = nullptr;
         try {
@@ -59,12 +65,18 @@ void readAll(const PDDXSource& source, const std::string& path, PDDXFile& pddx, 
         } catch (const PDDXError&) {
             continue;  // a section of that number exists already: keep it
         }
-        readSection(source, *section, pddx);
+        const std::uint32_t fileSection = source.sectionId(section->Handle());
+        PDDXElements& elements = section->MutableElements();
+        for (std::size_t e = 0, n = elements.Count(); e < n; ++e) {
+            PDDXElement& element = elements.At(e);
+            element.setValue(source.get(fileSection, element.Handle()));
+        }
         std::int16_t drops = 0;
-        if (!pddx::TryWhole16(section->Elements()[pddx::kNumberOfDrops].Value(), drops)) drops = 0;
+        if (!pddx::TryWhole16(elements[pddx::kNumberOfDrops].Value(), drops)) drops = 0;
+        if (drops > 0) elements.Reserve(elements.Count() + static_cast<std::size_t>(drops));
         for (int j = 1; j <= drops; ++j) {
             PDDXElement& drop = section->AddDropData(static_cast<std::int16_t>(j));
-            ReadPDDXElement(source, drop, pddx, false);
+            drop.setValue(source.get(fileSection, drop.Handle()));
         }
     }
 }
@@ -77,7 +89,8 @@ void PDDXFileReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunS
 
 void PDDXFileReader::ReadText(std::string_view text, const std::string& path, PDDXFile& pddx,
                               ConverterRunState& state) {
-    const PDDXSource source = PDDXSource::parse(text, path);
+    // The parse indexes the text where it lies: the text outlives the source.
+    const PDDXSource source = PDDXSource::view(text, path);
     readAll(source, path, pddx, state);
 }
 

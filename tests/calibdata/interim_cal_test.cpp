@@ -15,6 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -745,6 +750,12 @@ const FailCase kFailures[] = {
      }},
     {"step_not_a_number", "CurrentProcStep=43", "CurrentProcStep=abc", nullptr, "Device Calibration",
      "CurrentProcStep", "not a whole number", nullptr},
+    // A count that is not a whole number is not rounded into one (3.7 load levels would pad
+    // every drop list with zeros).
+    {"levels_not_whole", "NumberLoadLevels=3", "NumberLoadLevels=3.7", nullptr, "FWD Calibration Center",
+     "NumberLoadLevels", "\"3.7\" is not a whole number", [](const CalibState& s) { EXPECT_EQ(s.NumberLoadLevels, 0); }},
+    {"trials_not_whole", "RefTrials=2", "RefTrials=2.0", nullptr, "Device Calibration", "RefTrials",
+     "not a whole number", [](const CalibState& s) { EXPECT_EQ(s.RefTrials, 0); }},
     {"levels_out_of_range", "NumberLoadLevels=3", "NumberLoadLevels=6", nullptr, "FWD Calibration Center",
      "NumberLoadLevels", "out of range", [](const CalibState& s) { EXPECT_EQ(s.NumberLoadLevels, 0); }},
     {"drops_past_the_records", "NumberDropsPerLoadLevel=2", "NumberDropsPerLoadLevel=14", nullptr,
@@ -881,5 +892,327 @@ TEST_F(InterimCal, SaveIsAllowedAgainAfterASuccessfulRestoreOrWhenTheFileIsGone)
     EXPECT_NO_THROW(SaveInterimCal(*restored, fakes.pages));
     EXPECT_TRUE(fs::exists(file()));
 }
+
+// ---------------------------------------------------------------------------------------
+// Round trips of random states
+
+// Replaces every NaN of the state's kept numbers by one value, so that states compare
+// equal when their NaNs stand in the same places.
+void CanonicalNaN(CalibState& s) {
+    auto fix = [](double& v) {
+        if (std::isnan(v)) v = 1.25e300;
+    };
+    auto trial = [&](TrialRec& t) {
+        for (double& v : t.DropData) fix(v);
+        for (double& v : t.RefDropData) fix(v);
+        fix(t.AdjFactor);
+        fix(t.Gain);
+        fix(t.StdErr);
+    };
+    fix(s.LoadCell.NewGain);
+    for (TrialRec& t : s.LoadCell.Trial) trial(t);
+    for (SensorRec& sensor : s.SensorData) {
+        fix(sensor.InterimGain);
+        fix(sensor.FinalGain);
+        for (TrialRec& t : sensor.RefTrial) trial(t);
+        for (RelTrialRec& r : sensor.RelTrial) {
+            for (double& v : r.DropData) fix(v);
+            fix(r.AdjFactor);
+            fix(r.Gain);
+            fix(r.Average);
+            fix(r.StdDev);
+        }
+    }
+    for (TrialStatsRec* t : {&s.RefCal, &s.RefTrialStats(0), &s.RefTrialStats(1), &s.RefTrialStats(2), &s.RefTrialStats(3)}) {
+        fix(t->Avg);
+        fix(t->StdDev);
+        fix(t->Change);
+    }
+    for (RelTrialStatsRec& r : s.RelTrialStats) {
+        for (double& v : r.SetAvg) fix(v);
+        for (double& v : r.SetStdDev) fix(v);
+        fix(r.Avg);
+        fix(r.StdDev);
+        fix(r.ChiSq);
+    }
+}
+
+class RandomState {
+public:
+    explicit RandomState(std::uint64_t seed) : rng_(seed) {}
+
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    bool chance(int percent) { return between(1, 100) <= percent; }
+
+    // A number the file keeps exactly: at most 15 significant digits, or not finite.
+    double number() {
+        switch (between(0, 19)) {
+        case 0: return std::numeric_limits<double>::quiet_NaN();
+        case 1: return std::numeric_limits<double>::infinity();
+        case 2: return -std::numeric_limits<double>::infinity();
+        case 3: return 0;
+        default: break;
+        }
+        const long long mantissa = std::uniform_int_distribution<long long>(-999999999999999LL, 999999999999999LL)(rng_);
+        const std::string text = std::to_string(mantissa) + "e" + std::to_string(between(-25, 10));
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    }
+
+    // Text the format carries: no commas, quotes or line breaks, single blanks between
+    // words, none at either end; Windows-1252 letters included.
+    std::string text(std::size_t maxLength) {
+        static const std::string alphabet =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-_/()#&+:=;!?[]{}<>@$%*\x80\x8A\x9C\xC4\xD6\xDC\xDF\xE4\xE9\xF6\xFC\xB0";
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, maxLength)(rng_);
+        std::string t;
+        while (t.size() < length) {
+            if (!t.empty() && t.back() != ' ' && t.size() + 1 < length && chance(15)) t += ' ';
+            else t += alphabet[static_cast<std::size_t>(between(0, static_cast<int>(alphabet.size()) - 1))];
+        }
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    }
+
+    std::mt19937_64& engine() { return rng_; }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+// Fills everything the interim file keeps with random values; `largest` takes every count
+// at its bound.
+void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& folder) {
+    const CalibState fresh;
+    s.LoadCell.Trial = fresh.LoadCell.Trial;
+    s.SensorData = fresh.SensorData;
+    s.RefTrialStats = fresh.RefTrialStats;
+    s.RefCal = fresh.RefCal;
+    s.RelTrialStats = fresh.RelTrialStats;
+    s.CalibrationComment = fresh.CalibrationComment;
+    s.LoadCell.CalibrationCenterDate = {};
+
+    s.NumberOfDeflectionSensors = static_cast<std::int16_t>(largest ? 12 : r.between(1, 12));
+    s.NumberLoadLevels = static_cast<std::int16_t>(largest ? 1 : r.between(1, 5));
+    s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(largest ? 41 : r.between(1, 41 / s.NumberLoadLevels));
+    s.LoadCellRefTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
+    s.RefTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
+    s.RelTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
+    s.SensorStand = static_cast<std::int16_t>(r.between(-32768, 32767));
+    s.Manufacturer = r.between(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    s.CurrentProcedure = r.between(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    s.CurrentProcStep = r.between(-100, 200);
+    s.EnglishUnits = r.chance(50);
+    s.FlagUnacceptedTrial = r.chance(50);
+    s.LoadCellCalComplete = r.chance(50);
+    s.SensorRefCalComplete = r.chance(50);
+    s.SensorRelCalComplete = r.chance(50);
+    s.DeviceOwner = largest ? std::string(999, 'O') : r.text(200);
+    s.DeviceSerialNumber = r.text(40);
+    auto folder_ = [&](const char* name) -> std::optional<fs::path> {
+        if (r.chance(30)) return std::nullopt;
+        fs::create_directories(folder / name);
+        return folder / name;
+    };
+    s.DeviceOwnerFolder = folder_("Owner");
+    s.DeviceOwnerSNFolder = folder_("Owner Serial");
+    s.DeviceOwnerSNDateFolder = folder_("Owner Serial 20051203");
+    // Comment lines: the whole list stays within the 999 characters a value can have.
+    for (int k = 0; k < CalibLimits::CommentLines; ++k)
+        if (r.chance(60)) s.CalibrationComment(k) = r.text(90);
+
+    // A new gain is written with eight decimals.
+    s.LoadCell.NewGain = r.chance(40) ? 0 : r.chance(10) ? std::numeric_limits<double>::infinity()
+                                                         : r.between(1, 300000000) / 1e8;
+    const int drops = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
+    for (int i = 0; i < s.LoadCellRefTrials; ++i) {
+        TrialRec& t = s.LoadCell.Trial(i);
+        t.Gain = r.number();
+        t.AdjFactor = r.number();
+        for (int k = 0; k < drops; ++k) {
+            t.DropData(k) = r.number();
+            t.RefDropData(k) = r.number();
+        }
+    }
+    for (int i = 0; i < s.RefTrials; ++i) s.RefTrialStats(i) = {r.number(), r.number(), r.number()};
+    if (s.RefTrials > 0) s.RefCal = {r.number(), r.number(), r.number()};
+    for (int i = 0; i < s.RelTrials; ++i) {
+        RelTrialStatsRec& st = s.RelTrialStats(i);
+        st.Avg = r.number();
+        st.StdDev = r.number();
+        st.ChiSq = r.number();
+        for (int k = 0; k < 8; ++k) {
+            st.SetAvg(k) = r.number();
+            st.SetStdDev(k) = r.number();
+        }
+    }
+    const bool interim = r.chance(80), final = r.chance(80);
+    for (int j = 0; j < s.NumberOfDeflectionSensors; ++j) {
+        SensorRec& sensor = s.SensorData(j);
+        sensor.Serial = "S" + std::to_string(j + 1);
+        sensor.InitialGain = r.between(1, 2000) / 1000.0;
+        if (interim) sensor.InterimGain = j == 0 ? r.between(1, 2000) / 1000.0 : r.number();
+        if (final) sensor.FinalGain = j == 0 ? std::numeric_limits<double>::quiet_NaN() : r.number();
+        for (int i = 0; i < s.RefTrials; ++i) {
+            TrialRec& t = sensor.RefTrial(i);
+            for (int k = 0; k < drops; ++k) {
+                t.DropData(k) = r.number();
+                // The reference peaks are the trial's, the same for every sensor.
+                t.RefDropData(k) = j == 0 ? r.number() : s.SensorData(0).RefTrial(i).RefDropData(k);
+            }
+            t.AdjFactor = r.number();
+            t.Gain = r.number();
+        }
+        for (int i = 0; i < s.RelTrials; ++i) {
+            RelTrialRec& t = sensor.RelTrial(i);
+            t.AdjFactor = r.number();
+            t.Gain = r.number();
+            t.Position = static_cast<std::int16_t>(r.between(-32768, 32767));
+            t.Average = r.number();
+            t.StdDev = r.number();
+            for (int k = 0; k < 40; ++k) t.DropData(k) = r.number();
+        }
+    }
+}
+
+// What a restore gives back of a saved state: the sensors' reference trials recomputed from
+// their drops, the acceptance of a new load cell gain dated by the save, and the comment
+// lines as the fields of their list (line 0 first, the lines after it that are not empty
+// each with the blank that follows its comma).
+std::unique_ptr<CalibState> Restored(const CalibState& saved, const plat::DateTime& saveDate) {
+    auto e = std::make_unique<CalibState>(saved);
+    for (FlipReadingRec* f : {&e->AccelDailyPlus1G, &e->AccelDailyMinus1G, &e->AccelDailyFlipPlus1G}) {
+        f->Time = {};  // not kept
+        f->Avg = 0;
+    }
+    if (saved.LoadCell.NewGain > 0) {
+        e->LoadCell.CalibrationCenterDate = saveDate;
+        e->LoadCellCalComplete = true;
+    }
+    const int drops = saved.NumberLoadLevels * saved.NumberDropsPerLoadLevel;
+    for (int i = 0; i < saved.RefTrials; ++i)
+        for (int j = 0; j < saved.NumberOfDeflectionSensors; ++j) {
+            SensorRec& sensor = e->SensorData(j);
+            TrialRec& t = sensor.RefTrial(i);
+            double slope = t.AdjFactor, r2 = 0, se = 0;
+            RegressionThroughOrigin(std::span<const double>(&t.DropData(0), t.DropData.size()),
+                                    std::span<const double>(&t.RefDropData(0), t.RefDropData.size()),
+                                    static_cast<std::int16_t>(drops), slope, r2, se);
+            t.AdjFactor = slope;
+            t.Gain = slope * sensor.InitialGain;
+            t.StdErr = se;
+        }
+    e->CalibrationComment.fill("");
+    e->CalibrationComment(0) = saved.CalibrationComment(0);
+    for (int k = 1, to = 1; k < CalibLimits::CommentLines; ++k)
+        if (!saved.CalibrationComment(k).empty()) e->CalibrationComment(to++) = " " + saved.CalibrationComment(k);
+    return e;
+}
+
+// Random states, at the largest counts too, with numbers that are not finite and texts the
+// file can carry, come back from a save and a restore as they were.
+TEST_F(InterimCal, RandomStatesComeBackFromASaveAndARestore) {
+    RandomState r(20051203);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Randomize(*saved_, r, round == 0, dir_ / "Calibrations");
+        SaveInterimCal(*saved_, pages_.pages);
+        skmtest::RecordingPages fakes;
+        auto restored = restoring(fakes);
+        const InterimRestoreResult result = RestoreInterimCal(*restored, fakes.pages);
+        ASSERT_TRUE(result.ok) << result.description();
+        auto expected = Restored(*saved_, {2005, 3, 5, 0, 0, 0});
+        CanonicalNaN(*restored);
+        CanonicalNaN(*expected);
+        EXPECT_TRUE(restored->LoadCell == expected->LoadCell);
+        for (int j = 0; j < 12; ++j) EXPECT_TRUE(restored->SensorData(j) == expected->SensorData(j)) << "sensor " << j + 1;
+        EXPECT_TRUE(restored->RefTrialStats == expected->RefTrialStats);
+        EXPECT_TRUE(restored->RefCal == expected->RefCal);
+        EXPECT_TRUE(restored->RelTrialStats == expected->RelTrialStats);
+        for (int k = 0; k < CalibLimits::CommentLines; ++k)
+            EXPECT_EQ(restored->CalibrationComment(k), expected->CalibrationComment(k)) << "line " << k;
+        EXPECT_EQ(restored->DeviceOwner, expected->DeviceOwner);
+        EXPECT_TRUE(*restored == *expected);
+        if (HasFailure()) break;
+    }
+}
+
+// Texts the format cannot carry come back changed in a known way, and nothing after them
+// moves into another field.
+struct LossyText {
+    const char* name;
+    void (*set)(CalibState&);
+    void (*check)(const CalibState&);
+};
+const LossyText kLossy[] = {
+    {"comma_in_a_comment_line",
+     [](CalibState& s) {
+         s.CalibrationComment(0) = "Wind, light";
+         s.CalibrationComment(1) = "Rain";
+     },
+     [](const CalibState& s) {
+         EXPECT_EQ(s.CalibrationComment(0), "Wind; light");
+         EXPECT_EQ(s.CalibrationComment(1), " Rain");
+         EXPECT_EQ(s.CalibrationComment(2), "");
+     }},
+    {"comma_in_the_owner", [](CalibState& s) { s.DeviceOwner = "State, DOT"; },
+     [](const CalibState& s) { EXPECT_EQ(s.DeviceOwner, "State, DOT"); }},
+    {"line_break_in_the_owner", [](CalibState& s) { s.DeviceOwner = "State\r\nDeviceSerialNumber=forged\nDOT"; },
+     [](const CalibState& s) {
+         EXPECT_EQ(s.DeviceOwner, "State DeviceSerialNumber=forged DOT");
+         EXPECT_EQ(s.DeviceSerialNumber, "8002-061");
+     }},
+    {"line_break_in_a_comment_line", [](CalibState& s) { s.CalibrationComment(1) = "a\rCurrentProcStep=99\nb"; },
+     [](const CalibState& s) {
+         EXPECT_EQ(s.CalibrationComment(1), " a CurrentProcStep=99 b");
+         EXPECT_EQ(s.CurrentProcStep, 43);
+     }},
+    {"owner_longer_than_999", [](CalibState& s) { s.DeviceOwner = std::string(999, 'x') + "yyyy"; },
+     [](const CalibState& s) {
+         EXPECT_EQ(s.DeviceOwner, std::string(999, 'x'));
+         EXPECT_EQ(s.DeviceSerialNumber, "8002-061");
+     }},
+    {"comment_list_longer_than_999",
+     [](CalibState& s) {
+         s.CalibrationComment(0) = std::string(600, 'a');
+         s.CalibrationComment(1) = std::string(600, 'b');
+         s.CalibrationComment(2) = "c";
+     },
+     [](const CalibState& s) {
+         EXPECT_EQ(s.CalibrationComment(0), std::string(600, 'a'));
+         EXPECT_EQ(s.CalibrationComment(1), " " + std::string(999 - 602, 'b'));
+         EXPECT_EQ(s.CalibrationComment(2), "");
+     }},
+    {"runs_of_blanks_and_blanks_at_the_ends",
+     [](CalibState& s) {
+         s.DeviceOwner = "  State   DOT ";
+         s.CalibrationComment(0) = " a   b ";
+     },
+     [](const CalibState& s) {
+         EXPECT_EQ(s.DeviceOwner, "State   DOT");
+         EXPECT_EQ(s.CalibrationComment(0), "a b");
+     }},
+    {"quotes_around_the_owner", [](CalibState& s) { s.DeviceOwner = "\"State DOT\""; },
+     [](const CalibState& s) { EXPECT_EQ(s.DeviceOwner, "State DOT"); }},
+};
+void PrintTo(const LossyText& c, std::ostream* os) { *os << c.name; }
+class InterimLossyText : public InterimCal, public ::testing::WithParamInterface<LossyText> {};
+
+TEST_P(InterimLossyText, ComesBackAsTheFormatReadsIt) {
+    saved_->CalibrationComment.fill("");
+    GetParam().set(*saved_);
+    SaveInterimCal(*saved_, pages_.pages);
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult result = RestoreInterimCal(*restored, fakes.pages);
+    ASSERT_TRUE(result.ok) << result.description();
+    GetParam().check(*restored);
+    EXPECT_EQ(restored->CurrentProcStep, 43);
+    EXPECT_EQ(restored->RefTrials, 2);
+    EXPECT_TRUE(restored->LoadCell == expectedAfterRestore()->LoadCell);
+}
+INSTANTIATE_TEST_SUITE_P(Texts, InterimLossyText, ::testing::ValuesIn(kLossy),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

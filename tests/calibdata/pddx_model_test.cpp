@@ -1,9 +1,11 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
+#include "tests/support/TemplateRows.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -28,81 +30,135 @@ void set(PDDXFile& f, const char* section, const char* key, const std::string& v
 // ---------------------------------------------------------------------------------------
 // Template
 
-struct SectionShape {
-    const char* name;
-    std::size_t count;
-    const char* first;
-    const char* last;
+// Every element of the template, in order: section, key, data type, initial value.
+const skmtest::TemplateRow kTemplate[] = {
+        {"Pavement Deflection Data Exchange File", "PDDXVersionNumber", 1, "1.0"},
+        {"Pavement Deflection Data Exchange File", "DelimiterSymbol", 2, ","},
+        {"Pavement Deflection Data Exchange File", "DecimalSymbol", 2, "."},
+        {"Operations Information", "FileName", 2, ""},
+        {"Operations Information", "StartTime", 3, ""},
+        {"Operations Information", "EndTime", 3, ""},
+        {"Operations Information", "StartDate", 4, ""},
+        {"Operations Information", "EndDate", 4, ""},
+        {"Operations Information", "OperatorName", 2, ""},
+        {"Operations Information", "WeatherCondition", 2, ""},
+        {"Units", "LoadPlateRadiusUnits", 5, ""},
+        {"Units", "LoadUnits", 5, ""},
+        {"Units", "DeflectionUnits", 5, ""},
+        {"Units", "TemperatureUnits", 5, ""},
+        {"Units", "SensorsLocationUnits", 5, ""},
+        {"Units", "GPSUnits", 5, ""},
+        {"Units", "TestLocationUnits", 5, ""},
+        {"Units", "NominalTestSpacingUnits", 5, ""},
+        {"Units", "LoadFrequencyUnits", 5, ""},
+        {"Units", "DropHistoryDataFrequencyUnits", 5, ""},
+        {"Device Information", "DeviceDesignationName", 2, ""},
+        {"Device Information", "DeviceModelNumber", 2, ""},
+        {"Device Information", "DeviceSerialNumber", 2, ""},
+        {"Device Information", "LoadCellSerialNumber", 2, ""},
+        {"Device Information", "SensorSerialNumbers", 2, ""},
+        {"Device Information", "DeviceLoadType", 2, ""},
+        {"Device Configuration", "LoadPlateRadius", 1, ""},
+        {"Device Configuration", "NumberOfDeflectionSensors", 1, "0"},
+        {"Device Configuration", "DeflectionSensorXAxisDistances", 1, ""},
+        {"Device Configuration", "DeflectionSensorYAxisDistances", 1, ""},
+        {"Device Configuration", "NumberOfTemperatureSensors", 1, ""},
+        {"Device Configuration", "TemperatureSensorUse", 2, ""},
+        {"Device Configuration", "LoadFrequency", 1, ""},
+        {"Device Calibration", "LoadCellCalibrationDate", 4, ""},
+        {"Device Calibration", "LoadCellCalibrationFactor", 1, ""},
+        {"Device Calibration", "LoadCellDynamicCalibrationDate", 1, ""},
+        {"Device Calibration", "LoadCellDynamicCalibrationFactor", 1, ""},
+        {"Device Calibration", "LoadCellCalibrationCenterDate", 4, ""},
+        {"Device Calibration", "LoadCellCalibrationCenterGain", 1, ""},
+        {"Device Calibration", "LoadCellCalibrationIntercept", 1, ""},
+        {"Device Calibration", "SensorStaticCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorStaticCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorDynamicCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorDynamicCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorReferenceCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorReferenceCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorRelativeCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorRelativeCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorCalibrationCenterDate", 4, ""},
+        {"Device Calibration", "SensorCalibrationCenterGain", 1, ""},
+        {"Device Calibration", "DMIDeviceCalibrationDate", 4, ""},
+        {"Device Calibration", "DMIDeviceCalibrationFactor", 1, ""},
+        {"Device Calibration", "NumberCalibrations", 1, ""},
+        {"Location Identification", "SiteName", 2, ""},
+        {"Location Identification", "FacilityName", 2, ""},
+        {"Location Identification", "SectionName", 2, ""},
+        {"Location Identification", "DirectionOfTravel", 2, ""},
+        {"Location Identification", "PavementType", 2, ""},
+        {"Deflection Data", "NumberOfTestLocations", 1, ""},
+        {"Deflection Data", "NominalTestPattern", 2, ""},
+        {"Deflection Data", "NominalTestSpacing", 1, ""},
+        {"Deflection Data", "DropHistoryDataFrequency", 1, ""},
+        {"Deflection Data", "NumberOfDropHistoryDataSamples", 1, ""},
+        {"FWD Calibration Center", "VersionNumber", 2, ""},
+        {"FWD Calibration Center", "CalibrationCenter", 2, ""},
+        {"FWD Calibration Center", "CalCenterIDCode", 1, ""},
+        {"FWD Calibration Center", "CalibrationCenterOperator", 2, ""},
+        {"FWD Calibration Center", "SignalConditionerSerialNumber", 2, ""},
+        {"FWD Calibration Center", "AtoDBoardSerialNumber", 2, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellName", 2, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellCalibrationDate", 4, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellExcitationVolts", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellGain", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCell+BVoltage", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCell-BVoltage", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCell+AVoltage", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCell-AVoltage", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellUnbalancedZero", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellUnits", 5, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellCalibrationCoefficients", 1, ""},
+        {"FWD Calibration Center", "ReferenceLoadCellSensitivity", 1, ""},
+        {"FWD Calibration Center", "ShuntCalibrationMultiplier", 1, ""},
+        {"FWD Calibration Center", "UniversalTestMachineName", 2, ""},
+        {"FWD Calibration Center", "UniversalCalibrationDate", 4, ""},
+        {"FWD Calibration Center", "UniversalCalibrationCoefficients", 1, ""},
+        {"FWD Calibration Center", "AccelerometerSerialNumber", 2, ""},
+        {"FWD Calibration Center", "AccelerometerModelNumber", 2, ""},
+        {"FWD Calibration Center", "AccelReferenceCalibrationDate", 4, ""},
+        {"FWD Calibration Center", "AccelRef+1GDC", 1, ""},
+        {"FWD Calibration Center", "AccelRef-1GDC", 1, ""},
+        {"FWD Calibration Center", "AccelRefCalibrationCoefficients", 1, ""},
+        {"FWD Calibration Center", "AccelDailyCalibrationDate", 4, ""},
+        {"FWD Calibration Center", "AccelDailyCalibrationTime", 3, ""},
+        {"FWD Calibration Center", "AccelDailyCalibrationTemperatureUnit", 5, ""},
+        {"FWD Calibration Center", "AccelDailyCalibrationTemp", 1, ""},
+        {"FWD Calibration Center", "AccelExcitationVolts", 1, ""},
+        {"FWD Calibration Center", "AccelGain", 1, ""},
+        {"FWD Calibration Center", "AccelNewSlopeFactor", 2, ""},
+        {"FWD Calibration Center", "AccelOldSlopeFactor", 2, ""},
+        {"FWD Calibration Center", "AccelDailyCalibration+1GVoltage", 2, ""},
+        {"FWD Calibration Center", "AccelDailyCalibration-1GVoltage", 2, ""},
+        {"FWD Calibration Center", "AccelDailyCalibration+1GFlipVoltage", 2, ""},
+        {"FWD Calibration Center", "AccelSensitivity", 2, ""},
+        {"FWD Calibration Center", "LocationOfFWDDataTransfer", 2, ""},
+        {"FWD Calibration Center", "EnglishUnits", 2, ""},
+        {"FWD Calibration Center", "TypeOfCalibration", 2, ""},
+        {"FWD Calibration Center", "Notes", 2, ""},
 };
 
-TEST(PDDXTemplate, NineSectionsOf107ElementsInOrder) {
-    const SectionShape shapes[] = {
-        {"Pavement Deflection Data Exchange File", 3, "PDDXVersionNumber", "DecimalSymbol"},
-        {"Operations Information", 7, "FileName", "WeatherCondition"},
-        {"Units", 10, "LoadPlateRadiusUnits", "DropHistoryDataFrequencyUnits"},
-        {"Device Information", 6, "DeviceDesignationName", "DeviceLoadType"},
-        {"Device Configuration", 7, "LoadPlateRadius", "LoadFrequency"},
-        {"Device Calibration", 20, "LoadCellCalibrationDate", "NumberCalibrations"},
-        {"Location Identification", 5, "SiteName", "PavementType"},
-        {"Deflection Data", 5, "NumberOfTestLocations", "NumberOfDropHistoryDataSamples"},
-        {"FWD Calibration Center", 44, "VersionNumber", "Notes"},
-    };
+TEST(PDDXTemplate, EveryElementInOrder) {
+    ASSERT_EQ(std::size(kTemplate), 107u);
     PDDXFile f;
-    ASSERT_EQ(f.Sections().Count(), 9u);
-    std::size_t total = 0, i = 0;
-    for (const PDDXSection& s : f.Sections()) {
-        SCOPED_TRACE(s.Handle());
-        EXPECT_EQ(s.Handle(), shapes[i].name);
-        EXPECT_EQ(s.Parent(), &f);
-        ASSERT_EQ(s.Elements().Count(), shapes[i].count);
-        EXPECT_EQ(s.Elements().At(0).Handle(), shapes[i].first);
-        EXPECT_EQ(s.Elements().At(shapes[i].count - 1).Handle(), shapes[i].last);
-        for (const PDDXElement& e : s.Elements()) {
-            EXPECT_EQ(e.Parent(), &s);
-            EXPECT_FALSE(e.Flagged());
-        }
-        total += s.Elements().Count();
-        ++i;
-    }
-    EXPECT_EQ(total, 107u);
+    EXPECT_EQ(f.Sections().Count(), 9u);
+    skmtest::ExpectTemplate(f, kTemplate);
 }
 
-struct ElementFacts {
-    const char* section;
-    const char* key;
-    std::int32_t type;
-    const char* value;
-    const char* description;
-};
-
-TEST(PDDXTemplate, TypesValuesAndDescriptions) {
-    const ElementFacts facts[] = {
-        {"Pavement Deflection Data Exchange File", "PDDXVersionNumber", 1, "1.0", "desc"},
-        {"Pavement Deflection Data Exchange File", "DelimiterSymbol", 2, ",", "desc"},
-        {"Pavement Deflection Data Exchange File", "DecimalSymbol", 2, ".", "desc"},
-        {"Operations Information", "FileName", 2, "", "blah"},
-        {"Operations Information", "StartTime", 3, "", ""},
-        {"Operations Information", "EndDate", 4, "", ""},
-        {"Units", "GPSUnits", 5, "", ""},
-        {"Device Configuration", "NumberOfDeflectionSensors", 1, "0", ""},
-        {"Device Calibration", "LoadCellDynamicCalibrationDate", 1, "", ""},
-        {"Device Calibration", "NumberCalibrations", 1, "", ""},
-        {"Deflection Data", "NumberOfTestLocations", 1, "", ""},
-        {"FWD Calibration Center", "ReferenceLoadCell+BVoltage", 1, "", ""},
-        {"FWD Calibration Center", "AccelRef-1GDC", 1, "", ""},
-        {"FWD Calibration Center", "AccelDailyCalibration+1GFlipVoltage", 2, "", ""},
-        {"FWD Calibration Center", "AccelDailyCalibrationTime", 3, "", ""},
-        {"FWD Calibration Center", "AccelDailyCalibrationTemperatureUnit", 5, "", ""},
-    };
+// Descriptions are never written; the first section's three elements carry "desc" and
+// "FileName" carries "blah", every other element none.
+TEST(PDDXTemplate, Descriptions) {
     PDDXFile f;
-    for (const auto& c : facts) {
-        SCOPED_TRACE(c.key);
-        const PDDXElement& e = f.Sections()[c.section].Elements()[c.key];
-        EXPECT_EQ(e.Handle(), c.key);
-        EXPECT_EQ(e.DataType(), c.type);
-        EXPECT_EQ(e.Value(), c.value);
-        EXPECT_EQ(e.Description(), c.description);
-    }
+    for (const PDDXSection& s : f.Sections())
+        for (const PDDXElement& e : s.Elements()) {
+            const char* expected = s.Handle() == "Pavement Deflection Data Exchange File" ? "desc"
+                                   : e.Handle() == "FileName"                              ? "blah"
+                                                                                           : "";
+            EXPECT_EQ(e.Description(), expected) << e.Handle();
+        }
 }
 
 TEST(PDDXTemplate, FreshDataSetMatchesGoldenFile) {

@@ -258,6 +258,13 @@ std::string manyHugeDropCounts() {
     return t;
 }
 
+// A file that holds every test location it declares.
+std::string locations(int n) {
+    std::string t = "[Deflection Data]\nNumberOfTestLocations=" + std::to_string(n) + "\n";
+    for (int i = 1; i <= n; ++i) t += "[Test Location " + std::to_string(i) + "]\nNumberOfDrops=0\n";
+    return t;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PDDXReaderBadCount,
     ::testing::Values(
@@ -268,7 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCount{"SensorsMerge", "[Device Configuration]\nNumberOfDeflectionSensors=40\n", true,
                  "NumberOfDeflectionSensors"},
         BadCount{"Locations", "[Deflection Data]\nNumberOfTestLocations=99999\n", false, "NumberOfTestLocations"},
-        BadCount{"LocationsMergePast32767", "[Deflection Data]\nNumberOfTestLocations=1000\n", true,
+        BadCount{"LocationsMergePast32767", locations(1000), true, "NumberOfTestLocations"},
+        // 48 bytes cannot hold 32767 test locations: the count is refused before a section is made.
+        BadCount{"LocationsBeyondASmallFile", "[Deflection Data]\r\nNumberOfTestLocations=32767\r\n", false,
                  "NumberOfTestLocations"},
         BadCount{"Drops", "[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=70000\n", false,
                  "NumberOfDrops"},
@@ -286,6 +295,14 @@ TEST(PDDXReader, LargeButPlausibleCountsAreRead) {
     ReadPDDXText("[Deflection Data]\nNumberOfTestLocations=2\n[Test Location 2]\nNumberOfDrops=500\n", "f", f, false,
                  st);
     EXPECT_EQ(f.Sections()["Test Location 2"].Elements().Count(), 509u);
+    // Test locations that the file declares and holds are read however many they are; a
+    // few declared beyond them read as empty.
+    PDDXFile g;
+    ReadPDDXText(locations(3000), "g", g, false, st);
+    EXPECT_TRUE(g.Sections().Contains("Test Location 3000"));
+    PDDXFile h;
+    ReadPDDXText("[Deflection Data]\nNumberOfTestLocations=100\n", "h", h, false, st);
+    EXPECT_TRUE(h.Sections().Contains("Test Location 100"));
 }
 
 }  // namespace

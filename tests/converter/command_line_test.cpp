@@ -157,6 +157,7 @@ TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndLeavesNoOutput) {
         EXPECT_FALSE(fs::is_regular_file(dir / "data" / "Run1cvt.DDX"));
         EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.ddx"));
     }
+    if (c.outputIsAFolder) EXPECT_TRUE(fs::exists(dir / "data" / "Run1cvt.DDX" / "keep"));
     if (c.savedType) {
         EXPECT_EQ(savedType(), *c.savedType);
     } else {
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailCase{"UnknownCode5", "@,5", ExitUnknownFileType, "Run1.F25: unknown file type", 5},
         FailCase{"NegativeCode", "@,-1", ExitUnknownFileType, "unknown file type", -1},
-        FailCase{"OutputCannotBeWritten", "@,1", ExitConversionFailed, "Run1cvt.DDX: cannot remove the previous output",
+        FailCase{"OutputCannotBeWritten", "@,1", ExitConversionFailed,
+                 "Run1cvt.DDX: the output's name is taken by a folder, not a file; it is left as it is",
                  1, kF25, true},
         FailCase{"CodeAbove10", "@,11", ExitUnknownFileType, "unknown file type", 11},
         FailCase{"NoComma", "@", ExitBadArgument, "no type code", std::nullopt},

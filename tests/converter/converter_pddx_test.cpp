@@ -4,11 +4,14 @@
 #include "calibdata/PDDXModel.h"
 #include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TemplateRows.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <unistd.h>
 
@@ -23,21 +26,85 @@ std::string value(const PDDXFile& p, std::string_view section, std::string_view 
     return p.Sections()[section].Elements()[key].Value();
 }
 
-TEST(ConverterPDDX, TemplateHasEightSectionsAnd67Elements) {
+// Every element of the converter's template, in order: section, key, data type, initial
+// value.
+const skmtest::TemplateRow kTemplate[] = {
+        {"Pavement Deflection Data Exchange File", "PDDXVersionNumber", 1, "1.0"},
+        {"Pavement Deflection Data Exchange File", "VelkornVersionNumber", 2, "1.3.2"},
+        {"Pavement Deflection Data Exchange File", "DelimiterSymbol", 2, ","},
+        {"Pavement Deflection Data Exchange File", "DecimalSymbol", 2, "."},
+        {"Operations Information", "DelimiterSymbol", 2, ","},
+        {"Operations Information", "DecimalSymbol", 2, "."},
+        {"Operations Information", "SoftwareVersion", 2, ""},
+        {"Operations Information", "FileName", 2, ""},
+        {"Operations Information", "StartTime", 3, ""},
+        {"Operations Information", "EndTime", 3, ""},
+        {"Operations Information", "StartDate", 4, ""},
+        {"Operations Information", "EndDate", 4, ""},
+        {"Operations Information", "OperatorName", 2, ""},
+        {"Operations Information", "WeatherCondition", 2, ""},
+        {"Units", "LoadPlateRadiusUnits", 5, ""},
+        {"Units", "LoadUnits", 5, ""},
+        {"Units", "DeflectionUnits", 5, ""},
+        {"Units", "TemperatureUnits", 5, ""},
+        {"Units", "SensorsLocationUnits", 5, ""},
+        {"Units", "GPSUnits", 5, ""},
+        {"Units", "TestLocationUnits", 5, ""},
+        {"Units", "NominalTestSpacingUnits", 5, ""},
+        {"Units", "LoadFrequencyUnits", 5, ""},
+        {"Units", "DropHistoryDataFrequencyUnits", 5, "Hertz"},
+        {"Device Information", "DeviceDesignationName", 2, ""},
+        {"Device Information", "DeviceModelNumber", 2, ""},
+        {"Device Information", "DeviceSerialNumber", 2, ""},
+        {"Device Information", "LoadCellSerialNumber", 2, ""},
+        {"Device Information", "SensorSerialNumbers", 2, ""},
+        {"Device Information", "DeviceLoadType", 2, "Impulse"},
+        {"Device Configuration", "LoadPlateRadius", 1, ""},
+        {"Device Configuration", "NumberOfDeflectionSensors", 1, "0"},
+        {"Device Configuration", "DeflectionSensorXAxisDistances", 1, ""},
+        {"Device Configuration", "DeflectionSensorYAxisDistances", 1, ""},
+        {"Device Configuration", "NumberOfTemperatureSensors", 1, ""},
+        {"Device Configuration", "TemperatureSensorUse", 2, ""},
+        {"Device Configuration", "LoadFrequency", 1, ""},
+        {"Device Calibration", "LoadCellCalibrationDate", 4, ""},
+        {"Device Calibration", "LoadCellCalibrationFactor", 1, ""},
+        {"Device Calibration", "LoadCellDynamicCalibrationDate", 1, ""},
+        {"Device Calibration", "LoadCellDynamicCalibrationFactor", 1, ""},
+        {"Device Calibration", "LoadCellCalibrationCenterDate", 4, ""},
+        {"Device Calibration", "LoadCellCalibrationCenterGain", 1, ""},
+        {"Device Calibration", "LoadCellCalibrationIntercept", 1, ""},
+        {"Device Calibration", "SensorStaticCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorStaticCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorDynamicCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorDynamicCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorReferenceCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorReferenceCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorRelativeCalibrationDate", 4, ""},
+        {"Device Calibration", "SensorRelativeCalibrationFactor", 1, ""},
+        {"Device Calibration", "SensorCalibrationCenterDate", 4, ""},
+        {"Device Calibration", "SensorCalibrationCenterGain", 1, ""},
+        {"Device Calibration", "DMIDeviceCalibrationDate", 4, ""},
+        {"Device Calibration", "DMIDeviceCalibrationFactor", 1, ""},
+        {"Device Calibration", "NumberCalibrations", 1, ""},
+        {"Location Identification", "SiteName", 2, ""},
+        {"Location Identification", "FacilityName", 2, ""},
+        {"Location Identification", "SectionName", 2, ""},
+        {"Location Identification", "DirectionOfTravel", 2, ""},
+        {"Location Identification", "PavementType", 2, ""},
+        {"Deflection Data", "NumberOfTestLocations", 1, "0"},
+        {"Deflection Data", "NominalTestPattern", 2, ""},
+        {"Deflection Data", "NominalTestSpacing", 1, ""},
+        {"Deflection Data", "DropHistoryDataFrequency", 1, ""},
+        {"Deflection Data", "NumberOfDropHistoryDataSamples", 1, ""},
+};
+
+TEST(ConverterPDDX, TemplateIsEveryElementInOrder) {
+    ASSERT_EQ(std::size(kTemplate), 67u);
     PDDXFile p(VelkornPDDXSchema());
-    ASSERT_EQ(p.Sections().Count(), 8u);
-    std::size_t elements = 0, values = 0;
+    EXPECT_EQ(p.Sections().Count(), 8u);
     for (const PDDXSection& s : p.Sections())
-        for (const PDDXElement& e : s.Elements()) {
-            ++elements;
-            if (!e.Value().empty()) ++values;
-            EXPECT_EQ(e.Parent(), &s);
-            EXPECT_FALSE(e.Flagged());
-        }
-    EXPECT_EQ(elements, 67u);
-    EXPECT_EQ(values, 10u);
-    EXPECT_EQ(p.Sections()["Units"].Elements()["GPSUnits"].DataType(), pddxUnit);
-    EXPECT_EQ(p.Sections()["Operations Information"].Elements()["StartTime"].DataType(), pddxTime);
+        for (const PDDXElement& e : s.Elements()) EXPECT_EQ(e.Description(), "") << e.Handle();
+    skmtest::ExpectTemplate(p, kTemplate);
 }
 
 TEST(ConverterPDDX, FreshDataSetTextIsExactlyTheGolden) {
@@ -208,6 +275,7 @@ TEST_F(ReaderTest, CountsThatAreNotNumbersReadAsZero) {
 TEST_F(ReaderTest, CountsBeyondWhatTheDataSetHoldsAreErrors) {
     const char* files[] = {
         "[Deflection Data]\nNumberOfTestLocations=40000\n",
+        "[Deflection Data]\r\nNumberOfTestLocations=32767\r\n",  // 48 bytes cannot hold them
         "[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=99999\n",
         "[Deflection Data]\nNumberOfTestLocations=32767\n[Test Location 1]\nNumberOfDrops=32767\n"
         "[Test Location 2]\nNumberOfDrops=32767\n[Test Location 3]\nNumberOfDrops=32767\n"

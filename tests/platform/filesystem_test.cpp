@@ -4,11 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/support/TempDir.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
+
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace plat;
@@ -127,6 +136,85 @@ TEST_F(FileSystemTest, CopyAndReadErrors) {
     }
     EXPECT_THROW(readFileBytes(dir), FileError);
     EXPECT_THROW(readTextLines(dir / "missing"), FileError);
+}
+
+// What is not a regular file is refused before it is opened: a named pipe would wait for a
+// writer for ever, a device such as /dev/zero would never end.
+struct SpecialCase {
+    const char* name;
+    void (*make)(const fs::path& at);
+    const char* kind;
+};
+void makeSocket(const fs::path& at) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(at.string().size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, at.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+}
+const SpecialCase kSpecial[] = {
+    {"NamedPipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a named pipe"},
+    {"LinkToANamedPipe",
+     [](const fs::path& at) {
+         ASSERT_EQ(::mkfifo((at.parent_path() / "pipe").c_str(), 0600), 0);
+         fs::create_symlink("pipe", at);
+     },
+     "a named pipe"},
+    {"LinkToDevZero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "a character device"},
+    {"Socket", makeSocket, "a socket"},
+};
+class SpecialFile : public FileSystemTest, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialFile, IsNeitherReadNorReplaced) {
+    const fs::path at = dir / "f.ini";
+    GetParam().make(at);
+    const std::string expected = std::string("not a regular file but ") + GetParam().kind;
+    try {
+        readFileBytes(at);
+        FAIL() << "read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), at.string() + ": " + expected);
+    }
+    if (std::string(GetParam().name) == "LinkToDevZero") return;  // never write towards a device of the machine
+    const auto before = entries();
+    try {
+        writeFileAtomic(at, "data");
+        FAIL() << "written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.description(), expected);
+    }
+    EXPECT_EQ(entries(), before);
+    EXPECT_FALSE(fs::is_regular_file(at));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFile, ::testing::ValuesIn(kSpecial),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A program killed in the middle of a write leaves its temporary file behind; the next
+// write of the same file removes it. A temporary of a process that still runs is a write
+// in progress and stays.
+TEST_F(FileSystemTest, TheNextWriteRemovesTemporariesOfKilledWriters) {
+    const fs::path p = dir / "big.ddx";
+    const std::string bytes(4 << 20, 'x');
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) writeFileAtomic(p, bytes);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * round));
+        ::kill(child, SIGKILL);
+        int st = 0;
+        ::waitpid(child, &st, 0);
+    }
+    // A write in progress of a live process (this one's parent stands in for it).
+    const std::string live = "." + p.filename().string() + ".tmp-" + std::to_string(::getppid()) + "-1-0";
+    writeFileAtomic(dir / live, "in progress");
+    writeFileAtomic(p, "final");
+    EXPECT_EQ(readFileBytes(p), "final");
+    EXPECT_EQ(entries(), (std::vector<std::string>{live, "big.ddx"}));
 }
 
 TEST_F(FileSystemTest, FindNoCase) {

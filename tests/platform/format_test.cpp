@@ -223,6 +223,16 @@ TEST(Round, HalfToEven) {
     EXPECT_THROW(Round(1.5, -1), std::invalid_argument);
 }
 
+// A value with nothing to round comes back bit for bit, also past 15 significant digits.
+TEST(Round, NothingToRoundLeavesTheValueAlone) {
+    const struct { double in; int digits; } cases[] = {
+        {9007199254740992.0, 0}, {9007199254740993.0 + 2, 0}, {123456789012345678.0, 2},
+        {0.30000000000000004, 17}, {0.30000000000000004, 20}, {0.1, 1}, {-1e-300, 400}, {1e308, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Round(c.in, c.digits), c.in) << c.in << " to " << c.digits;
+    EXPECT_EQ(Round(0.30000000000000004, 16), 0.3);
+}
+
 TEST(ParseDate, AcceptedForms) {
     const struct { const char* in; DateTime out; } cases[] = {
         {"3/5/2005", {2005, 3, 5}},

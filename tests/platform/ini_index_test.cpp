@@ -59,7 +59,7 @@ std::optional<std::string> plainGet(std::string_view text, std::string_view sect
 std::string bigText() {
     // A section past the scan limit, a repeated one, many small ones, repeated keys.
     std::string t = "lead=ignored\n[Big]\n";
-    for (int i = 0; i < 120; ++i) t += "k" + std::to_string(i % 90) + " = v" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 300; ++i) t += "k" + std::to_string(i % 200) + " = v" + std::to_string(i) + "\r\n";
     t += "[Small]\na=1\n[BIG]\nk5=late\nnew=x\n[small]\nA=2\nb='3'\n";
     for (int s = 0; s < 60; ++s) t += "[S" + std::to_string(s) + "]\rk=" + std::to_string(s) + "\rK=dup\r";
     t += "[Empty]\n; nothing\n[Small]\n";
@@ -70,9 +70,9 @@ std::string bigText() {
 TEST(IniIndex, AnswersAsThePlainReadingOfTheRules) {
     const std::string text = bigText();
     std::vector<std::pair<std::string, std::string>> asks = {
-        {"Big", "k89"}, {"big", "K5"}, {"Big", "new"}, {"Small", "a"}, {"SMALL", "b"}, {"Small", "x54"},
+        {"Big", "k199"}, {"big", "K5"}, {"Big", "new"}, {"Small", "a"}, {"SMALL", "b"}, {"Small", "x54"},
         {"S0", "k"},    {"S59", "K"},  {"Empty", "x"}, {"None", "k"},  {"", "lead"},   {" Small ", " x3 "}};
-    for (int i = 0; i < 90; i += 7) asks.emplace_back("Big", "k" + std::to_string(i));
+    for (int i = 0; i < 200; i += 7) asks.emplace_back("Big", "k" + std::to_string(i));
     const IniFile owned = IniFile::parse(text);
     const IniFile viewed = IniFile::view(text);
     const IniFile adopted = IniFile::adopt(text);
@@ -186,12 +186,12 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"NewSections", "[A]\r\n", {{"N1/a", "1"}, {"N2/b", "2"}, {"n1/c", "3"}, {"N2/B", "4"}},
                 "[A]\r\n[N1]\r\na=1\r\nc=3\r\n[N2]\r\nb=4\r\n"},
         // A section past the scan limit (hashed) takes new and changed keys the same way.
-        SetCase{"LargeSection", bigSection(60), {{"Big/k59", "x"}, {"Big/k60", "y"}, {"big/K0", "z"}},
+        SetCase{"LargeSection", bigSection(150), {{"Big/k149", "x"}, {"Big/k150", "y"}, {"big/K0", "z"}},
                 [] {
-                    std::string t = bigSection(60);
+                    std::string t = bigSection(150);
                     t.replace(t.find("k0=0"), 4, "k0=z");
-                    t.replace(t.find("k59=59"), 6, "k59=x");
-                    return t + "k60=y\r\n";
+                    t.replace(t.find("k149=149"), 8, "k149=x");
+                    return t + "k150=y\r\n";
                 }()}),
     [](const ::testing::TestParamInfo<SetCase>& i) { return std::string(i.param.name); });
 

@@ -120,7 +120,7 @@ TEST_F(IniFileTest, GetPrivateProfileStringCutsToTheBufferAndDefaults) {
     EXPECT_EQ(GetPrivateProfileString("S", "Long", "", 255, dir / "A.INI"), "0123456789");
 }
 
-// Successive reads of one file reuse its parsed form; any change of the file is seen.
+// Every read sees the file as it is now, however quickly it changes.
 TEST_F(IniFileTest, ReadsSeeEveryChangeOfTheFile) {
     const fs::path p = dir / "c.ini";
     writeFileAtomic(p, "[S]\r\nK=1\r\n");
@@ -134,9 +134,7 @@ TEST_F(IniFileTest, ReadsSeeEveryChangeOfTheFile) {
         out << "[S]\r\nK=4\r\n";
     }
     EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
-    // A file left alone for a while is read from its parsed copy; a change is still seen.
     fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(10));
-    EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
     EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "4");
     writeFileAtomic(p, "[S]\r\nK=5\r\n");
     EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "5");

@@ -17,16 +17,21 @@ TEST(Cp1252, HighTableAsWindowsMapsIt) {
         EXPECT_EQ(cp1252ToUnicode(c.byte), c.cp) << int(c.byte);
         EXPECT_EQ(static_cast<unsigned char>(unicodeToCp1252(c.cp)), c.byte) << int(c.byte);
     }
-    for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(cp1252ToUnicode(undefined), 0xFFFDu);
+    // The five bytes without a character map to the C1 controls of the same number, as
+    // Windows maps them, and back.
+    for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_EQ(cp1252ToUnicode(undefined), char32_t{undefined});
+        EXPECT_EQ(static_cast<unsigned char>(unicodeToCp1252(undefined)), undefined);
+    }
     EXPECT_EQ(unicodeToCp1252(0x4E2D), '?');
-    EXPECT_EQ(unicodeToCp1252(0x81), '?');
+    EXPECT_EQ(unicodeToCp1252(0x80), '?');  // C1 controls that 1252 gives a character to are not bytes of their own
+    EXPECT_EQ(unicodeToCp1252(0x9F), '?');
     EXPECT_EQ(unicodeToCp1252(0xFFFD), '?');
 }
 
-TEST(Cp1252, Utf8RoundTripOfAllDefinedBytes) {
+TEST(Cp1252, Utf8RoundTripOfEveryByte) {
     std::string all;
-    for (int b = 1; b < 256; ++b)
-        if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
     EXPECT_EQ(cp1252ToUtf8("\x80 5\xB0" "C"), "\xE2\x82\xAC 5\xC2\xB0" "C");
     EXPECT_EQ(utf8ToCp1252("caf\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x98\x80"), "caf\xE9 \x96 ?");

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,14 +80,24 @@ protected:
         return pid;
     }
 
-    // Runs the program to its end.
+    // Runs the program to its end; one that has not ended within 20 seconds is stopped and
+    // counts as a failure (a read of a named pipe or a device would never end).
     ProcessResult run(const std::vector<std::string>& args) {
         const std::string errPath = (dir / "stderr.txt").string();
         const std::string outPath = (dir / "stdout.txt").string();
         ProcessResult r;
         const pid_t pid = start(args);
         int st = 0;
-        ::waitpid(pid, &st, 0);
+        bool ended = false;
+        for (int i = 0; i < 2000 && !ended; ++i) {
+            ended = ::waitpid(pid, &st, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &st, 0);
+            ADD_FAILURE() << "Velkorn did not end";
+        }
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
         r.err = plat::readFileBytes(errPath);
         r.out = plat::readFileBytes(outPath);
@@ -178,6 +189,8 @@ struct Failure {
     std::string arg;
     int status;
     std::string message;
+    void (*prepare)(const fs::path& work) = nullptr;
+    bool convertsToRun1 = true;  // the output would be Run1cvt.DDX, so an older one is removed
 };
 
 class VelkornProcessFailure : public VelkornProcess, public ::testing::WithParamInterface<Failure> {};
@@ -185,16 +198,13 @@ class VelkornProcessFailure : public VelkornProcess, public ::testing::WithParam
 TEST_P(VelkornProcessFailure, ExitsNonZeroWithItsMessageAndLeavesNoOutput) {
     const Failure& f = GetParam();
     std::ofstream(dir / "work" / "Run1cvt.DDX") << "an older output";
-    if (std::string(f.name) == "OutputCannotBeWritten") {
-        fs::remove(dir / "work" / "Run1cvt.DDX");
-        fs::create_directories(dir / "work" / "Run1cvt.DDX" / "busy");
-    }
+    if (f.prepare) f.prepare(dir / "work");
     const ProcessResult r = run({f.arg});
     EXPECT_EQ(r.status, f.status);
     EXPECT_EQ(r.err.rfind("Velkorn: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(f.message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-    if (f.status != 2) {
+    if (f.status != 2 && f.convertsToRun1) {
         EXPECT_FALSE(fs::is_regular_file(dir / "work" / "Run1cvt.DDX"));
     }
 }
@@ -205,8 +215,67 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"MissingFile", "Run1.F2,1", 1, "Run1.F2: the file does not exist"},
                       Failure{"NoComma", "Run1.F25", 2, "\"Run1.F25\": no type code"},
                       Failure{"NonNumericCode", "Run1.F25,one", 2, "is not a whole number"},
-                      Failure{"OutputCannotBeWritten", "Run1.F25,1", 1, "Run1cvt.DDX: cannot remove the previous output"}),
+                      Failure{"NotADirectory", "Run1.F25/Run1.F25,1", 1, "Run1.F25/Run1.F25: Not a directory", nullptr, false},
+                      Failure{"NameTooLong", std::string(300, 'a') + ".F25,1", 1, ".F25: File name too long", nullptr,
+                              false},
+                      // Inputs that are not regular files are refused before they are opened.
+                      Failure{"InputIsANamedPipe", "Run1.pipe,1", 1, "Run1.pipe: not a regular file but a named pipe",
+                              [](const fs::path& w) { ASSERT_EQ(::mkfifo((w / "Run1.pipe").c_str(), 0600), 0); }},
+                      Failure{"InputLinksToDevZero", "Run1.zero,0", 1,
+                              "Run1.zero: not a regular file but a character device",
+                              [](const fs::path& w) { fs::create_symlink("/dev/zero", w / "Run1.zero"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What holds the output's name and is not a regular file is refused and left as it is: a
+// folder (also an empty one), a named pipe, a link to a device.
+struct OutputInTheWay {
+    const char* name;
+    void (*make)(const fs::path& at);
+    const char* kind;
+    fs::file_type type;  // of the entry itself, afterwards
+};
+class VelkornOutputInTheWay : public VelkornProcess, public ::testing::WithParamInterface<OutputInTheWay> {};
+
+TEST_P(VelkornOutputInTheWay, IsRefusedAndLeftAsItIs) {
+    const fs::path out = dir / "work" / "Run1cvt.DDX";
+    GetParam().make(out);
+    const ProcessResult r = run({"Run1.F25,1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("Velkorn: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(": the output's name is taken by " + std::string(GetParam().kind) +
+                         ", not a file; it is left as it is\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(fs::symlink_status(out).type(), GetParam().type);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, VelkornOutputInTheWay,
+    ::testing::Values(
+        OutputInTheWay{"EmptyFolder", [](const fs::path& at) { fs::create_directory(at); }, "a folder",
+                       fs::file_type::directory},
+        OutputInTheWay{"FolderWithFiles", [](const fs::path& at) { fs::create_directories(at / "busy"); }, "a folder",
+                       fs::file_type::directory},
+        OutputInTheWay{"NamedPipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+                       "a named pipe", fs::file_type::fifo},
+        OutputInTheWay{"LinkToADevice", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
+                       "a character device", fs::file_type::symlink},
+        OutputInTheWay{"OtherSpellingIsAFolder",
+                       [](const fs::path& at) { fs::create_directory(at.parent_path() / "run1CVT.DDX"); }, "a folder",
+                       fs::file_type::not_found}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that is a named pipe does not stop the start or the end of a run: the
+// conversion goes on without saved settings, and the pipe is left as it is.
+TEST_F(VelkornProcess, ANamedPipeForTheSettingsDoesNotHang) {
+    ASSERT_EQ(::mkfifo((dir / "home" / "Config.bag").c_str(), 0600), 0);
+    const ProcessResult r = run({"Run1.F25,1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "work" / "Run1cvt.DDX"));
+    EXPECT_NE(r.err.find("the settings were not saved"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("not a regular file but a named pipe"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::symlink_status(dir / "home" / "Config.bag").type(), fs::file_type::fifo);
+}
 
 TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
     EXPECT_EQ(run({"Run1.F20,2"}).status, 1);  // a missing file, but the type is kept
