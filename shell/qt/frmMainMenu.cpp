@@ -81,7 +81,7 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     QPlainTextEdit** boxes[] = {&txtCertStatus_, &txtLoadCellStatus_, &txtSensorStatus_};
     const char* boxNames[] = {"txtCertStatus", "txtLoadCellStatus", "txtSensorStatus"};
     for (int i = 0; i < 3; ++i) {
-        const std::string name = "lblStatus(" + std::to_string(i) + ")";
+        const std::string name = ArrayControlName("lblStatus", i);
         auto* l = addControl<QLabel>(name.c_str(), 120, rowTop[i] + 60, 2295, 300, kTag, fraStatus_,
                                      QString::fromLatin1(statusCaptions[i]));
         l->setFont(designFont("Arial", 11.25, true));

@@ -79,7 +79,7 @@ TEST_F(AboutTest, NoInterimCalibration) {
     EXPECT_TRUE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
     EXPECT_EQ(child<QPushButton>("cmdReadCalCenterA")->toolTip(), "Used to read in a new center calibration configuration file.");
     EXPECT_EQ(grid()->rowCount(), 1);
-    EXPECT_EQ(child<QLabel>("Label2(1)")->text(), "A program for calibration of Falling Weight Deflectometers");
+    EXPECT_EQ(child<QLabel>("Label2_1")->text(), "A program for calibration of Falling Weight Deflectometers");
     EXPECT_TRUE(child<QLabel>("lblVersion")->text().startsWith("Version "));
 }
 

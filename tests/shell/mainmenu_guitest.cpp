@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, DesignTextsAndStartState) {
     EXPECT_FALSE(child<QPushButton>("cmdRefCalDefAccel")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("cmdRelativeCal")->isEnabled());
     EXPECT_EQ(colour("cmdCalLoadCell"), "light orange");
-    EXPECT_EQ(child<QLabel>("lblStatus(2)")->text(), "Deflection Sensors: ");
+    EXPECT_EQ(child<QLabel>("lblStatus_2")->text(), "Deflection Sensors: ");
     EXPECT_EQ(menu->windowTitle(), "Primary");
 }
 

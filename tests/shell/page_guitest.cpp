@@ -8,6 +8,7 @@
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/ctrlHeader.h"
+#include "tests/support/DoNothingPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,18 +52,9 @@ protected:
 };
 
 // The main menu page, as far as the header needs it.
-class MenuPage : public shell::PageOf<pages::MainMenuPage> {
+class MenuPage : public skmtest::DoNothingMainMenu<shell::PageOf<pages::MainMenuPage>> {
 public:
-    explicit MenuPage(shell::ShellContext& ctx) : PageOf(ctx, QStringLiteral("frmMainMenu"), 12000, 9000) {}
-    void cmdEditSetup_Click() override {}
-    void cmdCalLoadCell_Click() override {}
-    void cmdRefCalDefAccel_Click() override {}
-    void cmdRelativeCal_Click() override {}
-    void SetEditSetupColour(pages::Colour) override {}
-    void SetCalLoadCellEnabled(bool) override {}
-    void SetCalLoadCellColour(pages::Colour) override {}
-    void SetRefCalDefAccelEnabled(bool) override {}
-    void SetRefCalDefAccelColour(pages::Colour) override {}
+    explicit MenuPage(shell::ShellContext& ctx) : DoNothingMainMenu(ctx, QStringLiteral("frmMainMenu"), 12000, 9000) {}
 };
 
 QString text(QWidget* root, const char* name) {

@@ -56,10 +56,12 @@ TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
     EXPECT_EQ(app->clone().GetBoardName(), "No Board: Review");
     EXPECT_EQ(control<QPushButton>("frmAbout", "cmdStartNewCal")->text(), "Start Cal. &Review");
     EXPECT_EQ(app->state().HelpFile, data.path() / "SkellmarHelp.hlp");
-    // The page order of the main window.
-    const auto& order = shell::frmMaster::PageOrder();
-    for (std::size_t k = 0; k < order.size(); ++k)
-        EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(order[k]));
+    // The main window holds the page table's pages in its order, every role wired.
+    const auto& table = skellmar::PageTable();
+    ASSERT_EQ(table.size(), 18u);
+    for (std::size_t k = 0; k < table.size(); ++k)
+        EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(table[k].name));
+    EXPECT_TRUE(pages::UnwiredRoles(app->pages()).empty());
     // The simulation row of the setup page stays in review mode; Auto Print is off.
     EXPECT_FALSE(control<QWidget>("frmSetup", "txtSimDataLocation")->isHidden());
     EXPECT_TRUE(control<QAbstractButton>("frmSetup", "optAutoPrint_1")->isChecked());
