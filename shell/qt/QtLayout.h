@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
+
 namespace shell {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -30,6 +32,7 @@ bool isLayoutRoot(const QWidget* widget);
 class WidgetLayoutControl : public LayoutControl {
 public:
     explicit WidgetLayoutControl(QWidget* widget) : widget_(widget) {}
+    QWidget* widget() const { return widget_; }
     std::string tag() const override;
     double left() const override;
     double top() const override;
@@ -62,5 +65,10 @@ private:
 
 // A font as the page designs give it: a family and a size in points.
 QFont designFont(const char* family, double points, bool bold = false);
+
+// A label as wide as its text, as an auto-sizing label of the design is: its width follows
+// its caption after every change of the caption or of the layout. Marks the label with the
+// property "AutoSize".
+void FitLabelToText(QLabel* label);
 
 }  // namespace shell

@@ -124,7 +124,7 @@ void ctrlHeader::refreshNameLabel() {
 }
 
 // The three labels on the left are as wide as their text.
-void ctrlHeader::fitToText(QLabel* label) { label->resize(label->sizeHint().width(), label->height()); }
+void ctrlHeader::fitToText(QLabel* label) { FitLabelToText(label); }
 
 void ctrlHeader::cmdMainMenu_Click() { MainMenuButtonClick(ctx_); }
 

@@ -53,7 +53,7 @@ std::string versionText() {
 }
 
 constexpr const char* kAcknowledgement =
-    "Developed for the calibration centers\r\nof Falling Weight Deflectometers\r\nwith the support of their sponsors";
+    "For the calibration centers\r\nof Falling Weight Deflectometers\r\nand their sponsors";
 constexpr const char* kCredit = "Skellmar calibration software";
 constexpr const char* kToolTipBlocked = "No interim calibrations must be deleted or completed to enable this button.";
 constexpr const char* kToolTipFree = "Used to read in a new center calibration configuration file.";

@@ -220,6 +220,17 @@ void frmMainMenu::SetFWDDocColour(pages::Colour colour) { plat::setBackColor(cmd
 
 void frmMainMenu::Form_Load() {}
 
+// The board, owner and FWD labels are as wide as their text ("DAQ Board: " and a long board
+// name do not fit the design's width), also after the layout has placed them.
+void frmMainMenu::fitLabels() {
+    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) FitLabelToText(l);
+}
+
+void frmMainMenu::resizeEvent(QResizeEvent* event) {
+    shell::Page::resizeEvent(event);
+    fitLabels();
+}
+
 void frmMainMenu::Form_Activate() {
     CalibState& s = state();
     const MainMenuLabels looks = MainMenuLabelLooks(context().clone.GetBoardName(), s.ReviewMode, s.FieldRelativeMode,
@@ -227,6 +238,7 @@ void frmMainMenu::Form_Activate() {
     applyLook(lblBoardName_, looks.board);
     applyLook(lblFWDOwner_, looks.owner);
     applyLook(lblFWDName_, looks.fwdName);
+    fitLabels();
     if (s.FieldRelativeMode) return;
 
     pages::Pages& p = context().pages;
