@@ -1,5 +1,6 @@
 // The program's exception barrier: a handler that throws is reported through the message
 // box seam, word for word with the exception's text, and the program goes on.
+#include "calibdata/CheckedArray.h"
 #include "calibdata/PDDXReader.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
@@ -81,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
              {"/data/OrvaneCenterConfig.Ini", "NumberOfDeflectionSensors", "99"}},
         Case{"file error", [] { throw plat::FileError("/data/InterimCal20050305.DDX", "Permission denied"); },
              {"/data/InterimCal20050305.DDX", "Permission denied"}},
-        Case{"index out of range", [] { throw std::out_of_range("SensorData(25) is outside 0 to 19"); },
-             {"SensorData(25) is outside 0 to 19"}},
+        Case{"index out of range", [] { throw IndexOutOfRange("SensorData", 25, 0, 19); },
+             {"SensorData(25): index out of range"}},
         Case{"arithmetic", [] { throw std::domain_error("square root of -1"); }, {"square root of -1"}},
         Case{"not a standard exception", [] { throw 42; }, {"unknown error"}}),
     [](const testing::TestParamInfo<Case>& info) {
