@@ -6,7 +6,8 @@
 //
 // A new page derives from Page (or PageOf<Role> when it also implements its role of
 // calibdata/PageServices.h), creates its controls in its constructor with addControl and
-// the layout letters of each, and puts its load-time work in Form_Load.
+// the layout letters of each, and puts its load-time work in Form_Load. It connects its
+// handlers through Guarded() (shell/qt/ExceptionBarrier.h), so that no exception leaves one.
 // The meta-object compiler does not read the C++20 library headers these bring in.
 #ifndef Q_MOC_RUN
 #include "calibdata/PageServices.h"

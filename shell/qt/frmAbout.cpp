@@ -1,5 +1,7 @@
 #include "shell/qt/frmAbout.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "calibdata/CenterConfig.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/InterimCal.h"
@@ -136,17 +138,17 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
     tmrShowTime_ = new QTimer(this);
     tmrShowTime_->setObjectName(QStringLiteral("tmrShowTime"));
     tmrShowTime_->setSingleShot(true);
-    connect(tmrShowTime_, &QTimer::timeout, this, [this] { tmrShowTime_Timer(); });
+    connect(tmrShowTime_, &QTimer::timeout, this, Guarded([this] { tmrShowTime_Timer(); }));
 
-    connect(grdInterim_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    connect(grdInterim_, &QTableWidget::cellClicked, this, Guarded([this](int row, int) {
         grdInterim_->setCurrentCell(row, 0);
         grdInterim_Click();
-    });
-    connect(cmdOpenInterimCal_, &QPushButton::clicked, this, &frmAbout::cmdOpenInterimCal_Click);
-    connect(cmdDeleteInterim_, &QPushButton::clicked, this, &frmAbout::cmdDeleteInterim_Click);
-    connect(cmdStartNewCal_, &QPushButton::clicked, this, &frmAbout::cmdStartNewCal_Click);
-    connect(cmdReadCalCenterA_, &QPushButton::clicked, this, &frmAbout::cmdReadCalCenterA_Click);
-    connect(cmdRelativeCal_, &QPushButton::clicked, this, [this] { cmdRelativeCal_Click(); });
+    }));
+    connect(cmdOpenInterimCal_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdOpenInterimCal_Click));
+    connect(cmdDeleteInterim_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdDeleteInterim_Click));
+    connect(cmdStartNewCal_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdStartNewCal_Click));
+    connect(cmdReadCalCenterA_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdReadCalCenterA_Click));
+    connect(cmdRelativeCal_, &QPushButton::clicked, this, Guarded([this] { cmdRelativeCal_Click(); }));
 }
 
 frmAbout::~frmAbout() = default;

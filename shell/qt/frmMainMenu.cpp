@@ -1,5 +1,7 @@
 #include "shell/qt/frmMainMenu.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "calibdata/Dispatcher.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/Seams.h"
@@ -100,14 +102,14 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     cmdRefCalDefAccel_->setEnabled(false);
     cmdCalLoadCell_->setEnabled(false);
 
-    connect(cmdEditSetup_, &QPushButton::clicked, this, [this] { cmdEditSetup_Click(); });
-    connect(cmdCalLoadCell_, &QPushButton::clicked, this, [this] { cmdCalLoadCell_Click(); });
-    connect(cmdRefCalDefAccel_, &QPushButton::clicked, this, [this] { cmdRefCalDefAccel_Click(); });
-    connect(cmdFWDDoc_, &QPushButton::clicked, this, &frmMainMenu::cmdFWDDoc_Click);
-    connect(cmdCalAccelerometer_, &QPushButton::clicked, this, &frmMainMenu::cmdCalAccelerometer_Click);
-    connect(cmdRelativeCal_, &QPushButton::clicked, this, [this] { cmdRelativeCal_Click(); });
-    connect(cmdVelkorner_, &QPushButton::clicked, this, &frmMainMenu::cmdVelkorner_Click);
-    connect(cmdQuit_, &QPushButton::clicked, this, &frmMainMenu::cmdQuit_Click);
+    connect(cmdEditSetup_, &QPushButton::clicked, this, Guarded([this] { cmdEditSetup_Click(); }));
+    connect(cmdCalLoadCell_, &QPushButton::clicked, this, Guarded([this] { cmdCalLoadCell_Click(); }));
+    connect(cmdRefCalDefAccel_, &QPushButton::clicked, this, Guarded([this] { cmdRefCalDefAccel_Click(); }));
+    connect(cmdFWDDoc_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdFWDDoc_Click));
+    connect(cmdCalAccelerometer_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdCalAccelerometer_Click));
+    connect(cmdRelativeCal_, &QPushButton::clicked, this, Guarded([this] { cmdRelativeCal_Click(); }));
+    connect(cmdVelkorner_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdVelkorner_Click));
+    connect(cmdQuit_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdQuit_Click));
 }
 
 frmMainMenu::~frmMainMenu() = default;

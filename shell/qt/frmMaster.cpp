@@ -1,5 +1,7 @@
 #include "shell/qt/frmMaster.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "calibdata/CalibState.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/Seams.h"
@@ -27,11 +29,11 @@ frmMaster::frmMaster(ShellContext& ctx, QWidget* parent) : QMainWindow(parent), 
 
     QAction* exit = menuBar()->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("ExitSkellmar"));
-    connect(exit, &QAction::triggered, this, &frmMaster::ExitSkellmar_Click);
+    connect(exit, &QAction::triggered, this, Guarded(this, &frmMaster::ExitSkellmar_Click));
 
     // Headings that nothing shows: their items stay reachable for the parts that switch them.
     QMenu* setup = addHeading("Setup", QStringLiteral("&Setup"), false);
-    connect(setup->menuAction(), &QAction::triggered, this, &frmMaster::Setup_Click);
+    connect(setup->menuAction(), &QAction::triggered, this, Guarded(this, &frmMaster::Setup_Click));
     setup->menuAction()->setEnabled(false);
 
     QMenu* reference = addHeading("ReferenceDevices", QStringLiteral("&Reference Devices"), false);
@@ -73,7 +75,7 @@ QMenu* frmMaster::addHeading(const char* name, const QString& caption, bool visi
 QAction* frmMaster::addItem(QMenu* menu, const char* name, const QString& caption, void (frmMaster::*slot)()) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
-    if (slot) connect(a, &QAction::triggered, this, slot);
+    if (slot) connect(a, &QAction::triggered, this, Guarded(this, slot));
     return a;
 }
 

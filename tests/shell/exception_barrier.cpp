@@ -10,7 +10,8 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,15 +21,6 @@
 
 namespace {
 
-// One application for the whole test program, as in the program itself.
-shell::GuardedApplication& application() {
-    static int argc = 1;
-    static char name[] = "exception_barrier_test";
-    static char* argv[] = {name, nullptr};
-    static shell::GuardedApplication app(argc, argv);
-    return app;
-}
-
 struct Case {
     const char* what;
     std::function<void()> handler;
@@ -37,7 +29,6 @@ struct Case {
 
 class ExceptionBarrier : public testing::TestWithParam<Case> {
 protected:
-    void SetUp() override { application(); }
     plat::ScopedFakeSeams seams;
 };
 
@@ -52,7 +43,8 @@ TEST_P(ExceptionBarrier, AThrowingButtonIsReportedAndTheProgramGoesOn) {
     QPushButton failing(QStringLiteral("Fails"));
     QPushButton working(QStringLiteral("Works"));
     int worked = 0;
-    QObject::connect(&failing, &QPushButton::clicked, [&] { c.handler(); });
+    // Connected as the pages connect their handlers.
+    QObject::connect(&failing, &QPushButton::clicked, &failing, shell::Guarded([&] { c.handler(); }));
     QObject::connect(&working, &QPushButton::clicked, [&] { ++worked; });
     failing.show();
     working.show();
@@ -92,22 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-class TimerBarrier : public testing::Test {
-protected:
-    void SetUp() override { application(); }
-    plat::ScopedFakeSeams seams;
+// The last resort for a handler that is not guarded itself: an event handler that throws.
+class Throwing : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw std::runtime_error("event handler failed in /data/OrvaneCenterConfig.Ini");
+        return QObject::event(e);
+    }
 };
 
-TEST_F(TimerBarrier, ATimerThatThrowsIsReportedToo) {
-    bool thrown = false;
-    QTimer::singleShot(0, [&] {
-        thrown = true;
-        throw std::runtime_error("timer failed");
-    });
-    QTest::qWait(50);
-    EXPECT_TRUE(thrown);
+TEST(LastResort, AnEventHandlerThatThrowsIsReportedByTheApplication) {
+    plat::ScopedFakeSeams seams;
+    Throwing target;
+    QEvent e(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&target, &e));
     ASSERT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_NE(seams.box.asked[0].text.find("timer failed"), std::string::npos);
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbCritical);
+    EXPECT_NE(seams.box.asked[0].text.find("event handler failed in /data/OrvaneCenterConfig.Ini"), std::string::npos);
 }
 
 }  // namespace
+
+// The guarded application for the whole test program, as the program itself makes it.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    shell::GuardedApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
