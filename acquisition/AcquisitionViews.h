@@ -24,8 +24,6 @@ public:
     virtual void plotBuffer(std::span<const float> samples) = 0;
     virtual int plotLength() const = 0;  // samples across the plot
     virtual void setMarker(bool on, int position, std::uint32_t rgb) = 0;
-    // A capture runs: the window calls frmKUSB::service() regularly until it ends.
-    virtual void setCaptureActive(bool active) = 0;
 };
 
 class SimulatorView {

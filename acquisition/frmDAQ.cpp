@@ -6,9 +6,26 @@
 
 frmDAQ::frmDAQ(CalibState& state, std::shared_ptr<acq::DaqDevice> device, std::shared_ptr<acq::BufferLibrary> buffers)
     : state_(state), buffers_(buffers ? std::move(buffers) : std::make_shared<acq::MemoryBufferLibrary>()),
-      device_(device ? std::move(device) : std::make_shared<acq::NoBoardDevice>()) {}
+      device_(device ? std::move(device) : std::make_shared<acq::NoBoardDevice>()),
+      loop_(std::make_unique<acq::PlainEventLoop>()) {}
+
+namespace {
+constexpr int kServiceIntervalMs = 10;
+}
+
+void frmDAQ::setEventLoop(std::unique_ptr<acq::EventLoop> loop) {
+    const bool ticking = loop_->ticking();
+    loop_->stopTicks();
+    loop_ = loop ? std::move(loop) : std::make_unique<acq::PlainEventLoop>();
+    if (ticking) loop_->startTicks(kServiceIntervalMs, [this] { service(); });
+}
+
+void frmDAQ::service() {
+    if (kusb_) kusb_->service();
+}
 
 frmDAQ::~frmDAQ() {
+    loop_->stopTicks();
     if (bound_) {
         bound_->AcquisitionComplete.disconnect(completeConnection_);
         bound_->AcquisitionFailed.disconnect(failedConnection_);
@@ -52,12 +69,20 @@ std::string frmDAQ::FindBoard() {
     kusb_ = std::make_unique<frmKUSB>(state_, *device_, *buffers_);
     kusb_->setTrigger(trigger_);
     kusb_->setShowSimulator([this](bool show) { simulator().ShowSim(show); });
+    // The front, not the board's window, keeps a capture going: it runs without windows too.
+    kusb_->setServiceRequest([this](bool on) {
+        if (on)
+            loop_->startTicks(kServiceIntervalMs, [this] { service(); });
+        else
+            loop_->stopTicks();
+    });
     if (views_) kusb_->setView(views_->createKusbView(*kusb_));
     name = kusb_->FindBoard();
     if (kusb_->BoardAvailable()) {
         DAQTargetType = 1;
         return name;
     }
+    loop_->stopTicks();
     kusb_.reset();  // no board: the board window is unloaded
     DAQTargetType = 0;
     return "Simulator";

@@ -12,6 +12,7 @@
 #include "acquisition/AcquisitionViews.h"
 #include "acquisition/BufferLibrary.h"
 #include "acquisition/DaqDevice.h"
+#include "acquisition/EventLoop.h"
 #include "acquisition/Signal.h"
 #include "acquisition/TriggerCheck.h"
 #include "acquisition/frmKUSB.h"
@@ -35,6 +36,12 @@ public:
 
     // Wiring (the program at start-up, tests with fakes).
     void setViews(acq::AcquisitionViews* views) { views_ = views; }
+    // The loop whose tick drives a board capture and that waiting pages turn (the program:
+    // the toolkit's; by default a PlainEventLoop).
+    void setEventLoop(std::unique_ptr<acq::EventLoop> loop);
+    acq::EventLoop& eventLoop() { return *loop_; }
+    // What the tick does while a board capture runs: the board takes the samples due.
+    void service();
     void setPages(acq::AcquisitionPages* pages);
     // The drop page's software trigger for board captures (null: trigger at once).
     void setTrigger(TriggerCheck* trigger);
@@ -86,6 +93,7 @@ private:
     acq::AcquisitionViews* views_ = nullptr;
     acq::AcquisitionPages* pages_ = nullptr;
     TriggerCheck* trigger_ = nullptr;
+    std::unique_ptr<acq::EventLoop> loop_;
     std::unique_ptr<frmKUSB> kusb_;
     std::unique_ptr<frmSimulator> simulator_;
     AcquisitionBoard* bound_ = nullptr;

@@ -228,28 +228,29 @@ void frmKUSB::StartAcq() {
         device_.setChannelType(mvarCurrentChannelType);
         device_.config();
         device_.start();
-        if (view_) view_->setCaptureActive(true);
+        if (serviceRequest_) serviceRequest_(true);
     } catch (const acq::AcqError& e) {
-        showAutomationError(e);
-        if (e.number() == kAutomationError) {
-            try {
-                device_.clearError();
-            } catch (const acq::AcqError&) {
-            }
-        }
-        failCapture(e);
+        failCapture(e, e.number() == kAutomationError);
     }
 }
 
-void frmKUSB::showAutomationError(const acq::AcqError& e) {
+void frmKUSB::showAutomationError(const std::string& report) {
     plat::MessageBoxRequest box;
     box.title = "OLE Automation Error";
-    box.text = errorReport(e);
+    box.text = report;
     box.buttons = plat::vbOKOnly;
     plat::MsgBox(box);
 }
 
-void frmKUSB::failCapture(const acq::AcqError& e) {
+void frmKUSB::failCapture(const acq::AcqError& e, bool clearAutomationError) {
+    // The report tells the driver's state at the failure, before the stop changes it.
+    const std::string report = errorReport(e);
+    if (clearAutomationError) {
+        try {
+            device_.clearError();
+        } catch (const acq::AcqError&) {
+        }
+    }
     StopAcq();
     // The ring of a failed capture is not a block.
     filledBuffers_ = 0;
@@ -257,6 +258,7 @@ void frmKUSB::failCapture(const acq::AcqError& e) {
     CaptureFailed = true;
     CaptureError = e.description();
     state_.StopRequested = true;
+    showAutomationError(report);
     AcquisitionFailed.raise(CaptureError);
 }
 
@@ -265,7 +267,6 @@ void frmKUSB::service() {
     try {
         device_.service();
     } catch (const acq::AcqError& e) {
-        showAutomationError(e);
         failCapture(e);
     }
 }
@@ -276,7 +277,6 @@ void frmKUSB::BufferDone() {
         handleBuffer();
     } catch (const acq::AcqError& e) {
         // A buffer that cannot be handled ends the capture; the page stops waiting.
-        showAutomationError(e);
         failCapture(e);
     }
 }
@@ -409,8 +409,8 @@ void frmKUSB::StopAcq() {
 
     if (view_) {
         view_->setMarker(true, view_->plotLength() - postTriggerSamples_, kMarkerBlue);
-        view_->setCaptureActive(false);
     }
+    if (serviceRequest_) serviceRequest_(false);
     if (filledBuffers_ < kRingSize)
         logLine("Only " + std::to_string(filledBuffers_) + " buffers out of " + std::to_string(kRingSize) +
                 " was filled.");

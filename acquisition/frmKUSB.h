@@ -7,9 +7,9 @@
 // is set and AcquisitionComplete is raised. GetResultsVolts returns the ring, oldest
 // buffer first, in volts.
 //
-// Qt-free: the window "DAQ - KUSB" (acquisition/qt) shows the state through KusbView and
-// calls service() while a capture runs, so that a device without events of its own
-// (the emulated board) can produce its samples.
+// Qt-free: the window "DAQ - KUSB" (acquisition/qt) shows the state through KusbView; the
+// acquisition front calls service() while a capture runs, so that a device without events
+// of its own (the emulated board) can produce its samples, with or without the window.
 #include "acquisition/AcquisitionBoard.h"
 #include "acquisition/AcquisitionViews.h"
 #include "acquisition/CodeToVolts.h"
@@ -45,6 +45,9 @@ public:
     void setTrigger(TriggerCheck* trigger) { trigger_ = trigger; }
     // Shows or hides the simulator window (ShowKUSB in review mode).
     void setShowSimulator(std::function<void(bool)> show) { showSimulator_ = std::move(show); }
+    // Told true when a capture starts and false when it stops: while true, service() must
+    // be called regularly (the acquisition front's tick).
+    void setServiceRequest(std::function<void(bool)> request) { serviceRequest_ = std::move(request); }
 
     // AcquisitionBoard
     std::string BoardName() const override { return mvarBoardName; }
@@ -99,9 +102,11 @@ private:
     void StartAcq();
     void BufferDone();
     void handleBuffer();
-    void failCapture(const acq::AcqError& e);
+    // Ends a failed capture, then shows its "OLE Automation Error" box: a buffer event that
+    // arrives while the box is open finds no capture and shows no second box.
+    void failCapture(const acq::AcqError& e, bool clearAutomationError = false);
     std::string errorReport(const acq::AcqError& e);
-    void showAutomationError(const acq::AcqError& e);  // the "OLE Automation Error" box
+    void showAutomationError(const std::string& report);
     void logLine(const std::string& text);
     void logAppend(const std::string& text);
     void logStepError(const acq::AcqError& e);
@@ -113,6 +118,7 @@ private:
     std::unique_ptr<acq::KusbView> view_;
     TriggerCheck* trigger_ = nullptr;
     std::function<void(bool)> showSimulator_;
+    std::function<void(bool)> serviceRequest_;
 
     // The ring of the last buffers: A/D codes, and how many samples each row holds.
     std::array<std::array<std::uint32_t, kSamplesPerBuffer>, kRingSize> bufferRing_{};

@@ -104,8 +104,23 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages) {
     return true;
 }
 
-void StartNewCal(CalibState& state, pages::Pages& pages) {
-    if (!CheckPrerequisites(state, pages)) return;
+void ReportUnreadableCenterConfig(const std::string& file, const std::string& reason) {
+    plat::MessageBoxRequest box;
+    box.text = "The center configuration could not be read:\r\n" + (file.empty() ? "" : file + "\r\n") + reason;
+    box.buttons = plat::vbOKOnly;
+    box.icon = plat::vbCritical;
+    plat::MsgBox(box);
+}
+
+bool StartNewCal(CalibState& state, pages::Pages& pages) {
+    try {
+        if (!CheckPrerequisites(state, pages)) return false;
+    } catch (const std::exception& e) {
+        // A center configuration that cannot be read must not pass for a good one: nothing
+        // of the new calibration is begun.
+        ReportUnreadableCenterConfig("", e.what());
+        return false;
+    }
 
     state.SetupPending = true;
     if (state.InterimOpen) {
@@ -146,6 +161,7 @@ void StartNewCal(CalibState& state, pages::Pages& pages) {
     state.CurrentProcStep = StepCode::SetupNewCalibration;
     if (pages.header) pages.header->SetProcedureName("");
     if (pages.master) pages.master->SetSetupMenuEnabled(true);
+    return true;
 }
 
 void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages) {

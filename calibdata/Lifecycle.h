@@ -36,8 +36,14 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
 bool CheckPrerequisites(CalibState& state, pages::Pages& pages);
 
 // Begins a new calibration under the first free interim name of today and opens the setup
-// page at the calibration center section. Does nothing more when the program is ending.
-void StartNewCal(CalibState& state, pages::Pages& pages);
+// page at the calibration center section. Returns whether it did: false when the program
+// is ending or the center configuration could not be read (then reported to the operator,
+// and nothing of a new calibration is begun); the caller must then stop.
+bool StartNewCal(CalibState& state, pages::Pages& pages);
+
+// Tells the operator that a center configuration could not be read: the file (when the
+// caller knows it) and why (error icon, OK).
+void ReportUnreadableCenterConfig(const std::string& file, const std::string& reason);
 
 // Prepares the pages for a calibration continued from its interim file; called before and
 // again after RestoreInterimCal. Errors of the prerequisite check are ignored.

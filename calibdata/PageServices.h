@@ -4,11 +4,14 @@
 // prerequisite and flip-calibration pages, the drop pages, the FWD data and review pages,
 // the relative calibration pages, the results page, and the shell's own main menu, start
 // page and main window. Each page implements its interface; the program wires the real
-// pages into one `Pages` registry at start-up and tests wire recording fakes.
+// pages into one `Pages` registry at start-up and tests wire recording fakes. No interface
+// has a do-nothing default: a page that forgets an operation does not compile (the
+// do-nothing and recording versions for tests are in tests/support).
 //
 // Colours are classic colour numbers (&HBBGGRR) so that this layer stays free of Qt.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class PDDXFile;
 
@@ -45,12 +48,12 @@ public:
     virtual void txtSimDataLocation_validate() = 0;
 
     // Controls the lower layers read or set.
-    virtual void SetSimulationRowVisible(bool visible) = 0;   // Label2(4), txtSimDataLocation, cmdBrowse
+    virtual void SetSimulationRowVisible(bool visible) = 0;   // Label2_4, txtSimDataLocation, cmdBrowse
     virtual std::string SimDataLocation() const = 0;          // txtSimDataLocation
     virtual void SetSimDataLocation(const std::string& folder) = 0;
     virtual std::string FWDDataFolder() const = 0;            // txtFWDDataFolder
-    virtual void SetFWDDataFolder(const std::string& /*folder*/) {}  // txtFWDDataFolder
-    virtual void SetAutoPrintOption(int item) = 0;            // optAutoPrint(item) chosen: runs its click handler
+    virtual void SetFWDDataFolder(const std::string& folder) = 0;  // txtFWDDataFolder
+    virtual void SetAutoPrintOption(int item) = 0;            // optAutoPrint_<item> chosen: runs its click handler
     virtual Colour GeneralSectionColour() const = 0;          // optGeneral background
     virtual void SetSectionColours(Colour colour) = 0;        // optGeneral, optFWD, optCalCenter, optDataAcq
     virtual void SetNumHeightsIndex(int listIndex) = 0;       // cboNumHeights
@@ -62,12 +65,12 @@ public:
     virtual void SetReadCalCenterVisible(bool visible) = 0;   // cmdReadCalCenter
     virtual void SetWriteCalCenterVisible(bool visible) = 0;  // cmdWriteCalCenter
     virtual void ShowCalCenterFrame() = 0;                    // fraCalCenter to the front
-    // Controls that starting a calibration sets. A fake that does not care leaves them.
-    virtual void SelectCalCenterOption() {}                             // optCalCenter chosen (no click handler)
-    virtual void SetGeneralOptionVisible(bool /*visible*/) {}           // optGeneral
-    virtual void SetFWDOptionVisible(bool /*visible*/) {}               // optFWD
-    virtual void SetApproveOrvaneCenterVisible(bool /*visible*/) {}     // cmdApproveOrvaneCenter
-    virtual void SetNumHeightsColour(Colour /*colour*/) {}              // cboNumHeights background
+    // Controls that starting a calibration sets.
+    virtual void SelectCalCenterOption() = 0;                        // optCalCenter chosen (no click handler)
+    virtual void SetGeneralOptionVisible(bool visible) = 0;          // optGeneral
+    virtual void SetFWDOptionVisible(bool visible) = 0;              // optFWD
+    virtual void SetApproveOrvaneCenterVisible(bool visible) = 0;    // cmdApproveOrvaneCenter
+    virtual void SetNumHeightsColour(Colour colour) = 0;             // cboNumHeights background
 };
 
 // The prerequisite checklist (frmPrerequisites).
@@ -128,7 +131,7 @@ public:
     virtual void Start() = 0;
     virtual void SetupMonthly() = 0;
     virtual void SetupGeophone() = 0;
-    virtual void SetAutoPrintOption(int item) = 0;  // optAutoPrint(item) chosen
+    virtual void SetAutoPrintOption(int item) = 0;  // optAutoPrint_<item> chosen
 };
 
 // The field relative results (frmRelResults).
@@ -157,9 +160,9 @@ public:
     virtual void SetSummaryOptionColour(Colour colour) = 0;   // optSummary background
     virtual void SelectAccelOption() = 0;                     // optAccel chosen (runs optAccel_Click)
     virtual void SetCommentText(const std::string& text) = 0; // txtComment
-    // Backgrounds that continuing a calibration reads (the window background when not kept).
-    virtual Colour LoadCellOptionColour() const { return ColourWindowBackground; }  // optLoadCell
-    virtual Colour RefOptionColour() const { return ColourWindowBackground; }       // optRef
+    // Backgrounds that continuing a calibration reads.
+    virtual Colour LoadCellOptionColour() const = 0;  // optLoadCell
+    virtual Colour RefOptionColour() const = 0;       // optRef
 };
 
 // The accelerometer routines of the setup subsystem: whether the daily flip calibration
@@ -206,16 +209,16 @@ public:
     virtual void SetRefCalDefAccelEnabled(bool enabled) = 0;  // cmdRefCalDefAccel
     virtual void SetRefCalDefAccelColour(Colour colour) = 0;
     // Further controls that starting, continuing or restoring a calibration and the field
-    // relative pages set. A fake that does not care leaves them as they are.
-    virtual void SetStatusFrameVisible(bool /*visible*/) {}      // fraStatus
-    virtual void SetAnnualFrameVisible(bool /*visible*/) {}      // fraAnnual
-    virtual void SetReferenceFrameVisible(bool /*visible*/) {}   // fraReference
-    virtual void SetMonthlyFrameVisible(bool /*visible*/) {}     // fraMonthly
-    virtual void SetRelativeCalEnabled(bool /*enabled*/) {}      // cmdRelativeCal
-    virtual void SetCalAccelerometerColour(Colour /*colour*/) {} // cmdCalAccelerometer background
-    virtual void SetFWDDocColour(Colour /*colour*/) {}           // cmdFWDDoc background
-    // cmdCalAccelerometer background as last set (the window background when not kept).
-    virtual Colour CalAccelerometerColour() const { return ColourWindowBackground; }
+    // relative pages set.
+    virtual void SetStatusFrameVisible(bool visible) = 0;      // fraStatus
+    virtual void SetAnnualFrameVisible(bool visible) = 0;      // fraAnnual
+    virtual void SetReferenceFrameVisible(bool visible) = 0;   // fraReference
+    virtual void SetMonthlyFrameVisible(bool visible) = 0;     // fraMonthly
+    virtual void SetRelativeCalEnabled(bool enabled) = 0;      // cmdRelativeCal
+    virtual void SetCalAccelerometerColour(Colour colour) = 0; // cmdCalAccelerometer background
+    virtual void SetFWDDocColour(Colour colour) = 0;           // cmdFWDDoc background
+    // cmdCalAccelerometer background as last set.
+    virtual Colour CalAccelerometerColour() const = 0;
 };
 
 // The start page (frmAbout).
@@ -223,12 +226,12 @@ class StartPage : public Page {
 public:
     virtual void cmdRelativeCal_Click() = 0;
     // What start-up sets: the "Review Mode" label and the start button's caption, the
-    // Open and Delete buttons, the update button. A fake that does not care leaves them.
-    virtual void SetReviewMode(bool /*reviewMode*/) {}
-    virtual void SetInterimButtonsEnabled(bool /*enabled*/) {}  // cmdOpenInterimCal, cmdDeleteInterim
-    virtual void SetReadCalCenterEnabled(bool /*enabled*/) {}   // cmdReadCalCenterA
+    // Open and Delete buttons, the update button.
+    virtual void SetReviewMode(bool reviewMode) = 0;
+    virtual void SetInterimButtonsEnabled(bool enabled) = 0;  // cmdOpenInterimCal, cmdDeleteInterim
+    virtual void SetReadCalCenterEnabled(bool enabled) = 0;   // cmdReadCalCenterA
     // Hides the two operation frames and shows them again after the interval.
-    virtual void HideOperationsForAWhile(int /*intervalMs*/) {}
+    virtual void HideOperationsForAWhile(int intervalMs) = 0;
 };
 
 // The main window (frmMaster): menu items other layers switch.
@@ -241,11 +244,12 @@ public:
     virtual void SetCaption(const std::string& caption) = 0;
     // Closes the acquisition windows and the main window with every page, without the
     // close question: the program ends. Called once the operator agreed to quit.
-    virtual void EndProgram() {}
+    virtual void EndProgram() = 0;
 };
 
-// The registry the program fills at start-up. A null member means "no such page" (tests
-// wire only what they use); callers check before use.
+// The registry the program fills at start-up, where every member must be wired (see
+// UnwiredRoles). Tests may leave members null to wire only what they use; callers check
+// before use.
 struct Pages {
     SetupPage* setup = nullptr;
     PrerequisitesPage* prerequisites = nullptr;
@@ -269,5 +273,36 @@ struct Pages {
     AccelCheck* accel = nullptr;      // the setup subsystem's accelerometer routines
     HeaderValues* header = nullptr;   // the page headers' shared values
 };
+
+// The members of a registry that are not wired, by name ("setup", "accel", ...). The
+// program checks at start-up that there are none.
+inline std::vector<std::string> UnwiredRoles(const Pages& p) {
+    std::vector<std::string> missing;
+    auto check = [&missing](const void* wired, const char* role) {
+        if (!wired) missing.emplace_back(role);
+    };
+    check(p.setup, "setup");
+    check(p.prerequisites, "prerequisites");
+    check(p.flipCalibration, "flipCalibration");
+    check(p.trialDriver, "trialDriver");
+    check(p.drop, "drop");
+    check(p.trigger, "trigger");
+    check(p.fwdData, "fwdData");
+    check(p.refReview, "refReview");
+    check(p.relative, "relative");
+    check(p.relResults, "relResults");
+    check(p.centerRelative, "centerRelative");
+    check(p.results, "results");
+    check(p.regressionPlot, "regressionPlot");
+    check(p.report, "report");
+    check(p.centerRelPlot, "centerRelPlot");
+    check(p.showFile, "showFile");
+    check(p.mainMenu, "mainMenu");
+    check(p.about, "about");
+    check(p.master, "master");
+    check(p.accel, "accel");
+    check(p.header, "header");
+    return missing;
+}
 
 }  // namespace pages

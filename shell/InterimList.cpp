@@ -1,6 +1,7 @@
 #include "shell/InterimList.h"
 
 #include "calibdata/FileRoutines.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
@@ -163,6 +164,50 @@ std::string FolderOfFile(std::string_view path) {
     const std::size_t sep = path.find_last_of("\\/");
     if (sep == std::string_view::npos) return {};
     return std::string(path.substr(0, sep + 1));
+}
+
+FolderSnapshot::FolderSnapshot(fs::path folder) : folder_(std::move(folder)) {
+    std::error_code ec;
+    existed_ = fs::symlink_status(folder_, ec).type() == fs::file_type::directory;
+    if (!existed_) return;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        names_.push_back(name);
+        std::error_code sec;
+        if (it->symlink_status(sec).type() != fs::file_type::regular) continue;
+        const std::uintmax_t size = it->file_size(sec);
+        if (sec || size > kMaxKeptBytes) continue;
+        try {
+            kept_.emplace_back(name, plat::readFileBytes(it->path()));
+        } catch (const std::exception&) {
+            // Not readable now: it cannot be put back either.
+        }
+    }
+    std::sort(names_.begin(), names_.end());
+}
+
+void FolderSnapshot::Undo() const {
+    std::error_code ec;
+    if (fs::symlink_status(folder_, ec).type() != fs::file_type::directory) return;
+    std::vector<fs::path> added;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code sec;
+        if (std::binary_search(names_.begin(), names_.end(), name)) continue;
+        if (it->symlink_status(sec).type() == fs::file_type::regular) added.push_back(it->path());
+    }
+    for (const fs::path& p : added) fs::remove(p, ec);
+    for (const auto& [name, bytes] : kept_) {
+        const fs::path p = folder_ / name;
+        std::error_code sec;
+        if (fs::symlink_status(p, sec).type() != fs::file_type::regular) continue;
+        try {
+            if (plat::readFileBytes(p) != bytes) plat::writeFileAtomic(p, bytes);
+        } catch (const std::exception&) {
+            // What cannot be put back stays as it is.
+        }
+    }
+    if (!existed_) fs::remove(folder_, ec);  // only when empty again
 }
 
 }  // namespace shell

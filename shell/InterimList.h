@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -85,6 +86,24 @@ struct InterimDeletion {
 // folder itself. A name that is not one plain entry name deletes nothing. A failure on the
 // file skips the folder.
 InterimDeletion DeleteInterimCalibration(const std::filesystem::path& programFolder, const std::string& fileName);
+
+// What a calibration's folder held before an operation that may stop half-way (opening an
+// interim calibration): whether it existed, the names in it, and the bytes of its files of
+// up to kMaxKeptBytes. Undo() removes the regular files that were not there, puts back the
+// kept bytes of files that changed, and removes the folder when it was not there and is
+// empty again. Links are never followed; subfolders are left alone.
+class FolderSnapshot {
+public:
+    static constexpr std::uintmax_t kMaxKeptBytes = 1u << 20;
+    explicit FolderSnapshot(std::filesystem::path folder);
+    void Undo() const;
+
+private:
+    std::filesystem::path folder_;
+    bool existed_ = false;
+    std::vector<std::pair<std::string, std::string>> kept_;  // name, bytes
+    std::vector<std::string> names_;                          // every entry, sorted
+};
 
 // The folder of a chosen file with its trailing separator ("C:\Centers\A.ini" ->
 // "C:\Centers\", "/data/a.ini" -> "/data/"): everything up to the last "\" or "/". A name

@@ -5,6 +5,8 @@
 #include "platform/qt/QtText.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QThread>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,8 +73,6 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     layout->addLayout(row);
     connect(command1, &QPushButton::clicked, this, [this] { board_.Command1_Click(); });
 
-    service_.setInterval(10);
-    connect(&service_, &QTimer::timeout, this, [this] { board_.service(); });
     resize(560, 520);
     move(500 / 15, 500 / 15);  // 500 twips from the screen's left and top
 }
@@ -95,13 +95,6 @@ void KusbWindow::setLog(const std::string& log) {
 void KusbWindow::plotBuffer(std::span<const float> samples) { dtpGraph_->setBuffer(samples); }
 
 void KusbWindow::setMarker(bool on, int position, std::uint32_t rgb) { dtpGraph_->setMarker(on, position, fromBgr(rgb)); }
-
-void KusbWindow::setCaptureActive(bool active) {
-    if (active)
-        service_.start();
-    else
-        service_.stop();
-}
 
 void KusbWindow::closeEvent(QCloseEvent* event) {
     // Closing the monitor ends a running capture; the window itself lives on.
@@ -156,6 +149,29 @@ void SimulatorWindow::setTimerEnabled(bool enabled) {
         timer1_.start();
     else
         timer1_.stop();
+}
+
+// ---- Event loop ---------------------------------------------------------------------------
+
+QtEventLoop::QtEventLoop() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (auto tick = tick_) tick();
+    });
+}
+
+void QtEventLoop::startTicks(int intervalMs, std::function<void()> tick) {
+    tick_ = std::move(tick);
+    timer_.start(intervalMs);
+}
+
+void QtEventLoop::stopTicks() {
+    timer_.stop();
+    tick_ = nullptr;
+}
+
+void QtEventLoop::processEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(1);  // a waiting page does not keep a processor busy
 }
 
 // ---- Factory ------------------------------------------------------------------------------

@@ -1,12 +1,12 @@
 #pragma once
 // The two acquisition windows, separate top-level windows (not pages):
 //  - KusbWindow, "DAQ - KUSB": the board's monitor (plot of each filled buffer with the
-//    trigger marker, queue sizes, status line, log); while a capture runs its timer calls
-//    frmKUSB::service();
+//    trigger marker, queue sizes, status line, log);
 //  - SimulatorWindow, "DAQ Simulation": the strip chart of the simulator's playback and
 //    the name of the file played; its 5 ms timer drives the playback.
 // QtAcquisitionViews creates them for the acquisition front (frmDAQ::setViews).
 #include "acquisition/AcquisitionViews.h"
+#include "acquisition/EventLoop.h"
 #include "acquisition/qt/StripChart.h"
 
 #include <QLabel>
@@ -33,9 +33,6 @@ public:
     void plotBuffer(std::span<const float> samples) override;
     int plotLength() const override { return dtpGraph_->xLength(); }
     void setMarker(bool on, int position, std::uint32_t rgb) override;
-    void setCaptureActive(bool active) override;
-
-    QTimer* serviceTimer() { return &service_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,7 +47,6 @@ private:
     QLabel* lblQueDone2_;
     QLabel* label1_;
     QPlainTextEdit* txtLog_;
-    QTimer service_;
 };
 
 class SimulatorWindow : public QWidget, public SimulatorView {
@@ -71,6 +67,21 @@ private:
     StripChart* dtpGraph_;
     QLineEdit* txtFilename_;
     QTimer timer1_;
+};
+
+// The Qt event loop for the acquisition front: a QTimer for its tick, and a turn of the
+// application's loop for a waiting page.
+class QtEventLoop : public EventLoop {
+public:
+    QtEventLoop();
+    void startTicks(int intervalMs, std::function<void()> tick) override;
+    void stopTicks() override;
+    bool ticking() const override { return timer_.isActive(); }
+    void processEvents() override;
+
+private:
+    QTimer timer_;
+    std::function<void()> tick_;
 };
 
 class QtAcquisitionViews : public AcquisitionViews {

@@ -1,7 +1,9 @@
 #include "platform/qt/Colors.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -40,7 +42,9 @@ std::uint32_t backColor(const QWidget* widget) {
     if (stored.isValid()) return stored.toUInt();
     const bool button = qobject_cast<const QAbstractButton*>(widget) != nullptr &&
                         !widget->inherits("QCheckBox") && !widget->inherits("QRadioButton");
-    const QColor c = widget->palette().color(button ? QPalette::Button : QPalette::Window);
+    const bool textBox = qobject_cast<const QLineEdit*>(widget) != nullptr ||
+                         qobject_cast<const QAbstractScrollArea*>(widget) != nullptr;
+    const QColor c = widget->palette().color(button ? QPalette::Button : textBox ? QPalette::Base : QPalette::Window);
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
 }
 
@@ -48,8 +52,10 @@ void setBackColor(QWidget* widget, std::uint32_t colour) {
     widget->setProperty(kBackColorProperty, QVariant::fromValue<uint>(colour));
     QPalette pal = widget->palette();
     const QColor c = basicColor(colour);
+    // Window for labels and frames, Button for buttons, Base for text boxes and lists.
     pal.setColor(QPalette::Window, c);
     pal.setColor(QPalette::Button, c);
+    pal.setColor(QPalette::Base, c);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }

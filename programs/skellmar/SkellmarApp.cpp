@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+#include <stdexcept>
 
 namespace skellmar {
 
@@ -63,6 +64,66 @@ public:
     }
     frmDAQ* daq = nullptr;
 };
+
+namespace {
+
+// A row of the page table whose page plays the given roles of the registry.
+template <class P, auto... Roles>
+PageRow row(const char* name) {
+    return {name, [](shell::ShellContext& ctx) -> shell::Page* { return new P(ctx); },
+            [](pages::Pages& registry, shell::Page* page) {
+                P* p = static_cast<P*>(page);
+                ((registry.*Roles = p), ...);
+            }};
+}
+
+}  // namespace
+
+const std::vector<PageRow>& PageTable() {
+    using R = pages::Pages;
+    static const std::vector<PageRow> table = {
+        row<shell::frmAbout, &R::about>("frmAbout"),
+        row<frmCenterRelative, &R::centerRelative>("frmCenterRelative"),
+        row<frmResults, &R::results>("frmResults"),
+        row<frmFlipCalibration, &R::flipCalibration>("frmFlipCalibration"),
+        row<frmRelResults, &R::relResults>("frmRelResults"),
+        row<frmRelative, &R::relative>("frmRelative"),
+        row<frmOrvane_AccelDrop, &R::drop>("frmOrvane_AccelDrop"),
+        row<frmOrvane_AccelTrigger, &R::trigger>("frmOrvane_AccelTrigger"),
+        row<frmSetup, &R::setup>("frmSetup"),
+        row<frmRefReview, &R::refReview>("frmRefReview"),
+        row<frmGetFWDData, &R::fwdData>("frmGetFWDData"),
+        row<frmOrvane_Accel, &R::trialDriver>("frmOrvane_Accel"),
+        row<shell::frmShowFile, &R::showFile>("frmShowFile"),
+        row<frmPrerequisites, &R::prerequisites>("frmPrerequisites"),
+        row<shell::frmMainMenu, &R::mainMenu>("frmMainMenu"),
+        row<frmRegressionPlot, &R::regressionPlot>("frmRegressionPlot"),
+        row<frmReport, &R::report>("frmReport"),
+        row<frmCenterRelPlot, &R::centerRelPlot>("frmCenterRelPlot"),
+    };
+    return table;
+}
+
+std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
+                                     pages::Pages& registry) {
+    std::vector<std::unique_ptr<shell::Page>> made;
+    for (const PageRow& r : table) {
+        made.emplace_back(r.make(ctx));
+        if (made.back()->objectName() != QLatin1String(r.name))
+            throw std::logic_error(std::string("The page table names a page \"") + r.name + "\" that is called \"" +
+                                   made.back()->objectName().toStdString() + "\".");
+        r.wire(registry, made.back().get());
+    }
+    const std::vector<std::string> missing = pages::UnwiredRoles(registry);
+    if (!missing.empty()) {
+        std::string names;
+        for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+        throw std::logic_error("The program has no page for: " + names + ".");
+    }
+    std::vector<shell::Page*> pages;
+    for (auto& p : made) pages.push_back(p.release());
+    return pages;
+}
 
 ProgramVersionInfo BuildVersion() {
     ProgramVersionInfo v;
@@ -105,6 +166,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     views_ = std::make_unique<acq::QtAcquisitionViews>();
     acqPages_ = std::make_unique<AcqPages>(pages_, clone_);
     daq_->setViews(views_.get());
+    daq_->setEventLoop(std::make_unique<acq::QtEventLoop>());
     daq_->setPages(acqPages_.get());
     boardStop_->daq = daq_.get();
     // Beside the front: the drop record the drop and trigger pages share, the software
@@ -118,48 +180,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     master_ = std::make_unique<shell::frmMaster>(ctx_);
     pages_.master = master_.get();
 
-    auto* about = new shell::frmAbout(ctx_);
-    auto* centerRelative = new frmCenterRelative(ctx_);
-    auto* results = new frmResults(ctx_);
-    auto* flip = new frmFlipCalibration(ctx_);
-    auto* relResults = new frmRelResults(ctx_);
-    auto* relative = new frmRelative(ctx_);
-    auto* drop = new frmOrvane_AccelDrop(ctx_);
-    auto* trigger = new frmOrvane_AccelTrigger(ctx_);
-    auto* setup = new frmSetup(ctx_);
-    auto* refReview = new frmRefReview(ctx_);
-    auto* fwdData = new frmGetFWDData(ctx_);
-    auto* trialDriver = new frmOrvane_Accel(ctx_);
-    auto* showFile = new shell::frmShowFile(ctx_);
-    auto* prerequisites = new frmPrerequisites(ctx_);
-    auto* mainMenu = new shell::frmMainMenu(ctx_);
-    auto* regressionPlot = new frmRegressionPlot(ctx_);
-    auto* report = new frmReport(ctx_);
-    auto* centerRelPlot = new frmCenterRelPlot(ctx_);
-
-    pages_.about = about;
-    pages_.centerRelative = centerRelative;
-    pages_.results = results;
-    pages_.flipCalibration = flip;
-    pages_.relResults = relResults;
-    pages_.relative = relative;
-    pages_.drop = drop;
-    pages_.trigger = trigger;
-    pages_.setup = setup;
-    pages_.refReview = refReview;
-    pages_.fwdData = fwdData;
-    pages_.trialDriver = trialDriver;
-    pages_.showFile = showFile;
-    pages_.prerequisites = prerequisites;
-    pages_.mainMenu = mainMenu;
-    pages_.regressionPlot = regressionPlot;
-    pages_.report = report;
-    pages_.centerRelPlot = centerRelPlot;
-
-    master_->LoadChildForms({about, centerRelative, results, flip, relResults, relative, drop, trigger, setup,
-                             refReview, fwdData, trialDriver, showFile, prerequisites, mainMenu, regressionPlot,
-                             report, centerRelPlot});
-
+    master_->LoadChildForms(BuildPages(PageTable(), ctx_, pages_));
     shell::RunStartup(*state_, pages_, clone_, *daq_);
 }
 
@@ -187,9 +208,15 @@ int Run(QApplication& app) {
     plat::installQtSeams(shell::HelpFileFor(folder).string());
     lifecycle::SetExecutableFolder(QCoreApplication::applicationDirPath().toStdString());
 
-    SkellmarApp program(folder);
-    program.master().setProgramEndHandler([] { QCoreApplication::quit(); });
-    return app.exec();
+    try {
+        SkellmarApp program(folder);
+        program.master().setProgramEndHandler([] { QCoreApplication::quit(); });
+        return app.exec();
+    } catch (const std::logic_error& e) {
+        // The program is built wrongly (a page missing): it cannot start.
+        std::fprintf(stderr, "Skellmar: %s\n", e.what());
+        return 1;
+    }
 }
 
 }  // namespace skellmar

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace acq {
 class QtAcquisitionViews;
@@ -25,7 +26,29 @@ namespace shell {
 class frmMaster;
 }
 
+namespace shell {
+class Page;
+}
+
 namespace skellmar {
+
+// One row of the program's page table: the page's name, how it is made, and how it is
+// wired into the registry of page interfaces under the roles it plays. The table's order is
+// the order in which the main window loads the pages.
+struct PageRow {
+    const char* name;
+    shell::Page* (*make)(shell::ShellContext& ctx);
+    void (*wire)(pages::Pages& registry, shell::Page* page);
+};
+
+// The program's eighteen pages.
+const std::vector<PageRow>& PageTable();
+
+// Makes the table's pages in order and wires their roles into the registry. Every role of
+// the registry that is still unwired afterwards is an error naming it (std::logic_error),
+// as is a page whose name is not the table's; no page is then left behind.
+std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
+                                     pages::Pages& registry);
 
 class SkellmarApp {
 public:

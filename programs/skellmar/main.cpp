@@ -1,9 +1,9 @@
 // The calibration program: builds its objects, wires them and runs.
 #include "programs/skellmar/SkellmarApp.h"
-
-#include <QApplication>
+#include "shell/qt/ExceptionBarrier.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // No exception ends the program: the application shows any that reaches the event loop.
+    shell::GuardedApplication app(argc, argv);
     return skellmar::Run(app);
 }

@@ -18,9 +18,9 @@ frmRelative::frmRelative(shell::ShellContext& ctx, QWidget* parent)
     cboManufacturer_ = addControl<QComboBox>("cboManufacturer", 600, 1600, 3000, 375, "WCXYD");
     grdSensors_ = addControl<QTableWidget>("grdSensors", 600, 2200, 10800, 3600, "WCXYD");
     auto* fraAutoPrint = addControl<QGroupBox>("fraAutoPrint", 600, 6000, 4000, 900, "WCXYD");
-    optAutoPrint_[0] = addControl<QRadioButton>("optAutoPrint_0", 120, 300, 1800, 375, "WCXYD", fraAutoPrint,
+    optAutoPrint_[0] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", 0).c_str(), 120, 300, 1800, 375, "WCXYD", fraAutoPrint,
                                                 QStringLiteral("Auto Print ON"));
-    optAutoPrint_[1] = addControl<QRadioButton>("optAutoPrint_1", 2000, 300, 1800, 375, "WCXYD", fraAutoPrint,
+    optAutoPrint_[1] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", 1).c_str(), 2000, 300, 1800, 375, "WCXYD", fraAutoPrint,
                                                 QStringLiteral("Auto Print OFF"));
     cmdNext_ = addControl<QPushButton>("cmdNext", 9600, 7500, 1800, 450, "WCXYD", nullptr, QStringLiteral("&Next"));
     connect(optAutoPrint_[0], &QRadioButton::clicked, this, [this] { state().AutoPrint = true; });

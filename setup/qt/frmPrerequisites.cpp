@@ -10,8 +10,8 @@ frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, QWidget* parent)
     addControl<QLabel>("lblStandIn", 600, 1100, 10800, 300, "WCXYD", nullptr,
                        QStringLiteral("Prerequisites (stand-in until the checklist page is built)"));
     for (int k = 0; k < 8; ++k) {
-        const QByteArray name = "Check_" + QByteArray::number(k);
-        Check_[k] = addControl<QCheckBox>(name.constData(), 600, 1600 + 500 * k, 9000, 375, "WCXYD", nullptr,
+        const std::string name = shell::ArrayControlName("Check", k);
+        Check_[k] = addControl<QCheckBox>(name.c_str(), 600, 1600 + 500 * k, 9000, 375, "WCXYD", nullptr,
                                           QStringLiteral("Item %1").arg(k + 1));
     }
 }

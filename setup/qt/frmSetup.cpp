@@ -56,14 +56,14 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
                                                 QStringLiteral("Read FWD Config"));
     addControl<QLabel>("lblFWDDataFolder", 600, 5200, 2800, 300, "WCXYD", nullptr, QStringLiteral("FWD Data Folder"));
     txtFWDDataFolder_ = addControl<QLineEdit>("txtFWDDataFolder", 3500, 5200, 7000, 375, "WCXYD");
-    simLabel_ = addControl<QLabel>("Label2_4", 600, 5700, 2800, 300, "WCXYD", nullptr,
+    simLabel_ = addControl<QLabel>(shell::ArrayControlName("Label2", 4).c_str(), 600, 5700, 2800, 300, "WCXYD", nullptr,
                                    QStringLiteral("Location of Simulation Files"));
     txtSimDataLocation_ = addControl<QLineEdit>("txtSimDataLocation", 3500, 5700, 6000, 375, "WCXYD");
     cmdBrowse_ = addControl<QPushButton>("cmdBrowse", 9600, 5700, 900, 375, "WCXYD", nullptr, QStringLiteral("..."));
     auto* fraAutoPrint = addControl<QGroupBox>("fraAutoPrint", 600, 6200, 4000, 900, "WCXYD");
-    optAutoPrint_[0] = addControl<QRadioButton>("optAutoPrint_0", 120, 300, 1800, 375, "WCXYD", fraAutoPrint,
+    optAutoPrint_[0] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", 0).c_str(), 120, 300, 1800, 375, "WCXYD", fraAutoPrint,
                                                 QStringLiteral("Auto Print ON"));
-    optAutoPrint_[1] = addControl<QRadioButton>("optAutoPrint_1", 2000, 300, 1800, 375, "WCXYD", fraAutoPrint,
+    optAutoPrint_[1] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", 1).c_str(), 2000, 300, 1800, 375, "WCXYD", fraAutoPrint,
                                                 QStringLiteral("Auto Print OFF"));
     txtComment_ = addControl<QLineEdit>("txtComment", 600, 7300, 10800, 375, "WCXYD");
 
@@ -89,7 +89,7 @@ void frmSetup::cmdReadCalCenter_Click() {
     CalibState& s = state();
     pages::Pages& pg = context().pages;
     if (!s.ReviewMode) {
-        if (ShowNumberedMessage(s, 101, plat::vbOKCancel, plat::vbQuestion) == plat::vbCancel) {
+        if (ShowNumberedMessage(s, 101, plat::vbOKCancel, plat::vbExclamation, plat::vbDefaultButton2) != plat::vbOK) {
             if (pg.about) pg.about->BringToFront();
             return;
         }
@@ -103,6 +103,7 @@ void frmSetup::cmdReadCalCenter_Click() {
     plat::FileDialogRequest req;
     req.title = "Open";
     req.filter = "FWD Cal. Center Files|*.ini";
+    req.initialDir = s.ProgramFolder.string();
     req.mustExist = true;
     const auto chosen = plat::seams().fileDialog->open(req);
     if (!chosen || chosen->empty()) {
@@ -110,9 +111,21 @@ void frmSetup::cmdReadCalCenter_Click() {
         return;
     }
     const fs::path file(*chosen);
-    s.LocationOfFWDDataTransfer = file.parent_path().string() + "/";
-    if (s.ReviewMode) StartNewCal(s, pg);
-    ReadCalCenterConfig(file.string());
+    try {
+        // A file that cannot be read begins nothing: it is tried before a review starts.
+        if (s.ReviewMode) {
+            CalibState scratch;
+            PDDXFile probe;
+            ReadPDDXFile(file.string(), probe, false, scratch);
+        }
+        s.LocationOfFWDDataTransfer = file.parent_path().string() + "/";
+        if (s.ReviewMode && !StartNewCal(s, pg)) return;
+        ReadCalCenterConfig(file.string());
+    } catch (const std::exception& e) {
+        ReportUnreadableCenterConfig(file.string(), e.what());
+        if (s.ReviewMode && pg.about) pg.about->BringToFront();
+        return;
+    }
     optCalCenter_Click();
 }
 

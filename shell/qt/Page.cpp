@@ -36,7 +36,6 @@ ctrlHeader* Page::addHeader(const std::string& pageTitle) {
 void Page::initControl(QWidget* w, const char* name, int left, int top, int width, int height, const char* tag) {
     w->setObjectName(QString::fromLatin1(name));
     w->setFont(defaultFont_);
-    if (auto* label = qobject_cast<QLabel*>(w)) label->setWordWrap(true);
     placeTwips(w, left, top, width, height);
     setTag(w, tag ? tag : "");
 }

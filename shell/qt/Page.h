@@ -6,7 +6,8 @@
 //
 // A new page derives from Page (or PageOf<Role> when it also implements its role of
 // calibdata/PageServices.h), creates its controls in its constructor with addControl and
-// the layout letters of each, and puts its load-time work in Form_Load.
+// the layout letters of each, and puts its load-time work in Form_Load. It connects its
+// handlers through Guarded() (shell/qt/ExceptionBarrier.h), so that no exception leaves one.
 // The meta-object compiler does not read the C++20 library headers these bring in.
 #ifndef Q_MOC_RUN
 #include "calibdata/PageServices.h"
@@ -19,12 +20,19 @@
 #include <QFont>
 #include <QWidget>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace shell {
 
 class ctrlHeader;
 class PageHost;
+
+// The name of item `index` of a control array: "Label2" and 4 give "Label2_4". Every
+// control of an array is created and looked up under such a name.
+inline std::string ArrayControlName(std::string_view name, int index) {
+    return std::string(name) + "_" + std::to_string(index);
+}
 
 class Page : public QWidget {
     Q_OBJECT
@@ -44,9 +52,10 @@ public:
 
     // Creates a control at a design position and size (twips) with its layout letters and
     // font (the page's default font when none is given). container: a frame of the page,
-    // or the page itself when nullptr. A QPushButton is made a CommandButton and a QLabel
-    // wraps its text, so that a caption longer than its control's width goes on to a
-    // further line instead of being cut.
+    // or the page itself when nullptr. A QPushButton is made a CommandButton, whose caption
+    // goes on to a further line when it is wider than the button. A label keeps its caption
+    // on one line (or on the lines its text breaks into); a page sets word wrap on the
+    // labels its design wraps.
     template <class W, class... Args>
     W* addControl(const char* name, int left, int top, int width, int height, const char* tag,
                   QWidget* container = nullptr, Args&&... args) {

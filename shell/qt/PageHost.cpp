@@ -4,6 +4,7 @@
 
 #include <QResizeEvent>
 #include <algorithm>
+#include <utility>
 
 namespace shell {
 
@@ -39,6 +40,11 @@ Page* PageHost::page(const QString& name) const {
 // mnemonics ("&Main Menu" is on every header), and an ambiguous mnemonic only moves the
 // focus instead of pressing the button. The focus moves first, so that hiding the page
 // it was on does not send it anywhere else.
+//
+// A page's Form_Activate may bring another page forward. That page's activation then waits
+// until the running one has returned, so activations never nest; a page that is no longer
+// in front when its turn comes is not activated, and frontPageChanged names only the page
+// that is in front once the activations are done.
 void PageHost::bringToFront(Page* page) {
     if (!page || page->host_ != this) return;
     page->show();
@@ -49,8 +55,24 @@ void PageHost::bringToFront(Page* page) {
     for (Page* p : pages_)
         if (p != page && !p->isHidden()) p->hide();
     if (!changed) return;
-    page->activate();
-    emit frontPageChanged(page);
+    pendingActivation_ = page;
+    if (activating_) return;
+
+    struct Running {
+        PageHost& host;
+        explicit Running(PageHost& h) : host(h) { host.activating_ = true; }
+        ~Running() {
+            host.activating_ = false;
+            host.pendingActivation_ = nullptr;
+        }
+    } running(*this);
+    Page* activated = nullptr;
+    while (Page* next = std::exchange(pendingActivation_, nullptr)) {
+        if (next != front_) continue;
+        next->activate();
+        activated = next;
+    }
+    if (activated && activated == front_) emit frontPageChanged(activated);
 }
 
 bool PageHost::bringToFront(const QString& name) {
@@ -77,6 +99,7 @@ void PageHost::forget(QObject* page) {
                                 [page](Page* p) { return static_cast<QObject*>(p) == page; }),
                  pages_.end());
     if (front_ && static_cast<QObject*>(front_) == page) front_ = nullptr;
+    if (pendingActivation_ && static_cast<QObject*>(pendingActivation_) == page) pendingActivation_ = nullptr;
 }
 
 }  // namespace shell

@@ -40,6 +40,8 @@ private:
 
     std::vector<Page*> pages_;
     Page* front_ = nullptr;
+    bool activating_ = false;            // a page's Form_Activate is running
+    Page* pendingActivation_ = nullptr;  // the page to activate when it has returned
 };
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/qt/QtLayout.h"
 
+#include <QLabel>
+
 #include "platform/qt/QtText.h"
 
 #include <cmath>
@@ -91,6 +93,11 @@ std::vector<std::shared_ptr<LayoutControl>> WidgetLayoutContainer::controls() {
     std::vector<std::shared_ptr<LayoutControl>> out;
     collect(root_, out);
     return out;
+}
+
+void FitLabelToText(QLabel* label) {
+    label->setProperty("AutoSize", true);
+    label->resize(label->sizeHint().width(), label->height());
 }
 
 QFont designFont(const char* family, double points, bool bold) {

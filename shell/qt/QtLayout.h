@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
+
 namespace shell {
 
 using plat::kTwipsPerPixel;
@@ -29,6 +31,7 @@ bool isLayoutRoot(const QWidget* widget);
 class WidgetLayoutControl : public LayoutControl {
 public:
     explicit WidgetLayoutControl(QWidget* widget) : widget_(widget) {}
+    QWidget* widget() const { return widget_; }
     std::string tag() const override;
     double left() const override;
     double top() const override;
@@ -61,5 +64,10 @@ private:
 
 // A font as the page designs give it: a family and a size in points.
 QFont designFont(const char* family, double points, bool bold = false);
+
+// A label as wide as its text, as an auto-sizing label of the design is: its width follows
+// its caption after every change of the caption or of the layout. Marks the label with the
+// property "AutoSize".
+void FitLabelToText(QLabel* label);
 
 }  // namespace shell

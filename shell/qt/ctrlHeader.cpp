@@ -1,5 +1,7 @@
 #include "shell/qt/ctrlHeader.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "shell/qt/CommandButton.h"
 
 #include "platform/qt/Colors.h"
@@ -61,7 +63,7 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     lblProcedureName_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblFWDOwner_->hide();
     lblFWDName_->hide();
-    connect(cmdMainMenu_, &QPushButton::clicked, this, &ctrlHeader::cmdMainMenu_Click);
+    connect(cmdMainMenu_, &QPushButton::clicked, this, Guarded(this, &ctrlHeader::cmdMainMenu_Click));
 
     ctx_.clone.RegisterHeader(this);
     // The band records its design geometry at once, so that the page can place it at any
@@ -124,7 +126,7 @@ void ctrlHeader::refreshNameLabel() {
 }
 
 // The three labels on the left are as wide as their text.
-void ctrlHeader::fitToText(QLabel* label) { label->resize(label->sizeHint().width(), label->height()); }
+void ctrlHeader::fitToText(QLabel* label) { FitLabelToText(label); }
 
 void ctrlHeader::cmdMainMenu_Click() { MainMenuButtonClick(ctx_); }
 

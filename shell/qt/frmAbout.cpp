@@ -1,5 +1,7 @@
 #include "shell/qt/frmAbout.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "calibdata/CenterConfig.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/InterimCal.h"
@@ -16,6 +18,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTimer>
@@ -51,7 +55,7 @@ std::string versionText() {
 }
 
 constexpr const char* kAcknowledgement =
-    "Developed for the calibration centers\r\nof Falling Weight Deflectometers\r\nwith the support of their sponsors";
+    "For the calibration centers\r\nof Falling Weight Deflectometers\r\nand their sponsors";
 constexpr const char* kCredit = "Skellmar calibration software";
 constexpr const char* kToolTipBlocked = "No interim calibrations must be deleted or completed to enable this button.";
 constexpr const char* kToolTipFree = "Used to read in a new center calibration configuration file.";
@@ -65,11 +69,11 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
     image->setAutoFillBackground(true);
     plat::setBackColor(image, 0xE0D0B0);
 
-    lblTitle_ = addControl<QLabel>("Label2(0)", 3480, 0, 6135, 735, kTag, nullptr, QStringLiteral("Skellmar"));
+    lblTitle_ = addControl<QLabel>(ArrayControlName("Label2", 0).c_str(), 3480, 0, 6135, 735, kTag, nullptr, QStringLiteral("Skellmar"));
     lblTitle_->setFont(designFont("Arial Black", 27.75));
     setTextColour(lblTitle_, kDarkRed);
     lblTitle_->setAlignment(Qt::AlignCenter);
-    lblSubtitle_ = addControl<QLabel>("Label2(1)", 2280, 720, 9015, 375, kTag, nullptr,
+    lblSubtitle_ = addControl<QLabel>(ArrayControlName("Label2", 1).c_str(), 2280, 720, 9015, 375, kTag, nullptr,
                                       QStringLiteral("A program for calibration of Falling Weight Deflectometers"));
     lblSubtitle_->setFont(designFont("Arial Narrow", 15.75, true));
     setTextColour(lblSubtitle_, kDarkBlue);
@@ -101,7 +105,7 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
                                             QStringLiteral("Available Interim Calibrations"));
     styleFrame(fraInterimCals_);
     lblSelect_ = addControl<QLabel>(
-        "Label2(4)", 120, 240, 3735, 615, kTag, fraInterimCals_,
+        ArrayControlName("Label2", 4).c_str(), 120, 240, 3735, 615, kTag, fraInterimCals_,
         QStringLiteral("Select an interim calibration from the list. Then open or delete as applicable."));
     lblSelect_->setFont(designFont("Arial Narrow", 12));
     lblSelect_->setWordWrap(true);
@@ -119,11 +123,12 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
     grdInterim_->verticalHeader()->hide();
     fraInterimCals_->hide();
 
-    lblAcknowledgement_ = addControl<QLabel>("Label2(2)", 8160, 4200, 3015, 1815, kTag);
+    lblAcknowledgement_ = addControl<QLabel>(ArrayControlName("Label2", 2).c_str(), 8160, 4200, 3015, 1815, kTag);
     lblAcknowledgement_->setFont(designFont("Arial Narrow", 12, true));
     setTextColour(lblAcknowledgement_, kDarkBlue);
     lblAcknowledgement_->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblCredit_ = addControl<QLabel>("Label2(3)", 3840, 6240, 7335, 375, kTag, nullptr, plat::toQString(kCredit));
+    lblAcknowledgement_->setWordWrap(true);  // several lines in the design
+    lblCredit_ = addControl<QLabel>(ArrayControlName("Label2", 3).c_str(), 3840, 6240, 7335, 375, kTag, nullptr, plat::toQString(kCredit));
     lblCredit_->setFont(designFont("Arial Narrow", 14.25, true));
     setTextColour(lblCredit_, kDarkRed);
     lblCredit_->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -133,17 +138,17 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
     tmrShowTime_ = new QTimer(this);
     tmrShowTime_->setObjectName(QStringLiteral("tmrShowTime"));
     tmrShowTime_->setSingleShot(true);
-    connect(tmrShowTime_, &QTimer::timeout, this, [this] { tmrShowTime_Timer(); });
+    connect(tmrShowTime_, &QTimer::timeout, this, Guarded([this] { tmrShowTime_Timer(); }));
 
-    connect(grdInterim_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    connect(grdInterim_, &QTableWidget::cellClicked, this, Guarded([this](int row, int) {
         grdInterim_->setCurrentCell(row, 0);
         grdInterim_Click();
-    });
-    connect(cmdOpenInterimCal_, &QPushButton::clicked, this, &frmAbout::cmdOpenInterimCal_Click);
-    connect(cmdDeleteInterim_, &QPushButton::clicked, this, &frmAbout::cmdDeleteInterim_Click);
-    connect(cmdStartNewCal_, &QPushButton::clicked, this, &frmAbout::cmdStartNewCal_Click);
-    connect(cmdReadCalCenterA_, &QPushButton::clicked, this, &frmAbout::cmdReadCalCenterA_Click);
-    connect(cmdRelativeCal_, &QPushButton::clicked, this, [this] { cmdRelativeCal_Click(); });
+    }));
+    connect(cmdOpenInterimCal_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdOpenInterimCal_Click));
+    connect(cmdDeleteInterim_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdDeleteInterim_Click));
+    connect(cmdStartNewCal_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdStartNewCal_Click));
+    connect(cmdReadCalCenterA_, &QPushButton::clicked, this, Guarded(this, &frmAbout::cmdReadCalCenterA_Click));
+    connect(cmdRelativeCal_, &QPushButton::clicked, this, Guarded([this] { cmdRelativeCal_Click(); }));
 }
 
 frmAbout::~frmAbout() = default;
@@ -170,12 +175,10 @@ void frmAbout::FillInterimGrid() {
     QStringList labels;
     for (const std::string& h : headings) labels << plat::toQString(h);
     grdInterim_->setHorizontalHeaderLabels(labels);
-    const QFontMetrics fm(grdInterim_->horizontalHeader()->font());
-    for (int c = 0; c < grdInterim_->columnCount(); ++c) {
-        grdInterim_->setColumnWidth(c, fm.horizontalAdvance(labels[c]) + 8);
-        if (c > 0) grdInterim_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
-    }
+    for (int c = 1; c < grdInterim_->columnCount(); ++c)
+        grdInterim_->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
     selected_.clear();
+    fitInterimColumns();
     if (!s.InterimOpen) return;
 
     const std::vector<InterimRow> rows = ListInterimCalibrations(folder);
@@ -189,7 +192,44 @@ void frmAbout::FillInterimGrid() {
             grdInterim_->setItem(r, c, item);
         }
     }
+    fitInterimColumns();
     fraInterimCals_->show();
+}
+
+void frmAbout::resizeEvent(QResizeEvent* event) {
+    shell::Page::resizeEvent(event);  // the layout scales the list's font with the page
+    fitInterimColumns();
+}
+
+void frmAbout::fitInterimColumns() {
+    // Each column as wide as its heading and its cells in the list's present font, the rows
+    // as high as that font; what is left of the list's width goes to the columns in
+    // proportion, so the list is filled.
+    QHeaderView* header = grdInterim_->horizontalHeader();
+    header->setFont(grdInterim_->font());
+    const int columns = grdInterim_->columnCount();
+    std::vector<int> widths(std::size_t(columns), 0);
+    int total = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QAbstractItemView* view = grdInterim_;
+        widths[std::size_t(c)] = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
+        total += widths[std::size_t(c)];
+    }
+    const int room = grdInterim_->width() - 2 * grdInterim_->frameWidth() -
+                     (grdInterim_->verticalScrollBar()->isVisible() ? grdInterim_->verticalScrollBar()->width() : 0);
+    if (total > 0 && room > total) {
+        int extra = room - total;
+        for (int c = 0; c < columns; ++c) {
+            const int add = c + 1 == columns ? extra : (room - total) * widths[std::size_t(c)] / total;
+            widths[std::size_t(c)] += add;
+            extra -= add;
+        }
+    }
+    for (int c = 0; c < columns; ++c) grdInterim_->setColumnWidth(c, widths[std::size_t(c)]);
+    const QFontMetrics fm(grdInterim_->font());
+    grdInterim_->verticalHeader()->setMinimumSectionSize(1);
+    grdInterim_->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+    for (int r = 0; r < grdInterim_->rowCount(); ++r) grdInterim_->setRowHeight(r, fm.height() + 6);
 }
 
 void frmAbout::grdInterim_Click() {
@@ -235,6 +275,8 @@ void frmAbout::cmdOpenInterimCal_Click() {
     s.InterimFileName = selected_;
     s.InterimBaseName = InterimBaseNameOf(selected_);
     pages::Pages& p = context().pages;
+    // A restore that stops half-way must leave the calibration's folder as it found it.
+    const FolderSnapshot folderBefore(s.ProgramFolder / s.InterimBaseName);
     OpenInterimCalPrepare(s, p);
     if (s.ReviewMode) s.InterimCalRestored = true;
     if (p.setup) {
@@ -244,7 +286,33 @@ void frmAbout::cmdOpenInterimCal_Click() {
     if (p.mainMenu) p.mainMenu->SetStatusFrameVisible(true);
     s.SetupPending = false;
     RestoreInterimCal(s, p);
-    if (s.ErrMsgNumber != 304) OpenInterimCalPrepare(s, p);
+    if (s.ErrMsgNumber != 304) {
+        OpenInterimCalPrepare(s, p);
+        return;
+    }
+    folderBefore.Undo();
+    WithdrawFailedRestore();
+}
+
+void frmAbout::WithdrawFailedRestore() {
+    // Nothing the half-run restore read may start a step: the calibration was not continued.
+    CalibState& s = state();
+    pages::Pages& p = context().pages;
+    s.SetupDone = false;
+    s.CurrentProcedure = 0;
+    s.CurrentProcStep = 0;
+    if (p.mainMenu) {
+        p.mainMenu->SetCalLoadCellEnabled(false);
+        p.mainMenu->SetRefCalDefAccelEnabled(false);
+        p.mainMenu->SetRelativeCalEnabled(false);
+        p.mainMenu->SetStatusFrameVisible(false);
+    }
+    if (p.master) {
+        p.master->SetSetupMenuEnabled(false);
+        p.master->SetLoadCellMenuEnabled(false);
+        p.master->SetSensorsMenuEnabled(false);
+    }
+    BringToFront();
 }
 
 void frmAbout::cmdDeleteInterim_Click() {
@@ -292,7 +360,7 @@ void frmAbout::cmdStartNewCal_Click() {
         }
         return;
     }
-    StartNewCal(s, p);
+    if (!StartNewCal(s, p)) return;  // the program ends, or no calibration could begin
     if (p.setup) p.setup->SetReadCalCenterVisible(true);
 }
 
@@ -328,8 +396,7 @@ void frmAbout::cmdReadCalCenterA_Click() {
         }
     } catch (const std::exception& e) {
         // A configuration read only in part must not pass for a good one.
-        plat::MsgBox("The center configuration could not be read:\r\n" + *chosen + "\r\n" + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation);
+        ReportUnreadableCenterConfig(*chosen, e.what());
         if (s.ReviewMode) bringStartPageForward();
         return;
     }

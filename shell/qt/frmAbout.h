@@ -43,12 +43,16 @@ public slots:
 
 protected:
     void Form_Load() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FillInterimGrid();
     void tmrShowTime_Timer();
     void highlightRow(int row);
+    void fitInterimColumns();
     void bringStartPageForward();
+    // After a restore that failed (message 304): the start page in front, no step enabled.
+    void WithdrawFailedRestore();
 
     QLabel* lblTitle_;
     QLabel* lblSubtitle_;

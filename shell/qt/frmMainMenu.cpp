@@ -1,5 +1,7 @@
 #include "shell/qt/frmMainMenu.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "calibdata/Dispatcher.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/Seams.h"
@@ -81,7 +83,7 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     QPlainTextEdit** boxes[] = {&txtCertStatus_, &txtLoadCellStatus_, &txtSensorStatus_};
     const char* boxNames[] = {"txtCertStatus", "txtLoadCellStatus", "txtSensorStatus"};
     for (int i = 0; i < 3; ++i) {
-        const std::string name = "lblStatus(" + std::to_string(i) + ")";
+        const std::string name = ArrayControlName("lblStatus", i);
         auto* l = addControl<QLabel>(name.c_str(), 120, rowTop[i] + 60, 2295, 300, kTag, fraStatus_,
                                      QString::fromLatin1(statusCaptions[i]));
         l->setFont(designFont("Arial", 11.25, true));
@@ -100,14 +102,14 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     cmdRefCalDefAccel_->setEnabled(false);
     cmdCalLoadCell_->setEnabled(false);
 
-    connect(cmdEditSetup_, &QPushButton::clicked, this, [this] { cmdEditSetup_Click(); });
-    connect(cmdCalLoadCell_, &QPushButton::clicked, this, [this] { cmdCalLoadCell_Click(); });
-    connect(cmdRefCalDefAccel_, &QPushButton::clicked, this, [this] { cmdRefCalDefAccel_Click(); });
-    connect(cmdFWDDoc_, &QPushButton::clicked, this, &frmMainMenu::cmdFWDDoc_Click);
-    connect(cmdCalAccelerometer_, &QPushButton::clicked, this, &frmMainMenu::cmdCalAccelerometer_Click);
-    connect(cmdRelativeCal_, &QPushButton::clicked, this, [this] { cmdRelativeCal_Click(); });
-    connect(cmdVelkorner_, &QPushButton::clicked, this, &frmMainMenu::cmdVelkorner_Click);
-    connect(cmdQuit_, &QPushButton::clicked, this, &frmMainMenu::cmdQuit_Click);
+    connect(cmdEditSetup_, &QPushButton::clicked, this, Guarded([this] { cmdEditSetup_Click(); }));
+    connect(cmdCalLoadCell_, &QPushButton::clicked, this, Guarded([this] { cmdCalLoadCell_Click(); }));
+    connect(cmdRefCalDefAccel_, &QPushButton::clicked, this, Guarded([this] { cmdRefCalDefAccel_Click(); }));
+    connect(cmdFWDDoc_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdFWDDoc_Click));
+    connect(cmdCalAccelerometer_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdCalAccelerometer_Click));
+    connect(cmdRelativeCal_, &QPushButton::clicked, this, Guarded([this] { cmdRelativeCal_Click(); }));
+    connect(cmdVelkorner_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdVelkorner_Click));
+    connect(cmdQuit_, &QPushButton::clicked, this, Guarded(this, &frmMainMenu::cmdQuit_Click));
 }
 
 frmMainMenu::~frmMainMenu() = default;
@@ -220,6 +222,17 @@ void frmMainMenu::SetFWDDocColour(pages::Colour colour) { plat::setBackColor(cmd
 
 void frmMainMenu::Form_Load() {}
 
+// The board, owner and FWD labels are as wide as their text ("DAQ Board: " and a long board
+// name do not fit the design's width), also after the layout has placed them.
+void frmMainMenu::fitLabels() {
+    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) FitLabelToText(l);
+}
+
+void frmMainMenu::resizeEvent(QResizeEvent* event) {
+    shell::Page::resizeEvent(event);
+    fitLabels();
+}
+
 void frmMainMenu::Form_Activate() {
     CalibState& s = state();
     const MainMenuLabels looks = MainMenuLabelLooks(context().clone.GetBoardName(), s.ReviewMode, s.FieldRelativeMode,
@@ -227,6 +240,7 @@ void frmMainMenu::Form_Activate() {
     applyLook(lblBoardName_, looks.board);
     applyLook(lblFWDOwner_, looks.owner);
     applyLook(lblFWDName_, looks.fwdName);
+    fitLabels();
     if (s.FieldRelativeMode) return;
 
     pages::Pages& p = context().pages;

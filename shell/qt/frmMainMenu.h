@@ -54,10 +54,12 @@ public slots:
 
 protected:
     void Form_Load() override;
+    void resizeEvent(QResizeEvent* event) override;
     // Rebuilds the status panel from the shared state.
     void Form_Activate() override;
 
 private:
+    void fitLabels();
     void setProcedureName(const std::string& name);
 
     QLabel* lblPageTitle_;

@@ -1,5 +1,7 @@
 #include "shell/qt/frmMaster.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "calibdata/CalibState.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/Seams.h"
@@ -13,17 +15,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 namespace shell {
-
-const std::array<const char*, 18>& frmMaster::PageOrder() {
-    static const std::array<const char*, 18> order = {
-        "frmAbout",          "frmCenterRelative", "frmResults",          "frmFlipCalibration", "frmRelResults",
-        "frmRelative",       "frmOrvane_AccelDrop", "frmOrvane_AccelTrigger", "frmSetup",        "frmRefReview",
-        "frmGetFWDData",     "frmOrvane_Accel",   "frmShowFile",         "frmPrerequisites",   "frmMainMenu",
-        "frmRegressionPlot", "frmReport",         "frmCenterRelPlot"};
-    return order;
-}
 
 frmMaster::frmMaster(ShellContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("frmMaster"));
@@ -34,11 +29,11 @@ frmMaster::frmMaster(ShellContext& ctx, QWidget* parent) : QMainWindow(parent), 
 
     QAction* exit = menuBar()->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("ExitSkellmar"));
-    connect(exit, &QAction::triggered, this, &frmMaster::ExitSkellmar_Click);
+    connect(exit, &QAction::triggered, this, Guarded(this, &frmMaster::ExitSkellmar_Click));
 
     // Headings that nothing shows: their items stay reachable for the parts that switch them.
     QMenu* setup = addHeading("Setup", QStringLiteral("&Setup"), false);
-    connect(setup->menuAction(), &QAction::triggered, this, &frmMaster::Setup_Click);
+    connect(setup->menuAction(), &QAction::triggered, this, Guarded(this, &frmMaster::Setup_Click));
     setup->menuAction()->setEnabled(false);
 
     QMenu* reference = addHeading("ReferenceDevices", QStringLiteral("&Reference Devices"), false);
@@ -80,7 +75,7 @@ QMenu* frmMaster::addHeading(const char* name, const QString& caption, bool visi
 QAction* frmMaster::addItem(QMenu* menu, const char* name, const QString& caption, void (frmMaster::*slot)()) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
-    if (slot) connect(a, &QAction::triggered, this, slot);
+    if (slot) connect(a, &QAction::triggered, this, Guarded(this, slot));
     return a;
 }
 
@@ -91,26 +86,18 @@ QAction* frmMaster::menuItem(const char* name) const {
 }
 
 void frmMaster::LoadChildForms(const std::vector<Page*>& pages) {
-    std::vector<Page*> rest = pages;
-    auto take = [&rest](const char* name) -> Page* {
-        for (auto it = rest.begin(); it != rest.end(); ++it) {
-            if ((*it)->objectName() == QLatin1String(name)) {
-                Page* p = *it;
-                rest.erase(it);
-                return p;
-            }
-        }
-        return nullptr;
-    };
-    for (const char* name : PageOrder())
-        if (Page* p = take(name)) host_->addPage(p);
-    for (Page* p : rest) host_->addPage(p);
+    for (Page* p : pages) host_->addPage(p);
 
     ResizeForms();
     if (Page* start = host_->page(QStringLiteral("frmAbout"))) {
         host_->bringToFront(start);
         if (auto* button = start->findChild<QPushButton*>(QStringLiteral("cmdStartNewCal"))) button->setFocus();
     }
+    // The size the window goes back to from maximised, and that it keeps where nothing
+    // maximises it (no window manager): centred on the screen.
+    resize(kNormalSize);
+    if (const QScreen* s = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kNormalSize, s->availableGeometry()));
     showMaximized();
 }
 

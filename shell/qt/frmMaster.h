@@ -10,7 +10,6 @@
 #endif
 
 #include <QMainWindow>
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -25,15 +24,15 @@ class PageHost;
 class frmMaster : public QMainWindow, public pages::MasterWindow {
     Q_OBJECT
 public:
-    // The eighteen pages in the order the window loads them.
-    static const std::array<const char*, 18>& PageOrder();
+    // The window's normal (not maximised) size.
+    static constexpr QSize kNormalSize{1024, 768};
 
     explicit frmMaster(ShellContext& ctx, QWidget* parent = nullptr);
     ~frmMaster() override;
 
     PageHost* host() const { return host_; }
 
-    // Takes the pages (in PageOrder; any others after them), loads and sizes them, brings
+    // Takes the pages in the order given (the program's page table), loads and sizes them, brings
     // the start page to the front with the focus on its start button, and shows the
     // window maximised.
     void LoadChildForms(const std::vector<Page*>& pages);

@@ -1,5 +1,7 @@
 #include "shell/qt/frmShowFile.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
 #include "calibdata/Dispatcher.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RtfTextDocument.h"
@@ -33,8 +35,8 @@ frmShowFile::frmShowFile(ShellContext& ctx, QWidget* parent)
     cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 9945, 7560, 1695, 615, kTag, nullptr,
                                            QStringLiteral("&Main Menu"));
     cmdMainMenu_->setFont(designFont("Arial", 12));
-    connect(cmdNext_, &QPushButton::clicked, this, &frmShowFile::cmdNext_Click);
-    connect(cmdMainMenu_, &QPushButton::clicked, this, &frmShowFile::cmdMainMenu_Click);
+    connect(cmdNext_, &QPushButton::clicked, this, Guarded(this, &frmShowFile::cmdNext_Click));
+    connect(cmdMainMenu_, &QPushButton::clicked, this, Guarded(this, &frmShowFile::cmdMainMenu_Click));
 }
 
 frmShowFile::~frmShowFile() = default;

@@ -13,7 +13,6 @@ namespace acqtest {
 
 struct RecordingKusbView : acq::KusbView {
     bool visible = false;
-    bool captureActive = false;
     std::string status, log;
     int plotted = 0;
     bool markerOn = false;
@@ -31,7 +30,6 @@ struct RecordingKusbView : acq::KusbView {
         markerOn = on;
         markerPos = pos;
     }
-    void setCaptureActive(bool a) override { captureActive = a; }
 };
 
 struct RecordingSimulatorView : acq::SimulatorView {

@@ -2,6 +2,7 @@
 // member between the board and the simulator (with and without a stored drop under review).
 #include "AcqTestSupport.h"
 
+#include "acquisition/CaptureWait.h"
 #include "acquisition/EmulatedBoard.h"
 #include "acquisition/MemoryBufferLibrary.h"
 #include "acquisition/NoBoardDevice.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -243,5 +245,84 @@ TEST(FrontOtherTarget, GettersGiveZeroAndFalse) {
     EXPECT_EQ(state->SampleCount, 42);
     EXPECT_EQ(state->CapturedVolts(0), 3.0f);
 }
+
+}  // namespace
+
+// ---- A capture through the front alone, and the pages' one wait -------------------------
+
+namespace {
+
+// The front with the emulated board and no windows: a pulse at sample 1200 fires the
+// trigger, unless `never` holds.
+struct FrontWithoutViews : ::testing::Test {
+    void SetUp() override {
+        daq.setTrigger(&trigger);
+        ASSERT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");
+        daq.InitializeBoard();
+    }
+    plat::ScopedFakeSeams fakes;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
+    bool never = false;
+    std::shared_ptr<acq::EmulatedBoard> board = std::make_shared<acq::EmulatedBoard>(
+        *lib, [this](int, std::int64_t s) { return !never && s == 1200 ? 5.0 : 1.0; });
+    acqtest::LevelTrigger trigger;
+    frmDAQ daq{*state, board, lib};
+};
+
+TEST_F(FrontWithoutViews, TheFrontsOwnTickBringsTheBlockIn) {
+    int completes = 0;
+    daq.AcquisitionComplete.connect([&] { ++completes; });
+    daq.CaptureBlock(0);
+    EXPECT_TRUE(daq.eventLoop().ticking());
+    EXPECT_EQ(acq::WaitForBlock(daq, *state), acq::CaptureWaitResult::Captured);
+    EXPECT_FALSE(daq.eventLoop().ticking()) << "the tick stops with the capture";
+    EXPECT_EQ(completes, 1);
+    daq.GetResultsVolts(*state);
+    EXPECT_EQ(state->SampleCount, 11500);
+    EXPECT_NEAR(state->CapturedVolts(1200), 5.0, 0.001);
+    EXPECT_EQ(lib->outstanding(), 0u);
+}
+
+struct WaitCase {
+    const char* what;
+    std::function<void(FrontWithoutViews&)> arrange;
+    double limit;
+    acq::CaptureWaitResult result;
+};
+
+class CaptureWaits : public FrontWithoutViews, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(CaptureWaits, EndForTheirReason) {
+    const WaitCase& c = GetParam();
+    never = true;  // the block never comes in by itself
+    c.arrange(*this);
+    daq.CaptureBlock(0);
+    EXPECT_EQ(acq::WaitForBlock(daq, *state, c.limit), c.result) << c.what;
+    daq.AbortAcquisition();
+    EXPECT_EQ(lib->outstanding(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, CaptureWaits,
+    ::testing::Values(
+        WaitCase{"the operator asks to stop", [](FrontWithoutViews& f) { f.state->StopRequested = true; }, 0,
+                 acq::CaptureWaitResult::Stopped},
+        WaitCase{"the board fails a buffer",
+                 [](FrontWithoutViews& f) { f.board->failAlways(acq::EmulatedBoard::Op::Dequeue, 7, "Lost buffer"); },
+                 0, acq::CaptureWaitResult::Failed},
+        WaitCase{"the time limit passes",
+                 [](FrontWithoutViews& f) {
+                     f.fakes.clock.timer = 100.0;
+                     f.fakes.clock.timerStep = 0.25;
+                 },
+                 2.0, acq::CaptureWaitResult::TimedOut},
+        WaitCase{"the time limit passes across midnight",
+                 [](FrontWithoutViews& f) {
+                     f.fakes.clock.timer = 86399.5;
+                     f.fakes.clock.timerStep = 0.25;
+                 },
+                 2.0, acq::CaptureWaitResult::TimedOut}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

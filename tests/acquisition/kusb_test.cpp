@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -270,6 +271,33 @@ TEST_F(KusbCapture, AFailingMonitorLabelAfterTheLastBufferKeepsTheBlock) {
     std::int32_t count = 0;
     results(count);
     EXPECT_EQ(count, 10999);
+}
+
+// A message box that lets the board fill buffers while it is open, as a modal box does
+// with the event loop running beneath it.
+struct BoxWithEventsBeneath : plat::MessageBoxService {
+    std::function<void()> beneath;
+    int shown = 0;
+    int show(const plat::MessageBoxRequest&) override {
+        if (++shown < 4 && beneath) beneath();
+        return plat::vbOK;
+    }
+};
+
+TEST_F(KusbCapture, AFailedCaptureStopsBeforeItsBoxSoBufferEventsNestNoSecondBox) {
+    auto box = std::make_shared<BoxWithEventsBeneath>();
+    plat::seams().messageBox = box;
+    box->beneath = [this] {
+        EXPECT_FALSE(state->AcquisitionRunning) << "the capture is stopped before the box shows";
+        board.step(2000);  // buffer events while the box is open
+        kusb.service();
+    };
+    board.failAlways(EmulatedBoard::Op::Dequeue, 7, "Lost buffer");
+    kusb.CaptureBlock(0);
+    runCapture();
+    EXPECT_EQ(box->shown, 1);
+    EXPECT_TRUE(kusb.CaptureFailed);
+    EXPECT_EQ(failures.size(), 1u);
 }
 
 TEST_F(KusbCapture, TheStartErrorIsReportedWordForWord) {

@@ -69,7 +69,7 @@ TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST(KusbWindow, ShowsABoardCaptureRunByItsTimer) {
+TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     plat::ScopedFakeSeams fakes;
     auto state = std::make_unique<CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
@@ -78,6 +78,7 @@ TEST(KusbWindow, ShowsABoardCaptureRunByItsTimer) {
     acqtest::LevelTrigger trigger;
     frmDAQ daq(*state, board, lib);
     daq.setViews(&views);
+    daq.setEventLoop(std::make_unique<acq::QtEventLoop>());
     daq.setTrigger(&trigger);
     ASSERT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");
     daq.InitializeBoard();

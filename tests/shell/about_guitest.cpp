@@ -4,6 +4,7 @@
 #include "tests/support/RecordingPages.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
+#include "platform/Text1252.h"
 #include "platform/qt/Colors.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmAbout.h"
@@ -79,7 +80,7 @@ TEST_F(AboutTest, NoInterimCalibration) {
     EXPECT_TRUE(child<QPushButton>("cmdReadCalCenterA")->isEnabled());
     EXPECT_EQ(child<QPushButton>("cmdReadCalCenterA")->toolTip(), "Used to read in a new center calibration configuration file.");
     EXPECT_EQ(grid()->rowCount(), 1);
-    EXPECT_EQ(child<QLabel>("Label2(1)")->text(), "A program for calibration of Falling Weight Deflectometers");
+    EXPECT_EQ(child<QLabel>("Label2_1")->text(), "A program for calibration of Falling Weight Deflectometers");
     EXPECT_TRUE(child<QLabel>("lblVersion")->text().startsWith("Version "));
 }
 
@@ -265,6 +266,67 @@ TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
     EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "frmMainMenu.SetStatusFrameVisible(true)"), fakes.log.end());
     lifecycle::SetExecutableFolder({});
 }
+
+// A restore that stops half-way (message 304): the start page is in front, nothing the
+// restore read enables a step, and the calibration's folder is as it was before.
+class FailedRestore : public AboutTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
+    const bool folderBefore = GetParam();
+    skmtest::TempDir exe;
+    write(exe.path() / lifecycle::ConverterExecutableName(), "x");
+    lifecycle::SetExecutableFolder(exe.path());
+    // The file lacks the keys of the calibration's counts: the restore stops there.
+    write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
+    const fs::path folder = dir.path() / "InterimCal20050301";
+    if (folderBefore) {
+        write(folder / "OrvaneCenterConfig.Ini", "[FWD Calibration Center]\r\nCalibrationCenter=Before\r\n");
+        write(folder / "Drop 001.txt", "1\r\n");
+    }
+    // As the setup page does: reading the center configuration writes the folder's copy.
+    fakes.on["frmSetup.ReadCalCenterConfig"] = [&](const std::string&) {
+        write(folder / "OrvaneCenterConfig.Ini", "[FWD Calibration Center]\r\nCalibrationCenter=Half read\r\n");
+        write(folder / "Scratch.tmp", "x");
+    };
+    fakes.on["frmSetup.AllowCalibration"] = [&](const std::string&) { fakes.pages.mainMenu->SetCalLoadCellEnabled(true); };
+    state->ReviewMode = true;
+    load();
+    clickRow(0);
+    seams.box.answers = {plat::vbYes, plat::vbOK};
+    click("cmdOpenInterimCal");
+
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[1].title, "Cannot Read Interim Calibration File (304)");
+    EXPECT_EQ(state->ErrMsgNumber, 304);
+    EXPECT_EQ(host.frontPage(), about);
+    EXPECT_EQ(state->CurrentProcedure, 0);
+    EXPECT_EQ(state->CurrentProcStep, 0);
+    EXPECT_FALSE(state->SetupDone);
+    // The last word on every step's switch is "off".
+    for (const char* item : {"frmMainMenu.SetCalLoadCellEnabled", "frmMainMenu.SetRefCalDefAccelEnabled",
+                             "frmMainMenu.SetRelativeCalEnabled", "frmMaster.SetLoadCellMenuEnabled",
+                             "frmMaster.SetSensorsMenuEnabled", "frmMaster.SetSetupMenuEnabled"}) {
+        const std::string prefix = std::string(item) + "(";
+        std::string last;
+        for (const std::string& e : fakes.log)
+            if (e.rfind(prefix, 0) == 0) last = e;
+        EXPECT_EQ(last, prefix + "false)") << item;
+    }
+    if (folderBefore) {
+        EXPECT_EQ(plat::readFileBytes(folder / "OrvaneCenterConfig.Ini"),
+                  "[FWD Calibration Center]\r\nCalibrationCenter=Before\r\n");
+        EXPECT_TRUE(fs::exists(folder / "Drop 001.txt"));
+        EXPECT_FALSE(fs::exists(folder / "Scratch.tmp"));
+    } else {
+        EXPECT_FALSE(fs::exists(folder));
+    }
+    // The file itself is kept for the operator to look at.
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
+    lifecycle::SetExecutableFolder({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, FailedRestore, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Existing" : "None"; });
 
 TEST_F(AboutTest, StartInReviewModeAsksMessage100) {
     state->ReviewMode = true;

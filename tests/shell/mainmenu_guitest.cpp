@@ -7,13 +7,16 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMainMenu.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using skmtest::Log;
@@ -69,7 +72,7 @@ TEST_F(MainMenuTest, DesignTextsAndStartState) {
     EXPECT_FALSE(child<QPushButton>("cmdRefCalDefAccel")->isEnabled());
     EXPECT_FALSE(child<QPushButton>("cmdRelativeCal")->isEnabled());
     EXPECT_EQ(colour("cmdCalLoadCell"), "light orange");
-    EXPECT_EQ(child<QLabel>("lblStatus(2)")->text(), "Deflection Sensors: ");
+    EXPECT_EQ(child<QLabel>("lblStatus_2")->text(), "Deflection Sensors: ");
     EXPECT_EQ(menu->windowTitle(), "Primary");
 }
 
@@ -212,6 +215,47 @@ TEST_F(MainMenuTest, StatusPanelFromTheState) {
     EXPECT_EQ(colour("cmdCalAccelerometer"), "light orange");
     ASSERT_FALSE(fakes.log.empty());
     EXPECT_EQ(fakes.log.back(), "frmResults.SetRefOptionColour(green)");
+}
+
+// The status boxes are drawn in their colour, not only given it: a pixel of each box's
+// writing area as the screen shows it.
+TEST_F(MainMenuTest, StatusBoxesAreDrawnInTheirColour) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        QColor loadCell, sensor, cert;
+    };
+    const QColor orange(255, 192, 128), cyan(128, 255, 255), green(0, 255, 0);
+    const Case cases[] = {
+        {"nothing done", [] {}, orange, orange, orange},
+        {"criteria met",
+         [this] {
+             fakes.on["frmResults.optLoadCell_Click"] = [this](const std::string&) { state->LoadCellPassedAllCriteria = true; };
+             fakes.on["frmResults.optRef_Click"] = [this](const std::string&) { state->RelCalCriteriaMet = true; };
+         },
+         cyan, cyan, orange},
+        {"all accepted",
+         [this] {
+             state->LoadCellCalComplete = true;
+             state->SensorRelCalComplete = true;
+             state->CertificationComplete = true;
+         },
+         green, green, green},
+    };
+    menu->SetStatusFrameVisible(true);
+    for (const Case& c : cases) {
+        c.arrange();
+        activate();
+        QApplication::processEvents();
+        auto drawn = [this](const char* name) {
+            auto* box = child<QPlainTextEdit>(name);
+            const QImage shot = box->grab().toImage();
+            return shot.pixelColor(shot.width() * 3 / 4, 3);  // inside the frame, above the first line's text
+        };
+        EXPECT_EQ(drawn("txtLoadCellStatus"), c.loadCell) << c.what;
+        EXPECT_EQ(drawn("txtSensorStatus"), c.sensor) << c.what;
+        EXPECT_EQ(drawn("txtCertStatus"), c.cert) << c.what;
+    }
 }
 
 TEST_F(MainMenuTest, LabelsAndFieldRelativeMode) {

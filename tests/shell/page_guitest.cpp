@@ -8,6 +8,8 @@
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/ctrlHeader.h"
+#include "tests/support/DoNothingPages.h"
+#include "tests/support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +22,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <stdexcept>
+#include <vector>
 #include <memory>
 
 using namespace shelltest;
@@ -51,18 +56,9 @@ protected:
 };
 
 // The main menu page, as far as the header needs it.
-class MenuPage : public shell::PageOf<pages::MainMenuPage> {
+class MenuPage : public skmtest::DoNothingMainMenu<shell::PageOf<pages::MainMenuPage>> {
 public:
-    explicit MenuPage(shell::ShellContext& ctx) : PageOf(ctx, QStringLiteral("frmMainMenu"), 12000, 9000) {}
-    void cmdEditSetup_Click() override {}
-    void cmdCalLoadCell_Click() override {}
-    void cmdRefCalDefAccel_Click() override {}
-    void cmdRelativeCal_Click() override {}
-    void SetEditSetupColour(pages::Colour) override {}
-    void SetCalLoadCellEnabled(bool) override {}
-    void SetCalLoadCellColour(pages::Colour) override {}
-    void SetRefCalDefAccelEnabled(bool) override {}
-    void SetRefCalDefAccelColour(pages::Colour) override {}
+    explicit MenuPage(shell::ShellContext& ctx) : DoNothingMainMenu(ctx, QStringLiteral("frmMainMenu"), 12000, 9000) {}
 };
 
 QString text(QWidget* root, const char* name) {
@@ -228,6 +224,68 @@ TEST_F(PageTest, HostKnowsTheFrontPageAndActivatesOnlyOnChange) {
     EXPECT_EQ(host.page(QStringLiteral("frmMainMenu")), menu);
 }
 
+// A page whose activation may bring another page forward.
+class ActivatingPage : public shell::Page {
+public:
+    ActivatingPage(shell::ShellContext& ctx, const QString& name, std::vector<std::string>& log)
+        : Page(ctx, name, 12000, 9000), log_(log) {}
+    std::function<void()> onActivate;
+
+protected:
+    void Form_Activate() override {
+        log_.push_back(objectName().toStdString() + " begins");
+        if (onActivate) onActivate();
+        log_.push_back(objectName().toStdString() + " ends");
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(PageTest, AnActivationThatBringsAnotherPageForwardDoesNotNest) {
+    std::vector<std::string> log;
+    auto* p1 = new ActivatingPage(ctx, QStringLiteral("frmOne"), log);
+    auto* p2 = new ActivatingPage(ctx, QStringLiteral("frmTwo"), log);
+    auto* p3 = new ActivatingPage(ctx, QStringLiteral("frmThree"), log);
+    for (shell::Page* p : {static_cast<shell::Page*>(p1), static_cast<shell::Page*>(p2), static_cast<shell::Page*>(p3)})
+        host.addPage(p);
+    std::vector<QString> announced;
+    QObject::connect(&host, &shell::PageHost::frontPageChanged,
+                     [&](shell::Page* p) { announced.push_back(p->objectName()); });
+
+    p1->onActivate = [&] { host.bringToFront(p2); };
+    p2->onActivate = [&] { host.bringToFront(p3); };
+    host.bringToFront(p1);
+    EXPECT_EQ(log, (std::vector<std::string>{"frmOne begins", "frmOne ends", "frmTwo begins", "frmTwo ends",
+                                             "frmThree begins", "frmThree ends"}));
+    EXPECT_EQ(host.frontPage(), p3);
+    EXPECT_FALSE(p3->isHidden());
+    EXPECT_TRUE(p1->isHidden());
+    EXPECT_EQ(announced, (std::vector<QString>{QStringLiteral("frmThree")})) << "only the page in front is named";
+
+    // A page brought forward and left behind again before its turn is not activated.
+    log.clear();
+    announced.clear();
+    p1->onActivate = [&] {
+        host.bringToFront(p2);
+        host.bringToFront(p3);
+    };
+    host.bringToFront(p1);
+    EXPECT_EQ(log, (std::vector<std::string>{"frmOne begins", "frmOne ends", "frmThree begins", "frmThree ends"}));
+    EXPECT_EQ(host.frontPage(), p3);
+    EXPECT_EQ(announced, (std::vector<QString>{QStringLiteral("frmThree")}));
+
+    // An activation that fails leaves the host able to activate the next page.
+    log.clear();
+    p1->onActivate = [] { throw std::runtime_error("activation failed"); };
+    EXPECT_THROW(host.bringToFront(p1), std::runtime_error);
+    EXPECT_EQ(host.frontPage(), p1);
+    p2->onActivate = nullptr;
+    host.bringToFront(p2);
+    EXPECT_EQ(log.back(), "frmTwo ends");
+    EXPECT_EQ(host.frontPage(), p2);
+}
+
 TEST_F(PageTest, OnlyTheFrontPageIsShown) {
     EXPECT_FALSE(a->isHidden());
     EXPECT_TRUE(b->isHidden());
@@ -381,9 +439,7 @@ TEST_F(PageTest, ScreenshotOfSamplePage) {
     clone.SetFWDOwnerName("State DOT");
     clone.SetFWDName("FWD 8002-123");
     clone.SetProcedureName("Load Cell Calibration");
-    const QDir dir(QStringLiteral(SKM_BINARY_DIR "/screenshots"));
-    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
-    const QString path = dir.filePath(QStringLiteral("shell_sample_page.png"));
+    const QString path = skmtest::ScreenshotFolder() + QStringLiteral("/shell_sample_page.png");
     const QImage shot = host.grab().toImage();
     ASSERT_TRUE(shot.save(path));
     const QImage back(path);

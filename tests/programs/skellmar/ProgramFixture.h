@@ -21,15 +21,20 @@ protected:
     plat::ScopedFakeSeams seams;
     std::unique_ptr<skellmar::SkellmarApp> app;
 
-    // Builds the program (as start-up does) without showing its window.
-    void startProgram() {
-        ::unsetenv("SKELLMAR_DAQ_DEVICE");
+    // Builds the program (as start-up does) without showing its window; in review mode, or
+    // with the emulated board.
+    void startProgram(bool emulatedBoard = false) {
+        if (emulatedBoard)
+            ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
+        else
+            ::unsetenv("SKELLMAR_DAQ_DEVICE");
         std::ofstream(bin.path() / "Velkorn") << "converter";
         lifecycle::SetExecutableFolder(bin.path());
         app = std::make_unique<skellmar::SkellmarApp>(data.path());
     }
     void TearDown() override {
         app.reset();
+        ::unsetenv("SKELLMAR_DAQ_DEVICE");
         lifecycle::SetExecutableFolder({});
     }
 };

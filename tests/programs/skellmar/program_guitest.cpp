@@ -11,17 +11,22 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,10 +63,12 @@ TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
     EXPECT_EQ(app->clone().GetBoardName(), "No Board: Review");
     EXPECT_EQ(control<QPushButton>("frmAbout", "cmdStartNewCal")->text(), "Start Cal. &Review");
     EXPECT_EQ(app->state().HelpFile, data.path() / "SkellmarHelp.hlp");
-    // The page order of the main window.
-    const auto& order = shell::frmMaster::PageOrder();
-    for (std::size_t k = 0; k < order.size(); ++k)
-        EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(order[k]));
+    // The main window holds the page table's pages in its order, every role wired.
+    const auto& table = skellmar::PageTable();
+    ASSERT_EQ(table.size(), 18u);
+    for (std::size_t k = 0; k < table.size(); ++k)
+        EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(table[k].name));
+    EXPECT_TRUE(pages::UnwiredRoles(app->pages()).empty());
     // The simulation row of the setup page stays in review mode; Auto Print is off.
     EXPECT_FALSE(control<QWidget>("frmSetup", "txtSimDataLocation")->isHidden());
     EXPECT_TRUE(control<QAbstractButton>("frmSetup", "optAutoPrint_1")->isChecked());
@@ -202,11 +209,97 @@ TEST(ProgramWithBoard, BoardCapturesTriggerThroughTheSoftwareTrigger) {
 TEST_F(ProgramTest, ScreenshotOfTheMainWindow) {
     app->master().resize(1024, 768);
     QApplication::processEvents();
-    const QString dir = QStringLiteral(SKM_BINARY_DIR) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    const QString file = dir + QStringLiteral("/skellmar_main_window.png");
+    const QString file = skmtest::ScreenshotFolder() + QStringLiteral("/skellmar_main_window.png");
     ASSERT_TRUE(app->master().grab().save(file, "PNG"));
-    EXPECT_TRUE(QFile::exists(file));
+    const QImage shot(file);
+    ASSERT_EQ(shot.size(), QSize(1024, 768));
+    // The start page is what it shows: its title in dark red somewhere in the title label.
+    auto* title = control<QLabel>("frmAbout", "Label2_0");
+    ASSERT_NE(title, nullptr);
+    const QRect area(title->mapTo(&app->master(), QPoint(0, 0)), title->size());
+    bool darkRed = false;
+    for (int y = area.top(); y < area.bottom() && !darkRed; ++y)
+        for (int x = area.left(); x < area.right() && !darkRed; ++x)
+            darkRed = shot.pixelColor(x, y) == QColor(192, 0, 0);
+    EXPECT_TRUE(darkRed);
+}
+
+TEST_F(ProgramTest, TheMainWindowHasANormalSizeBeforeItIsMaximised) {
+    app->master().showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(app->master().size(), shell::frmMaster::kNormalSize);
+}
+
+// A center configuration that the reader refuses (99 sensors): the start button reports it
+// and no calibration begins; the program goes on.
+constexpr const char* kBadCenter =
+    "[Device Configuration]\r\nNumberOfDeflectionSensors=99\r\n[FWD Calibration Center]\r\nCalibrationCenter=Bad\r\n";
+
+void expectNothingBegun(skellmar::SkellmarApp& app, const plat::FakeMessageBox& box) {
+    EXPECT_EQ(app.master().host()->frontPageName(), "frmAbout");
+    EXPECT_EQ(app.state().CurrentProcedure, 0);
+    EXPECT_FALSE(app.master().SetupMenuEnabled());
+    EXPECT_FALSE(app.master().programEnded());
+    ASSERT_FALSE(box.asked.empty());
+    const plat::MessageBoxRequest& last = box.asked.back();
+    EXPECT_EQ(last.icon, plat::vbCritical);
+    EXPECT_NE(last.text.find("The center configuration could not be read"), std::string::npos) << last.text;
+    EXPECT_NE(last.text.find("NumberOfDeflectionSensors"), std::string::npos) << last.text;
+}
+
+TEST_F(ProgramTest, ReviewWithAMalformedCenterConfigurationBeginsNothing) {
+    const fs::path center = data.path() / "review" / "OrvaneCenterConfig.ini";
+    fs::create_directories(center.parent_path());
+    std::ofstream(center, std::ios::binary) << kBadCenter;
+    seams.box.answers = {plat::vbOK};  // message 100
+    seams.files.openAnswers = {center.string()};
+    click("frmAbout", "cmdStartNewCal");
+    expectNothingBegun(*app, seams.box);
+    EXPECT_EQ(app->state().InterimFileName, "");
+    for (const auto& entry : fs::directory_iterator(data.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("InterimCal", 0), std::string::npos) << entry.path();
+}
+
+TEST(ProgramWithBoard, AMalformedCenterConfigurationBeginsNothing) {
+    skmtest::TempDir data, bin;
+    plat::ScopedFakeSeams seams;
+    std::ofstream(bin.path() / "Velkorn") << "converter";
+    lifecycle::SetExecutableFolder(bin.path());
+    std::ofstream(data.path() / "OrvaneCenterConfig.Ini", std::ios::binary) << kBadCenter;
+    ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
+    {
+        skellmar::SkellmarApp app(data.path());
+        ASSERT_FALSE(app.state().ReviewMode);
+        auto* start = app.master().host()->page(QStringLiteral("frmAbout"))->findChild<QPushButton*>("cmdStartNewCal");
+        ASSERT_NE(start, nullptr);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QApplication::processEvents();
+        expectNothingBegun(app, seams.box);
+        EXPECT_EQ(app.state().InterimFileName, "");
+    }
+    ::unsetenv("SKELLMAR_DAQ_DEVICE");
+    lifecycle::SetExecutableFolder({});
+}
+
+// The page table: every role of the registry is wired at start-up, and a program built
+// without one of its pages stops with an error naming what is missing.
+TEST_F(ProgramTest, APageMissingFromTheTableIsAStartUpErrorNamingIt) {
+    std::vector<skellmar::PageRow> table;
+    for (const skellmar::PageRow& r : skellmar::PageTable())
+        if (std::string_view(r.name) != "frmOrvane_AccelTrigger") table.push_back(r);
+    CalibState state;
+    shell::Clone clone;
+    pages::Pages registry;
+    registry.master = &app->master();
+    registry.header = app->pages().header;
+    registry.accel = app->pages().accel;
+    shell::ShellContext ctx{state, clone, registry, nullptr};
+    try {
+        skellmar::BuildPages(table, ctx, registry);
+        ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_EQ(std::string(e.what()), "The program has no page for: trigger.");
+    }
 }
 
 }  // namespace
