@@ -103,7 +103,7 @@ public:
         std::chrono::milliseconds timeLimit{0};
     };
     std::vector<Call> calls;
-    ProcessResult result{.started = true, .exitCode = 0};  // what runAndWait returns
+    ProcessResult result{true, 0, "", false, ""};  // what runAndWait returns
     bool detachedResult = true;         // what startDetached returns
     // Run on each call before returning, e.g. to create the files the program would write.
     std::function<void(const std::string& program, const std::vector<std::string>& args)> onRun;

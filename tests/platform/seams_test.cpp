@@ -143,7 +143,7 @@ TEST_F(SeamsTest, ScopedFakesScriptAndRecord) {
         EXPECT_EQ(seams().random->next(), 0.75);
         EXPECT_EQ(seams().random->next(), 0.25);
 
-        fakes.process.result = {.started = true, .exitCode = 3};
+        fakes.process.result = {true, 3, "", false, ""};
         std::vector<std::string> seen;
         fakes.process.onRun = [&](const std::string& p, const std::vector<std::string>& a) { seen = a; };
         EXPECT_EQ(seams().process->runAndWait("Velkorn", {"/data/a.fwd,3"}).exitCode, 3);
