@@ -2,10 +2,10 @@
 
 #include "calibdata/CalibState.h"
 
-std::optional<std::string> ReferenceTrialRefusal(const CalibState& s) {
+std::optional<std::string> ReferenceTrialRefusal(const CalibState& s, bool resuming) {
     const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
     const int count = loadCell ? s.LoadCellRefTrials : s.RefTrials;
-    if (s.FlagUnacceptedTrial) {
+    if (resuming) {
         if (count < 1 || count > CalibLimits::MaxTrials)
             return "The unaccepted trial cannot be resumed: the calibration records " + std::to_string(count) +
                    " trials of its kind.";

@@ -8,6 +8,6 @@
 
 struct CalibState;
 
-// Why the trial of state.CurrentProcedure cannot be begun (or, with FlagUnacceptedTrial
-// set, resumed); nullopt when it can. The text names the count and its limit.
-std::optional<std::string> ReferenceTrialRefusal(const CalibState& state);
+// Why a trial of state.CurrentProcedure cannot be begun, or (`resuming`) the unaccepted
+// last trial resumed; nullopt when it can. The text names the count and its limit.
+std::optional<std::string> ReferenceTrialRefusal(const CalibState& state, bool resuming);
