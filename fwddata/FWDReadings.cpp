@@ -54,9 +54,11 @@ public:
         fail(what + " is not a whole number of at most 32767: \"" + text + "\"");
     }
 
-    // Field k (1-based) of a comma-separated list as a number, 0 when empty.
+    // Field k (1-based) of a comma-separated list as a number, 0 when empty or blank.
     double field(std::string list, int k, const std::string& what) const {
-        return number(ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(k), list)), what);
+        std::string f = GetListItem(static_cast<std::int16_t>(k), list);
+        if (f.find_first_not_of(' ') == std::string::npos) f.clear();
+        return number(ZeroIfEmpty(f), what);
     }
 
     [[noreturn]] void fail(const std::string& problem) const { throw FWDDataError(file_, problem); }
@@ -103,7 +105,13 @@ Drops readDrops(const Reader& r, CalibState& state) {
     if (drops.count > CalibLimits::MaxReferenceDrops)
         r.fail("it has " + std::to_string(drops.count) + " drops; a trial keeps at most " +
                std::to_string(CalibLimits::MaxReferenceDrops));
-    for (int d = 1; d <= drops.count; ++d) drops.lines.push_back(r.value(*first, "DropData_" + std::to_string(d)));
+    for (int d = 1; d <= drops.count; ++d) {
+        // A drop the file counts but does not give is missing, not a drop of zeros.
+        std::string line = r.value(*first, "DropData_" + std::to_string(d));
+        if (line.find_first_not_of(' ') == std::string::npos)
+            r.fail("DropData_" + std::to_string(d) + " of [Test Location 1] is missing or empty");
+        drops.lines.push_back(std::move(line));
+    }
     return drops;
 }
 
