@@ -9,6 +9,7 @@
 #include "fwddata/FWDReadings.h"
 #include "fwddata/TrialFit.h"
 #include "platform/FakeSeams.h"
+#include "tests/fwddata/ConvertedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,37 +19,8 @@
 
 namespace {
 
-// A converted file: the keys a test sets, in their sections, and the drops.
-struct FileSpec {
-    std::map<std::string, std::string> units{{"DeflectionUnits", "mils"}, {"LoadUnits", "pound-force"}};
-    std::string serials = "S1, S2, S3";
-    std::string gains = "1.01, 0.99, 1.02";
-    std::string loadCellSerial = "LC9";
-    std::string loadCellGain;
-    std::string radius = "5.9";
-    std::string locations = "1";
-    std::string dropCount;  // empty: the number of drops
-    std::vector<std::string> drops;
-    bool testLocation = true;
-};
-
-std::string text(const FileSpec& f) {
-    std::string t = "[Units]\r\n";
-    for (const auto& [k, v] : f.units) t += k + " = " + v + "\r\n";
-    t += "[Device Information]\r\nSensorSerialNumbers = " + f.serials + "\r\nLoadCellSerialNumber = " +
-         f.loadCellSerial + "\r\n";
-    t += "[Device Configuration]\r\nLoadPlateRadius = " + f.radius + "\r\n";
-    t += "[Device Calibration]\r\nSensorCalibrationCenterGain = " + f.gains +
-         "\r\nLoadCellCalibrationCenterGain = " + f.loadCellGain + "\r\n";
-    t += "[Deflection Data]\r\nNumberOfTestLocations = " + f.locations + "\r\n";
-    if (f.testLocation) {
-        t += "[Test Location 1]\r\nNumberOfDrops = " +
-             (f.dropCount.empty() ? std::to_string(f.drops.size()) : f.dropCount) + "\r\n";
-        for (std::size_t i = 0; i < f.drops.size(); ++i)
-            t += "DropData_" + std::to_string(i + 1) + " = " + f.drops[i] + "\r\n";
-    }
-    return t;
-}
+using skmtest::FileSpec;
+using skmtest::text;
 
 class FWDDataTest : public testing::Test {
 protected:
