@@ -40,6 +40,9 @@ ctrlHtDropArray::ctrlHtDropArray(CalibState& state, QWidget* parent)
     lblNoise_->setText(QStringLiteral("Excess noise detected in Avg. Zero for highlighted tests!"));
     lblNoise_->setWordWrap(true);
     lblNoise_->hide();
+    // The row captions have a place only once a table is built.
+    lblMeanLabel_->hide();
+    lblStdDevLabel_->hide();
 }
 
 std::string ctrlHtDropArray::FormatStyle() const {
@@ -61,6 +64,8 @@ void ctrlHtDropArray::CreateResultTable(std::int16_t levels, std::int16_t drops)
         throw std::out_of_range("a drop table of " + std::to_string(levels) + " load levels and " +
                                 std::to_string(drops) + " drops does not fit");
     clearTable();
+    lblMeanLabel_->hide();
+    lblStdDevLabel_->hide();
     levels_ = levels;
     drops_ = drops;
     // The control's present size, so that the new elements scale with it from here on.
@@ -91,6 +96,8 @@ void ctrlHtDropArray::CreateResultTable(std::int16_t levels, std::int16_t drops)
         if (i == 0) {
             shell::placeTwips(lblMeanLabel_, 0, meanTop, cw, rh);
             shell::placeTwips(lblStdDevLabel_, 0, sdTop, cw, rh);
+            lblMeanLabel_->show();
+            lblStdDevLabel_->show();
         }
         means_.push_back(make<QLabel>(this, indexed("lblMean", i), (i + 1) * colPitch, meanTop, cw, rh));
         stdDevs_.push_back(make<QLabel>(this, indexed("lblStdDev", i), (i + 1) * colPitch, sdTop, cw, rh));

@@ -299,19 +299,22 @@ void frmGetFWDData::browse() {
 
     const fs::path chosenPath(*chosen);
     const std::string fileName = chosenPath.filename().string();
-    if (p.regressionPlot) p.regressionPlot->SetFileNameText(fileName);
-    FWDFilePath = *chosen;
-    txtFilename_->setText(plat::toQString(FWDFilePath));
+    // The folder of the FWD's files, for the next browse and the setup page.
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
     if (p.setup) p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
 
     s.FWDDataFileExtension = GetFileExtension(fileName);
     SetFWDFileType(s);
-    std::string converted = FWDFilePath;
+    std::string converted = *chosen;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const ConversionResult conversion = ConvertFWDFile(s, converted);
     QGuiApplication::restoreOverrideCursor();
-    if (conversion.outcome == ConversionOutcome::Declined) return;  // the question said what to do
+    // Declined: the question told the operator what to do; the page stays as it was, so a
+    // Next still shown plots the earlier fit under its own file's name.
+    if (conversion.outcome == ConversionOutcome::Declined) return;
+    if (p.regressionPlot) p.regressionPlot->SetFileNameText(fileName);
+    FWDFilePath = *chosen;
+    txtFilename_->setText(plat::toQString(FWDFilePath));
     if (conversion.outcome == ConversionOutcome::Failed) {
         cmdGraph_->hide();
         plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:\r\n" + conversion.reason,

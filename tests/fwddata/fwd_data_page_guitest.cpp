@@ -352,9 +352,14 @@ TEST_F(FWDDataPageTest, DecliningTheReplaceReadsNothing) {
     startAndBrowse();
     const double adj = state->SensorData(0).RefTrial(0).AdjFactor;
     converted.drops = {"1, 1, 1, 1", "1, 2, 2, 2", "1, 3, 3, 3"};
+    fs::create_directories(fwdFolder.path() / "other");
+    write(fwdFolder.path() / "other" / "T1.F25", "another file");
     seams.box.answers.push_back(plat::vbNo);
-    browse((fwdFolder.path() / "T1.F25").string());
+    fakes.log.clear();
+    browse((fwdFolder.path() / "other" / "T1.F25").string());
     EXPECT_EQ(seams.process.calls.size(), 1u);
+    EXPECT_EQ(text("txtFilename").toStdString(), (fwdFolder.path() / "T1.F25").string());
+    EXPECT_FALSE(logged(fakes.log, "frmRegressionPlot.SetFileNameText(T1.F25)"));
     EXPECT_EQ(state->SensorData(0).RefTrial(0).AdjFactor, adj);
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), 10);
     EXPECT_TRUE(shown("cmdGraph"));
