@@ -109,6 +109,16 @@ protected:
         };
     }
     void TearDown() override { lifecycle::SetExecutableFolder({}); }
+
+    // An earlier conversion's output (spelled `output`) in the interim folder, and the
+    // answer to the replace question; returns the FWD file to convert.
+    std::string withEarlierOutput(const std::string& output, int answer) {
+        fs::create_directories(interim);
+        write(interim / output, "old");
+        write(fwd.path() / "T1.F25", "x");
+        seams.box.answers.push_back(answer);
+        return (fwd.path() / "T1.F25").string();
+    }
 };
 
 TEST_F(ConvertTest, CopiesIntoTheInterimFolderAndPassesOneArgument) {
@@ -151,17 +161,13 @@ TEST_F(ConvertTest, AFileInTheInterimFolderIsNotCopiedOntoItself) {
 }
 
 TEST_F(ConvertTest, ReplaceQuestionYesRemovesTheOldOutputFirst) {
-    fs::create_directories(interim);
-    write(interim / "T1cvt.DDX", "old");
-    write(fwd.path() / "T1.F25", "x");
-    seams.box.answers.push_back(plat::vbYes);
+    std::string path = withEarlierOutput("T1cvt.DDX", plat::vbYes);
     bool oldGoneWhenStarted = false;
     auto convert = seams.process.onRun;
     seams.process.onRun = [&](const std::string& p, const std::vector<std::string>& a) {
         oldGoneWhenStarted = !fs::exists(interim / "T1cvt.DDX") && !fs::exists(interim / "T1cvt.ddx");
         convert(p, a);
     };
-    std::string path = (fwd.path() / "T1.F25").string();
     ASSERT_EQ(ConvertFWDFile(*state, path).outcome, ConversionOutcome::Converted);
     ASSERT_EQ(seams.box.asked.size(), 1u);
     const std::string output = (interim / "T1cvt.ddx").string();
@@ -176,11 +182,7 @@ TEST_F(ConvertTest, ReplaceQuestionYesRemovesTheOldOutputFirst) {
 }
 
 TEST_F(ConvertTest, ReplaceQuestionNoConvertsNothing) {
-    fs::create_directories(interim);
-    write(interim / "T1cvt.ddx", "old");
-    write(fwd.path() / "T1.F25", "x");
-    seams.box.answers.push_back(plat::vbNo);
-    std::string path = (fwd.path() / "T1.F25").string();
+    std::string path = withEarlierOutput("T1cvt.ddx", plat::vbNo);
     EXPECT_EQ(ConvertFWDFile(*state, path).outcome, ConversionOutcome::Declined);
     EXPECT_TRUE(seams.process.calls.empty());
     EXPECT_EQ(path, (interim / "T1.F25").string());  // the copy's path, as before
@@ -204,13 +206,9 @@ TEST_F(ConvertTest, AFailedConversionIsReportedAndLeavesNoStaleOutput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::create_directories(interim);
-        write(interim / "T1cvt.DDX", "old");
-        write(fwd.path() / "T1.F25", "x");
-        seams.box.answers.push_back(plat::vbYes);
+        std::string path = withEarlierOutput("T1cvt.DDX", plat::vbYes);
         seams.process.result = c.run;
         seams.process.onRun = nullptr;
-        std::string path = (fwd.path() / "T1.F25").string();
         const ConversionResult r = ConvertFWDFile(*state, path);
         EXPECT_EQ(r.outcome, ConversionOutcome::Failed);
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;

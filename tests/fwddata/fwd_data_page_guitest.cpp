@@ -9,6 +9,7 @@
 #include "platform/qt/Colors.h"
 #include "shell/qt/ctrlHeader.h"
 #include "tests/fwddata/ConvertedFile.h"
+#include "tests/fwddata/ShownFit.h"
 #include "tests/shell/PageFixture.h"
 
 #include <QLabel>
@@ -246,13 +247,8 @@ TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
     EXPECT_TRUE(logged(fakes.log, "frmRegressionPlot.SetFileNameText(T1.F25)"));
     EXPECT_EQ(text("txtFilename").toStdString(), (fwdFolder.path() / "T1.F25").string());
     // Sensor 1: reference 10, 20, 30 on readings 5, 10, 15.
-    EXPECT_EQ(text("txtSensorNum"), "1");
+    EXPECT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "2.0000", "2.020", "0.0000"}));
     EXPECT_EQ(text("txtNumSensors"), "3");
-    EXPECT_EQ(text("txtSerial"), "S1");
-    EXPECT_EQ(text("txtInitialGain"), "1.010");
-    EXPECT_EQ(text("txtAdjFactor"), "2.0000");
-    EXPECT_EQ(text("txtGain"), "2.020");
-    EXPECT_EQ(text("txtStdError"), "0.0000");
     EXPECT_EQ(text("txtR2"), "1.0000");
     EXPECT_EQ(plat::backColor(child("txtStdError")), kGreen);
     EXPECT_EQ(state->SensorData(2).RefTrial(0).AdjFactor, 0.5);

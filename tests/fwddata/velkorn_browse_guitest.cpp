@@ -4,10 +4,10 @@
 #include "calibdata/Lifecycle.h"
 #include "fwddata/qt/frmGetFWDData.h"
 #include "platform/FakeSeams.h"
+#include "tests/fwddata/ShownFit.h"
 #include "tests/support/TempDir.h"
 #include "tests/shell/PageFixture.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -68,7 +68,6 @@ protected:
         lifecycle::SetExecutableFolder({});
         ::unsetenv("VELKORN_HOME");
     }
-    QString text(const char* name) { return page->findChild<QLineEdit*>(name)->text(); }
 };
 
 TEST_F(VelkornBrowseTest, BrowseShowsTheFitOfSensorOneAndOffersNext) {
@@ -77,12 +76,7 @@ TEST_F(VelkornBrowseTest, BrowseShowsTheFitOfSensorOneAndOffersNext) {
     QTest::mouseClick(page->findChild<QPushButton*>("cmdBrowse"), Qt::LeftButton);
     for (const auto& asked : seams.box.asked) ADD_FAILURE() << asked.text;
     EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20240315" / "Trial1cvt.DDX"));
-    EXPECT_EQ(text("txtSensorNum"), "1");
-    EXPECT_EQ(text("txtSerial"), "S1");
-    EXPECT_EQ(text("txtInitialGain"), "1.010");
-    EXPECT_EQ(text("txtAdjFactor"), "1.0200");
-    EXPECT_EQ(text("txtGain"), "1.030");
-    EXPECT_EQ(text("txtStdError"), "0.0000");
+    EXPECT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "1.0200", "1.030", "0.0000"}));
     EXPECT_FALSE(page->findChild<QPushButton*>("cmdGraph")->isHidden());
     EXPECT_EQ(state->SensorData(2).RefTrial(0).DropData(5), 118);
 }
