@@ -34,17 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const PDDXCountError&) {
             continue;
         }
-        // The reader may change the sensor count (the file's own, at most 12).
-        const auto before = std::make_unique<CalibState>(*st);
+        // The records as they were (a message shown on the way changes the message state).
+        const auto sensors = st->SensorData;
+        const LoadCellRec loadCell = st->LoadCell;
+        auto unchanged = [&] { return st->SensorData == sensors && st->LoadCell == loadCell; };
         FWDReadResult r;
         try {
             r = ReadFWDPeaks(pddx, *st, "fuzzcvt.ddx");
         } catch (const FWDDataError&) {
-            if (!(*st == *before)) __builtin_trap();
+            if (!unchanged()) __builtin_trap();
             continue;
         }
         if (r.status != FWDReadStatus::Read) {
-            if (!(*st == *before)) __builtin_trap();
+            if (!unchanged()) __builtin_trap();
             continue;
         }
         if (procedure == ProcedureCode::LoadCell)
