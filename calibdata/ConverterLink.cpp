@@ -61,12 +61,15 @@ void SetFWDFileType(CalibState& state) {
         state.ConverterFileTypeCode = *code;
 }
 
-std::string OutputFileNameFor(const std::string& path, std::string_view suffix) {
+std::string PathWithoutExtension(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = path.rfind('.');
-    const std::string stem = dot != std::string::npos && dot >= nameStart ? path.substr(0, dot) : path;
-    return stem + std::string(suffix);
+    return dot != std::string::npos && dot >= nameStart ? path.substr(0, dot) : path;
+}
+
+std::string OutputFileNameFor(const std::string& path, std::string_view suffix) {
+    return PathWithoutExtension(path) + std::string(suffix);
 }
 
 namespace {

@@ -38,6 +38,10 @@ std::optional<std::int32_t> FWDFileTypeFor(std::int32_t manufacturer, std::strin
 // (the caller sets the extension first); an unknown maker leaves the code unchanged.
 void SetFWDFileType(CalibState& state);
 
+// The path up to (not including) the last "." of its file name; the whole path when the
+// file name has no ".". A "." in a folder name never counts.
+std::string PathWithoutExtension(const std::string& path);
+
 // The file the converter writes for `path`: beside it, the file name up to its last "."
 // (the whole name when it has none) + `suffix`. Only the file-name part counts, so a "."
 // in a folder name never moves the output. The converter writes "cvt.DDX"; the calibration
