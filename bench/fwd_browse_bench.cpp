@@ -71,8 +71,8 @@ void BM_BrowseToFit(benchmark::State& bm) {
     state->CurrentProcStep = StepCode::SensorRefFWDData;
     state->Manufacturer = ManufacturerCode::Dynatest;
     state->NumberOfDeflectionSensors = 12;
-    state->NumberLoadLevels = 5;
-    state->NumberDropsPerLoadLevel = 8;
+    state->NumberLoadLevels = 1;  // 41 drops, the most a trial keeps
+    state->NumberDropsPerLoadLevel = 41;
     state->TotalDrops = 41;
     state->RefTrials = 1;
     for (int i = 0; i < 41; ++i) state->RefPeaks(i) = 300.0 * (1 + i / 10) * 1.01;
