@@ -1,6 +1,8 @@
 #pragma once
 // Small text and file routines that the converter's readers and dialogs share. Their exact
 // rules matter: every reader locates its fields through the splitters.
+#include "calibdata/ConverterLink.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,9 +53,9 @@ std::string FileTypeName(std::int32_t code);
 // `extension` (given without "."), compared without regard to case, in listing order. An
 // empty result when none qualifies. A folder that does not exist throws plat::FileError.
 std::vector<std::string> FindFilesByExtension(const std::string& folder, std::string_view extension);
-// The path up to (not including) the last "." of its file name; the whole path when the
-// file name has no ".". A "." in a folder name never counts.
-std::string PathWithoutExtension(const std::string& path);
+// The path up to (not including) the last "." of its file name (shared with the calibration
+// program, which finds the converter's output by the same rule).
+using ::PathWithoutExtension;
 // The folder picker (file-system folders only); the chosen folder or empty text.
 std::string BrowseForFolder(const std::string& title);
 
