@@ -167,12 +167,4 @@ bool IsReaderTypeCode(std::int32_t code) {
            code != toCode(ConverterFileType::CarlBroHistory);
 }
 
-std::string OutputFileNameFor(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && dot >= nameStart) return path.substr(0, dot) + "cvt.DDX";
-    return path + "cvt.DDX";
-}
-
 }  // namespace velkorn
