@@ -124,7 +124,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     auto* flip = new frmFlipCalibration(ctx_);
     auto* relResults = new frmRelResults(ctx_);
     auto* relative = new frmRelative(ctx_);
-    auto* drop = new frmOrvane_AccelDrop(ctx_);
+    auto* drop = new frmOrvane_AccelDrop(ctx_, *daq_, *dropRecord_);
     auto* trigger = new frmOrvane_AccelTrigger(ctx_);
     auto* setup = new frmSetup(ctx_);
     auto* refReview = new frmRefReview(ctx_);
