@@ -62,6 +62,8 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, 
     yTic0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* xTic0 = addControl<QLabel>("lblXTic_0", 1200 - 350, 7500, 700, 240, "WCXYD", nullptr, QStringLiteral("0"));
     xTic0->setAlignment(Qt::AlignCenter);
+    // The x labels come from the drawing; element 0 only lends them its size and font.
+    xTic0->setVisible(false);
     lblXTitle_ = addControl<QLabel>("lblXTitle", 4450, 7800, 1400, 280, "WCXYD", nullptr, QStringLiteral("milliseconds"));
     lblXTitle_->setAlignment(Qt::AlignCenter);
 
