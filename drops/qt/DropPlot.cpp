@@ -77,30 +77,54 @@ void DropResponsePicture::paintEvent(QPaintEvent*) {
         return plot::ToDisplayUnits(values[i], request_.page, request_.procedure, request_.plotSeries,
                                     request_.englishUnits);
     };
+    // Many samples fall on one pixel column: of each column's samples of one colour only the
+    // first, the lowest, the highest and the last are joined, which draws the same line.
     QPolygonF run;
     plot::Colour runColour = plot::SampleColour(*record_, w.first);
-    run << QPointF(px(w.first), py(display(w.first)));
     auto flush = [&] {
-        if (run.size() > 1) {
-            p.setPen(pen(runColour, 4, Qt::SolidLine));
+        p.setPen(pen(runColour, 4, Qt::SolidLine));
+        if (run.size() > 1)
             p.drawPolyline(run);
-        } else if (run.size() == 1) {
-            p.setPen(pen(runColour, 4, Qt::SolidLine));
+        else if (run.size() == 1)
             p.drawPoint(run.front());
-        }
     };
-    for (std::int32_t i = w.first + 1; i <= w.last; ++i) {
+    struct Column {
+        int pixel = 0;
+        QPointF first, low, high, last;
+        std::int32_t lowAt = 0, highAt = 0;
+        bool open = false;
+    } col;
+    auto closeColumn = [&] {
+        if (!col.open) return;
+        const QPointF& a = col.lowAt <= col.highAt ? col.low : col.high;
+        const QPointF& b = col.lowAt <= col.highAt ? col.high : col.low;
+        for (const QPointF& q : {col.first, a, b, col.last})
+            if (run.isEmpty() || run.back() != q) run << q;
+        col.open = false;
+    };
+    for (std::int32_t i = w.first; i <= w.last; ++i) {
         const QPointF point(px(i), py(display(i)));
         const plot::Colour c = plot::SampleColour(*record_, i);
+        const int pixel = static_cast<int>(point.x());
         if (c != runColour) {
-            const QPointF last = run.back();
+            closeColumn();
+            const QPointF joint = run.isEmpty() ? point : run.back();
             flush();
             run.clear();
-            run << last;
+            run << joint;
             runColour = c;
+        } else if (col.open && pixel != col.pixel) {
+            closeColumn();
         }
-        run << point;
+        if (!col.open) {
+            col = {pixel, point, point, point, point, i, i, true};
+        } else {
+            if (point.y() > col.low.y()) col.low = point, col.lowAt = i;
+            if (point.y() < col.high.y()) col.high = point, col.highAt = i;
+            col.last = point;
+        }
     }
+    closeColumn();
     flush();
 
     p.setPen(pen(plot::kMarker, 1, Qt::DotLine));

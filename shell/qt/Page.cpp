@@ -71,7 +71,7 @@ void Page::keyPressEvent(QKeyEvent* event) {
         return;
     }
     auto usable = [this](QAbstractButton* b) { return b && isAncestorOf(b) && b->isVisible() && b->isEnabled(); };
-    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    auto* focused = qobject_cast<QAbstractButton*>(window()->focusWidget());
     if (usable(focused)) {
         focused->click();
         return;
