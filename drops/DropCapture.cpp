@@ -25,7 +25,10 @@ WaitResult captureBlock(CalibState& state, frmDAQ& daq, const CaptureHooks& hook
     return hooks.wait(daq, state, 0);
 }
 
-CaptureOutcome ended(WaitResult r) { return r == WaitResult::Stopped ? CaptureOutcome::Stopped : CaptureOutcome::Failed; }
+// A failing capture sets StopRequested as well: it counts as the failure it is.
+CaptureOutcome ended(frmDAQ& daq, WaitResult r) {
+    return r == WaitResult::Stopped && !daq.CaptureFailed() ? CaptureOutcome::Stopped : CaptureOutcome::Failed;
+}
 
 }  // namespace
 
@@ -44,7 +47,7 @@ CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& d
     // The initial burst: the accelerometer at rest, the trigger firing at once.
     daq.ShowDAQ(true);
     if (const WaitResult r = captureBlock(state, daq, hooks, state.AccelChannel); r != WaitResult::Captured)
-        return ended(r);
+        return ended(daq, r);
     if (!reviewing(state)) {
         daq.GetResultsVolts(state);
         if (options.timeStamps) record.DropTimeStamps(0) = plat::Now();
@@ -60,7 +63,7 @@ CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& d
     const WaitResult armed = captureBlock(state, daq, hooks, state.AccelChannel, [&] {
         if (options.timeStamps) record.DropTimeStamps(1) = plat::Now();
     });
-    if (armed != WaitResult::Captured) return ended(armed);
+    if (armed != WaitResult::Captured) return ended(daq, armed);
     colour(hooks, options.capturedColour);
     if (!state.ReviewMode && daq.kusb()) daq.kusb()->ShowKUSB(false);
     if (hooks.showPage) hooks.showPage();
@@ -85,7 +88,7 @@ CaptureOutcome CaptureLoadCellDrop(CalibState& state, DropRecord& record, frmDAQ
     daq.ShowDAQ(true);
     const WaitResult r =
         captureBlock(state, daq, hooks, state.LoadCellChannel, [&] { colour(hooks, 0x00FF00); });
-    if (r != WaitResult::Captured) return ended(r);
+    if (r != WaitResult::Captured) return ended(daq, r);
     colour(hooks, 0x80FFFF);
     if (hooks.showPage) hooks.showPage();
     daq.GetResultsVolts(state);

@@ -36,14 +36,24 @@ private:
     std::string text_;
 };
 
+// The columns both files' rows begin with: sample number, time and volts.
+plat::PrintLine sampleRow(const CalibState& s, std::int32_t i) {
+    plat::PrintLine row;
+    row.text(std::to_string(i + 1) + ",").tab(9).text(sci(sampleTime(i)) + ",");
+    row.tab(22).text(sci(s.CapturedVolts(i)) + ",");
+    return row;
+}
+
 plat::PrintLine labelled(const char* label, double value) {
     plat::PrintLine l;
     l.text(label).number(value);
     return l;
 }
 
-// Lines 2 to 9: the FWD, the center and the file's own name.
-void identity(Lines& out, const CalibState& s, const plat::DateTime& now, const std::string& fileName) {
+// Lines 1 to 9: the title, the FWD, the center and the file's own name.
+void identity(Lines& out, const char* title, const CalibState& s, const plat::DateTime& now,
+              const std::string& fileName) {
+    out << title;
     out << "FWD Owner = " + s.DeviceOwner;
     out << "FWD Name = " + s.DeviceDesignationName;
     out << "FWD Serial Number = " + s.DeviceSerialNumber;
@@ -57,8 +67,7 @@ void identity(Lines& out, const CalibState& s, const plat::DateTime& now, const 
 std::string accelerometerFile(const CalibState& s, const DropRecord& r, const plat::DateTime& now,
                               const std::string& fileName) {
     Lines out;
-    out << "Sensor Reference Calibration";
-    identity(out, s, now, fileName);
+    identity(out, "Sensor Reference Calibration", s, now, fileName);
     out << "Accelerometer Serial Number = " + s.AccelerometerSerialNumber;
     out << "Accelerometer Reference Calibration Date = " + plat::FormatShortDate(s.AccelReferenceCalibrationDate);
     out << labelled("Cert. +G DC (V)=", s.AccelRefPlus1GDC);
@@ -97,9 +106,7 @@ std::string accelerometerFile(const CalibState& s, const DropRecord& r, const pl
     header.tab(85).text(std::string("Displacement(") + kMicro + ")");
     out << header;
     for (std::int32_t i = 0; i < s.SampleCount; ++i) {
-        plat::PrintLine row;
-        row.text(std::to_string(i + 1) + ",").tab(9).text(sci(sampleTime(i)) + ",");
-        row.tab(22).text(sci(s.CapturedVolts(i)) + ",");
+        plat::PrintLine row = sampleRow(s, i);
         row.tab(36).text(sci(r.AccelerationG(i)) + ",");
         row.tab(53).text(sci(r.RelativeAcceleration(i)));
         if (i >= 2) {
@@ -114,8 +121,7 @@ std::string accelerometerFile(const CalibState& s, const DropRecord& r, const pl
 std::string loadCellFile(const CalibState& s, const DropRecord& r, const plat::DateTime& now,
                          const std::string& fileName) {
     Lines out;
-    out << "Load Cell Calibration";
-    identity(out, s, now, fileName);
+    identity(out, "Load Cell Calibration", s, now, fileName);
     out << "Reference Load Cell = " + s.ReferenceLoadCellName;
     out << "Reference Load Cell Calibration Date = " + plat::FormatShortDate(s.ReferenceLoadCellCalibrationDate);
     out << "Reference Load Cell Calibration Units = " + s.ReferenceLoadCellUnits;
@@ -139,9 +145,7 @@ std::string loadCellFile(const CalibState& s, const DropRecord& r, const plat::D
     header.tab(53).text("Zeroed Load (lbs)");
     out << header;
     for (std::int32_t i = 0; i < s.SampleCount; ++i) {
-        plat::PrintLine row;
-        row.text(std::to_string(i + 1) + ",").tab(9).text(sci(sampleTime(i)) + ",");
-        row.tab(22).text(sci(s.CapturedVolts(i)) + ",");
+        plat::PrintLine row = sampleRow(s, i);
         row.tab(36).text(sci7(r.Velocity(i)) + ",");
         row.tab(53).text(sci7(r.Deflection(i)));
         out << row;

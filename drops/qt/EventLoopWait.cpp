@@ -17,8 +17,9 @@ WaitResult WaitOnEventLoop(frmDAQ& daq, const CalibState& state, double timeLimi
     wake.start(5);
     for (;;) {
         if (daq.BlockCaptured()) return WaitResult::Captured;
-        if (state.StopRequested) return WaitResult::Stopped;
+        // A failing capture also sets StopRequested: the failure is what ended the wait.
         if (daq.CaptureFailed()) return WaitResult::Failed;
+        if (state.StopRequested) return WaitResult::Stopped;
         if (timeLimitSeconds > 0) {
             double elapsed = plat::seams().clock->timerSeconds() - started;
             if (elapsed < 0) elapsed += kSecondsPerDay;  // past midnight

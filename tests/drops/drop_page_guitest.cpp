@@ -400,6 +400,18 @@ TEST_F(DropPageTest, PrintSendsThePageAsOnePicture) {
     EXPECT_TRUE(box->asked.empty());
 }
 
+TEST_F(DropPageTest, AFailedCaptureReturnsToTheTrialDriverWithoutTheRejectQuestion) {
+    board->failNext(acq::EmulatedBoard::Op::Start, 4, "Start refused");
+    record->DropIndex = 1;
+    page->Start();
+    ASSERT_EQ(box->asked.size(), 1u) << "only the board's own report";
+    EXPECT_EQ(box->asked[0].title, "OLE Automation Error");
+    EXPECT_EQ(fakes.log, (Log{"frmOrvane_Accel.BringToFront"}));
+    EXPECT_FALSE(state->RemoteButtonLastState) << "the drop is not repeated at once";
+    EXPECT_FALSE(page->TimerDropEnabled());
+    EXPECT_FALSE(std::filesystem::exists(interim() / "Reference1-H1D2.txt"));
+}
+
 TEST_F(DropPageTest, ClosingThePagesRequestsAStop) {
     host.UnloadPages();
     EXPECT_TRUE(state->StopRequested);
