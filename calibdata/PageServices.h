@@ -95,6 +95,8 @@ class TrialDriverPage : public Page {
 public:
     virtual void Orvane() = 0;
     virtual void SetTimerAccelEnabled(bool enabled) = 0;  // TimerAccel
+    // After an accepted drop: refreshes the drop table and moves on to the next drop.
+    virtual void GetResults() = 0;
 };
 
 // The drop page (frmOrvane_AccelDrop).
@@ -103,6 +105,10 @@ public:
     virtual void ClearDropResults() = 0;
     virtual void SetTimerDropEnabled(bool enabled) = 0;  // TimerDrop
     virtual void SetAcceptCaption(const std::string& caption) = 0;  // cmdAccept ("Accept", "&Return")
+    // Captures, analyses, shows and stores the drop DropIndex of the trial.
+    virtual void Start() = 0;
+    // Shows again the stored drop `index` of the trial (DropReviewMode is set).
+    virtual void StartReview(std::int16_t index) = 0;
 };
 
 // The trigger-level and number-of-drops page (frmOrvane_AccelTrigger).

@@ -71,6 +71,8 @@ struct DropRecord {
 
     // ---- The trial ------------------------------------------------------------------
     std::int16_t DropIndex = 0;  // drop of the trial, from 0: (level - 1) * drops per level + drop - 1
+    // A drop was rejected and no drop has been accepted since (the trial driver shows it).
+    bool DropRejected = false;
 };
 
 }  // namespace drops

@@ -29,3 +29,9 @@ std::string DropTableFormat(std::int32_t procedure, bool englishUnits) {
     default: return englishUnits ? "#0.000" : "#,##0.00";
     }
 }
+
+std::string DropReviewQuestion(int cell, int dropsPerLevel) {
+    const int drops = dropsPerLevel > 0 ? dropsPerLevel : 1;
+    return "Do you wish to review Drop Height " + std::to_string(cell / drops + 1) + ", Drop Number " +
+           std::to_string(cell % drops + 1) + "?";
+}

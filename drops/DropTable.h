@@ -22,3 +22,7 @@ ColumnStats DropColumnStats(std::span<const double> values, int level, int drops
 // The number format of the table for a procedure and units: deflection trials "#0.00"
 // (English) or "#,##0.0"; load cell trials "#,##0" or "#0.00"; any other "#0.000" or "#,##0.00".
 std::string DropTableFormat(std::int32_t procedure, bool englishUnits);
+
+// The question of a review double-click on cell `cell` of a trial of `dropsPerLevel`
+// drops per level: "Do you wish to review Drop Height 2, Drop Number 2?".
+std::string DropReviewQuestion(int cell, int dropsPerLevel);

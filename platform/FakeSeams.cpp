@@ -80,6 +80,30 @@ bool FakeProcess::startDetached(const std::string& program, const std::vector<st
     return detachedResult;
 }
 
+FakeTimers::FakeTimer::FakeTimer(std::string name, std::shared_ptr<std::vector<FakeTimer*>> live)
+    : name_(std::move(name)), live_(std::move(live)) {
+    live_->push_back(this);
+}
+
+FakeTimers::FakeTimer::~FakeTimer() { std::erase(*live_, this); }
+
+std::unique_ptr<Timer> FakeTimers::create(const std::string& name) {
+    return std::make_unique<FakeTimer>(name, live_);
+}
+
+FakeTimers::FakeTimer* FakeTimers::find(const std::string& name) const {
+    for (auto it = live_->rbegin(); it != live_->rend(); ++it)
+        if ((*it)->name() == name) return *it;
+    return nullptr;
+}
+
+bool FakeTimers::tick(const std::string& name) {
+    FakeTimer* t = find(name);
+    if (!t || !t->enabled()) return false;
+    t->fire();
+    return true;
+}
+
 ScopedFakeSeams::ScopedFakeSeams() {
     Seams& s = seams();
     s.messageBox = borrow<MessageBoxService>(box);
@@ -92,6 +116,7 @@ ScopedFakeSeams::ScopedFakeSeams() {
     s.random = borrow<RandomService>(random);
     s.process = borrow<ProcessService>(process);
     s.beep = borrow<BeepService>(beep);
+    s.timers = borrow<TimerService>(timers);
 }
 
 ScopedFakeSeams::~ScopedFakeSeams() { resetSeams(); }

@@ -119,6 +119,41 @@ public:
     void beep(int frequencyHz, int durationMs) override { beeps.emplace_back(frequencyHz, durationMs); }
 };
 
+// Timers that tick only when a test says so: tick("TimerDrop") runs the handler of the
+// enabled timer of that name (false when there is none or it is disabled).
+class FakeTimers : public TimerService {
+public:
+    class FakeTimer : public Timer {
+    public:
+        FakeTimer(std::string name, std::shared_ptr<std::vector<FakeTimer*>> live);
+        ~FakeTimer() override;
+        void setInterval(int ms) override { interval_ = ms; }
+        int interval() const override { return interval_; }
+        void setEnabled(bool on) override { enabled_ = on; }
+        bool enabled() const override { return enabled_; }
+        void setHandler(std::function<void()> onTick) override { handler_ = std::move(onTick); }
+        const std::string& name() const { return name_; }
+        void fire() {
+            if (handler_) handler_();
+        }
+
+    private:
+        std::string name_;
+        std::shared_ptr<std::vector<FakeTimer*>> live_;
+        int interval_ = 0;
+        bool enabled_ = false;
+        std::function<void()> handler_;
+    };
+
+    std::unique_ptr<Timer> create(const std::string& name) override;
+    // The live timer of that name (the last made), or nullptr.
+    FakeTimer* find(const std::string& name) const;
+    bool tick(const std::string& name);
+
+private:
+    std::shared_ptr<std::vector<FakeTimer*>> live_ = std::make_shared<std::vector<FakeTimer*>>();
+};
+
 // Installs every fake for the lifetime of the object and restores the defaults after.
 class ScopedFakeSeams {
 public:
@@ -132,6 +167,7 @@ public:
     FakeRandom random;
     FakeProcess process;
     FakeBeep beep;
+    FakeTimers timers;
 
     ScopedFakeSeams();
     ~ScopedFakeSeams();

@@ -800,6 +800,39 @@ std::string Str(double value) {
     return (!s.empty() && s[0] == '-') ? s : " " + s;
 }
 
+std::string PrintNumber(double value) {
+    std::string digits = CStr(value);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+    return (negative ? "-" : " ") + digits + " ";
+}
+
+int PrintLine::column() const { return static_cast<int>(line_.size() - lineStart_) + 1; }
+
+PrintLine& PrintLine::text(std::string_view s) {
+    line_ += s;
+    return *this;
+}
+
+PrintLine& PrintLine::number(double value) { return text(PrintNumber(value)); }
+
+PrintLine& PrintLine::tab(int col) {
+    if (col < 1) col = 1;
+    if (column() > col) {
+        line_ += "\r\n";
+        lineStart_ = line_.size();
+    }
+    line_.append(static_cast<std::size_t>(col - column()), ' ');
+    return *this;
+}
+
+PrintLine& PrintLine::zone() {
+    constexpr int kZone = 14;
+    const int c = column();
+    return tab(((c - 1 + kZone - 1) / kZone) * kZone + 1);
+}
+
 std::int16_t CInt(double value) {
     if (!std::isfinite(value)) throw OverflowError();
     const double r = std::nearbyint(value);  // the default rounding mode: half to even

@@ -45,6 +45,30 @@ std::string CStrSingle(double value);
 // Str(): as CStr but with a leading blank for values that are not negative.
 std::string Str(double value);
 
+// The form in which the classic Print statement writes a number into a text file: a blank
+// (or "-"), the general form of up to 15 significant digits without a 0 before the decimal
+// point when the magnitude is below 1, and one blank after (0.5 gives " .5 ", -2 "-2 ").
+std::string PrintNumber(double value);
+
+// A line as the classic Print statement builds it: texts and numbers one after another,
+// Tab(n) to a column and print zones of 14 columns (starting at columns 1, 15, 29, ...).
+class PrintLine {
+public:
+    PrintLine& text(std::string_view s);
+    PrintLine& number(double value);  // PrintNumber
+    // Pads with blanks so that the next item starts at `column` (1-based). A line already
+    // past it goes on at that column of a new line, as the classic Tab does.
+    PrintLine& tab(int column);
+    // The next item starts at the first zone start at or after the present column.
+    PrintLine& zone();
+    const std::string& str() const { return line_; }
+
+private:
+    int column() const;  // 1-based column of the next character
+    std::string line_;
+    std::size_t lineStart_ = 0;
+};
+
 // Whole-number conversions, half to even; out of range throws OverflowError.
 std::int16_t CInt(double value);
 std::int32_t CLng(double value);

@@ -258,6 +258,25 @@ public:
     void beep(int, int) override {}
 };
 
+// Without an event loop nothing ticks: the timer only keeps its settings.
+class IdleTimer : public Timer {
+public:
+    void setInterval(int ms) override { interval_ = ms; }
+    int interval() const override { return interval_; }
+    void setEnabled(bool on) override { enabled_ = on; }
+    bool enabled() const override { return enabled_; }
+    void setHandler(std::function<void()>) override {}
+
+private:
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
+class IdleTimers : public TimerService {
+public:
+    std::unique_ptr<Timer> create(const std::string&) override { return std::make_unique<IdleTimer>(); }
+};
+
 Seams makeDefaults() {
     Seams s;
     s.messageBox = std::make_shared<DefaultMessageBox>();
@@ -270,6 +289,7 @@ Seams makeDefaults() {
     s.random = std::make_shared<MtRandom>();
     s.process = std::make_shared<PosixProcess>();
     s.beep = std::make_shared<SilentBeep>();
+    s.timers = std::make_shared<IdleTimers>();
     return s;
 }
 
@@ -308,10 +328,13 @@ Seams& seams() {
     fill(s.random, d.random);
     fill(s.process, d.process);
     fill(s.beep, d.beep);
+    fill(s.timers, d.timers);
     return s;
 }
 
 void resetSeams() { registry() = defaults(); }
+
+std::unique_ptr<Timer> CreateTimer(const std::string& name) { return seams().timers->create(name); }
 
 const std::string& appTitle() { return titleStore(); }
 void setAppTitle(const std::string& title) { titleStore() = title; }

@@ -104,13 +104,22 @@ public:
     virtual void showContents(const std::string& helpFile) = 0;
 };
 
-// A printed document: pages of lines in one fixed-pitch font.
+// A picture to print: pixels row by row, top row first, each 0xAARRGGBB.
+struct PrintImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // width * height
+};
+
+// A printed document: pages of lines in one fixed-pitch font, or one picture (a page as
+// it is shown) scaled to fit one sheet.
 struct PrintJob {
     std::string title;
     std::string fontName = "Courier New";
     double fontSize = 10.0;
     bool portrait = true;  // page orientation: portrait, or landscape when false
     std::vector<std::vector<std::string>> pages;  // each page: its lines (Windows-1252)
+    std::optional<PrintImage> image;              // set: the job prints this picture only
 };
 
 class PrinterService {
@@ -164,6 +173,25 @@ public:
     virtual void beep(int frequencyHz, int durationMs) = 0;
 };
 
+// A repeating timer of a page (the remote push button polls): it calls its handler every
+// interval while enabled, on the user-interface thread. Tests tick it by hand.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void setInterval(int milliseconds) = 0;
+    virtual int interval() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool enabled() const = 0;
+    virtual void setHandler(std::function<void()> onTick) = 0;
+};
+
+class TimerService {
+public:
+    virtual ~TimerService() = default;
+    // A new timer, disabled; name: the control's name ("TimerDrop").
+    virtual std::unique_ptr<Timer> create(const std::string& name) = 0;
+};
+
 struct Seams {
     std::shared_ptr<MessageBoxService> messageBox;
     std::shared_ptr<InputBoxService> inputBox;
@@ -175,6 +203,7 @@ struct Seams {
     std::shared_ptr<RandomService> random;
     std::shared_ptr<ProcessService> process;
     std::shared_ptr<BeepService> beep;
+    std::shared_ptr<TimerService> timers;
 };
 
 // The implementations in use. Never null: unset members fall back to the defaults.
@@ -199,5 +228,7 @@ int MsgBox(const MessageBoxRequest& request);
 // [+ vbMsgBoxHelpButton].
 int MsgBox(const std::string& text, int buttonsIconsDefault = vbOKOnly, const std::string& title = "");
 DateTime Now();
+// A timer from the timer service in use.
+std::unique_ptr<Timer> CreateTimer(const std::string& name);
 
 }  // namespace plat

@@ -2,12 +2,15 @@
 
 #include "drops/DropTable.h"
 #include "platform/Format.h"
+#include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "shell/qt/QtLayout.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -88,6 +91,7 @@ void ctrlHtDropArray::CreateResultTable(std::int16_t levels, std::int16_t drops)
             QLineEdit* cell = make<QLineEdit>(this, indexed("txtData", static_cast<int>(cells_.size())),
                                               (i + 1) * colPitch, (j + 1) * rowPitch, cw, rh);
             cell->setReadOnly(true);
+            cell->installEventFilter(this);
             plat::setBackColor(cell, kWindowColour);
             cells_.push_back(cell);
         }
@@ -111,15 +115,14 @@ void ctrlHtDropArray::CreateResultTable(std::int16_t levels, std::int16_t drops)
 void ctrlHtDropArray::ShowResults(std::span<const double> values, bool secondSeries) {
     const std::string format = FormatStyle();
     const int n = cellCount();
-    if (static_cast<int>(values.size()) < n)
-        throw std::out_of_range("the drop table has " + std::to_string(n) + " cells but " +
-                                std::to_string(values.size()) + " values were given");
-    for (int k = 0; k < n; ++k) {
+    const int given = static_cast<int>(std::min<std::size_t>(values.size(), static_cast<std::size_t>(n)));
+    for (int k = given; k < n; ++k) cells_[k]->clear();
+    for (int k = 0; k < given; ++k) {
         const double v = values[static_cast<std::size_t>(k)];
         cells_[k]->setText(v == 0 ? QString() : plat::toQString(plat::Format(v, format)));
         if (!secondSeries) plat::setBackColor(cells_[k], state_.DropExcessNoise(k) ? kLightOrange : kWindowColour);
         // A column's statistics are shown once its last drop has a value.
-        if (v != 0 && (k + 1) % drops_ == 0) {
+        if (v != 0 && drops_ > 0 && (k + 1) % drops_ == 0) {
             const int level = (k + 1) / drops_;
             const ColumnStats stats = DropColumnStats(values, level, drops_);
             const int column = secondSeries ? 2 : 0;
@@ -140,4 +143,38 @@ void ctrlHtDropArray::ShowExcessNoise() {
 void ctrlHtDropArray::HighlightCell(std::int16_t index, std::uint32_t colour) {
     if (index < 0 || index >= cellCount()) return;
     plat::setBackColor(cells_[index], colour);
+}
+
+bool ctrlHtDropArray::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto it = std::find(cells_.begin(), cells_.end(), watched);
+        if (it != cells_.end()) {
+            try {
+                txtData_DblClick(static_cast<int>(it - cells_.begin()));
+            } catch (const std::exception& e) {
+                plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
+            }
+            return true;
+        }
+    }
+    return UserControl::eventFilter(watched, event);
+}
+
+void ctrlHtDropArray::txtData_DblClick(int k) {
+    if (k < 0 || k >= cellCount() || cells_[k]->text().isEmpty()) return;
+    plat::MessageBoxRequest question;
+    question.title = "Review Collected Data";
+    question.text = DropReviewQuestion(k, state_.NumberDropsPerLoadLevel);
+    question.buttons = plat::vbYesNo;
+    question.icon = plat::vbQuestion;
+    question.defaultButton = plat::vbDefaultButton2;
+    if (plat::MsgBox(question) != plat::vbYes) return;
+    state_.DropReviewMode = true;
+    if (!pages_) return;
+    if (pages_->drop) pages_->drop->SetTimerDropEnabled(false);
+    if (pages_->trialDriver) pages_->trialDriver->SetTimerAccelEnabled(false);
+    if (pages_->drop) {
+        pages_->drop->SetAcceptCaption("&Return");
+        pages_->drop->StartReview(static_cast<std::int16_t>(k));
+    }
 }

@@ -8,6 +8,7 @@
 
 #ifndef Q_MOC_RUN
 #include "calibdata/CalibState.h"
+#include "calibdata/PageServices.h"
 #endif
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     static constexpr int kDesignHeight = 3900;
 
     explicit ctrlHtDropArray(CalibState& state, QWidget* parent = nullptr);
+    // The pages a review double-click reaches (the drop page and the trial driver).
+    void setPages(pages::Pages* pages) { pages_ = pages; }
 
     // Discards the old table and builds one of `levels` columns and `drops` rows, empty.
     // At most 5 levels and 41 cells (the sizes of the shared statistics and noise flags):
@@ -34,6 +37,7 @@ public:
     // Fills every cell from values (0 leaves a cell empty), marks the reference series'
     // noisy drops, and shows the statistics of every column whose last drop is not 0,
     // keeping them in LoadLevelStats columns 0 and 1 (columns 2 and 3 for a second series).
+    // Cells past the values given are left empty.
     void ShowResults(std::span<const double> values, bool secondSeries);
     // lblNoise is shown when any drop of the table is flagged in DropExcessNoise.
     void ShowExcessNoise();
@@ -43,10 +47,18 @@ public:
 
     int cellCount() const { return static_cast<int>(cells_.size()); }
 
+    // A double-click in cell k: asks whether to review that drop and, on Yes, shows it again
+    // on the drop page.
+    void txtData_DblClick(int k);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void clearTable();
 
     CalibState& state_;
+    pages::Pages* pages_ = nullptr;
     std::int16_t levels_ = 0;
     std::int16_t drops_ = 0;
     std::vector<QLineEdit*> cells_;

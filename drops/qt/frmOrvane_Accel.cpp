@@ -48,3 +48,6 @@ void frmOrvane_Accel::SetTimerAccelEnabled(bool enabled) {
 }
 
 bool frmOrvane_Accel::TimerAccelEnabled() const { return TimerAccel_->isActive(); }
+
+// Until the trial driver is built it only comes back to the front after a drop.
+void frmOrvane_Accel::GetResults() { bringToFront(); }

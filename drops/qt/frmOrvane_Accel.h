@@ -13,6 +13,7 @@ public:
 
     void Orvane() override;
     void SetTimerAccelEnabled(bool enabled) override;
+    void GetResults() override;
     bool TimerAccelEnabled() const;
 
 private:

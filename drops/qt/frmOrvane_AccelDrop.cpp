@@ -1,41 +1,443 @@
-// Stand-in for the drop page until the real page is built.
 #include "drops/qt/frmOrvane_AccelDrop.h"
 
+#include "acquisition/frmDAQ.h"
+#include "calibdata/ErrorMessages.h"
+#include "drops/DropFile.h"
+#include "drops/DropResults.h"
+#include "drops/qt/EventLoopWait.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/ctrlHeader.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QRadioButton>
 
-frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, QWidget* parent)
-    : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent) {
-    addHeader("Reference Drop");
-    addControl<QLabel>("lblStandIn", 600, 1100, 10800, 300, "WCXYD", nullptr,
-                       QStringLiteral("Drop (stand-in until the drop page is built)"));
-    lblPeak_ = addControl<QLabel>("lblPeak", 600, 1600, 3000, 300, "WCXYD");
-    lblRiseTime_ = addControl<QLabel>("lblRiseTime", 600, 2000, 3000, 300, "WCXYD");
-    lblZeroLevel_ = addControl<QLabel>("lblZeroLevel", 600, 2400, 3000, 300, "WCXYD");
-    cmdAccept_ = addControl<QPushButton>("cmdAccept", 600, 2900, 1800, 450, "WCXYD", nullptr, QStringLiteral("Accept"));
-    TimerDrop_ = new QTimer(this);
-    TimerDrop_->setObjectName(QStringLiteral("TimerDrop"));
-    TimerDrop_->setInterval(100);
+#include <algorithm>
+
+namespace {
+constexpr std::uint32_t kButtonFace = 0x8000000F;
+constexpr std::uint32_t kDropNow = 0x00FF00;
+constexpr std::uint32_t kCaptured = 0x80FFFF;
+}  // namespace
+
+frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record,
+                                         QWidget* parent)
+    : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent), daq_(daq), record_(record),
+      wait_(drops::WaitOnEventLoop) {
+    addHeader("Collect Drop Data");
+    lblHeightDrop_ = addControl<QLabel>("lblHeightDrop", 240, 1080, 3600, 300, "WCXYD");
+    lblFilename_ = addControl<QLabel>("lblFilename", 4200, 1080, 7560, 480, "WCXYD");
+    lblFilename_->setVisible(false);
+
+    // The results: the peak, the value at the start of the pulse, the rise time.
+    Label2_11_ = addControl<QLabel>("Label2_11", 240, 1680, 2700, 300, "WCXYD", nullptr, QStringLiteral("Peak Deflection"));
+    Label2_1_ = addControl<QLabel>("Label2_1", 240, 2040, 2700, 300, "WCXYD", nullptr,
+                                   QStringLiteral("Deflection at Start of Pulse"));
+    addControl<QLabel>("Label2_2", 240, 2400, 2700, 300, "WCXYD", nullptr, QStringLiteral("Rise Time (ms)"));
+    lblPeakMils_ = addControl<QLabel>("lblPeakMils", 3000, 1680, 1300, 300, "WCXYD");
+    lblZeroCalc_[0] = addControl<QLabel>("lblZeroCalc_0", 3000, 2040, 1300, 300, "WCXYD");
+    lblRiseTime_ = addControl<QLabel>("lblRiseTime", 3000, 2400, 1300, 300, "WCXYD");
+    lblEPeak_[0] = addControl<QLabel>("lblEPeak_0", 4350, 1680, 1500, 300, "WCXYD", nullptr, QStringLiteral("(mils)"));
+    lblEPeak_[1] = addControl<QLabel>("lblEPeak_1", 4350, 2040, 1500, 300, "WCXYD", nullptr, QStringLiteral("(mils)"));
+    lblPeakMicrons_ = addControl<QLabel>("lblPeakMicrons", 5900, 1680, 1300, 300, "WCXYD");
+    lblZeroCalc_[1] = addControl<QLabel>("lblZeroCalc_1", 5900, 2040, 1300, 300, "WCXYD");
+    lblMPeak_[0] = addControl<QLabel>("lblMPeak_0", 7250, 1680, 1700, 300, "WCXYD", nullptr, QStringLiteral("(microns)"));
+    lblMPeak_[1] = addControl<QLabel>("lblMPeak_1", 7250, 2040, 1700, 300, "WCXYD", nullptr, QStringLiteral("(microns)"));
+    for (QLabel* l : {lblPeakMils_, lblPeakMicrons_, lblRiseTime_, lblZeroCalc_[0], lblZeroCalc_[1]})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblNoise_ = addControl<QLabel>("lblNoise", 240, 2760, 5400, 300, "WCXYD", nullptr,
+                                   QStringLiteral("Excess Noise in the Zero Array!"));
+    lblNoise_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblNoise_->setVisible(false);
+
+    // The response plot with its tick labels and titles.
+    lblYTitle_ = addControl<QLabel>("lblYTitle", 240, 3060, 900, 280, "WCXYD");
+    picDropResponse_ = addControl<drops::DropResponsePicture>("picDropResponse", 1200, 3360, 7900, 4080, "WCXYD");
+    auto* yTic0 = addControl<QLabel>("lblYTic_0", 240, 3240, 900, 240, "WCXYD", nullptr, QStringLiteral("0"));
+    yTic0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* xTic0 = addControl<QLabel>("lblXTic_0", 1200 - 350, 7500, 700, 240, "WCXYD", nullptr, QStringLiteral("0"));
+    xTic0->setAlignment(Qt::AlignCenter);
+    // The x labels come from the drawing; element 0 only lends them its size and font.
+    xTic0->setVisible(false);
+    lblXTitle_ = addControl<QLabel>("lblXTitle", 4450, 7800, 1400, 280, "WCXYD", nullptr, QStringLiteral("milliseconds"));
+    lblXTitle_->setAlignment(Qt::AlignCenter);
+
+    Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3360, 2400, 2640, "WCXYD", nullptr, QStringLiteral("Graphed Data"));
+    optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, "WCXYD", Frame1_,
+                                                QStringLiteral("Acceleration"));
+    optVelocity_ = addControl<QRadioButton>("optVelocity", 150, 630, 2100, 300, "WCXYD", Frame1_, QStringLiteral("Velocity"));
+    optDeflection_ = addControl<QRadioButton>("optDeflection", 150, 960, 2100, 300, "WCXYD", Frame1_,
+                                              QStringLiteral("Deflection"));
+    optStdDev_ = addControl<QRadioButton>("optStdDev", 150, 1290, 2100, 300, "WCXYD", Frame1_, QStringLiteral("SD"));
+    chkZoom_ = addControl<QCheckBox>("chkZoom", 150, 1680, 1000, 300, "WCXYD", Frame1_, QStringLiteral("&Zoom"));
+    chkFulcrum_ = addControl<QCheckBox>("chkFulcrum", 1200, 1680, 1150, 300, "WCXYD", Frame1_, QStringLiteral("&Fulcrum"));
+    lblZoomed_ = addControl<QLabel>("lblZoomed", 150, 2040, 2100, 300, "WCXYD", Frame1_, QStringLiteral("Unzoomed"));
+
+    cmdAccept_ = addControl<QPushButton>("cmdAccept", 9360, 6180, 1140, 480, "WCXYD", nullptr, QStringLiteral("&Accept"));
+    cmdReject_ = addControl<QPushButton>("cmdReject", 10620, 6180, 1140, 480, "WCXYD", nullptr, QStringLiteral("&Reject"));
+    cmdPrint_ = addControl<QPushButton>("cmdPrint", 9360, 6840, 1140, 480, "WCXYD", nullptr, QStringLiteral("&Print"));
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 10620, 6840, 1140, 480, "WCXYD", nullptr,
+                                           QStringLiteral("&Main Menu"));
+
+    // The message frame over the plot.
+    fraMessage_ = addControl<QGroupBox>("fraMessage", 1800, 3720, 6600, 3000, "WCXYD");
+    plat::setBackColor(fraMessage_, 0x80FFFF);
+    txtError_ = addControl<QPlainTextEdit>("txtError", 150, 330, 6300, 1950, "WCXYD", fraMessage_);
+    txtError_->setReadOnly(true);
+    cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 2700, 2400, 1200, 450, "WCXYD", fraMessage_, QStringLiteral("OK"));
+    fraMessage_->setVisible(false);
+
+    plot_ = drops::DropPlot(drops::plot::Page::Drop, picDropResponse_, xTic0, yTic0, lblXTitle_, lblYTitle_);
+    picDropResponse_->onResize = [this] {
+        if (plot_.DropShown) PlotResponse();
+    };
+
+    connect(cmdAccept_, &QPushButton::clicked, this, [this] { guarded([this] { cmdAccept_Click(); }); });
+    connect(cmdReject_, &QPushButton::clicked, this, [this] { guarded([this] { cmdReject_Click(); }); });
+    connect(cmdMainMenu_, &QPushButton::clicked, this, [this] { guarded([this] { cmdMainMenu_Click(); }); });
+    connect(cmdErrOK_, &QPushButton::clicked, this, [this] { guarded([this] { cmdErrOK_Click(); }); });
+    connect(cmdPrint_, &QPushButton::clicked, this, [this] { guarded([this] { cmdPrint_Click(); }); });
+    // A box changed by the page's own code runs the same action as the operator's click.
+    connect(chkZoom_, &QCheckBox::toggled, this, [this] { guarded([this] { chkZoom_Click(); }); });
+    connect(chkFulcrum_, &QCheckBox::toggled, this, [this] { guarded([this] { chkFulcrum_Click(); }); });
+    const std::pair<QRadioButton*, std::int32_t> options[] = {
+        {optAcceleration_, 0}, {optVelocity_, 1}, {optDeflection_, 2}, {optStdDev_, 3}};
+    for (const auto& [button, series] : options)
+        connect(button, &QRadioButton::clicked, this, [this, s = series] { guarded([this, s] { optSeries_Click(s); }); });
+
+    TimerDrop_ = plat::CreateTimer("TimerDrop");
+    TimerDrop_->setInterval(1);
+    TimerDrop_->setHandler([this] { guarded([this] { TimerDrop_Timer(); }); });
+}
+
+frmOrvane_AccelDrop::~frmOrvane_AccelDrop() = default;
+
+template <class F>
+void frmOrvane_AccelDrop::guarded(F&& f) {
+    // No exception leaves a handler: what goes wrong is told to the operator.
+    try {
+        f();
+    } catch (const std::exception& e) {
+        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
+    }
+}
+
+void frmOrvane_AccelDrop::Form_Load() { plot_.MakeTickLabels(); }
+
+void frmOrvane_AccelDrop::Form_Unload() { state().StopRequested = true; }
+
+void frmOrvane_AccelDrop::resizeEvent(QResizeEvent* event) {
+    shell::Page::resizeEvent(event);
+    if (isLoaded()) PlotResponse();
+}
+
+void frmOrvane_AccelDrop::Form_Resize() {
+    RedrawLayout();
+    PlotResponse();
+}
+
+void frmOrvane_AccelDrop::PlotResponse() {
+    plot_.PlotResponse(record_, state().CurrentProcedure, state().EnglishUnits);
+}
+
+void frmOrvane_AccelDrop::SetTimerDropEnabled(bool enabled) { TimerDrop_->setEnabled(enabled); }
+
+void frmOrvane_AccelDrop::SetAcceptCaption(const std::string& caption) { cmdAccept_->setText(plat::toQString(caption)); }
+
+void frmOrvane_AccelDrop::Start() {
+    guarded([this] { runDrop(false, record_.DropIndex); });
+}
+
+void frmOrvane_AccelDrop::StartReview(std::int16_t index) {
+    guarded([this, index] { runDrop(true, index); });
 }
 
 void frmOrvane_AccelDrop::ClearDropResults() {
-    lblPeak_->clear();
-    lblRiseTime_->clear();
-    lblZeroLevel_->clear();
+    for (QLabel* l : {lblPeakMicrons_, lblPeakMils_, lblRiseTime_, lblZeroCalc_[0], lblZeroCalc_[1]}) l->clear();
+    const std::int32_t last = std::clamp(state().SampleCount, 0, drops::kLastSampleIndex);
+    for (std::int32_t i = 0; i <= last; ++i) {
+        record_.AccelerationG(i) = 0;
+        record_.StdDevShort(i) = 0;
+        record_.StdDevLong(i) = 0;
+        record_.Velocity(i) = 0;
+        record_.Deflection(i) = 0;
+    }
 }
 
-void frmOrvane_AccelDrop::SetTimerDropEnabled(bool enabled) {
-    if (enabled)
-        TimerDrop_->start();
+void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
+    CalibState& s = state();
+    bringToFront();
+    if (cmdAccept_->isVisible() && cmdAccept_->isEnabled()) cmdAccept_->setFocus();
+    record_.ExcessNoise = false;
+    const drops::LevelAndDrop at = drops::LevelAndDropOf(index, s.NumberDropsPerLoadLevel);
+    s.CurrentLoadLevel = at.level;
+    s.CurrentDrop = at.drop;
+    lblHeightDrop_->setText(plat::toQString(drops::HeightDropCaption(at.level, at.drop)));
+    if (!review) lblFilename_->setText(plat::toQString(drops::SaveFolderCaption(s, plat::Now())));
+
+    cmdAccept_->hide();
+    if (review) cmdReject_->hide();
+    chkZoom_->hide();
+    Frame1_->hide();
+    fraMessage_->hide();
+    ClearDropResults();
+    plot_.Clear();
+    lblNoise_->hide();
+    plot_.DropShown = false;
+
+    // The capture and its analysis.
+    s.ErrMsgNumber = 0;
+    drops::CaptureHooks hooks;
+    hooks.wait = wait_;
+    hooks.setBackground = [this](std::uint32_t colour) {
+        plat::setBackColor(this, colour);
+        repaint();
+    };
+    hooks.showPage = [this] { bringToFront(); };
+    const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
+    const drops::CaptureOutcome outcome = loadCell ? drops::CaptureLoadCellDrop(s, record_, daq_, hooks)
+                                                   : drops::CaptureAccelDrop(s, record_, daq_, hooks);
+    if (outcome == drops::CaptureOutcome::Failed) {
+        abandonFailedDrop();
+        return;
+    }
+    if (outcome == drops::CaptureOutcome::Stopped) {
+        if (!review) cmdReject_Click();
+        return;
+    }
+    // The message prepared by the capture (302, 303) is shown once the drop file is written;
+    // the noise message below must not take its place.
+    const std::int16_t prepared = s.ErrMsgNumber;
+    const std::string preparedTitle = s.ErrMsgTitle, preparedText = s.ErrMsgText;
+    const bool analysed = outcome == drops::CaptureOutcome::Analysed;
+    if (analysed && record_.ExcessNoise && (s.CurrentProcedure == ProcedureCode::SensorReference || loadCell))
+        showNoiseMessage(loadCell ? 103 : 113);
     else
-        TimerDrop_->stop();
+        record_.ExcessNoise = false;
+
+    showResults(review);
+
+    if (!record_.ExcessNoise) {
+        cmdAccept_->show();
+        if (!review) {
+            cmdReject_->show();
+            chkZoom_->show();
+            Frame1_->show();
+        }
+        setDefaultButton(cmdAccept_);
+        cmdAccept_->setFocus();
+    }
+    Form_Resize();
+    Frame1_->raise();
+    fraMessage_->raise();
+
+    s.RemoteButtonLastState = false;
+    if (!s.ReviewMode) SetTimerDropEnabled(true);
+
+    // The drop file; a reviewed drop is not written again.
+    DropFileBusy_ = true;
+    if (!review) {
+        try {
+            drops::SaveDropFile(s, record_, plat::Now());
+        } catch (const drops::DropFileError& e) {
+            DropFileBusy_ = false;
+            plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
+        }
+    }
+    DropFileBusy_ = false;
+
+    for (const std::int16_t number : {std::int16_t{303}, std::int16_t{302}}) {
+        if (prepared != number) continue;
+        s.ErrMsgNumber = prepared;
+        s.ErrMsgTitle = preparedTitle;
+        s.ErrMsgText = preparedText;
+        ShowErrMsg(s, plat::vbOKOnly, plat::vbCritical);
+    }
+    if (!analysed && (s.CurrentProcedure == ProcedureCode::SensorReference || loadCell))
+        ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
+    s.ErrMsgNumber = 0;
 }
 
-void frmOrvane_AccelDrop::SetAcceptCaption(const std::string& caption) {
-    cmdAccept_->setText(plat::toQString(caption));
+void frmOrvane_AccelDrop::showResults(bool review) {
+    const CalibState& s = state();
+    const drops::DropCaptions c = drops::ResultCaptions(s.CurrentProcedure, review, record_);
+    Label2_11_->setText(plat::toQString(c.peakTitle));
+    Label2_1_->setText(plat::toQString(c.startTitle));
+    for (int k = 0; k < 2; ++k) {
+        lblEPeak_[k]->setText(plat::toQString(c.englishUnit));
+        lblMPeak_[k]->setText(plat::toQString(c.metricUnit));
+        plat::setBackColor(lblZeroCalc_[k], kButtonFace);
+        lblZeroCalc_[k]->setText(plat::toQString(record_.ZeroCalcCaption(k)));
+    }
+    optAcceleration_->setText(plat::toQString(c.series0));
+    optVelocity_->setText(plat::toQString(c.series1));
+    optDeflection_->setText(plat::toQString(c.series2));
+    lblPeakMicrons_->setText(plat::toQString(c.peakMetric));
+    lblPeakMils_->setText(plat::toQString(c.peakEnglish));
+    lblRiseTime_->setText(plat::toQString(c.riseTime));
+
+    // The plot: 40 ms before the fulcrum, 200 ms wide, the deflection, zoomed in.
+    plot_.window = drops::plot::AfterDrop(record_.FulcrumIndex);
+    PlotResponse();
+    optSeries_Click(2);
+    optDeflection_->setChecked(true);
+    chkZoom_->setChecked(true);
+    lblZoomed_->setText(QStringLiteral("Zoomed In"));
+    plot_.DropShown = true;
+    lblFilename_->setVisible(true);
 }
 
-bool frmOrvane_AccelDrop::TimerDropEnabled() const { return TimerDrop_->isActive(); }
+void frmOrvane_AccelDrop::showNoiseMessage(std::int16_t number) {
+    CalibState& s = state();
+    GetErrorMessage(s, number);
+    fraMessage_->setTitle(plat::toQString(s.ErrMsgTitle));
+    fraMessage_->setProperty("helpContext", number + 10000);
+    txtError_->setPlainText(plat::toQString(s.ErrMsgText));
+    fraMessage_->show();
+    setDefaultButton(cmdErrOK_);
+    lblNoise_->show();
+    cmdAccept_->hide();
+    cmdReject_->hide();
+}
+
+void frmOrvane_AccelDrop::abandonFailedDrop() {
+    // The acquisition has reported its failure: the same drop is taken again from the trial
+    // driver, without the remembered press that would start it at once.
+    CalibState& s = state();
+    ClearDropResults();
+    record_.ExcessNoise = false;
+    SetTimerDropEnabled(false);
+    s.RemoteButtonLastState = false;
+    if (!s.ReviewMode) {
+        s.AcquisitionRunning = false;
+        if (daq_.kusb()) daq_.kusb()->StopAcq();
+    }
+    if (context().pages.trialDriver) context().pages.trialDriver->BringToFront();
+}
+
+void frmOrvane_AccelDrop::cmdAccept_Click() {
+    CalibState& s = state();
+    pages::Pages& pg = context().pages;
+    SetTimerDropEnabled(false);
+    s.RemoteButtonLastState = false;
+    if (!s.DropReviewMode) {
+        if (const auto refusal = drops::StoreAcceptedDrop(s, record_)) {
+            plat::MsgBox(*refusal, plat::vbOKOnly + plat::vbCritical);
+            return;
+        }
+    }
+    record_.DropRejected = false;
+    if (s.FWDDataStepActive) {
+        if (pg.fwdData) pg.fwdData->Start();
+        if (pg.trialDriver) pg.trialDriver->SetTimerAccelEnabled(false);
+        SetTimerDropEnabled(false);
+        return;
+    }
+    if (pg.trialDriver) {
+        pg.trialDriver->BringToFront();
+        pg.trialDriver->GetResults();
+        if (!s.ReviewMode) pg.trialDriver->SetTimerAccelEnabled(true);
+    }
+}
+
+void frmOrvane_AccelDrop::cmdReject_Click() {
+    CalibState& s = state();
+    GetErrorMessage(s, 120);
+    if (ShowErrMsg(s, plat::vbYesNo, plat::vbQuestion) != plat::vbYes) return;
+    ClearDropResults();
+    record_.DropRejected = true;
+    record_.ExcessNoise = false;
+    SetTimerDropEnabled(false);
+    s.RemoteButtonLastState = false;
+    pages::Pages& pg = context().pages;
+    if (!s.ReviewMode) {
+        s.AcquisitionRunning = false;
+        if (daq_.kusb()) daq_.kusb()->StopAcq();
+        if (pg.trialDriver) pg.trialDriver->SetTimerAccelEnabled(true);
+        // With a board the remembered press makes the trial driver take the drop again at once.
+        s.RemoteButtonLastState = true;
+    }
+    if (pg.trialDriver) pg.trialDriver->BringToFront();
+}
+
+void frmOrvane_AccelDrop::cmdMainMenu_Click() {
+    CalibState& s = state();
+    ClearDropResults();
+    s.StopRequested = true;
+    if (!s.ReviewMode) {
+        if (daq_.kusb()) daq_.kusb()->StopAcq();
+        SetTimerDropEnabled(false);
+        s.RemoteButtonLastState = false;
+    }
+    pages::Pages& pg = context().pages;
+    if (pg.mainMenu) pg.mainMenu->BringToFront();
+    if (pg.header) pg.header->SetProcedureName("");
+}
+
+void frmOrvane_AccelDrop::cmdErrOK_Click() {
+    cmdAccept_->show();
+    cmdReject_->setVisible(!state().DropReviewMode);
+    setDefaultButton(cmdAccept_);
+    chkZoom_->show();
+    Frame1_->show();
+    fraMessage_->hide();
+}
+
+void frmOrvane_AccelDrop::cmdPrint_Click() {
+    // The page as it is shown, on one sheet; a printer that fails is not reported.
+    try {
+        plat::PrintJob job;
+        job.title = "Collect Drop Data";
+        job.portrait = width() < height();
+        job.image = plat::GrabImage(*this);
+        plat::seams().printer->print(job);
+    } catch (const std::exception&) {
+    }
+}
+
+void frmOrvane_AccelDrop::setPlotWindow(drops::plot::Window window, const char* zoomCaption) {
+    plot_.window = window;
+    lblZoomed_->setText(QString::fromLatin1(zoomCaption));
+    PlotResponse();
+}
+
+void frmOrvane_AccelDrop::chkFulcrum_Click() {
+    if (chkFulcrum_->isChecked()) {
+        chkZoom_->setChecked(false);
+        setPlotWindow(drops::plot::FulcrumView(record_), "Zoomed In");
+    } else {
+        setPlotWindow(drops::plot::Unzoomed(state().SampleCount), "Unzoomed");
+    }
+}
+
+void frmOrvane_AccelDrop::chkZoom_Click() {
+    if (chkZoom_->isChecked()) {
+        chkFulcrum_->setChecked(false);
+        setPlotWindow(drops::plot::Zoomed(drops::plot::Page::Drop, record_, plot_.window), "Zoomed In");
+    } else {
+        setPlotWindow(drops::plot::Unzoomed(state().SampleCount), "Unzoomed");
+    }
+}
+
+void frmOrvane_AccelDrop::optSeries_Click(std::int32_t series) {
+    plot_.PlotSeries = series;
+    PlotResponse();
+}
+
+void frmOrvane_AccelDrop::TimerDrop_Timer() {
+    CalibState& s = state();
+    daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
+    const bool pressed = buttonReading_ >= 1.0f;
+    if (!pressed && s.RemoteButtonLastState) {
+        if (!fraMessage_->isHidden())
+            cmdErrOK_Click();
+        else
+            cmdAccept_Click();
+    }
+    s.RemoteButtonLastState = pressed;
+}

@@ -1,26 +1,111 @@
 #pragma once
-// Stand-in for the drop page until the real page is built: its result labels and the
-// button timer TimerDrop.
+// The drop page "Collect Drop Data": one drop of a reference trial. Start captures the
+// drop (accelerometer, or the reference load cell in procedure 5), shows its peak, rise
+// time and response plot, writes its drop file and waits for the operator: Accept stores
+// the peak and returns to the trial driver, Reject asks and repeats the drop, Main Menu
+// abandons it. StartReview shows a stored drop again from its drop file. The remote push
+// button (TimerDrop, every 1 ms while the page waits, never in review mode) acts as Accept,
+// or as OK of a shown message.
 #include "shell/qt/Page.h"
 
+#ifndef Q_MOC_RUN
+#include "drops/DropCapture.h"
+#include "drops/DropRecord.h"
+#include "platform/Seams.h"
+#endif
+#include "drops/qt/DropPlot.h"
+
+#include <memory>
+
+class frmDAQ;
+class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
-class QTimer;
+class QRadioButton;
 
 class frmOrvane_AccelDrop : public shell::PageOf<pages::DropPage> {
     Q_OBJECT
 public:
-    explicit frmOrvane_AccelDrop(shell::ShellContext& ctx, QWidget* parent = nullptr);
+    frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    ~frmOrvane_AccelDrop() override;
 
+    // pages::DropPage
+    void Start() override;
+    void StartReview(std::int16_t index) override;
     void ClearDropResults() override;
     void SetTimerDropEnabled(bool enabled) override;
-    bool TimerDropEnabled() const;
     void SetAcceptCaption(const std::string& caption) override;
 
+    // Handlers.
+    void cmdAccept_Click();
+    void cmdReject_Click();
+    void cmdMainMenu_Click();
+    void cmdErrOK_Click();
+    void cmdPrint_Click();
+    void chkFulcrum_Click();
+    void chkZoom_Click();
+    void optSeries_Click(std::int32_t series);
+    void TimerDrop_Timer();
+    void Form_Resize();
+
+    bool TimerDropEnabled() const { return TimerDrop_->enabled(); }
+    bool DropFileBusy() const { return DropFileBusy_; }
+    drops::DropPlot& plot() { return plot_; }
+    // The wait for a captured block (the event loop's by default).
+    void setBlockWait(drops::BlockWait wait) { wait_ = std::move(wait); }
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QLabel* lblPeak_;
+    void runDrop(bool review, std::int16_t index);
+    void showResults(bool review);
+    void showNoiseMessage(std::int16_t number);
+    void abandonFailedDrop();
+    void PlotResponse();
+    void setPlotWindow(drops::plot::Window window, const char* zoomCaption);
+    template <class F>
+    void guarded(F&& f);
+
+    frmDAQ& daq_;
+    drops::DropRecord& record_;
+    drops::BlockWait wait_;
+    std::unique_ptr<plat::Timer> TimerDrop_;
+    bool DropFileBusy_ = false;
+    float buttonReading_ = 0;
+
+    QLabel* lblHeightDrop_;
+    QLabel* lblFilename_;
+    QLabel* Label2_11_;
+    QLabel* Label2_1_;
+    QLabel* lblEPeak_[2];
+    QLabel* lblMPeak_[2];
+    QLabel* lblPeakMils_;
+    QLabel* lblPeakMicrons_;
     QLabel* lblRiseTime_;
-    QLabel* lblZeroLevel_;
+    QLabel* lblZeroCalc_[2];
+    QLabel* lblNoise_;
+    drops::DropResponsePicture* picDropResponse_;
+    QGroupBox* Frame1_;
+    QRadioButton* optAcceleration_;
+    QRadioButton* optVelocity_;
+    QRadioButton* optDeflection_;
+    QRadioButton* optStdDev_;
+    QCheckBox* chkZoom_;
+    QCheckBox* chkFulcrum_;
+    QLabel* lblZoomed_;
+    QLabel* lblXTitle_;
+    QLabel* lblYTitle_;
+    QGroupBox* fraMessage_;
+    QPlainTextEdit* txtError_;
+    QPushButton* cmdErrOK_;
     QPushButton* cmdAccept_;
-    QTimer* TimerDrop_;
+    QPushButton* cmdReject_;
+    QPushButton* cmdPrint_;
+    QPushButton* cmdMainMenu_;
+    drops::DropPlot plot_;
 };

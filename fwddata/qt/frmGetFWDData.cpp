@@ -55,6 +55,8 @@ frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
                                  QStringLiteral("Reference Load Cell Peak Data"));
     DataDisplay_ = addControl<ctrlHtDropArray>("DataDisplay", 600, 2350, ctrlHtDropArray::kDesignWidth,
                                                ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+    DataDisplay_->setPages(&ctx.pages);
+    FWDData_->setPages(&ctx.pages);
     Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("FWD Load Cell Peak Data"));
     FWDData_ = addControl<ctrlHtDropArray>("FWDData", 6200, 2350, ctrlHtDropArray::kDesignWidth,

@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryFile>
+#include <QTimer>
+#include <QImage>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -245,9 +248,26 @@ std::optional<std::string> QtFolderPickerService::pick(const std::string& title,
 
 namespace {
 
+// The picture scaled to fit the sheet's printable area, its proportions kept, at the top left.
+void paintImage(QPrinter& printer, QPainter& painter, const PrintImage& picture, const QString& where) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+        throw std::runtime_error("The picture to print on " + fromQString(where) + " is empty.");
+    const QImage image(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                       picture.width * 4, QImage::Format_ARGB32);
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize fitted = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint(0, 0), fitted), image);
+}
+
 void paintJob(QPrinter& printer, const PrintJob& job, const QString& where) {
     QPainter painter;
     if (!painter.begin(&printer)) throw std::runtime_error("Unable to print on " + fromQString(where) + ".");
+    if (job.image) {
+        paintImage(printer, painter, *job.image, where);
+        if (!painter.end()) throw std::runtime_error("Printing on " + fromQString(where) + " failed.");
+        return;
+    }
     QFont font(toQString(job.fontName));
     font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(job.fontSize > 0 ? job.fontSize : 10.0);
@@ -306,8 +326,48 @@ void QtPrinterService::print(const PrintJob& job) {
     temp.setAutoRemove(false);
 }
 
+namespace {
+class QtTimer : public Timer {
+public:
+    explicit QtTimer(const std::string& name) {
+        timer_.setObjectName(toQString(name));
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (handler_) handler_();
+        });
+    }
+    void setInterval(int ms) override { timer_.setInterval(ms); }
+    int interval() const override { return timer_.interval(); }
+    void setEnabled(bool on) override {
+        if (on && !timer_.isActive()) timer_.start();
+        if (!on) timer_.stop();
+    }
+    bool enabled() const override { return timer_.isActive(); }
+    void setHandler(std::function<void()> onTick) override { handler_ = std::move(onTick); }
+
+private:
+    QTimer timer_;
+    std::function<void()> handler_;
+};
+}  // namespace
+
+std::unique_ptr<Timer> QtTimerService::create(const std::string& name) { return std::make_unique<QtTimer>(name); }
+
+PrintImage GrabImage(QWidget& widget) {
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    PrintImage out;
+    out.width = image.width();
+    out.height = image.height();
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        std::copy(row, row + out.width, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+    }
+    return out;
+}
+
 void installQtSeams(const std::string& programHelpFile, std::shared_ptr<PrinterService> printer) {
     Seams& s = seams();
+    s.timers = std::make_shared<QtTimerService>();
     s.messageBox = std::make_shared<QtMessageBoxService>();
     s.inputBox = std::make_shared<QtInputBoxService>();
     s.fileDialog = std::make_shared<QtFileDialogService>();

@@ -98,8 +98,17 @@ private:
     std::string pdfPath_;  // empty: the system printer
 };
 
+// Timers on QTimer, ticking from the event loop.
+class QtTimerService : public TimerService {
+public:
+    std::unique_ptr<Timer> create(const std::string& name) override;
+};
+
+// The picture of a widget as it is shown, for a print job.
+PrintImage GrabImage(QWidget& widget);
+
 // Installs the Qt message box, input box, file dialogs, folder picker, the help viewer
-// (with the program's help file as the default) and the printer in plat::seams().
+// (with the program's help file as the default), the timers and the printer in plat::seams().
 void installQtSeams(const std::string& programHelpFile, std::shared_ptr<PrinterService> printer = nullptr);
 
 }  // namespace plat

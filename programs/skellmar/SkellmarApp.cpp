@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <stdexcept>
+#include <type_traits>
 
 namespace skellmar {
 
@@ -70,7 +71,18 @@ namespace {
 // A row of the page table whose page plays the given roles of the registry.
 template <class P, auto... Roles>
 PageRow row(const char* name) {
-    return {name, [](shell::ShellContext& ctx) -> shell::Page* { return new P(ctx); },
+    return {name,
+            [](shell::ShellContext& ctx, const PageDeps& deps) -> shell::Page* {
+                // The drop page works on the acquisition front and the drop record as well.
+                if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&, drops::DropRecord&>) {
+                    if (!deps.daq || !deps.dropRecord)
+                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                                               "\" needs the acquisition front and the drop record.");
+                    return new P(ctx, *deps.daq, *deps.dropRecord);
+                } else {
+                    return new P(ctx);
+                }
+            },
             [](pages::Pages& registry, shell::Page* page) {
                 P* p = static_cast<P*>(page);
                 ((registry.*Roles = p), ...);
@@ -105,10 +117,10 @@ const std::vector<PageRow>& PageTable() {
 }
 
 std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
-                                     pages::Pages& registry) {
+                                     pages::Pages& registry, const PageDeps& deps) {
     std::vector<std::unique_ptr<shell::Page>> made;
     for (const PageRow& r : table) {
-        made.emplace_back(r.make(ctx));
+        made.emplace_back(r.make(ctx, deps));
         if (made.back()->objectName() != QLatin1String(r.name))
             throw std::logic_error(std::string("The page table names a page \"") + r.name + "\" that is called \"" +
                                    made.back()->objectName().toStdString() + "\".");
@@ -180,7 +192,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     master_ = std::make_unique<shell::frmMaster>(ctx_);
     pages_.master = master_.get();
 
-    master_->LoadChildForms(BuildPages(PageTable(), ctx_, pages_));
+    master_->LoadChildForms(BuildPages(PageTable(), ctx_, pages_, PageDeps{daq_.get(), dropRecord_.get()}));
     shell::RunStartup(*state_, pages_, clone_, *daq_);
 }
 

@@ -35,9 +35,15 @@ namespace skellmar {
 // One row of the program's page table: the page's name, how it is made, and how it is
 // wired into the registry of page interfaces under the roles it plays. The table's order is
 // the order in which the main window loads the pages.
+// What some pages are made with besides the shell's context.
+struct PageDeps {
+    frmDAQ* daq = nullptr;
+    drops::DropRecord* dropRecord = nullptr;
+};
+
 struct PageRow {
     const char* name;
-    shell::Page* (*make)(shell::ShellContext& ctx);
+    shell::Page* (*make)(shell::ShellContext& ctx, const PageDeps& deps);
     void (*wire)(pages::Pages& registry, shell::Page* page);
 };
 
@@ -48,7 +54,7 @@ const std::vector<PageRow>& PageTable();
 // the registry that is still unwired afterwards is an error naming it (std::logic_error),
 // as is a page whose name is not the table's; no page is then left behind.
 std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
-                                     pages::Pages& registry);
+                                     pages::Pages& registry, const PageDeps& deps);
 
 class SkellmarApp {
 public:

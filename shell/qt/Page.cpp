@@ -4,7 +4,10 @@
 #include "shell/qt/ctrlHeader.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QResizeEvent>
 
 namespace shell {
@@ -46,6 +49,37 @@ void Page::load() {
     Form_Load();
     layout_.SetLayout(container_);
     loaded_ = true;
+}
+
+void Page::setDefaultButton(QPushButton* button) {
+    if (defaultButton_ == button) return;
+    if (defaultButton_) defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (button) button->setDefault(true);
+}
+
+void Page::unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    Form_Unload();
+}
+
+void Page::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    auto usable = [this](QAbstractButton* b) { return b && isAncestorOf(b) && b->isVisible() && b->isEnabled(); };
+    auto* focused = qobject_cast<QAbstractButton*>(window()->focusWidget());
+    if (usable(focused)) {
+        focused->click();
+        return;
+    }
+    if (usable(defaultButton_)) {
+        defaultButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Page::bringToFront() {

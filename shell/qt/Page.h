@@ -74,6 +74,14 @@ public:
     void SetLayout() { layout_.SetLayout(container_); }
     void RedrawLayout() { layout_.RedrawLayout(); }
 
+    // The button that Enter presses when the focus is on no other button of the page
+    // (nullptr: none). Setting one takes the default from the one before.
+    void setDefaultButton(QPushButton* button);
+    QPushButton* defaultButton() const { return defaultButton_; }
+
+    // The page's unload step: runs once when the main window closes its pages.
+    void unload();
+
     PageHost* host() const { return host_; }
     bool isLoaded() const { return loaded_; }
     // Brings this page to the front of its host.
@@ -86,6 +94,11 @@ protected:
     virtual void Form_Load() {}
     // Runs each time the page becomes the front page.
     virtual void Form_Activate() {}
+    // Runs when the main window closes with its pages (the program ends).
+    virtual void Form_Unload() {}
+
+    // Enter and Return press the focused button, else the default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
     void resizeEvent(QResizeEvent* event) override;
     // Tab and Backtab stay among the controls of this page: the pages behind it are not
@@ -107,7 +120,9 @@ private:
     WidgetLayoutContainer container_;
     ctrlHeader* header_ = nullptr;
     PageHost* host_ = nullptr;
+    QPushButton* defaultButton_ = nullptr;
     bool loaded_ = false;
+    bool unloaded_ = false;
 };
 
 // A page that also plays its role of calibdata/PageServices.h (pages::SetupPage, ...):

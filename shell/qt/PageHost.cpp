@@ -84,6 +84,10 @@ bool PageHost::bringToFront(const QString& name) {
 
 QString PageHost::frontPageName() const { return front_ ? front_->objectName() : QString(); }
 
+void PageHost::UnloadPages() {
+    for (Page* p : pages_) p->unload();
+}
+
 void PageHost::ResizeForms() {
     for (Page* p : pages_) p->setGeometry(0, 0, width(), height());
 }

@@ -28,6 +28,8 @@ public:
 
     // Sizes every page to the area.
     void ResizeForms();
+    // Runs every page's unload step (the main window closes with its pages).
+    void UnloadPages();
 
 signals:
     void frontPageChanged(shell::Page* page);

@@ -126,10 +126,13 @@ void frmMaster::EndProgram() {
 }
 
 void frmMaster::closeEvent(QCloseEvent* event) {
-    if (QueryUnload(event->spontaneous()))
+    if (QueryUnload(event->spontaneous())) {
+        // The pages close with the window: each runs its unload step.
+        host_->UnloadPages();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 bool frmMaster::QueryUnload(bool fromOperator) {

@@ -3,7 +3,9 @@
 #include "calibdata/CalibState.h"
 #include "drops/DropTable.h"
 #include "drops/qt/ctrlHtDropArray.h"
+#include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
+#include "tests/support/RecordingPages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -131,6 +134,49 @@ TEST_F(DropTableTest, NoiseMarksAndTheSecondSeries) {
     values[0] = 12.346;
     table.ShowResults(values, true);
     EXPECT_EQ(cell(0), "12.35");
+}
+
+TEST(DropReviewQuestion, NamesTheHeightAndDropOfTheCell) {
+    const std::tuple<int, int, const char*> cases[] = {
+        {7, 6, "Do you wish to review Drop Height 2, Drop Number 2?"},
+        {0, 5, "Do you wish to review Drop Height 1, Drop Number 1?"},
+        {39, 10, "Do you wish to review Drop Height 4, Drop Number 10?"},
+    };
+    for (const auto& [cellIndex, drops, question] : cases) EXPECT_EQ(DropReviewQuestion(cellIndex, drops), question);
+}
+
+TEST_F(DropTableTest, FewerValuesThanCellsLeaveTheRestEmpty) {
+    table.CreateResultTable(2, 3);
+    table.ShowResults(std::vector<double>(6, 5.0), false);
+    table.ShowResults(std::vector<double>{1, 2}, false);
+    EXPECT_EQ(cell(1), "2.0");
+    EXPECT_EQ(cell(2), "");
+    EXPECT_EQ(cell(5), "");
+}
+
+TEST_F(DropTableTest, ReviewAsksOnlyForAFilledCellAndNoDoesNothing) {
+    plat::ScopedFakeSeams fakes;
+    skmtest::RecordingPages rec;
+    table.setPages(&rec.pages);
+    state->NumberDropsPerLoadLevel = 3;
+    table.CreateResultTable(2, 3);
+    values[4] = 7;
+    table.ShowResults(values, false);
+    table.txtData_DblClick(3);  // empty
+    EXPECT_TRUE(fakes.box.asked.empty());
+    fakes.box.answers = {plat::vbNo};
+    table.txtData_DblClick(4);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text, "Do you wish to review Drop Height 2, Drop Number 2?");
+    EXPECT_FALSE(state->DropReviewMode);
+    EXPECT_TRUE(rec.log.empty());
+    fakes.box.answers = {plat::vbYes};
+    table.txtData_DblClick(4);
+    EXPECT_TRUE(state->DropReviewMode);
+    EXPECT_EQ(rec.log, (skmtest::Log{"frmOrvane_AccelDrop.SetTimerDropEnabled(false)",
+                                     "frmOrvane_Accel.SetTimerAccelEnabled(false)",
+                                     "frmOrvane_AccelDrop.SetAcceptCaption(&Return)",
+                                     "frmOrvane_AccelDrop.StartReview(4)"}));
 }
 
 }  // namespace

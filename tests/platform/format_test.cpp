@@ -286,3 +286,34 @@ TEST(Serial, DayZeroAndRoundTrips) {
 }
 
 }  // namespace
+
+// The classic Print form of numbers in text files: a sign place, no 0 before the point
+// below 1, one blank after; tabs and print zones of 14 columns.
+TEST(PrintNumber, SignPlaceNoLeadingZeroTrailingBlank) {
+    const std::pair<double, const char*> cases[] = {
+        {0.5, " .5 "},       {-0.5, "-.5 "},        {2, " 2 "},        {-2, "-2 "},
+        {0, " 0 "},          {12.34, " 12.34 "},    {4.5E-05, " 4.5E-05 "}, {-1.25E+20, "-1.25E+20 "},
+        {1.0 / 3, " .333333333333333 "},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(plat::PrintNumber(value), expected) << value;
+}
+
+TEST(PrintLine, TabsAndZones) {
+    plat::PrintLine tabs;
+    tabs.text("1,").tab(9).text("x").tab(9).text("y");
+    EXPECT_EQ(tabs.str(), "1,      x\r\n        y") << "a column already passed goes on on a new line";
+
+    // After a number the next item starts at the first zone start at or after the column
+    // that follows the number's trailing blank.
+    const std::pair<const char*, const char*> zones[] = {
+        {"", ""},                          // column 1 is a zone start
+        {"B(g) =  .01 ", "  "},            // next column 13: zone 15
+        {"12345678901234", ""},            // next column 15 is a zone start
+        {"123456789012345", "             "},  // next column 16: zone 29
+    };
+    for (const auto& [before, pad] : zones) {
+        plat::PrintLine l;
+        l.text(before).zone().text("|");
+        EXPECT_EQ(l.str(), std::string(before) + pad + "|") << before;
+    }
+}

@@ -445,3 +445,51 @@ TEST(ColourNumbersSystem, BackColorRoundTrips) {
     EXPECT_EQ(plat::backColor(&fresh),
               std::uint32_t(face.red()) | (std::uint32_t(face.green()) << 8) | (std::uint32_t(face.blue()) << 16));
 }
+
+namespace {
+
+// The Qt timer ticks from the event loop while enabled and not after; the fake ticks only
+// by hand and only while enabled.
+TEST(TimerService, QtTimerTicksWhileEnabledAndFakeByHand) {
+    plat::QtTimerService service;
+    auto timer = service.create("TimerDrop");
+    int ticks = 0;
+    timer->setHandler([&] { ++ticks; });
+    timer->setInterval(1);
+    EXPECT_EQ(timer->interval(), 1);
+    EXPECT_FALSE(timer->enabled());
+    timer->setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 2000);
+    timer->setEnabled(false);
+    const int stopped = ticks;
+    QTest::qWait(20);
+    EXPECT_EQ(ticks, stopped);
+
+    plat::ScopedFakeSeams fakes;
+    auto fake = plat::CreateTimer("TimerAccel");
+    int fakeTicks = 0;
+    fake->setHandler([&] { ++fakeTicks; });
+    EXPECT_FALSE(fakes.timers.tick("TimerAccel")) << "disabled";
+    fake->setEnabled(true);
+    EXPECT_TRUE(fakes.timers.tick("TimerAccel"));
+    EXPECT_FALSE(fakes.timers.tick("TimerDrop")) << "no such timer";
+    EXPECT_EQ(fakeTicks, 1);
+    fake.reset();
+    EXPECT_EQ(fakes.timers.find("TimerAccel"), nullptr) << "a timer gone is forgotten";
+}
+
+// A page picture fills one sheet in the job's orientation, its proportions kept.
+TEST(Printer, PrintsOnePicturePerJob) {
+    QTemporaryDir dir;
+    const std::string pdf = (dir.path() + QStringLiteral("/page.pdf")).toStdString();
+    plat::PrintJob job;
+    job.title = "Collect Drop Data";
+    job.portrait = false;
+    job.image = plat::PrintImage{2, 1, {0xFFFF0000u, 0xFF00FF00u}};
+    plat::QtPrinterService::pdfFile(pdf).print(job);
+    EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+    job.image = plat::PrintImage{2, 2, {0xFFFF0000u}};  // fewer pixels than the size says
+    EXPECT_THROW(plat::QtPrinterService::pdfFile(pdf).print(job), std::runtime_error);
+}
+
+}  // namespace

@@ -37,6 +37,7 @@ class SamplePage : public shell::Page {
 public:
     int loads = 0;
     int activations = 0;
+    int unloads = 0;
 
     SamplePage(shell::ShellContext& ctx, const QString& name, const std::string& title)
         : Page(ctx, name, 12000, 9000) {
@@ -53,6 +54,7 @@ public:
 protected:
     void Form_Load() override { ++loads; }
     void Form_Activate() override { ++activations; }
+    void Form_Unload() override { ++unloads; }
 };
 
 // The main menu page, as far as the header needs it.
@@ -465,3 +467,46 @@ TEST(HelpPages, AreBuiltInAndFoundByTheHelpFileName) {
     for (const char* page : {"index.html", "100.html", "8.html", "pages.html", "messages.html"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/SkellmarHelp/") + QLatin1String(page))) << page;
 }
+
+namespace {
+
+// Enter presses the focused button, else the page's default button; the unload step runs
+// once for every page when the main window closes them.
+TEST_F(PageTest, EnterPressesTheFocusedButtonElseTheDefaultOne) {
+    auto* next = a->findChild<QPushButton*>("cmdNext");
+    auto* corner = a->findChild<QPushButton*>("cmdCorner");
+    auto* value = a->findChild<QLineEdit*>("txtValue");
+    int nextClicks = 0, cornerClicks = 0;
+    QObject::connect(next, &QPushButton::clicked, [&] { ++nextClicks; });
+    QObject::connect(corner, &QPushButton::clicked, [&] { ++cornerClicks; });
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+
+    value->setFocus();
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(nextClicks + cornerClicks, 0) << "no default button yet";
+    a->setDefaultButton(next);
+    EXPECT_TRUE(next->isDefault());
+    value->setFocus();
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(nextClicks, 1);
+    corner->setFocus();
+    QTest::keyClick(corner, Qt::Key_Enter);
+    EXPECT_EQ(cornerClicks, 1) << "a focused button takes the key";
+    EXPECT_EQ(nextClicks, 1);
+    a->setDefaultButton(corner);
+    EXPECT_FALSE(next->isDefault());
+    corner->hide();
+    value->setFocus();
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(cornerClicks, 1) << "a hidden default button is not pressed";
+}
+
+TEST_F(PageTest, UnloadRunsOncePerPage) {
+    host.UnloadPages();
+    host.UnloadPages();
+    EXPECT_EQ(a->unloads, 1);
+    EXPECT_EQ(b->unloads, 1);
+}
+
+}  // namespace

@@ -184,6 +184,7 @@ struct RecTrialDriver : pages::TrialDriverPage, RecordingFake {
     void BringToFront() override { hit("BringToFront"); }
     void Orvane() override { hit("Orvane"); }
     void SetTimerAccelEnabled(bool e) override { hit("SetTimerAccelEnabled", boolName(e)); }
+    void GetResults() override { hit("GetResults"); }
 };
 
 struct RecDrop : pages::DropPage, RecordingFake {
@@ -192,6 +193,8 @@ struct RecDrop : pages::DropPage, RecordingFake {
     void ClearDropResults() override { hit("ClearDropResults"); }
     void SetTimerDropEnabled(bool e) override { hit("SetTimerDropEnabled", boolName(e)); }
     void SetAcceptCaption(const std::string& c) override { hit("SetAcceptCaption", c); }
+    void Start() override { hit("Start"); }
+    void StartReview(std::int16_t index) override { hit("StartReview", std::to_string(index)); }
 };
 
 struct RecTrigger : pages::TriggerPage, RecordingFake {

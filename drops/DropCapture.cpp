@@ -1,0 +1,99 @@
+#include "drops/DropCapture.h"
+
+#include "acquisition/frmDAQ.h"
+#include "drops/AccelCapture.h"
+#include "drops/LoadCellAnalysis.h"
+#include "drops/PulseAnalysis.h"
+#include "platform/Seams.h"
+
+namespace drops {
+
+namespace {
+
+bool reviewing(const CalibState& s) { return s.ReviewMode || s.DropReviewMode; }
+
+void colour(const CaptureHooks& hooks, std::uint32_t c) {
+    if (hooks.setBackground) hooks.setBackground(c);
+}
+
+// Captures one block on `channel` and waits for it.
+WaitResult captureBlock(CalibState& state, frmDAQ& daq, const CaptureHooks& hooks, std::int16_t channel,
+                        const std::function<void()>& afterStart = {}) {
+    daq.CaptureBlock(channel);
+    if (afterStart) afterStart();
+    if (!hooks.wait) return daq.BlockCaptured() ? WaitResult::Captured : WaitResult::Failed;
+    return hooks.wait(daq, state, 0);
+}
+
+// A failing capture sets StopRequested as well: it counts as the failure it is.
+CaptureOutcome ended(frmDAQ& daq, WaitResult r) {
+    return r == WaitResult::Stopped && !daq.CaptureFailed() ? CaptureOutcome::Stopped : CaptureOutcome::Failed;
+}
+
+}  // namespace
+
+LevelAndDrop LevelAndDropOf(std::int32_t index, std::int16_t dropsPerLevel) {
+    if (dropsPerLevel <= 0) return {};
+    return {static_cast<std::int16_t>(index / dropsPerLevel + 1), static_cast<std::int16_t>(index % dropsPerLevel + 1)};
+}
+
+CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks,
+                                const AccelCaptureOptions& options) {
+    PrepareAccelCapture(state, record);
+    if (reviewing(state))
+        daq.simulator().SetFile(options.reviewFile ? *options.reviewFile
+                                                   : "Ref" + std::to_string((state.RefTrials & 1) + 1));
+
+    // The initial burst: the accelerometer at rest, the trigger firing at once.
+    daq.ShowDAQ(true);
+    if (const WaitResult r = captureBlock(state, daq, hooks, state.AccelChannel); r != WaitResult::Captured)
+        return ended(daq, r);
+    if (!reviewing(state)) {
+        daq.GetResultsVolts(state);
+        if (options.timeStamps) record.DropTimeStamps(0) = plat::Now();
+        InitialBurstStatistics(state, options.roundInitialBurst);
+    }
+    // Its findings are kept in ErrArgs(1) and do not stop the drop.
+    InitialBurstAcceleration(state);
+    record.InitialBurstCapture = false;
+    record.PulseNotFound = false;
+    colour(hooks, options.armedColour);
+
+    // The armed capture: the drop.
+    const WaitResult armed = captureBlock(state, daq, hooks, state.AccelChannel, [&] {
+        if (options.timeStamps) record.DropTimeStamps(1) = plat::Now();
+    });
+    if (armed != WaitResult::Captured) return ended(daq, armed);
+    colour(hooks, options.capturedColour);
+    if (!state.ReviewMode && daq.kusb()) daq.kusb()->ShowKUSB(false);
+    if (hooks.showPage) hooks.showPage();
+    daq.GetResultsVolts(state);
+
+    if (!ConvertAccelRecord(state, record)) {
+        record.PeakEnglish = record.PeakMetric = -1;
+        return CaptureOutcome::AnalysisFailed;
+    }
+    AccelRangeCheck(state);
+    if (RegressionIntegration(record, state.SampleCount) == AnalysisResult::Failed) {
+        record.ExcessNoise = false;
+        return CaptureOutcome::AnalysisFailed;
+    }
+    ZeroPeriodNoiseCheck(state, record);
+    return CaptureOutcome::Analysed;
+}
+
+CaptureOutcome CaptureLoadCellDrop(CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks) {
+    PrepareLoadCellCapture(state, record);
+    if (reviewing(state)) daq.simulator().SetFile("LoadCell" + std::to_string(state.LoadCellRefTrials + 1));
+    daq.ShowDAQ(true);
+    const WaitResult r =
+        captureBlock(state, daq, hooks, state.LoadCellChannel, [&] { colour(hooks, 0x00FF00); });
+    if (r != WaitResult::Captured) return ended(daq, r);
+    colour(hooks, 0x80FFFF);
+    if (hooks.showPage) hooks.showPage();
+    daq.GetResultsVolts(state);
+    return LoadCellAnalysis(state, record) == AnalysisResult::Done ? CaptureOutcome::Analysed
+                                                                   : CaptureOutcome::AnalysisFailed;
+}
+
+}  // namespace drops

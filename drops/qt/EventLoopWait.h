@@ -1,0 +1,11 @@
+#pragma once
+// The program's wait for a captured block: the event loop runs (the board's buffers, the
+// simulator's playback, the Main Menu button) until the block is in, StopRequested is set
+// or the capture failed, waking at least every few milliseconds without spinning.
+#include "drops/DropCapture.h"
+
+namespace drops {
+
+WaitResult WaitOnEventLoop(frmDAQ& daq, const CalibState& state, double timeLimitSeconds);
+
+}  // namespace drops
