@@ -20,34 +20,53 @@ function(skm_library name dir)
 endfunction()
 
 # skm_tests(FOLDER LIBS ...)
-# Every tests/<FOLDER>/*_test.cpp becomes its own GoogleTest program (plain main);
-# every *_guitest.cpp (LIBS that do not exist in this build are skipped, so a folder can
-# name its Qt library before it has one) becomes one that runs inside a QApplication (headless under
-# QT_QPA_PLATFORM=offscreen). Test data paths: SKM_TEST_DATA_DIR.
+# The tests/<FOLDER>/*_test.cpp files make one GoogleTest program, FOLDER_tests (plain main);
+# the *_guitest.cpp files make one more, FOLDER_guitests, that runs inside a QApplication
+# (headless under QT_QPA_PLATFORM=offscreen). LIBS that do not exist in this build are skipped,
+# so a folder can name its Qt library before it has one. One program per folder and kind, with
+# the test framework's headers precompiled, keeps the build short on a small machine; ctest
+# runs each program once (a sanitizer build starts a process in about a third of a second, which
+# for every test on its own cost more than the tests); SKELLMAR_TESTS_ONE_BY_ONE=ON lists every
+# test with ctest instead. Test data paths: SKM_TEST_DATA_DIR.
 function(skm_tests folder)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
-  foreach(src IN LISTS plain gui)
-    get_filename_component(stem ${src} NAME_WE)
-    set(exe ${folder}_${stem})
-    add_executable(${exe} ${src})
-    foreach(lib IN LISTS A_LIBS)
-      target_link_libraries(${exe} PRIVATE "$<TARGET_NAME_IF_EXISTS:${lib}>")
-    endforeach()
-    target_link_libraries(${exe} PRIVATE GTest::gmock)
-    if(src IN_LIST gui)
-      target_link_libraries(${exe} PRIVATE skm_qt_test_main Qt6::Test)
-    else()
-      target_link_libraries(${exe} PRIVATE GTest::gtest_main)
-    endif()
-    target_compile_definitions(${exe} PRIVATE
-      SKM_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-      SKM_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(plain)
+    skm_test_program(${folder}_tests OFF "${plain}" ${A_LIBS})
+  endif()
+  if(gui)
+    skm_test_program(${folder}_guitests ON "${gui}" ${A_LIBS})
+  endif()
+endfunction()
+
+function(skm_test_program exe is_gui sources)
+  add_executable(${exe} ${sources})
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${exe} PRIVATE "$<TARGET_NAME_IF_EXISTS:${lib}>")
+  endforeach()
+  target_link_libraries(${exe} PRIVATE GTest::gmock)
+  if(is_gui)
+    target_link_libraries(${exe} PRIVATE skm_qt_test_main Qt6::Test)
+    target_precompile_headers(${exe} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QWidget> <QTest> <QString>
+      <string> <vector> <filesystem> <memory>)
+  else()
+    target_link_libraries(${exe} PRIVATE GTest::gtest_main)
+    target_precompile_headers(${exe} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <filesystem> <memory> <map>)
+  endif()
+  target_compile_definitions(${exe} PRIVATE
+    SKM_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    SKM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(SKELLMAR_TESTS_ONE_BY_ONE)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-  endforeach()
+  else()
+    add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # skm_fuzz_target(NAME SOURCE LIBS ...): a libFuzzer target (fuzz build only), with its
