@@ -2,6 +2,7 @@
 // A converted relative drop data file as the calibration program reads it, written from
 // what a test sets: the sensor count, serials, gains and the drop lines of each test
 // location ("load, deflection 1, deflection 2, ...").
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,6 +44,31 @@ inline std::string dropLine(const std::vector<std::string>& deflections) {
     std::string line = "9000";
     for (const auto& d : deflections) line += ", " + d;
     return line;
+}
+
+// A made-up deflection of sensor i (from 0) at drop j (from 0), in two decimals: a sensor
+// effect, a set effect and a little scatter; `shift` moves a whole trial.
+inline double relativeRaw(int i, int j, double shift = 0) {
+    return 10.0 + shift + 0.3 * i + 0.05 * (j / 5) + 0.01 * ((i * 7 + j * 13) % 11);
+}
+
+// A center trial of 7 sensors: `locations` test locations of `drops` drops each.
+inline RelativeFile centerTrialFile(int drops, int locations = 1, double shift = 0) {
+    RelativeFile f;
+    int j = 0;
+    for (int l = 0; l < locations; ++l) {
+        f.locations.emplace_back();
+        for (int d = 0; d < drops; ++d, ++j) {
+            std::vector<std::string> row;
+            for (int i = 0; i < 7; ++i) {
+                char b[32];
+                std::snprintf(b, sizeof b, "%.2f", relativeRaw(i, j, shift));
+                row.push_back(b);
+            }
+            f.locations.back().push_back(dropLine(row));
+        }
+    }
+    return f;
 }
 
 }  // namespace skmtest

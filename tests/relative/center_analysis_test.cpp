@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -21,14 +20,8 @@ using skmtest::RelativeFile;
 
 namespace {
 
-std::string two(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
-}
-
-// Raw deflection of sensor i (0-based) at drop j in the FWD's file: two decimals.
-double raw(int i, int j) { return 10.0 + 0.3 * i + 0.05 * (j / 5) + 0.01 * ((i * 7 + j * 13) % 11); }
+// Raw deflection of sensor i (0-based) at drop j in the FWD's file.
+double raw(int i, int j) { return skmtest::relativeRaw(i, j); }
 
 // The regularised incomplete beta function by Simpson's rule, independent of the program's
 // continued fraction: I_x(a, b) = integral_0^x t^(a-1) (1-t)^(b-1) dt / B(a, b).
@@ -64,20 +57,7 @@ protected:
         state->SensorData(4).InterimGain = 0.98;
     }
 
-    // One location of `drops` drops of the raw deflections.
-    static RelativeFile file(int drops, int locations = 1) {
-        RelativeFile f;
-        int j = 0;
-        for (int l = 0; l < locations; ++l) {
-            f.locations.emplace_back();
-            for (int d = 0; d < drops; ++d, ++j) {
-                std::vector<std::string> row;
-                for (int i = 0; i < 7; ++i) row.push_back(two(raw(i, j)));
-                f.locations.back().push_back(skmtest::dropLine(row));
-            }
-        }
-        return f;
-    }
+    static RelativeFile file(int drops, int locations = 1) { return skmtest::centerTrialFile(drops, locations); }
     fs::path put(const RelativeFile& f, const char* name = "Relative1cvt.DDX") {
         const fs::path p = dir.path() / name;
         skmtest::write(p, f);
