@@ -24,24 +24,10 @@ namespace {
 constexpr int kFiles = 1000;
 constexpr std::size_t kFileBytes = 50 * 1024;
 
-struct Folder {
-    fs::path dir;
-    std::size_t bytes = 0;
-    Folder() {
-        dir = fs::temp_directory_path() / ("velkorn_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string text = bench::F25Sample(kFileBytes, static_cast<unsigned>(i));
-            std::ofstream(dir / ("RUN" + std::to_string(i) + ".F25"), std::ios::binary) << text;
-            bytes += text.size();
-        }
-    }
-    ~Folder() { fs::remove_all(dir); }
-};
+using Folder = bench::F25Folder;
 
 Folder& folder() {
-    static Folder f;
+    static Folder f(fs::temp_directory_path(), "velkorn_bench", kFiles, kFileBytes);
     return f;
 }
 

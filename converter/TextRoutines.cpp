@@ -136,6 +136,13 @@ std::vector<std::string> FindFilesByExtension(const std::string& folder, std::st
     return names;
 }
 
+std::string PathWithoutExtension(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && dot >= nameStart ? path.substr(0, dot) : path;
+}
+
 std::string BrowseForFolder(const std::string& title) {
     auto& picker = plat::seams().folderPicker;
     if (!picker) return {};

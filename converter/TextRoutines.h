@@ -51,6 +51,9 @@ std::string FileTypeName(std::int32_t code);
 // `extension` (given without "."), compared without regard to case, in listing order. An
 // empty result when none qualifies. A folder that does not exist throws plat::FileError.
 std::vector<std::string> FindFilesByExtension(const std::string& folder, std::string_view extension);
+// The path up to (not including) the last "." of its file name; the whole path when the
+// file name has no ".". A "." in a folder name never counts.
+std::string PathWithoutExtension(const std::string& path);
 // The folder picker (file-system folders only); the chosen folder or empty text.
 std::string BrowseForFolder(const std::string& title);
 

@@ -3,6 +3,7 @@
 #include "converter/ProcessSetup.h"
 #include "converter/qt/frmMain.h"
 #include "platform/Seams.h"
+#include "platform/qt/QtSeams.h"
 
 #include <QApplication>
 
@@ -12,17 +13,17 @@ int main(int argc, char** argv) {
     plat::setAppTitle("Velkorn");
     velkorn::TuneAllocator();
     QApplication app(argc, argv);
+    plat::installQtSeams(std::string(velkorn::kVelkornHelpFile));
     velkorn::ConverterRunState& state = velkorn::runState();
     velkorn::LoadSettings(state);
-    state.DirectOutput = false;
-    velkorn::frmMain main;
+    velkorn::frmMain main(state);
     main.setOnClose([&state] {
         try {
             velkorn::SaveSettings(state);
         } catch (const std::exception& e) {
-            std::cerr << "Velkorn: warning: the settings were not saved: " << e.what() << '\n';
+            plat::MsgBox(std::string("The settings were not saved:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);
         }
     });
-    main.show();
+    main.StartInteractive();
     return app.exec();
 }

@@ -20,21 +20,11 @@ void collect(QWidget* parent, std::vector<std::shared_ptr<LayoutControl>>& out) 
 }
 }  // namespace
 
-int twipsToPixels(double twips) {
-    const double px = twips / kTwipsPerPixel;
-    if (!std::isfinite(px) || std::fabs(px) > 1e7) throw LayoutUnsupported("position out of range");
-    return int(std::lround(px));
-}
-
 void setTag(QWidget* widget, const char* tag) { widget->setProperty(kTagProperty, QString::fromLatin1(tag)); }
 
 std::string tagOf(const QWidget* widget) {
     const QVariant v = widget->property(kTagProperty);
     return v.isValid() ? plat::fromQString(v.toString()) : std::string();
-}
-
-void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
 void setLayoutRoot(QWidget* widget) { widget->setProperty(kLayoutRootProperty, true); }

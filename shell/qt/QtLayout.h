@@ -5,6 +5,7 @@
 // letters are its "Tag" property (setTag). A widget marked as a layout root (setLayoutRoot:
 // a user control such as the page header) is laid out by its page as one control; the
 // controls inside it belong to its own layout.
+#include "platform/qt/Twips.h"
 #include "shell/RSLayout.h"
 
 #include <QPointer>
@@ -12,16 +13,14 @@
 
 namespace shell {
 
-inline constexpr int kTwipsPerPixel = 15;
-
-int twipsToPixels(double twips);
-inline double pixelsToTwips(int pixels) { return double(pixels) * kTwipsPerPixel; }
+using plat::kTwipsPerPixel;
+using plat::pixelsToTwips;
+using plat::twipsToPixels;
 
 // The layout letters of a control ("WCXYD", "TLRD", ...).
 void setTag(QWidget* widget, const char* tag);
 std::string tagOf(const QWidget* widget);
-// Places a control at a design position and size in twips.
-void placeTwips(QWidget* widget, int left, int top, int width, int height);
+using plat::placeTwips;
 // Marks a widget whose own children are laid out by its own layout object.
 void setLayoutRoot(QWidget* widget);
 bool isLayoutRoot(const QWidget* widget);

@@ -6,6 +6,7 @@
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtSeams.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -245,6 +246,35 @@ TEST(FileDialog, SaveOffersTheChosenFilterAndAddsTheDefaultExtension) {
     EXPECT_EQ(service.save(r), std::optional<std::string>(dir.filePath("Result.ddx").toStdString()));
     whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
     EXPECT_EQ(service.save(r), std::nullopt);
+}
+
+// The open dialog offers the files of a filter's extensions in any case (*.F25 offers run.f25).
+TEST(FileDialog, FiltersMatchExtensionsWithoutRegardToCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"run.f25", "RUN2.F25", "notes.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    plat::QtFileDialogService service;
+    plat::FileDialogRequest r;
+    r.title = "Open Dynatest F25 File";
+    r.filter = "Input Data Files|*.F25";
+    r.initialDir = dir.path().toStdString();
+    r.mustExist = true;
+    QStringList shown;
+    whenModal([&shown](QWidget* dialog) {
+        auto* view = dialog->findChild<QAbstractItemView*>("listView");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }, 5000));
+        QTest::qWait(50);
+        for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+            shown << view->model()->index(i, 0, view->rootIndex()).data().toString();
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    service.open(r);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"RUN2.F25", "run.f25"}));
 }
 
 TEST(FolderPicker, ReturnsTheChosenFolderAndCancelReturnsNothing) {

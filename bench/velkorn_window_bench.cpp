@@ -1,0 +1,117 @@
+// The converter's window under load, offscreen:
+// - a data set of 100,000 drop elements (1,000 test locations of 100 drops) attached to the
+//   grid of a review window (target: under 0.3 s);
+// - an edit of its last row, from the value to the repainted cell (target: under 10 ms);
+// - batch conversion of 1,000 generated F25 files through the open dialog, with the
+//   questions answered by the scripted seams (target: at least 40 MB/s), on a memory-backed
+//   folder (/dev/shm when there is one) so that the per-file flush to disk does not dominate.
+#include "F25Sample.h"
+
+#include "calibdata/ConverterFileType.h"
+#include "calibdata/PDDXModel.h"
+#include "converter/ConverterPDDX.h"
+#include "converter/qt/frmDialog.h"
+#include "converter/qt/frmMain.h"
+#include "converter/qt/frmReview.h"
+#include "converter/qt/pdxGrid.h"
+#include "platform/FakeSeams.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<PDDXFile> LargeDataSet() {
+    auto pddx = std::make_unique<PDDXFile>(velkorn::VelkornPDDXSchema());
+    for (int i = 0; i < 1000; ++i) {
+        pddx->AddTestLocation();
+        velkorn::AddDropData(*pddx, 100);
+    }
+    return pddx;
+}
+
+void BM_AttachLargeDataSet(benchmark::State& state) {
+    velkorn::frmReview review;
+    review.setPDDXDataSet(LargeDataSet());
+    review.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        review.pdxDataGrid->Attach(review.PDDXDataSet());
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = review.pdxDataGrid->rows().RowCount();
+    state.SetLabel("target: under 300 ms");
+}
+BENCHMARK(BM_AttachLargeDataSet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_EditLastRowShows(benchmark::State& state) {
+    velkorn::frmReview review;
+    review.setPDDXDataSet(LargeDataSet());
+    review.show();
+    QTableView* view = review.pdxDataGrid->grdItems;
+    const int last = review.pdxDataGrid->rows().RowCount();
+    view->scrollTo(view->model()->index(last - 1, 2));
+    QApplication::processEvents();
+    PDDXElement& element = *review.pdxDataGrid->rows().RowElement(last);
+    int n = 0;
+    for (auto _ : state) {
+        element.setValue(std::to_string(++n) + ",500.1,300.2,250.3");
+        view->viewport()->repaint();
+    }
+    state.SetLabel("target: under 10 ms");
+}
+BENCHMARK(BM_EditLastRowShows)->Unit(benchmark::kMicrosecond);
+
+constexpr int kFiles = 1000;
+constexpr std::size_t kFileBytes = 50 * 1024;
+
+// A memory-backed folder when there is one.
+fs::path BatchBase() {
+    std::error_code ec;
+    return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+void BM_BatchThroughTheDialog(benchmark::State& state) {
+    static bench::F25Folder folder(BatchBase(), "velkorn_window_bench", kFiles, kFileBytes);
+    static const bool shown = std::printf("Batch folder: %s\n", folder.dir.c_str()) > 0;
+    (void)shown;
+    plat::ScopedFakeSeams fakes;
+    velkorn::ConverterRunState run;
+    run.Settings.FileType = run.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+    velkorn::frmMain main(run);
+    main.OpenFile();
+    for (auto _ : state) {
+        fakes.files.openAnswers = {(folder.dir / "RUN0.F25").string()};
+        fakes.box.answers = {plat::vbYes, plat::vbOK};
+        fakes.box.asked.clear();
+        QTest::mouseClick(main.Dialog()->cmdBatch, Qt::LeftButton);
+        if (fakes.box.asked.size() != 2 || fakes.box.asked[1].text.rfind("1000 of 1000 files", 0) != 0)
+            state.SkipWithError("the batch did not convert every file");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes));
+    state.SetLabel("target: at least 40 MB/s; folder " + folder.dir.string());
+}
+BENCHMARK(BM_BatchThroughTheDialog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "converter/Batch.h"
+
+#include "converter/Conversion.h"
+#include "converter/TextRoutines.h"
+#include "platform/Text1252.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+namespace velkorn {
+
+BatchPlan PlanBatch(const std::string& chosenPath) {
+    BatchPlan plan;
+    const std::size_t slash = chosenPath.find_last_of('/');
+    const std::string name = slash == std::string::npos ? chosenPath : chosenPath.substr(slash + 1);
+    plan.Folder = slash == std::string::npos ? std::string(".") : chosenPath.substr(0, slash);
+    if (plan.Folder.empty()) plan.Folder = "/";
+    const std::size_t dot = name.rfind('.');
+    plan.Extension = dot == std::string::npos ? name : name.substr(dot + 1);
+    plan.Files = FindFilesByExtension(plan.Folder, plan.Extension);
+    std::stable_sort(plan.Files.begin(), plan.Files.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = plat::toLower(a), lb = plat::toLower(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return plan;
+}
+
+std::string BatchQuestionText(const BatchPlan& plan) {
+    std::string text = "The following files were found with the same extension. \r\n";
+    for (const std::string& name : plan.Files) text += "     \x95 " + name + "\r\n";
+    text += " Do you wish to convert all of the files to PDDX Standard?\r\n\r\nClick <Yes> to continue or <No> to cancel...";
+    return text;
+}
+
+namespace {
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+}  // namespace
+
+BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
+                      const std::function<void(const std::string&)>& onFile) {
+    BatchSummary summary;
+    for (const std::string& name : plan.Files) {
+        const std::string path = joinPath(plan.Folder, name);
+        if (onFile) onFile(path);
+        state.OutputFileName = OutputFileNameFor(path);
+        try {
+            switch (GetDataNow(state, path)) {
+            case GetDataResult::Written: ++summary.Converted; break;
+            case GetDataResult::UnknownFileType:
+                summary.Failed.push_back({name, std::string(kUnknownFileType)});
+                break;
+            default: summary.Failed.push_back({name, "nothing was written"}); break;
+            }
+        } catch (const ConversionError& e) {
+            summary.Failed.push_back({name, e.cause()});
+        } catch (const std::bad_alloc&) {
+            summary.Failed.push_back({name, "out of memory"});
+        } catch (const std::exception& e) {
+            summary.Failed.push_back({name, e.what()});
+        }
+    }
+    return summary;
+}
+
+std::string BatchSummaryText(const BatchSummary& summary) {
+    const int total = summary.Converted + static_cast<int>(summary.Failed.size());
+    std::string text = std::to_string(summary.Converted) + " of " + std::to_string(total) +
+                       (total == 1 ? " file" : " files") + " converted to PDDX.";
+    if (!summary.Failed.empty()) {
+        text += "\r\n\r\nNot converted:";
+        for (const BatchFailure& f : summary.Failed) text += "\r\n     \x95 " + f.File + ": " + f.Cause;
+    }
+    return text;
+}
+
+}  // namespace velkorn

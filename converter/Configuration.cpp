@@ -1,0 +1,35 @@
+#include "converter/Configuration.h"
+
+#include "calibdata/ConverterFileType.h"
+
+namespace velkorn {
+
+JilsDistances JilsDefaultDistances(std::int16_t count) {
+    switch (count) {
+    case 7: return {"0, 8, 12, 18, 24, 36, 48", "0, 0, 0, 0, 0, 0, 0"};
+    case 8: return {"0, 8, 12, 18, 24, 36, 48, 60", "0, 0, 0, 0, 0, 0, 0, 0"};
+    case 9: return {"0, 8, 12, 18, 24, 36, 48, 60,-12", "0, 0, 0, 0, 0, 0, 0, 0,  0"};
+    default: return {};
+    }
+}
+
+bool HasConfigurationOption(std::int32_t code) {
+    for (ConverterFileType t : {ConverterFileType::PDDX, ConverterFileType::DynatestF25, ConverterFileType::DynatestF20,
+                                ConverterFileType::CarlBroFWD, ConverterFileType::JilsDat, ConverterFileType::KuabFwd})
+        if (toCode(t) == code) return true;
+    return false;
+}
+
+void ApplyConfiguration(ConverterSettings& settings, const ConfigurationInput& input) {
+    settings.InputPath = input.InputPath;
+    settings.HistoryPath = input.HistoryPath;
+    settings.ConfigPath = input.ConfigPath;
+    settings.FileType = input.ChosenType;
+    if (input.ChosenType != toCode(ConverterFileType::JilsDat)) return;
+    if (input.SensorCount) settings.NumSensors = *input.SensorCount;
+    settings.LoadPlateRadius = input.LoadPlateRadius;
+    settings.SensorXAxis = input.XAxis;
+    settings.SensorYAxis = input.YAxis;
+}
+
+}  // namespace velkorn

@@ -1,0 +1,37 @@
+#include "converter/ReviewRules.h"
+
+#include "converter/TextRoutines.h"
+#include "platform/Text1252.h"
+
+#include <charconv>
+
+namespace velkorn {
+
+std::string FileNamePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DefaultOutputName(const std::string& sourcePath) { return PathWithoutExtension(sourcePath) + ".DDX"; }
+
+std::string UnsavedQuestionText(const std::string& defaultOutputName) {
+    return "PDDX file has not been saved.\r\nDo you want to save " + defaultOutputName + "?";
+}
+
+std::string DropCountPrompt(const std::string& testLocationNumber) {
+    return "How many drops are associated with Test Location " + testLocationNumber;
+}
+
+DropCountAnswer ParseDropCount(const std::optional<std::string>& answer) {
+    if (!answer) return {};
+    const std::string text = plat::trim(*answer);
+    if (text.empty()) return {};
+    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return {DropCountAnswer::Invalid, 0};
+    int v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    if (v > 32767) return {DropCountAnswer::Invalid, 0};
+    return {DropCountAnswer::Count, static_cast<std::int16_t>(v)};
+}
+
+}  // namespace velkorn

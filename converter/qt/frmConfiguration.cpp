@@ -1,0 +1,223 @@
+#include "converter/qt/frmConfiguration.h"
+
+#include "calibdata/ConverterFileType.h"
+#include "converter/Configuration.h"
+#include "converter/TextRoutines.h"
+#include "platform/qt/QtText.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace velkorn {
+
+namespace {
+
+struct Option {
+    const char* name;
+    ConverterFileType type;
+    bool hidden;
+};
+constexpr Option kOptions[] = {
+    {"optF20", ConverterFileType::DynatestF20, false},   {"optF25", ConverterFileType::DynatestF25, false},
+    {"optCarlBroFWD", ConverterFileType::CarlBroFWD, false}, {"optJils", ConverterFileType::JilsDat, false},
+    {"optKUABFWD", ConverterFileType::KuabFwd, false},   {"optPDDX", ConverterFileType::PDDX, false},
+    {"optCarlBroINI", ConverterFileType::CarlBroIni, true}, {"optCarlBroHist", ConverterFileType::CarlBroHistory, true},
+};
+
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text) {
+    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+}  // namespace
+
+frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings), chosenType_(settings.FileType) {
+    setObjectName("frmConfiguration");
+    setWindowTitle("Configuration");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* paths = new QGridLayout;
+    auto addPath = [&](int row, const char* labelName, const char* text, QLineEdit*& box, const char* boxName,
+                       QPushButton*& button, const char* buttonName, const char* caption, bool hidden) {
+        QLabel* l = label(this, labelName, text);
+        box = lineEdit(this, boxName);
+        button = new QPushButton(QString::fromLatin1(caption), this);
+        button->setObjectName(QString::fromLatin1(buttonName));
+        button->setAutoDefault(false);
+        paths->addWidget(l, row, 0);
+        paths->addWidget(box, row, 1);
+        paths->addWidget(button, row, 2);
+        for (QWidget* w : {static_cast<QWidget*>(l), static_cast<QWidget*>(box), static_cast<QWidget*>(button)})
+            w->setVisible(!hidden);
+    };
+    addPath(0, "Label1", "Default path for input files:", txtInputPath, "txtInputPath", cmdBrowseInput, "cmdBrowseInput",
+            "&Browse", false);
+    addPath(1, "Label2", "Default path for history files:", txtHistoryPath, "txtHistoryPath", cmdBrowseHistory,
+            "cmdBrowseHistory", "Browse", true);
+    addPath(2, "Label3", "Default path for configuration files:", txtConfigPath, "txtConfigPath", cmdBrowseConfig,
+            "cmdBrowseConfig", "Browse", true);
+
+    fraFileType = new QGroupBox(QStringLiteral("Default File Type"), this);
+    fraFileType->setObjectName("fraFileType");
+    auto* group = new QButtonGroup(this);
+    auto* options = new QVBoxLayout(fraFileType);
+    for (const Option& o : kOptions) {
+        auto* b = new QRadioButton(plat::toQString(ConverterFileTypeCaption(toCode(o.type))), fraFileType);
+        b->setObjectName(QString::fromLatin1(o.name));
+        b->setVisible(!o.hidden);
+        group->addButton(b);
+        options->addWidget(b);
+        const std::int32_t code = toCode(o.type);
+        connect(b, &QRadioButton::clicked, this, [this, code] { optionClicked(code); });
+    }
+    fraFileType->findChild<QRadioButton*>("optF25")->setChecked(true);
+
+    fraJILSDefaults = new QGroupBox(QStringLiteral("JILS FWD Defaults"), this);
+    fraJILSDefaults->setObjectName("fraJILSDefaults");
+    auto* jils = new QGridLayout(fraJILSDefaults);
+    jils->addWidget(label(fraJILSDefaults, "Label4", "All Units - Inches"), 0, 0, 1, 2);
+    jils->addWidget(label(fraJILSDefaults, "Label5", "Load Plate Radius:"), 1, 0);
+    txtJILSLoadPlateRadi = lineEdit(fraJILSDefaults, "txtJILSLoadPlateRadi");
+    jils->addWidget(txtJILSLoadPlateRadi, 1, 1);
+    jils->addWidget(label(fraJILSDefaults, "Label6", "Number of Sensors:"), 2, 0);
+    cboJILSNumSensors = new QComboBox(fraJILSDefaults);
+    cboJILSNumSensors->setObjectName("cboJILSNumSensors");
+    for (std::int16_t n : kJilsSensorCounts) cboJILSNumSensors->addItem(QString::number(n));
+    cboJILSNumSensors->setCurrentIndex(-1);
+    jils->addWidget(cboJILSNumSensors, 2, 1);
+    jils->addWidget(label(fraJILSDefaults, "Label7", "X-axis"), 3, 0);
+    txtJILSXAxis = lineEdit(fraJILSDefaults, "txtJILSXAxis");
+    jils->addWidget(txtJILSXAxis, 3, 1);
+    jils->addWidget(label(fraJILSDefaults, "Label8", "Y-axis"), 4, 0);
+    txtJILSYAxis = lineEdit(fraJILSDefaults, "txtJILSYAxis");
+    jils->addWidget(txtJILSYAxis, 4, 1);
+    fraJILSDefaults->hide();
+    connect(cboJILSNumSensors, &QComboBox::currentIndexChanged, this, &frmConfiguration::sensorCountChosen);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName("cmdOK");
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName("cmdCancel");
+    connect(cmdOK, &QPushButton::clicked, this, &frmConfiguration::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmConfiguration::cmdCancel_Click);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(fraFileType);
+    middle->addWidget(fraJILSDefaults, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(paths);
+    box->addLayout(middle);
+    box->addStretch(1);
+    box->addLayout(buttons);
+
+    connect(cmdBrowseInput, &QPushButton::clicked, this, [this] {
+        const std::string f = BrowseForFolder(std::string(kInputFolderTitle));
+        if (!f.empty()) txtInputPath->setText(plat::toQString(f));
+    });
+    connect(cmdBrowseHistory, &QPushButton::clicked, this, [this] {
+        const std::string f = BrowseForFolder(std::string(kHistoryFolderTitle));
+        if (!f.empty()) txtHistoryPath->setText(plat::toQString(f));
+    });
+    connect(cmdBrowseConfig, &QPushButton::clicked, this, [this] {
+        const std::string f = BrowseForFolder(std::string(kConfigFolderTitle));
+        if (!f.empty()) txtConfigPath->setText(plat::toQString(f));
+    });
+
+    fillFromSettings();
+}
+
+void frmConfiguration::fillFromSettings() {
+    txtInputPath->setText(plat::toQString(settings_.InputPath));
+    txtHistoryPath->setText(plat::toQString(settings_.HistoryPath));
+    txtConfigPath->setText(plat::toQString(settings_.ConfigPath));
+    // The chosen type starts as the saved one, so OK without a click keeps it.
+    chosenType_ = settings_.FileType;
+    for (const Option& o : kOptions) {
+        if (toCode(o.type) == settings_.FileType && HasConfigurationOption(settings_.FileType)) {
+            fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name))->setChecked(true);
+            optionClicked(toCode(o.type));
+            return;
+        }
+    }
+    // A saved type without an option: none is shown as chosen.
+    auto* group = fraFileType->findChild<QRadioButton*>("optF25")->group();
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+    fraJILSDefaults->hide();
+}
+
+void frmConfiguration::optionClicked(std::int32_t code) {
+    chosenType_ = code;
+    if (code != toCode(ConverterFileType::JilsDat)) {
+        fraJILSDefaults->hide();
+        return;
+    }
+    fraJILSDefaults->show();
+    const std::int16_t n = settings_.NumSensors;
+    cboJILSNumSensors->setCurrentIndex(n >= 6 && n <= 10 ? n - 6 : -1);
+    txtJILSLoadPlateRadi->setText(plat::toQString(settings_.LoadPlateRadius.empty() ? "6" : settings_.LoadPlateRadius));
+    txtJILSXAxis->setText(plat::toQString(settings_.SensorXAxis));
+    txtJILSYAxis->setText(plat::toQString(settings_.SensorYAxis));
+}
+
+void frmConfiguration::sensorCountChosen(int index) {
+    if (index < 0) return;
+    const JilsDistances d = JilsDefaultDistances(static_cast<std::int16_t>(index + 6));
+    txtJILSXAxis->setText(plat::toQString(d.XAxis));
+    txtJILSYAxis->setText(plat::toQString(d.YAxis));
+}
+
+void frmConfiguration::cmdOK_Click() {
+    ConfigurationInput input;
+    input.InputPath = plat::fromQString(txtInputPath->text());
+    input.HistoryPath = plat::fromQString(txtHistoryPath->text());
+    input.ConfigPath = plat::fromQString(txtConfigPath->text());
+    input.ChosenType = chosenType_;
+    if (cboJILSNumSensors->currentIndex() >= 0)
+        input.SensorCount = static_cast<std::int16_t>(cboJILSNumSensors->currentIndex() + 6);
+    input.LoadPlateRadius = plat::fromQString(txtJILSLoadPlateRadi->text());
+    input.XAxis = plat::fromQString(txtJILSXAxis->text());
+    input.YAxis = plat::fromQString(txtJILSYAxis->text());
+    ApplyConfiguration(settings_, input);
+    hide();
+}
+
+void frmConfiguration::cmdCancel_Click() {
+    // The JILS boxes keep what was typed; the paths and the type go back to the settings.
+    const QString radius = txtJILSLoadPlateRadi->text(), x = txtJILSXAxis->text(), y = txtJILSYAxis->text();
+    const int count = cboJILSNumSensors->currentIndex();
+    fillFromSettings();
+    {
+        const QSignalBlocker block(cboJILSNumSensors);
+        cboJILSNumSensors->setCurrentIndex(count);
+    }
+    txtJILSLoadPlateRadi->setText(radius);
+    txtJILSXAxis->setText(x);
+    txtJILSYAxis->setText(y);
+    hide();
+}
+
+void frmConfiguration::reject() { cmdCancel_Click(); }
+
+}  // namespace velkorn

@@ -1,0 +1,214 @@
+#include "converter/qt/frmDialog.h"
+
+#include "calibdata/ConverterFileType.h"
+#include "calibdata/PDDXModel.h"
+#include "converter/Batch.h"
+#include "converter/Conversion.h"
+#include "converter/ConverterPDDX.h"
+#include "converter/ReviewRules.h"
+#include "converter/TextRoutines.h"
+#include "converter/qt/frmMain.h"
+#include "converter/qt/frmReview.h"
+#include "platform/FileSystem.h"
+#include "platform/Seams.h"
+#include "platform/qt/QtText.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <new>
+
+namespace velkorn {
+
+namespace {
+
+// The type options top to bottom; a code of -1 sets nothing.
+struct Option {
+    const char* name;
+    std::int32_t code;
+    bool hidden;
+};
+constexpr Option kOptions[] = {
+    {"optF20", toCode(ConverterFileType::DynatestF20), false},
+    {"optF25", toCode(ConverterFileType::DynatestF25), false},
+    {"optCarlBroFWD", toCode(ConverterFileType::CarlBroFWD), false},
+    {"optJils", toCode(ConverterFileType::JilsDat), false},
+    {"optKUABFWD", toCode(ConverterFileType::KuabFwd), false},
+    {"optPDDX", toCode(ConverterFileType::PDDX), false},
+    {"optKuabIni", toCode(ConverterFileType::KuabIni), false},
+    {"optCarlBroINI", toCode(ConverterFileType::CarlBroIni), false},
+    {"optCarlBroHist", toCode(ConverterFileType::CarlBroHistory), true},
+    {"optJILSPAR", toCode(ConverterFileType::JilsPar), false},
+    {"optJILSCFG", toCode(ConverterFileType::JilsCfg), false},
+    {"optPDDXHistory", -1, true},
+};
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
+    : QDialog(parent), state_(state), main_(main) {
+    setObjectName("frmDialog");
+    setWindowTitle("Open");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    fraFileType = new QGroupBox(QStringLiteral("File Type"), this);
+    fraFileType->setObjectName("fraFileType");
+    auto* options = new QVBoxLayout(fraFileType);
+    QRadioButton* f25 = nullptr;
+    for (const Option& o : kOptions) {
+        const QString caption = o.code < 0 ? QStringLiteral("PDDX FWD Cal History")
+                                           : plat::toQString(ConverterFileTypeCaption(o.code));
+        auto* b = new QRadioButton(caption, fraFileType);
+        b->setObjectName(QString::fromLatin1(o.name));
+        b->setVisible(!o.hidden);
+        options->addWidget(b);
+        if (o.code == toCode(ConverterFileType::DynatestF25)) f25 = b;
+    }
+    f25->setChecked(true);  // before the options take clicks: the saved type decides below
+    for (const Option& o : kOptions) {
+        auto* b = fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name));
+        const std::int32_t code = o.code;
+        connect(b, &QRadioButton::toggled, this, [this, code](bool on) {
+            if (on && code >= 0) state_.CurrentFileType = code;
+        });
+    }
+
+    Label1 = new QLabel(QStringLiteral("Filename:"), this);
+    Label1->setObjectName("Label1");
+    txtFilename = new QLineEdit(this);
+    txtFilename->setObjectName("txtFilename");
+    cmdBrowse = new QPushButton(QStringLiteral("&Browse"), this);
+    cmdBrowse->setObjectName("cmdBrowse");
+    cmdBatch = new QPushButton(QStringLiteral("B&atch"), this);
+    cmdBatch->setObjectName("cmdBatch");
+    cmdBlank = new QPushButton(QStringLiteral("Blank &PDDX"), this);
+    cmdBlank->setObjectName("cmdBlank");
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName("cmdCancel");
+    for (QPushButton* b : {cmdBrowse, cmdBatch, cmdBlank, cmdCancel}) b->setAutoDefault(false);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdBrowse, cmdBatch, cmdBlank, cmdCancel}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(fraFileType, 1);
+    top->addLayout(buttons);
+    auto* name = new QHBoxLayout;
+    name->addWidget(Label1);
+    name->addWidget(txtFilename, 1);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(top);
+    box->addLayout(name);
+    resize(460, sizeHint().height());
+
+    connect(cmdBrowse, &QPushButton::clicked, this, &frmDialog::cmdBrowse_Click);
+    connect(cmdBatch, &QPushButton::clicked, this, &frmDialog::cmdBatch_Click);
+    connect(cmdBlank, &QPushButton::clicked, this, &frmDialog::cmdBlank_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
+
+    // The load step: the option of the saved default type (its click sets the current type);
+    // a code without an option selects none and leaves the current type as it is.
+    for (const Option& o : kOptions)
+        if (o.code >= 0 && o.code == state_.Settings.FileType && IsReaderTypeCode(o.code)) {
+            fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name))->setChecked(true);
+            state_.CurrentFileType = o.code;
+        }
+}
+
+void frmDialog::OpenFile() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmDialog::GetDataNow() {
+    dialogFileName_ = plat::fromQString(txtFilename->text());
+    if (dialogFileName_.empty()) {
+        hide();
+        return;
+    }
+    try {
+        if (velkorn::GetDataNow(state_, dialogFileName_, &main_) == GetDataResult::Opened) hide();
+    } catch (const ConversionError& e) {
+        plat::MsgBox("Unable to convert " + dialogFileName_ + ":\r\n" + e.cause(), plat::vbOKOnly + plat::vbExclamation);
+    } catch (const std::exception& e) {
+        plat::MsgBox("Unable to convert " + dialogFileName_ + ":\r\n" + e.what(), plat::vbOKOnly + plat::vbExclamation);
+    }
+}
+
+std::string frmDialog::chooseFile(const std::string& title) {
+    plat::FileDialogRequest request;
+    request.title = title;
+    request.filter = std::string(kOpenFilter);
+    request.initialDir = state_.CurrentInputPath;
+    request.mustExist = true;
+    return plat::seams().fileDialog->open(request).value_or(std::string());
+}
+
+void frmDialog::takeChosenFile(const std::string& path) {
+    dialogFileName_ = path;
+    state_.CurrentInputPath = folderOf(path);
+    txtFilename->setText(plat::toQString(path));
+}
+
+void frmDialog::cmdBrowse_Click() {
+    const std::string path = chooseFile("Open " + FileTypeName(state_.CurrentFileType) + " File");
+    if (path.empty()) return;
+    takeChosenFile(path);
+    state_.DirectOutput = false;
+    GetDataNow();
+}
+
+void frmDialog::cmdBatch_Click() {
+    const std::string path =
+        chooseFile("Find " + FileTypeName(state_.CurrentFileType) + " File in Directory to be Processed");
+    if (path.empty()) return;
+    takeChosenFile(path);
+    BatchPlan plan;
+    try {
+        plan = PlanBatch(path);
+    } catch (const std::exception& e) {
+        plat::MsgBox("Unable to list the files of " + folderOf(path) + ":\r\n" + e.what(),
+                     plat::vbOKOnly + plat::vbExclamation, std::string(kBatchTitle));
+        return;
+    }
+    plat::MessageBoxRequest question;
+    question.title = std::string(kBatchTitle);
+    question.text = BatchQuestionText(plan);
+    question.buttons = plat::vbYesNo;
+    question.defaultButton = plat::vbDefaultButton1;
+    if (plat::MsgBox(question) != plat::vbYes) return;
+    state_.DirectOutput = true;
+    const BatchSummary summary = RunBatch(state_, plan, [this](const std::string& file) {
+        txtFilename->setText(plat::toQString(file));
+    });
+    plat::MsgBox(BatchSummaryText(summary), plat::vbOKOnly + (summary.Failed.empty() ? plat::vbInformation : plat::vbExclamation),
+                 std::string(kBatchTitle));
+}
+
+void frmDialog::cmdBlank_Click() {
+    dialogFileName_ = std::string(kBlankSourceName);
+    try {
+        frmReview* review = main_.NewReview(std::make_unique<PDDXFile>(VelkornPDDXSchema()), dialogFileName_);
+        review->cmdAddSection->show();
+    } catch (const std::exception&) {
+        plat::MsgBox("Unable to create file " + dialogFileName_, plat::vbOKOnly);
+        return;
+    }
+    hide();
+}
+
+}  // namespace velkorn

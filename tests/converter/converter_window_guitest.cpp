@@ -1,0 +1,691 @@
+// The converter's windows, headless, with every question scripted: the interactive start,
+// the open dialog (Browse, Batch, Blank PDDX), the review window with its grid, writing and
+// closing, the settings dialog, Cascade, help and the about windows, and a screenshot.
+#include "converter/ConverterPDDX.h"
+#include "converter/Instructions.h"
+#include "converter/qt/frmAbout.h"
+#include "converter/qt/frmConfiguration.h"
+#include "converter/qt/frmDialog.h"
+#include "converter/qt/frmMain.h"
+#include "converter/qt/frmReview.h"
+#include "converter/qt/pdxGrid.h"
+
+#include "calibdata/ConverterFileType.h"
+#include "calibdata/PDDXModel.h"
+#include "platform/FakeSeams.h"
+#include "platform/Text1252.h"
+#include "platform/qt/HelpViewer.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/Twips.h"
+#include "tests/support/TempDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace velkorn;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An F25 file whose header gives the load plate radius and the X distances but no Y
+// distances, and one station with two drops.
+const std::string kF25 =
+    "5001,FWDwin 2.1.3\r\n5002,F25,\"8002-123\"\r\n5020,150,0,200,300,N0\r\n5301,header\r\n"
+    "5301,x,x,x,x,0.0,x,x,\"L1\",03,3,5,9,30\r\n1,700,100,80,60\r\n2,710,101,81,61\r\n";
+
+std::string golden(const std::string& name) {
+    return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name);
+}
+
+template <class T = QWidget>
+T* child(QObject* parent, const char* name) {
+    T* w = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+class ConverterWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::setAppTitle("Velkorn");
+        state.Settings.FileType = toCode(ConverterFileType::DynatestF25);
+        state.CurrentFileType = state.Settings.FileType;
+        state.CurrentInputPath = dir.path().string();
+        main = std::make_unique<frmMain>(state);
+        main->setOnClose([this] { ++closed; });
+        main->resize(1100, 760);
+        main->show();
+    }
+    void TearDown() override {
+        // Nothing is left to ask when the test's windows go.
+        for (frmReview* w : main->ReviewWindows()) w->setDirty(false);
+        main.reset();
+    }
+
+    std::string path(const std::string& name) const { return (dir.path() / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+    }
+    frmDialog* openDialog() {
+        main->OpenFile();
+        return main->Dialog();
+    }
+    // Browses for a file of the dialog's current type and returns its new review window.
+    frmReview* browse(const std::string& name) {
+        fakes.files.openAnswers.push_back(path(name));
+        QTest::mouseClick(openDialog()->cmdBrowse, Qt::LeftButton);
+        const auto windows = main->ReviewWindows();
+        return windows.empty() ? nullptr : windows.back();
+    }
+    frmReview* blank() {
+        QTest::mouseClick(openDialog()->cmdBlank, Qt::LeftButton);
+        return main->ReviewWindows().back();
+    }
+    static QRect cellRect(frmReview* review, int gridRow, int column) {
+        QTableView* view = review->pdxDataGrid->grdItems;
+        const QModelIndex index = view->model()->index(gridRow - 1, column);
+        view->scrollTo(index);
+        return view->visualRect(index);
+    }
+    static void clickCell(frmReview* review, int gridRow, int column) {
+        QTest::mouseClick(review->pdxDataGrid->grdItems->viewport(), Qt::LeftButton, {},
+                          cellRect(review, gridRow, column).center());
+    }
+    static PDDXElement& element(frmReview* review, std::string_view section, std::string_view key) {
+        return review->PDDXDataSet()->Sections()[section].Elements()[key];
+    }
+    static int rowOf(frmReview* review, std::string_view section, std::string_view key) {
+        return review->pdxDataGrid->rows().RowOf(&element(review, section, key));
+    }
+    static QColor cellColor(frmReview* review, int gridRow) {
+        const QAbstractItemModel* m = review->pdxDataGrid->grdItems->model();
+        return m->data(m->index(gridRow - 1, 2), Qt::BackgroundRole).value<QColor>();
+    }
+
+    skmtest::TempDir dir;
+    plat::ScopedFakeSeams fakes;
+    ConverterRunState state;
+    std::unique_ptr<frmMain> main;
+    int closed = 0;
+};
+
+TEST_F(ConverterWindow, InteractiveStartShowsTheMainWindowAndTheInstructions) {
+    state.DirectOutput = true;
+    main->StartInteractive();
+    EXPECT_FALSE(state.DirectOutput);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->windowTitle(), "Velkorner");
+    ASSERT_NE(main->Instructions(), nullptr);
+    EXPECT_TRUE(main->Instructions()->isVisible());
+    EXPECT_TRUE(main->Instructions()->isWindow());
+    EXPECT_EQ(main->Instructions()->windowTitle(), "Instructions");
+    EXPECT_EQ(main->Instructions()->Text1->toPlainText(), plat::toQString(InstructionsText()).replace("\r\n", "\n"));
+    // The menus with their names and captions.
+    struct Item {
+        const char* name;
+        const char* caption;
+    };
+    for (const Item& i : {Item{"FileMenu", "&File"}, Item{"EditMenu", "&Edit"}, Item{"Window", "&Window"},
+                          Item{"HelpMenu", "&Help"}})
+        EXPECT_EQ(child<QMenu>(main.get(), i.name)->title(), i.caption);
+    for (const Item& i : {Item{"FileOpen", "&Open"}, Item{"ProgramExit", "E&xit"}, Item{"Configure", "&Configure"},
+                          Item{"Cascade", "&Cascade"}, Item{"PDDXHelp", "&Index"}, Item{"InstructionPDF", "I&nstructions"},
+                          Item{"About", "&About"}})
+        EXPECT_EQ(child<QAction>(main.get(), i.name)->text(), i.caption);
+    // Exit closes the main window and runs the closing step once.
+    child<QAction>(main.get(), "ProgramExit")->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ConverterWindow, TheOpenDialogOffersTheTypesAndStartsWithTheSavedOne) {
+    state.Settings.FileType = toCode(ConverterFileType::KuabFwd);
+    frmDialog* d = openDialog();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->windowTitle(), "Open");
+    EXPECT_EQ(state.CurrentFileType, 8);
+    const char* names[] = {"optF20", "optF25", "optCarlBroFWD", "optJils", "optKUABFWD", "optPDDX",
+                           "optKuabIni", "optCarlBroINI", "optCarlBroHist", "optJILSPAR", "optJILSCFG", "optPDDXHistory"};
+    const char* captions[] = {"Dynatest F20", "Dynatest F25", "Carl Bro FWD", "Jils DAT", "KUAB FWD", "PDDX",
+                              "KUAB INI", "Carl Bro Configuration (Text)", "Carl Bro History", "JILS PAR (Setup)",
+                              "JILS CFG (Load cell)", "PDDX FWD Cal History"};
+    const std::int32_t codes[] = {2, 1, 3, 6, 8, 0, 9, 4, 5, 7, 10, 10};  // the last sets nothing
+    int lastY = -1;
+    for (int i = 0; i < 12; ++i) {
+        auto* o = child<QRadioButton>(d->fraFileType, names[i]);
+        EXPECT_EQ(o->text(), captions[i]);
+        const bool hidden = i == 8 || i == 11;
+        EXPECT_EQ(o->isHidden(), hidden) << names[i];
+        if (!hidden) {
+            EXPECT_GT(o->y(), lastY) << names[i] << " is below the one before";
+            lastY = o->y();
+        }
+        o->click();
+        EXPECT_EQ(state.CurrentFileType, codes[i]) << names[i];
+    }
+    EXPECT_TRUE(child<QRadioButton>(d->fraFileType, "optKUABFWD")->isChecked() ||
+                child<QRadioButton>(d->fraFileType, "optPDDXHistory")->isChecked());
+    for (const auto& [name, caption] : {std::pair{"cmdBrowse", "&Browse"}, std::pair{"cmdBatch", "B&atch"},
+                                        std::pair{"cmdBlank", "Blank &PDDX"}, std::pair{"cmdCancel", "&Cancel"}})
+        EXPECT_EQ(child<QPushButton>(d, name)->text(), caption);
+    EXPECT_EQ(child<QLabel>(d, "Label1")->text(), "Filename:");
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(ConverterWindow, ASavedTypeWithoutAnOptionKeepsItsCodeAndHasNoReader) {
+    state.Settings.FileType = state.CurrentFileType = toCode(ConverterFileType::CarlBroHistory);
+    write("run.F25", kF25);
+    frmDialog* d = openDialog();
+    EXPECT_EQ(state.CurrentFileType, 5);
+    EXPECT_TRUE(child<QRadioButton>(d->fraFileType, "optF25")->isChecked());
+    EXPECT_EQ(browse("run.F25"), nullptr);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text, "unknown file type");
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(ConverterWindow, BrowseOpensAReviewWindowWithTheFlaggedCellsYellowWhereEmpty) {
+    write("run1.F25", kF25);
+    frmReview* review = browse("run1.F25");
+    ASSERT_EQ(fakes.files.openAsked.size(), 1u);
+    const plat::FileDialogRequest& asked = fakes.files.openAsked[0];
+    EXPECT_EQ(asked.title, "Open Dynatest F25 File");
+    EXPECT_EQ(asked.filter, "All Files|*.*|Input Data Files (*.F25; *.FWD; *.DAT)|*.F25;*.FWD;*.DAT|History Files "
+                            "(*.HST; *.HIS)|*.HST;*.HIS|Configuration Files (*.INI)|*.INI|PDDX Files|*.DDX");
+    EXPECT_EQ(asked.initialDir, dir.path().string());
+    EXPECT_EQ(asked.fileName, "");
+    EXPECT_TRUE(asked.mustExist);
+    ASSERT_NE(review, nullptr);
+    EXPECT_TRUE(fakes.box.asked.empty());
+    EXPECT_FALSE(main->Dialog()->isVisible());
+    EXPECT_EQ(main->Dialog()->txtFilename->text(), plat::toQString(path("run1.F25")));
+    EXPECT_EQ(review->windowTitle(), "run1.F25");
+    EXPECT_EQ(review->SourceFile(), path("run1.F25"));
+    EXPECT_EQ(review->DefaultOutputName(), path("run1.DDX"));
+    EXPECT_EQ(review->txtSource->toPlainText(), plat::toQString(path("run1.F25")));
+    EXPECT_TRUE(review->Dirty());
+    EXPECT_TRUE(review->lblStatus->isVisible());
+    EXPECT_EQ(review->lblStatus->text(), "Data Not Saved");
+    EXPECT_FALSE(review->cmdAddSection->isVisible());
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+
+    // One row per element.
+    std::size_t elements = 0;
+    for (const PDDXSection& s : review->PDDXDataSet()->Sections()) elements += s.Elements().Count();
+    EXPECT_EQ(static_cast<std::size_t>(review->pdxDataGrid->grdItems->model()->rowCount()), elements);
+    auto* header = review->pdxDataGrid->grdItems->model();
+    EXPECT_EQ(header->headerData(0, Qt::Horizontal).toString(), "Section");
+    EXPECT_EQ(header->headerData(1, Qt::Horizontal).toString(), "Item");
+    EXPECT_EQ(header->headerData(2, Qt::Horizontal).toString(), "Value");
+    // The three Device Configuration elements are flagged; yellow where the file left them empty.
+    const QColor yellow(255, 255, 0), white(255, 255, 255);
+    for (const char* key : {"LoadPlateRadius", "DeflectionSensorXAxisDistances", "DeflectionSensorYAxisDistances"})
+        EXPECT_TRUE(element(review, "Device Configuration", key).Flagged()) << key;
+    EXPECT_EQ(cellColor(review, rowOf(review, "Device Configuration", "LoadPlateRadius")), white);
+    EXPECT_EQ(cellColor(review, rowOf(review, "Device Configuration", "DeflectionSensorXAxisDistances")), white);
+    EXPECT_EQ(cellColor(review, rowOf(review, "Device Configuration", "DeflectionSensorYAxisDistances")), yellow);
+    EXPECT_EQ(cellColor(review, rowOf(review, "Location Identification", "SiteName")), white);
+    EXPECT_EQ(state.CurrentInputPath, dir.path().string());
+}
+
+TEST_F(ConverterWindow, BrowseOfAFileThatCannotBeReadSaysWhyAndTheDialogStays) {
+    write("bad.F25", "5001,x\r\n" + std::string(60, ',') + "\r\n");
+    write("run.FWD", "kuab");
+    struct Case {
+        ConverterFileType type;
+        const char* file;
+        const char* cause;  // part of the message
+    };
+    for (const Case& c : {Case{ConverterFileType::DynatestF25, "bad.F25", ""},
+                          Case{ConverterFileType::DynatestF25, "gone.F25", "the file does not exist"}}) {
+        fakes.box.asked.clear();
+        state.CurrentFileType = toCode(c.type);
+        EXPECT_EQ(browse(c.file), nullptr) << c.file;
+        ASSERT_EQ(fakes.box.asked.size(), 1u) << c.file;
+        EXPECT_EQ(fakes.box.asked[0].text.rfind("Unable to convert " + path(c.file) + ":\r\n", 0), 0u)
+            << fakes.box.asked[0].text;
+        EXPECT_NE(fakes.box.asked[0].text.find(c.cause), std::string::npos) << fakes.box.asked[0].text;
+        EXPECT_TRUE(main->Dialog()->isVisible());
+    }
+    EXPECT_TRUE(main->ReviewWindows().empty());
+}
+
+TEST_F(ConverterWindow, EditingAValueWithEnterEscAndTab) {
+    write("run1.F25", kF25);
+    frmReview* review = browse("run1.F25");
+    ASSERT_NE(review, nullptr);
+    pdxGrid* grid = review->pdxDataGrid;
+    PDDXElement& y = element(review, "Device Configuration", "DeflectionSensorYAxisDistances");
+    PDDXElement& site = element(review, "Location Identification", "SiteName");
+    const int yRow = grid->rows().RowOf(&y), siteRow = grid->rows().RowOf(&site);
+    review->setDirty(false);
+
+    // A click on the Section or Item column opens no editor.
+    clickCell(review, siteRow, 0);
+    clickCell(review, siteRow, 1);
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_FALSE(grid->txtGrid->isVisible());
+
+    // Esc drops the typed text.
+    clickCell(review, siteRow, 2);
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_TRUE(grid->txtGrid->isVisible());
+    EXPECT_EQ(grid->txtGrid->geometry(), cellRect(review, siteRow, 2));
+    // The editor follows scrolling.
+    QScrollBar* bar = grid->grdItems->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->value() == 0 ? 2 : bar->value() - 2);
+    const QModelIndex siteValue = grid->grdItems->model()->index(siteRow - 1, 2);
+    EXPECT_EQ(grid->txtGrid->geometry(), grid->grdItems->visualRect(siteValue));
+    QTest::keyClicks(grid->txtGrid, "Route 9");
+    QTest::keyClick(grid->txtGrid, Qt::Key_Escape);
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_FALSE(grid->txtGrid->isVisible());
+    EXPECT_EQ(site.Value(), "");
+    EXPECT_FALSE(review->Dirty());
+
+    // Enter keeps it; the element is not flagged, so its cell stays white.
+    clickCell(review, siteRow, 2);
+    QTest::keyClicks(grid->txtGrid, "Route 9");
+    QTest::keyClick(grid->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(site.Value(), "Route 9");
+    EXPECT_EQ(grid->grdItems->model()->index(siteRow - 1, 2).data().toString(), "Route 9");
+    EXPECT_EQ(cellColor(review, siteRow), QColor(255, 255, 255));
+    EXPECT_TRUE(review->Dirty());
+    EXPECT_TRUE(review->lblStatus->isVisible());
+
+    // Tab keeps it too; a flagged element filled in stays yellow until attached again.
+    clickCell(review, yRow, 2);
+    EXPECT_EQ(grid->txtGrid->text(), "");
+    QTest::keyClicks(grid->txtGrid, "0, 0, 0");
+    QTest::keyClick(grid->txtGrid, Qt::Key_Tab);
+    EXPECT_EQ(y.Value(), "0, 0, 0");
+    EXPECT_EQ(cellColor(review, yRow), QColor(255, 255, 0));
+    // The keypad's Enter and an unchanged text: nothing changes.
+    review->setDirty(false);
+    clickCell(review, yRow, 2);
+    QTest::keyClick(grid->txtGrid, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_FALSE(review->Dirty());
+    grid->Attach(review->PDDXDataSet());
+    EXPECT_EQ(cellColor(review, yRow), QColor(255, 255, 255));
+
+    // Leaving the cell keeps what was typed.
+    clickCell(review, siteRow, 2);
+    QTest::keyClick(grid->txtGrid, Qt::Key_End);
+    QTest::keyClicks(grid->txtGrid, " North");
+    clickCell(review, yRow, 0);
+    EXPECT_FALSE(grid->Editing());
+    EXPECT_EQ(site.Value(), "Route 9 North");
+}
+
+TEST_F(ConverterWindow, BlankAddTestsAndWriteGiveTheGoldenFile) {
+    frmReview* review = blank();
+    EXPECT_FALSE(main->Dialog()->isVisible());
+    EXPECT_EQ(review->windowTitle(), "BlankPDDX.DDX");
+    EXPECT_TRUE(review->cmdAddSection->isVisible());
+    EXPECT_EQ(review->cmdAddSection->text(), "Add &Tests");
+    EXPECT_FALSE(element(review, "Device Configuration", "LoadPlateRadius").Flagged());
+
+    // An answer that is no whole number is refused and asked again.
+    fakes.input.answers = {std::string("three"), std::string("3")};
+    QTest::mouseClick(review->cmdAddSection, Qt::LeftButton);
+    ASSERT_EQ(fakes.input.asked.size(), 2u);
+    EXPECT_EQ(fakes.input.asked[0].prompt, "How many drops are associated with Test Location 1");
+    EXPECT_EQ(fakes.input.asked[0].title, "Input Number of Drops");
+    EXPECT_EQ(fakes.input.asked[0].defaultText, "");
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text, "The number of drops must be a whole number from 0 to 32767.");
+    EXPECT_EQ(element(review, "Test Location 1", "NumberOfDrops").Value(), "3");
+    EXPECT_EQ(review->pdxDataGrid->rows().CellText(review->pdxDataGrid->rows().RowCount(), 1), "DropData_3");
+
+    fakes.files.saveAnswers.push_back(path("blank.DDX"));
+    QTest::mouseClick(review->cmdWrite, Qt::LeftButton);
+    ASSERT_EQ(fakes.files.saveAsked.size(), 1u);
+    EXPECT_EQ(fakes.files.saveAsked[0].fileName, "BlankPDDX.DDX");
+    EXPECT_EQ(fakes.files.saveAsked[0].filter, "PDDX Data Files|*.DDX");
+    EXPECT_TRUE(fakes.files.saveAsked[0].overwritePrompt);
+    EXPECT_EQ(plat::readFileBytes(path("blank.DDX")), golden("blank3drops.golden.DDX"));
+    EXPECT_FALSE(review->Dirty());
+    EXPECT_FALSE(review->lblStatus->isVisible());
+
+    // A cancelled (or empty) answer adds a test location without drops.
+    fakes.input.answers = {std::nullopt};
+    QTest::mouseClick(review->cmdAddSection, Qt::LeftButton);
+    EXPECT_EQ(element(review, "Deflection Data", "NumberOfTestLocations").Value(), "2");
+    EXPECT_EQ(element(review, "Test Location 2", "NumberOfDrops").Value(), "0");
+    EXPECT_EQ(fakes.input.asked.back().prompt, "How many drops are associated with Test Location 2");
+    EXPECT_TRUE(review->Dirty());
+}
+
+TEST_F(ConverterWindow, WriteOfABrowsedFileGivesTheConvertedText) {
+    fs::copy_file(fs::path(SKM_TEST_DATA_DIR) / "converter" / "Run1.F25", dir.path() / "Run1.F25");
+    frmReview* review = browse("Run1.F25");
+    ASSERT_NE(review, nullptr);
+    fakes.files.saveAnswers.push_back(review->DefaultOutputName());
+    QTest::mouseClick(review->cmdWrite, Qt::LeftButton);
+    EXPECT_EQ(fakes.files.saveAsked[0].initialDir, dir.path().string());
+    // The golden file was converted from a relative path; here FileName holds the full one.
+    std::string expected = golden("Run1cvt.golden.DDX");
+    const std::string line = "FileName = Run1.DDX\r\n";
+    expected.replace(expected.find(line), line.size(), "FileName = " + path("Run1.DDX") + "\r\n");
+    EXPECT_EQ(plat::readFileBytes(path("Run1.DDX")), expected);
+    EXPECT_FALSE(review->Dirty());
+}
+
+TEST_F(ConverterWindow, ClosingWithUnsavedData) {
+    struct Case {
+        const char* name;
+        int answer;
+        std::optional<std::string> saveAs;  // the save dialog's answer after Yes
+        bool closes;
+        bool written;
+    };
+    for (const Case& c : {
+             Case{"Yes", plat::vbYes, std::string("out.DDX"), true, true},
+             Case{"No", plat::vbNo, std::nullopt, true, false},
+             Case{"Cancel", plat::vbCancel, std::nullopt, false, false},
+             Case{"Yes then a cancelled save dialog", plat::vbYes, std::nullopt, false, false},
+         }) {
+        fakes.box.asked.clear();
+        fs::remove(dir.path() / "out.DDX");
+        frmReview* review = blank();
+        PDDXFile* data = review->PDDXDataSet();
+        fakes.box.answers = {c.answer};
+        if (c.answer == plat::vbYes) fakes.files.saveAnswers = {c.saveAs ? std::optional(path(*c.saveAs)) : std::nullopt};
+        review->parentWidget()->close();
+        ASSERT_EQ(fakes.box.asked.size(), 1u) << c.name;
+        EXPECT_EQ(fakes.box.asked[0].text, "PDDX file has not been saved.\r\nDo you want to save BlankPDDX.DDX?");
+        EXPECT_EQ(fakes.box.asked[0].title, "BlankPDDX.DDX");
+        EXPECT_EQ(fakes.box.asked[0].buttons, plat::vbYesNoCancel);
+        EXPECT_EQ(fs::exists(dir.path() / "out.DDX"), c.written) << c.name;
+        const auto open = main->ReviewWindows();
+        const bool stillOpen = std::find(open.begin(), open.end(), review) != open.end();
+        EXPECT_EQ(stillOpen, !c.closes) << c.name;
+        if (stillOpen) {
+            EXPECT_EQ(review->PDDXDataSet(), data) << c.name;
+            EXPECT_TRUE(review->Dirty()) << c.name;
+            review->setDirty(false);
+            review->parentWidget()->close();
+        }
+    }
+    // An unchanged window that was just written closes without a question.
+    EXPECT_TRUE(main->ReviewWindows().empty());
+}
+
+TEST_F(ConverterWindow, AFailedWriteKeepsTheWindowAndSaysWhy) {
+    frmReview* review = blank();
+    fs::create_directories(dir.path() / "busy.DDX");  // a folder where the file should go
+    fakes.box.answers = {plat::vbYes};
+    fakes.files.saveAnswers = {path("busy.DDX")};
+    review->parentWidget()->close();
+    ASSERT_EQ(fakes.box.asked.size(), 2u);
+    EXPECT_EQ(fakes.box.asked[1].text.rfind("Unable to create PDDX file:\r\n" + path("busy.DDX") + "\r\n", 0), 0u)
+        << fakes.box.asked[1].text;
+    EXPECT_GT(fakes.box.asked[1].text.size(), ("Unable to create PDDX file:\r\n" + path("busy.DDX") + "\r\n").size());
+    EXPECT_TRUE(review->Dirty());
+    EXPECT_EQ(main->ReviewWindows().size(), 1u);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "busy.DDX"));
+}
+
+TEST_F(ConverterWindow, ClosingTheMainWindowClosesTheReviewWindowsFirst) {
+    frmReview* first = blank();
+    blank();
+    first->setDirty(false);
+    fakes.box.answers = {plat::vbCancel};
+    main->close();
+    EXPECT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(main->ReviewWindows().size(), 1u);  // the first closed, the second stopped it
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(closed, 0);
+    fakes.box.answers = {plat::vbNo};
+    main->close();
+    EXPECT_TRUE(main->ReviewWindows().empty());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ConverterWindow, BatchConvertsTheFolderInNameOrderAndReportsEachFailure) {
+    write("RUN2.f25", kF25);
+    write("NOTES.TXT", "notes");
+    write("RUN3.F25", "5001,x\r\n" + std::string(60, ',') + "\r\n");
+    write("RUN1.F25", kF25);
+    frmDialog* d = openDialog();
+    fakes.files.openAnswers = {path("RUN1.F25")};
+    fakes.box.answers = {plat::vbYes};
+    QTest::mouseClick(d->cmdBatch, Qt::LeftButton);
+    ASSERT_EQ(fakes.files.openAsked.size(), 1u);
+    EXPECT_EQ(fakes.files.openAsked[0].title, "Find Dynatest F25 File in Directory to be Processed");
+    ASSERT_EQ(fakes.box.asked.size(), 2u);
+    const plat::MessageBoxRequest& q = fakes.box.asked[0];
+    EXPECT_EQ(q.title, "Batch Processing of FWD Files");
+    EXPECT_EQ(q.buttons, plat::vbYesNo);
+    EXPECT_EQ(q.defaultButton, plat::vbDefaultButton1);
+    EXPECT_EQ(q.text, "The following files were found with the same extension. \r\n"
+                      "     \x95 RUN1.F25\r\n     \x95 RUN2.f25\r\n     \x95 RUN3.F25\r\n"
+                      " Do you wish to convert all of the files to PDDX Standard?\r\n\r\n"
+                      "Click <Yes> to continue or <No> to cancel...");
+    const plat::MessageBoxRequest& s = fakes.box.asked[1];
+    EXPECT_EQ(s.title, "Batch Processing of FWD Files");
+    EXPECT_EQ(s.text.rfind("2 of 3 files converted to PDDX.\r\n\r\nNot converted:\r\n     \x95 RUN3.F25: ", 0), 0u)
+        << s.text;
+    EXPECT_EQ(s.icon, plat::vbExclamation);
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "RUN1cvt.DDX"));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "RUN2cvt.DDX"));
+    EXPECT_FALSE(fs::exists(dir.path() / "RUN3cvt.DDX"));
+    EXPECT_TRUE(main->ReviewWindows().empty());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(state.DirectOutput);
+    // Browse after a batch opens a review window again.
+    ASSERT_NE(browse("RUN1.F25"), nullptr);
+    EXPECT_FALSE(state.DirectOutput);
+}
+
+TEST_F(ConverterWindow, BatchAnsweredNoWritesNothing) {
+    write("RUN1.F25", kF25);
+    fakes.files.openAnswers = {path("RUN1.F25")};
+    fakes.box.answers = {plat::vbNo};
+    QTest::mouseClick(openDialog()->cmdBatch, Qt::LeftButton);
+    EXPECT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.path() / "RUN1cvt.DDX"));
+    EXPECT_FALSE(state.DirectOutput);
+}
+
+// The settings dialog, case by case: which option a saved type shows, what a click and OK
+// store, and what Cancel restores.
+TEST_F(ConverterWindow, SettingsDialog) {
+    struct Case {
+        const char* name;
+        std::int32_t saved;
+        const char* click;       // an option to click, or ""
+        int count;               // a JILS sensor count to choose, or 0
+        bool ok;                 // OK, else Cancel
+        std::int32_t fileType;   // FileType afterwards
+        std::int16_t sensors;    // NumSensors afterwards
+        const char* x;           // the X-axis box afterwards
+    };
+    const Case cases[] = {
+        {"F20 and OK", 1, "optF20", 0, true, 2, 7, ""},
+        {"F25 and OK", 0, "optF25", 0, true, 1, 7, ""},
+        {"Carl Bro FWD and OK", 1, "optCarlBroFWD", 0, true, 3, 7, ""},
+        {"KUAB FWD and OK", 1, "optKUABFWD", 0, true, 8, 7, ""},
+        {"PDDX and OK", 1, "optPDDX", 0, true, 0, 7, ""},
+        {"JILS 6 sensors", 1, "optJils", 6, true, 6, 6, ""},
+        {"JILS 7 sensors", 1, "optJils", 7, true, 6, 7, "0, 8, 12, 18, 24, 36, 48"},
+        {"JILS 8 sensors", 1, "optJils", 8, true, 6, 8, "0, 8, 12, 18, 24, 36, 48, 60"},
+        {"JILS 9 sensors", 1, "optJils", 9, true, 6, 9, "0, 8, 12, 18, 24, 36, 48, 60,-12"},
+        {"JILS 10 sensors", 1, "optJils", 10, true, 6, 10, ""},
+        {"JILS without a count keeps the count", 1, "optJils", 0, true, 6, 7, ""},
+        {"a saved type 9 survives OK", 9, "", 0, true, 9, 7, ""},
+        {"Cancel keeps the saved type", 2, "optPDDX", 0, false, 2, 7, ""},
+    };
+    for (const Case& c : cases) {
+        ConverterSettings s;
+        s.InputPath = "/in";
+        s.FileType = c.saved;
+        s.NumSensors = 7;
+        frmConfiguration dlg(s);
+        dlg.show();
+        EXPECT_EQ(dlg.windowTitle(), "Configuration");
+        EXPECT_EQ(dlg.txtInputPath->text(), "/in");
+        EXPECT_TRUE(dlg.txtHistoryPath->isHidden());
+        EXPECT_TRUE(child<QRadioButton>(dlg.fraFileType, "optCarlBroINI")->isHidden());
+        EXPECT_TRUE(child<QRadioButton>(dlg.fraFileType, "optCarlBroHist")->isHidden());
+        EXPECT_FALSE(dlg.fraJILSDefaults->isVisible()) << c.name;
+        if (c.saved == 9) {
+            for (QRadioButton* o : dlg.fraFileType->findChildren<QRadioButton*>()) EXPECT_FALSE(o->isChecked());
+        }
+        if (*c.click) child<QRadioButton>(dlg.fraFileType, c.click)->click();
+        const bool jils = std::string(c.click) == "optJils";
+        EXPECT_EQ(dlg.fraJILSDefaults->isVisible(), jils) << c.name;
+        if (jils) {
+            EXPECT_EQ(dlg.cboJILSNumSensors->count(), 5);
+            EXPECT_EQ(dlg.cboJILSNumSensors->currentText(), "7") << "the saved count is chosen";
+            EXPECT_EQ(dlg.txtJILSLoadPlateRadi->text(), "6");
+            dlg.cboJILSNumSensors->setCurrentIndex(-1);
+            dlg.cboJILSNumSensors->setCurrentIndex(c.count ? c.count - 6 : -1);
+            EXPECT_EQ(dlg.txtJILSXAxis->text(), c.count ? QString::fromLatin1(c.x) : QString()) << c.name;
+        }
+        dlg.txtInputPath->setText("/other");
+        QTest::mouseClick(c.ok ? dlg.cmdOK : dlg.cmdCancel, Qt::LeftButton);
+        EXPECT_FALSE(dlg.isVisible()) << c.name;
+        EXPECT_EQ(s.FileType, c.fileType) << c.name;
+        EXPECT_EQ(s.NumSensors, c.sensors) << c.name;
+        EXPECT_EQ(s.InputPath, c.ok ? "/other" : "/in") << c.name;
+        if (!c.ok) {
+            EXPECT_EQ(dlg.txtInputPath->text(), "/in");
+            EXPECT_TRUE(child<QRadioButton>(dlg.fraFileType, "optF20")->isChecked());
+            EXPECT_EQ(dlg.ChosenType(), c.saved);
+        }
+    }
+}
+
+TEST_F(ConverterWindow, SettingsFolderPickers) {
+    main->ShowConfiguration();
+    frmConfiguration* dlg = main->Configuration();
+    ASSERT_NE(dlg, nullptr);
+    fakes.folders.answers = {std::string("/picked"), std::nullopt};
+    QTest::mouseClick(dlg->cmdBrowseInput, Qt::LeftButton);
+    EXPECT_EQ(dlg->txtInputPath->text(), "/picked");
+    dlg->cmdBrowseHistory->click();
+    ASSERT_EQ(fakes.folders.asked.size(), 2u);
+    EXPECT_EQ(fakes.folders.asked[0].title, "Select folder where input data files are located.");
+    EXPECT_EQ(fakes.folders.asked[1].title, "Select folder where history files are located.");
+    EXPECT_EQ(dlg->txtHistoryPath->text(), "");
+}
+
+TEST_F(ConverterWindow, CascadePlacesTheOpenWindowsAndTheLastInFront) {
+    frmReview* gone = blank();
+    gone->setDirty(false);
+    gone->parentWidget()->close();
+    const std::vector<frmReview*> windows = {blank(), blank(), blank()};
+    for (frmReview* w : windows) w->parentWidget()->move(300, 200);
+    child<QAction>(main.get(), "Cascade")->trigger();
+    ASSERT_EQ(main->ReviewWindows(), windows);
+    const int at[] = {plat::twipsToPixels(10), plat::twipsToPixels(410), plat::twipsToPixels(810)};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(windows[k]->parentWidget()->pos(), QPoint(at[k], at[k])) << k;
+    EXPECT_EQ(at[1], 27);
+    EXPECT_EQ(main->mdiArea->activeSubWindow(), windows[2]->parentWidget());
+    // The Window menu lists the open windows.
+    QMenu* menu = child<QMenu>(main.get(), "Window");
+    emit menu->aboutToShow();
+    QStringList titles;
+    for (QAction* a : menu->actions()) titles << a->text();
+    EXPECT_TRUE(titles.contains("&3 BlankPDDX.DDX")) << titles.join(",").toStdString();
+}
+
+TEST_F(ConverterWindow, HelpAboutAndAcknowledgements) {
+    child<QAction>(main.get(), "PDDXHelp")->trigger();
+    EXPECT_EQ(fakes.help.contents, std::vector<std::string>{"VelkornHelp.hlp"});
+    plat::QtHelpService help("VelkornHelp.hlp");
+    EXPECT_FALSE(help.helpSetFolder("VelkornHelp.hlp").isEmpty());
+
+    child<QAction>(main.get(), "About")->trigger();
+    frmAbout* about = main->About();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowTitle(), "About Velkorn");
+    EXPECT_EQ(about->lblVersion->text(), "Version 1.3.2");
+    EXPECT_EQ(about->Label1->text(), "Velkorn");
+    QTest::mouseClick(about->cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(about->isVisible());
+    child<QAction>(main.get(), "About")->trigger();
+    EXPECT_EQ(main->About(), about) << "one about window";
+    QTest::mouseClick(about->cmdAcknowledge, Qt::LeftButton);
+    frmAcknowledge* ack = about->Acknowledge();
+    ASSERT_NE(ack, nullptr);
+    EXPECT_EQ(ack->windowTitle(), "Velkorner Acknowledgements");
+    EXPECT_EQ(ack->lblTitle->text(), "Velkorn");
+    QTest::mouseClick(about->cmdAcknowledge, Qt::LeftButton);
+    EXPECT_EQ(about->Acknowledge(), ack) << "one acknowledgements window";
+    QTest::mouseClick(ack->cmdOK, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(about->Acknowledge(), nullptr);
+}
+
+TEST_F(ConverterWindow, ReviewWindowLayoutFollowsItsSize) {
+    frmReview* review = blank();
+    review->parentWidget()->resize(900, 600);
+    QApplication::processEvents();
+    const QRect g = review->pdxDataGrid->geometry();
+    EXPECT_EQ(g.left(), 0);
+    EXPECT_EQ(g.top(), plat::twipsToPixels(1320));
+    EXPECT_EQ(g.width(), plat::twipsToPixels(plat::pixelsToTwips(review->width()) - 50));
+    EXPECT_EQ(g.height(), plat::twipsToPixels(plat::pixelsToTwips(review->height()) - 1320 - 450));
+    EXPECT_EQ(review->cmdWrite->geometry(), QRect(552, 8, 113, 25));  // 8280, 120, 1695, 372 twips
+    EXPECT_EQ(plat::fromQString(review->Label2->text()), "Highlighted fields need input or validation by user.");
+}
+
+// The main window with two review windows, rendered offscreen.
+TEST_F(ConverterWindow, ScreenshotOfTheMainWindowWithTwoReviewWindows) {
+    fs::copy_file(fs::path(SKM_TEST_DATA_DIR) / "converter" / "Run1.F25", dir.path() / "Run1.F25");
+    write("run2.F25", kF25);
+    browse("Run1.F25");
+    frmReview* second = browse("run2.F25");
+    ASSERT_NE(second, nullptr);
+    child<QAction>(main.get(), "Cascade")->trigger();
+    // Show the yellow cell of the second window.
+    second->pdxDataGrid->grdItems->scrollTo(second->pdxDataGrid->grdItems->model()->index(
+        rowOf(second, "Device Configuration", "DeflectionSensorYAxisDistances") - 1, 2));
+    second->pdxDataGrid->grdItems->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const QDir out(QStringLiteral(SKM_BINARY_DIR "/screenshots"));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    const QString file = out.filePath(QStringLiteral("velkorn_main_window.png"));
+    ASSERT_TRUE(main->grab().save(file, "PNG"));
+    const QImage shot(file);
+    ASSERT_FALSE(shot.isNull());
+    // The yellow Value cell is painted.
+    QTableView* view = second->pdxDataGrid->grdItems;
+    const QModelIndex yIndex =
+        view->model()->index(rowOf(second, "Device Configuration", "DeflectionSensorYAxisDistances") - 1, 2);
+    const QRect cell = view->visualRect(yIndex);
+    const QPoint inside = view->viewport()->mapTo(main.get(), cell.topLeft() + QPoint(20, cell.height() / 2));
+    EXPECT_EQ(shot.pixelColor(inside), QColor(255, 255, 0));
+    // The captions fit their controls.
+    for (QWidget* w : std::initializer_list<QWidget*>{second->cmdWrite, second->Label1, second->Label2, second->lblStatus}) {
+        QString text = w->property("text").toString().remove('&');
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->width()) << w->objectName().toStdString();
+    }
+}
+
+}  // namespace
