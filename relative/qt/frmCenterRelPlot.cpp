@@ -5,6 +5,7 @@
 #include "platform/qt/QtText.h"
 #include "relative/CenterAnalysis.h"
 #include "relative/CenterReport.h"
+#include "relative/qt/StdErrorBoxes.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QGroupBox>
@@ -55,15 +56,8 @@ frmCenterRelPlot::frmCenterRelPlot(shell::ShellContext& ctx, QWidget* parent)
     lblNote_->setAlignment(Qt::AlignCenter);
     fraStdError_ = addControl<QGroupBox>("fraStdError", 10200, 6000, 1695, 1335, kTag, nullptr,
                                          QStringLiteral("Standard Error"));
-    for (int k = 0; k < 2; ++k) {
-        const QByteArray box = "txtStandardError_" + QByteArray::number(k);
-        const QByteArray unit = "UnitLabel_" + QByteArray::number(k);
-        txtStandardError_[k] = addControl<QLineEdit>(box.constData(), 120, 390 + 450 * k, 735, 360, kTag, fraStdError_);
-        txtStandardError_[k]->setReadOnly(true);
-        txtStandardError_[k]->setAlignment(Qt::AlignRight);
-        UnitLabel_[k] = addControl<QLabel>(unit.constData(), 900, 450 + 450 * k, 760, 255, kTag, fraStdError_,
-                                           QStringLiteral("DnUnit"));
-    }
+    addStdErrorBoxes(*this, fraStdError_, {120, 390, 735, 360, 900, 450, 760, 255, 450}, txtStandardError_, UnitLabel_,
+                     QStringLiteral("DnUnit"));
     cmdReject_ = addControl<QPushButton>("cmdReject", 10560, 7800, 1335, 375, kTag, nullptr, QStringLiteral("&Reject"));
     cmdBack_ = addControl<QPushButton>("cmdBack", 8880, 8520, 1335, 375, kTag, nullptr, QStringLiteral("&Back"));
     cmdNext_ = addControl<QPushButton>("cmdNext", 10560, 8520, 1335, 375, kTag, nullptr, QStringLiteral("&Accept"));

@@ -9,6 +9,7 @@
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "relative/CenterAnalysis.h"
+#include "relative/qt/StdErrorBoxes.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QCheckBox>
@@ -144,15 +145,8 @@ frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, QWidget* parent)
 
     fraStdError_ = addControl<QGroupBox>("fraStdError", 4080, 6840, 5160, 1380, kTag, nullptr,
                                          QStringLiteral("Standard Error of Relative Calibration"));
-    for (int k = 0; k < 2; ++k) {
-        const QByteArray box = "txtStandardError_" + QByteArray::number(k);
-        const QByteArray unit = "UnitLabel_" + QByteArray::number(k);
-        txtStandardError_[k] = addControl<QLineEdit>(box.constData(), 120, 320 + 480 * k, 1200, 360, kTag, fraStdError_);
-        txtStandardError_[k]->setReadOnly(true);
-        txtStandardError_[k]->setAlignment(Qt::AlignRight);
-        UnitLabel_[k] = addControl<QLabel>(unit.constData(), 1400, 380 + 480 * k, 1100, 250, kTag, fraStdError_,
-                                           QStringLiteral("(mils)"));
-    }
+    addStdErrorBoxes(*this, fraStdError_, {120, 320, 1200, 360, 1400, 380, 1100, 250, 480}, txtStandardError_,
+                     UnitLabel_, QStringLiteral("(mils)"));
     chkANOVA_ = addControl<QCheckBox>("chkANOVA", 2880, 560, 2000, 330, kTag, fraStdError_,
                                       QStringLiteral("Show &ANOVA"));
 

@@ -2,6 +2,8 @@
 // A converted relative drop data file as the calibration program reads it, written from
 // what a test sets: the sensor count, serials, gains and the drop lines of each test
 // location ("load, deflection 1, deflection 2, ...").
+#include "calibdata/CalibState.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +46,22 @@ inline std::string dropLine(const std::vector<std::string>& deflections) {
     std::string line = "9000";
     for (const auto& d : deflections) line += ", " + d;
     return line;
+}
+
+// A calibration at step 44 (reference trials accepted, relative trials next) of an FWD
+// "FWD123" with 7 sensors in English units, its interim calibration "InterimCal20050305" in
+// `programFolder`.
+inline void prepareCenterTrial(CalibState& s, const std::filesystem::path& programFolder) {
+    s.ProgramFolder = programFolder;
+    s.InterimFileName = "InterimCal20050305.DDX";
+    s.InterimBaseName = "InterimCal20050305";
+    s.EnglishUnits = true;
+    s.NumberOfDeflectionSensors = 7;
+    s.SensorRefCalComplete = true;
+    s.RefTrials = 2;
+    s.CurrentProcedure = ProcedureCode::SensorReference;
+    s.CurrentProcStep = StepCode::SensorRefAccepted;
+    s.DeviceSerialNumber = "FWD123";
 }
 
 // A made-up deflection of sensor i (from 0) at drop j (from 0), in two decimals: a sensor

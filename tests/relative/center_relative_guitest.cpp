@@ -48,16 +48,7 @@ protected:
 
     void SetUp() override {
         CalibState& s = *state;
-        s.ProgramFolder = dir.path();
-        s.InterimFileName = "InterimCal20050305.DDX";
-        s.InterimBaseName = "InterimCal20050305";
-        s.EnglishUnits = true;
-        s.NumberOfDeflectionSensors = 7;
-        s.SensorRefCalComplete = true;
-        s.RefTrials = 2;
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.CurrentProcStep = StepCode::SensorRefAccepted;
-        s.DeviceSerialNumber = "FWD123";
+        skmtest::prepareCenterTrial(s, dir.path());
         for (int i = 0; i < 7; ++i) {
             s.SensorData(i).InitialGain = 1.0;
             s.SensorData(i).InterimGain = 1.0 + 0.01 * i;

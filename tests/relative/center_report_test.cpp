@@ -7,6 +7,7 @@
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "relative/CenterReport.h"
+#include "tests/relative/RelativeFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,7 @@ protected:
     void SetUp() override {
         SetProgramVersion({2, 2, 14, "01-Mar-2005"});
         CalibState& s = *state;
-        s.ProgramFolder = dir.path();
-        s.InterimFileName = "InterimCal20050305.DDX";
-        s.InterimBaseName = "InterimCal20050305";
-        s.EnglishUnits = true;
-        s.NumberOfDeflectionSensors = 7;
-        s.DeviceSerialNumber = "FWD123";
+        skmtest::prepareCenterTrial(s, dir.path());
         s.DeviceDesignationName = "Test FWD";
         s.OperatorName = "Jane Roe";
         s.CalibrationCenterOperator = "John Doe";

@@ -2,6 +2,7 @@
 // 44 through two accepted trials to the results page, with a scripted converter.
 #include "calibdata/ConverterLink.h"
 #include "calibdata/Dispatcher.h"
+#include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
@@ -40,14 +41,7 @@ protected:
 
 TEST_F(CenterRelativeProgramTest, TwoTrialsFromStep44ToTheResultsPage) {
     CalibState& s = app->state();
-    s.InterimFileName = "InterimCal20050305.DDX";
-    s.InterimBaseName = "InterimCal20050305";
-    s.NumberOfDeflectionSensors = 7;
-    s.SensorRefCalComplete = true;
-    s.RefTrials = 2;
-    s.CurrentProcedure = ProcedureCode::SensorReference;
-    s.CurrentProcStep = StepCode::SensorRefAccepted;
-    s.DeviceSerialNumber = "FWD9";
+    skmtest::prepareCenterTrial(s, data.path());
     for (int i = 0; i < 7; ++i) s.SensorData(i).InitialGain = s.SensorData(i).InterimGain = 1.0;
     double shift = 0;
     seams.process.onRun = [&shift](const std::string&, const std::vector<std::string>& args) {
@@ -72,7 +66,7 @@ TEST_F(CenterRelativeProgramTest, TwoTrialsFromStep44ToTheResultsPage) {
     EXPECT_EQ(s.RelTrials, 2);
     EXPECT_EQ(front(), "frmResults");
     EXPECT_GT(s.SensorData(0).FinalGain, 0);
-    EXPECT_TRUE(fs::exists(data.path() / "InterimCal20050305" / "FWD9 05-03-2005 .RL2"));
+    EXPECT_TRUE(fs::exists(data.path() / "InterimCal20050305" / "FWD123 05-03-2005 .RL2"));
     EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
 }
 
