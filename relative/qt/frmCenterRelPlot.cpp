@@ -22,6 +22,16 @@
 namespace {
 
 constexpr const char* kTag = "WCXYD";
+// The axis, set, drop and legend labels: the drawing places them at every drawing (their
+// design places scaled with the page, then moved along their axis), not the layout.
+constexpr const char* kPlaced = "";
+struct DesignRect {
+    int left, top, width, height;
+};
+constexpr DesignRect kDeflectionLabel{0, 7200, 1000, 252};
+constexpr DesignRect kDropLabel{1440, 7560, 492, 252};
+constexpr DesignRect kSetLabel{1800, 7920, 492, 252};
+constexpr DesignRect kSensorLabel{11040, 3000, 495, 255};
 
 double twips(int pixels) { return shell::pixelsToTwips(pixels); }
 QString q(const std::string& s) { return plat::toQString(s); }
@@ -40,10 +50,10 @@ frmCenterRelPlot::frmCenterRelPlot(shell::ShellContext& ctx, QWidget* parent)
     lblGraphLabels_[2] = addControl<QLabel>("lblGraphLabels_2", 0, 7920, 1000, 252, kTag, nullptr, QStringLiteral("Set"));
     lblGraphLabels_[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblGraphLabels_[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblDeflections_[0] = addControl<QLabel>("lblDeflections_0", 0, 7200, 1000, 252, kTag, nullptr, QStringLiteral("00.00"));
-    lblDrop_[0] = addControl<QLabel>("lblDrop_0", 1440, 7560, 492, 252, kTag, nullptr, QStringLiteral("1"));
-    lblSet_[0] = addControl<QLabel>("lblSet_0", 1800, 7920, 492, 252, kTag, nullptr, QStringLiteral("1"));
-    lblSensor_[0] = addControl<QLabel>("lblSensor_0", 11040, 3000, 495, 255, kTag, nullptr, QStringLiteral("D1"));
+    lblDeflections_[0] = addControl<QLabel>("lblDeflections_0", 0, 7200, 1000, 252, kPlaced, nullptr, QStringLiteral("00.00"));
+    lblDrop_[0] = addControl<QLabel>("lblDrop_0", 1440, 7560, 492, 252, kPlaced, nullptr, QStringLiteral("1"));
+    lblSet_[0] = addControl<QLabel>("lblSet_0", 1800, 7920, 492, 252, kPlaced, nullptr, QStringLiteral("1"));
+    lblSensor_[0] = addControl<QLabel>("lblSensor_0", 11040, 3000, 495, 255, kPlaced, nullptr, QStringLiteral("D1"));
     lblRelTrialName_ = addControl<QLabel>("lblRelTrialName", 3720, 1320, 4332, 372, kTag);
     QFont title = lblRelTrialName_->font();
     title.setBold(true);
@@ -77,7 +87,7 @@ void frmCenterRelPlot::Form_Load() {
         for (int k = 1; k < count; ++k) {
             const QByteArray n = QByteArray(name) + "_" + QByteArray::number(k);
             array[k] = addControl<QLabel>(n.constData(), int(twips(r.x())), int(twips(r.y())), int(twips(r.width())),
-                                          int(twips(r.height())), kTag, nullptr, array[0]->text());
+                                          int(twips(r.height())), kPlaced, nullptr, array[0]->text());
             array[k]->setAlignment(array[0]->alignment());
             array[k]->hide();
         }
@@ -126,6 +136,20 @@ void frmCenterRelPlot::DrawRelativePlot() {
     request.fieldMode = s.FieldRelativeMode;
     const QRect box = shpOutsideBox_->geometry();
     request.box = {twips(box.left()), twips(box.top()), twips(box.left() + box.width()), twips(box.top() + box.height())};
+    const QSize design = designSizePixels();
+    const double sx = design.width() > 0 ? double(width()) / design.width() : 1.0;
+    const double sy = design.height() > 0 ? double(height()) / design.height() : 1.0;
+    auto scaled = [sx, sy](const DesignRect& d) {
+        return QRect(shell::twipsToPixels(d.left * sx), shell::twipsToPixels(d.top * sy),
+                     shell::twipsToPixels(d.width * sx), shell::twipsToPixels(d.height * sy));
+    };
+    const std::pair<QLabel* const*, std::pair<int, DesignRect>> arrays[] = {
+        {lblDeflections_, {kPlotDeflectionLabels, kDeflectionLabel}},
+        {lblDrop_, {kPlotDropLabels, kDropLabel}},
+        {lblSet_, {kPlotSetLabels, kSetLabel}},
+        {lblSensor_, {kPlotSensorLabels, kSensorLabel}}};
+    for (const auto& [labels, what] : arrays)
+        for (int k = 0; k < what.first; ++k) labels[k]->setGeometry(scaled(what.second));
     request.deflectionLabelHeight = twips(lblDeflections_[0]->height());
     request.setLabelWidth = twips(lblSet_[0]->width());
     request.legendLeft = twips(lblSensor_[0]->x());

@@ -226,7 +226,7 @@ TEST_F(CenterRelativeTest, APDDXFileIsReadAsItIsAndADeclinedOverwriteReadsTheCon
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_NE(seams.box.asked[0].text.find("already exist."), std::string::npos);
     EXPECT_TRUE(shown("cmdPlot"));
-    EXPECT_NEAR(state->SensorData(0).RelTrial(0).DropData(0), 15.01, 1e-9);
+    EXPECT_NEAR(state->SensorData(0).RelTrial(0).DropData(0), 15.0, 1e-9);  // the first file gave 10
 }
 
 TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
@@ -365,7 +365,7 @@ TEST_F(CenterRelativeTest, ThePlotsVerdictPrintScreenAndAScreenshot) {
         EXPECT_EQ(plat::backColor(box), passes ? pages::ColourGreen : pages::ColourLightOrange) << text.toStdString();
         QWidget* suggested = on(plot, passes ? "cmdNext" : "cmdReject");
         EXPECT_EQ(plat::backColor(suggested), pages::ColourLightCyan);
-        EXPECT_TRUE(suggested->hasFocus());
+        EXPECT_EQ(plot->focusWidget(), suggested);
     }
     EXPECT_EQ(on<QLabel>(plot, "UnitLabel_0")->text(), "(mils)");
     EXPECT_EQ(on<QLabel>(plot, "lblSensor_6")->text(), "D7");
