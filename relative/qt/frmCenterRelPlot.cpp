@@ -194,6 +194,7 @@ void frmCenterRelPlot::DrawRelativePlot() {
     }
     for (QLineEdit* box : txtStandardError_) plat::setBackColor(box, verdict.boxColour);
     QPushButton* next = verdict.passes ? cmdNext_ : cmdReject_;
+    plat::setBackColor(verdict.passes ? cmdReject_ : cmdNext_, pages::ColourButtonFace);
     plat::setBackColor(next, pages::ColourLightCyan);
     next->setFocus();
 }
