@@ -14,6 +14,7 @@
 #include <vector>
 
 class PDDXFile;
+struct StandPicture;
 
 namespace pages {
 
@@ -24,6 +25,7 @@ constexpr Colour ColourLightOrange = 0x80C0FF;  // pending, out of date, simulat
 constexpr Colour ColourLightYellow = 0x80FFFF;  // a field to fill (R255 G255 B128)
 constexpr Colour ColourRed = 0x0000FF;          // review mode
 constexpr Colour ColourWindowBackground = 0x80000005;  // the system's window background
+constexpr Colour ColourButtonFace = 0x8000000F;        // the system's button face
 
 // Every page can be brought to the front of the main window.
 class Page {
@@ -80,6 +82,8 @@ public:
     virtual void ResetPreReq() = 0;
     virtual bool Check0Enabled() const = 0;
     virtual void FocusCheck0() = 0;
+    // The stand pictures pctGeoStand / pctSeisStand and their labels lblSensor_N / lblSeis_N.
+    virtual void ShowStandPicture(const StandPicture& picture) = 0;
 };
 
 // The daily flip calibration of the reference accelerometer (frmFlipCalibration).
@@ -171,6 +175,21 @@ public:
 class CenterRelativePage : public Page {
 public:
     virtual void Start() = 0;
+    // Counts the trial on the page as accepted (the plot page's Accept).
+    virtual void AcceptRelativeTrial() = 0;
+    // The stand pictures pctGeoStand / pctSeisStand and their labels lblSensor_N / lblSeis_N.
+    virtual void ShowStandPicture(const StandPicture& picture) = 0;
+    // What the plot page and the trial report read: txtStandardError_N, UnitLabel_N
+    // (N = 0 the page's unit, 1 the other one) and txtFilename.
+    virtual std::string StandardErrorText(int index) const = 0;
+    virtual std::string UnitLabelText(int index) const = 0;
+    virtual std::string FileNameText() const = 0;
+};
+
+// The relative plot page (frmCenterRelPlot), of the center and the field relative trials.
+class RelativePlotPage : public Page {
+public:
+    virtual void SetAcceptColour(Colour colour) = 0;  // cmdNext background
 };
 
 // The results page (frmResults).
@@ -187,6 +206,11 @@ public:
     virtual void SetCommentText(const std::string& text) = 0; // txtComment
     virtual void SelectLoadCellOption() = 0;  // optLoadCell chosen (runs optLoadCell_Click)
     virtual void FocusAcceptLoadCell() = 0;   // cmdAcceptLC gets the focus when visible and enabled
+    virtual void SelectRefOption() = 0;       // optRef chosen (runs optRef_Click)
+    virtual void SetAdditionalRelCalColour(Colour colour) = 0;  // cmdAdditionalRelCal background
+    virtual void SetDelRefCalColour(Colour colour) = 0;         // cmdDelRefCal background
+    virtual void SetReviewSensorsColour(Colour colour) = 0;     // cmdReviewSensors background
+    virtual void FocusReviewSensors() = 0;    // cmdReviewSensors gets the focus when visible
     // Backgrounds that continuing a calibration reads.
     virtual Colour LoadCellOptionColour() const = 0;  // optLoadCell
     virtual Colour RefOptionColour() const = 0;       // optRef
@@ -213,7 +237,7 @@ public:
     virtual void SetFWDName(const std::string& text) = 0;
 };
 
-// Pages with nothing more than a front: the report, the center relative plot.
+// Pages with nothing more than a front: the report.
 class PlainPage : public Page {};
 
 // The important message page (frmShowFile).
@@ -291,7 +315,7 @@ struct Pages {
     ResultsPage* results = nullptr;
     RegressionPlotPage* regressionPlot = nullptr;
     PlainPage* report = nullptr;
-    PlainPage* centerRelPlot = nullptr;
+    RelativePlotPage* centerRelPlot = nullptr;
     ShowFilePage* showFile = nullptr;
     MainMenuPage* mainMenu = nullptr;
     StartPage* about = nullptr;

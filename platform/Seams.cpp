@@ -56,6 +56,7 @@ public:
 class DefaultPrinter : public PrinterService {
 public:
     void print(const PrintJob&) override { throw std::runtime_error("No printer is installed"); }
+    void printImage(const PageImageJob&) override { throw std::runtime_error("No printer is installed"); }
 };
 
 class SystemClock : public ClockService {

@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+class QPrinter;
+class QString;
 
 namespace plat {
 
@@ -91,10 +95,15 @@ public:
     static QtPrinterService systemPrinter() { return QtPrinterService(std::string()); }
     static QtPrinterService pdfFile(std::string path) { return QtPrinterService(std::move(path)); }
     void print(const PrintJob& job) override;
+    void printImage(const PageImageJob& job) override;
     const std::string& pdfPath() const { return pdfPath_; }
 
 private:
     explicit QtPrinterService(std::string pdfPath) : pdfPath_(std::move(pdfPath)) {}
+    // Sets the printer up (title, orientation, the system printer or the PDF file written
+    // beside the target and renamed over it) and runs `paint` on it.
+    void run(const std::string& title, bool portrait,
+             const std::function<void(QPrinter&, const QString& where)>& paint);
     std::string pdfPath_;  // empty: the system printer
 };
 

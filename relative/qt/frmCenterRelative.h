@@ -1,10 +1,75 @@
 #pragma once
-// Stand-in for the relative calibration at the center until the real page is built.
+// The relative calibration at the calibration center, one trial at a time: the operator
+// places the sensors as the stand picture shows, performs the drops, chooses the FWD's
+// file of the trial, sees its analysis and goes on to the relative plot page, whose Accept
+// counts the trial here. Two accepted trials hand over to the results page.
 #include "shell/qt/Page.h"
+
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
 
 class frmCenterRelative : public shell::PageOf<pages::CenterRelativePage> {
     Q_OBJECT
 public:
     explicit frmCenterRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
+
     void Start() override;
+    void AcceptRelativeTrial() override;
+    void ShowStandPicture(const StandPicture& picture) override;
+    std::string StandardErrorText(int index) const override;
+    std::string UnitLabelText(int index) const override;
+    std::string FileNameText() const override;
+
+    void SetUpForm();
+    void cmdRelSteps_Click();
+    void Command1_Click();
+    void cmdBrowse_Click();
+    void chkANOVA_Click();
+    void cmdPlot_Click();
+
+private:
+    void showResultsPage();
+    void ShowRelativeAnalysis();
+    void hideResults();
+    static void fillGrid(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows, int headingRows);
+
+    std::string fileDialogName_;  // the file name the open dialog proposes
+
+    QLabel* lblTrial_;
+    QLineEdit* txtStand_;
+    QFrame* pctGeoStand_;
+    QFrame* pctSeisStand_;
+    QLabel* lblSensor_[10];
+    QLabel* lblSeis_[10];
+    QGroupBox* fraSensorsStand_;
+    QPlainTextEdit* txtMessageRel_;
+    QPushButton* cmdRelSteps_;
+    QGroupBox* fraRelDrops_;
+    QPlainTextEdit* txtRelDrops_;
+    QPushButton* Command1_;
+    QGroupBox* fraFileName_;
+    QLineEdit* txtRecFileName_;
+    QGroupBox* fraResults_;
+    QLineEdit* txtFilename_;
+    QPushButton* cmdBrowse_;
+    QLabel* Label3_;
+    QTableWidget* grdSensors_;
+    QLabel* Label4_;
+    QTableWidget* grdSets_;
+    QGroupBox* fraStdError_;
+    QLineEdit* txtStandardError_[2];
+    QLabel* UnitLabel_[2];
+    QCheckBox* chkANOVA_;
+    QGroupBox* fraANOVA_;
+    QTableWidget* grdANOVA_;
+    QPushButton* cmdPlot_;
 };

@@ -23,6 +23,12 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     txtComment_ = addControl<QLineEdit>("txtComment", 600, 2200, 10800, 375, "WCXYD");
     cmdAcceptLC_ = addControl<QPushButton>("cmdAcceptLC", 600, 2800, 2400, 450, "WCXYD", nullptr,
                                            QStringLiteral("Accept Load Cell"));
+    cmdAdditionalRelCal_ = addControl<QPushButton>("cmdAdditionalRelCal", 3100, 2800, 2400, 450, "WCXYD", nullptr,
+                                                   QStringLiteral("Perform Another Relative Trial"));
+    cmdDelRefCal_ = addControl<QPushButton>("cmdDelRefCal", 5600, 2800, 2400, 450, "WCXYD", nullptr,
+                                            QStringLiteral("Delete Reference Trials"));
+    cmdReviewSensors_ = addControl<QPushButton>("cmdReviewSensors", 8100, 2800, 2400, 450, "WCXYD", nullptr,
+                                                QStringLiteral("Accept Relative Cals"));
     auto* views = new QButtonGroup(this);
     for (QRadioButton* b : {optSummary_, optAccel_, optLoadCell_, optRef_}) views->addButton(b);
     connect(optSummary_, &QRadioButton::clicked, this, [this] { optSummary_Click(); });
@@ -40,6 +46,19 @@ void frmResults::SelectLoadCellOption() {
     optLoadCell_->setChecked(true);
     optLoadCell_Click();
 }
+
+void frmResults::SelectRefOption() {
+    optRef_->setChecked(true);
+    optRef_Click();
+}
+
+void frmResults::FocusReviewSensors() {
+    if (cmdReviewSensors_->isVisible()) cmdReviewSensors_->setFocus();
+}
+
+void frmResults::SetAdditionalRelCalColour(pages::Colour colour) { plat::setBackColor(cmdAdditionalRelCal_, colour); }
+void frmResults::SetDelRefCalColour(pages::Colour colour) { plat::setBackColor(cmdDelRefCal_, colour); }
+void frmResults::SetReviewSensorsColour(pages::Colour colour) { plat::setBackColor(cmdReviewSensors_, colour); }
 
 void frmResults::FocusAcceptLoadCell() {
     if (cmdAcceptLC_->isVisible() && cmdAcceptLC_->isEnabled()) cmdAcceptLC_->setFocus();

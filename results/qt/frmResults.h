@@ -24,6 +24,11 @@ public:
     void SetCommentText(const std::string& text) override;
     void SelectLoadCellOption() override;
     void FocusAcceptLoadCell() override;
+    void SelectRefOption() override;
+    void SetAdditionalRelCalColour(pages::Colour colour) override;
+    void SetDelRefCalColour(pages::Colour colour) override;
+    void SetReviewSensorsColour(pages::Colour colour) override;
+    void FocusReviewSensors() override;
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
 
@@ -34,4 +39,7 @@ private:
     QRadioButton* optRef_;
     QLineEdit* txtComment_;
     QPushButton* cmdAcceptLC_;
+    QPushButton* cmdAdditionalRelCal_;
+    QPushButton* cmdDelRefCal_;
+    QPushButton* cmdReviewSensors_;
 };

@@ -1,7 +1,11 @@
 // Stand-in for the prerequisite checklist until the real page is built.
 #include "setup/qt/frmPrerequisites.h"
 
+#include "calibdata/StandPositions.h"
+#include "platform/qt/QtText.h"
+
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 
 frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, QWidget* parent)
@@ -13,6 +17,32 @@ frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, QWidget* parent)
         const std::string name = shell::ArrayControlName("Check", k);
         Check_[k] = addControl<QCheckBox>(name.c_str(), 600, 1600 + 500 * k, 9000, 375, "WCXYD", nullptr,
                                           QStringLiteral("Item %1").arg(k + 1));
+    }
+    // The sensor stands of a sensor reference trial: the sensor number at each position.
+    pctGeoStand_ = addControl<QFrame>("pctGeoStand", 9720, 1600, 2040, 3120, "WCXYD");
+    pctSeisStand_ = addControl<QFrame>("pctSeisStand", 9720, 1600, 2040, 3120, "WCXYD");
+    for (QFrame* f : {pctGeoStand_, pctSeisStand_}) f->setFrameShape(QFrame::Box);
+    for (int j = 0; j < 10; ++j) {
+        const QByteArray sensor = "lblSensor_" + QByteArray::number(j);
+        const QByteArray seis = "lblSeis_" + QByteArray::number(j);
+        lblSensor_[j] = addControl<QLabel>(sensor.constData(), 120, 60 + 300 * j, 1800, 240, "WCXYD", pctGeoStand_,
+                                           QStringLiteral("none"));
+        lblSeis_[j] = addControl<QLabel>(seis.constData(), 120, 60 + 300 * j, 1800, 240, "WCXYD", pctSeisStand_,
+                                         QStringLiteral("none"));
+    }
+    pctSeisStand_->hide();
+}
+
+void frmPrerequisites::Form_Activate() {
+    if (state().CurrentProcedure == ProcedureCode::SensorReference) ShowSensorStandPositions(state(), context().pages);
+}
+
+void frmPrerequisites::ShowStandPicture(const StandPicture& picture) {
+    pctSeisStand_->setVisible(picture.seismometerStand);
+    pctGeoStand_->setVisible(!picture.seismometerStand);
+    for (int j = 0; j < kStandPositions; ++j) {
+        lblSensor_[j]->setText(plat::toQString(picture.lblSensor[j]));
+        lblSeis_[j]->setText(plat::toQString(picture.lblSeis[j]));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "shell/qt/Page.h"
 
 class QCheckBox;
+class QFrame;
+class QLabel;
 
 class frmPrerequisites : public shell::PageOf<pages::PrerequisitesPage> {
     Q_OBJECT
@@ -14,7 +16,15 @@ public:
     void ResetPreReq() override;
     bool Check0Enabled() const override;
     void FocusCheck0() override;
+    void ShowStandPicture(const StandPicture& picture) override;
+
+protected:
+    void Form_Activate() override;
 
 private:
     QCheckBox* Check_[8];
+    QFrame* pctGeoStand_;
+    QFrame* pctSeisStand_;
+    QLabel* lblSensor_[10];
+    QLabel* lblSeis_[10];
 };

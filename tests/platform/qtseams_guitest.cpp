@@ -493,3 +493,26 @@ TEST(Printer, PrintsOnePicturePerJob) {
 }
 
 }  // namespace
+
+TEST(PdfPrinter, PrintsAPageImageOnOneLandscapeSheet) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("plot.pdf").toStdString();
+    auto printer = plat::QtPrinterService::pdfFile(path);
+    plat::PageImageJob job;
+    job.title = "Relative Calibration Plot";
+    job.portrait = false;
+    job.width = 40;
+    job.height = 30;
+    job.pixels.assign(40 * 30, 0xFF2040C0u);
+    printer.printImage(job);
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(countPdfPages(pdf), 1);
+    const auto [w, h] = pdfPageSize(pdf);
+    EXPECT_GT(w, h);
+    // An image whose pixels do not match its size is refused.
+    job.pixels.pop_back();
+    EXPECT_THROW(printer.printImage(job), std::runtime_error);
+}

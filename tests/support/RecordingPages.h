@@ -18,6 +18,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PageServices.h"
+#include "calibdata/StandPositions.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,7 @@ inline std::string colourName(pages::Colour c) {
     case pages::ColourLightYellow: return "light yellow";
     case pages::ColourRed: return "red";
     case pages::ColourWindowBackground: return "window background";
+    case pages::ColourButtonFace: return "button face";
     default: return std::to_string(c);
     }
 }
@@ -169,6 +171,11 @@ struct RecPrerequisites : pages::PrerequisitesPage, RecordingFake {
     void ResetPreReq() override { hit("ResetPreReq"); }
     bool Check0Enabled() const override { return check0Enabled; }
     void FocusCheck0() override { hit("FocusCheck0"); }
+    StandPicture stand;  // the picture last shown
+    void ShowStandPicture(const StandPicture& p) override {
+        hit("ShowStandPicture");
+        stand = p;
+    }
 };
 
 struct RecFlip : pages::FlipCalibrationPage, RecordingFake {
@@ -260,10 +267,27 @@ struct RecRelResults : pages::RelResultsPage, RecordingFake {
     void OutputFinalReplace() override { hit("OutputFinalReplace"); }
 };
 
+// The trial page hands back the scripted texts of its boxes.
 struct RecCenterRelative : pages::CenterRelativePage, RecordingFake {
     explicit RecCenterRelative(Recorder& r) : RecordingFake(r, "frmCenterRelative") {}
+    StandPicture stand;  // the picture last shown
+    std::string standardError[2], unitLabel[2], fileName;
     void BringToFront() override { hit("BringToFront"); }
     void Start() override { hit("Start"); }
+    void AcceptRelativeTrial() override { hit("AcceptRelativeTrial"); }
+    void ShowStandPicture(const StandPicture& p) override {
+        hit("ShowStandPicture");
+        stand = p;
+    }
+    std::string StandardErrorText(int i) const override { return i == 0 || i == 1 ? standardError[i] : ""; }
+    std::string UnitLabelText(int i) const override { return i == 0 || i == 1 ? unitLabel[i] : ""; }
+    std::string FileNameText() const override { return fileName; }
+};
+
+struct RecRelativePlot : pages::RelativePlotPage, RecordingFake {
+    explicit RecRelativePlot(Recorder& r) : RecordingFake(r, "frmCenterRelPlot") {}
+    void BringToFront() override { hit("BringToFront"); }
+    void SetAcceptColour(pages::Colour c) override { hit("SetAcceptColour", colourName(c)); }
 };
 
 struct RecResults : pages::ResultsPage, RecordingFake {
@@ -288,6 +312,11 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     void SelectAccelOption() override { hit("SelectAccelOption"); }
     void SelectLoadCellOption() override { hit("SelectLoadCellOption"); }
     void FocusAcceptLoadCell() override { hit("FocusAcceptLoadCell"); }
+    void SelectRefOption() override { hit("SelectRefOption"); }
+    void SetAdditionalRelCalColour(pages::Colour c) override { hit("SetAdditionalRelCalColour", colourName(c)); }
+    void SetDelRefCalColour(pages::Colour c) override { hit("SetDelRefCalColour", colourName(c)); }
+    void SetReviewSensorsColour(pages::Colour c) override { hit("SetReviewSensorsColour", colourName(c)); }
+    void FocusReviewSensors() override { hit("FocusReviewSensors"); }
     void SetCommentText(const std::string& t) override {
         hit("SetCommentText", t);
         commentText = t;
@@ -393,7 +422,7 @@ struct RecordingPages : Recorder {
     RecResults results{*this};
     RecRegressionPlot regressionPlot{*this};
     RecPlain report{*this, "frmReport"};
-    RecPlain centerRelPlot{*this, "frmCenterRelPlot"};
+    RecRelativePlot centerRelPlot{*this};
     RecShowFile showFile{*this};
     RecMainMenu mainMenu{*this};
     RecStart start{*this};

@@ -1,0 +1,322 @@
+#include "relative/CenterAnalysis.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/SharedRoutines.h"
+#include "calibdata/Statistics.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Seams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+RelativeDataError::RelativeDataError(const std::string& file, const std::string& problem)
+    : std::runtime_error("The relative drop data file " + file + " cannot be used: " + problem) {}
+
+namespace {
+
+std::string sectionValue(const PDDXFile& pddx, const std::string& section, const std::string& key,
+                         const std::string& file) {
+    const PDDXSection* s = pddx.Sections().Find(section);
+    if (!s) throw RelativeDataError(file, "it has no section [" + section + "]");
+    const PDDXElement* e = s->Elements().Find(key);
+    if (!e) throw RelativeDataError(file, "it has no " + key + " in [" + section + "]");
+    return e->Value();
+}
+
+double number(const std::string& text, const std::string& what, const std::string& file) {
+    try {
+        return plat::CDbl(ZeroIfEmpty(text));
+    } catch (const std::exception&) {
+        throw RelativeDataError(file, what + " is not a number: \"" + text + "\"");
+    }
+}
+
+std::int16_t count(const std::string& text, const std::string& what, const std::string& file) {
+    const double v = number(text, what, file);
+    try {
+        return plat::CInt(v);
+    } catch (const std::exception&) {
+        throw RelativeDataError(file, what + " is not a whole number of at most 32767: \"" + text + "\"");
+    }
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+int comingTrial(const CalibState& state, const std::string& file) {
+    const int k = state.RelTrials;
+    if (k < 0 || k >= CalibLimits::MaxTrials)
+        throw RelativeDataError(file, std::to_string(k) + " relative trials are counted already; the records keep " +
+                                          std::to_string(CalibLimits::MaxTrials));
+    return k;
+}
+
+std::string unitHeading(bool english) { return english ? "(mils)" : "(microns)"; }
+
+}  // namespace
+
+void ClearRelativeTrialSlots(CalibState& state) {
+    const int k = comingTrial(state, "");
+    const int n = std::min<int>(state.NumberOfDeflectionSensors, CalibLimits::MaxSensors);
+    for (int i = 0; i < n; ++i) state.SensorData(i).RelTrial(k).DropData.fill(0.0);
+}
+
+void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& state, bool& dropCountWarningShown,
+                            const std::string& file) {
+    const int k = comingTrial(state, file);
+    if (n < 1 || n > CalibLimits::MaxSensors)
+        throw RelativeDataError(file, "sensor " + std::to_string(n) + " is beyond the 12 sensors the records keep");
+    SensorRec& sensor = state.SensorData(n - 1);
+    if (sensor.Serial.empty()) {
+        std::string serials = sectionValue(pddx, "Device Information", "SensorSerialNumbers", file);
+        sensor.Serial = GetListItem(n, serials);
+    }
+    if (sensor.InitialGain == 0) {
+        std::string gains = sectionValue(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
+        sensor.InitialGain =
+            number(GetListItem(n, gains), "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain",
+                   file);
+    }
+    const int drops = count(sectionValue(pddx, "Test Location 1", "NumberOfDrops", file), "NumberOfDrops", file);
+    const int locations = count(sectionValue(pddx, "Deflection Data", "NumberOfTestLocations", file),
+                                "NumberOfTestLocations", file);
+    if (drops <= 0 || locations <= 0) throw RelativeDataError(file, "it holds no drop data");
+    if (drops * locations != kCenterRelativeDrops && !dropCountWarningShown) {
+        plat::MsgBox("The number of drop data points should be 40, but is " + std::to_string(drops * locations) + ".",
+                     plat::vbOKOnly, plat::appTitle());
+        dropCountWarningShown = true;
+    }
+    if (sensor.InitialGain == 0)
+        throw RelativeDataError(file, "the initial gain of sensor " + std::to_string(n) + " is 0");
+
+    const int digits = state.EnglishUnits ? 4 : 2;
+    RelTrialRec& trial = sensor.RelTrial(k);
+    for (int t = 1; t <= locations; ++t) {
+        const std::string section = "Test Location " + std::to_string(t);
+        for (int d = 0; d < std::min(kCenterRelativeDrops, drops); ++d) {
+            const std::string key = "DropData_" + std::to_string(d + 1);
+            std::string line = sectionValue(pddx, section, key, file);
+            // A drop the file counts but does not give is missing, not a drop of zeros.
+            if (blank(line)) throw RelativeDataError(file, key + " of [" + section + "] is missing or empty");
+            const std::string item = GetListItem(static_cast<std::int16_t>(n + 1), line);
+            const auto first = item.find_first_not_of(' ');
+            double x = number(first == std::string::npos ? std::string() : item.substr(first),
+                              "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
+                              file);
+            x = x * sensor.InterimGain / sensor.InitialGain;
+            x = plat::Round(x, digits);
+            const long long slot = static_cast<long long>(t - 1) * drops + d;
+            if (slot >= CalibLimits::MaxRelativeDrops)
+                throw RelativeDataError(file, "it holds more drops than the " +
+                                                  std::to_string(CalibLimits::MaxRelativeDrops) +
+                                                  " a relative trial keeps");
+            trial.DropData(slot) = x;
+        }
+    }
+}
+
+void DoRelativeDataAnalysis(CalibState& state, const std::string& file) {
+    const int k = comingTrial(state, file);
+    const int n = state.NumberOfDeflectionSensors;
+    if (n < 2 || n > CalibLimits::MaxSensors)
+        throw RelativeDataError(file, "it gives " + std::to_string(n) +
+                                          " deflection sensors; the analysis needs 2 to 12");
+    const double drops = kCenterRelativeDrops;
+    double sum = 0, squares = 0;
+    for (int i = 0; i < n; ++i) {
+        RelTrialRec& t = state.SensorData(i).RelTrial(k);
+        double s = 0, q = 0;
+        for (int j = 0; j < kCenterRelativeDrops; ++j) {
+            s += t.DropData(j);
+            q += t.DropData(j) * t.DropData(j);
+        }
+        t.Average = s / drops;
+        t.StdDev = StdDevFromSums(s, q, kCenterRelativeDrops);
+        sum += s;
+        squares += q;
+    }
+    RelTrialStatsRec& stats = state.RelTrialStats(k);
+    const double mean = sum / (drops * n);
+    stats.Avg = mean;
+    stats.StdDev = StdDevFromSums(sum, squares, kCenterRelativeDrops * n);
+    stats.ChiSq = mean * mean * (drops * n) / (double(n) * n);
+    for (int i = 0; i < n; ++i) {
+        SensorRec& sensor = state.SensorData(i);
+        RelTrialRec& t = sensor.RelTrial(k);
+        if (t.Average == 0) throw RelativeDataError(file, "the mean deflection of sensor " + std::to_string(i + 1) + " is 0");
+        t.AdjFactor = mean / t.Average;
+        t.Gain = sensor.InterimGain * t.AdjFactor;
+    }
+    double ssSet = 0;
+    for (int set = 0; set < kCenterRelativeSets; ++set) {
+        double s = 0, q = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = set * kRelativeDropsPerSet; j < (set + 1) * kRelativeDropsPerSet; ++j) {
+                const double x = state.SensorData(i).RelTrial(k).DropData(j);
+                s += x;
+                q += x * x;
+            }
+        stats.SetAvg(set) = s / (kRelativeDropsPerSet * n);
+        stats.SetStdDev(set) = StdDevFromSums(s, q, kRelativeDropsPerSet * n);
+        ssSet += (stats.SetAvg(set) - mean) * (stats.SetAvg(set) - mean) * n * kRelativeDropsPerSet;
+    }
+    double ssTotal = 0, ssSensor = 0;
+    for (int i = 0; i < n; ++i) {
+        const RelTrialRec& t = state.SensorData(i).RelTrial(k);
+        for (int j = 0; j < kCenterRelativeDrops; ++j) ssTotal += (t.DropData(j) - mean) * (t.DropData(j) - mean);
+        ssSensor += drops * (t.Average - mean) * (t.Average - mean);
+    }
+    stats.SSTotal = ssTotal;
+    stats.SSSensor = ssSensor;
+    stats.SSSet = ssSet;
+    // The table must be computable before the trial counts as read.
+    (void)CenterAnovaFor(stats, n, file);
+}
+
+// Both P values take the total degrees of freedom 40N - 1 as their second degrees of
+// freedom, not the error degrees of freedom 39N - 7. Nothing depends on P (no message,
+// colour or step); the shown percentage differs by at most about 0.03 points for 6 to 12
+// sensors, and the reports stay comparable with those the center already holds.
+int CenterPValueDegreesOfFreedom(int sensors) { return kCenterRelativeDrops * sensors - 1; }
+
+CenterAnova CenterAnovaFor(const RelTrialStatsRec& stats, int sensors, const std::string& file) {
+    if (sensors < 2 || sensors > CalibLimits::MaxSensors)
+        throw RelativeDataError(file, "it gives " + std::to_string(sensors) +
+                                          " deflection sensors; the analysis needs 2 to 12");
+    CenterAnova a;
+    a.ssSet = stats.SSSet;
+    a.ssSensor = stats.SSSensor;
+    a.ssTotal = stats.SSTotal;
+    a.ssError = a.ssTotal - a.ssSet - a.ssSensor;
+    a.dfSet = kCenterRelativeSets - 1;
+    a.dfSensor = sensors - 1;
+    a.dfTotal = kCenterRelativeDrops * sensors - 1;
+    a.dfError = a.dfTotal - a.dfSet - a.dfSensor;
+    a.msSet = a.ssSet / a.dfSet;
+    a.msSensor = a.ssSensor / a.dfSensor;
+    a.msError = a.ssError / a.dfError;
+    a.msTotal = a.ssTotal / a.dfTotal;
+    // An error sum of squares within the rounding of the total is no scatter at all.
+    if (!(a.msError > 0) || a.ssError <= 1e-12 * a.ssTotal)
+        throw RelativeDataError(file, "the error mean square is 0: the deflections leave no scatter to test against");
+    a.fSet = a.msSet / a.msError;
+    a.fSensor = a.msSensor / a.msError;
+    const auto df2 = static_cast<std::int16_t>(CenterPValueDegreesOfFreedom(sensors));
+    try {
+        a.pSet = FProbability(static_cast<std::int16_t>(a.dfSet), df2, a.fSet);
+        a.pSensor = FProbability(static_cast<std::int16_t>(a.dfSensor), df2, a.fSensor);
+    } catch (const std::exception& e) {
+        throw RelativeDataError(file, std::string("the F probability cannot be computed: ") + e.what());
+    }
+    a.stdError = std::sqrt(a.msError);
+    return a;
+}
+
+void ReadCenterRelativeTrial(const std::string& path, CalibState& state) {
+    const std::filesystem::path found = plat::resolvePathNoCase(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(found, ec))
+        throw RelativeDataError(path, "the file is missing (it holds no section [Test Location 1])");
+    auto scratch = std::make_unique<CalibState>(state);
+    const int k = comingTrial(*scratch, path);
+    PDDXFile pddx;
+    ReadPDDXFile(found.string(), pddx, false, *scratch);
+    ClearRelativeTrialSlots(*scratch);
+    bool dropCountWarningShown = false;
+    for (std::int16_t n = 1; n <= scratch->NumberOfDeflectionSensors; ++n)
+        ReadSensorRelativeData(pddx, n, *scratch, dropCountWarningShown, path);
+    DoRelativeDataAnalysis(*scratch, path);
+
+    // Everything succeeded: the trial is taken over.
+    state.NumberOfDeflectionSensors = scratch->NumberOfDeflectionSensors;
+    state.NumberCalibrations = scratch->NumberCalibrations;
+    for (int i = 0; i < CalibLimits::MaxSensors; ++i) {
+        SensorRec& to = state.SensorData(i);
+        const SensorRec& from = scratch->SensorData(i);
+        to.Serial = from.Serial;
+        to.InitialGain = from.InitialGain;
+        to.RelTrial(k) = from.RelTrial(k);
+    }
+    state.RelTrialStats(k) = scratch->RelTrialStats(k);
+}
+
+double StdErrorMicrons(double stdError, bool englishUnits) {
+    return englishUnits ? stdError * kMicronsPerMil : stdError;
+}
+
+bool StdErrorPasses(double stdErrorMicrons) { return stdErrorMicrons <= kRelativeStdErrorLimitMicrons; }
+
+double StdErrorFromText(const std::string& text) {
+    std::string plain;
+    for (char c : text)
+        if (c != ',') plain += c;
+    if (blank(plain) || !plat::IsNumeric(plain)) throw std::invalid_argument("not a number: \"" + text + "\"");
+    return plat::CDbl(plain);
+}
+
+std::array<std::string, 2> StdErrorTexts(double stdError, bool englishUnits) {
+    if (englishUnits) return {plat::Format(stdError, "#0.000"), plat::Format(stdError * kMicronsPerMil, "#,##0.0")};
+    return {plat::Format(stdError, "#,##0.0"), plat::Format(stdError / kMicronsPerMil, "#0.000")};
+}
+
+std::array<std::string, 2> UnitLabelTexts(bool englishUnits) {
+    return {unitHeading(englishUnits), unitHeading(!englishUnits)};
+}
+
+std::vector<std::vector<std::string>> SensorGridHeadings(bool englishUnits) {
+    const std::string unit = unitHeading(englishUnits);
+    return {{"Sensor     ", "Serial   ", "   Stand   ", " Average Def. ", " Std.Dev. ", "  Initial   ", "   Interim  ",
+             "  Means  ", " Rel. Trial "},
+            {"No.", "Number", "Position", unit, unit, "  Gain  ", "  Gain  ", " Ratio ", "  Gain  "}};
+}
+
+std::vector<std::vector<std::string>> SetGridHeadings(bool englishUnits) {
+    const std::string unit = unitHeading(englishUnits);
+    return {{" Set ", "  Average   ", " Std.Dev. "}, {"", unit, unit}};
+}
+
+CenterAnalysisView CenterAnalysisViewFor(const CalibState& state) {
+    const int k = comingTrial(state, "");
+    const int n = state.NumberOfDeflectionSensors;
+    const RelTrialStatsRec& stats = state.RelTrialStats(k);
+    const CenterAnova a = CenterAnovaFor(stats, n);
+    const std::string deflection = GetFormatString(0, state);
+    const bool kuab = state.Manufacturer == ManufacturerCode::KUAB;
+
+    CenterAnalysisView v;
+    v.sensors = SensorGridHeadings(state.EnglishUnits);
+    for (int i = 0; i < n; ++i) {
+        const SensorRec& s = state.SensorData(i);
+        const RelTrialRec& t = s.RelTrial(k);
+        v.sensors.push_back({std::to_string(kuab ? i : i + 1), s.Serial, std::to_string(t.Position),
+                             plat::Format(t.Average, deflection), plat::Format(t.StdDev, deflection),
+                             plat::Format(s.InitialGain, "0.0000"), plat::Format(s.InterimGain, "0.0000"),
+                             plat::Format(t.AdjFactor, "0.0000"), plat::Format(t.Gain, "0.0000")});
+    }
+    v.sets = SetGridHeadings(state.EnglishUnits);
+    for (int set = 0; set < kCenterRelativeSets; ++set)
+        v.sets.push_back({std::to_string(set + 1), plat::Format(stats.SetAvg(set), deflection),
+                          plat::Format(stats.SetStdDev(set), deflection)});
+    v.sets.push_back({"All", plat::Format(stats.Avg, deflection), plat::Format(stats.StdDev, deflection)});
+
+    const std::string ss = "#0.0000";
+    v.anova = {
+        {"             ", " Sum of Squares ", " Degree of Freedom   ", "    MSE    ", "      F    ", "    P       "},
+        {"Set", plat::Format(a.ssSet, ss), "7", plat::Format(a.msSet, ss), plat::Format(a.fSet, "#0.00"),
+         plat::Format(a.pSet, "Percent")},
+        {"Sensor", plat::Format(a.ssSensor, ss), std::to_string(a.dfSensor), plat::Format(a.msSensor, ss),
+         plat::Format(a.fSensor, "#0.00"), plat::Format(a.pSensor, "Percent")},
+        {"Error", plat::Format(a.ssError, ss), std::to_string(a.dfError), plat::Format(a.msError, ss), "", ""},
+        {"Total", plat::Format(a.ssTotal, ss), std::to_string(a.dfTotal), plat::Format(a.msTotal, ss), "", ""},
+        {"", "", "", "", "", ""},
+        {"", "", "Std Error", plat::Format(a.stdError, deflection), state.EnglishUnits ? "mils" : "microns", ""},
+    };
+    v.standardError = StdErrorTexts(a.stdError, state.EnglishUnits);
+    v.standardErrorColour =
+        StdErrorPasses(StdErrorMicrons(a.stdError, state.EnglishUnits)) ? pages::ColourGreen : pages::ColourLightOrange;
+    return v;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// One relative trial at the calibration center: all deflection sensors in one stand, 40
+// drops at the highest drop height of the reference calibration, read from the FWD's
+// converted file and analysed as 8 sets of 5 drops by a two-way analysis of variance of sets
+// and sensors. The trial is the one after the RelTrials trials accepted so far and is kept
+// at index RelTrials of the records.
+//
+// Reading and analysing go into a copy of the records first: a file that cannot be used
+// (see RelativeDataError) leaves the records exactly as they were, so that no deflection of
+// a half-read file and no earlier file's result is ever taken for this trial.
+#include "calibdata/PageServices.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class PDDXFile;
+struct CalibState;
+struct RelTrialStatsRec;
+
+// Drops, sets and drops per set of a center relative trial.
+inline constexpr int kCenterRelativeDrops = 40;
+inline constexpr int kCenterRelativeSets = 8;
+inline constexpr int kRelativeDropsPerSet = 5;
+// The standard error of a trial passes up to this many microns.
+inline constexpr double kRelativeStdErrorLimitMicrons = 3.0;
+inline constexpr double kMicronsPerMil = 25.4;
+
+// A relative drop data file that cannot be used; what() names the file and what was wrong.
+class RelativeDataError : public std::runtime_error {
+public:
+    RelativeDataError(const std::string& file, const std::string& problem);
+};
+
+// Reads sensor n (from 1) of the coming trial from the data set `pddx` of the file `file`:
+// its serial and initial gain when the record has none, and its deflections of every test
+// location, rescaled from the gain the FWD used to the interim gain and rounded (4 decimals
+// in mils, 2 in microns, halves to even). A drop count other than 40 is shown once per
+// file (dropCountWarningShown); at most 40 drops of a location are read. Throws
+// RelativeDataError for a fifth trial, a missing test location or drop line, an initial
+// gain of 0, an item that is not a number, or more values than the trial's 50 slots; what
+// was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
+void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& state, bool& dropCountWarningShown,
+                            const std::string& file);
+
+// Every statistic of the coming trial from slots 0..39 of its sensors: the sensors' means,
+// standard deviations, means ratios and relative trial gains, the grand mean, ChiSq, the
+// sets' means and standard deviations and the sums of squares. Throws RelativeDataError
+// for fewer than 2 sensors, a sensor mean of 0 and an error mean square of 0.
+void DoRelativeDataAnalysis(CalibState& state, const std::string& file);
+
+// Clears every deflection slot of the coming trial of sensors 1..N.
+void ClearRelativeTrialSlots(CalibState& state);
+
+// Reads the converted file at `path` (found without regard to case) and analyses it as the
+// coming trial, all or nothing: the reading, clearing and analysis run on a copy of the
+// state, and only when all succeeded are the sensor count, the serials, initial gains, the
+// trial's records and statistics taken over. Throws RelativeDataError (or the reader's
+// error) otherwise, leaving the state as it was.
+void ReadCenterRelativeTrial(const std::string& path, CalibState& state);
+
+// The analysis-of-variance table of a center trial of `sensors` sensors.
+struct CenterAnova {
+    double ssSet = 0, ssSensor = 0, ssError = 0, ssTotal = 0;
+    int dfSet = 7, dfSensor = 0, dfError = 0, dfTotal = 0;
+    double msSet = 0, msSensor = 0, msError = 0, msTotal = 0;
+    double fSet = 0, fSensor = 0;
+    double pSet = 0, pSensor = 0;
+    double stdError = 0;  // square root of the error mean square, in the deflection unit
+};
+// The second degrees of freedom of both P values.
+int CenterPValueDegreesOfFreedom(int sensors);
+// Throws RelativeDataError (naming `file`) for fewer than 2 sensors or an error mean square
+// that is not above 0.
+CenterAnova CenterAnovaFor(const RelTrialStatsRec& stats, int sensors, const std::string& file = "");
+
+// The standard error in microns, and whether it passes (at most 3 microns).
+double StdErrorMicrons(double stdError, bool englishUnits);
+bool StdErrorPasses(double stdErrorMicrons);
+// The standard error box's text read back as a number (its thousands separators allowed).
+// Throws std::invalid_argument when the text is not a number.
+double StdErrorFromText(const std::string& text);
+// The standard error in the page's unit and in the other one, as the boxes show them.
+std::array<std::string, 2> StdErrorTexts(double stdError, bool englishUnits);
+// "(mils)" / "(microns)": the page's unit first.
+std::array<std::string, 2> UnitLabelTexts(bool englishUnits);
+
+// What the trial page's grids and standard error boxes show after a trial was analysed.
+struct CenterAnalysisView {
+    std::vector<std::vector<std::string>> sensors;  // grdSensors: 2 heading rows, one row per sensor
+    std::vector<std::vector<std::string>> sets;     // grdSets: 2 heading rows, sets 1..8, "All"
+    std::vector<std::vector<std::string>> anova;    // grdANOVA: 7 rows x 6 columns
+    std::array<std::string, 2> standardError;      // txtStandardError_0, _1
+    pages::Colour standardErrorColour = 0;          // both boxes and grdANOVA(6, 3)
+};
+// The grid texts of the coming trial (headings included). Throws RelativeDataError as
+// CenterAnovaFor does.
+CenterAnalysisView CenterAnalysisViewFor(const CalibState& state);
+// The heading rows of grdSensors and grdSets.
+std::vector<std::vector<std::string>> SensorGridHeadings(bool englishUnits);
+std::vector<std::vector<std::string>> SetGridHeadings(bool englishUnits);

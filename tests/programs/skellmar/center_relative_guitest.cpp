@@ -1,0 +1,73 @@
+// The relative calibration at the center in the running program (review mode): from step
+// 44 through two accepted trials to the results page, with a scripted converter.
+#include "calibdata/ConverterLink.h"
+#include "calibdata/Dispatcher.h"
+#include "shell/qt/Page.h"
+#include "shell/qt/PageHost.h"
+#include "shell/qt/frmMaster.h"
+#include "tests/programs/skellmar/ProgramFixture.h"
+#include "tests/relative/RelativeFile.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CenterRelativeProgramTest : public skmtest::ProgramFixture {
+protected:
+    skmtest::TempDir fwd;
+    void SetUp() override {
+        plat::setAppTitle("Skellmar");
+        startProgram();
+        QApplication::processEvents();
+    }
+    QString front() const { return app->master().host()->frontPageName(); }
+    void click(const char* pageName, const char* name) {
+        QWidget* p = app->master().host()->page(QString::fromLatin1(pageName));
+        ASSERT_NE(p, nullptr) << pageName;
+        auto* b = p->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << pageName << "." << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(CenterRelativeProgramTest, TwoTrialsFromStep44ToTheResultsPage) {
+    CalibState& s = app->state();
+    skmtest::prepareCenterTrial(s, data.path());
+    for (int i = 0; i < 7; ++i) s.SensorData(i).InitialGain = s.SensorData(i).InterimGain = 1.0;
+    double shift = 0;
+    seams.process.onRun = [&shift](const std::string&, const std::vector<std::string>& args) {
+        const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
+        skmtest::write(OutputFileNameFor(input), skmtest::centerTrialFile(40, 1, shift));
+    };
+
+    ResumeProcedure(s, app->pages(), s.CurrentProcedure);
+    for (int trial = 1; trial <= 2; ++trial) {
+        ASSERT_EQ(front(), "frmCenterRelative") << trial;
+        const std::string file = (fwd.path() / ("Relative" + std::to_string(trial) + ".F25")).string();
+        std::ofstream(file) << "FWD file";
+        shift = trial;
+        click("frmCenterRelative", "cmdRelSteps");
+        click("frmCenterRelative", "Command1");
+        seams.files.openAnswers.push_back(file);
+        click("frmCenterRelative", "cmdBrowse");
+        click("frmCenterRelative", "cmdPlot");
+        ASSERT_EQ(front(), "frmCenterRelPlot") << trial;
+        click("frmCenterRelPlot", "cmdNext");
+    }
+    EXPECT_EQ(s.RelTrials, 2);
+    EXPECT_EQ(front(), "frmResults");
+    EXPECT_GT(s.SensorData(0).FinalGain, 0);
+    EXPECT_TRUE(fs::exists(data.path() / "InterimCal20050305" / "FWD123 05-03-2005 .RL2"));
+    EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
+}
+
+}  // namespace

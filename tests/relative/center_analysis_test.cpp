@@ -1,0 +1,298 @@
+// The center relative trial: reading the drop data of every sensor (rescaled and rounded),
+// the analysis of variance of sets and sensors checked against an independent calculation,
+// the drop counts of a file, and files that cannot be used leaving the records untouched.
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/Statistics.h"
+#include "platform/FakeSeams.h"
+#include "relative/CenterAnalysis.h"
+#include "tests/relative/RelativeFile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace fs = std::filesystem;
+using skmtest::RelativeFile;
+
+namespace {
+
+// Raw deflection of sensor i (0-based) at drop j in the FWD's file.
+double raw(int i, int j) { return skmtest::relativeRaw(i, j); }
+
+// The regularised incomplete beta function by Simpson's rule, independent of the program's
+// continued fraction: I_x(a, b) = integral_0^x t^(a-1) (1-t)^(b-1) dt / B(a, b).
+double incompleteBeta(double a, double b, double x) {
+    const int steps = 200000;
+    const double h = x / steps;
+    const double lnB = std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b);
+    auto f = [&](double t) {
+        if (t <= 0) return a == 1 ? std::exp(-lnB) : 0.0;
+        return std::exp((a - 1) * std::log(t) + (b - 1) * std::log1p(-t) - lnB);
+    };
+    double s = f(0) + f(x);
+    for (int k = 1; k < steps; ++k) s += f(k * h) * (k % 2 ? 4 : 2);
+    return s * h / 3;
+}
+double upperF(double df1, double df2, double F) { return incompleteBeta(df2 / 2, df1 / 2, df2 / (df2 + df1 * F)); }
+
+class CenterAnalysisTest : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+
+    void SetUp() override {
+        state->EnglishUnits = true;
+        state->NumberOfDeflectionSensors = 7;
+        for (int i = 0; i < 7; ++i) {
+            state->SensorData(i).InterimGain = 1.0;
+            state->SensorData(i).InitialGain = 1.0;
+        }
+        // Two sensors whose interim gain differs from the gain the FWD used.
+        state->SensorData(1).InterimGain = 1.02;
+        state->SensorData(4).InterimGain = 0.98;
+    }
+
+    static RelativeFile file(int drops, int locations = 1) { return skmtest::centerTrialFile(drops, locations); }
+    fs::path put(const RelativeFile& f, const char* name = "Relative1cvt.DDX") {
+        const fs::path p = dir.path() / name;
+        skmtest::write(p, f);
+        return p;
+    }
+    // The stored value the rules give for sensor i at drop j: raw x interim / initial,
+    // rounded to 4 decimals.
+    double stored(int i, int j) const {
+        return std::round(raw(i, j) * state->SensorData(i).InterimGain * 1e4) / 1e4;
+    }
+};
+
+TEST_F(CenterAnalysisTest, OneLocationOfFortyDropsAgreesWithAnIndependentAnalysis) {
+    ReadCenterRelativeTrial(put(file(40)).string(), *state);
+    EXPECT_TRUE(seams.box.asked.empty());
+
+    // The independent calculation, from totals (not from deviations as the program does).
+    const int N = 7;
+    double grand = 0, squares = 0, sensorTotals[7] = {}, setTotals[8] = {}, sensorSquares[7] = {};
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < 40; ++j) {
+            const double x = stored(i, j);
+            EXPECT_NEAR(state->SensorData(i).RelTrial(0).DropData(j), x, 1e-12) << i << "," << j;
+            grand += x;
+            squares += x * x;
+            sensorTotals[i] += x;
+            sensorSquares[i] += x * x;
+            setTotals[j / 5] += x;
+        }
+    const double cf = grand * grand / (40.0 * N);
+    double ssSensor = -cf, ssSet = -cf;
+    for (double t : sensorTotals) ssSensor += t * t / 40;
+    for (double t : setTotals) ssSet += t * t / (5.0 * N);
+    const double ssTotal = squares - cf;
+    const double mean = grand / (40.0 * N);
+
+    const RelTrialStatsRec& st = state->RelTrialStats(0);
+    EXPECT_NEAR(st.Avg, mean, 1e-12);
+    EXPECT_NEAR(st.StdDev, std::sqrt(ssTotal / (40.0 * N - 1)), 1e-9);
+    EXPECT_NEAR(st.ChiSq, mean * mean * 40 / N, 1e-9);
+    EXPECT_NEAR(st.SSTotal, ssTotal, 1e-8);
+    EXPECT_NEAR(st.SSSensor, ssSensor, 1e-8);
+    EXPECT_NEAR(st.SSSet, ssSet, 1e-8);
+    for (int s = 0; s < 8; ++s) EXPECT_NEAR(st.SetAvg(s), setTotals[s] / 35, 1e-12);
+    for (int i = 0; i < N; ++i) {
+        const SensorRec& s = state->SensorData(i);
+        const RelTrialRec& t = s.RelTrial(0);
+        const double avg = sensorTotals[i] / 40;
+        EXPECT_NEAR(t.Average, avg, 1e-12);
+        EXPECT_NEAR(t.StdDev, std::sqrt((sensorSquares[i] - sensorTotals[i] * avg) / 39), 1e-9);
+        EXPECT_NEAR(t.AdjFactor, mean / avg, 1e-12);
+        EXPECT_NEAR(t.Gain, s.InterimGain * mean / avg, 1e-12);
+        // A blank after a comma stays with the item.
+        EXPECT_EQ(s.Serial, (i ? " S" : "S") + std::to_string(i + 1));
+    }
+
+    const double ssError = ssTotal - ssSet - ssSensor;
+    const CenterAnova a = CenterAnovaFor(st, N);
+    EXPECT_EQ(a.dfSet, 7);
+    EXPECT_EQ(a.dfSensor, 6);
+    EXPECT_EQ(a.dfError, 266);
+    EXPECT_EQ(a.dfTotal, 279);
+    EXPECT_NEAR(a.msError, ssError / 266, 1e-10);
+    EXPECT_NEAR(a.fSet, (ssSet / 7) / (ssError / 266), 1e-6);
+    EXPECT_NEAR(a.fSensor, (ssSensor / 6) / (ssError / 266), 1e-4);
+    EXPECT_NEAR(a.pSet, upperF(7, 279, a.fSet), 1e-5);
+    EXPECT_NEAR(a.pSensor, upperF(6, 279, a.fSensor), 1e-5);
+    EXPECT_NEAR(a.stdError, std::sqrt(ssError / 266), 1e-10);
+
+    // The grids and boxes show the same numbers.
+    const CenterAnalysisView v = CenterAnalysisViewFor(*state);
+    ASSERT_EQ(v.sensors.size(), 9u);
+    ASSERT_EQ(v.sets.size(), 11u);
+    EXPECT_EQ(v.sets[10][0], "All");
+    EXPECT_EQ(v.anova[3][2], "266");
+    EXPECT_EQ(v.anova[4][2], "279");
+    EXPECT_EQ(v.anova[6][2], "Std Error");
+    EXPECT_EQ(v.anova[6][4], "mils");
+    char se[32];
+    std::snprintf(se, sizeof se, "%.3f", std::sqrt(ssError / 266));
+    EXPECT_EQ(v.standardError[0], se);
+    EXPECT_EQ(v.sensors[3][0], "2");
+    EXPECT_EQ(v.sensors[3][6], "1.0200");
+}
+
+TEST_F(CenterAnalysisTest, DropCountsOfAFile) {
+    // Two locations of 20 drops fill the slots in order, without a warning.
+    ReadCenterRelativeTrial(put(file(20, 2)).string(), *state);
+    EXPECT_TRUE(seams.box.asked.empty());
+    for (int j : {0, 19, 20, 39}) EXPECT_NEAR(state->SensorData(3).RelTrial(0).DropData(j), stored(3, j), 1e-12);
+
+    // 45 drops: one warning for the whole file, the first 40 used.
+    ReadCenterRelativeTrial(put(file(45)).string(), *state);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The number of drop data points should be 40, but is 45.");
+    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+    EXPECT_NEAR(state->SensorData(0).RelTrial(0).DropData(39), stored(0, 39), 1e-12);
+    EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(40), 0);
+
+    // 35 drops after a file of 40: the slots no drop fills are 0, not the old values.
+    seams.box.asked.clear();
+    ReadCenterRelativeTrial(put(file(40)).string(), *state);
+    ReadCenterRelativeTrial(put(file(35)).string(), *state);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The number of drop data points should be 40, but is 35.");
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_NEAR(state->SensorData(i).RelTrial(0).DropData(34), stored(i, 34), 1e-12);
+        for (int j = 35; j < 50; ++j) EXPECT_EQ(state->SensorData(i).RelTrial(0).DropData(j), 0) << i << "," << j;
+        double sum = 0;
+        for (int j = 0; j < 35; ++j) sum += stored(i, j);
+        EXPECT_NEAR(state->SensorData(i).RelTrial(0).Average, sum / 40, 1e-12);
+    }
+}
+
+TEST_F(CenterAnalysisTest, RescaledDeflectionsRoundHalfToEven) {
+    struct Case {
+        bool english;
+        const char* raw;
+        double interim, initial, expected;
+    } cases[] = {
+        {true, "0.03125", 1, 1, 0.0312}, {true, "0.09375", 1, 1, 0.0938}, {false, "0.125", 1, 1, 0.12},
+        {false, "0.375", 1, 1, 0.38},    {true, "0.0625", 1, 2, 0.0312},  {true, "1.5", 1.1, 1, 1.65},
+    };
+    for (const Case& c : cases) {
+        CalibState& s = *state;
+        s.EnglishUnits = c.english;
+        s.SensorData(0).InterimGain = c.interim;
+        s.SensorData(0).InitialGain = c.initial;
+        RelativeFile f;
+        f.locations = {{skmtest::dropLine({c.raw, "1", "1", "1", "1", "1", "1"})}};
+        PDDXFile pddx;
+        ReadPDDXFile(put(f).string(), pddx, false, s);
+        bool warned = true;
+        ReadSensorRelativeData(pddx, 1, s, warned, "f");
+        EXPECT_DOUBLE_EQ(s.SensorData(0).RelTrial(0).DropData(0), c.expected) << c.raw;
+    }
+}
+
+TEST_F(CenterAnalysisTest, SerialAndGainComeFromTheFileOnlyWhenMissing) {
+    state->SensorData(0).Serial = "KEEP";
+    state->SensorData(2).InitialGain = 0;  // taken from the file
+    state->SensorData(2).InterimGain = 1;
+    RelativeFile f = file(40);
+    f.gains = "2, 2, 2, 2, 2, 2, 2";
+    ReadCenterRelativeTrial(put(f).string(), *state);
+    EXPECT_EQ(state->SensorData(0).Serial, "KEEP");
+    EXPECT_EQ(state->SensorData(0).InitialGain, 1.0);
+    EXPECT_EQ(state->SensorData(2).InitialGain, 2.0);
+    EXPECT_NEAR(state->SensorData(2).RelTrial(0).DropData(0), std::round(raw(2, 0) / 2 * 1e4) / 1e4, 1e-12);
+}
+
+TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
+    ReadCenterRelativeTrial(put(file(40)).string(), *state);  // an earlier good read
+    state->SensorData(6).Serial.clear();                       // the next read would fill it
+
+    auto withDrop = [](RelativeFile f, int d, const std::string& line) {
+        f.locations[0][d] = line;
+        return f;
+    };
+    RelativeFile additive;  // every deflection a sensor effect plus a set effect: no error scatter
+    additive.locations.emplace_back();
+    for (int j = 0; j < 40; ++j) {
+        std::vector<std::string> row;
+        for (int i = 0; i < 7; ++i) row.push_back(std::to_string(10 + i + j / 5));
+        additive.locations[0].push_back(skmtest::dropLine(row));
+    }
+    RelativeFile zeros = file(40);
+    for (auto& line : zeros.locations[0]) line = skmtest::dropLine({"1", "2", "0", "3", "4", "5", "6"});
+    RelativeFile oneSensor = file(40);
+    oneSensor.sensors = 1;
+    RelativeFile tooMany = file(30, 2);
+    RelativeFile noLocation = file(40);
+    noLocation.locations.clear();
+    noLocation.locationsText = "1";
+    RelativeFile zeroGain = file(40);
+    zeroGain.gains = "1, 1, 1, 1, 1, 1, 0";
+    state->SensorData(6).InitialGain = 0;
+
+    struct Case {
+        const char* name;
+        RelativeFile file;
+        std::string problem;
+        int trials = 0;
+    } cases[] = {
+        {"no test location", noLocation, "it holds no drop data"},
+        {"initial gain 0", zeroGain, "the initial gain of sensor 7 is 0"},
+        {"not a number", withDrop(file(40), 3, "9000, 10, x1"),
+         "the deflection of sensor 2 in DropData_4 of [Test Location 1] is not a number: \"x1\""},
+        {"empty drop line", withDrop(file(40), 5, ""), "DropData_6 of [Test Location 1] is missing or empty"},
+        {"more values than slots", tooMany, "it holds more drops than the 50 a relative trial keeps"},
+        {"fifth trial", file(40), "4 relative trials are counted already; the records keep 4", 4},
+        {"mean of 0", zeros, "the mean deflection of sensor 3 is 0"},
+        {"one sensor", oneSensor, "it gives 1 deflection sensors; the analysis needs 2 to 12"},
+    };
+    for (Case& c : cases) {
+        state->RelTrials = static_cast<std::int16_t>(c.trials);
+        const CalibState before = *state;
+        const fs::path p = put(c.file, "Bad.DDX");
+        try {
+            ReadCenterRelativeTrial(p.string(), *state);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const RelativeDataError& e) {
+            EXPECT_EQ(std::string(e.what()), "The relative drop data file " + p.string() + " cannot be used: " + c.problem)
+                << c.name;
+        }
+        EXPECT_TRUE(*state == before) << c.name;
+    }
+
+    const CalibState before = *state;
+    EXPECT_THROW(ReadCenterRelativeTrial((dir.path() / "Missing.DDX").string(), *state), RelativeDataError);
+    EXPECT_TRUE(*state == before);
+
+    // Sensor plus set effects alone (every gain 1, so nothing is rescaled) leave no error.
+    for (int i = 0; i < 7; ++i) state->SensorData(i).InterimGain = state->SensorData(i).InitialGain = 1;
+    const CalibState gainsOne = *state;
+    try {
+        ReadCenterRelativeTrial(put(additive, "Additive.DDX").string(), *state);
+        ADD_FAILURE() << "read";
+    } catch (const RelativeDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("the error mean square is 0"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(*state == gainsOne);
+}
+
+TEST_F(CenterAnalysisTest, UnitsAndStandardErrorTexts) {
+    EXPECT_EQ(UnitLabelTexts(true), (std::array<std::string, 2>{"(mils)", "(microns)"}));
+    EXPECT_EQ(UnitLabelTexts(false), (std::array<std::string, 2>{"(microns)", "(mils)"}));
+    EXPECT_EQ(StdErrorTexts(0.118, true), (std::array<std::string, 2>{"0.118", "3.0"}));
+    EXPECT_EQ(StdErrorTexts(1234.56, false), (std::array<std::string, 2>{"1,234.6", "48.605"}));
+    EXPECT_EQ(StdErrorFromText("1,234.6"), 1234.6);
+    EXPECT_THROW(StdErrorFromText(""), std::invalid_argument);
+    EXPECT_TRUE(StdErrorPasses(StdErrorMicrons(3.0, false)));
+    EXPECT_FALSE(StdErrorPasses(StdErrorMicrons(3.001, false)));
+    EXPECT_EQ(CenterPValueDegreesOfFreedom(7), 279);
+    EXPECT_EQ(CenterPValueDegreesOfFreedom(10), 399);
+}
+
+}  // namespace

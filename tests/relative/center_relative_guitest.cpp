@@ -1,0 +1,417 @@
+// The center relative trial page and the relative plot page: the start of a trial (new,
+// second, after two trials, with the criteria met), its states, Browse through a scripted
+// converter (a PDDX file read as it is, a declined overwrite, failures that leave the
+// records as they were), two accepted trials, Reject, a save that fails, the plot's
+// verdict, Print Screen and a screenshot.
+#include "calibdata/ConverterLink.h"
+#include "calibdata/Lifecycle.h"
+#include "platform/FakeSeams.h"
+#include "platform/qt/Colors.h"
+#include "relative/CenterAnalysis.h"
+#include "relative/qt/frmCenterRelPlot.h"
+#include "relative/qt/frmCenterRelative.h"
+#include "tests/relative/RelativeFile.h"
+#include "tests/shell/PageFixture.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using skmtest::Log;
+using skmtest::logged;
+
+namespace {
+
+const char* kTwoTrialsDone =
+    "2 relative calibration trials have been completed so far.\r\n"
+    "Only 2 acceptable Relative Trials are needed.\r\n"
+    "Please review the Relative Calibration Results.\r\n"
+    "Press OK to go to the Results screen.";
+
+class CenterRelativeTest : public skmtest::PageFixture {
+protected:
+    frmCenterRelative* page = nullptr;
+    frmCenterRelPlot* plot = nullptr;
+    skmtest::TempDir bin;
+    skmtest::TempDir fwd;
+    skmtest::RelativeFile converted = skmtest::centerTrialFile(40);  // what the converter writes
+
+    void SetUp() override {
+        CalibState& s = *state;
+        skmtest::prepareCenterTrial(s, dir.path());
+        for (int i = 0; i < 7; ++i) {
+            s.SensorData(i).InitialGain = 1.0;
+            s.SensorData(i).InterimGain = 1.0 + 0.01 * i;
+        }
+        lifecycle::SetExecutableFolder(bin.path());
+        page = new frmCenterRelative(ctx);
+        plot = new frmCenterRelPlot(ctx);
+        fakes.pages.centerRelative = page;
+        fakes.pages.centerRelPlot = plot;
+        host.resize(1000, 700);
+        host.addPage(page);
+        host.addPage(plot);
+        host.show();
+        seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
+            const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
+            skmtest::write(OutputFileNameFor(input), converted);
+        };
+        for (const char* name : {"Relative1.F25", "Relative2.F25"}) std::ofstream(fwd.path() / name) << "FWD file";
+        fakes.log.clear();
+    }
+    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+
+    template <class W = QWidget>
+    W* on(QWidget* p, const char* name) {
+        W* w = p->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    template <class W = QWidget>
+    W* child(const char* name) { return on<W>(page, name); }
+    bool shown(const char* name) { return !child(name)->isHidden(); }
+    void click(QWidget* p, const char* name) { QTest::mouseClick(on<QPushButton>(p, name), Qt::LeftButton); }
+    void browse(const std::string& file) {
+        seams.files.openAnswers.push_back(file);
+        click(page, "cmdBrowse");
+    }
+    // Start, sensors placed, drops done, the file chosen.
+    void runTrialTo(const std::string& file) {
+        page->Start();
+        click(page, "cmdRelSteps");
+        click(page, "Command1");
+        browse(file);
+    }
+    std::string f25(int trial) { return (fwd.path() / ("Relative" + std::to_string(trial) + ".F25")).string(); }
+};
+
+TEST_F(CenterRelativeTest, ANewTrialAndItsStates) {
+    page->Start();
+    EXPECT_EQ(child<QLabel>("lblTrial")->text(), "Trial 1");
+    EXPECT_EQ(child<QLineEdit>("txtRecFileName")->text(), "Relative1");
+    EXPECT_FALSE(state->FieldRelativeMode);
+    EXPECT_TRUE(shown("fraSensorsStand"));
+    for (const char* hidden : {"fraRelDrops", "fraFileName", "fraResults", "grdSensors", "grdSets", "fraStdError",
+                               "fraANOVA", "cmdPlot"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
+    EXPECT_EQ(plat::backColor(child("cmdRelSteps")), pages::ColourLightCyan);
+    EXPECT_EQ(child<QLabel>("UnitLabel_0")->text(), "(mils)");
+    EXPECT_EQ(child<QLabel>("UnitLabel_1")->text(), "(microns)");
+    EXPECT_EQ(child<QPlainTextEdit>("txtMessageRel")->toPlainText(),
+              "Place deflection sensors in the stand as shown in the figure to the left.");
+    // s = 2 reference trials: descending; sensor 7 at position 2.
+    EXPECT_EQ(child<QLabel>("lblSensor_1")->text(), "7");
+    EXPECT_EQ(child<QLabel>("lblSeis_1")->text(), "6");
+    EXPECT_EQ(child<QLabel>("lblSensor_0")->text(), "none");
+    EXPECT_FALSE(child("pctGeoStand")->isHidden());
+    EXPECT_EQ(state->SensorData(6).RelTrial(0).Position, 2);
+    EXPECT_TRUE(logged(fakes.log, "frmResults.SetAdditionalRelCalColour(light cyan)"));
+    EXPECT_TRUE(logged(fakes.log, "frmResults.SetDelRefCalColour(light orange)"));
+
+    click(page, "cmdRelSteps");
+    EXPECT_FALSE(shown("fraSensorsStand"));
+    EXPECT_TRUE(shown("fraRelDrops"));
+    EXPECT_TRUE(shown("fraFileName"));
+    EXPECT_EQ(child<QPlainTextEdit>("txtRelDrops")->toPlainText(),
+              "1. Perform 3 seating drops.\n2. Perform 40 FWD Drops at highest drop height used in Reference "
+              "Calibration.");
+    click(page, "Command1");
+    EXPECT_FALSE(shown("fraRelDrops"));
+    EXPECT_TRUE(shown("fraResults"));
+    EXPECT_EQ(plat::backColor(child("cmdBrowse")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child("cmdRelSteps")), pages::ColourButtonFace);
+
+    // Metric units swap the unit labels.
+    state->EnglishUnits = false;
+    page->Start();
+    EXPECT_EQ(child<QLabel>("UnitLabel_0")->text(), "(microns)");
+    EXPECT_EQ(child<QLabel>("UnitLabel_1")->text(), "(mils)");
+}
+
+TEST_F(CenterRelativeTest, StartAfterTrialsOnlyOffersTheResults) {
+    state->RelTrials = 2;
+    seams.box.answers = {plat::vbCancel};
+    page->Start();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, kTwoTrialsDone);
+    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKCancel);
+    EXPECT_TRUE(fakes.log.empty());
+
+    seams.box.answers = {plat::vbOK};
+    page->Start();
+    EXPECT_EQ(fakes.log, (Log{"frmResults.SelectRefOption", "frmResults.BringToFront", "frmResults.FocusReviewSensors",
+                              "frmResults.SetReviewSensorsColour(light cyan)",
+                              "frmResults.SetDelRefCalColour(button face)"}));
+
+    for (int trials : {1, 3}) {
+        state->RelTrials = static_cast<std::int16_t>(trials);
+        state->RelCalCriteriaMet = true;
+        seams.box.asked.clear();
+        seams.box.answers = {plat::vbCancel};
+        page->Start();
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        EXPECT_EQ(seams.box.asked[0].text, std::to_string(trials) +
+                                               " relative calibration trials have been completed so far.\r\n"
+                                               "Please review the Relative Calibration Results");
+    }
+}
+
+TEST_F(CenterRelativeTest, BrowseConvertsReadsAndShowsTheAnalysis) {
+    runTrialTo(f25(1));
+    ASSERT_EQ(seams.files.openAsked.size(), 1u);
+    EXPECT_EQ(seams.files.openAsked[0].title, "Read Relative Drop Data");
+    EXPECT_EQ(seams.files.openAsked[0].filter, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All Files|*.*");
+    ASSERT_EQ(seams.process.calls.size(), 1u);
+    EXPECT_EQ(seams.process.calls[0].args.at(0),
+              (dir.path() / "InterimCal20050305" / "Relative1.F25").string() + ",1");
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, fwd.path().string() + "/");
+    EXPECT_TRUE(logged(fakes.log, "frmSetup.SetFWDDataFolder(" + fwd.path().string() + "/)"));
+    EXPECT_EQ(child<QLineEdit>("txtFilename")->text().toStdString(), f25(1));
+    for (const char* s : {"grdSensors", "grdSets", "fraStdError", "cmdPlot"}) EXPECT_TRUE(shown(s)) << s;
+    EXPECT_EQ(plat::backColor(child("cmdPlot")), pages::ColourLightCyan);
+    auto* sensors = child<QTableWidget>("grdSensors");
+    EXPECT_EQ(sensors->rowCount(), 9);
+    EXPECT_EQ(sensors->item(2, 1)->text(), "S1");
+    EXPECT_EQ(sensors->item(8, 6)->text(), "1.0600");
+    auto* sets = child<QTableWidget>("grdSets");
+    EXPECT_EQ(sets->item(10, 0)->text(), "All");
+    EXPECT_TRUE(sets->item(10, 1)->font().bold());
+    EXPECT_EQ(child<QTableWidget>("grdANOVA")->item(3, 2)->text(), "266");
+    const CenterAnalysisView v = CenterAnalysisViewFor(*state);
+    EXPECT_EQ(child<QLineEdit>("txtStandardError_0")->text().toStdString(), v.standardError[0]);
+    EXPECT_EQ(plat::backColor(child("txtStandardError_0")), v.standardErrorColour);
+
+    // Show ANOVA.
+    auto* anova = child<QCheckBox>("chkANOVA");
+    anova->click();
+    EXPECT_TRUE(shown("fraANOVA"));
+    EXPECT_EQ(anova->text(), "Close ANOVA");
+    anova->click();
+    EXPECT_FALSE(shown("fraANOVA"));
+    EXPECT_EQ(anova->text(), "Show ANOVA");
+
+    // Cancelling the dialog hides the standard error frame and changes nothing else.
+    const CalibState before = *state;
+    seams.files.openAnswers.push_back(std::nullopt);
+    click(page, "cmdBrowse");
+    EXPECT_FALSE(shown("fraStdError"));
+    EXPECT_TRUE(shown("cmdPlot"));
+    EXPECT_TRUE(*state == before);
+}
+
+TEST_F(CenterRelativeTest, APDDXFileIsReadAsItIsAndADeclinedOverwriteReadsTheConvertedFile) {
+    const fs::path pddx = fwd.path() / "Relative1.ddx";
+    skmtest::write(pddx, converted);
+    runTrialTo(pddx.string());
+    EXPECT_TRUE(seams.process.calls.empty());
+    EXPECT_TRUE(shown("cmdPlot"));
+    EXPECT_EQ(state->SensorData(0).Serial, "S1");
+
+    // The converted file of the copy exists: No keeps it, and it is read.
+    fs::create_directories(dir.path() / "InterimCal20050305");
+    skmtest::write(dir.path() / "InterimCal20050305" / "Relative1cvt.DDX", skmtest::centerTrialFile(40, 1, 5.0));
+    seams.box.answers = {plat::vbNo};
+    browse(f25(1));
+    EXPECT_TRUE(seams.process.calls.empty());
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].text.find("already exist."), std::string::npos);
+    EXPECT_TRUE(shown("cmdPlot"));
+    EXPECT_NEAR(state->SensorData(0).RelTrial(0).DropData(0), 15.0, 1e-9);  // the first file gave 10
+}
+
+TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
+    runTrialTo(f25(1));  // a good first file
+    ASSERT_TRUE(shown("cmdPlot"));
+    const CalibState good = *state;
+
+    // The converter fails.
+    seams.process.result.exitCode = 3;
+    seams.process.result.errorOutput = "bad F25 header\n";
+    seams.box.answers = {plat::vbYes};  // replace the existing converted file
+    browse(f25(1));
+    ASSERT_FALSE(seams.box.asked.empty());
+    EXPECT_EQ(seams.box.asked.back().text.rfind("The FWD file " + f25(1) + " could not be converted:\r\n", 0), 0u);
+    EXPECT_FALSE(shown("cmdPlot"));
+    EXPECT_FALSE(shown("fraStdError"));
+    EXPECT_FALSE(shown("grdSensors"));
+
+    // A converted file with a drop that is not a number.
+    seams.process.result = {true, 0, "", false, ""};
+    converted.locations[0][7] = "9000, 1, 2, abc";
+    seams.box.answers = {plat::vbYes};
+    browse(f25(2));
+    ASSERT_FALSE(seams.box.asked.empty());
+    EXPECT_EQ(seams.box.asked.back().text,
+              "The relative drop data could not be read:\r\nThe relative drop data file " +
+                  (dir.path() / "InterimCal20050305" / "Relative2cvt.ddx").string() +
+                  " cannot be used: the deflection of sensor 3 in DropData_8 of [Test Location 1] is not a number: "
+                  "\"abc\"");
+    EXPECT_FALSE(shown("cmdPlot"));
+    // Everything but the chosen folder and the file's extension stays as it was.
+    CalibState after = *state;
+    after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
+    EXPECT_TRUE(after == good);
+}
+
+TEST_F(CenterRelativeTest, TwoAcceptedTrialsGiveTheFinalGainsAndTheResultsPage) {
+    runTrialTo(f25(1));
+    std::vector<double> g1;
+    for (int i = 0; i < 7; ++i) g1.push_back(state->SensorData(i).RelTrial(0).Gain);
+    click(page, "cmdPlot");
+    EXPECT_EQ(host.frontPage(), plot);
+    EXPECT_EQ(on<QLabel>(plot, "lblRelTrialName")->text(), "Relative Calibration Trial 1");
+    click(plot, "cmdNext");
+    EXPECT_EQ(state->RelTrials, 1);
+    EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefAccepted);
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305" / "FWD123 05-03-2005 .RL1"));
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305.DDX"));
+    EXPECT_EQ(host.frontPage(), page);
+    EXPECT_EQ(child<QLabel>("lblTrial")->text(), "Trial 2");
+    EXPECT_EQ(child<QLineEdit>("txtRecFileName")->text(), "Relative2");
+    EXPECT_EQ(state->SensorData(0).FinalGain, g1[0]);
+
+    converted = skmtest::centerTrialFile(40, 1, 1.0);
+    click(page, "cmdRelSteps");
+    click(page, "Command1");
+    browse(f25(2));
+    std::vector<double> g2;
+    for (int i = 0; i < 7; ++i) g2.push_back(state->SensorData(i).RelTrial(1).Gain);
+    click(page, "cmdPlot");
+    fakes.log.clear();
+    click(plot, "cmdNext");
+    EXPECT_EQ(state->RelTrials, 2);
+    for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(state->SensorData(i).FinalGain, (g1[i] + g2[i]) / 2) << i;
+    EXPECT_NE(g1[0], g2[0]);
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305" / "FWD123 05-03-2005 .RL2"));
+    EXPECT_EQ(fakes.log, (Log{"frmResults.SelectRefOption", "frmMainMenu.SetRefCalDefAccelColour(light cyan)",
+                              "frmResults.SetRefOptionColour(light cyan)", "frmResults.BringToFront"}));
+    EXPECT_EQ(clone.GetProcedureName(), "");
+}
+
+TEST_F(CenterRelativeTest, RejectRestartsTheTrialAndAFailedSaveCountsNothing) {
+    runTrialTo(f25(1));
+    click(page, "cmdPlot");
+    seams.box.answers = {plat::vbNo};
+    click(plot, "cmdReject");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const plat::MessageBoxRequest& ask = seams.box.asked[0];
+    EXPECT_EQ(ask.title, "Rejected Relative Calibration");
+    EXPECT_EQ(ask.text, "Do you want to terminate or reject this trial?\r\n\r\n"
+                        "Clicking on YES will clear the data (if any) and start over.\r\n"
+                        "Clicking NO will allow you to continue from this point.\r\n\r\n"
+                        "No data for any previous trials will be lost.");
+    EXPECT_EQ(ask.buttons, plat::vbYesNo);
+    EXPECT_EQ(ask.icon, plat::vbExclamation);
+    EXPECT_EQ(ask.defaultButton, plat::vbDefaultButton2);
+    EXPECT_EQ(host.frontPage(), plot);
+
+    seams.box.answers = {plat::vbYes};
+    click(plot, "cmdReject");
+    EXPECT_EQ(host.frontPage(), page);
+    EXPECT_TRUE(shown("fraSensorsStand"));
+    EXPECT_FALSE(shown("cmdPlot"));
+
+    // A save that fails: the trial stays uncounted and the plot page stays up.
+    click(page, "cmdRelSteps");
+    click(page, "Command1");
+    browse(f25(1));
+    click(page, "cmdPlot");
+    fakes.pages.setup = nullptr;  // nothing to save the FWD's data set from
+    seams.box.asked.clear();
+    click(plot, "cmdNext");
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_EQ(state->SensorData(0).FinalGain, 0);
+    EXPECT_EQ(host.frontPage(), plot);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text.rfind("The interim calibration could not be saved to " +
+                                                (dir.path() / "InterimCal20050305.DDX").string(),
+                                            0),
+              0u)
+        << seams.box.asked[0].text;
+}
+
+TEST_F(CenterRelativeTest, AReportThatCannotBeWrittenAcceptsNothing) {
+    runTrialTo(f25(1));
+    click(page, "cmdPlot");
+    // A file where the report goes.
+    fs::create_directories(dir.path() / "InterimCal20050305" / "FWD123 05-03-2005 .RL1");
+    seams.box.asked.clear();
+    click(plot, "cmdNext");
+    EXPECT_EQ(state->RelTrials, 0);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text.rfind("The report of the relative trial could not be written:\r\n", 0), 0u);
+}
+
+TEST_F(CenterRelativeTest, ThePlotsVerdictPrintScreenAndAScreenshot) {
+    runTrialTo(f25(1));
+    click(page, "cmdPlot");
+    // The verdict follows the trial page's box.
+    for (const auto& [text, passes] : std::vector<std::pair<QString, bool>>{{"0.118", true}, {"0.119", false}}) {
+        child<QLineEdit>("txtStandardError_0")->setText(text);
+        host.bringToFront(page);
+        host.bringToFront(plot);
+        auto* box = on<QLineEdit>(plot, "txtStandardError_0");
+        EXPECT_EQ(box->text(), text);
+        EXPECT_EQ(plat::backColor(box), passes ? pages::ColourGreen : pages::ColourLightOrange) << text.toStdString();
+        QWidget* suggested = on(plot, passes ? "cmdNext" : "cmdReject");
+        EXPECT_EQ(plat::backColor(suggested), pages::ColourLightCyan);
+        EXPECT_EQ(plot->focusWidget(), suggested);
+    }
+    EXPECT_EQ(on<QLabel>(plot, "UnitLabel_0")->text(), "(mils)");
+    EXPECT_EQ(on<QLabel>(plot, "lblSensor_6")->text(), "D7");
+    EXPECT_TRUE(on(plot, "lblSensor_7")->isHidden());
+    EXPECT_EQ(on<QLabel>(plot, "lblSet_7")->text(), "8");
+    EXPECT_EQ(on<QLabel>(plot, "lblGraphLabels_0")->text(), "Deflections (mils)");
+
+    // Print Screen: a landscape image of the page; a printer that fails changes nothing.
+    click(plot, "Command1");
+    ASSERT_EQ(seams.printer.images.size(), 1u);
+    EXPECT_FALSE(seams.printer.images[0].portrait);
+    EXPECT_EQ(seams.printer.images[0].width, plot->width());
+    seams.printer.failWith = "No printer is installed.";
+    click(plot, "Command1");
+    EXPECT_EQ(seams.printer.images.size(), 1u);
+
+    // The screenshot: the plot area is white inside its black frame, a sensor 1 marker blue.
+    const QImage shot = plot->grab().toImage();
+    const QString folder = QStringLiteral(SKM_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + QStringLiteral("/frmCenterRelPlot.png"), "PNG"));
+    const QRect area = on(plot, "shpOutsideBox")->geometry();
+    EXPECT_EQ(shot.pixelColor(area.left() + 3, area.top() + 3), QColor(Qt::white));
+    bool blue = false;
+    for (int x = area.left(); x < area.right() && !blue; ++x)
+        for (int y = area.top(); y < area.bottom() && !blue; ++y) blue = shot.pixelColor(x, y) == QColor(0, 0, 255);
+    EXPECT_TRUE(blue);
+    auto* name = on<QLabel>(plot, "lblRelTrialName");
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page->grab().save(folder + QStringLiteral("/frmCenterRelative.png"), "PNG"));
+}
+
+TEST_F(CenterRelativeTest, FieldModeAcceptAndBack) {
+    state->FieldRelativeMode = true;
+    state->CurrentProcedure = ProcedureCode::ReplaceSensorRelative;
+    click(plot, "cmdNext");
+    EXPECT_EQ(state->CurrentProcStep, StepCode::ReplaceTrialResults);
+    state->CurrentProcedure = ProcedureCode::MonthlyRelative;
+    click(plot, "cmdNext");
+    EXPECT_EQ(state->CurrentProcStep, StepCode::MonthlyTrialResults);
+    click(plot, "cmdBack");
+    seams.box.answers = {plat::vbYes};
+    click(plot, "cmdReject");
+    EXPECT_EQ(fakes.log, (Log{"frmRelResults.cmdNext_Click", "frmRelResults.cmdNext_Click",
+                              "frmRelResults.BringToFront", "frmRelative.BringToFront"}));
+}
+
+}  // namespace
