@@ -202,6 +202,12 @@ struct CalibState {
     CheckedArray2<double, 0, 4, 0, 3, "LoadLevelStats"> LoadLevelStats;
     double MaxAcceleration = 0;  // largest value of the record: g (sensor drop) or peak load (load cell drop)
     double MinAcceleration = 0;  // smallest acceleration of the sensor drop, g
+    // Peak of each drop of the trial being collected (mils or microns for a sensor trial,
+    // pound-force or kN for a load cell trial), index (level - 1) * drops per level + drop - 1.
+    CheckedArray<double, 0, 40, "RefPeaks"> RefPeaks;
+    // The same drop saw excess noise in its zero period.
+    CheckedArray<bool, 0, 40, "DropExcessNoise"> DropExcessNoise;
+    std::int16_t TotalDrops = 0;  // drops of the trial being collected
     // A/D input channels; the setup page sets them when it loads.
     std::int16_t AccelChannel = 0;         // reference accelerometer
     std::int16_t LoadCellChannel = 0;      // reference load cell

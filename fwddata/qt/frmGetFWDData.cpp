@@ -56,11 +56,11 @@ frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
     DataDisplay_ = addControl<ctrlHtDropArray>("DataDisplay", 600, 2350, ctrlHtDropArray::kDesignWidth,
                                                ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
     DataDisplay_->setPages(&ctx.pages);
-    FWDData_->setPages(&ctx.pages);
     Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("FWD Load Cell Peak Data"));
     FWDData_ = addControl<ctrlHtDropArray>("FWDData", 6200, 2350, ctrlHtDropArray::kDesignWidth,
                                            ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+    FWDData_->setPages(&ctx.pages);
 
     // First row: trial, sensor count, sensor shown; second row: the fit of that sensor.
     Label9_ = addControl<QLabel>("Label9", kTrialLeft, 6350, 1200, 250, "WCXYD", nullptr, QStringLiteral("Trial"));

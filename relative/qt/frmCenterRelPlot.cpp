@@ -64,6 +64,7 @@ frmCenterRelPlot::frmCenterRelPlot(shell::ShellContext& ctx, QWidget* parent)
         "lblNote", 2520, 8280, 5055, 495, kTag, nullptr,
         QStringLiteral("(Deflections = Raw FWD Deflections multiplied by the Interim Adjustment Factor)"));
     lblNote_->setAlignment(Qt::AlignCenter);
+    lblNote_->setWordWrap(true);  // two lines by design
     fraStdError_ = addControl<QGroupBox>("fraStdError", 10200, 6000, 1695, 1335, kTag, nullptr,
                                          QStringLiteral("Standard Error"));
     addStdErrorBoxes(*this, fraStdError_, {120, 390, 735, 360, 900, 450, 760, 255, 450}, txtStandardError_, UnitLabel_,
