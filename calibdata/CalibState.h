@@ -175,6 +175,25 @@ struct CalibState {
     bool SequenceApproved = false;       // trigger levels and test sequence approved
     bool FieldRelativeMode = false;      // a field relative calibration is under way
     bool ReplaceSensorMode = false;      // the field relative calibration replaces one sensor
+    // ---- Reference trial and FWD data step (not saved) ------------------------------
+    // Reference peak of each drop of the current trial: load (pound-force or kN) or
+    // deflection (mils or microns); index (load level - 1) * drops per level + (drop - 1).
+    CheckedArray<double, 0, 40, "RefPeaks"> RefPeaks;
+    // Excess noise was seen on that drop of the reference capture (same index).
+    CheckedArray<bool, 0, 40, "DropExcessNoise"> DropExcessNoise;
+    std::int16_t TotalDrops = 0;  // drops of the current trial: load levels * drops per level
+    // The sensor's regression plot was drawn in the current FWD data step (by sensor index).
+    CheckedArray<bool, 0, 25, "PlotViewed"> PlotViewed;
+    bool PlotsNotViewed = false;  // some plot of the current FWD data step was not drawn yet
+    // Element 1 collects the standard-error notes of the reference trials; element 0 is the
+    // status text of the results page.
+    CheckedArray<std::string, 0, 3, "RefCalMessages"> RefCalMessages;
+    // The converter link: the open dialog's filter, the chosen file's extension (as it was
+    // chosen, without the dot) and the type code handed to the converter.
+    std::string FWDFileFilter;
+    std::string FWDDataFileExtension;
+    std::int32_t ConverterFileTypeCode = 0;
+
     // "Device Calibration_" sections of the last PDDX file read that gave a count.
     std::int16_t NumberCalibrations = 0;
 

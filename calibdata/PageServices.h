@@ -99,6 +99,7 @@ class DropPage : public Page {
 public:
     virtual void ClearDropResults() = 0;
     virtual void SetTimerDropEnabled(bool enabled) = 0;  // TimerDrop
+    virtual void SetAcceptCaption(const std::string& caption) = 0;  // cmdAccept ("Accept", "&Return")
 };
 
 // The trigger-level and number-of-drops page (frmOrvane_AccelTrigger).
@@ -114,12 +115,30 @@ class FWDDataPage : public Page {
 public:
     virtual void Start() = 0;
     virtual void cmdReject_Click() = 0;
+    // Accepts the trial whose FWD data were read (the plot page's accept button).
+    virtual void AcceptTrial() = 0;
+    virtual void PrintReport() = 0;                   // the trial report
+    virtual void ClearFileName() = 0;                 // txtFilename emptied
+    virtual void SetAcceptVisible(bool visible) = 0;  // cmdAccept
+    virtual void MakeBrowseDefault() = 0;             // cmdBrowse becomes the default button
+};
+
+// The regression plot (frmRegressionPlot).
+class RegressionPlotPage : public Page {
+public:
+    // Plots the fit of sensor `sensorNum` (1-based; the load cell in a load cell trial)
+    // read from `fileName`, whose standard error is `stdErr`.
+    virtual void PlotGraph(std::string& fileName, std::int16_t& sensorNum, double& stdErr) = 0;
+    virtual void SetFileNameText(const std::string& name) = 0;  // the file name box
+    virtual void SetHelpContextID(int context) = 0;
 };
 
 // The reference review (frmRefReview).
 class RefReviewPage : public Page {
 public:
     virtual bool RefCalGood(std::string& message) = 0;
+    virtual void Start() = 0;  // reviews the trial just fitted
+    virtual void SetHelpContextID(int context) = 0;
 };
 
 // The field relative calibration set-up (frmRelative).
@@ -157,6 +176,8 @@ public:
     virtual void SetSummaryOptionColour(Colour colour) = 0;   // optSummary background
     virtual void SelectAccelOption() = 0;                     // optAccel chosen (runs optAccel_Click)
     virtual void SetCommentText(const std::string& text) = 0; // txtComment
+    virtual void SelectLoadCellOption() = 0;  // optLoadCell chosen (runs optLoadCell_Click)
+    virtual void FocusAcceptLoadCell() = 0;   // cmdAcceptLC gets the focus when visible and enabled
     // Backgrounds that continuing a calibration reads (the window background when not kept).
     virtual Colour LoadCellOptionColour() const { return ColourWindowBackground; }  // optLoadCell
     virtual Colour RefOptionColour() const { return ColourWindowBackground; }       // optRef
@@ -181,8 +202,7 @@ public:
     virtual void SetFWDName(const std::string& text) = 0;
 };
 
-// Pages with nothing more than a front: the regression plot, the report, the center
-// relative plot.
+// Pages with nothing more than a front: the report, the center relative plot.
 class PlainPage : public Page {};
 
 // The important message page (frmShowFile).
@@ -257,7 +277,7 @@ struct Pages {
     RelResultsPage* relResults = nullptr;
     CenterRelativePage* centerRelative = nullptr;
     ResultsPage* results = nullptr;
-    PlainPage* regressionPlot = nullptr;
+    RegressionPlotPage* regressionPlot = nullptr;
     PlainPage* report = nullptr;
     PlainPage* centerRelPlot = nullptr;
     ShowFilePage* showFile = nullptr;

@@ -167,6 +167,4 @@ bool IsReaderTypeCode(std::int32_t code) {
            code != toCode(ConverterFileType::CarlBroHistory);
 }
 
-std::string OutputFileNameFor(const std::string& path) { return PathWithoutExtension(path) + "cvt.DDX"; }
-
 }  // namespace velkorn

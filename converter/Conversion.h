@@ -2,6 +2,7 @@
 // The one conversion operation every road of the converter goes through: read a file with
 // the reader of the current type code, then write the converted PDDX file directly or hand
 // the data set to a review window.
+#include "calibdata/ConverterLink.h"
 #include "converter/ConverterReader.h"
 #include "converter/ConverterSettings.h"
 
@@ -46,8 +47,8 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
 // Whether a type code names a format with a reader (0..10 except 5).
 bool IsReaderTypeCode(std::int32_t code);
 
-// The file a conversion of `path` writes: beside it, its file name up to the last "." (the
-// whole name when it has none) + "cvt.DDX". Only the file-name part counts.
-std::string OutputFileNameFor(const std::string& path);
+// The file a conversion of `path` writes (beside it, its file name up to the last "." +
+// "cvt.DDX"): the one rule the calibration program also uses to find it.
+using ::OutputFileNameFor;
 
 }  // namespace velkorn

@@ -67,8 +67,9 @@ double FakeRandom::next() {
     return gen_() / 4294967296.0;
 }
 
-ProcessResult FakeProcess::runAndWait(const std::string& program, const std::vector<std::string>& args) {
-    calls.push_back({program, args, false});
+ProcessResult FakeProcess::runAndWait(const std::string& program, const std::vector<std::string>& args,
+                                      std::chrono::milliseconds timeLimit) {
+    calls.push_back({program, args, false, timeLimit});
     if (onRun) onRun(program, args);
     return result;
 }

@@ -100,13 +100,16 @@ public:
         std::string program;
         std::vector<std::string> args;
         bool detached = false;
+        std::chrono::milliseconds timeLimit{0};
     };
     std::vector<Call> calls;
-    ProcessResult result{true, 0, ""};  // what runAndWait returns
+    ProcessResult result{true, 0, "", false, ""};  // what runAndWait returns
     bool detachedResult = true;         // what startDetached returns
     // Run on each call before returning, e.g. to create the files the program would write.
     std::function<void(const std::string& program, const std::vector<std::string>& args)> onRun;
-    ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args) override;
+    using ProcessService::runAndWait;
+    ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
+                             std::chrono::milliseconds timeLimit) override;
     bool startDetached(const std::string& program, const std::vector<std::string>& args) override;
 };
 

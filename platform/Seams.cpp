@@ -1,7 +1,9 @@
 #include "platform/Seams.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,22 +96,86 @@ private:
 // Runs programs directly (no shell), so that an argument is never read as a command.
 class PosixProcess : public ProcessService {
 public:
-    ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args) override {
+    using ProcessService::runAndWait;
+    ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
+                             std::chrono::milliseconds timeLimit) override {
+        using Clock = std::chrono::steady_clock;
         ProcessResult result;
+        // The program's standard error comes back through a pipe, so that a failing program
+        // can say why in its own words.
+        int errPipe[2];
+        if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+            result.error = program + ": " + std::strerror(errno);
+            return result;
+        }
         int err = 0;
-        const pid_t pid = spawn(program, args, false, err);
+        const pid_t pid = spawn(program, args, false, err, errPipe[1]);
+        ::close(errPipe[1]);
         if (pid < 0) {
+            ::close(errPipe[0]);
             result.error = program + ": " + std::strerror(err);
             return result;
         }
         result.started = true;
+        const bool limited = timeLimit.count() > 0;
+        const Clock::time_point deadline = Clock::now() + timeLimit;
+        auto remainingMs = [&]() -> int {
+            if (!limited) return -1;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            return left > 0 ? static_cast<int>(std::min<long long>(left, 1000 * 60 * 60)) : 0;
+        };
+
+        // Read standard error until the program closes it (normally when it ends).
+        constexpr std::size_t kMaxErrorOutput = 64 * 1024;
+        int fd = errPipe[0];
+        bool expired = false;
+        while (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            const int wait = remainingMs();
+            if (limited && wait == 0) {
+                expired = true;
+                break;
+            }
+            const int n = ::poll(&p, 1, wait);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (n == 0) continue;  // the deadline is tested at the top
+            char buf[4096];
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            if (result.errorOutput.size() < kMaxErrorOutput)
+                result.errorOutput.append(buf, std::min<std::size_t>(got, kMaxErrorOutput - result.errorOutput.size()));
+        }
+        if (fd >= 0) ::close(fd);
+        if (expired) ::kill(pid, SIGKILL);
+
+        // Wait for the end; a program that passes the limit is ended.
         int status = 0;
-        pid_t w;
-        do {
-            w = ::waitpid(pid, &status, 0);
-        } while (w < 0 && errno == EINTR);
-        if (w < 0) {
-            result.error = program + ": " + std::strerror(errno);
+        for (int pause = 1;;) {
+            const pid_t w = ::waitpid(pid, &status, expired ? 0 : WNOHANG);
+            if (w == pid) break;
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) {
+                result.error = program + ": " + std::strerror(errno);
+                return result;
+            }
+            if (limited && remainingMs() == 0) {
+                ::kill(pid, SIGKILL);
+                expired = true;
+                continue;
+            }
+            ::usleep(pause * 1000);
+            pause = std::min(pause * 2, 50);
+        }
+        if (expired) {
+            result.timedOut = true;
+            result.error = program + ": did not end within " +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeLimit).count()) +
+                           " s and was stopped";
+            if (WIFEXITED(status)) result.exitCode = -1;
         } else if (WIFEXITED(status)) {
             result.exitCode = WEXITSTATUS(status);
         } else if (WIFSIGNALED(status)) {
@@ -119,14 +186,16 @@ public:
 
     bool startDetached(const std::string& program, const std::vector<std::string>& args) override {
         int err = 0;
-        return spawn(program, args, true, err) >= 0;
+        return spawn(program, args, true, err, -1) >= 0;
     }
 
 private:
     // Starts `program`; returns its pid (for a detached start: the pid of the intermediate
     // child, already reaped), or -1 with `err` set when it could not be started. A pipe
-    // closed on exec carries the exec failure back.
-    static pid_t spawn(const std::string& program, const std::vector<std::string>& args, bool detached, int& err) {
+    // closed on exec carries the exec failure back. `errorFd` (when not -1) becomes the
+    // program's standard error.
+    static pid_t spawn(const std::string& program, const std::vector<std::string>& args, bool detached, int& err,
+                       int errorFd) {
         std::vector<std::string> store;
         store.reserve(args.size() + 1);
         store.push_back(program);
@@ -149,6 +218,11 @@ private:
         }
         if (pid == 0) {
             ::close(fds[0]);
+            if (errorFd >= 0 && ::dup2(errorFd, 2) < 0) {
+                const int e = errno;
+                (void)!::write(fds[1], &e, sizeof e);
+                ::_exit(127);
+            }
             if (detached) {
                 ::setsid();
                 const pid_t grandchild = ::fork();

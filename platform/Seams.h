@@ -8,6 +8,7 @@
 // (platform/FakeSeams.h). The defaults answer without blocking (see Seams.cpp).
 #include "platform/DateTime.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -136,14 +137,23 @@ public:
 struct ProcessResult {
     bool started = false;
     int exitCode = -1;
-    std::string error;  // why it could not start, when !started
+    std::string error;        // why it could not start, or why it did not end by itself
+    bool timedOut = false;    // it ran past the time limit and was ended
+    std::string errorOutput;  // what it wrote on its standard error (the first 64 KiB)
 };
 
 class ProcessService {
 public:
     virtual ~ProcessService() = default;
-    // Starts a program with its arguments and waits for it to end.
-    virtual ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args) = 0;
+    // Starts a program with its arguments (each one argument, no shell) and waits for it
+    // to end. With a time limit above zero, a program still running at the limit is ended
+    // and the result says timedOut. Blocks the calling thread: no event loop runs meanwhile.
+    virtual ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args,
+                                     std::chrono::milliseconds timeLimit) = 0;
+    // The same without a time limit.
+    ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& args) {
+        return runAndWait(program, args, std::chrono::milliseconds{0});
+    }
     // Starts a program and returns at once.
     virtual bool startDetached(const std::string& program, const std::vector<std::string>& args) = 0;
 };

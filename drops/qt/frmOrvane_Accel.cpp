@@ -1,6 +1,9 @@
 // Stand-in for the trial driver page until the real page is built.
 #include "drops/qt/frmOrvane_Accel.h"
 
+#include "calibdata/TrialLimits.h"
+#include "platform/Seams.h"
+
 #include <QLabel>
 #include <QTimer>
 
@@ -18,6 +21,11 @@ frmOrvane_Accel::frmOrvane_Accel(shell::ShellContext& ctx, QWidget* parent)
 void frmOrvane_Accel::Orvane() {
     CalibState& s = state();
     pages::Pages& pg = context().pages;
+    // A trial the records cannot keep is refused before any drop is captured.
+    if (const auto refusal = ReferenceTrialRefusal(s, false)) {
+        plat::MsgBox(*refusal, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
     if (s.CurrentProcedure != 5) {
         // A sensor trial needs a valid daily accelerometer calibration and its constants.
         if (!pg.accel || !pg.accel->IsAccelDailyCalValid()) return;

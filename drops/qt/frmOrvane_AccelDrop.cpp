@@ -1,7 +1,10 @@
 // Stand-in for the drop page until the real page is built.
 #include "drops/qt/frmOrvane_AccelDrop.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, QWidget* parent)
@@ -12,6 +15,7 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, QWidget* pare
     lblPeak_ = addControl<QLabel>("lblPeak", 600, 1600, 3000, 300, "WCXYD");
     lblRiseTime_ = addControl<QLabel>("lblRiseTime", 600, 2000, 3000, 300, "WCXYD");
     lblZeroLevel_ = addControl<QLabel>("lblZeroLevel", 600, 2400, 3000, 300, "WCXYD");
+    cmdAccept_ = addControl<QPushButton>("cmdAccept", 600, 2900, 1800, 450, "WCXYD", nullptr, QStringLiteral("Accept"));
     TimerDrop_ = new QTimer(this);
     TimerDrop_->setObjectName(QStringLiteral("TimerDrop"));
     TimerDrop_->setInterval(100);
@@ -28,6 +32,10 @@ void frmOrvane_AccelDrop::SetTimerDropEnabled(bool enabled) {
         TimerDrop_->start();
     else
         TimerDrop_->stop();
+}
+
+void frmOrvane_AccelDrop::SetAcceptCaption(const std::string& caption) {
+    cmdAccept_->setText(plat::toQString(caption));
 }
 
 bool frmOrvane_AccelDrop::TimerDropEnabled() const { return TimerDrop_->isActive(); }

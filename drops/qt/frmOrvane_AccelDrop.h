@@ -4,6 +4,7 @@
 #include "shell/qt/Page.h"
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 class frmOrvane_AccelDrop : public shell::PageOf<pages::DropPage> {
@@ -14,10 +15,12 @@ public:
     void ClearDropResults() override;
     void SetTimerDropEnabled(bool enabled) override;
     bool TimerDropEnabled() const;
+    void SetAcceptCaption(const std::string& caption) override;
 
 private:
     QLabel* lblPeak_;
     QLabel* lblRiseTime_;
     QLabel* lblZeroLevel_;
+    QPushButton* cmdAccept_;
     QTimer* TimerDrop_;
 };

@@ -1,25 +1,149 @@
-// Stand-in for the FWD data page until the real page is built.
 #include "fwddata/qt/frmGetFWDData.h"
 
+#include "calibdata/ConverterLink.h"
+#include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/TrialLimits.h"
+#include "drops/qt/ctrlHtDropArray.h"
+#include "fwddata/FWDReadings.h"
+#include "fwddata/TrialFit.h"
+#include "platform/Format.h"
 #include "platform/Seams.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/QtText.h"
+#include "shell/qt/ctrlHeader.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
+#include <span>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr pages::Colour kButtonFace = 0x8000000F;
+constexpr pages::Colour kLightGreen = 0x80FF80;  // R128 G255 B128
+
+// Help topics of the FWD data step's three pages.
+constexpr int kSensorHelpContext = 10;
+constexpr int kLoadCellHelpContext = 12;
+
+constexpr int kTrialLeft = 600;
+
+template <class Array>
+std::span<const double> valuesOf(const Array& a) {
+    return {a.begin(), a.end()};
+}
+
+}  // namespace
 
 frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmGetFWDData"), 12000, 8400, parent) {
-    addHeader("FWD Data");
-    addControl<QLabel>("lblStandIn", 600, 1100, 10800, 300, "WCXYD", nullptr,
-                       QStringLiteral("FWD data (stand-in until the FWD data page is built)"));
-    lblTrial_ = addControl<QLabel>("lblTrial", 600, 1600, 6000, 300, "WCXYD");
-    cmdReject_ = addControl<QPushButton>("cmdReject", 600, 2100, 1800, 450, "WCXYD", nullptr, QStringLiteral("&Reject"));
+    addHeader("Get FWD Drop Data");
+    Label4_ = addControl<QLabel>("Label4", 600, 1100, 8000, 300, "WCXYD", nullptr,
+                                 QStringLiteral("Enter file name which holds the corresponding FWD data:"));
+    Label6_ = addControl<QLabel>("Label6", 600, 1500, 1600, 300, "WCXYD", nullptr, QStringLiteral("PDDX Filename:"));
+    txtFilename_ = addControl<QLineEdit>("txtFilename", 2300, 1450, 7000, 375, "WCXYD");
+    txtFilename_->setReadOnly(true);
+    cmdBrowse_ = addControl<QPushButton>("cmdBrowse", 9500, 1400, 1400, 450, "WCXYD", nullptr, QStringLiteral("&Browse"));
+
+    Label1_ = addControl<QLabel>("Label1", 600, 2000, 5200, 300, "WCXYD", nullptr,
+                                 QStringLiteral("Reference Load Cell Peak Data"));
+    DataDisplay_ = addControl<ctrlHtDropArray>("DataDisplay", 600, 2350, ctrlHtDropArray::kDesignWidth,
+                                               ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+    Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, "WCXYD", nullptr,
+                                 QStringLiteral("FWD Load Cell Peak Data"));
+    FWDData_ = addControl<ctrlHtDropArray>("FWDData", 6200, 2350, ctrlHtDropArray::kDesignWidth,
+                                           ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+
+    // First row: trial, sensor count, sensor shown; second row: the fit of that sensor.
+    Label9_ = addControl<QLabel>("Label9", kTrialLeft, 6350, 1200, 250, "WCXYD", nullptr, QStringLiteral("Trial"));
+    txtTrial_ = addControl<QLineEdit>("txtTrial", kTrialLeft, 6600, 1200, 330, "WCXYD");
+    Label11_ = addControl<QLabel>("Label11", 2000, 6350, 1500, 250, "WCXYD", nullptr, QStringLiteral("# of Sensors"));
+    txtNumSensors_ = addControl<QLineEdit>("txtNumSensors", 2000, 6600, 1500, 330, "WCXYD");
+    Label10_ = addControl<QLabel>("Label10", 3900, 6350, 1500, 250, "WCXYD", nullptr, QStringLiteral("Sensor Number"));
+    txtSensorNum_ = addControl<QLineEdit>("txtSensorNum", 3900, 6600, 1500, 330, "WCXYD");
+    cmdUp_ = addControl<QPushButton>("cmdUp", 5500, 6450, 450, 240, "WCXYD", nullptr, QStringLiteral("\u25B2"));
+    cmdDown_ = addControl<QPushButton>("cmdDown", 5500, 6700, 450, 240, "WCXYD", nullptr, QStringLiteral("\u25BC"));
+
+    Label3_ = addControl<QLabel>("Label3", 600, 7150, 1500, 250, "WCXYD", nullptr, QStringLiteral("Serial No."));
+    txtSerial_ = addControl<QLineEdit>("txtSerial", 600, 7400, 1500, 330, "WCXYD");
+    Label5_ = addControl<QLabel>("Label5", 2200, 7150, 1400, 250, "WCXYD", nullptr, QStringLiteral("Initial Gain"));
+    txtInitialGain_ = addControl<QLineEdit>("txtInitialGain", 2200, 7400, 1400, 330, "WCXYD");
+    Label7_ = addControl<QLabel>("Label7", 3700, 7150, 1600, 250, "WCXYD", nullptr,
+                                 QStringLiteral("Adjustment Factor"));
+    txtAdjFactor_ = addControl<QLineEdit>("txtAdjFactor", 3700, 7400, 1600, 330, "WCXYD");
+    Label8_ = addControl<QLabel>("Label8", 5400, 7150, 1500, 250, "WCXYD", nullptr, QStringLiteral("Reference Gain"));
+    txtGain_ = addControl<QLineEdit>("txtGain", 5400, 7400, 1500, 330, "WCXYD");
+    Label13_ = addControl<QLabel>("Label13", 7000, 7150, 1500, 250, "WCXYD", nullptr, QStringLiteral("Standard Error"));
+    txtStdError_ = addControl<QLineEdit>("txtStdError", 7000, 7400, 1500, 330, "WCXYD");
+    txtStdError_->setToolTip(QStringLiteral("\"Standard Error should be less than 0.0020.\""));
+    Label12_ = addControl<QLabel>("Label12", 8600, 7150, 1100, 250, "WCXYD", nullptr, plat::toQString("R\xB2:"));
+    txtR2_ = addControl<QLineEdit>("txtR2", 8600, 7400, 1100, 330, "WCXYD");
+    for (QLineEdit* box : {txtTrial_, txtNumSensors_, txtSensorNum_, txtSerial_, txtInitialGain_, txtAdjFactor_,
+                           txtGain_, txtStdError_, txtR2_})
+        box->setReadOnly(true);
+
+    cmdGraph_ = addControl<QPushButton>("cmdGraph", 10100, 6450, 1400, 450, "WCXYD", nullptr, QStringLiteral("&Next"));
+    cmdReject_ = addControl<QPushButton>("cmdReject", 10100, 7050, 1400, 450, "WCXYD", nullptr,
+                                         QStringLiteral("&Reject"));
+    cmdAccept_ = addControl<QPushButton>("cmdAccept", 10100, 7650, 1400, 450, "WCXYD", nullptr,
+                                         QStringLiteral("Accept"));
+    cmdAccept_->hide();
+    cmdGraph_->hide();
+
+    connect(cmdBrowse_, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    connect(cmdUp_, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
+    connect(cmdDown_, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
+    connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
     connect(cmdReject_, &QPushButton::clicked, this, [this] { cmdReject_Click(); });
+    connect(cmdAccept_, &QPushButton::clicked, this, [this] { AcceptTrial(); });
 }
+
+// ---- Page events ------------------------------------------------------------------
+
+void frmGetFWDData::Form_Load() {
+    if (header()) header()->setPageTitle("Get FWD Drop Data");
+}
+
+void frmGetFWDData::Form_Activate() {
+    const CalibState& s = state();
+    pages::Pages& p = context().pages;
+    int help = 0;
+    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+        if (header()) header()->setPageTitle("Get FWD Deflection Sensor Drop Data");
+        context().clone.SetProcedureName("FWD Deflection Sensor Calibration");
+        help = kSensorHelpContext;
+    } else if (s.CurrentProcedure == ProcedureCode::LoadCell) {
+        if (header()) header()->setPageTitle("Get FWD Load Cell Drop Data");
+        context().clone.SetProcedureName("FWD Load Cell Calibration");
+        help = kLoadCellHelpContext;
+    } else {
+        return;
+    }
+    setProperty("HelpContextID", help);
+    if (p.regressionPlot) p.regressionPlot->SetHelpContextID(help);
+    if (p.refReview) p.refReview->SetHelpContextID(help);
+}
+
+// ---- What the callers set -----------------------------------------------------------
+
+void frmGetFWDData::ClearFileName() { txtFilename_->clear(); }
+void frmGetFWDData::SetAcceptVisible(bool visible) { cmdAccept_->setVisible(visible); }
+void frmGetFWDData::MakeBrowseDefault() { cmdBrowse_->setDefault(true); }
+void frmGetFWDData::setFileFilter() { ::setFileFilter(state()); }
+
+// ---- Helpers ----------------------------------------------------------------------
+
+bool frmGetFWDData::loadCellTrial() const { return state().CurrentProcedure == ProcedureCode::LoadCell; }
 
 std::int16_t& frmGetFWDData::trialCount() {
     CalibState& s = state();
-    return s.CurrentProcedure == ProcedureCode::LoadCell ? s.LoadCellRefTrials : s.RefTrials;
+    return loadCellTrial() ? s.LoadCellRefTrials : s.RefTrials;
 }
 
 void frmGetFWDData::save() {
@@ -31,25 +155,329 @@ void frmGetFWDData::save() {
     }
 }
 
+void frmGetFWDData::setHighlight(QPushButton* button, bool on) {
+    plat::setBackColor(button, on ? pages::ColourLightCyan : kButtonFace);
+}
+
+// In a load cell trial the trial box moves right into the place of the sensor boxes. The
+// controls are where the layout put them for the page's present size: the layout takes
+// them again from there.
+void frmGetFWDData::placeTrialBox(bool loadCell) {
+    const int left = loadCell ? Label10_->x() : Label3_->x();
+    if (Label9_->x() == left) return;
+    Label9_->move(left, Label9_->y());
+    txtTrial_->move(left, txtTrial_->y());
+    SetLayout();
+}
+
+void frmGetFWDData::showStdError(double stdErr, double limit) {
+    txtStdError_->setText(plat::toQString(plat::Format(stdErr, "0.0000")));
+    plat::setBackColor(txtStdError_, stdErr <= limit ? kLightGreen : pages::ColourLightOrange);
+}
+
+// The 1-based sensor shown in txtSensorNum (a KUAB FWD numbers its sensors from 0), or
+// nothing while the box is empty.
+std::optional<int> frmGetFWDData::shownSensor() const {
+    const std::string text = plat::fromQString(txtSensorNum_->text());
+    if (text.empty() || !plat::IsNumeric(text)) return std::nullopt;
+    int k = static_cast<int>(plat::Val(text));
+    if (state().Manufacturer == ManufacturerCode::KUAB) ++k;
+    if (k < 1 || k > state().NumberOfDeflectionSensors) return std::nullopt;
+    return k;
+}
+
+void frmGetFWDData::showSensor(int k, double colourLimit) {
+    const CalibState& s = state();
+    const SensorRec& sensor = s.SensorData(k - 1);
+    const TrialRec& t = sensor.RefTrial(s.RefTrials - 1);
+    const int shown = s.Manufacturer == ManufacturerCode::KUAB ? k - 1 : k;
+    txtSensorNum_->setText(QString::number(shown));
+    txtSerial_->setText(plat::toQString(sensor.Serial));
+    txtInitialGain_->setText(plat::toQString(plat::Format(sensor.InitialGain, "0.000")));
+    txtAdjFactor_->setText(plat::toQString(plat::Format(t.AdjFactor, "0.0000")));
+    txtGain_->setText(plat::toQString(plat::Format(t.Gain, "0.000")));
+    showStdError(t.StdErr, colourLimit);
+    FWDData_->ShowResults(valuesOf(t.DropData), true);
+}
+
+// ---- Start of the step --------------------------------------------------------------
+
 void frmGetFWDData::Start() {
     CalibState& s = state();
-    if (s.DropReviewMode) return;  // a reviewed drop comes back here: nothing to do
-    s.CurrentProcStep = s.CurrentProcedure == ProcedureCode::LoadCell ? StepCode::LoadCellFWDData
-                                                                      : StepCode::SensorRefFWDData;
-    std::int16_t& count = trialCount();
-    if (s.FlagUnacceptedTrial && count > 0) --count;  // the unfinished trial is entered again
-    if (count < CalibLimits::MaxTrials) ++count;
-    lblTrial_->setText(QStringLiteral("Trial %1").arg(count));
+    if (s.DropReviewMode) {
+        // The drop page returns after a drop review: the trial and the page stay as they were.
+        bringToFront();
+        s.FWDDataStepActive = true;
+        s.PlotsNotViewed = true;
+        s.DropReviewMode = false;
+        return;
+    }
+    // A trial the records cannot keep is refused before anything changes.
+    if (const auto refusal = ReferenceTrialRefusal(s, s.FlagUnacceptedTrial)) {
+        plat::MsgBox(*refusal, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
     bringToFront();
+    s.FWDDataStepActive = true;
+    s.PlotsNotViewed = true;
+
+    for (QLineEdit* box : {txtAdjFactor_, txtGain_, txtInitialGain_, txtR2_, txtSensorNum_, txtSerial_, txtStdError_,
+                           txtTrial_})
+        box->clear();
+    cmdGraph_->hide();
+    setHighlight(cmdBrowse_, true);
+    DataDisplay_->CreateResultTable(s.NumberLoadLevels, s.NumberDropsPerLoadLevel);
+    FWDData_->CreateResultTable(s.NumberLoadLevels, s.NumberDropsPerLoadLevel);
+
+    const bool loadCell = loadCellTrial();
+    const int n = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
+    std::int16_t& count = trialCount();
+    s.CurrentProcStep = loadCell ? StepCode::LoadCellFWDData : StepCode::SensorRefFWDData;
+    if (s.FlagUnacceptedTrial) {
+        // A trial resumed from the interim calibration: its reference peaks come back from
+        // its record, and its slot is opened again below.
+        const TrialRec& t = loadCell ? s.LoadCell.Trial(count - 1) : s.SensorData(0).RefTrial(count - 1);
+        for (int i = 0; i < n; ++i) s.RefPeaks(i) = t.RefDropData(i);
+        --count;
+        s.TotalDrops = static_cast<std::int16_t>(n);
+    }
+    txtTrial_->setText(QString::number(count + 1));
+    for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, txtSensorNum_, Label11_, Label10_})
+        w->setVisible(!loadCell);
+    if (loadCell) {
+        cmdUp_->hide();
+        cmdDown_->hide();
+        Label1_->setText(QStringLiteral("Reference Load Cell Peak Data"));
+        Label2_->setText(QStringLiteral("FWD Load Cell Peak Data"));
+    } else {
+        Label1_->setText(QStringLiteral("Integrated Accelerometer Deflection Peak Data"));
+        Label2_->setText(QStringLiteral("FWD Deflection Sensor Peak Data"));
+    }
+    placeTrialBox(loadCell);
+
+    DataDisplay_->ShowResults(valuesOf(s.RefPeaks), false);
+    DataDisplay_->ShowExcessNoise();
+
+    // Open the trial record with the reference peaks.
+    ++count;
+    if (loadCell) {
+        for (int i = 0; i < n; ++i) s.LoadCell.Trial(count - 1).RefDropData(i) = s.RefPeaks(i);
+    } else {
+        for (int k = 0; k < s.NumberOfDeflectionSensors; ++k)
+            for (int i = 0; i < n; ++i) s.SensorData(k).RefTrial(count - 1).RefDropData(i) = s.RefPeaks(i);
+    }
+    s.FlagUnacceptedTrial = true;
+    cmdReject_->hide();
     save();
+    cmdBrowse_->setFocus();
+}
+
+// ---- Browse -----------------------------------------------------------------------
+
+void frmGetFWDData::cmdBrowse_Click() {
+    try {
+        browse();
+    } catch (const std::exception& e) {
+        // Nothing of a failed browse may be taken for a result.
+        cmdGraph_->hide();
+        plat::MsgBox(std::string("The FWD data could not be read:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation,
+                     plat::appTitle());
+    }
+}
+
+void frmGetFWDData::browse() {
+    CalibState& s = state();
+    pages::Pages& p = context().pages;
+    setFileFilter();
+    plat::FileDialogRequest request;
+    request.title = "Open";
+    request.filter = s.FWDFileFilter;
+    request.initialDir = s.LocationOfFWDDataTransfer;
+    request.mustExist = true;
+    const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
+    if (!chosen || chosen->empty()) return;
+
+    const fs::path chosenPath(*chosen);
+    const std::string fileName = chosenPath.filename().string();
+    // The folder of the FWD's files, for the next browse and the setup page.
+    s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
+    if (p.setup) p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
+
+    s.FWDDataFileExtension = GetFileExtension(fileName);
+    SetFWDFileType(s);
+    std::string converted = *chosen;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ConversionResult conversion = ConvertFWDFile(s, converted);
+    QGuiApplication::restoreOverrideCursor();
+    // Declined: the question told the operator what to do; the page stays as it was, so a
+    // Next still shown plots the earlier fit under its own file's name.
+    if (conversion.outcome == ConversionOutcome::Declined) return;
+    if (p.regressionPlot) p.regressionPlot->SetFileNameText(fileName);
+    FWDFilePath = *chosen;
+    txtFilename_->setText(plat::toQString(FWDFilePath));
+    if (conversion.outcome == ConversionOutcome::Failed) {
+        cmdGraph_->hide();
+        plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:\r\n" + conversion.reason,
+                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
+
+    PDDXFile pddx;
+    try {
+        ReadPDDXFile(converted, pddx, false, s);
+    } catch (const std::exception& e) {
+        cmdGraph_->hide();
+        plat::MsgBox("The converted FWD file " + converted + " could not be read:\r\n" + e.what(),
+                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
+    FWDFilePath = converted;
+    FWDReadResult read;
+    try {
+        read = ReadFWDPeaks(pddx, s, converted);
+    } catch (const FWDDataError& e) {
+        cmdGraph_->hide();
+        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
+    FWDDropCount = read.FWDDropCount;
+    if (read.status == FWDReadStatus::NoDropData) {
+        cmdGraph_->hide();
+        return;
+    }
+    if (read.status == FWDReadStatus::CountMismatch || FWDDropCount != s.TotalDrops) {
+        // Only a reject (or another file) is left.
+        cmdGraph_->hide();
+        cmdReject_->show();
+        return;
+    }
+
+    for (int k = 0; k < s.NumberOfDeflectionSensors; ++k) s.PlotViewed(k) = false;
+    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+        for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, txtSensorNum_, Label10_, cmdUp_,
+                                                          cmdDown_})
+            w->show();
+        txtNumSensors_->setText(QString::number(s.NumberOfDeflectionSensors));
+        const TrialFitResult fit = FitSensorTrial(s);
+        FitR2 = fit.FitR2;
+        FitStdErr = fit.FitStdErr;
+        if (s.NumberOfDeflectionSensors > 0) showSensor(1, FitLimits::StdErrColourAfterFit);
+        txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.0000")));
+    } else if (s.CurrentProcedure == ProcedureCode::LoadCell) {
+        for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, Label10_, cmdUp_, cmdDown_})
+            w->hide();
+        txtSensorNum_->setText(QStringLiteral("Load Cell"));
+        const TrialFitResult fit = FitLoadCellTrial(s);
+        FitR2 = fit.FitR2;
+        FitStdErr = fit.FitStdErr;
+        const TrialRec& t = s.LoadCell.Trial(s.LoadCellRefTrials - 1);
+        txtSerial_->setText(plat::toQString(s.LoadCell.Serial));
+        txtInitialGain_->setText(plat::toQString(plat::Format(s.LoadCell.InitialGain, "0.000")));
+        txtAdjFactor_->setText(plat::toQString(plat::Format(t.AdjFactor, "0.0000")));
+        showStdError(FitStdErr, FitLimits::StdErrColourAfterFit);
+        txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.000")));
+        txtGain_->setText(plat::toQString(plat::Format(t.Gain, "0.000")));
+        FWDData_->ShowResults(valuesOf(t.DropData), true);
+    }
+    cmdGraph_->show();
+    setHighlight(cmdGraph_, true);
+    cmdGraph_->setFocus();
+    setHighlight(cmdBrowse_, false);
+}
+
+// ---- Sensor navigation and Next -------------------------------------------------------
+
+void frmGetFWDData::cmdUp_Click() {
+    const std::optional<int> k = shownSensor();
+    if (!k) return;  // no sensor shown yet in this trial
+    showSensor((*k % state().NumberOfDeflectionSensors) + 1, FitLimits::StdErrColourBrowsing);
+}
+
+void frmGetFWDData::cmdDown_Click() {
+    const std::optional<int> k = shownSensor();
+    if (!k) return;
+    const int previous = *k - 1 < 1 ? state().NumberOfDeflectionSensors : *k - 1;
+    showSensor(previous, FitLimits::StdErrColourBrowsing);
+}
+
+void frmGetFWDData::cmdGraph_Click() {
+    CalibState& s = state();
+    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+        const std::optional<int> k = shownSensor();
+        if (!k) return;
+        PlotSensorNum = static_cast<std::int16_t>(*k);
+        FitStdErr = s.SensorData(PlotSensorNum - 1).RefTrial(s.RefTrials - 1).StdErr;
+    }
+    pages::RegressionPlotPage* plot = context().pages.regressionPlot;
+    if (!plot) return;
+    std::string file = FWDFilePath;
+    plot->PlotGraph(file, PlotSensorNum, FitStdErr);
+    plot->BringToFront();
+}
+
+// ---- Accept and reject --------------------------------------------------------------
+
+void frmGetFWDData::AcceptTrial() {
+    CalibState& s = state();
+    pages::Pages& p = context().pages;
+    s.FWDDataStepActive = false;
+    s.DropReviewMode = false;
+    if (p.drop) p.drop->SetAcceptCaption("Accept");
+    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+        if (p.refReview) {
+            p.refReview->BringToFront();
+            if (s.FlagUnacceptedTrial) p.refReview->Start();
+        }
+        save();  // the flag stays set until the review accepts the pair of trials
+    } else if (s.CurrentProcedure == ProcedureCode::LoadCell) {
+        PrintReport();
+        s.FlagUnacceptedTrial = false;
+        save();
+        if (s.LoadCellRefTrials == 1) {
+            s.CurrentProcStep = StepCode::LoadCellDrops;
+            if (p.mainMenu) p.mainMenu->cmdCalLoadCell_Click();
+        } else if (s.LoadCellRefTrials > 1 && p.results) {
+            p.results->BringToFront();
+            p.results->SelectLoadCellOption();
+            p.results->FocusAcceptLoadCell();
+        }
+    }
 }
 
 void frmGetFWDData::cmdReject_Click() {
-    const int answer = plat::MsgBox("Do you want to reject this trial?", plat::vbYesNoCancel + plat::vbQuestion,
-                                    "Rejected Reference Calibration");
-    if (answer != plat::vbYes) return;
+    CalibState& s = state();
+    pages::Pages& p = context().pages;
+    const std::string title = "Rejected Reference Calibration";
+    const int repeat = plat::MsgBox(
+        "Do you want to repeat the reference calibration trial?\r\n\r\n"
+        "Clicking on YES or NO will cause the trial data to be lost!\r\n"
+        "Only this trial's data will be lost.\r\n\r\n"
+        "Clicking YES will start a new Reference Calibration.\r\n"
+        "Clicking NO will take you to the Main Menu.",
+        plat::vbYesNoCancel + plat::vbExclamation + plat::vbDefaultButton3, title);
+    if (repeat != plat::vbYes && repeat != plat::vbNo) return;
+    const int sure = plat::MsgBox("Are you sure you want to reject this trial?\r\n\r\n"
+                                  "Clicking on YES will cause the trial data to be lost!",
+                                  plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2, title);
+    if (sure != plat::vbYes) return;
+
     std::int16_t& count = trialCount();
-    if (count > 0) --count;
+    if (count > 0) --count;  // the next trial reuses the slot
+    s.FlagUnacceptedTrial = false;
+    s.FWDDataStepActive = false;
+    if (p.drop) p.drop->SetAcceptCaption("Accept");
+    s.DropReviewMode = false;
     save();
-    if (context().pages.mainMenu) context().pages.mainMenu->BringToFront();
+    if (repeat == plat::vbYes) {
+        if (loadCellTrial()) {
+            s.CurrentProcStep = StepCode::LoadCellDrops;
+            if (p.mainMenu) p.mainMenu->cmdCalLoadCell_Click();
+        } else {
+            s.CurrentProcStep = StepCode::SensorRefDrops;
+            if (p.mainMenu) p.mainMenu->cmdRefCalDefAccel_Click();
+        }
+    } else {
+        if (p.mainMenu) p.mainMenu->BringToFront();
+        context().clone.SetProcedureName("");
+    }
 }

@@ -1,23 +1,96 @@
 #pragma once
-// Stand-in for the FWD data page until the real page is built: it enters the FWD data
-// step of the current trial, counts the trial and saves the interim calibration.
+// The FWD data step of a reference trial: after the drops, the page shows the reference
+// peaks, lets the operator choose the FWD's own file of the same drops, has it converted and
+// read, fits the FWD readings against the reference peaks and shows the result per
+// deflection sensor or for the load cell; Next opens the regression plot. Accepting or
+// rejecting the trial ends the step.
 #include "shell/qt/Page.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class ctrlHtDropArray;
 
 class frmGetFWDData : public shell::PageOf<pages::FWDDataPage> {
     Q_OBJECT
 public:
     explicit frmGetFWDData(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
+    // Begins the FWD data step of the current trial (after the last drop, after a drop
+    // review, or when an unaccepted trial is resumed).
     void Start() override;
+    // The reject dialogue (also run by the header's Main Menu during the step).
     void cmdReject_Click() override;
+    void AcceptTrial() override;
+    // The trial report; it comes with the report files and writes nothing yet.
+    void PrintReport() override {}
+    void ClearFileName() override;
+    void SetAcceptVisible(bool visible) override;
+    void MakeBrowseDefault() override;
+
+    // The open-dialog filter for the FWD's maker.
+    void setFileFilter();
+
+    void cmdBrowse_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+    void cmdGraph_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
 
 private:
+    bool loadCellTrial() const;
     std::int16_t& trialCount();
     void save();
+    void browse();
+    void showSensor(int k, double colourLimit);
+    void showStdError(double stdErr, double limit);
+    std::optional<int> shownSensor() const;
+    void setHighlight(QPushButton* button, bool on);
+    void placeTrialBox(bool loadCell);
 
-    QLabel* lblTrial_;
+    // Page state, kept between steps.
+    std::string FWDFilePath;
+    std::int16_t FWDDropCount = 0;
+    double FitR2 = 0;
+    double FitStdErr = 0;
+    std::int16_t PlotSensorNum = 0;
+
+    QLabel* Label4_;
+    QLabel* Label6_;
+    QLineEdit* txtFilename_;
+    QPushButton* cmdBrowse_;
+    QLabel* Label1_;
+    ctrlHtDropArray* DataDisplay_;
+    QLabel* Label2_;
+    ctrlHtDropArray* FWDData_;
+    QLabel* Label9_;
+    QLineEdit* txtTrial_;
+    QLabel* Label11_;
+    QLineEdit* txtNumSensors_;
+    QLabel* Label10_;
+    QLineEdit* txtSensorNum_;
+    QPushButton* cmdUp_;
+    QPushButton* cmdDown_;
+    QLabel* Label3_;
+    QLineEdit* txtSerial_;
+    QLabel* Label5_;
+    QLineEdit* txtInitialGain_;
+    QLabel* Label7_;
+    QLineEdit* txtAdjFactor_;
+    QLabel* Label8_;
+    QLineEdit* txtGain_;
+    QLabel* Label13_;
+    QLineEdit* txtStdError_;
+    QLabel* Label12_;
+    QLineEdit* txtR2_;
+    QPushButton* cmdGraph_;
     QPushButton* cmdReject_;
+    QPushButton* cmdAccept_;
 };

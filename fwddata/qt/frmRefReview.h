@@ -8,4 +8,6 @@ class frmRefReview : public shell::PageOf<pages::RefReviewPage> {
 public:
     explicit frmRefReview(shell::ShellContext& ctx, QWidget* parent = nullptr);
     bool RefCalGood(std::string& message) override;
+    void Start() override { bringToFront(); }
+    void SetHelpContextID(int context) override { setProperty("HelpContextID", context); }
 };

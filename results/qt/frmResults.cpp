@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
@@ -20,6 +21,8 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     optRef_ = addControl<QRadioButton>("optRef", 8100, 1600, 2400, 375, "WCXYD", nullptr,
                                        QStringLiteral("Deflection Sensors"));
     txtComment_ = addControl<QLineEdit>("txtComment", 600, 2200, 10800, 375, "WCXYD");
+    cmdAcceptLC_ = addControl<QPushButton>("cmdAcceptLC", 600, 2800, 2400, 450, "WCXYD", nullptr,
+                                           QStringLiteral("Accept Load Cell"));
     auto* views = new QButtonGroup(this);
     for (QRadioButton* b : {optSummary_, optAccel_, optLoadCell_, optRef_}) views->addButton(b);
     connect(optSummary_, &QRadioButton::clicked, this, [this] { optSummary_Click(); });
@@ -31,6 +34,15 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
 void frmResults::optRef_Click() {
     std::string message;
     if (context().pages.refReview) context().pages.refReview->RefCalGood(message);
+}
+
+void frmResults::SelectLoadCellOption() {
+    optLoadCell_->setChecked(true);
+    optLoadCell_Click();
+}
+
+void frmResults::FocusAcceptLoadCell() {
+    if (cmdAcceptLC_->isVisible() && cmdAcceptLC_->isEnabled()) cmdAcceptLC_->setFocus();
 }
 
 void frmResults::SetLoadCellOptionColour(pages::Colour colour) { plat::setBackColor(optLoadCell_, colour); }

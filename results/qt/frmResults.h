@@ -5,6 +5,7 @@
 #include "shell/qt/Page.h"
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 class frmResults : public shell::PageOf<pages::ResultsPage> {
@@ -21,6 +22,8 @@ public:
     void SetSummaryOptionColour(pages::Colour colour) override;
     void SelectAccelOption() override;
     void SetCommentText(const std::string& text) override;
+    void SelectLoadCellOption() override;
+    void FocusAcceptLoadCell() override;
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
 
@@ -30,4 +33,5 @@ private:
     QRadioButton* optLoadCell_;
     QRadioButton* optRef_;
     QLineEdit* txtComment_;
+    QPushButton* cmdAcceptLC_;
 };

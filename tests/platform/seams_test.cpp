@@ -143,7 +143,7 @@ TEST_F(SeamsTest, ScopedFakesScriptAndRecord) {
         EXPECT_EQ(seams().random->next(), 0.75);
         EXPECT_EQ(seams().random->next(), 0.25);
 
-        fakes.process.result = {true, 3, ""};
+        fakes.process.result = {true, 3, "", false, ""};
         std::vector<std::string> seen;
         fakes.process.onRun = [&](const std::string& p, const std::vector<std::string>& a) { seen = a; };
         EXPECT_EQ(seams().process->runAndWait("Velkorn", {"/data/a.fwd,3"}).exitCode, 3);
@@ -178,6 +178,26 @@ TEST_F(ProcessTest, RunsProgramsWithArgumentsPassedVerbatim) {
     EXPECT_FALSE(fs::exists("injected"));
     EXPECT_EQ(seams().process->runAndWait("false", {}).exitCode, 1);
     EXPECT_EQ(seams().process->runAndWait("sh", {"-c", "exit 7"}).exitCode, 7);
+}
+
+TEST_F(ProcessTest, StandardErrorComesBackAndTheTimeLimitEndsAProgram) {
+    const ProcessResult failed = seams().process->runAndWait("sh", {"-c", "echo 'cannot read x' >&2; exit 2"},
+                                                             std::chrono::seconds(10));
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_FALSE(failed.timedOut);
+    EXPECT_EQ(failed.errorOutput, "cannot read x\n");
+
+    const auto t0 = std::chrono::steady_clock::now();
+    const ProcessResult hung = seams().process->runAndWait("sleep", {"30"}, std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_TRUE(hung.started);
+    EXPECT_TRUE(hung.timedOut);
+    EXPECT_NE(hung.exitCode, 0);
+
+    // A program that closes its standard error but runs on is still ended at the limit.
+    const ProcessResult quiet =
+        seams().process->runAndWait("sh", {"-c", "exec 2>&-; sleep 30"}, std::chrono::milliseconds(300));
+    EXPECT_TRUE(quiet.timedOut);
 }
 
 TEST_F(ProcessTest, MissingProgramIsNotStarted) {

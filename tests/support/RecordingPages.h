@@ -191,6 +191,7 @@ struct RecDrop : pages::DropPage, RecordingFake {
     void BringToFront() override { hit("BringToFront"); }
     void ClearDropResults() override { hit("ClearDropResults"); }
     void SetTimerDropEnabled(bool e) override { hit("SetTimerDropEnabled", boolName(e)); }
+    void SetAcceptCaption(const std::string& c) override { hit("SetAcceptCaption", c); }
 };
 
 struct RecTrigger : pages::TriggerPage, RecordingFake {
@@ -206,6 +207,22 @@ struct RecFWDData : pages::FWDDataPage, RecordingFake {
     void BringToFront() override { hit("BringToFront"); }
     void Start() override { hit("Start"); }
     void cmdReject_Click() override { hit("cmdReject_Click"); }
+    void AcceptTrial() override { hit("AcceptTrial"); }
+    void PrintReport() override { hit("PrintReport"); }
+    void ClearFileName() override { hit("ClearFileName"); }
+    void SetAcceptVisible(bool v) override { hit("SetAcceptVisible", boolName(v)); }
+    void MakeBrowseDefault() override { hit("MakeBrowseDefault"); }
+};
+
+// Logs PlotGraph with its three arguments: "frmRegressionPlot.PlotGraph(<file>, <sensor>, <stdErr>)".
+struct RecRegressionPlot : pages::RegressionPlotPage, RecordingFake {
+    explicit RecRegressionPlot(Recorder& r) : RecordingFake(r, "frmRegressionPlot") {}
+    void BringToFront() override { hit("BringToFront"); }
+    void PlotGraph(std::string& file, std::int16_t& sensor, double& stdErr) override {
+        hit("PlotGraph", file + ", " + std::to_string(sensor) + ", " + std::to_string(stdErr));
+    }
+    void SetFileNameText(const std::string& name) override { hit("SetFileNameText", name); }
+    void SetHelpContextID(int c) override { hit("SetHelpContextID", std::to_string(c)); }
 };
 
 // The reference review answers `good` and hands back `message`.
@@ -219,6 +236,8 @@ struct RecRefReview : pages::RefReviewPage, RecordingFake {
         m = message;
         return good;
     }
+    void Start() override { hit("Start"); }
+    void SetHelpContextID(int c) override { hit("SetHelpContextID", std::to_string(c)); }
 };
 
 struct RecRelative : pages::RelativePage, RecordingFake {
@@ -264,6 +283,8 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     }
     void SetSummaryOptionColour(pages::Colour c) override { hit("SetSummaryOptionColour", colourName(c)); }
     void SelectAccelOption() override { hit("SelectAccelOption"); }
+    void SelectLoadCellOption() override { hit("SelectLoadCellOption"); }
+    void FocusAcceptLoadCell() override { hit("FocusAcceptLoadCell"); }
     void SetCommentText(const std::string& t) override {
         hit("SetCommentText", t);
         commentText = t;
@@ -363,7 +384,7 @@ struct RecordingPages : Recorder {
     RecRelResults relResults{*this};
     RecCenterRelative centerRelative{*this};
     RecResults results{*this};
-    RecPlain regressionPlot{*this, "frmRegressionPlot"};
+    RecRegressionPlot regressionPlot{*this};
     RecPlain report{*this, "frmReport"};
     RecPlain centerRelPlot{*this, "frmCenterRelPlot"};
     RecShowFile showFile{*this};

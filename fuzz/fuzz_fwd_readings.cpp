@@ -1,0 +1,56 @@
+// Any bytes as a converted FWD file: read as the FWD data page reads it, for a deflection
+// sensor trial and a load cell trial, and fitted when the readings were taken. A file that
+// cannot be used is an FWDDataError (or the reader's count error); anything else escaping,
+// or a trial record changed by a refused file, is a fault.
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "fwddata/FWDReadings.h"
+#include "fwddata/TrialFit.h"
+#include "platform/FakeSeams.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const auto box = std::make_shared<plat::FakeMessageBox>();
+    plat::seams().messageBox = box;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (std::int32_t procedure : {ProcedureCode::SensorReference, ProcedureCode::LoadCell}) {
+        box->asked.clear();
+        auto st = std::make_unique<CalibState>();
+        st->CurrentProcedure = procedure;
+        st->RefTrials = st->LoadCellRefTrials = 1;
+        st->NumberOfDeflectionSensors = 3;
+        st->NumberLoadLevels = 2;
+        st->NumberDropsPerLoadLevel = 3;
+        st->TotalDrops = 6;
+        for (int i = 0; i < 6; ++i) st->RefPeaks(i) = 10.0 * (i + 1);
+        PDDXFile pddx;
+        try {
+            ReadPDDXText(text, "fuzzcvt.ddx", pddx, false, *st);
+        } catch (const PDDXCountError&) {
+            continue;
+        }
+        // The reader may change the sensor count (the file's own, at most 12).
+        const auto before = std::make_unique<CalibState>(*st);
+        FWDReadResult r;
+        try {
+            r = ReadFWDPeaks(pddx, *st, "fuzzcvt.ddx");
+        } catch (const FWDDataError&) {
+            if (!(*st == *before)) __builtin_trap();
+            continue;
+        }
+        if (r.status != FWDReadStatus::Read) {
+            if (!(*st == *before)) __builtin_trap();
+            continue;
+        }
+        if (procedure == ProcedureCode::LoadCell)
+            FitLoadCellTrial(*st);
+        else
+            FitSensorTrial(*st);
+    }
+    return 0;
+}

@@ -1,0 +1,207 @@
+#include "fwddata/FWDReadings.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/ErrorMessages.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/Format.h"
+#include "platform/Seams.h"
+
+#include <array>
+#include <vector>
+
+FWDDataError::FWDDataError(const std::string& file, const std::string& problem)
+    : std::runtime_error("The FWD data file " + file + " cannot be used: " + problem) {}
+
+namespace {
+
+// The constant the loads are computed with (not the full value of pi).
+constexpr double kPi = 3.14159;
+
+class Reader {
+public:
+    Reader(const PDDXFile& pddx, const std::string& file) : pddx_(pddx), file_(file) {}
+
+    const PDDXSection* section(const std::string& name) const { return pddx_.Sections().Find(name); }
+
+    std::string value(const std::string& sectionName, const std::string& key) const {
+        const PDDXSection* s = section(sectionName);
+        if (!s) fail("it has no section [" + sectionName + "]");
+        return value(*s, key);
+    }
+    std::string value(const PDDXSection& s, const std::string& key) const {
+        const PDDXElement* e = s.Elements().Find(key);
+        if (!e) fail("it has no " + key + " in [" + s.Handle() + "]");
+        return e->Value();
+    }
+
+    // A number; `what` names it in the error.
+    double number(const std::string& text, const std::string& what) const {
+        try {
+            return plat::CDbl(text);
+        } catch (const std::exception&) {
+            fail(what + " is not a number: \"" + text + "\"");
+        }
+    }
+    // A whole count (an empty text counts 0).
+    std::int16_t count(const std::string& text, const std::string& what) const {
+        const double v = number(ZeroIfEmpty(text), what);
+        try {
+            const std::int16_t n = plat::CInt(v);
+            if (n == v && n >= 0) return n;
+        } catch (const std::exception&) {
+        }
+        fail(what + " is not a whole number of at most 32767: \"" + text + "\"");
+    }
+
+    // Field k (1-based) of a comma-separated list as a number, 0 when empty or blank.
+    double field(std::string list, int k, const std::string& what) const {
+        std::string f = GetListItem(static_cast<std::int16_t>(k), list);
+        if (f.find_first_not_of(' ') == std::string::npos) f.clear();
+        return number(ZeroIfEmpty(f), what);
+    }
+
+    [[noreturn]] void fail(const std::string& problem) const { throw FWDDataError(file_, problem); }
+
+private:
+    const PDDXFile& pddx_;
+    const std::string& file_;
+};
+
+std::string trimBlanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The drop count of the file and its drop lines ("DropData_1" ..), checked against the
+// trial's count; a status other than Read when the trial cannot go on (message shown).
+struct Drops {
+    FWDReadStatus status = FWDReadStatus::Read;
+    std::int16_t count = 0;
+    std::vector<std::string> lines;
+};
+
+Drops readDrops(const Reader& r, CalibState& state) {
+    Drops drops;
+    const std::int16_t locations =
+        r.count(r.value("Deflection Data", "NumberOfTestLocations"), "NumberOfTestLocations");
+    if (locations == 0) ShowNumberedMessage(state, 106, plat::vbOKOnly, plat::vbExclamation);
+    const PDDXSection* first = r.section("Test Location 1");
+    if (!first) {
+        // Message 106 has told the operator already that the file holds no drops.
+        if (locations == 0) return {FWDReadStatus::NoDropData, 0, {}};
+        r.fail("it has no section [Test Location 1]");
+    }
+    drops.count = r.count(r.value(*first, "NumberOfDrops"), "NumberOfDrops of [Test Location 1]");
+    if (drops.count != state.TotalDrops) {
+        plat::MsgBox("The number of drops (" + std::to_string(state.TotalDrops) +
+                         ") does not match the number of data points (" + std::to_string(drops.count) +
+                         ") in input file.",
+                     plat::vbOKOnly, plat::appTitle());
+        drops.status = FWDReadStatus::CountMismatch;
+        return drops;
+    }
+    if (drops.count > CalibLimits::MaxReferenceDrops)
+        r.fail("it has " + std::to_string(drops.count) + " drops; a trial keeps at most " +
+               std::to_string(CalibLimits::MaxReferenceDrops));
+    for (int d = 1; d <= drops.count; ++d) {
+        // A drop the file counts but does not give is missing, not a drop of zeros.
+        std::string line = r.value(*first, "DropData_" + std::to_string(d));
+        if (line.find_first_not_of(' ') == std::string::npos)
+            r.fail("DropData_" + std::to_string(d) + " of [Test Location 1] is missing or empty");
+        drops.lines.push_back(std::move(line));
+    }
+    return drops;
+}
+
+FWDReadResult readSensorTrial(const Reader& r, CalibState& state) {
+    const int sensors = state.NumberOfDeflectionSensors;
+    const int trial = state.RefTrials - 1;
+    const std::string serials = r.value("Device Information", "SensorSerialNumbers");
+    const std::string gains = r.value("Device Calibration", "SensorCalibrationCenterGain");
+
+    std::vector<std::string> newSerials(sensors);
+    std::vector<double> newGains(sensors);
+    for (int s = 0; s < sensors; ++s) {
+        std::string list = serials;
+        newSerials[s] = state.SensorData(s).Serial.empty() ? GetListItem(static_cast<std::int16_t>(s + 1), list)
+                                                           : state.SensorData(s).Serial;
+        newGains[s] = state.SensorData(s).InitialGain == 0
+                          ? r.field(gains, s + 1, "gain " + std::to_string(s + 1) + " of SensorCalibrationCenterGain")
+                          : state.SensorData(s).InitialGain;
+    }
+
+    const Drops drops = readDrops(r, state);
+    if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count};
+    const int digits = r.value("Units", "DeflectionUnits") == "mils" ? 2 : 4;
+    std::vector<std::array<double, 41>> readings(sensors);
+    for (std::size_t d = 0; d < drops.lines.size(); ++d)
+        for (int s = 0; s < sensors; ++s)
+            readings[s][d] = plat::Round(
+                r.field(drops.lines[d], s + 2,
+                        "the deflection of sensor " + std::to_string(s + 1) + " in DropData_" + std::to_string(d + 1)),
+                digits);
+
+    // Everything is read: now it is stored.
+    for (int s = 0; s < sensors; ++s) {
+        SensorRec& sensor = state.SensorData(s);
+        sensor.Serial = newSerials[s];
+        sensor.InitialGain = newGains[s];
+        for (std::size_t d = 0; d < drops.lines.size(); ++d)
+            sensor.RefTrial(trial).DropData(static_cast<long long>(d)) = readings[s][d];
+    }
+    return {FWDReadStatus::Read, drops.count};
+}
+
+FWDReadResult readLoadCellTrial(const Reader& r, CalibState& state) {
+    const int trial = state.LoadCellRefTrials - 1;
+    LoadCellRec& cell = state.LoadCell;
+    const std::string serial =
+        cell.Serial.empty() ? trimBlanks(r.value("Device Information", "LoadCellSerialNumber")) : cell.Serial;
+    double gain = cell.InitialGain;
+    if (gain == 0) {
+        gain = r.number(ZeroIfEmpty(r.value("Device Calibration", "LoadCellCalibrationCenterGain")),
+                        "LoadCellCalibrationCenterGain");
+        if (gain == 0) gain = 1.0;
+    }
+
+    const Drops drops = readDrops(r, state);
+    if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count};
+    const std::string units = r.value("Units", "LoadUnits");
+    auto radius = [&] { return r.number(r.value("Device Configuration", "LoadPlateRadius"), "LoadPlateRadius"); };
+    std::array<double, 41> loads{};
+    for (std::size_t d = 0; d < drops.lines.size(); ++d) {
+        const double p = r.field(drops.lines[d], 1, "the load in DropData_" + std::to_string(d + 1));
+        if (units == "pound-force per square inch") {
+            const double rad = radius();
+            loads[d] = plat::Round(p * kPi * rad * rad, 1);
+        } else if (units == "kip") {
+            loads[d] = plat::Round(p * 1000, 1);
+        } else if (units == "kilo-Pascal") {
+            double rad = radius();
+            const std::string radiusUnits = r.value("Units", "LoadPlateRadiusUnits");
+            if (radiusUnits == "milimeters" || radiusUnits == "millimeter") rad /= 1000;
+            loads[d] = plat::Round(p * kPi * rad * rad, 4);
+        } else {
+            loads[d] = p;
+        }
+    }
+
+    cell.Serial = serial;
+    cell.InitialGain = gain;
+    for (std::size_t d = 0; d < drops.lines.size(); ++d)
+        cell.Trial(trial).DropData(static_cast<long long>(d)) = loads[d];
+    return {FWDReadStatus::Read, drops.count};
+}
+
+}  // namespace
+
+FWDReadResult ReadFWDPeaks(const PDDXFile& pddx, CalibState& state, const std::string& fileName) {
+    const Reader reader(pddx, fileName);
+    switch (state.CurrentProcedure) {
+    case ProcedureCode::SensorReference: return readSensorTrial(reader, state);
+    case ProcedureCode::LoadCell: return readLoadCellTrial(reader, state);
+    default: return {FWDReadStatus::Read, state.TotalDrops};
+    }
+}

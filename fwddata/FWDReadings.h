@@ -1,0 +1,41 @@
+#pragma once
+// Taking the FWD's own readings of a reference trial out of the converted FWD file (a PDDX
+// data set): every sensor's deflection of every drop for a sensor trial, the load of every
+// drop for a load cell trial (pressures and kips turned into a force), stored in the
+// current trial record in the file's drop order. On the way the serial numbers and initial
+// gains that the setup left empty are filled in from the file.
+//
+// Everything is read and checked before anything is stored: a file that lacks a section or
+// key, or holds a text where a number is needed, throws FWDDataError and the trial record,
+// the serials and the gains stay as they were.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+class PDDXFile;
+struct CalibState;
+
+// A converted FWD file that cannot be used; what() names the file and what was wrong.
+class FWDDataError : public std::runtime_error {
+public:
+    FWDDataError(const std::string& file, const std::string& problem);
+};
+
+enum class FWDReadStatus {
+    Read,           // the readings are stored
+    CountMismatch,  // the file's drop count differs from the trial's: only a reject is left
+    NoDropData,     // the file has no test location (message 106 was shown)
+};
+
+struct FWDReadResult {
+    FWDReadStatus status = FWDReadStatus::Read;
+    std::int16_t FWDDropCount = 0;  // the drop count the file gives (0 without drop data)
+};
+
+// Reads the readings of the current trial (state.RefTrials - 1 for a sensor trial,
+// state.LoadCellRefTrials - 1 for a load cell trial) from `pddx`, read from `fileName`.
+// Shows message 106 (once) when the file has no test locations, and the drop count
+// message when the file's count differs from state.TotalDrops (nothing is stored then).
+// Does nothing for a procedure other than 4 and 5 (the result then reports the trial's
+// own drop count).
+FWDReadResult ReadFWDPeaks(const PDDXFile& pddx, CalibState& state, const std::string& fileName);

@@ -1,0 +1,478 @@
+// The FWD data page: its controls, the start of the step (fresh, resumed, after a drop
+// review, refused), Browse through a scripted converter (the shown fit, sensor navigation,
+// the colour limits, a drop count mismatch, failed and declined conversions), Next, and
+// accepting and rejecting the trial.
+#include "calibdata/ConverterLink.h"
+#include "calibdata/Lifecycle.h"
+#include "fwddata/qt/frmGetFWDData.h"
+#include "platform/FakeSeams.h"
+#include "platform/qt/Colors.h"
+#include "shell/qt/ctrlHeader.h"
+#include "tests/fwddata/ConvertedFile.h"
+#include "tests/fwddata/ShownFit.h"
+#include "tests/shell/PageFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using skmtest::FileSpec;
+using skmtest::Log;
+using skmtest::logged;
+
+namespace {
+
+constexpr pages::Colour kGreen = 0x80FF80;
+constexpr pages::Colour kOrange = 0x80C0FF;
+
+void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+class FWDDataPageTest : public skmtest::PageFixture {
+protected:
+    frmGetFWDData* page = nullptr;
+    skmtest::TempDir bin;
+    skmtest::TempDir fwdFolder;
+    FileSpec converted;  // what the scripted converter writes
+
+    void SetUp() override {
+        CalibState& s = *state;
+        s.ProgramFolder = dir.path();
+        s.InterimFileName = "InterimCal20240315.DDX";
+        s.InterimBaseName = "InterimCal20240315";
+        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.EnglishUnits = true;
+        s.NumberOfDeflectionSensors = 3;
+        s.NumberLoadLevels = 1;
+        s.NumberDropsPerLoadLevel = 3;
+        s.TotalDrops = 3;
+        for (int i = 0; i < 3; ++i) s.RefPeaks(i) = 10.0 * (i + 1);
+        lifecycle::SetExecutableFolder(bin.path());
+        page = new frmGetFWDData(ctx);
+        fakes.pages.fwdData = page;
+        host.resize(1000, 700);
+        host.addPage(page);
+        host.show();
+        fakes.log.clear();
+
+        // The converter writes `converted` as the output of the file it is given.
+        converted.drops = {"1, 10, 5, 20", "1, 20, 10, 40", "1, 30, 15, 60"};
+        seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
+            const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
+            write(OutputFileNameFor(input), skmtest::text(converted));
+        };
+        write(fwdFolder.path() / "T1.F25", "the FWD's file");
+    }
+    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+
+    template <class W = QLineEdit>
+    W* child(const char* name) {
+        W* w = page->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString text(const char* name) { return child(name)->text(); }
+    bool shown(const char* name) { return !page->findChild<QWidget*>(name)->isHidden(); }
+    fs::path interimFile() const { return dir.path() / "InterimCal20240315.DDX"; }
+    // The value of a key in the saved interim calibration ("" when not saved).
+    std::string saved(const std::string& key) const {
+        std::ifstream in(interimFile(), std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            std::string k = line.substr(0, eq), v = line.substr(eq + 1);
+            auto trim = [](std::string& t) {
+                while (!t.empty() && (t.back() == ' ' || t.back() == '\r')) t.pop_back();
+                while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+            };
+            trim(k);
+            trim(v);
+            if (k == key) return v;
+        }
+        return {};
+    }
+    void browse(const std::string& file) {
+        seams.files.openAnswers.push_back(file);
+        QTest::mouseClick(child<QPushButton>("cmdBrowse"), Qt::LeftButton);
+    }
+    void startAndBrowse() {
+        page->Start();
+        browse((fwdFolder.path() / "T1.F25").string());
+    }
+};
+
+TEST_F(FWDDataPageTest, EveryControlIsNamedAndCaptioned) {
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label4", "Enter file name which holds the corresponding FWD data:"},
+        {"Label6", "PDDX Filename:"},
+        {"Label1", "Reference Load Cell Peak Data"},
+        {"Label2", "FWD Load Cell Peak Data"},
+        {"Label9", "Trial"},
+        {"Label11", "# of Sensors"},
+        {"Label10", "Sensor Number"},
+        {"Label3", "Serial No."},
+        {"Label5", "Initial Gain"},
+        {"Label7", "Adjustment Factor"},
+        {"Label8", "Reference Gain"},
+        {"Label13", "Standard Error"},
+        {"Label12", "R\u00B2:"},
+    };
+    for (const auto& [name, caption] : captions) EXPECT_EQ(child<QLabel>(name)->text(), QString::fromUtf8(caption));
+    EXPECT_EQ(child<QPushButton>("cmdBrowse")->text(), "&Browse");
+    EXPECT_EQ(child<QPushButton>("cmdGraph")->text(), "&Next");
+    EXPECT_EQ(child<QPushButton>("cmdReject")->text(), "&Reject");
+    for (const char* name : {"txtFilename", "txtTrial", "txtNumSensors", "txtSensorNum", "txtSerial", "txtInitialGain",
+                             "txtAdjFactor", "txtGain", "txtStdError", "txtR2"})
+        child(name);
+    for (const char* name : {"cmdUp", "cmdDown"}) child<QPushButton>(name);
+    for (const char* name : {"DataDisplay", "FWDData"}) child<QWidget>(name);
+    EXPECT_EQ(text("txtStdError"), "");
+    EXPECT_EQ(child("txtStdError")->toolTip(), "\"Standard Error should be less than 0.0020.\"");
+    EXPECT_FALSE(shown("cmdAccept"));
+    EXPECT_EQ(page->header()->PageTitle(), "Get FWD Drop Data");
+}
+
+TEST_F(FWDDataPageTest, StartOpensTheTrialRecordAndSaves) {
+    state->DropExcessNoise(1) = true;
+    page->Start();
+    EXPECT_TRUE(page->isFront());
+    EXPECT_EQ(state->RefTrials, 1);
+    EXPECT_EQ(state->CurrentProcStep, 43);
+    EXPECT_TRUE(state->FlagUnacceptedTrial);
+    EXPECT_TRUE(state->FWDDataStepActive);
+    EXPECT_TRUE(state->PlotsNotViewed);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(state->SensorData(k).RefTrial(0).RefDropData(2), 30) << k;
+    EXPECT_EQ(text("txtTrial"), "1");
+    EXPECT_EQ(child<QLabel>("Label1")->text(), "Integrated Accelerometer Deflection Peak Data");
+    EXPECT_EQ(child<QLabel>("Label2")->text(), "FWD Deflection Sensor Peak Data");
+    EXPECT_FALSE(shown("cmdGraph"));
+    EXPECT_FALSE(shown("cmdReject"));
+    EXPECT_EQ(plat::backColor(child<QPushButton>("cmdBrowse")), pages::ColourLightCyan);
+    EXPECT_EQ(page->findChild<QLineEdit*>("txtData_2")->text(), "30.00");
+    EXPECT_FALSE(page->findChild<QLabel*>("lblNoise")->isHidden());
+    EXPECT_EQ(saved("RefTrials"), "1");
+    EXPECT_EQ(saved("CurrentProcStep"), "43");
+}
+
+TEST_F(FWDDataPageTest, ALoadCellTrialHidesTheSensorBoxesAndMovesTheTrialBox) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    const int trialLeft = child("txtTrial")->x();
+    page->Start();
+    EXPECT_EQ(state->LoadCellRefTrials, 1);
+    EXPECT_EQ(state->CurrentProcStep, 53);
+    EXPECT_EQ(state->LoadCell.Trial(0).RefDropData(1), 20);
+    EXPECT_EQ(child<QLabel>("Label1")->text(), "Reference Load Cell Peak Data");
+    for (const char* name : {"txtNumSensors", "txtSensorNum", "Label11", "Label10", "cmdUp", "cmdDown"})
+        EXPECT_FALSE(shown(name)) << name;
+    EXPECT_GT(child("txtTrial")->x(), trialLeft);
+    EXPECT_EQ(child("txtTrial")->x(), child("txtSensorNum")->x());
+}
+
+TEST_F(FWDDataPageTest, AResumedTrialTakesItsPeaksBackAndReusesItsSlot) {
+    state->RefTrials = 2;
+    state->FlagUnacceptedTrial = true;
+    state->TotalDrops = 0;
+    for (int i = 0; i < 3; ++i) state->SensorData(0).RefTrial(1).RefDropData(i) = 5.0 + i;
+    page->Start();
+    EXPECT_EQ(state->RefTrials, 2);
+    EXPECT_EQ(state->TotalDrops, 3);
+    EXPECT_EQ(state->RefPeaks(1), 6);
+    EXPECT_EQ(state->SensorData(2).RefTrial(1).RefDropData(1), 6);
+    EXPECT_EQ(text("txtTrial"), "2");
+}
+
+TEST_F(FWDDataPageTest, AfterADropReviewNothingIsCountedOrSaved) {
+    state->DropReviewMode = true;
+    state->RefTrials = 1;
+    state->PlotsNotViewed = false;
+    page->Start();
+    EXPECT_TRUE(page->isFront());
+    EXPECT_FALSE(state->DropReviewMode);
+    EXPECT_TRUE(state->PlotsNotViewed);
+    EXPECT_EQ(state->RefTrials, 1);
+    EXPECT_FALSE(fs::exists(interimFile()));
+}
+
+TEST_F(FWDDataPageTest, ATrialBeyondTheRecordsIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(CalibState&)> set;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"fifth trial", [](CalibState& s) { s.RefTrials = 4; },
+         "At most 4 trials of a kind are kept: delete a trial on the results page before starting another."},
+        {"drops", [](CalibState& s) { s.NumberDropsPerLoadLevel = 11; s.NumberLoadLevels = 4; },
+         "The trial has 44 drops: at most 41 are kept."},
+        {"levels", [](CalibState& s) { s.NumberLoadLevels = 6; s.NumberDropsPerLoadLevel = 5; },
+         "The trial has 6 load levels: at most 5 are kept."},
+        {"sensors", [](CalibState& s) { s.NumberOfDeflectionSensors = 13; },
+         "The FWD has 13 deflection sensors: at most 12 are kept."},
+        {"resumed without a trial", [](CalibState& s) { s.FlagUnacceptedTrial = true; },
+         "The unaccepted trial cannot be resumed: the calibration records 0 trials of its kind."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fresh = std::make_unique<CalibState>(*state);
+        c.set(*state);
+        const CalibState before = *state;
+        seams.box.asked.clear();
+        page->Start();
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        EXPECT_EQ(seams.box.asked[0].text, c.message);
+        EXPECT_TRUE(*state == before);
+        EXPECT_FALSE(page->isFront());
+        EXPECT_FALSE(fs::exists(interimFile()));
+        *state = *fresh;
+    }
+}
+
+TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
+    state->Manufacturer = ManufacturerCode::Dynatest;
+    converted.drops = {"1, 5, 10, 20", "1, 10, 20, 40", "1, 15, 30, 60"};
+    startAndBrowse();
+    // The dialog, the converter and the folder.
+    ASSERT_EQ(seams.files.openAsked.size(), 1u);
+    EXPECT_EQ(seams.files.openAsked[0].filter, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All Files|*.*");
+    ASSERT_EQ(seams.process.calls.size(), 1u);
+    const fs::path copy = dir.path() / "InterimCal20240315" / "T1.F25";
+    EXPECT_EQ(seams.process.calls[0].args[0], copy.string() + ",1");
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, fwdFolder.path().string() + "/");
+    EXPECT_TRUE(logged(fakes.log, "frmSetup.SetFWDDataFolder(" + state->LocationOfFWDDataTransfer + ")"));
+    EXPECT_TRUE(logged(fakes.log, "frmRegressionPlot.SetFileNameText(T1.F25)"));
+    EXPECT_EQ(text("txtFilename").toStdString(), (fwdFolder.path() / "T1.F25").string());
+    // Sensor 1: reference 10, 20, 30 on readings 5, 10, 15.
+    EXPECT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "2.0000", "2.020", "0.0000"}));
+    EXPECT_EQ(text("txtNumSensors"), "3");
+    EXPECT_EQ(text("txtR2"), "1.0000");
+    EXPECT_EQ(plat::backColor(child("txtStdError")), kGreen);
+    EXPECT_EQ(state->SensorData(2).RefTrial(0).AdjFactor, 0.5);
+    EXPECT_EQ(page->findChild<QLineEdit*>("txtData_2", Qt::FindChildrenRecursively)->text(), "30.00");
+    EXPECT_TRUE(shown("cmdGraph"));
+    EXPECT_EQ(plat::backColor(child<QPushButton>("cmdGraph")), pages::ColourLightCyan);
+    EXPECT_TRUE(seams.box.asked.empty());
+
+    fakes.log.clear();
+    QTest::mouseClick(child<QPushButton>("cmdGraph"), Qt::LeftButton);
+    const std::string convertedPath = (dir.path() / "InterimCal20240315" / "T1cvt.ddx").string();
+    EXPECT_EQ(fakes.log, (Log{"frmRegressionPlot.PlotGraph(" + convertedPath + ", 1, 0.000000)",
+                              "frmRegressionPlot.BringToFront"}));
+}
+
+TEST_F(FWDDataPageTest, KUABSensorsAreNumberedFromZero) {
+    state->Manufacturer = ManufacturerCode::KUAB;
+    startAndBrowse();
+    EXPECT_EQ(text("txtSensorNum"), "0");
+    QTest::mouseClick(child<QPushButton>("cmdDown"), Qt::LeftButton);
+    EXPECT_EQ(text("txtSensorNum"), "2");
+    EXPECT_EQ(text("txtSerial"), " S3");  // the blank after the comma stays
+    QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(text("txtSensorNum"), "0");
+    QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(text("txtSensorNum"), "1");
+    fakes.log.clear();
+    QTest::mouseClick(child<QPushButton>("cmdGraph"), Qt::LeftButton);
+    ASSERT_FALSE(fakes.log.empty());
+    EXPECT_NE(fakes.log[0].find(", 2, "), std::string::npos) << fakes.log[0];  // sensor 2 is plotted
+}
+
+TEST_F(FWDDataPageTest, TheColourLimitIsLooserRightAfterBrowse) {
+    // Sensor 1's standard error is 0.00203: green after the fit, orange after navigating.
+    state->RefPeaks(1) = 20.127;
+    converted.drops = {"1, 10, 10, 10", "1, 20, 20, 20", "1, 30, 30, 30"};
+    startAndBrowse();
+    EXPECT_NEAR(state->SensorData(0).RefTrial(0).StdErr, 0.00203, 0.00001);
+    EXPECT_EQ(text("txtSensorNum"), "1");
+    EXPECT_EQ(plat::backColor(child("txtStdError")), kGreen);
+    QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+    EXPECT_EQ(text("txtSensorNum"), "1");
+    EXPECT_EQ(plat::backColor(child("txtStdError")), kOrange);
+}
+
+TEST_F(FWDDataPageTest, UpAndDownDoNothingBeforeAFit) {
+    page->Start();
+    QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdDown"), Qt::LeftButton);
+    EXPECT_EQ(text("txtSensorNum"), "");
+    EXPECT_EQ(text("txtSerial"), "");
+}
+
+TEST_F(FWDDataPageTest, ADropCountMismatchLeavesOnlyReject) {
+    startAndBrowse();
+    ASSERT_TRUE(shown("cmdGraph"));
+    converted.drops.pop_back();
+    seams.box.answers.push_back(plat::vbYes);  // replace the earlier output
+    browse((fwdFolder.path() / "T1.F25").string());
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[1].text,
+              "The number of drops (3) does not match the number of data points (2) in input file.");
+    EXPECT_FALSE(shown("cmdGraph"));
+    EXPECT_TRUE(shown("cmdReject"));
+}
+
+TEST_F(FWDDataPageTest, AFailedConversionIsShownAndNothingIsRead) {
+    startAndBrowse();
+    ASSERT_TRUE(shown("cmdGraph"));
+    const double before = state->SensorData(0).RefTrial(0).DropData(0);
+    seams.box.answers.push_back(plat::vbYes);
+    seams.process.onRun = nullptr;
+    seams.process.result = {true, 1, "", false, "T1.F25: line 7: not an F25 record\n"};
+    browse((fwdFolder.path() / "T1.F25").string());
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[1].text, "The FWD file " + (fwdFolder.path() / "T1.F25").string() +
+                                           " could not be converted:\r\nT1.F25: line 7: not an F25 record");
+    EXPECT_FALSE(shown("cmdGraph"));
+    EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), before);
+}
+
+TEST_F(FWDDataPageTest, AConvertedFileThatCannotBeUsedIsNamed) {
+    converted.drops[1] = "1, 20, abc, 40";
+    startAndBrowse();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const std::string path = (dir.path() / "InterimCal20240315" / "T1cvt.ddx").string();
+    EXPECT_EQ(seams.box.asked[0].text, "The FWD data file " + path +
+                                           " cannot be used: the deflection of sensor 2 in DropData_2 is not a "
+                                           "number: \" abc\"");
+    EXPECT_FALSE(shown("cmdGraph"));
+    EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), 0);
+}
+
+TEST_F(FWDDataPageTest, DecliningTheReplaceReadsNothing) {
+    startAndBrowse();
+    const double adj = state->SensorData(0).RefTrial(0).AdjFactor;
+    converted.drops = {"1, 1, 1, 1", "1, 2, 2, 2", "1, 3, 3, 3"};
+    fs::create_directories(fwdFolder.path() / "other");
+    write(fwdFolder.path() / "other" / "T1.F25", "another file");
+    seams.box.answers.push_back(plat::vbNo);
+    fakes.log.clear();
+    browse((fwdFolder.path() / "other" / "T1.F25").string());
+    EXPECT_EQ(seams.process.calls.size(), 1u);
+    EXPECT_EQ(text("txtFilename").toStdString(), (fwdFolder.path() / "T1.F25").string());
+    EXPECT_FALSE(logged(fakes.log, "frmRegressionPlot.SetFileNameText(T1.F25)"));
+    EXPECT_EQ(state->SensorData(0).RefTrial(0).AdjFactor, adj);
+    EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), 10);
+    EXPECT_TRUE(shown("cmdGraph"));
+}
+
+TEST_F(FWDDataPageTest, ACancelledDialogChangesNothing) {
+    page->Start();
+    seams.files.openAnswers.push_back(std::nullopt);
+    QTest::mouseClick(child<QPushButton>("cmdBrowse"), Qt::LeftButton);
+    EXPECT_TRUE(seams.process.calls.empty());
+    EXPECT_EQ(text("txtFilename"), "");
+}
+
+TEST_F(FWDDataPageTest, AcceptingByProcedureAndTrialCount) {
+    struct Case {
+        std::int32_t procedure;
+        std::int16_t count;
+        std::int32_t step;
+        bool flag;
+        Log log;
+    };
+    const Case cases[] = {
+        {4, 1, 43, true,
+         {"frmOrvane_AccelDrop.SetAcceptCaption(Accept)", "frmRefReview.BringToFront", "frmRefReview.Start"}},
+        {4, 2, 43, true,
+         {"frmOrvane_AccelDrop.SetAcceptCaption(Accept)", "frmRefReview.BringToFront", "frmRefReview.Start"}},
+        {5, 1, 52, false, {"frmOrvane_AccelDrop.SetAcceptCaption(Accept)", "frmMainMenu.cmdCalLoadCell_Click"}},
+        {5, 2, 53, false,
+         {"frmOrvane_AccelDrop.SetAcceptCaption(Accept)", "frmResults.BringToFront", "frmResults.SelectLoadCellOption",
+          "frmResults.FocusAcceptLoadCell"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.procedure) + "/" + std::to_string(c.count));
+        state->CurrentProcedure = c.procedure;
+        state->RefTrials = state->LoadCellRefTrials = static_cast<std::int16_t>(c.count - 1);
+        state->FlagUnacceptedTrial = false;
+        page->Start();
+        fs::remove(interimFile());
+        fakes.log.clear();
+        state->DropReviewMode = true;
+        page->AcceptTrial();
+        EXPECT_EQ(fakes.log, c.log);
+        EXPECT_EQ(state->CurrentProcStep, c.step);
+        EXPECT_EQ(state->FlagUnacceptedTrial, c.flag);
+        EXPECT_FALSE(state->FWDDataStepActive);
+        EXPECT_FALSE(state->DropReviewMode);
+        EXPECT_EQ(saved("FlagUnacceptedTrial").empty(), false);
+    }
+}
+
+TEST_F(FWDDataPageTest, TheRejectDialogue) {
+    const std::string first =
+        "Do you want to repeat the reference calibration trial?\r\n\r\n"
+        "Clicking on YES or NO will cause the trial data to be lost!\r\nOnly this trial's data will be lost.\r\n\r\n"
+        "Clicking YES will start a new Reference Calibration.\r\nClicking NO will take you to the Main Menu.";
+    const std::string second =
+        "Are you sure you want to reject this trial?\r\n\r\nClicking on YES will cause the trial data to be lost!";
+    struct Case {
+        std::int32_t procedure;
+        std::vector<int> answers;
+        std::int16_t count;  // after, from 2
+        std::int32_t step;   // after, from the step's own
+        Log log;
+    };
+    const Case cases[] = {
+        {4, {plat::vbCancel}, 2, 43, {}},
+        {4, {plat::vbYes, plat::vbNo}, 2, 43, {}},
+        {4, {plat::vbNo, plat::vbYes}, 1, 43, {"frmOrvane_AccelDrop.SetAcceptCaption(Accept)", "frmMainMenu.BringToFront"}},
+        {4, {plat::vbYes, plat::vbYes}, 1, 42,
+         {"frmOrvane_AccelDrop.SetAcceptCaption(Accept)", "frmMainMenu.cmdRefCalDefAccel_Click"}},
+        {5, {plat::vbYes, plat::vbYes}, 1, 52,
+         {"frmOrvane_AccelDrop.SetAcceptCaption(Accept)", "frmMainMenu.cmdCalLoadCell_Click"}},
+        {5, {plat::vbNo, plat::vbNo}, 2, 53, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answers) + " in " + std::to_string(c.procedure));
+        state->CurrentProcedure = c.procedure;
+        state->RefTrials = state->LoadCellRefTrials = 1;
+        state->FlagUnacceptedTrial = false;
+        page->Start();
+        fs::remove(interimFile());
+        clone.SetProcedureName("Procedure");
+        fakes.log.clear();
+        seams.box.asked.clear();
+        for (int a : c.answers) seams.box.answers.push_back(a);
+        page->cmdReject_Click();
+        ASSERT_EQ(seams.box.asked.size(), c.answers.size());
+        EXPECT_EQ(seams.box.asked[0].text, first);
+        EXPECT_EQ(seams.box.asked[0].title, "Rejected Reference Calibration");
+        EXPECT_EQ(seams.box.asked[0].buttons, plat::vbYesNoCancel);
+        EXPECT_EQ(seams.box.asked[0].defaultButton, plat::vbDefaultButton3);
+        EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
+        if (c.answers.size() > 1) {
+            EXPECT_EQ(seams.box.asked[1].text, second);
+            EXPECT_EQ(seams.box.asked[1].buttons, plat::vbYesNo);
+            EXPECT_EQ(seams.box.asked[1].defaultButton, plat::vbDefaultButton2);
+        }
+        const std::int16_t count = c.procedure == 5 ? state->LoadCellRefTrials : state->RefTrials;
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(state->CurrentProcStep, c.step);
+        EXPECT_EQ(fakes.log, c.log);
+        const bool rejected = c.count == 1;
+        EXPECT_EQ(state->FlagUnacceptedTrial, !rejected);
+        EXPECT_EQ(fs::exists(interimFile()), rejected);
+        const bool toMenu = c.answers == std::vector<int>{plat::vbNo, plat::vbYes};
+        EXPECT_EQ(clone.GetProcedureName(), toMenu ? "" : "Procedure");
+    }
+}
+
+TEST_F(FWDDataPageTest, ActivationSetsTitlesAndHelpContexts) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    page->bringToFront();
+    EXPECT_EQ(page->header()->PageTitle(), "Get FWD Load Cell Drop Data");
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
+    EXPECT_EQ(page->property("HelpContextID").toInt(), 12);
+    EXPECT_TRUE(logged(fakes.log, "frmRegressionPlot.SetHelpContextID(12)"));
+    EXPECT_TRUE(logged(fakes.log, "frmRefReview.SetHelpContextID(12)"));
+}
+
+}  // namespace

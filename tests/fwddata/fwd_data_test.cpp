@@ -1,0 +1,345 @@
+// Reading the FWD's readings of a trial out of a converted file, and the fit and quality
+// checks that follow: rounding by units, the load conversions, the serial and gain fill-ins,
+// the drop count and no-drop-data messages, files that cannot be used, and the regression
+// results and messages 214, 206 and 212.
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "drops/DropTable.h"
+#include "fwddata/FWDReadings.h"
+#include "fwddata/TrialFit.h"
+#include "platform/FakeSeams.h"
+#include "tests/fwddata/ConvertedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using skmtest::FileSpec;
+using skmtest::text;
+
+class FWDDataTest : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+
+    void SetUp() override {
+        state->CurrentProcedure = ProcedureCode::SensorReference;
+        state->RefTrials = 1;
+        state->LoadCellRefTrials = 1;
+        state->NumberOfDeflectionSensors = 2;
+        state->NumberLoadLevels = 1;
+        state->NumberDropsPerLoadLevel = 3;
+        state->TotalDrops = 3;
+    }
+
+    FWDReadResult read(const FileSpec& f) {
+        PDDXFile pddx;
+        ReadPDDXText(text(f), "/i/T1cvt.ddx", pddx, false, *state);
+        return ReadFWDPeaks(pddx, *state, "/i/T1cvt.ddx");
+    }
+    const TrialRec& sensorTrial(int k) { return state->SensorData(k).RefTrial(0); }
+    const TrialRec& loadTrial() { return state->LoadCell.Trial(0); }
+};
+
+TEST_F(FWDDataTest, DeflectionsAreRoundedByTheirUnits) {
+    const std::pair<const char*, std::pair<double, double>> cases[] = {
+        {"mils", {10.12, 9.88}},
+        {"microns", {10.1235, 9.8765}},
+        {"Mils", {10.1235, 9.8765}},  // only "mils" exactly has two decimals
+    };
+    for (const auto& [units, expected] : cases) {
+        FileSpec f;
+        f.units["DeflectionUnits"] = units;
+        f.drops = {"4400, 1, 2", "4450, 3, 4", "4500, 10.123456, 9.87654"};
+        EXPECT_EQ(read(f).status, FWDReadStatus::Read);
+        EXPECT_EQ(sensorTrial(0).DropData(2), expected.first) << units;
+        EXPECT_EQ(sensorTrial(1).DropData(2), expected.second) << units;
+        EXPECT_EQ(sensorTrial(0).DropData(0), 1);
+    }
+}
+
+TEST_F(FWDDataTest, LoadsByTheirUnits) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->TotalDrops = 1;
+    struct Case {
+        const char* load;
+        const char* units;
+        const char* radius;
+        const char* radiusUnits;
+        double expected;
+    };
+    const Case cases[] = {
+        {"80", "pound-force per square inch", "5.9", "inch", 8748.7},
+        {"550", "kilo-Pascal", "150", "millimeter", 38.8772},
+        {"550", "kilo-Pascal", "150", "milimeters", 38.8772},
+        {"550", "kilo-Pascal", "0.15", "meter", 38.8772},
+        {"9.5", "kip", "", "", 9500.0},
+        {"41.23456", "kilo-Newton", "", "", 41.23456},
+        {"9123.456", "pound-force", "", "", 9123.456},
+    };
+    for (const Case& c : cases) {
+        FileSpec f;
+        f.units = {{"LoadUnits", c.units}, {"LoadPlateRadiusUnits", c.radiusUnits}};
+        f.radius = c.radius;
+        f.drops = {std::string(c.load) + ", 1, 2"};
+        ASSERT_EQ(read(f).status, FWDReadStatus::Read) << c.units;
+        EXPECT_NEAR(loadTrial().DropData(0), c.expected, 1e-9) << c.units << " " << c.radiusUnits;
+    }
+}
+
+TEST_F(FWDDataTest, EmptySerialsAndGainsAreFilledFromTheFile) {
+    state->NumberOfDeflectionSensors = 3;
+    state->SensorData(0).Serial = "mine";
+    state->SensorData(0).InitialGain = 0.5;
+    FileSpec f;
+    f.gains = "1.01, , 1.03";
+    f.drops = {"1, 1, 1, 1", "1, 2, 2, 2", "1, 3, 3, 3"};
+    ASSERT_EQ(read(f).status, FWDReadStatus::Read);
+    EXPECT_EQ(state->SensorData(0).Serial, "mine");
+    EXPECT_EQ(state->SensorData(0).InitialGain, 0.5);
+    EXPECT_EQ(state->SensorData(1).Serial, " S2");  // the blank after the comma stays
+    EXPECT_EQ(state->SensorData(1).InitialGain, 0);  // an empty gain stays 0
+    EXPECT_EQ(state->SensorData(2).InitialGain, 1.03);
+
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    f.loadCellGain = "";
+    f.units = {{"LoadUnits", "pound-force"}};
+    ASSERT_EQ(read(f).status, FWDReadStatus::Read);
+    EXPECT_EQ(state->LoadCell.Serial, "LC9");
+    EXPECT_EQ(state->LoadCell.InitialGain, 1.0);  // neither setup nor file give one
+    state->LoadCell.InitialGain = 0;
+    f.loadCellGain = "0.97";
+    read(f);
+    EXPECT_EQ(state->LoadCell.InitialGain, 0.97);
+}
+
+TEST_F(FWDDataTest, ADropCountMismatchStoresNothing) {
+    state->TotalDrops = 24;
+    state->SensorData(0).RefTrial(0).DropData(0) = 7;
+    FileSpec f;
+    for (int i = 0; i < 23; ++i) f.drops.push_back("1, 2, 3");
+    const FWDReadResult r = read(f);
+    EXPECT_EQ(r.status, FWDReadStatus::CountMismatch);
+    EXPECT_EQ(r.FWDDropCount, 23);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text,
+              "The number of drops (24) does not match the number of data points (23) in input file.");
+    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+    EXPECT_EQ(seams.box.asked[0].title, plat::appTitle());
+    EXPECT_EQ(sensorTrial(0).DropData(0), 7);
+    EXPECT_EQ(state->SensorData(0).Serial, "");
+
+    f.drops.push_back("1, 2, 3");
+    EXPECT_EQ(read(f).status, FWDReadStatus::Read);
+    EXPECT_EQ(sensorTrial(0).DropData(23), 2);
+}
+
+TEST_F(FWDDataTest, NoTestLocationsShowMessage106Once) {
+    FileSpec f;
+    f.locations = "0";
+    f.testLocation = false;
+    const FWDReadResult r = read(f);
+    EXPECT_EQ(r.status, FWDReadStatus::NoDropData);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].title, "FWD Data File Does Not Contain Drop Data (106)");
+    EXPECT_EQ(seams.box.asked[0].text,
+              "The FWD data file did not contain any drop data.\r\nPlease check the data file and try Browse "
+              "again. \r\n\r\nPress <OK> to continue.");
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
+    EXPECT_TRUE(seams.box.asked[0].helpButton);
+    EXPECT_EQ(seams.box.asked[0].helpContext, 10106);
+}
+
+TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
+    struct Case {
+        const char* name;
+        FileSpec file;
+        const char* problem;
+    };
+    FileSpec base;
+    base.drops = {"1, 1, 1", "1, 2, 2", "1, 3, 3"};
+    std::vector<Case> cases;
+    {
+        FileSpec f = base;
+        f.drops[1] = "1, x2, 2";
+        cases.push_back({"text for a number", f, "sensor 1 in DropData_2 is not a number: \" x2\""});
+    }
+    {
+        FileSpec f = base;
+        f.dropCount = "3";
+        f.drops.pop_back();  // counted but not there
+        cases.push_back({"missing drop", f, "DropData_3"});
+    }
+    {
+        FileSpec f = base;
+        f.gains = "1.01, abc";
+        cases.push_back({"gain", f, "gain 2 of SensorCalibrationCenterGain is not a number"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->SensorData(0).RefTrial(0).DropData(0) = 42;
+        state->SensorData(1).Serial = "";
+        state->SensorData(1).InitialGain = 0;
+        try {
+            read(c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const FWDDataError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("/i/T1cvt.ddx"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+        }
+        EXPECT_EQ(sensorTrial(0).DropData(0), 42);
+        EXPECT_EQ(state->SensorData(1).Serial, "");
+    }
+    // An empty radius where a pressure needs one.
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    FileSpec f = base;
+    f.units = {{"LoadUnits", "kilo-Pascal"}};
+    f.radius = "";
+    EXPECT_THROW(read(f), FWDDataError);
+    EXPECT_EQ(state->LoadCell.Serial, "");
+}
+
+// ---- Fit and checks -----------------------------------------------------------------
+
+class FitTest : public FWDDataTest {
+protected:
+    // Two load levels of three drops.
+    void SetUp() override {
+        FWDDataTest::SetUp();
+        state->NumberLoadLevels = 2;
+        state->TotalDrops = 6;
+        state->EnglishUnits = true;
+    }
+    void setSeries(const std::vector<double>& ref, const std::vector<double>& fwd, int sensor = -1) {
+        for (std::size_t i = 0; i < ref.size(); ++i) {
+            state->RefPeaks(static_cast<long long>(i)) = ref[i];
+            if (sensor < 0)
+                state->LoadCell.Trial(0).DropData(static_cast<long long>(i)) = fwd[i];
+            else
+                state->SensorData(sensor).RefTrial(0).DropData(static_cast<long long>(i)) = fwd[i];
+        }
+    }
+    std::vector<int> numbersShown() const {
+        std::vector<int> n;
+        for (const auto& r : seams.box.asked) n.push_back(r.helpContext - 10000);
+        return n;
+    }
+};
+
+TEST_F(FitTest, SlopeStandardErrorAndGainAgainstHandValues) {
+    const std::vector<double> fwd = {10, 11, 9, 20, 21, 19};
+    const std::vector<double> ref = {10.2, 11.3, 9.1, 20.5, 21.2, 19.4};
+    setSeries(ref, fwd, 0);
+    setSeries(ref, {5, 5.5, 4.5, 10, 10.5, 9.5}, 1);  // half the readings: twice the slope
+    state->SensorData(0).InitialGain = 1.5;
+    state->SensorData(1).InitialGain = 2;
+    const TrialFitResult r = FitSensorTrial(*state);
+    EXPECT_NEAR(sensorTrial(0).AdjFactor, 1532.0 / 1504.0, 1e-12);
+    EXPECT_NEAR(sensorTrial(0).StdErr, 0.0030230366464644473, 1e-12);
+    EXPECT_NEAR(sensorTrial(0).Gain, 1.5 * 1532.0 / 1504.0, 1e-12);
+    EXPECT_NEAR(sensorTrial(1).AdjFactor, 2 * 1532.0 / 1504.0, 1e-12);
+    EXPECT_NEAR(sensorTrial(1).Gain, 4 * 1532.0 / 1504.0, 1e-12);
+    // The result is that of sensor 1, fitted last.
+    EXPECT_NEAR(r.FitR2, 0.9995680716225508, 1e-12);
+    EXPECT_NEAR(r.FitStdErr, 0.0030230366464644473, 1e-12);
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST(LevelScatter, RatioRulesAndFloors) {
+    struct Case {
+        double sdRef, sdFWD, floor;
+        bool loadCell, fails;
+    };
+    const Case cases[] = {
+        {0.005, 5.0, 0.1, false, false},  // no reference scatter: ratio 1
+        {0.8, 0.2, 0.1, false, true},     // ratio 4, both above the floor
+        {0.08, 0.5, 0.1, false, false},   // ratio 0.16 but the reference below the floor
+        {0.9, 0.3, 0.1, false, false},    // ratio 3 exactly passes
+        {30, 5, 25, true, true},          // 30 is not below 25
+        {20, 5, 25, true, false},         // both below 25
+        {25, 5, 25, true, true},          // at the floor is not below it
+        {5, 20, 25, true, false},         // ratio 0.25, both below
+        {3, 30, 25, true, true},          // ratio 0.1, one above
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelScatterFails(c.sdRef, c.sdFWD, c.floor, c.loadCell), c.fails)
+            << c.sdRef << " " << c.sdFWD << " " << c.loadCell;
+}
+
+TEST_F(FitTest, Message214AtMostOncePerBrowse) {
+    // Level 2 of both sensors: the reference scatters four times as much as the FWD.
+    const std::vector<double> ref = {10, 10, 10, 20, 22, 18};
+    setSeries(ref, {10, 10, 10, 20, 20.5, 19.5}, 0);
+    setSeries(ref, {10, 10, 10, 20, 20.5, 19.5}, 1);
+    FitSensorTrial(*state);
+    EXPECT_EQ(numbersShown(), std::vector<int>{214});
+    EXPECT_EQ(seams.box.asked[0].title, "Standard Deviation Too Large (214)");
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
+
+    // In microns the floor is 2.5: the same scatter passes.
+    seams.box.asked.clear();
+    state->EnglishUnits = false;
+    FitSensorTrial(*state);
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(FitTest, TheChecksUseTheSeriesJustFittedZerosIncluded) {
+    // A zero as a level's last FWD reading is part of that level's scatter.
+    const std::vector<double> ref = {10, 11, 9, 20, 20, 20};
+    setSeries(ref, {10, 11, 9, 20, 20, 0}, 0);
+    setSeries(ref, {10, 11, 9, 20, 20, 20}, 1);
+    FitSensorTrial(*state);
+    EXPECT_EQ(numbersShown(), std::vector<int>{});  // the reference level 2 has no scatter: ratio 1
+    const ColumnStats s = DropColumnStats(std::vector<double>{20, 20, 0}, 1, 3);
+    EXPECT_NEAR(s.mean, 40.0 / 3, 1e-12);
+    EXPECT_NEAR(s.stdDev, std::sqrt(400.0 / 3), 1e-9);
+}
+
+TEST_F(FitTest, LoadCellGainWindowAndStandardError) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->LoadCell.InitialGain = 1.0;
+    struct Case {
+        double slope;
+        std::vector<int> messages;
+    };
+    const Case cases[] = {{1.025, {206}}, {1.02, {}}, {0.98, {}}, {0.975, {206}}};
+    for (const Case& c : cases) {
+        seams.box.asked.clear();
+        const std::vector<double> fwd = {1000, 1000, 1000, 2000, 2000, 2000};
+        std::vector<double> ref;
+        for (double v : fwd) ref.push_back(v * c.slope);
+        setSeries(ref, fwd);
+        FitLoadCellTrial(*state);
+        EXPECT_NEAR(loadTrial().Gain, c.slope, 1e-12);
+        EXPECT_EQ(numbersShown(), c.messages) << c.slope;
+    }
+    // Scatter: 212 beyond 0.002.
+    seams.box.asked.clear();
+    setSeries({10.2, 11.3, 9.1, 20.5, 21.2, 19.4}, {10, 11, 9, 20, 21, 19});
+    const TrialFitResult r = FitLoadCellTrial(*state);
+    EXPECT_GT(r.FitStdErr, 0.002);
+    EXPECT_EQ(numbersShown(), std::vector<int>{212});
+    EXPECT_EQ(seams.box.asked[0].title, "Excess Standard Error (212)");
+}
+
+TEST_F(FitTest, LoadCellScatterRule) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->LoadCell.InitialGain = 1.0;
+    // Level 1 reference standard deviation 30 against 5 (ratio 6): 214, not below 25.
+    setSeries({1000, 1030, 970, 2000, 2000, 2000}, {1000, 1005, 995, 2000, 2000, 2000});
+    FitLoadCellTrial(*state);
+    EXPECT_EQ(numbersShown().at(0), 214);
+    seams.box.asked.clear();
+    // 20 against 5 (ratio 4): both below 25, no 214 (212 comes for the scatter).
+    setSeries({1000, 1020, 980, 2000, 2000, 2000}, {1000, 1005, 995, 2000, 2000, 2000});
+    FitLoadCellTrial(*state);
+    EXPECT_EQ(numbersShown(), std::vector<int>{212});
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// One reference trial's FWD data step with the real converter program built in this tree:
+// a hand-written F25 file of 2 load levels of 3 drops and 3 sensors is converted, read and
+// fitted, the page shows sensor 1's fit and offers Next.
+#include "calibdata/Lifecycle.h"
+#include "fwddata/qt/frmGetFWDData.h"
+#include "platform/FakeSeams.h"
+#include "tests/fwddata/ShownFit.h"
+#include "tests/support/TempDir.h"
+#include "tests/shell/PageFixture.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's own process service, taken before the fakes replace it.
+std::shared_ptr<plat::ProcessService> realProcess() {
+    plat::resetSeams();
+    return plat::seams().process;
+}
+
+class VelkornBrowseTest : public testing::Test {
+protected:
+    std::shared_ptr<plat::ProcessService> process = realProcess();
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    skmtest::TempDir velkornHome;
+    skmtest::TempDir fwdFolder;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    shell::Clone clone;
+    skmtest::RecordingPages fakes;
+    shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
+    shell::PageHost host;
+    frmGetFWDData* page = nullptr;
+
+    void SetUp() override {
+        plat::seams().process = process;
+        ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
+        lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+        fs::copy_file(fs::path(SKM_TEST_DATA_DIR) / "fwddata" / "Trial1.F25", fwdFolder.path() / "Trial1.F25");
+
+        CalibState& s = *state;
+        s.ProgramFolder = dir.path();
+        s.InterimFileName = "InterimCal20240315.DDX";
+        s.InterimBaseName = "InterimCal20240315";
+        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.Manufacturer = ManufacturerCode::Dynatest;
+        s.NumberOfDeflectionSensors = 3;
+        s.NumberLoadLevels = 2;
+        s.NumberDropsPerLoadLevel = 3;
+        s.TotalDrops = 6;
+        // Sensor 1 of the file reads 100, 102, 98, 200, 204, 196 microns: the reference is 2 % more.
+        const double sensor1[] = {100, 102, 98, 200, 204, 196};
+        for (int i = 0; i < 6; ++i) s.RefPeaks(i) = sensor1[i] * 1.02;
+
+        page = new frmGetFWDData(ctx);
+        fakes.pages.fwdData = page;
+        host.resize(1000, 700);
+        host.addPage(page);
+        host.show();
+    }
+    void TearDown() override {
+        lifecycle::SetExecutableFolder({});
+        ::unsetenv("VELKORN_HOME");
+    }
+};
+
+TEST_F(VelkornBrowseTest, BrowseShowsTheFitOfSensorOneAndOffersNext) {
+    page->Start();
+    seams.files.openAnswers.push_back((fwdFolder.path() / "Trial1.F25").string());
+    QTest::mouseClick(page->findChild<QPushButton*>("cmdBrowse"), Qt::LeftButton);
+    for (const auto& asked : seams.box.asked) ADD_FAILURE() << asked.text;
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20240315" / "Trial1cvt.DDX"));
+    EXPECT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "1.0200", "1.030", "0.0000"}));
+    EXPECT_FALSE(page->findChild<QPushButton*>("cmdGraph")->isHidden());
+    EXPECT_EQ(state->SensorData(2).RefTrial(0).DropData(5), 118);
+}
+
+}  // namespace
