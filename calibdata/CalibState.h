@@ -238,6 +238,8 @@ struct CalibState {
     double ReferenceLoadCellUnbalancedZero = 0; // volts
     std::string ReferenceLoadCellUnits;         // "pound-force" or a metric unit
     double ReferenceLoadCellSensitivity = 0;    // trigger level of load cell trials
+    double MeasuredPlusCalVoltage = 0;          // +CAL reading measured before the trials, volts
+    double MeasuredUnbalancedZero = 0;          // unbalanced zero measured before the trials, volts
     // Calibration polynomial; elements 0 to 4 are written and read.
     CheckedArray<double, 0, 5, "ReferenceLoadCellCalibrationCoefficients"> ReferenceLoadCellCalibrationCoefficients;
     double ShuntCalibrationMultiplier = 0;
