@@ -36,7 +36,8 @@ public:
     virtual void OneConversion(std::int16_t channel, float& reading) = 0;
     virtual void WaitforButton(std::int16_t channel, std::int16_t& key) = 0;
     virtual void CaptureBlock(std::int16_t channel) = 0;
-    // Writes the block into `volts` (never more than volts.size() values) and sets count.
+    // Writes the block into `volts` (never more than volts.size() values) and sets count to
+    // the index of the last sample written (the record is elements 0 to count); -1: none.
     virtual void GetResultsVolts(std::span<float> volts, std::int32_t& count) = 0;
     virtual void StopAcq() = 0;
 

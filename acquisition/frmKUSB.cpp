@@ -371,7 +371,8 @@ void frmKUSB::GetResultsVolts(std::span<float> volts, std::int32_t& count) {
         for (std::int32_t s = 0; s < rowSamples_[r] && n < volts.size(); ++s)
             volts[n++] = static_cast<float>(CodeToVolts(format, row[static_cast<std::size_t>(s)]));
     }
-    count = static_cast<std::int32_t>(n);
+    // The count names the last sample (the record is elements 0 to count); -1: none.
+    count = static_cast<std::int32_t>(n) - 1;
 }
 
 void frmKUSB::StopAcq() {

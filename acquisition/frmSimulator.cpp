@@ -91,6 +91,7 @@ void frmSimulator::endPlayback() {
 
 void frmSimulator::failCapture(const std::string& text) {
     simSampleCount_ = 0;
+    simValueCount_ = 0;
     BlockCaptured = false;
     CaptureFailed = true;
     CaptureError = text;
@@ -150,6 +151,7 @@ void frmSimulator::MakeRandom() {
         simMax_ = std::max(simMax_, v);
     }
     simSampleCount_ = static_cast<std::int16_t>(kBlockValues - 1);
+    simValueCount_ = kBlockValues;
 }
 
 std::filesystem::path frmSimulator::sourceFolder(std::string& shown) const {
@@ -164,6 +166,7 @@ std::filesystem::path frmSimulator::sourceFolder(std::string& shown) const {
 void frmSimulator::takeBlock(const std::vector<float>& block, const SampleBlockInfo& info) {
     std::copy_n(block.begin(), info.count, simSamples_.begin());
     simSampleCount_ = static_cast<std::int16_t>(info.count);
+    simValueCount_ = info.count;
     simMin_ = info.min;
     simMax_ = info.max;
 }
@@ -252,6 +255,7 @@ bool frmSimulator::LoadFile(std::string& failure) {
         if (tryLoad(path, reason, missing)) return true;
     }
     simSampleCount_ = 0;
+    simValueCount_ = 0;
     std::string text = "Couldn't find simulation input file " + path + "." + "\r\n" +
                        "Go to setup screen to set simulation file path.";
     if (!missing && !reason.empty()) text += "\r\n" + reason;
@@ -294,17 +298,12 @@ void frmSimulator::Timer1_Timer() {
 }
 
 void frmSimulator::GetResultsVolts(std::span<float> volts, std::int32_t& count) {
-    if (CaptureFailed) {
-        count = 0;
-        return;
-    }
-    // The count's element is written too (count + 1 values), but never past either array.
-    std::size_t n = std::min({static_cast<std::size_t>(std::max<std::int16_t>(simSampleCount_, 0)) + 1,
-                              kBlockValues, volts.size()});
+    // Only the block's own values are handed over, and the count names the last of them
+    // (the record is elements 0 to count), as for a board: an element past the values
+    // would be left over from an earlier block. No values: -1, a failed capture.
+    const std::size_t n = CaptureFailed ? 0 : std::min({simValueCount_, kBlockValues, volts.size()});
     std::copy_n(simSamples_.begin(), n, volts.begin());
-    // Callers read elements 0 to count: the count never names an element that was not
-    // written (a file of 15001 values, or an array shorter than the block).
-    count = n == 0 ? 0 : std::min<std::int32_t>(simSampleCount_, static_cast<std::int32_t>(n) - 1);
+    count = static_cast<std::int32_t>(n) - 1;
 }
 
 void frmSimulator::cmdNext_Click() {

@@ -103,6 +103,8 @@ private:
     float randomMean_ = 0, randomAmplitude_ = 0;
     std::array<float, kBlockValues> simSamples_{};
     std::int16_t simSampleCount_ = 0;
+    // Values of the block that are samples (the rest of simSamples_ is left over).
+    std::size_t simValueCount_ = 0;
     float simMin_ = 1E20f, simMax_ = -1E20f;
     acq::BufferHandle playbackBuffer_ = 0;
     std::int32_t playbackChunk_ = kChunk;

@@ -156,7 +156,9 @@ struct CalibState {
 
     // ---- Acquisition, review and page state (not saved) ---------------------------
     CheckedArray<float, 0, 15000, "CapturedVolts"> CapturedVolts;  // the last captured block, volts
-    std::int32_t SampleCount = 0;       // the count that goes with CapturedVolts
+    // The index of the block's last sample: CapturedVolts(0) to CapturedVolts(SampleCount)
+    // are the record. A value outside 0 to 15000 is a failed capture (no samples).
+    std::int32_t SampleCount = 0;
     std::int16_t CurrentLoadLevel = 0;  // load level of the drop being captured, from 1
     std::int16_t CurrentDrop = 0;       // drop within that load level, from 1
     // Initial burst of a drop: 0 its mean and 1 its standard deviation in volts, 2 its
@@ -206,6 +208,24 @@ struct CalibState {
     CheckedArray2<double, 0, 4, 0, 3, "LoadLevelStats"> LoadLevelStats;
     double MaxAcceleration = 0;  // largest value of the record: g (sensor drop) or peak load (load cell drop)
     double MinAcceleration = 0;  // smallest acceleration of the sensor drop, g
+    // Peak of each drop of the trial being collected (mils or microns for a sensor trial,
+    // pound-force or kN for a load cell trial), index (level - 1) * drops per level + drop - 1.
+    CheckedArray<double, 0, 40, "RefPeaks"> RefPeaks;
+    // The same drop saw excess noise in its zero period.
+    CheckedArray<bool, 0, 40, "DropExcessNoise"> DropExcessNoise;
+    std::int16_t TotalDrops = 0;  // drops of the trial being collected
+    // A/D input channels; the setup page sets them when it loads.
+    std::int16_t AccelChannel = 0;         // reference accelerometer
+    std::int16_t LoadCellChannel = 0;      // reference load cell
+    std::int16_t RemoteButtonChannel = 0;  // remote push button
+    std::int16_t TempChannel = 0;          // temperature sensor (10 mV per degree Celsius)
+    // The daily flip calibration's sequence is capturing: its captures trigger at once.
+    // The flip page sets it while its sequence captures and clears it when the test stops.
+    bool FlipCaptureRunning = false;
+    // Signal-conditioner readings of the prerequisite page that passed, volts.
+    double MeasuredUnbalancedZero = 0;
+    double MeasuredPlusCalVoltage = 0;
+    double MeasuredMinusCalVoltage = 0;
 
     // ---- Device identity and calibration folders ----------------------------------
     std::int32_t Manufacturer = 0;      // ManufacturerCode
@@ -262,6 +282,23 @@ struct CalibState {
     double AccelDailyCalibrationMinus1GVoltage = 0;
     double AccelDailyCalibrationPlus1GFlipVoltage = 0;
     double AccelSensitivity = 0;  // trigger level of sensor trials, g
+
+    // ---- Accelerometer correction (ComputeAccelFlipCalibration; not saved) ---------
+    // From the certificate's +1 g and -1 g outputs (P, M), today's flip voltages (DP, DM)
+    // and the certificate cubic p(v): every accelerometer sample v becomes
+    // a = (v + InputOffsetAdj) * InputSlopeAdj, g = C3 a^3 + C2 a^2 + C1 a + C0.
+    double CertStaticScaleFactor = 0;   // (P - M) / 2, volts
+    double CertInterpZeroBias = 0;      // (M + P) / 2, volts
+    double DailyStaticScaleFactor = 0;  // (DP - DM) / 2, volts
+    double DailyInterpZeroBias = 0;     // (DM + DP) / 2, volts
+    double InputSlopeAdj = 0;           // CertStaticScaleFactor / DailyStaticScaleFactor
+    double InputOffsetAdj = 0;          // volts
+    double OutputSlopeAdj = 0;          // 2 / (p(P) - p(M))
+    double OutputOffsetAdj = 0;         // g
+    double AdjCoefficientC0 = 0;        // g
+    double AdjCoefficientC1 = 0;        // g/V
+    double AdjCoefficientC2 = 0;        // g/V^2
+    double AdjCoefficientC3 = 0;        // g/V^3
 
     // ---- Numbered messages --------------------------------------------------------
     std::int16_t ErrMsgNumber = 0;  // number of the message built last

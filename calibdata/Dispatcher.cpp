@@ -1,5 +1,6 @@
 #include "calibdata/Dispatcher.h"
 
+#include "calibdata/AccelCorrectionReport.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 
@@ -68,7 +69,7 @@ void ResumeFlip(CalibState& state, pages::Pages& pages) {
     case StepCode::FlipSequenceRun:
         break;
     case StepCode::FlipFinished:
-        if (pages.accel) pages.accel->ComputeAccelFlipCalibration();
+        if (pages.accel) ComputeAccelCorrectionOrReport(*pages.accel);
         if (pages.results) pages.results->SelectAccelOption();
         ShowMainMenu(pages);
         break;

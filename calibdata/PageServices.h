@@ -185,12 +185,14 @@ public:
 
 // The accelerometer routines of the setup subsystem: whether the daily flip calibration
 // still holds (at most 480 minutes old, temperature within 5 degrees of the present one),
-// and the adjusted accelerometer constants computed from it.
+// and the adjusted accelerometer constants computed from it. ComputeAccelFlipCalibration
+// returns false when the constants cannot be computed (ReportAccelCorrectionFailure tells
+// the operator); no accelerometer capture may then use them.
 class AccelCheck {
 public:
     virtual ~AccelCheck() = default;
     virtual bool IsAccelDailyCalValid() = 0;
-    virtual void ComputeAccelFlipCalibration() = 0;
+    [[nodiscard]] virtual bool ComputeAccelFlipCalibration() = 0;
 };
 
 // The values every page header shows (shell::Clone): a write reaches every header.

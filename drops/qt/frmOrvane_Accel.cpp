@@ -1,6 +1,7 @@
 // Stand-in for the trial driver page until the real page is built.
 #include "drops/qt/frmOrvane_Accel.h"
 
+#include "calibdata/AccelCorrectionReport.h"
 #include "calibdata/TrialLimits.h"
 #include "platform/Seams.h"
 
@@ -30,7 +31,7 @@ void frmOrvane_Accel::Orvane() {
         // A sensor trial needs a valid daily accelerometer calibration and its constants.
         if (!pg.accel || !pg.accel->IsAccelDailyCalValid()) return;
         if (!s.AccelConstantsComputed) {
-            pg.accel->ComputeAccelFlipCalibration();
+            if (!ComputeAccelCorrectionOrReport(*pg.accel)) return;
             s.AccelConstantsComputed = true;
         }
     }

@@ -3,6 +3,7 @@
 #include "acquisition/DeviceFactory.h"
 #include "acquisition/MemoryBufferLibrary.h"
 #include "acquisition/qt/AcquisitionWindows.h"
+#include "calibdata/AccelCorrectionReport.h"
 #include "calibdata/Lifecycle.h"
 #include "drops/qt/frmOrvane_Accel.h"
 #include "drops/qt/frmOrvane_AccelDrop.h"
@@ -18,6 +19,7 @@
 #include "relative/qt/frmRelative.h"
 #include "results/qt/frmReport.h"
 #include "results/qt/frmResults.h"
+#include "setup/AccelCalibration.h"
 #include "setup/qt/frmFlipCalibration.h"
 #include "setup/qt/frmPrerequisites.h"
 #include "setup/qt/frmSetup.h"
@@ -38,7 +40,7 @@ public:
     AcqPages(pages::Pages& pages, shell::Clone& clone) : pages_(pages), clone_(clone) {}
     std::string simulationFolder() override { return pages_.setup ? pages_.setup->SimDataLocation() : std::string(); }
     void ComputeAccelFlipCalibration() override {
-        if (pages_.accel) pages_.accel->ComputeAccelFlipCalibration();
+        if (pages_.accel) ComputeAccelCorrectionOrReport(*pages_.accel);
     }
     void showTrialDriverPage() override {
         if (pages_.trialDriver) pages_.trialDriver->BringToFront();
@@ -105,6 +107,13 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     daq_->setViews(views_.get());
     daq_->setPages(acqPages_.get());
     boardStop_->daq = daq_.get();
+    // Beside the front: the drop record the drop and trigger pages share, the software
+    // trigger of every board capture, and the accelerometer routines.
+    dropRecord_ = std::make_unique<drops::DropRecord>();
+    softwareTrigger_ = std::make_unique<drops::SoftwareTrigger>(*state_, *dropRecord_);
+    daq_->setTrigger(softwareTrigger_.get());
+    accel_ = std::make_unique<setup::AccelCalibration>(*state_, *daq_);
+    pages_.accel = accel_.get();
 
     master_ = std::make_unique<shell::frmMaster>(ctx_);
     pages_.master = master_.get();
@@ -132,7 +141,6 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     pages_.centerRelative = centerRelative;
     pages_.results = results;
     pages_.flipCalibration = flip;
-    pages_.accel = flip;
     pages_.relResults = relResults;
     pages_.relative = relative;
     pages_.drop = drop;

@@ -6,6 +6,9 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/PageServices.h"
+#include "drops/DropRecord.h"
+#include "drops/SoftwareTrigger.h"
+#include "setup/AccelCalibration.h"
 #include "shell/Clone.h"
 #include "shell/ShellContext.h"
 #include "shell/Startup.h"
@@ -37,6 +40,7 @@ public:
     shell::Clone& clone() { return clone_; }
     pages::Pages& pages() { return pages_; }
     frmDAQ& daq() { return *daq_; }
+    drops::DropRecord& dropRecord() { return *dropRecord_; }
     shell::frmMaster& master() { return *master_; }
 
 private:
@@ -52,7 +56,11 @@ private:
     shell::ShellContext ctx_;
     std::unique_ptr<acq::QtAcquisitionViews> views_;
     std::unique_ptr<AcqPages> acqPages_;
+    // Declared before the front, so that they outlive it.
+    std::unique_ptr<drops::DropRecord> dropRecord_;
+    std::unique_ptr<drops::SoftwareTrigger> softwareTrigger_;
     std::unique_ptr<frmDAQ> daq_;
+    std::unique_ptr<setup::AccelCalibration> accel_;
     std::unique_ptr<shell::frmMaster> master_;
 };
 

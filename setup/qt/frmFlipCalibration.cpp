@@ -1,12 +1,9 @@
 // Stand-in for the daily flip calibration page until the real page is built.
 #include "setup/qt/frmFlipCalibration.h"
 
-#include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +37,7 @@ void frmFlipCalibration::Start() {
 
 void frmFlipCalibration::StopTest(const std::string& prompt) {
     state().StopRequested = true;
+    state().FlipCaptureRunning = false;  // the board's captures trigger by the drop rules again
     txtDropCount_->clear();
     cmdRepeat_->setEnabled(true);
     lblPrompt_->setText(plat::toQString(prompt));
@@ -51,17 +49,4 @@ void frmFlipCalibration::cmdAbort_Click() {
     plat::setBackColor(cmdRepeat_, pages::ColourLightCyan);
     cmdAbort_->setVisible(false);
     state().CurrentProcStep = 31;
-}
-
-bool frmFlipCalibration::IsAccelDailyCalValid() {
-    const CalibState& s = state();
-    const plat::DateTime& d = s.AccelDailyCalibrationDate;
-    const plat::DateTime& t = s.AccelDailyCalibrationTime;
-    const QDate date(d.year, d.month, d.day);
-    if (!date.isValid() || d.year < 1900) return false;
-    const QDateTime at(date, QTime(t.hour, t.minute, t.second));
-    const plat::DateTime n = plat::Now();
-    const QDateTime now(QDate(n.year, n.month, n.day), QTime(n.hour, n.minute, n.second));
-    const qint64 minutes = at.secsTo(now) / 60;
-    return minutes >= 0 && minutes <= 480;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Stand-in for the daily flip calibration page until the real page is built: its prompt,
-// Repeat and Abort buttons, and the accelerometer check that other pages ask for.
+// Repeat and Abort buttons.
 #include "shell/qt/Page.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmFlipCalibration : public shell::PageOf<pages::FlipCalibrationPage>, public pages::AccelCheck {
+class frmFlipCalibration : public shell::PageOf<pages::FlipCalibrationPage> {
     Q_OBJECT
 public:
     explicit frmFlipCalibration(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -15,11 +15,6 @@ public:
     void Start() override;
     void StopTest(const std::string& prompt) override;
     void cmdAbort_Click() override;
-
-    // Only the age of the daily calibration is checked here (at most 480 minutes); the
-    // temperature comparison comes with the real page.
-    bool IsAccelDailyCalValid() override;
-    void ComputeAccelFlipCalibration() override {}
 
 private:
     QLabel* lblPrompt_;

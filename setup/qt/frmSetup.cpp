@@ -76,6 +76,13 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
     connect(optAutoPrint_[1], &QRadioButton::clicked, this, [this] { state().AutoPrint = false; });
     connect(cmdReadCalCenter_, &QPushButton::clicked, this, [this] { cmdReadCalCenter_Click(); });
     connect(optCalCenter_, &QRadioButton::clicked, this, [this] { optCalCenter_Click(); });
+
+    // The acquisition channels the page's (hidden) data acquisition lists start with.
+    CalibState& s = state();
+    s.AccelChannel = 1;
+    s.LoadCellChannel = 1;
+    s.TempChannel = 0;
+    s.RemoteButtonChannel = 2;
 }
 
 void frmSetup::cmdReadCalCenter_Click() {

@@ -77,7 +77,7 @@ TEST(FrontDiscovery, ABoardIsFoundAndBound) {
     std::vector<float> volts(15001);
     std::int32_t count = 0;
     daq.GetResultsVolts(volts, count);
-    EXPECT_EQ(count, 11000);
+    EXPECT_EQ(count, 10999) << "11000 samples: the count names the last";
     EXPECT_NEAR(volts[0], 0.5, 0.001);
     EXPECT_EQ(lib->outstanding(), 0u);
 

@@ -87,12 +87,13 @@ TEST_P(KusbTriggerPositions, StopsTenThousandSamplesAfterTheTrigger) {
     EXPECT_EQ(kusb.PostTriggerSamples(), c.postTrigger) << c.what;
     EXPECT_EQ(kusb.FilledBuffers(), std::min(c.buffers, 30));
 
-    std::int32_t count = -1;
+    std::int32_t count = -2;
     auto volts = results(count);
-    ASSERT_EQ(count, c.count) << c.what;
-    EXPECT_EQ(count - kusb.PostTriggerSamples(), c.triggerIndex);
+    const std::int32_t samples = count + 1;  // the count names the last sample
+    ASSERT_EQ(samples, c.count) << c.what;
+    EXPECT_EQ(samples - kusb.PostTriggerSamples(), c.triggerIndex);
     EXPECT_NEAR(volts[static_cast<std::size_t>(c.triggerIndex)], 5.0, 0.001) << c.what;
-    EXPECT_EQ(volts[static_cast<std::size_t>(count)], -99.0f) << "nothing written past the count";
+    EXPECT_EQ(volts[static_cast<std::size_t>(samples)], -99.0f) << "nothing written past the last sample";
     if (c.buffers < 30)
         EXPECT_NE(kusb.txtLog().find("\r\nOnly " + std::to_string(c.buffers) + " buffers out of 30 was filled."),
                   std::string::npos);
@@ -151,7 +152,7 @@ TEST_F(KusbCapture, AbortFreesEveryBufferAndEndsWithoutABlock) {
     // The ring keeps the partial block after an abort.
     std::int32_t count = 0;
     results(count);
-    EXPECT_EQ(count, 3000);
+    EXPECT_EQ(count, 2999);
 }
 
 TEST_F(KusbCapture, StopAcqWhenNothingRanIsHarmless) {
@@ -167,7 +168,7 @@ TEST_F(KusbCapture, ResultsNeverGoPastTheCallersArray) {
     std::int32_t count = 0;
     std::vector<float> small(100);
     kusb.GetResultsVolts(small, count);  // the sanitizer reports any write past the vector
-    EXPECT_EQ(count, 100);
+    EXPECT_EQ(count, 99) << "the last of the 100 elements";
 }
 
 struct CountCase {
@@ -186,7 +187,7 @@ TEST_P(KusbDriverCount, ACountOtherThan500NeverOverrunsTheRing) {
     EXPECT_NE(kusb.txtLog().find("NumSamples=" + std::to_string(GetParam().reported)), std::string::npos);
     std::int32_t count = 0;
     results(count);
-    EXPECT_EQ(count, GetParam().expectedCount);
+    EXPECT_EQ(count + 1, GetParam().expectedCount);
     EXPECT_EQ(lib.outstanding(), 0u);
 }
 
@@ -230,7 +231,7 @@ TEST_P(KusbFailures, EndTheWaitWithTheErrorReportedAndNoBufferLost) {
     EXPECT_EQ(lib.outstanding(), 0u) << GetParam().what;
     std::int32_t count = -1;
     results(count);
-    EXPECT_EQ(count, 0) << "no samples of a failed capture";
+    EXPECT_EQ(count, -1) << "no samples of a failed capture";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,7 +269,7 @@ TEST_F(KusbCapture, AFailingMonitorLabelAfterTheLastBufferKeepsTheBlock) {
     EXPECT_NE(kusb.txtLog().find("\r\nQueue size unknown DTOL Error code =   8:  Queue size unknown"), std::string::npos);
     std::int32_t count = 0;
     results(count);
-    EXPECT_EQ(count, 11000);
+    EXPECT_EQ(count, 10999);
 }
 
 TEST_F(KusbCapture, TheStartErrorIsReportedWordForWord) {
@@ -315,7 +316,7 @@ TEST_F(KusbCapture, ASecondCaptureThatFailsNeverHandsOverTheFirstBlock) {
     EXPECT_TRUE(kusb.CaptureFailed);
     std::int32_t count = -1;
     results(count);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(count, -1);
 
     // A later good capture clears the failure.
     state->StopRequested = false;

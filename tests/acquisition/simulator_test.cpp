@@ -212,7 +212,7 @@ TEST_F(Simulator, ReplaysAStoredDropFileAndPutsBackItsDailyValues) {
     ASSERT_TRUE(fakes.box.asked.empty()) << fakes.box.asked[0].text;
     std::int32_t count = 0;
     auto volts = results(count);
-    ASSERT_EQ(count, 4);
+    ASSERT_EQ(count, 3) << "four samples, the count names the last";
     EXPECT_FLOAT_EQ(volts[0], 2.5f);
     EXPECT_FLOAT_EQ(volts[1], 2.501f);
     EXPECT_FLOAT_EQ(volts[2], -1.25f);
@@ -227,7 +227,7 @@ TEST_F(Simulator, ReplaysAStoredDropFileAndPutsBackItsDailyValues) {
     EXPECT_TRUE(sim.BlockCaptured);
 }
 
-TEST_F(Simulator, NumberedFileComesFirstAndTheCountsElementIsWrittenToo) {
+TEST_F(Simulator, NumberedFileComesFirstAndOnlyItsValuesAreHandedOver) {
     sim.SetFile("Ref1");
     sim.CaptureBlock(0);
     ASSERT_TRUE(fakes.box.asked.empty()) << fakes.box.asked[0].text;
@@ -235,11 +235,10 @@ TEST_F(Simulator, NumberedFileComesFirstAndTheCountsElementIsWrittenToo) {
     EXPECT_EQ(view->fileName, sim.txtFilename());
     std::int32_t count = 0;
     auto volts = results(count);
-    EXPECT_EQ(count, 1000);
+    EXPECT_EQ(count, 999) << "1000 values: the count names the last";
     EXPECT_FLOAT_EQ(volts[0], -2.0f);
     EXPECT_FLOAT_EQ(volts[999], 2.9f);
-    EXPECT_EQ(volts[1000], 0.0f) << "element 1000 is written with what the block held";
-    EXPECT_EQ(volts[1001], -99.0f);
+    EXPECT_EQ(volts[1000], -99.0f) << "no element left over from an earlier block";
     EXPECT_EQ(playToEnd(), 2);
 }
 
@@ -266,12 +265,12 @@ TEST_F(Simulator, AShortArrayGetsNoMoreThanItHoldsAndACountInsideIt) {
     struct {
         std::size_t size;
         std::int32_t count;
-    } cases[] = {{15001, 15000}, {100, 99}, {1, 0}, {0, 0}};
+    } cases[] = {{15001, 15000}, {100, 99}, {1, 0}, {0, -1}};
     sim.SetRandom(1.0f, 0.5f);
     sim.CaptureBlock(0);
     for (auto c : cases) {
         std::vector<float> volts(c.size);  // the sanitizer reports any write past it
-        std::int32_t count = -1;
+        std::int32_t count = -7;
         sim.GetResultsVolts(volts, count);
         EXPECT_EQ(count, c.count) << c.size;
     }
@@ -320,9 +319,9 @@ TEST_F(Simulator, AFailedLoadAfterAGoodCaptureHandsOverNoBlock) {
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(completes, 1) << "only the good capture completed";
     EXPECT_FALSE(sim.Timer1Enabled());
-    std::int32_t count = -1;
+    std::int32_t count = 0;
     auto volts = results(count);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(count, -1) << "no samples";
     EXPECT_EQ(volts[0], -99.0f);
     EXPECT_EQ(lib.outstanding(), 0u);
 }

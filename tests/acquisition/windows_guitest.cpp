@@ -98,7 +98,7 @@ TEST(KusbWindow, ShowsABoardCaptureRunByItsTimer) {
     std::int32_t count = 0;
     daq.GetResultsVolts(*state);
     count = state->SampleCount;
-    EXPECT_EQ(count, 11500);
+    EXPECT_EQ(count, 11499);
     EXPECT_NEAR(state->CapturedVolts(1200), 5.0, 0.001);
     EXPECT_EQ(lib->outstanding(), 0u);
 

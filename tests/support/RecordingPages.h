@@ -351,12 +351,16 @@ struct RecMaster : pages::MasterWindow, RecordingFake {
     void EndProgram() override { hit("EndProgram"); }
 };
 
-// The accelerometer routines answer `valid`.
+// The accelerometer routines answer `valid` and `computes`.
 struct RecAccel : pages::AccelCheck, RecordingFake {
     explicit RecAccel(Recorder& r) : RecordingFake(r, "accel") {}
     bool valid = false;
+    bool computes = true;
     bool IsAccelDailyCalValid() override { return valid; }
-    void ComputeAccelFlipCalibration() override { hit("ComputeAccelFlipCalibration"); }
+    bool ComputeAccelFlipCalibration() override {
+        hit("ComputeAccelFlipCalibration");
+        return computes;
+    }
 };
 
 struct RecHeaderValues : pages::HeaderValues, RecordingFake {

@@ -1,7 +1,9 @@
 // The whole calibration program in review mode: start, start a calibration, the main
 // menu, the setup page and back, quit; and a screenshot of the main window with the start
 // page in front.
+#include "acquisition/EmulatedBoard.h"
 #include "calibdata/CenterConfig.h"
+#include "drops/AccelCapture.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
 #include "programs/skellmar/SkellmarApp.h"
@@ -164,6 +166,35 @@ TEST(ProgramWithBoard, StartsInBoardModeWithTheEmulatedBoard) {
         auto* start = app.master().host()->page(QStringLiteral("frmAbout"))->findChild<QPushButton*>("cmdStartNewCal");
         ASSERT_NE(start, nullptr);
         EXPECT_EQ(start->text(), "Start &New Calibration");
+    }
+    ::unsetenv("SKELLMAR_DAQ_DEVICE");
+}
+
+TEST(ProgramWithBoard, BoardCapturesTriggerThroughTheSoftwareTrigger) {
+    skmtest::TempDir data;
+    plat::ScopedFakeSeams seams;
+    ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
+    {
+        skellmar::SkellmarApp app(data.path());
+        CalibState& s = app.state();
+        EXPECT_NE(dynamic_cast<setup::AccelCalibration*>(app.pages().accel), nullptr);
+        EXPECT_EQ(s.AccelChannel, 1) << "the setup page's channels";
+        EXPECT_EQ(s.RemoteButtonChannel, 2);
+        auto& board = dynamic_cast<acq::EmulatedBoard&>(app.daq().device());
+        double volts = 1.0;
+        board.setWaveform([&](int, std::int64_t) { return volts; });
+        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.AccelSensitivity = 0.3;
+        s.InputSlopeAdj = 1;
+        s.AdjCoefficientC1 = 1;  // volts are g
+        drops::PrepareAccelCapture(s, app.dropRecord());
+        app.dropRecord().InitialBurstCapture = false;
+        app.daq().CaptureBlock(s.AccelChannel);
+        board.step(5000);
+        EXPECT_FALSE(app.daq().BlockCaptured()) << "at rest the armed capture waits";
+        volts = 2.0;
+        for (int i = 0; i < 40 && !app.daq().BlockCaptured(); ++i) board.step(500);
+        EXPECT_TRUE(app.daq().BlockCaptured());
     }
     ::unsetenv("SKELLMAR_DAQ_DEVICE");
 }

@@ -1,4 +1,4 @@
-#include "fwddata/PlotGeometry.h"
+#include "fwddata/RegressionPlotGeometry.h"
 
 #include "platform/Format.h"
 

@@ -1,11 +1,11 @@
 // The regression plot's axes, ticks, captions, label positions and fitted line.
-#include "fwddata/PlotGeometry.h"
+#include "fwddata/RegressionPlotGeometry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(PlotGeometry, SensorAxisFromTheLargestValue) {
+TEST(RegressionPlotGeometry, SensorAxisFromTheLargestValue) {
     const std::pair<double, double> mils[] = {{19.9, 20}, {20, 25}, {34.99, 35}, {35, 40}, {40, 40},
                                               {41, 50},   {50, 60}, {60, 60},    {0, 20},  {-3, 20}};
     for (const auto& [m, axis] : mils) EXPECT_EQ(SensorAxisMax(m, true), axis) << m;
@@ -14,7 +14,7 @@ TEST(PlotGeometry, SensorAxisFromTheLargestValue) {
     for (const auto& [m, axis] : microns) EXPECT_EQ(SensorAxisMax(m, false), axis) << m;
 }
 
-TEST(PlotGeometry, TickCaptions) {
+TEST(RegressionPlotGeometry, TickCaptions) {
     struct Case {
         double max;
         int intervals;
@@ -40,7 +40,7 @@ TEST(PlotGeometry, TickCaptions) {
     EXPECT_DOUBLE_EQ(ticks.back(), 0.7);
 }
 
-TEST(PlotGeometry, FittedLineEndsOnTheTopOrRightEdge) {
+TEST(RegressionPlotGeometry, FittedLineEndsOnTheTopOrRightEdge) {
     const struct {
         double a, x, y;
     } cases[] = {{1, 20, 20}, {1.25, 16, 20}, {0.8, 20, 16}};
@@ -52,7 +52,7 @@ TEST(PlotGeometry, FittedLineEndsOnTheTopOrRightEdge) {
     EXPECT_DOUBLE_EQ(PointRadius(0, 20), 0.2);
 }
 
-TEST(PlotGeometry, TickLabelPositions) {
+TEST(RegressionPlotGeometry, TickLabelPositions) {
     // Plot at left 1000, width 5000 for 0..20: tick 10 at 3500, a label 400 wide at 3300.
     EXPECT_EQ(TickLabelLeft(10, 1000, 5000, 0, 20, 400), 3300);
     EXPECT_EQ(TickLabelLeft(0, 1000, 5000, 0, -20, 401), 800);  // 799.5 to even
@@ -61,7 +61,7 @@ TEST(PlotGeometry, TickLabelPositions) {
     EXPECT_EQ(TickLabelTop(20, 500, 4000, 20, 20, 200), 400);
 }
 
-TEST(PlotGeometry, ArrowsWrapAndNameTheSensorAsThePageNumbersIt) {
+TEST(RegressionPlotGeometry, ArrowsWrapAndNameTheSensorAsThePageNumbersIt) {
     EXPECT_EQ(PreviousSensor(1, 7), 7);
     EXPECT_EQ(NextSensor(7, 7), 1);
     EXPECT_EQ(NextSensor(3, 7), 4);

@@ -1,0 +1,152 @@
+// Speed of the drop analysis. A capture is 15001 samples at 15000 samples per second, so
+// the analysis of one capture must take under 1 ms to run 1000 times faster than real
+// time. The counters report samples per second and the real-time factor (seconds of
+// signal analysed per second).
+#include "calibdata/CalibState.h"
+#include "drops/AccelCapture.h"
+#include "drops/DropRecord.h"
+#include "drops/LoadCellAnalysis.h"
+#include "drops/PulseAnalysis.h"
+#include "drops/TriggerSweep.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+constexpr int kLast = 15000;
+
+// The acceleration (g less 1) of a smooth pulse of `depth` microns over `length` samples.
+double pulse(int i, int start, int length, double depth) {
+    if (i <= start || i >= start + length) return 0.0;
+    const double w = std::numbers::pi / (length / 15000.0);
+    const double x = w * ((i - start) / 15000.0);
+    const double s = std::sin(x), c = std::cos(x);
+    return -4 * depth * w * w * s * s * (3 * c * c - s * s) / 9.80665e6;
+}
+
+std::unique_ptr<CalibState> accelState() {
+    auto s = std::make_unique<CalibState>();
+    s->InputSlopeAdj = 1;
+    s->AdjCoefficientC1 = 1;
+    s->AccelSensitivity = 0.3;
+    s->SampleCount = kLast;
+    for (int i = 0; i <= kLast; ++i)
+        s->CapturedVolts(i) = static_cast<float>(1.0 + pulse(i, 5000, 450, 500) + 0.001 * std::sin(i * 0.37));
+    return s;
+}
+
+void rates(benchmark::State& st) {
+    const double samples = static_cast<double>(st.iterations()) * (kLast + 1);
+    st.counters["samples_per_s"] = benchmark::Counter(samples, benchmark::Counter::kIsRate);
+    st.counters["realtime_factor"] = benchmark::Counter(samples / 15000.0, benchmark::Counter::kIsRate);
+}
+
+// Conversion with the moving deviations, the pulse analysis and the zero-period noise check.
+void BM_AccelCaptureAnalysis(benchmark::State& st) {
+    auto s = accelState();
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::PrepareAccelCapture(*s, *r);
+    for (auto _ : st) {
+        drops::ConvertAccelRecord(*s, *r);
+        r->PulseNotFound = false;
+        benchmark::DoNotOptimize(drops::RegressionIntegration(*r, s->SampleCount));
+        drops::ZeroPeriodNoiseCheck(*s, *r);
+    }
+    if (r->PeakMetric < 400) st.SkipWithError("the pulse was not measured");
+    rates(st);
+}
+BENCHMARK(BM_AccelCaptureAnalysis)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadCellAnalysis(benchmark::State& st) {
+    auto s = std::make_unique<CalibState>();
+    s->ReferenceLoadCellCalibrationCoefficients(0) = 1000;
+    s->ReferenceLoadCellCalibrationCoefficients(1) = 2;
+    s->ReferenceLoadCellUnits = "pound-force";
+    s->ShuntCalibrationMultiplier = 1.0;
+    s->SampleCount = kLast;
+    for (int i = 0; i <= kLast; ++i) {
+        const double lbf = 60 + 0.5 * std::sin(i * 0.37) +
+                           (i >= 5000 && i <= 5450 ? 9000 * std::sin(std::numbers::pi * (i - 5000) / 450) : 0.0);
+        s->CapturedVolts(i) = static_cast<float>(lbf / 1000);
+    }
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::PrepareLoadCellCapture(*s, *r);
+    for (auto _ : st) benchmark::DoNotOptimize(drops::LoadCellAnalysis(*s, *r));
+    if (r->PeakEnglish < 8000) st.SkipWithError("the pulse was not measured");
+    rates(st);
+}
+BENCHMARK(BM_LoadCellAnalysis)->Unit(benchmark::kMicrosecond);
+
+// The sweep of the trigger page: 99 levels and the final analysis on one capture.
+void BM_TriggerSweep(benchmark::State& st) {
+    auto s = accelState();
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::PrepareAccelCapture(*s, *r);
+    drops::ConvertAccelRecord(*s, *r);
+    for (auto _ : st) {
+        st.PauseTiming();
+        r->TriggerLevel = 0.3;
+        r->PulseNotFound = false;
+        drops::RegressionIntegration(*r, s->SampleCount);
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(drops::Determine_Trigger(*r, s->SampleCount));
+    }
+}
+BENCHMARK(BM_TriggerSweep)->Unit(benchmark::kMillisecond);
+
+// The worst case of the bounded attempts: a train of small pulses (30 microns in 7.6 ms,
+// every 25 ms from 135 ms on) before the drop at 13000, with the band at 80 % of a small
+// pulse's largest acceleration. Each attempt measures a small pulse below 50 microns and
+// the next one searches on from there, so an analysis makes about thirty attempts before
+// it reaches the drop; the levels of the sweep below the band do the same.
+std::unique_ptr<CalibState> pulseTrainState(double& band) {
+    auto s = accelState();
+    constexpr int length = 114;
+    constexpr double depth = 30;
+    for (int i = 0; i <= kLast; ++i) {
+        double g = 1.0 + pulse(i, 13000, 450, 600);
+        for (int c = 2025; c < 12500; c += 375) g += pulse(i, c - length / 2, length, depth);
+        s->CapturedVolts(i) = static_cast<float>(g);
+    }
+    const double w = std::numbers::pi / (length / 15000.0);
+    band = 0.8 * 4 * depth * w * w / 9.80665e6;
+    return s;
+}
+
+void BM_TriggerSweepWorstCase(benchmark::State& st) {
+    double band = 0;
+    auto s = pulseTrainState(band);
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::ConvertAccelRecord(*s, *r);
+    for (auto _ : st) {
+        st.PauseTiming();
+        r->TriggerLevel = band;
+        r->PulseNotFound = false;
+        drops::RegressionIntegration(*r, s->SampleCount);
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(drops::Determine_Trigger(*r, s->SampleCount));
+    }
+}
+BENCHMARK(BM_TriggerSweepWorstCase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AnalysisWorstCase(benchmark::State& st) {
+    double band = 0;
+    auto s = pulseTrainState(band);
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::ConvertAccelRecord(*s, *r);
+    r->TriggerLevel = band;
+    for (auto _ : st) {
+        r->PulseNotFound = false;
+        benchmark::DoNotOptimize(drops::RegressionIntegration(*r, s->SampleCount));
+    }
+    st.counters["fulcrum"] = static_cast<double>(r->FulcrumIndex);
+}
+BENCHMARK(BM_AnalysisWorstCase)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

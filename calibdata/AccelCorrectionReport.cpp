@@ -1,0 +1,11 @@
+#include "calibdata/AccelCorrectionReport.h"
+
+#include "platform/Seams.h"
+
+void ReportAccelCorrectionFailure() { plat::MsgBox(kAccelCorrectionFailedText, plat::vbOKOnly + plat::vbCritical); }
+
+bool ComputeAccelCorrectionOrReport(pages::AccelCheck& accel) {
+    if (accel.ComputeAccelFlipCalibration()) return true;
+    ReportAccelCorrectionFailure();
+    return false;
+}

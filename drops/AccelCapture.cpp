@@ -1,0 +1,144 @@
+#include "drops/AccelCapture.h"
+
+#include "calibdata/ErrorMessages.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace drops {
+
+namespace {
+constexpr const char* kNewLine = "\r\n";
+constexpr std::int32_t kBurstFirst = 10;
+constexpr std::int32_t kBurstLast = 3009;
+constexpr std::int32_t kShortWindow = 25;
+constexpr std::int32_t kLongWindow = 100;
+constexpr double kAccelLimit = 4.9;
+constexpr std::int32_t kZeroPeriod = 375;  // 25 ms
+
+bool validCount(std::int32_t n) { return n >= 0 && n <= kLastSampleIndex; }
+}  // namespace
+
+void PrepareAccelCapture(CalibState& state, DropRecord& record) {
+    state.NoiseLimit = 4.0;
+    record.TriggerLevel = state.AccelSensitivity;
+    state.StopRequested = false;
+    record.InitialBurstCapture = true;
+    record.PulseNotFound = false;
+    record.TriggerUpper = 1 + record.TriggerLevel;
+    record.TriggerLower = 1 - record.TriggerLevel;
+    record.TriggerCount = 0;
+}
+
+bool InitialBurstStatistics(CalibState& state, bool roundToSixDecimals) {
+    if (state.SampleCount < kBurstLast || state.SampleCount > kLastSampleIndex) return false;
+    double sum = 0, sumOfSquares = 0;
+    for (std::int32_t i = kBurstFirst; i <= kBurstLast; ++i) {
+        const double v = state.CapturedVolts(i);
+        sum += v;
+        sumOfSquares += v * v;
+    }
+    constexpr std::int32_t n = kBurstLast - kBurstFirst + 1;
+    double mean = sum / n;
+    double deviation = StdDevFromSums(sum, sumOfSquares, n);
+    if (roundToSixDecimals) {
+        mean = plat::Round(mean, 6);
+        deviation = plat::Round(deviation, 6);
+    }
+    state.InitialBurst(0) = mean;
+    state.InitialBurst(1) = deviation;
+    return true;
+}
+
+void InitialBurstAcceleration(CalibState& state) {
+    const double mean = state.InitialBurst(0);
+    const double g = mean == 0 ? 1.0 : AccelCorrection::From(state).ToG(static_cast<float>(mean));
+    state.InitialBurst(2) = g;
+
+    std::string problem;
+    auto reading = [&](const char* side, double bound) {
+        problem = std::string("Average Initial Burst ") + side + " than " + plat::Format(bound, "0.00") + " g! " +
+                  kNewLine + "Average Initial Burst Reading: " + plat::Format(g, "0.000") + "g" + kNewLine;
+    };
+    if (g - 1 > 0.02)
+        reading("more", 1.02);
+    else if (1 - g > 0.02)
+        reading("less", 0.98);
+    const double deviation = state.InitialBurst(1);
+    if (deviation > 0.005)
+        problem += "Initial Burst Standard Deviations more than " + plat::Format(0.005, "0.000") + " V! " + kNewLine +
+                   "Average Initial Burst Std. Deviation: " + plat::Format(deviation, "0.0000") + "V" + kNewLine;
+    state.ErrArgs(1) = problem;
+}
+
+bool ConvertAccelRecord(CalibState& state, DropRecord& record) {
+    const std::int32_t n = state.SampleCount;
+    if (!validCount(n)) return false;
+    const AccelCorrection c = AccelCorrection::From(state);
+    const float* volts = &state.CapturedVolts(0);
+    double* g = &record.AccelerationG(0);
+    double* shortDev = &record.StdDevShort(0);
+    double* longDev = &record.StdDevLong(0);
+    double minimum = 0, maximum = 0;
+    double shortSum = 0, shortSquares = 0, longSum = 0, longSquares = 0;
+    try {
+        for (std::int32_t i = 0; i <= n; ++i) {
+            const double v = c.ToG(volts[i]);
+            g[i] = v;
+            shortSum += v;
+            shortSquares += v * v;
+            longSum += v;
+            longSquares += v * v;
+            if (i >= kShortWindow - 1) {
+                shortDev[i] = StdDevFromSums(shortSum, shortSquares, kShortWindow);
+                const double leaving = g[i - (kShortWindow - 1)];
+                shortSum -= leaving;
+                shortSquares -= leaving * leaving;
+            }
+            if (i >= kLongWindow - 1) {
+                longDev[i] = StdDevFromSums(longSum, longSquares, kLongWindow);
+                const double leaving = g[i - (kLongWindow - 1)];
+                longSum -= leaving;
+                longSquares -= leaving * leaving;
+            }
+            if (v < minimum) minimum = v;
+            if (v > maximum) maximum = v;
+        }
+    } catch (const plat::OverflowError&) {
+        return false;
+    }
+    state.MinAcceleration = minimum;
+    state.MaxAcceleration = maximum;
+    return true;
+}
+
+bool AccelRangeCheck(CalibState& state) {
+    if (state.MinAcceleration < -kAccelLimit || state.MaxAcceleration > kAccelLimit) {
+        GetErrorMessage(state, 302);
+        return true;
+    }
+    return false;
+}
+
+void ZeroPeriodNoiseCheck(const CalibState& state, DropRecord& record) {
+    record.FulcrumViewMargin = 25;
+    const std::int32_t fulcrum = std::clamp(record.FulcrumIndex, -1, kLastSampleIndex + 1);
+    std::int32_t start = std::max(fulcrum - kZeroPeriod, 0);
+    std::int32_t end = std::max(fulcrum, start);
+    record.NoiseWindowStart = static_cast<std::int16_t>(start);
+    record.NoiseWindowEnd = static_cast<std::int16_t>(end);
+    record.ExcessNoise = false;
+    if (!validCount(state.SampleCount) || end > state.SampleCount) return;
+    double lowest = record.Deflection(start), highest = lowest;
+    for (std::int32_t i = start; i <= end; ++i) {
+        const double d = record.Deflection(i);
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+    }
+    record.ExcessNoise = std::abs(highest - lowest) > state.NoiseLimit;
+}
+
+}  // namespace drops

@@ -1,0 +1,31 @@
+#pragma once
+// The analysis of a reference load cell drop: every sample of CapturedVolts (times the
+// daily shunt multiplier) to a total load with the reference load cell's polynomial
+// (divided by 0.0044482 unless its units are exactly "pound-force"), the peak, the zero
+// period 50 to 25 ms before the peak with its noise, the zeroed load, the start of the
+// pulse, the rise time, the peaks in pound-force and kilonewtons and the load at the start
+// of the pulse (lblZeroCalc). For a load cell drop the record's RelativeAccelerationG
+// holds the corrected volts, Velocity the total load and Deflection the zeroed load.
+//
+// Message 303 is prepared (GetErrorMessage) when the peak total load exceeds 23500
+// pound-force; the page shows message 103 when ExcessNoise is set.
+//
+// A failed analysis (SampleCount outside 0 to 15000, a peak outside the record, a zeroed
+// load of 0 or not finite at the peak) leaves PeakEnglish = PeakMetric = -1; the drop page
+// then shows message 270 as for an accelerometer drop.
+#include "calibdata/CalibState.h"
+#include "drops/DropRecord.h"
+#include "drops/PulseAnalysis.h"
+
+namespace drops {
+
+// Before a load cell capture: TriggerLevel from ReferenceLoadCellSensitivity, NoiseLimit
+// 80 pound-force, no stop requested.
+void PrepareLoadCellCapture(CalibState& state, DropRecord& record);
+
+// The total load of one sample of v volts (already multiplied by the shunt multiplier).
+double LoadOfVolts(const CalibState& state, double volts);
+
+AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& record);
+
+}  // namespace drops

@@ -1,0 +1,39 @@
+#pragma once
+// The pulse analysis of an accelerometer drop (RegressionIntegration): finds the load
+// pulse in AccelerationG with the trigger band TriggerLevel, fixes the zero level of
+// acceleration before it, integrates twice to velocity and deflection (trapezoids,
+// outwards from the start of the pulse), removes the drift of the double integration with
+// a fit after the pulse and one before it, and measures the peak deflection, the start of
+// the rising edge and the rise time. It reads AccelerationG, StdDevShort, TriggerLevel and
+// PulseNotFound of the record and the record's last sample index; it writes the other
+// arrays and results of the record and shows nothing.
+//
+// An analysis makes attempts until one measures a peak of 50 microns or more, or finds no
+// pulse. Each further attempt searches on from the centre of the window in which the
+// previous one detected the pulse, so the attempts end at the latest at the end of the
+// record.
+//
+// A failure (no pulse, an index that falls outside the record, a zero divisor or a value
+// that is not finite) ends the analysis at once with PeakMetric = PeakEnglish = -1; what
+// was written so far stays. The caller shows message 270 when it must.
+#include "drops/DropRecord.h"
+
+#include <cstdint>
+
+namespace drops {
+
+enum class AnalysisResult { Done, Failed };
+
+// The sample interval of the integrations: 1/15000 s in single precision, used as a double.
+inline constexpr double kSampleInterval = static_cast<double>(1.0f / 15000.0f);
+
+AnalysisResult RegressionIntegration(DropRecord& record, std::int32_t sampleCount);
+
+// The measuring steps of one attempt on the Deflection the integrations left: the first
+// sample above 0.5 micron from FulcrumIndex up to PeakSearchEnd becomes PeakSearchStart,
+// the peak of PeakSearchStart to PeakSearchEnd, the walk back from the peak to the foot
+// of the rise and forward to the steady rise (PulseStartIndex), RiseTime and the zero
+// check. A failure as for the whole analysis.
+AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount);
+
+}  // namespace drops
