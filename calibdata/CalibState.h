@@ -178,12 +178,7 @@ struct CalibState {
     bool FieldRelativeMode = false;      // a field relative calibration is under way
     bool ReplaceSensorMode = false;      // the field relative calibration replaces one sensor
     // ---- Reference trial and FWD data step (not saved) ------------------------------
-    // Reference peak of each drop of the current trial: load (pound-force or kN) or
-    // deflection (mils or microns); index (load level - 1) * drops per level + (drop - 1).
-    CheckedArray<double, 0, 40, "RefPeaks"> RefPeaks;
-    // Excess noise was seen on that drop of the reference capture (same index).
-    CheckedArray<bool, 0, 40, "DropExcessNoise"> DropExcessNoise;
-    std::int16_t TotalDrops = 0;  // drops of the current trial: load levels * drops per level
+    // RefPeaks, DropExcessNoise and TotalDrops of the trial stand with the drop capture below.
     // The sensor's regression plot was drawn in the current FWD data step (by sensor index).
     CheckedArray<bool, 0, 25, "PlotViewed"> PlotViewed;
     bool PlotsNotViewed = false;  // some plot of the current FWD data step was not drawn yet
@@ -258,8 +253,6 @@ struct CalibState {
     double ReferenceLoadCellUnbalancedZero = 0; // volts
     std::string ReferenceLoadCellUnits;         // "pound-force" or a metric unit
     double ReferenceLoadCellSensitivity = 0;    // trigger level of load cell trials
-    double MeasuredPlusCalVoltage = 0;          // +CAL reading measured before the trials, volts
-    double MeasuredUnbalancedZero = 0;          // unbalanced zero measured before the trials, volts
     // Calibration polynomial; elements 0 to 4 are written and read.
     CheckedArray<double, 0, 5, "ReferenceLoadCellCalibrationCoefficients"> ReferenceLoadCellCalibrationCoefficients;
     double ShuntCalibrationMultiplier = 0;
