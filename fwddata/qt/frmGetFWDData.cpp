@@ -8,6 +8,8 @@
 #include "drops/qt/ctrlHtDropArray.h"
 #include "fwddata/FWDReadings.h"
 #include "fwddata/TrialFit.h"
+#include "fwddata/TrialReport.h"
+#include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
 #include <span>
 
@@ -481,5 +484,32 @@ void frmGetFWDData::cmdReject_Click() {
     } else {
         if (p.mainMenu) p.mainMenu->BringToFront();
         context().clone.SetProcedureName("");
+    }
+}
+
+void frmGetFWDData::PrintReport() {
+    const CalibState& s = state();
+    const plat::DateTime now = plat::seams().clock->now();
+    std::filesystem::path folder;
+    try {
+        folder = InterimFolderPath(s);
+    } catch (const std::exception& e) {
+        plat::MsgBox("Unable to write the trial report:\r\n" + std::string(e.what()), plat::vbExclamation);
+        return;
+    }
+    if (s.CurrentProcedure != ProcedureCode::LoadCell) {
+        const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
+        const int t = std::clamp<int>(s.RefTrials, 1, CalibLimits::MaxTrials) - 1;
+        for (int k = 0; k < sensors; ++k) FWDData_->ShowResults(valuesOf(s.SensorData(k).RefTrial(t).DropData), true);
+    }
+    // A report that cannot be written is told and the others still written: the trial's
+    // data are safe in the interim calibration either way.
+    for (const ReportWrite& w : WriteTrialReports(s, folder, plat::fromQString(txtFilename_->text()), now)) {
+        if (!w.error.empty()) {
+            plat::MsgBox("Unable to write the trial report:\r\n" + w.path.string() + "\r\n" + w.error,
+                         plat::vbExclamation);
+        } else if (s.AutoPrint) {
+            PrintTextFile(w.path.string());
+        }
     }
 }

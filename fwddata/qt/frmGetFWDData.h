@@ -26,8 +26,10 @@ public:
     // The reject dialogue (also run by the header's Main Menu during the step).
     void cmdReject_Click() override;
     void AcceptTrial() override;
-    // The trial report; it comes with the report files and writes nothing yet.
-    void PrintReport() override {}
+    // Writes the trial's report files into the interim folder (one per sensor, or the load
+    // cell's) and prints them when AutoPrint is set. For a sensor trial the FWD table shows
+    // each sensor's readings in turn and ends on the last sensor.
+    void PrintReport() override;
     void ClearFileName() override;
     void SetAcceptVisible(bool visible) override;
     void MakeBrowseDefault() override;

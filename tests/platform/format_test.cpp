@@ -61,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, ::testing::Values(
     NumCase{123456.7, "0.00000E+00", "1.23457E+05"}, NumCase{1.5e-7, "0.0000000E+00", "1.5000000E-07"},
     NumCase{1234, "0.00E-00", "1.23E03"}, NumCase{0.01234, "0.00E-00", "1.23E-02"}, NumCase{1234, "0.00e+00", "1.23e+03"},
     NumCase{12345, "00.0E+00", "12.3E+03"},
+    // The report pictures: a two-digit mantissa, leading "#" places only when significant.
+    NumCase{1234.5, "##.00000e+00", "12.34500e+02"}, NumCase{0.5, "##.00000e+00", "50.00000e-02"},
+    NumCase{0, "##.00000e+00", ".00000e+00"}, NumCase{72.5, "##0.0", "72.5"}, NumCase{-0.0012, "#0.000000", "-0.001200"},
+    NumCase{9.999, "00.00", "10.00"}, NumCase{999.96, "000.0", "1000.0"}, NumCase{1234.5, "0,000.0", "1,234.5"},
+    NumCase{12345.6, "#,000.0", "12,345.6"}, NumCase{950, "#,000.0", "950.0"}, NumCase{5, "000.0", "005.0"},
     // Percent and sections.
     NumCase{0.0123, "Percent", "1.23%"}, NumCase{0.5, "0%", "50%"}, NumCase{1234.5, "Standard", "1,234.50"},
     NumCase{2.345, "Fixed", "2.35"}, NumCase{-5, "0.0;(0.0)", "(5.0)"}, NumCase{5, "0.0;(0.0)", "5.0"},

@@ -1,0 +1,127 @@
+#include "fwddata/RefStats.h"
+
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int sensorCount(const CalibState& s) {
+    return std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
+}
+int trialCount(const CalibState& s) { return std::clamp<int>(s.RefTrials, 0, CalibLimits::MaxTrials); }
+
+// Sample standard deviation from sums; 0 for fewer than two values (a single trial or a
+// single sensor has no scatter) and for a variance that rounding left at or below zero.
+double sampleStdDev(double sum, double sumSq, int n) {
+    if (n < 2) return 0;
+    const double variance = (sumSq - sum * sum / n) / (n - 1);
+    return variance > 0 ? std::sqrt(variance) : 0;
+}
+
+double relativeChange(double avg, double meanInitial) {
+    return meanInitial == 0 ? 0 : (avg - meanInitial) / meanInitial;
+}
+
+double gain(const CalibState& s, int sensor, int trial) { return s.SensorData(sensor).RefTrial(trial).Gain; }
+
+}  // namespace
+
+void CalcRefStats(const CalibState& state, RefSensorStats& stats) {
+    const int trials = trialCount(state);
+    for (int k = 0; k < sensorCount(state); ++k) {
+        double sum = 0, sumSq = 0;
+        for (int t = 0; t < trials; ++t) {
+            sum += gain(state, k, t);
+            sumSq += gain(state, k, t) * gain(state, k, t);
+        }
+        if (trials > 0 && trials % 2 == 0) {
+            stats.SensorGainStdDev[k] = sampleStdDev(sum, sumSq, trials);
+            stats.SensorMeanGain[k] = sum / trials;
+            double diff = 0;
+            for (int p = 0; p < trials / 2; ++p) diff += gain(state, k, 2 * p + 1) - gain(state, k, 2 * p);
+            stats.SensorPairDiff[k] = diff / (trials / 2);
+        } else {
+            stats.SensorGainStdDev[k] = 0;
+            stats.SensorPairDiff[k] = 0;
+        }
+    }
+}
+
+std::string RefTrialNotes(const CalibState& state, int trial) {
+    if (trial < 0 || trial >= CalibLimits::MaxTrials) return {};
+    std::string lines;
+    int count = 0;
+    for (int k = 0; k < sensorCount(state); ++k) {
+        const SensorRec& sensor = state.SensorData(k);
+        if (sensor.RefTrial(trial).StdErr > RefStdErrLimit) {
+            ++count;
+            lines += "            Sensor " + sensor.Serial + ": SE = " +
+                     plat::Format(sensor.RefTrial(trial).StdErr, "0.0000") + "\r\n";
+        }
+    }
+    if (count == 0) return {};
+    return "     Reference Trial " + std::to_string(trial + 1) + "\r\n" +
+           (count == 1 ? "          Sensor with a Standard Error of Slope > 0.002.\r\n"
+                       : "          Sensors with a Standard Error of Slope > 0.002.\r\n") +
+           lines;
+}
+
+void RefCalcStats(CalibState& state, int trial) {
+    if (trial < 0 || trial >= CalibLimits::MaxTrials) return;
+    const int n = sensorCount(state);
+    double sumG = 0, sumGSq = 0, sumI = 0;
+    for (int k = 0; k < n; ++k) {
+        sumG += gain(state, k, trial);
+        sumGSq += gain(state, k, trial) * gain(state, k, trial);
+        sumI += state.SensorData(k).InitialGain;
+    }
+    state.RefCalMessages(1) += RefTrialNotes(state, trial);
+
+    const double meanInitial = n > 0 ? sumI / n : 0;
+    TrialStatsRec& ts = state.RefTrialStats(trial);
+    ts.Avg = n > 0 ? sumG / n : 0;
+    ts.StdDev = sampleStdDev(sumG, sumGSq, n);
+    ts.Change = relativeChange(ts.Avg, meanInitial);
+
+    const int trials = trialCount(state);
+    if (trials == 0 || trials % 2 != 0) return;
+    double sumInterim = 0, sumInterimSq = 0;
+    for (int k = 0; k < n; ++k) {
+        double sum = 0;
+        for (int t = 0; t < trials; ++t) sum += gain(state, k, t);
+        SensorRec& sensor = state.SensorData(k);
+        sensor.InterimGain = sum / trials;
+        sumInterim += sensor.InterimGain;
+        sumInterimSq += sensor.InterimGain * sensor.InterimGain;
+    }
+    state.RefCal.Avg = n > 0 ? sumInterim / n : 0;
+    state.RefCal.StdDev = sampleStdDev(sumInterim, sumInterimSq, n);
+    state.RefCal.Change = relativeChange(state.RefCal.Avg, meanInitial);
+}
+
+bool PairDiffFails(double pairDiff) { return std::fabs(pairDiff) > RefPairLimit; }
+
+bool RefCalGood(CalibState& state, RefSensorStats& stats, std::string& message, bool& scrollResultsGrid) {
+    scrollResultsGrid = false;
+    state.RefCalCriteriaMet = true;
+    if (state.RefTrials < 2) {
+        message = RefCalText::TooFew;
+        state.RefCalCriteriaMet = false;
+        return false;
+    }
+    if (state.RefTrials % 2 != 0) {
+        message = RefCalText::Missing;
+        state.RefCalCriteriaMet = false;
+        return false;
+    }
+    CalcRefStats(state, stats);
+    message = state.SensorRefCalComplete ? RefCalText::Accepted : "";
+    scrollResultsGrid = state.RefTrials == 4;
+    for (int k = 0; k < sensorCount(state); ++k)
+        if (PairDiffFails(stats.SensorPairDiff[k])) state.RefCalCriteriaMet = false;
+    if (!state.RefCalCriteriaMet) message += RefCalText::PairFailed;
+    else message += RefCalText::Met;
+    return state.RefCalCriteriaMet;
+}
