@@ -51,11 +51,6 @@ void FakePrinter::print(const PrintJob& job) {
     jobs.push_back(job);
 }
 
-void FakePrinter::printImage(const PageImageJob& job) {
-    if (!failWith.empty()) throw std::runtime_error(failWith);
-    images.push_back(job);
-}
-
 double FakeClock::timerSeconds() {
     const double t = timer;
     timer += timerStep;

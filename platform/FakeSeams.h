@@ -69,10 +69,8 @@ public:
 class FakePrinter : public PrinterService {
 public:
     std::vector<PrintJob> jobs;
-    std::vector<PageImageJob> images;
     std::string failWith;  // non-empty: printing throws std::runtime_error(failWith) and records nothing
     void print(const PrintJob& job) override;
-    void printImage(const PageImageJob& job) override;
 };
 
 class FakeClock : public ClockService {

@@ -56,7 +56,6 @@ public:
 class DefaultPrinter : public PrinterService {
 public:
     void print(const PrintJob&) override { throw std::runtime_error("No printer is installed"); }
-    void printImage(const PageImageJob&) override { throw std::runtime_error("No printer is installed"); }
 };
 
 class SystemClock : public ClockService {

@@ -122,21 +122,11 @@ struct PrintJob {
     std::optional<PrintImage> image;              // set: the job prints this picture only
 };
 
-// An image of a page (what the windowing toolkit's print-form operation printed), put on
-// one sheet and scaled to fit it.
-struct PageImageJob {
-    std::string title;
-    bool portrait = true;
-    int width = 0, height = 0;          // pixels
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row from the top
-};
-
 class PrinterService {
 public:
     virtual ~PrinterService() = default;
     // Throws std::runtime_error with a description when no printer is available or printing fails.
     virtual void print(const PrintJob& job) = 0;
-    virtual void printImage(const PageImageJob& job) = 0;
 };
 
 class ClockService {

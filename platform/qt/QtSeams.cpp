@@ -306,22 +306,6 @@ void QtPrinterService::print(const PrintJob& job) {
     run(job.title, job.portrait, [&job](QPrinter& printer, const QString& where) { paintJob(printer, job, where); });
 }
 
-void QtPrinterService::printImage(const PageImageJob& job) {
-    if (job.width <= 0 || job.height <= 0 ||
-        job.pixels.size() != static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height))
-        throw std::runtime_error("The page image to print is empty.");
-    const QImage image(reinterpret_cast<const uchar*>(job.pixels.data()), job.width, job.height, job.width * 4,
-                       QImage::Format_ARGB32);
-    run(job.title, job.portrait, [&image](QPrinter& printer, const QString& where) {
-        QPainter painter;
-        if (!painter.begin(&printer)) throw std::runtime_error("Unable to print on " + fromQString(where) + ".");
-        const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-        const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(QPoint(0, 0), size), image);
-        if (!painter.end()) throw std::runtime_error("Printing on " + fromQString(where) + " failed.");
-    });
-}
-
 void QtPrinterService::run(const std::string& title, bool portrait,
                            const std::function<void(QPrinter&, const QString&)>& paint) {
     QPrinter printer(QPrinter::HighResolution);

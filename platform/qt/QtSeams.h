@@ -95,7 +95,6 @@ public:
     static QtPrinterService systemPrinter() { return QtPrinterService(std::string()); }
     static QtPrinterService pdfFile(std::string path) { return QtPrinterService(std::move(path)); }
     void print(const PrintJob& job) override;
-    void printImage(const PageImageJob& job) override;
     const std::string& pdfPath() const { return pdfPath_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
+#include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
 #include "relative/CenterAnalysis.h"
 #include "relative/CenterReport.h"
@@ -295,19 +296,12 @@ void frmCenterRelPlot::cmdReject_Click() {
 }
 
 void frmCenterRelPlot::Command1_Click() {
-    const QImage image = grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    plat::PageImageJob job;
+    plat::PrintJob job;
     job.title = "Relative Calibration Plot";
     job.portrait = false;
-    job.width = image.width();
-    job.height = image.height();
-    job.pixels.resize(static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height));
-    for (int y = 0; y < job.height; ++y) {
-        const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        std::copy(line, line + job.width, job.pixels.begin() + static_cast<std::ptrdiff_t>(y) * job.width);
-    }
+    job.image = plat::GrabImage(*this);
     try {
-        plat::seams().printer->printImage(job);
+        plat::seams().printer->print(job);
     } catch (const std::exception&) {
         // A page image that does not print is no loss: the trial and its report are kept.
     }

@@ -498,13 +498,11 @@ TEST(PdfPrinter, PrintsAPageImageOnOneLandscapeSheet) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("plot.pdf").toStdString();
     auto printer = plat::QtPrinterService::pdfFile(path);
-    plat::PageImageJob job;
+    plat::PrintJob job;
     job.title = "Relative Calibration Plot";
     job.portrait = false;
-    job.width = 40;
-    job.height = 30;
-    job.pixels.assign(40 * 30, 0xFF2040C0u);
-    printer.printImage(job);
+    job.image = plat::PrintImage{40, 30, std::vector<std::uint32_t>(40 * 30, 0xFF2040C0u)};
+    printer.print(job);
     QFile f(QString::fromStdString(path));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
@@ -513,6 +511,6 @@ TEST(PdfPrinter, PrintsAPageImageOnOneLandscapeSheet) {
     const auto [w, h] = pdfPageSize(pdf);
     EXPECT_GT(w, h);
     // An image whose pixels do not match its size is refused.
-    job.pixels.pop_back();
-    EXPECT_THROW(printer.printImage(job), std::runtime_error);
+    job.image->pixels.pop_back();
+    EXPECT_THROW(printer.print(job), std::runtime_error);
 }

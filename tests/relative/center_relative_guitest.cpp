@@ -375,12 +375,13 @@ TEST_F(CenterRelativeTest, ThePlotsVerdictPrintScreenAndAScreenshot) {
 
     // Print Screen: a landscape image of the page; a printer that fails changes nothing.
     click(plot, "Command1");
-    ASSERT_EQ(seams.printer.images.size(), 1u);
-    EXPECT_FALSE(seams.printer.images[0].portrait);
-    EXPECT_EQ(seams.printer.images[0].width, plot->width());
+    ASSERT_EQ(seams.printer.jobs.size(), 1u);
+    EXPECT_FALSE(seams.printer.jobs[0].portrait);
+    ASSERT_TRUE(seams.printer.jobs[0].image.has_value());
+    EXPECT_EQ(seams.printer.jobs[0].image->width, plot->width());
     seams.printer.failWith = "No printer is installed.";
     click(plot, "Command1");
-    EXPECT_EQ(seams.printer.images.size(), 1u);
+    EXPECT_EQ(seams.printer.jobs.size(), 1u);
 
     // The screenshot: the plot area is white inside its black frame, a sensor 1 marker blue.
     const QImage shot = plot->grab().toImage();
