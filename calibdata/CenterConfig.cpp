@@ -144,3 +144,13 @@ void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path)
     ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
     plat::writeFileAtomic(target, ini.text());
 }
+
+void RewriteCenterConfig(const CalibState& state, const std::filesystem::path& path) {
+    const std::filesystem::path target = plat::resolvePathNoCase(path);
+    if (IsUnrestoredInterimFile(state, target))
+        throw plat::FileError(target, "the interim calibration file could not be read when the calibration was "
+                                      "continued; it is not written over with what was read of it");
+    plat::IniFile ini;
+    ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
+    plat::writeFileAtomic(target, ini.text());
+}

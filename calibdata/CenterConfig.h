@@ -74,3 +74,9 @@ bool IsUnrestoredInterimFile(const CalibState& state, const std::filesystem::pat
 // written, and when it is the interim calibration file whose restore failed
 // (IsUnrestoredInterimFile); the file is then left as it was.
 void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path);
+
+// Rewrites the file at `path` to hold the center configuration keys only, as deleting it and
+// writing every key anew would, but in one atomic replacement: a failure leaves the old file
+// whole. The file need not exist. Throws plat::FileError naming the file when it cannot be
+// written, and when it is the interim calibration file whose restore failed.
+void RewriteCenterConfig(const CalibState& state, const std::filesystem::path& path);

@@ -10,6 +10,7 @@
 //
 // Colours are classic colour numbers (&HBBGGRR) so that this layer stays free of Qt.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,13 @@ public:
     virtual void SetFWDOptionVisible(bool visible) = 0;              // optFWD
     virtual void SetApproveOrvaneCenterVisible(bool visible) = 0;    // cmdApproveOrvaneCenter
     virtual void SetNumHeightsColour(Colour colour) = 0;             // cboNumHeights background
+    // The FWD's calibration data sets, for the calibration files the results page writes.
+    // UpdateWarmUp brings pdxFWDWarmUp up to date and stops at its first failure: the text
+    // to show the operator, nothing when it succeeded.
+    virtual std::optional<std::string> UpdateWarmUp() = 0;
+    // Writes the FWD's calibration data set to a file; throws plat::FileError when it cannot.
+    virtual void SaveOrvaneDDX(const std::string& fileName) = 0;
+    virtual PDDXFile& pdxOrvaneDDX() = 0;
 };
 
 // The prerequisite checklist (frmPrerequisites).
@@ -92,6 +100,7 @@ public:
     virtual void Start() = 0;
     virtual void StopTest(const std::string& prompt) = 0;
     virtual void cmdAbort_Click() = 0;
+    virtual void SetAccelID(const std::string& id) = 0;  // txtAccelID
 };
 
 // The trial driver (frmOrvane_Accel).
@@ -214,6 +223,8 @@ public:
     // Backgrounds that continuing a calibration reads.
     virtual Colour LoadCellOptionColour() const = 0;  // optLoadCell
     virtual Colour RefOptionColour() const = 0;       // optRef
+    // Asks whether the operator is done with the calibration (the certificate asks first).
+    virtual bool AreYouDone() = 0;
 };
 
 // The accelerometer routines of the setup subsystem: whether the daily flip calibration

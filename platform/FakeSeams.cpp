@@ -104,6 +104,13 @@ bool FakeTimers::tick(const std::string& name) {
     return true;
 }
 
+TableRows FakeTables::read(const std::string& file, const std::string& table) {
+    reads.emplace_back(file, table);
+    const auto it = tables.find({file, table});
+    if (it == tables.end()) throw TableError(file, "no table \"" + table + "\"");
+    return it->second;
+}
+
 ScopedFakeSeams::ScopedFakeSeams() {
     Seams& s = seams();
     s.messageBox = borrow<MessageBoxService>(box);
@@ -117,6 +124,7 @@ ScopedFakeSeams::ScopedFakeSeams() {
     s.process = borrow<ProcessService>(process);
     s.beep = borrow<BeepService>(beep);
     s.timers = borrow<TimerService>(timers);
+    s.tables = borrow<TableSource>(tables);
 }
 
 ScopedFakeSeams::~ScopedFakeSeams() { resetSeams(); }

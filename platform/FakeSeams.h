@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -154,6 +155,15 @@ private:
     std::shared_ptr<std::vector<FakeTimer*>> live_ = std::make_shared<std::vector<FakeTimer*>>();
 };
 
+// In-memory database tables: `tables` by file name (as asked for) and table name. A table
+// that is not there fails as a missing one does.
+class FakeTables : public TableSource {
+public:
+    std::map<std::pair<std::string, std::string>, TableRows> tables;
+    std::vector<std::pair<std::string, std::string>> reads;  // (file, table) of each read
+    TableRows read(const std::string& file, const std::string& table) override;
+};
+
 // Installs every fake for the lifetime of the object and restores the defaults after.
 class ScopedFakeSeams {
 public:
@@ -168,6 +178,7 @@ public:
     FakeProcess process;
     FakeBeep beep;
     FakeTimers timers;
+    FakeTables tables;
 
     ScopedFakeSeams();
     ~ScopedFakeSeams();

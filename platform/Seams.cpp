@@ -277,6 +277,14 @@ public:
     std::unique_ptr<Timer> create(const std::string&) override { return std::make_unique<IdleTimer>(); }
 };
 
+// Until a database reader is installed, every table read fails with a reason to show.
+class NoTables : public TableSource {
+public:
+    TableRows read(const std::string& file, const std::string&) override {
+        throw TableError(file, "this program has no database reader");
+    }
+};
+
 Seams makeDefaults() {
     Seams s;
     s.messageBox = std::make_shared<DefaultMessageBox>();
@@ -290,6 +298,7 @@ Seams makeDefaults() {
     s.process = std::make_shared<PosixProcess>();
     s.beep = std::make_shared<SilentBeep>();
     s.timers = std::make_shared<IdleTimers>();
+    s.tables = std::make_shared<NoTables>();
     return s;
 }
 
@@ -329,6 +338,7 @@ Seams& seams() {
     fill(s.process, d.process);
     fill(s.beep, d.beep);
     fill(s.timers, d.timers);
+    fill(s.tables, d.tables);
     return s;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -192,6 +193,35 @@ public:
     virtual std::unique_ptr<Timer> create(const std::string& name) = 0;
 };
 
+// The rows of one table of a database file, read only: the column names and, for each
+// row, one text per column (Windows-1252 bytes; an empty text for a null value).
+struct TableRows {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// Why a table could not be read: the database file and the cause, for the page to show.
+class TableError : public std::runtime_error {
+public:
+    TableError(std::string file, std::string cause)
+        : std::runtime_error(file + ": " + cause), file_(std::move(file)), cause_(std::move(cause)) {}
+    const std::string& file() const { return file_; }
+    const std::string& cause() const { return cause_; }
+
+private:
+    std::string file_;
+    std::string cause_;
+};
+
+// Reads tables of the program's database files (the centers list, the FWD history).
+class TableSource {
+public:
+    virtual ~TableSource() = default;
+    // Every row of `table` in the database `file`. Throws TableError when the file is
+    // missing or unreadable or has no such table.
+    virtual TableRows read(const std::string& file, const std::string& table) = 0;
+};
+
 struct Seams {
     std::shared_ptr<MessageBoxService> messageBox;
     std::shared_ptr<InputBoxService> inputBox;
@@ -204,6 +234,7 @@ struct Seams {
     std::shared_ptr<ProcessService> process;
     std::shared_ptr<BeepService> beep;
     std::shared_ptr<TimerService> timers;
+    std::shared_ptr<TableSource> tables;
 };
 
 // The implementations in use. Never null: unset members fall back to the defaults.

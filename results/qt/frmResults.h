@@ -31,6 +31,7 @@ public:
     void FocusReviewSensors() override;
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
+    bool AreYouDone() override { return true; }
 
 private:
     QRadioButton* optSummary_;

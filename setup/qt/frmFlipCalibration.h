@@ -15,8 +15,10 @@ public:
     void Start() override;
     void StopTest(const std::string& prompt) override;
     void cmdAbort_Click() override;
+    void SetAccelID(const std::string& id) override { accelID_ = id; }
 
 private:
+    std::string accelID_;
     QLabel* lblPrompt_;
     QLineEdit* txtDropCount_;
     QPushButton* cmdRepeat_;

@@ -51,8 +51,13 @@ public:
     void SetFWDOptionVisible(bool visible) override;
     void SetApproveOrvaneCenterVisible(bool visible) override;
     void SetNumHeightsColour(pages::Colour colour) override;
+    // The FWD's data sets are kept up to date by the FWD information page.
+    std::optional<std::string> UpdateWarmUp() override { return std::nullopt; }
+    void SaveOrvaneDDX(const std::string&) override {}
+    PDDXFile& pdxOrvaneDDX() override { return pdxOrvaneDDX_; }
 
 private:
+    PDDXFile pdxOrvaneDDX_;
     PDDXFile pdxFWDWarmUp_;
     PDDXFile pdxCenter_;
     pages::Colour generalColour_ = pages::ColourWindowBackground;

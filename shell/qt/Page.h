@@ -94,6 +94,9 @@ protected:
     virtual void Form_Load() {}
     // Runs each time the page becomes the front page.
     virtual void Form_Activate() {}
+    // Runs each time the page leaves the front, before the page that takes its place is
+    // activated.
+    virtual void Form_Deactivate() {}
     // Runs when the main window closes with its pages (the program ends).
     virtual void Form_Unload() {}
 
@@ -110,6 +113,7 @@ private:
     void initControl(QWidget* w, const char* name, int left, int top, int width, int height, const char* tag);
     void load();
     void activate() { Form_Activate(); }
+    void deactivate() { Form_Deactivate(); }
     // Gives the keyboard focus to the page's first control when it is elsewhere.
     void takeFocus();
 

@@ -45,8 +45,13 @@ Page* PageHost::page(const QString& name) const {
 // until the running one has returned, so activations never nest; a page that is no longer
 // in front when its turn comes is not activated, and frontPageChanged names only the page
 // that is in front once the activations are done.
+//
+// The page that leaves the front is deactivated first. Should its deactivation bring yet
+// another page forward, that page is the front page and the one asked for here is not
+// activated.
 void PageHost::bringToFront(Page* page) {
     if (!page || page->host_ != this) return;
+    Page* const previous = front_;
     page->show();
     page->raise();
     const bool changed = front_ != page;
@@ -55,6 +60,10 @@ void PageHost::bringToFront(Page* page) {
     for (Page* p : pages_)
         if (p != page && !p->isHidden()) p->hide();
     if (!changed) return;
+    if (previous) {
+        previous->deactivate();
+        if (front_ != page) return;
+    }
     pendingActivation_ = page;
     if (activating_) return;
 

@@ -261,6 +261,22 @@ TEST_F(CenterConfig, ExistingFileInAnotherCaseIsUpdatedUnderItsSpelling) {
     EXPECT_NE(text.find("FileName=" + (dir_ / "orvanecenterconfig.ini").string() + "\r\n"), std::string::npos);
 }
 
+// The rewrite drops what the old file held beyond the center keys, gives the same bytes
+// as writing the keys into a new file, and on a failure leaves the old file whole.
+TEST_F(CenterConfig, RewriteReplacesTheWholeFileOrNothing) {
+    const fs::path fresh = dir_ / "fresh.ini";
+    WritePDDXHeader(*state_, fresh);
+    const fs::path file = dir_ / "OrvaneCenterConfig.Ini";
+    plat::writeFileAtomic(file, "[Other]\r\nA=1\r\n[FWD Calibration Center]\r\nOldKey=1\r\n");
+    RewriteCenterConfig(*state_, file);
+    EXPECT_EQ(plat::readFileBytes(file), replaceAll(plat::readFileBytes(fresh), fresh.string(), file.string()));
+
+    const fs::path blocked = dir_ / "blocked";
+    fs::create_directories(blocked / "OrvaneCenterConfig.Ini");
+    EXPECT_THROW(RewriteCenterConfig(*state_, blocked / "OrvaneCenterConfig.Ini"), plat::FileError);
+    EXPECT_TRUE(fs::is_directory(blocked / "OrvaneCenterConfig.Ini"));
+}
+
 // A file that cannot be written is an error for the caller, not a silent loss.
 TEST_F(CenterConfig, UnwritableFileIsAnError) {
     EXPECT_THROW(WritePDDXHeader(*state_, dir_ / "missing" / "OrvaneCenterConfig.Ini"), plat::FileError);

@@ -239,6 +239,14 @@ protected:
         if (onActivate) onActivate();
         log_.push_back(objectName().toStdString() + " ends");
     }
+    void Form_Deactivate() override {
+        if (logDeactivation) log_.push_back(objectName().toStdString() + " leaves");
+    }
+
+public:
+    bool logDeactivation = false;
+
+protected:
 
 private:
     std::vector<std::string>& log_;
@@ -510,3 +518,17 @@ TEST_F(PageTest, UnloadRunsOncePerPage) {
 }
 
 }  // namespace
+
+TEST_F(PageTest, ThePageThatLeavesTheFrontIsDeactivatedBeforeTheNextIsActivated) {
+    std::vector<std::string> log;
+    auto* p1 = new ActivatingPage(ctx, QStringLiteral("frmOne"), log);
+    auto* p2 = new ActivatingPage(ctx, QStringLiteral("frmTwo"), log);
+    host.addPage(p1);
+    host.addPage(p2);
+    p1->logDeactivation = p2->logDeactivation = true;
+    host.bringToFront(p1);
+    host.bringToFront(p1);  // already in front: neither deactivated nor activated again
+    host.bringToFront(p2);
+    EXPECT_EQ(log, (std::vector<std::string>{"frmOne begins", "frmOne ends", "frmOne leaves", "frmTwo begins",
+                                             "frmTwo ends"}));
+}

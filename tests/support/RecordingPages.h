@@ -95,6 +95,14 @@ struct RecSetup : pages::SetupPage, RecordingFake {
 
     void BringToFront() override { hit("BringToFront"); }
     PDDXFile& pdxFWDWarmUp() override { return warmUp; }
+    PDDXFile orvaneDDX;  // a real PDDXFile as pdxOrvaneDDX
+    std::optional<std::string> warmUpFailure;  // what UpdateWarmUp answers
+    std::optional<std::string> UpdateWarmUp() override {
+        hit("UpdateWarmUp");
+        return warmUpFailure;
+    }
+    void SaveOrvaneDDX(const std::string& f) override { hit("SaveOrvaneDDX", f); }
+    PDDXFile& pdxOrvaneDDX() override { return orvaneDDX; }
     void cmdReadCalCenter_Click() override { hit("cmdReadCalCenter_Click"); }
     void ReadCalCenterConfig(const std::string& f) override { hit("ReadCalCenterConfig", f); }
     void ReadFWDConfig(const std::string& f) override { hit("ReadFWDConfig", f); }
@@ -184,6 +192,7 @@ struct RecFlip : pages::FlipCalibrationPage, RecordingFake {
     void Start() override { hit("Start"); }
     void StopTest(const std::string& prompt) override { hit("StopTest", prompt); }
     void cmdAbort_Click() override { hit("cmdAbort_Click"); }
+    void SetAccelID(const std::string& id) override { hit("SetAccelID", id); }
 };
 
 struct RecTrialDriver : pages::TrialDriverPage, RecordingFake {
@@ -323,6 +332,11 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     }
     pages::Colour LoadCellOptionColour() const override { return loadCell; }
     pages::Colour RefOptionColour() const override { return ref; }
+    bool done = true;  // what AreYouDone answers
+    bool AreYouDone() override {
+        hit("AreYouDone");
+        return done;
+    }
 };
 
 struct RecPlain : pages::PlainPage, RecordingFake {
