@@ -106,7 +106,7 @@ ReviewSummary RefSummaryView(const CalibState& s, const RefSensorStats& stats, i
             row[n + 4] = {plat::Format(diff, "0.0000"), fails ? pages::ColourLightOrange : ColourLightGreen};
             if (n == 4) {
                 const double sd = stats.SensorGainStdDev[k];
-                row[7] = {plat::Format(sd, "0.0000"),
+                row[8] = {plat::Format(sd, "0.0000"),
                           std::fabs(sd) > RefPairLimit ? pages::ColourLightYellow : pages::ColourWindowBackground};
             }
         }
