@@ -47,7 +47,6 @@ void RegressionPlotArea::paintEvent(QPaintEvent*) {
     const double w = d.horzMax - d.horzMin, h = d.vertMax - d.vertMin;
     if (w == 0 || h == 0) return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     // The user scale: left edge horzMin, top edge vertMax, values growing upward.
     QTransform scale;
     scale.scale(width() / w, -height() / h);
