@@ -129,6 +129,10 @@ void frmRegressionPlot::resizeEvent(QResizeEvent* event) {
     inPageResize_ = true;
     shell::Page::resizeEvent(event);
     inPageResize_ = false;
+    // The templates keep the size of the labels they centre, so that the labels sit on
+    // their grid lines at any size.
+    for (auto* array : {&lblXTic_, &lblYTic_})
+        if ((*array)[1]) (*array)[0]->resize((*array)[1]->size());
     if (isLoaded()) drawPlot();
 }
 
