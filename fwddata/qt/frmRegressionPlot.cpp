@@ -97,7 +97,7 @@ frmRegressionPlot::frmRegressionPlot(shell::ShellContext& ctx, QWidget* parent)
     connect(cmdNext_, &QPushButton::clicked, this, shell::Guarded(this, &frmRegressionPlot::cmdNext_Click));
     connect(cmdReject_, &QPushButton::clicked, this, shell::Guarded(this, &frmRegressionPlot::cmdReject_Click));
     connect(pctRegression_, &RegressionPlotArea::resized, this, shell::Guarded([this] {
-                if (!inPageResize_ && isLoaded()) drawPlot();
+                if (!inPageResize_ && isLoaded() && plotRequested_) drawPlot(false);
             }));
 }
 
@@ -133,7 +133,7 @@ void frmRegressionPlot::resizeEvent(QResizeEvent* event) {
     // their grid lines at any size.
     for (auto* array : {&lblXTic_, &lblYTic_})
         if ((*array)[1]) (*array)[0]->resize((*array)[1]->size());
-    if (isLoaded()) drawPlot();
+    if (isLoaded() && plotRequested_) drawPlot(false);
 }
 
 void frmRegressionPlot::SetFileNameText(const std::string& name) { txtFilename_->setText(q(name)); }
@@ -145,7 +145,8 @@ void frmRegressionPlot::PlotGraph(std::string& fileName, std::int16_t& sensorNum
     LastPlotFileName = fileName;
     LastPlotSensorNum = sensorNum;
     LastPlotSE = stdErr;
-    drawPlot();
+    plotRequested_ = true;
+    drawPlot(true);
 }
 
 void frmRegressionPlot::SetAxisTitles(bool loadCell, const std::string& units) {
@@ -199,8 +200,9 @@ void frmRegressionPlot::SetArrowToolTips() {
 }
 
 // The plot of the kept arguments. A failure (no trial to plot, a sensor outside those in
-// use) ends it without a message; what was set by then stays.
-void frmRegressionPlot::drawPlot() {
+// use) ends it without a message; what was set by then stays. A redraw for a new size
+// leaves the keyboard focus where the operator has it.
+void frmRegressionPlot::drawPlot(bool takeFocus) {
     CalibState& s = state();
     pages::Pages& p = context().pages;
     const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
@@ -217,7 +219,7 @@ void frmRegressionPlot::drawPlot() {
         cmdReject_->show();
         plat::setBackColor(cmdNext_, pages::ColourLightCyan);
         cmdNext_->show();
-        cmdNext_->setFocus();
+        if (takeFocus) cmdNext_->setFocus();
     } else {
         for (QWidget* w : std::initializer_list<QWidget*>{lblRPSensorNum_, txtRPSensorNum_, cmdUpRP_, cmdDownRP_})
             w->show();
@@ -229,7 +231,7 @@ void frmRegressionPlot::drawPlot() {
     }
     if (s.PlotsNotViewed) {
         plat::setBackColor(cmdUpRP_, pages::ColourLightCyan);
-        if (s.CurrentProcedure == ProcedureCode::SensorReference) cmdUpRP_->setFocus();
+        if (takeFocus && s.CurrentProcedure == ProcedureCode::SensorReference) cmdUpRP_->setFocus();
         plat::setBackColor(cmdDownRP_, pages::ColourLightYellow);
         lblReviewGraphs_->show();
         cmdNext_->hide();
@@ -238,7 +240,7 @@ void frmRegressionPlot::drawPlot() {
         plat::setBackColor(cmdDownRP_, pages::ColourButtonFace);
         lblReviewGraphs_->hide();
         cmdNext_->show();
-        cmdNext_->setFocus();
+        if (takeFocus) cmdNext_->setFocus();
     }
 
     // 2. The result boxes; texts of the FWD data page that are not numbers are shown as they are.
@@ -292,7 +294,7 @@ void frmRegressionPlot::stepSensor(int n) {
     SetArrowToolTips();
     LastPlotSE = s.SensorData(n - 1).RefTrial(*trial).StdErr;
     if (context().pages.fwdData) context().pages.fwdData->ShowPlottedSensor(n);
-    drawPlot();
+    drawPlot(true);
 }
 
 void frmRegressionPlot::cmdDownRP_Click() {

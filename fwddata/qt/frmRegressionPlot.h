@@ -44,7 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void drawPlot();
+    void drawPlot(bool takeFocus);
     void SetAxisTitles(bool loadCell, const std::string& units);
     void HideTickLabels();
     bool AddXTickLabel(double value);
@@ -58,6 +58,7 @@ private:
     int XTicCount = 0;
     int YTicCount = 0;
     bool inPageResize_ = false;
+    bool plotRequested_ = false;  // nothing to redraw before the first plot request
 
     RegressionPlotArea* pctRegression_;
     QGroupBox* Frame1_;

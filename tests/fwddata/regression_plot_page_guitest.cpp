@@ -233,6 +233,18 @@ TEST_F(RegressionPlotPageTest, TickLabelsSitOnTheirGridLines) {
     check();
 }
 
+TEST_F(RegressionPlotPageTest, AResizeBeforeAnyPlotDrawsNothing) {
+    // A restored load cell trial: a resize of the page alone must not count its plot as seen.
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->LoadCellRefTrials = 1;
+    state->PlotsNotViewed = true;
+    host.resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_TRUE(state->PlotsNotViewed);
+    EXPECT_FALSE(child<RegressionPlotArea>("pctRegression")->hasDrawing());
+    EXPECT_TRUE(fakes.log.empty());
+}
+
 TEST_F(RegressionPlotPageTest, AFailedPlotEndsWithoutAMessage) {
     fakes.fwdData.adjFactorText = "abc";
     plot(1);
