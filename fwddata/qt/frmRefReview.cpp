@@ -33,7 +33,6 @@ frmRefReview::frmRefReview(shell::ShellContext& ctx, QWidget* parent)
     grdDefCal_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdDefCal_->setSelectionMode(QAbstractItemView::NoSelection);
     grdDefCal_->setFocusPolicy(Qt::NoFocus);
-    grdDefCal_->verticalHeader()->setDefaultSectionSize(19);
 
     fraRefStats_ = addControl<QGroupBox>("fraRefStats", 600, 5650, 8400, 1900, kTag, nullptr,
                                          QStringLiteral("Reference Trial Results"));
@@ -62,6 +61,17 @@ frmRefReview::frmRefReview(shell::ShellContext& ctx, QWidget* parent)
     connect(cmdAccept_, &QPushButton::clicked, this, shell::Guarded(this, &frmRefReview::cmdAccept_Click));
     connect(cmdReject_, &QPushButton::clicked, this, shell::Guarded(this, &frmRefReview::cmdReject_Click));
     connect(cmdBack_, &QPushButton::clicked, this, shell::Guarded(this, &frmRefReview::cmdBack_Click));
+}
+
+// The layout scales the grid's font with the page: rows and columns follow it.
+void frmRefReview::fitGrid() {
+    grdDefCal_->verticalHeader()->setDefaultSectionSize(grdDefCal_->fontMetrics().height() + 4);
+    grdDefCal_->resizeColumnsToContents();
+}
+
+void frmRefReview::resizeEvent(QResizeEvent* event) {
+    shell::Page::resizeEvent(event);
+    fitGrid();
 }
 
 void frmRefReview::Form_Load() {
@@ -103,7 +113,7 @@ void frmRefReview::showGrid(const ReviewGrid& g) {
     for (int r = 0; r < static_cast<int>(g.rows.size()); ++r)
         for (int c = 0; c < columns && c < static_cast<int>(g.rows[r].size()); ++c)
             put(r + kHeadingRows, c, g.rows[r][c].text, g.rows[r][c].back, false);
-    grdDefCal_->resizeColumnsToContents();
+    fitGrid();
 }
 
 // The headings of the trial view, with no rows yet.

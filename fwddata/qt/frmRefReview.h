@@ -37,9 +37,11 @@ public:
 
 protected:
     void Form_Load() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showGrid(const ReviewGrid& grid);
+    void fitGrid();
     void FormatRefTrialGrid(int n);
     void continueWithNextTrial();
     void showResultsReference();
