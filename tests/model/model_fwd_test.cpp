@@ -37,6 +37,7 @@ struct TrialCase {
     bool english;
     TrialKind kind;
     double shuntFactor;  // the signal conditioner today against its stored shunt readings
+    friend void PrintTo(const TrialCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TrialRecovery : public ::testing::TestWithParam<TrialCase> {};
@@ -111,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TrialCase{"LoadCellDynatestMetric", 7, Maker::Dynatest, false, TrialKind::LoadCell, 1.0},
                       TrialCase{"LoadCellKuabEnglishShuntOff", 9, Maker::Kuab, true, TrialKind::LoadCell, 1.004}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean) {
+    plat::ScopedFakeSeams fakes;
+    skmtest::TempDir dir;
+    ReferenceRig rig(model::TypicalSettings(9, Maker::Dynatest, false), dir);
+    CalibState& s = rig.state();
+    // Before any reference result the sensors keep the FWD's own gains.
+    double meanError = 0;
+    for (int k = 0; k < 9; ++k) {
+        s.SensorData(k).InterimGain = s.SensorData(k).InitialGain;
+        meanError += rig.fwd().settings().sensors[static_cast<std::size_t>(k)].gainError / 9;
+    }
+    rig.relativeStep();
+    EXPECT_TRUE(fakes.box.asked.empty()) << fakes.box.asked.front().text;
+    for (int k = 0; k < 9; ++k) {
+        const RelTrialRec& t = s.SensorData(k).RelTrial(0);
+        const double planted = rig.fwd().settings().sensors[static_cast<std::size_t>(k)].gainError;
+        EXPECT_NEAR(t.AdjFactor * planted / meanError, 1.0, kGainTolerance) << "sensor " << k + 1;
+        EXPECT_NE(t.DropData(39), 0.0) << "all 40 drops were read";
+    }
+}
 
 // A short trial, so that several runs stay quick.
 model::ModelSettings shortTrial() {
@@ -191,7 +213,7 @@ struct ReadingCase {
     const char* what;
     Conditioner conditioner;
     bool temperature;  // read the temperature channel rather than the accelerometer's
-    double expected;   // volts; from the reference instruments below where negative 100
+    double expected;   // volts
 };
 
 TEST(ModelFWD, StaticReadingsAreWhatTheStandShows) {
@@ -284,6 +306,7 @@ struct ConfigCase {
     const char* name;
     Maker maker;
     int sensors;
+    friend void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConfigFile : public ::testing::TestWithParam<ConfigCase> {};

@@ -45,7 +45,7 @@ enum Stream : std::uint64_t {
 };
 
 std::uint64_t dropKey(const DropId& d) {
-    return (static_cast<std::uint64_t>(d.kind == TrialKind::LoadCell ? 1 : 2) << 40) |
+    return (static_cast<std::uint64_t>(d.kind) + 1) << 40 |
            (static_cast<std::uint64_t>(d.trial) << 20) | static_cast<std::uint64_t>(d.index);
 }
 
@@ -206,7 +206,8 @@ ModelFWD::ModelFWD(ModelSettings settings, ReferenceInstruments reference)
 }
 
 DropTruth ModelFWD::truth(const DropId& drop) const {
-    const int level = std::clamp(drop.index / settings_.dropsPerLevel, 0, levels() - 1);
+    const int level = drop.kind == TrialKind::Relative ? levels() - 1
+                                                       : std::clamp(drop.index / settings_.dropsPerLevel, 0, levels() - 1);
     const double nominal = settings_.levelLoadsKilonewtons[static_cast<std::size_t>(level)];
     DropTruth t;
     t.loadKilonewtons = nominal * (1 + settings_.dropScatter * NormalOf(settings_.seed, kDropLoad, dropKey(drop), 0, 0));
@@ -492,7 +493,7 @@ std::string ModelFWD::trialFileText(TrialKind kind, int trial) const {
     const ModelSettings& m = settings_;
     const bool e = m.englishUnits;
     const plat::DateTime& t = m.testDate;
-    const int drops = dropsPerTrial();
+    const int drops = dropsOf(kind);
 
     if (m.maker == Maker::Dynatest) {
         std::string s = f25Header(m);
@@ -506,7 +507,8 @@ std::string ModelFWD::trialFileText(TrialKind kind, int trial) const {
             const DropId id{kind, trial, i};
             const FWDReading r = fwdReading(id);
             const double load = e ? r.loadKilonewtons / kKilonewtonsPerPound : r.loadKilonewtons;
-            s += std::to_string(i / m.dropsPerLevel + 1) + "," + fixed(load / area, 4);
+            const int level = kind == TrialKind::Relative ? levels() : i / m.dropsPerLevel + 1;
+            s += std::to_string(level) + "," + fixed(load / area, 4);
             for (double d : r.deflectionMicrons) s += "," + deflectionText(m, d);
             s += kEol;
         }

@@ -51,8 +51,11 @@ inline constexpr double kStandardGravity = 9.80665;
 inline constexpr double kFilePi = 3.14159;  // the FWD data step turns pressures into loads with it
 inline constexpr double kSampleRate = 15000.0;
 
-// Which reference trial a drop belongs to; trials are numbered from 1 as the drop files are.
-enum class TrialKind { LoadCell, Sensor };
+// Which trial a drop belongs to; trials are numbered from 1 as the drop files are. A
+// relative trial at the center has every sensor in one stand and 40 drops at the highest
+// load level; the FWD reads it with the gains it came with, as every other trial.
+enum class TrialKind { LoadCell, Sensor, Relative };
+inline constexpr int kRelativeTrialDrops = 40;
 
 struct DropId {
     TrialKind kind = TrialKind::Sensor;
@@ -179,6 +182,7 @@ public:
     const ReferenceInstruments& reference() const { return reference_; }
     int levels() const { return static_cast<int>(settings_.levelLoadsKilonewtons.size()); }
     int dropsPerTrial() const { return levels() * settings_.dropsPerLevel; }
+    int dropsOf(TrialKind kind) const { return kind == TrialKind::Relative ? kRelativeTrialDrops : dropsPerTrial(); }
 
     // ---- The FWD's side --------------------------------------------------------------
     DropTruth truth(const DropId& drop) const;
@@ -190,8 +194,8 @@ public:
     // The FWD's configuration file (serials and initial gains): an F25 warm-up file for
     // Dynatest, FVO.INI for KUAB. Returns its path, `folder` / its name.
     std::filesystem::path writeConfigFile(const std::filesystem::path& folder) const;
-    // The FWD's data file of one trial, every drop of it in capture order: "<name>.F25" or
-    // "<name>.FWD". Returns its path.
+    // The FWD's data file of one trial, every drop of it in capture order (dropsOf(kind)):
+    // "<name>.F25" or "<name>.FWD". Returns its path.
     std::filesystem::path writeTrialFile(const std::filesystem::path& folder, const std::string& name,
                                          TrialKind kind, int trial) const;
     // The same files' bytes.

@@ -7,6 +7,7 @@
 #include "converter/Conversion.h"
 #include "drops/DropResults.h"
 #include "fwddata/TrialFit.h"
+#include "relative/CenterAnalysis.h"
 #include "platform/FakeSeams.h"
 #include "platform/Seams.h"
 #include "setup/AccelCalibration.h"
@@ -121,18 +122,10 @@ std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* r
         ++s.RefTrials;
 
     const std::string name = (kind == TrialKind::LoadCell ? "LoadCell" : "Sensors") + std::to_string(trial);
-    const std::filesystem::path file = fwd_.writeTrialFile(folder_, name, kind, trial);
-    velkorn::ConverterRunState converter;
-    converter.DirectOutput = true;
-    converter.CommandLineMode = true;
-    converter.CurrentFileType = fwd_.trialFileType();
-    converter.OutputFileName = OutputFileNameFor(file.string());
-    if (velkorn::GetDataNow(converter, file.string()) != velkorn::GetDataResult::Written)
-        throw std::runtime_error("the converter wrote nothing for " + file.string());
-
+    const std::string converted = convert(fwd_.writeTrialFile(folder_, name, kind, trial));
     PDDXFile pddx;
-    ReadPDDXFile(converter.OutputFileName, pddx, false, s);
-    const FWDReadResult result = ReadFWDPeaks(pddx, s, converter.OutputFileName);
+    ReadPDDXFile(converted, pddx, false, s);
+    const FWDReadResult result = ReadFWDPeaks(pddx, s, converted);
     if (read) *read = result;
     if (result.status == FWDReadStatus::Read) {
         // The trial keeps its reference peaks beside the FWD's readings.
@@ -148,7 +141,27 @@ std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* r
         else
             FitSensorTrial(s);
     }
+    return converted;
+}
+
+std::string ReferenceRig::convert(const std::filesystem::path& file) const {
+    velkorn::ConverterRunState converter;
+    converter.DirectOutput = true;
+    converter.CommandLineMode = true;
+    converter.CurrentFileType = fwd_.trialFileType();
+    converter.OutputFileName = OutputFileNameFor(file.string());
+    if (velkorn::GetDataNow(converter, file.string()) != velkorn::GetDataResult::Written)
+        throw std::runtime_error("the converter wrote nothing for " + file.string());
     return converter.OutputFileName;
+}
+
+std::filesystem::path ReferenceRig::relativeStep() {
+    CalibState& s = *state_;
+    const int trial = s.RelTrials + 1;
+    const std::string converted =
+        convert(fwd_.writeTrialFile(folder_, "Relative" + std::to_string(trial), TrialKind::Relative, trial));
+    ReadCenterRelativeTrial(converted, s);
+    return converted;
 }
 
 }  // namespace model

@@ -5,7 +5,8 @@
 // peak into RefPeaks) and what the FWD data step does after the last drop (the model's
 // data file converted by the converter's reader into "<name>cvt.DDX", read back with the
 // PDDX reader, the FWD's readings taken out of it and every sensor or the load cell fitted
-// by the regression through the origin).
+// by the regression through the origin); and for a relative trial at the center, the model's
+// file of 40 drops converted and analysed by the center relative analysis.
 //
 // Time is simulated: the clock seam is the rig's SimulatedClock while the rig lives, and the
 // front's event loop is a SimulatedTime loop, so the captures wait in the pages' own wait
@@ -62,10 +63,18 @@ public:
     // written as "<prefix><trial>", converted, read and fitted. Returns the converted file.
     std::filesystem::path fwdDataStep(TrialKind kind, FWDReadResult* read = nullptr);
 
+    // A relative trial at the center (number: RelTrials + 1): the model's data file written
+    // as "Relative<trial>", converted, read and analysed into the coming relative trial's
+    // records. RelTrials is left to the caller (the page counts a trial when it is kept).
+    std::filesystem::path relativeStep();
+
     // The trial number the next capture belongs to.
     int nextTrial(TrialKind kind) const;
 
 private:
+    // The FWD's file converted by the converter's reader beside it; the converted file's path.
+    std::string convert(const std::filesystem::path& file) const;
+
     ModelSettings settings_;
     std::filesystem::path folder_;
     ModelFWD fwd_;
