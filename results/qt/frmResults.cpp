@@ -30,6 +30,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
+
 using shell::Guarded;
 
 namespace {
@@ -301,7 +303,18 @@ void frmResults::showGrid(QTableWidget* grid, const results::GridView& view) {
             }
             grid->setItem(r, c, item);
         }
+    fitGrid(grid);
+}
+
+void frmResults::fitGrid(QTableWidget* grid) {
     grid->resizeColumnsToContents();
+    const int rowHeight = std::max(17, QFontMetrics(grid->font()).height() + 4);
+    for (int r = 0; r < grid->rowCount(); ++r) grid->setRowHeight(r, rowHeight);
+}
+
+void frmResults::resizeEvent(QResizeEvent* event) {
+    PageOf::resizeEvent(event);
+    for (QTableWidget* g : {grdLoadCell_, grdRefCal_, grdRelCal_, grdANOVA_}) fitGrid(g);
 }
 
 void frmResults::setMessage(QPlainTextEdit* box, const std::string& text) {

@@ -81,6 +81,8 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The grids' columns and rows follow their text when the layout scales the font.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Shows the wait box and the hourglass while a handler works; hides them after.
@@ -88,6 +90,7 @@ private:
     void frontFrame(QGroupBox* frame, QRadioButton* option);
     void apply(const results::ControlSettings& controls);
     void showGrid(QTableWidget* grid, const results::GridView& view);
+    static void fitGrid(QTableWidget* grid);
     void setMessage(QPlainTextEdit* box, const std::string& text);
     void acceptSensors(bool touchDelRefCal);
 

@@ -11,6 +11,7 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -169,6 +170,14 @@ TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationAfterTheLoadCell) {
     state->LoadCellCalComplete = true;
     page->SelectRefOption();
     EXPECT_EQ(colour("optRef"), pages::ColourLightCyan);
+    // The final gain cells that meet their criterion are drawn light green.
+    QApplication::processEvents();
+    const QImage shot = page->grab().toImage();
+    shot.save(skmtest::ScreenshotFolder() + QStringLiteral("/sensors.png"));
+    auto* grid = child<QTableWidget>("grdRelCal");
+    const QRect cell = grid->visualItemRect(grid->item(2, 3));
+    const QPoint at = grid->viewport()->mapTo(page, cell.center() + QPoint(cell.width() / 2 - 3, 0));
+    EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()), plat::basicColor(0x80FF80));
     ASSERT_TRUE(shown("cmdReviewSensors"));
     click("cmdReviewSensors");
     const CalibState& s = *state;
