@@ -370,8 +370,8 @@ void frmResults::optRef_Click() {
     frontFrame(fraRef_, optRef_);
     showGrid(grdRefCal_, v.refGrid);
     showGrid(grdRelCal_, v.relGrid);
-    if (v.scrollRefGrid && grdRefCal_->columnCount() > 5)
-        grdRefCal_->horizontalScrollBar()->setValue(grdRefCal_->horizontalHeader()->sectionPosition(5));
+    // Four reference trials: the third trial's column is the first one seen.
+    SetRefCalLeftCol(v.scrollRefGrid ? 5 : 0);
     setMessage(txtRefMsg_, v.refMessage);
     setMessage(txtRelMsg_, v.relMessage);
     plat::setBackColor(optRef_, v.optionColour);
@@ -435,6 +435,20 @@ void frmResults::SelectAccelOption() {
 
 void frmResults::FocusReviewSensors() {
     if (cmdReviewSensors_->isVisible()) cmdReviewSensors_->setFocus();
+}
+
+void frmResults::FocusAcceptReference() {
+    if (cmdAcceptReference_->isVisible() && cmdAcceptReference_->isEnabled()) cmdAcceptReference_->setFocus();
+}
+
+void frmResults::SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial) {
+    cmdAdditionalRefTrial_->setVisible(additionalRefTrial);
+    cmdLCTrial_->setVisible(lcTrial);
+}
+
+void frmResults::SetRefCalLeftCol(int column) {
+    if (column < 0 || column >= grdRefCal_->columnCount()) return;
+    grdRefCal_->horizontalScrollBar()->setValue(grdRefCal_->horizontalHeader()->sectionPosition(column));
 }
 
 void frmResults::FocusAcceptLoadCell() {

@@ -51,6 +51,11 @@ public:
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
     bool AreYouDone() override;
+    // Members the page's role gains with the trial driver, the setup and the reference review.
+    void FocusAcceptReference();  // cmdAcceptReference gets the focus when visible and enabled
+    // The setup's availability rule: cmdAdditionalRefTrial and cmdLCTrial shown or hidden.
+    void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial);
+    void SetRefCalLeftCol(int column);  // grdRefCal's first visible scrollable column
 
     // Accepting results.
     void cmdAcceptLC_Click();
