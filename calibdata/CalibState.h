@@ -298,5 +298,21 @@ struct CalibState {
     std::string ErrMsgText;         // its text, lines separated by CR LF
     CheckedArray<ErrArg, 1, 5, "ErrArgs"> ErrArgs;  // arguments a caller fills before asking
 
+    // ---- Results page ---------------------------------------------------------------
+    std::string LoadCellMessage;  // the load cell verdict the certificate prints
+    std::string RelCalMessage;    // the relative calibration verdict the certificate prints
+    // Per sensor: 1 final gain within its range, 2 out of range but its change within 1 %,
+    // 3 both failed. Only the last evaluation of the sensor view matters.
+    CheckedArray<std::int16_t, 0, 11, "FinalCriteriaStatus"> FinalCriteriaStatus;
+    // The trials chosen for deletion by the last confirmation of each kind.
+    CheckedArray<bool, 0, 3, "LoadCellTrialToDelete"> LoadCellTrialToDelete;
+    CheckedArray<bool, 0, 3, "RefTrialToDelete"> RefTrialToDelete;
+    CheckedArray<bool, 0, 3, "RelTrialToDelete"> RelTrialToDelete;
+    // The relative calibration's acceptance as the interim file keeps it: the date
+    // ("dd-mmm-yyyy") and the final gains ("0.00000000" joined by ", "); empty until the
+    // relative calibration is accepted.
+    std::string NewSensorCalibrationCenterDate;
+    std::string NewSensorCalibrationCenterGain;
+
     bool operator==(const CalibState&) const = default;
 };

@@ -84,6 +84,7 @@ bool written(const CalibState& s, const ik::Key& key) {
     case ik::When::NewGain: return s.LoadCell.NewGain > 0;
     case ik::When::InterimGain: return s.SensorData(0).InterimGain != 0;
     case ik::When::FinalGain: return s.SensorData(0).FinalGain != 0;
+    case ik::When::SensorAccepted: return !s.NewSensorCalibrationCenterDate.empty();
     case ik::When::FolderSet:
         return slotRef<std::optional<fs::path>>(key.At(const_cast<CalibState&>(s), 0, 0, 0), key).has_value();
     }

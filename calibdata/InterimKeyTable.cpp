@@ -94,6 +94,13 @@ const Key kTable[] = {
      .Written = When::FinalGain, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int n) -> Slot { return &s.SensorData(n).FinalGain; }},
     {.Name = "SensorFinalDate", .Sect = S::Calibration, .Fmt = F::SaveDate, .Written = When::FinalGain},
+    // The relative calibration's acceptance; a file of an earlier version without them restores.
+    {.Name = "NewSensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Text,
+     .Written = When::SensorAccepted, .ReadAt = Step::SensorGains, .How = Read::Tested,
+     .At = [](CalibState& s, int, int, int) -> Slot { return &s.NewSensorCalibrationCenterDate; }},
+    {.Name = "NewSensorCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::Text,
+     .Written = When::SensorAccepted, .ReadAt = Step::SensorGains, .How = Read::Tested,
+     .At = [](CalibState& s, int, int, int) -> Slot { return &s.NewSensorCalibrationCenterGain; }},
     {.Name = "SensorRefTrial{i}AdjFactor", .Sect = S::Calibration, .Fmt = F::NumberList, .Over = Trials::Reference,
      .Count = Values::Sensors, .ReadAt = Step::SensorRefTrials, .How = Read::Tested, .Rank = 1,
      .At = [](CalibState& s, int i, int, int n) -> Slot { return &s.SensorData(n).RefTrial(i).AdjFactor; }},

@@ -43,7 +43,7 @@ enum class Inner { None, Sensors, Sets };
 // How many values a list holds.
 enum class Values { One, Sensors, Drops, RelativeDrops };
 // When the save writes the key.
-enum class When { Always, LoadCellTrials, RefTrials, RelTrials, NewGain, InterimGain, FinalGain, FolderSet };
+enum class When { Always, LoadCellTrials, RefTrials, RelTrials, NewGain, InterimGain, FinalGain, FolderSet, SensorAccepted };
 // How the restore reads it: a missing or empty required key stops the restore; a tested key
 // is skipped when empty; a gate is tested and, when empty, skips the rest of its step; an
 // always key is taken whatever it is; a never key is not read back.

@@ -81,6 +81,10 @@ public:
     // Writes the FWD's calibration data set to a file; throws plat::FileError when it cannot.
     virtual void SaveOrvaneDDX(const std::string& fileName) = 0;
     virtual PDDXFile& pdxOrvaneDDX() = 0;
+    // The texts of the boxes with the dates of the FWD's last load cell and sensor
+    // calibrations at a center (txtFWDLCCalDate, txtFWDSensorCalDate).
+    virtual std::string FWDLCCalDateText() const = 0;
+    virtual std::string FWDSensorCalDateText() const = 0;
 };
 
 // The prerequisite checklist (frmPrerequisites).

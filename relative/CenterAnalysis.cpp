@@ -320,3 +320,14 @@ CenterAnalysisView CenterAnalysisViewFor(const CalibState& state) {
         StdErrorPasses(StdErrorMicrons(a.stdError, state.EnglishUnits)) ? pages::ColourGreen : pages::ColourLightOrange;
     return v;
 }
+
+void SetFinalGainsFromRelativeTrials(CalibState& s) {
+    const int trials = std::clamp<int>(s.RelTrials, 0, CalibLimits::MaxTrials);
+    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
+    for (int i = 0; i < n; ++i) {
+        SensorRec& sensor = s.SensorData(i);
+        double sum = 0;
+        for (int k = 0; k < trials; ++k) sum += sensor.RelTrial(k).Gain;
+        sensor.FinalGain = trials > 0 ? sum / trials : 0.0;
+    }
+}

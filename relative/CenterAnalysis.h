@@ -101,3 +101,7 @@ CenterAnalysisView CenterAnalysisViewFor(const CalibState& state);
 // The heading rows of grdSensors and grdSets.
 std::vector<std::vector<std::string>> SensorGridHeadings(bool englishUnits);
 std::vector<std::vector<std::string>> SetGridHeadings(bool englishUnits);
+
+// Every sensor's FinalGain as the mean of the gains of its relative trials held (RelTrials),
+// 0 when there is none: what counting an accepted trial and deleting trials both use.
+void SetFinalGainsFromRelativeTrials(CalibState& state);

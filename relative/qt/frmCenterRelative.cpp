@@ -405,13 +405,7 @@ void frmCenterRelative::AcceptRelativeTrial() {
     for (int i = 0; i < CalibLimits::MaxSensors; ++i) finalGains[i] = s.SensorData(i).FinalGain;
 
     s.RelTrials = static_cast<std::int16_t>(std::min<int>(s.RelTrials + 1, CalibLimits::MaxTrials));
-    const int n = std::min<int>(s.NumberOfDeflectionSensors, CalibLimits::MaxSensors);
-    for (int i = 0; i < n; ++i) {
-        SensorRec& sensor = s.SensorData(i);
-        double sum = 0;
-        for (int k = 0; k < s.RelTrials; ++k) sum += sensor.RelTrial(k).Gain;
-        sensor.FinalGain = sum / s.RelTrials;
-    }
+    SetFinalGainsFromRelativeTrials(s);
     try {
         SaveInterimCal(s, p);
     } catch (const std::exception& e) {

@@ -1,22 +1,41 @@
 #pragma once
-// Stand-in for the results page until the real page is built: the view options whose
-// backgrounds other pages set and read, and the comment box. The views themselves and
-// their acceptance checks come with the real page.
+// The results page: four views chosen by option buttons (summary, accelerometer, deflection
+// sensors, load cell) whose backgrounds carry the state of each procedure, the acceptance
+// of the load cell, reference and relative calibrations with the output date folder, and
+// adding and deleting trials. The views and the acceptances' logic are in results/; this
+// page shows what they give and wires the handlers.
 #include "shell/qt/Page.h"
 
+#ifndef Q_MOC_RUN
+#include "results/ViewModel.h"
+#endif
+
+#include <array>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 class frmResults : public shell::PageOf<pages::ResultsPage> {
     Q_OBJECT
 public:
     explicit frmResults(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
-    void optSummary_Click() override {}
-    void optAccel_Click() override {}
-    void optLoadCell_Click() override {}
+    // The views (public: the main menu, the center relative page and the dispatcher run them).
+    void optSummary_Click() override;
+    void optAccel_Click() override;
+    void optLoadCell_Click() override;
     void optRef_Click() override;
+    void CalculatedAcceleromterValues();
+    // Appends the F test's conclusion line of the sensors to msg (see results/SensorView.h).
+    void ShowANOVAFinal(std::string& msg);
+
     void SetLoadCellOptionColour(pages::Colour colour) override;
     void SetRefOptionColour(pages::Colour colour) override;
     void SetSummaryOptionColour(pages::Colour colour) override;
@@ -31,21 +50,121 @@ public:
     void FocusReviewSensors() override;
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
-    bool AreYouDone() override { return true; }
-    void SetRefCalLeftCol(int column) override;
+    bool AreYouDone() override;
+    // Members the page's role gains with the trial driver, the setup and the reference review.
+    void FocusAcceptReference();  // cmdAcceptReference gets the focus when visible and enabled
+    // The setup's availability rule: cmdAdditionalRefTrial and cmdLCTrial shown or hidden.
+    void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial);
+    void SetRefCalLeftCol(int column) override;  // grdRefCal's first visible scrollable column
 
-    // The reference view's status lines and its grid's first scrollable column, as last set.
-    std::string RefCalStatus;
-    int RefCalLeftCol = 0;
+    // Accepting results.
+    void cmdAcceptLC_Click();
+    void cmdAcceptReference_Click();
+    void cmdReviewSensors_Click();
+    void cmdAcceptSensors_Click();
+    void cmdReject_Click();
+    void cmdNext_Click();
+    void cmdMainMenu_Click();
+    void cmdPrint_Click();
+    // Adding and deleting trials.
+    void cmdLCTrial_Click();
+    void cmdAdditionalRelCal_Click();
+    void cmdAdditionalRefTrial_Click();
+    void cmdDelLCTrials_Click();
+    void cmdDelRefCal_Click();
+    void cmdDelLCOK_Click();
+    void cmdDelRefOK_Click();
+    void txtComment_LostFocus();
+    // The calibration files, the certificate and the history (results/qt/frmResults_Files.cpp).
+    void cmdPrintPDDX_Click();
+    void cmdReadHistory_Click();
+    void cmdUpdateHistory_Click();
+
+    double FinalLoadCellGain() const { return FinalLoadCellGain_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The grids' columns and rows follow their text when the layout scales the font.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the wait box and the hourglass while a handler works; hides them after.
+    class WaitBox;
+    void frontFrame(QGroupBox* frame, QRadioButton* option);
+    void apply(const results::ControlSettings& controls);
+    void showGrid(QTableWidget* grid, const results::GridView& view);
+    static void fitGrid(QTableWidget* grid);
+    void setMessage(QPlainTextEdit* box, const std::string& text);
+    void acceptSensors(bool touchDelRefCal);
+
+    double FinalLoadCellGain_ = 0;
+
     QRadioButton* optSummary_;
     QRadioButton* optAccel_;
-    QRadioButton* optLoadCell_;
     QRadioButton* optRef_;
-    QLineEdit* txtComment_;
-    QPushButton* cmdAcceptLC_;
-    QPushButton* cmdAdditionalRelCal_;
+    QRadioButton* optLoadCell_;
+    QGroupBox* fraSummary_;
+    QGroupBox* fraAccel_;
+    QGroupBox* fraRef_;
+    QGroupBox* fraLoadCell_;
+    QPushButton* cmdNext_;
+    QPushButton* cmdMainMenu_;
+    QPushButton* cmdPrint_;
+    QPlainTextEdit* txtPleaseWait_;
+    std::array<QPushButton*, 3> cmdPrintPDDX_{};
+
+    // Summary.
+    QLineEdit* txtFWDOwner_;
+    QLineEdit* txtFWDUnit_;
+    QLineEdit* txtFWDOperator_;
+    QLineEdit* txtLastLCCalDate_;
+    QLineEdit* txtLastSensorCalDate_;
+    QPushButton* cmdReadHistory_;
+    QPushButton* cmdUpdateHistory_;
+    QTableWidget* grdFWDHistory_;
+    QGroupBox* fraComment_;
+    QPlainTextEdit* txtComment_;
+
+    // Accelerometer.
+    QLineEdit* txtAccelID_;
+    QLineEdit* txtFlipDate_;
+    QLineEdit* txtFlipTime_;
+    QLineEdit* txtP1GAvg_;
+    QLineEdit* txtM1GAvg_;
+    QLineEdit* txtFP1GAvg_;
+    QLineEdit* txtSlope_;
+    QLineEdit* txtDailyOffset_;
+    QLineEdit* txtTemperature_;
+    QPlainTextEdit* txtCalc_;
+
+    // Deflection sensors.
+    QTableWidget* grdRefCal_;
+    QTableWidget* grdRelCal_;
+    QPlainTextEdit* txtRefMsg_;
+    QPlainTextEdit* txtRelMsg_;
+    QPushButton* cmdAcceptReference_;
+    QPushButton* cmdAdditionalRefTrial_;
     QPushButton* cmdDelRefCal_;
     QPushButton* cmdReviewSensors_;
+    QPushButton* cmdAdditionalRelCal_;
+    QGroupBox* fraDelRefCal_;
+    std::array<QCheckBox*, 2> ChkDelRef_{};
+    QPlainTextEdit* Label6_;
+    QPushButton* cmdDelRefOK_;
+    QGroupBox* fraANOVA_;
+    QTableWidget* grdANOVA_;
+    QPushButton* cmdAcceptSensors_;
+    QPushButton* cmdReject_;
+
+    // Load cell.
+    QTableWidget* grdLoadCell_;
+    QPlainTextEdit* txtMsg_;
+    QPushButton* cmdAcceptLC_;
+    QPushButton* cmdLCTrial_;
+    QPushButton* cmdDelLCTrials_;
+    QGroupBox* fraDelLCTrails_;
+    std::array<QCheckBox*, 4> ChkDelLC_{};
+    QPushButton* cmdDelLCOK_;
 };

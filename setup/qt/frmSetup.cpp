@@ -7,6 +7,7 @@
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXReader.h"
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 
@@ -224,3 +225,11 @@ void frmSetup::SetGeneralOptionVisible(bool visible) { optGeneral_->setVisible(v
 void frmSetup::SetFWDOptionVisible(bool visible) { optFWD_->setVisible(visible); }
 void frmSetup::SetApproveOrvaneCenterVisible(bool visible) { cmdApproveOrvaneCenter_->setVisible(visible); }
 void frmSetup::SetNumHeightsColour(pages::Colour colour) { setBackground(cboNumHeights_, colour); }
+
+namespace {
+// A date never set (the calendar's zero day) shows as an empty box.
+std::string dateBoxText(const plat::DateTime& d) { return d.year <= 1899 ? std::string() : plat::FormatShortDate(d); }
+}  // namespace
+
+std::string frmSetup::FWDLCCalDateText() const { return dateBoxText(state().LoadCell.CalibrationCenterDate); }
+std::string frmSetup::FWDSensorCalDateText() const { return dateBoxText(state().SensorData(0).CalibrationCenterDate); }

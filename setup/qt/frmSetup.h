@@ -55,6 +55,9 @@ public:
     std::optional<std::string> UpdateWarmUp() override { return std::nullopt; }
     void SaveOrvaneDDX(const std::string&) override {}
     PDDXFile& pdxOrvaneDDX() override { return pdxOrvaneDDX_; }
+    // Until the FWD view has its date boxes, their texts are the dates the state holds.
+    std::string FWDLCCalDateText() const override;
+    std::string FWDSensorCalDateText() const override;
 
 private:
     PDDXFile pdxOrvaneDDX_;

@@ -159,6 +159,9 @@ struct RecSetup : pages::SetupPage, RecordingFake {
     void SetFWDOptionVisible(bool v) override { hit("SetFWDOptionVisible", boolName(v)); }
     void SetApproveOrvaneCenterVisible(bool v) override { hit("SetApproveOrvaneCenterVisible", boolName(v)); }
     void SetNumHeightsColour(pages::Colour c) override { hit("SetNumHeightsColour", colourName(c)); }
+    std::string lcCalDateText, sensorCalDateText;  // what the two date boxes hold
+    std::string FWDLCCalDateText() const override { return lcCalDateText; }
+    std::string FWDSensorCalDateText() const override { return sensorCalDateText; }
 };
 
 // The checklist answers `met`. Like the real page it clears itself when not met; when met

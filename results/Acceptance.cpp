@@ -1,0 +1,36 @@
+#include "results/Acceptance.h"
+
+#include "platform/Format.h"
+
+#include <algorithm>
+
+namespace results {
+
+double RoundGain8(double value) { return plat::Val(plat::Format(value, "0.00000000")); }
+
+void AcceptLoadCellState(CalibState& s, double finalLoadCellGain) {
+    if (s.SensorRelCalComplete) {
+        s.CurrentProcedure = ProcedureCode::Results;
+    } else {
+        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.CurrentProcStep = StepCode::SensorRefStarted;
+    }
+    s.LoadCellCalComplete = true;
+    s.LoadCell.NewGain = RoundGain8(finalLoadCellGain);
+}
+
+void AcceptSensorsState(CalibState& s, const plat::DateTime& today) {
+    s.SensorRelCalComplete = true;
+    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 1, CalibLimits::MaxSensors);
+    std::string gains;
+    for (int i = 0; i < n; ++i) {
+        SensorRec& sensor = s.SensorData(i);
+        sensor.FinalGain = RoundGain8(sensor.FinalGain);
+        if (i) gains += ", ";
+        gains += plat::Format(sensor.FinalGain, "0.00000000");
+    }
+    s.NewSensorCalibrationCenterDate = plat::Format(today, "dd-mmm-yyyy");
+    s.NewSensorCalibrationCenterGain = gains;
+}
+
+}  // namespace results

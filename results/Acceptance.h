@@ -1,0 +1,21 @@
+#pragma once
+// What the acceptances of the results page change in the shared state, before their
+// output is written (results/OutputFolder.h).
+#include "calibdata/CalibState.h"
+#include "platform/DateTime.h"
+
+namespace results {
+
+// A value as "0.00000000" reads it back: rounded to 8 decimal places.
+double RoundGain8(double value);
+
+// The load cell: LoadCellCalComplete, LoadCell.NewGain = the final gain rounded to 8
+// places, and the procedure: 10 when the sensors are accepted, else 4 at step 40.
+void AcceptLoadCellState(CalibState& state, double finalLoadCellGain);
+
+// The relative calibration: SensorRelCalComplete, every sensor's FinalGain rounded to 8
+// places (sensor 1 always), and the acceptance's date and gains that the interim file
+// keeps (NewSensorCalibrationCenterDate/Gain).
+void AcceptSensorsState(CalibState& state, const plat::DateTime& today);
+
+}  // namespace results

@@ -1,0 +1,224 @@
+#include "results/Views.h"
+
+#include "calibdata/SharedRoutines.h"
+#include "platform/Format.h"
+
+#include <cmath>
+
+namespace results {
+
+namespace {
+
+std::string fmt(double v, const char* pattern) { return plat::Format(v, pattern); }
+
+}  // namespace
+
+GridView FormatLoadCellGrid(int trials) {
+    GridView g;
+    std::vector<std::string> head{"   Serial   ", "   Initial   "};
+    std::vector<std::string> sub{"Number", "Gain"};
+    for (int i = 1; i <= trials; ++i) {
+        head.push_back("    Trial " + std::to_string(i) + "    ");
+        sub.push_back("Ref. Gain");
+    }
+    if (trials > 1) {
+        head.push_back("    Final    ");
+        sub.push_back("  Gain   ");
+    }
+    g.addRow(head);
+    g.addRow(sub);
+    g.background = pages::ColourWindowBackground;
+    return g;
+}
+
+LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
+    LoadCellView v;
+    v.optionColour = optionColour;
+    ControlSettings& c = v.controls;
+    const int n = std::clamp<int>(s.LoadCellRefTrials, 0, CalibLimits::MaxTrials);
+    const double initial = s.LoadCell.InitialGain;
+    // A change against an initial gain of 0 has no value: its cell stays empty.
+    auto change = [&](double gain) { return (gain - initial) / initial; };
+
+    c.hide("fraDelLCTrails");
+    v.grid = FormatLoadCellGrid(n);
+    v.grid.resize(5, v.grid.columns());
+    v.grid.set(2, 0, s.LoadCell.Serial);
+    v.grid.set(2, 1, fmt(initial, "0.000"));
+    double sum = 0, sumSq = 0;
+    for (int t = 0; t < n; ++t) {
+        const double gain = s.LoadCell.Trial(t).Gain;
+        v.grid.set(2, t + 2, fmt(gain, "0.000"));
+        if (initial != 0) v.grid.set(4, t + 2, fmt(change(gain), "Percent"));
+        sum += gain;
+        sumSq += gain * gain;
+    }
+
+    std::string msg;
+    if (n < 2) {
+        msg = "Need a minimum of 2 load cell trials.";
+        c.colour("cmdLCTrial", pages::ColourLightCyan);
+    }
+    if (n > 0) {
+        c.caption("cmdLCTrial", "&Perform Load Cell Trial " + std::to_string(n + 1));
+        v.grid.set(4, 0, "Change");
+        c.show("cmdDelLCTrials");
+    } else {
+        c.caption("cmdLCTrial", "&Perform First Load Cell Trial");
+        c.hide("cmdDelLCTrials");
+    }
+    if (n >= 2) {
+        c.show("cmdAcceptLC");
+        v.finalLoadCellGain = sum / n;
+        const double finalGain = v.finalLoadCellGain;
+        v.grid.set(2, n + 2, fmt(finalGain, "0.0000"));
+        msg.clear();
+        c.colour("cmdAcceptLC", pages::ColourLightCyan);
+
+        bool repeatable = true;
+        if (n == 2) {
+            if (std::fabs(s.LoadCell.Trial(0).Gain - s.LoadCell.Trial(1).Gain) > kLoadCellRepeatability) {
+                repeatable = false;
+                msg += std::string("Gain difference between Trial 1 and 2 is greater than 0.003.") + CRLF;
+            }
+        } else {
+            const double sd = StdDevFromSums(sum, sumSq, n);
+            if (sd > kLoadCellRepeatability) {
+                repeatable = false;
+                msg += "Standard Deviation > 0.003 (= " + fmt(sd, "#0.0000") + ")." + CRLF;
+            }
+        }
+        if (!repeatable) {
+            msg += std::string("     Perform an additional Load Cell Trial or Delete any erroneous trials.") + CRLF;
+            c.colour("cmdAcceptLC", pages::ColourButtonFace);
+            c.colour("cmdLCTrial", pages::ColourLightCyan);
+            c.focus("cmdLCTrial");
+        }
+
+        const std::pair<int, int> gainCell{2, n + 2}, changeCell{4, n + 2};
+        v.grid.cellColours[gainCell] = pages::ColourGreen;
+        if (finalGain > kFinalGainHigh) {
+            msg += std::string("     Final Gain larger than 1.02") + CRLF;
+            v.grid.cellColours[gainCell] = pages::ColourLightOrange;
+        }
+        if (finalGain < kFinalGainLow) {
+            msg += std::string("     Final Gain smaller than 0.98") + CRLF;
+            v.grid.cellColours[gainCell] = pages::ColourLightOrange;
+        }
+        if (initial == 0) {
+            msg += std::string("     Initial Gain is 0; the change cannot be computed") + CRLF;
+            v.grid.cellColours[changeCell] = pages::ColourLightOrange;
+        } else {
+            const double ch = change(finalGain);
+            v.grid.set(4, n + 2, fmt(ch, "Percent"));
+            if (std::fabs(ch) > kChangeLimit) {
+                msg += std::string("     Percent change is greater than 1.0%") + CRLF;
+                v.grid.cellColours[changeCell] = pages::ColourLightOrange;
+            } else {
+                v.grid.cellColours[changeCell] = pages::ColourGreen;
+            }
+        }
+    } else {
+        c.hide("cmdAcceptLC");
+    }
+
+    if (!msg.empty()) {
+        v.optionColour = pages::ColourLightOrange;
+        s.LoadCellMessage = msg;
+        s.LoadCellPassedAllCriteria = false;
+        v.passed = false;
+    } else {
+        v.mainMenuColour = pages::ColourLightCyan;
+        if (v.optionColour != pages::ColourGreen) v.optionColour = pages::ColourLightCyan;
+        msg = "All data checks passed";
+        s.LoadCellPassedAllCriteria = true;
+        v.passed = true;
+        c.colour("cmdLCTrial", pages::ColourButtonFace);
+        c.colour("cmdDelLCTrials", pages::ColourButtonFace);
+        s.LoadCellMessage = msg;
+    }
+    if (s.LoadCellCalComplete) v.optionColour = pages::ColourGreen;
+    if (n == 4) c.hide("cmdLCTrial");
+    if (s.LoadCellCalComplete) {
+        msg = std::string("Load Cell Calibration Complete!") + CRLF + msg;
+        c.hide("cmdAcceptLC");
+        c.hide("cmdLCTrial");
+        c.hide("cmdDelLCTrials");
+        if (s.SensorRelCalComplete) {
+            c.show("cmdPrintPDDX_0");
+            c.colour("cmdPrintPDDX_0", pages::ColourLightCyan);
+            c.hide("cmdPrintPDDX_1");
+        } else {
+            c.show("cmdPrintPDDX_2");
+        }
+    }
+    v.message = msg;
+    return v;
+}
+
+std::string CalculatedAcceleromterValues(const CalibState& s) {
+    auto p = [](double coefficient) { return std::string(coefficient > 0 ? "  " : " "); };
+    auto e = [](double v) { return plat::Format(v, "0.0000E+00"); };
+    const std::string lines[] = {
+        "Acceleration Calculation",
+        "",
+        "Input Slope Adjustment = " + fmt(s.InputSlopeAdj, "0.0000") + " g/g",
+        "Input Offset Adjustment = " + fmt(s.InputOffsetAdj, "0.0000") + " V",
+        "",
+        "Transformed 3rd Order Calibration Coefficients",
+        "   C0 = " + p(s.AdjCoefficientC0) + "  " + e(s.AdjCoefficientC0) + " g",
+        "   C1 = " + p(s.AdjCoefficientC1) + "  " + e(s.AdjCoefficientC1) + " g/V",
+        "   C2 = " + p(s.AdjCoefficientC2) + "  " + e(s.AdjCoefficientC2) + " g/V\xB2",
+        "   C3 = " + p(s.AdjCoefficientC3) + "  " + e(s.AdjCoefficientC3) + " g/V\xB3",
+        "",
+        "Adj.Volts (V) = Input Slope Adj. * Input Volts + Input Offset Adj.",
+        "                   = " + fmt(s.InputSlopeAdj, "0.0000") + " * Input Volts " +
+            (s.InputOffsetAdj > 0 ? "+" : "") + fmt(s.InputOffsetAdj, "0.0000"),
+        "",
+        "Acceleration (g) = C0 + Sum(Ci* Adj.Volts (V))",
+    };
+    std::string text;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        if (i) text += CRLF;
+        text += lines[i];
+    }
+    return text;
+}
+
+std::map<std::string, std::string> AccelBoxes(const CalibState& s) {
+    return {
+        {"txtAccelID", s.AccelerometerSerialNumber},
+        {"txtFlipDate", plat::Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")},
+        {"txtFlipTime", plat::Format(s.AccelDailyCalibrationTime, "hh:mm")},
+        {"txtP1GAvg", fmt(s.AccelDailyCalibrationPlus1GVoltage, "+#0.0000")},
+        {"txtM1GAvg", fmt(s.AccelDailyCalibrationMinus1GVoltage, "#0.0000")},
+        {"txtFP1GAvg", fmt(s.AccelDailyCalibrationPlus1GFlipVoltage, "+#0.0000")},
+        {"txtSlope", fmt(s.AccelNewSlopeFactor, "0.0000")},
+        {"txtDailyOffset", fmt(s.DailyInterpZeroBias, "0.0000")},
+        {"txtTemperature", fmt(s.AccelDailyCalibrationTemp, "#0.00") + "\xB0" +
+                               (s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit" ? "F" : "C")},
+    };
+}
+
+void SplitComment(const std::string& text, CalibState& s) {
+    std::size_t start = 0;
+    int entry = 0;
+    for (; entry < 10; ++entry) {
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string::npos) break;
+        s.CalibrationComment(entry) = text.substr(start, lf - start);
+        start = lf + 1;
+    }
+    s.CalibrationComment(entry) = text.substr(start);
+}
+
+std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensorsAccepted) {
+    if (loadCellAccepted && sensorsAccepted) return std::nullopt;
+    std::string text = std::string("Calibration is not complete!") + CRLF;
+    if (!loadCellAccepted) text += std::string("Load Cell Calibration is not complete") + CRLF;
+    if (!sensorsAccepted) text += std::string("Deflection Sensor Calibration is not complete") + CRLF;
+    text += std::string("Are you done with the FWD calibration?") + CRLF + "If No, any interim data will be saved";
+    return text;
+}
+
+}  // namespace results

@@ -1,0 +1,59 @@
+#pragma once
+// The views of the results page that need no other page: the load cell view with its
+// checks, the accelerometer view's boxes and calculation text, the summary and the
+// comment. Each view returns what the page shows and writes the shared state the design
+// gives it (LoadCellMessage, LoadCellPassedAllCriteria, CalibrationComment).
+#include "calibdata/CalibState.h"
+#include "results/ViewModel.h"
+
+#include <map>
+#include <string>
+
+namespace results {
+
+// ---- Load cell view ----------------------------------------------------------------------
+
+inline constexpr double kLoadCellRepeatability = 0.003;  // gain difference or deviation allowed
+inline constexpr double kFinalGainLow = 0.98;
+inline constexpr double kFinalGainHigh = 1.02;
+inline constexpr double kChangeLimit = 0.01;
+
+struct LoadCellView {
+    GridView grid;                 // grdLoadCell
+    std::string message;           // txtMsg
+    double finalLoadCellGain = 0;  // FinalLoadCellGain (n >= 2)
+    bool passed = false;           // every check passed
+    pages::Colour optionColour = pages::ColourLightOrange;  // optLoadCell
+    std::optional<pages::Colour> mainMenuColour;            // cmdCalLoadCell of the main menu
+    ControlSettings controls;
+};
+
+// The load cell grid's headings for n trials (FormatLoadCellGrid).
+GridView FormatLoadCellGrid(int trials);
+
+// The load cell view (optLoadCell_Click) for the state; `optionColour` is optLoadCell's
+// colour before the run. Sets LoadCellMessage and LoadCellPassedAllCriteria.
+LoadCellView RunLoadCellView(CalibState& state, pages::Colour optionColour);
+
+// ---- Accelerometer view --------------------------------------------------------------------
+
+// The fifteen lines of txtCalc (Windows-1252: "²" and "³" as single bytes).
+std::string CalculatedAcceleromterValues(const CalibState& state);
+
+// The boxes of the accelerometer frame by control name (txtAccelID, txtFlipDate, ...).
+std::map<std::string, std::string> AccelBoxes(const CalibState& state);
+
+// ---- Comment -------------------------------------------------------------------------------
+
+// Splits the comment at line feeds into CalibrationComment: entry k the text after the
+// k-th line feed, entry 10 all that follows the tenth; carriage returns stay. Entries
+// beyond those written keep their values.
+void SplitComment(const std::string& text, CalibState& state);
+
+// ---- The question when the certificate page is left -----------------------------------------
+
+// The question asked when a calibration is not complete, or nothing when both the load
+// cell and the sensors are accepted.
+std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensorsAccepted);
+
+}  // namespace results

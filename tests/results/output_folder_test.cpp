@@ -1,0 +1,138 @@
+// The output date folder: its name, an acceptance on a later day beside the earlier one,
+// what stands in its place refused, the copy of the interim folder without its links, and
+// "DARAveibration.ddx" naming itself.
+#include "calibdata/InterimCal.h"
+#include "platform/FileSystem.h"
+#include "results/Acceptance.h"
+#include "results/OutputFolder.h"
+#include "results/SensorView.h"
+#include "tests/results/ResultsFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using skmtest::readFile;
+using skmtest::writeFile;
+
+namespace {
+
+class OutputFolderTest : public skmtest::ResultsFixture {};
+
+TEST_F(OutputFolderTest, DateFolderNameInReviewModeAndWithABoard) {
+    EXPECT_EQ(results::DateFolderPath(*state, {2005, 3, 5}), unit / "Sim20050305");
+    state->ReviewMode = false;
+    EXPECT_EQ(results::DateFolderPath(*state, {2005, 3, 5}), unit / "20050305");
+    state->DeviceOwnerSNFolder.reset();
+    EXPECT_THROW(results::DateFolderPath(*state, {2005, 3, 5}), plat::FileError);
+}
+
+TEST_F(OutputFolderTest, ALaterDayLeavesTheEarlierFolderAsItIs) {
+    results::PrepareDateFolder(*state, {2005, 3, 5});
+    writeFile(unit / "Sim20050305" / "DARAveibrationRecord 05-Mar-2005.ddx", "record");
+    results::PrepareDateFolder(*state, {2005, 3, 7});
+    EXPECT_EQ(state->DeviceOwnerSNDateFolder, unit / "Sim20050307");
+    EXPECT_TRUE(fs::is_directory(unit / "Sim20050307"));
+    EXPECT_EQ(readFile(unit / "Sim20050305" / "DARAveibrationRecord 05-Mar-2005.ddx"), "record");
+}
+
+TEST_F(OutputFolderTest, WhatStandsInTheDateFoldersPlaceIsRefused) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, unit / "Sim20050305");
+    state->DeviceOwnerSNDateFolder = unit / "earlier";
+    EXPECT_THROW(results::PrepareDateFolder(*state, {2005, 3, 5}), plat::FileError);
+    EXPECT_EQ(state->DeviceOwnerSNDateFolder, unit / "earlier");  // unchanged
+
+    fs::remove(unit / "Sim20050305");
+    writeFile(unit / "Sim20050305", "a file");
+    EXPECT_THROW(results::PrepareDateFolder(*state, {2005, 3, 5}), plat::FileError);
+    EXPECT_EQ(readFile(unit / "Sim20050305"), "a file");
+}
+
+TEST_F(OutputFolderTest, TheUnitFolderMustBeARealFolderInsideTheDataFolder) {
+    const fs::path outside = fs::temp_directory_path() / ("skm-outside-" + std::to_string(::getpid()));
+    fs::create_directories(outside);
+    state->DeviceOwnerSNFolder = outside;
+    EXPECT_THROW(results::PrepareDateFolder(*state, {2005, 3, 5}), plat::FileError);
+    EXPECT_FALSE(fs::exists(outside / "Sim20050305"));
+    fs::remove_all(outside);
+
+    fs::create_directory_symlink(unit, dir.path() / "linked");
+    state->DeviceOwnerSNFolder = dir.path() / "linked";
+    EXPECT_THROW(results::PrepareDateFolder(*state, {2005, 3, 5}), plat::FileError);
+    state->DeviceOwnerSNFolder = dir.path() / "missing";
+    EXPECT_THROW(results::PrepareDateFolder(*state, {2005, 3, 5}), plat::FileError);
+}
+
+TEST_F(OutputFolderTest, CopySkipsLinksAndReplacesFilesOfTheSameName) {
+    const fs::path secret = dir.path() / "secret.txt";
+    writeFile(secret, "not part of the calibration");
+    writeFile(interim / "LoadCell1-H1D1.txt", "drop");
+    fs::create_directories(interim / "sub");
+    writeFile(interim / "sub" / "inner.txt", "inner");
+    fs::create_symlink(secret, interim / "link.txt");
+    fs::create_directory_symlink(dir.path(), interim / "looped");
+    const fs::path to = dir.path() / "to";
+    fs::create_directories(to);
+    writeFile(to / "LoadCell1-H1D1.txt", "old");
+    results::CopyFolderContents(interim, to);
+    EXPECT_EQ(readFile(to / "LoadCell1-H1D1.txt"), "drop");
+    EXPECT_EQ(readFile(to / "sub" / "inner.txt"), "inner");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(to / "link.txt")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(to / "looped")));
+}
+
+TEST_F(OutputFolderTest, ConfigurationFileNamesItself) {
+    const std::string text = results::ConfigurationFileText(fakes.setup.warmUp, "/x/Sim20050305/DARAveibration.ddx");
+    EXPECT_NE(text.find("FileName=/x/Sim20050305/DARAveibration.ddx\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("old.ddx"), std::string::npos);
+    EXPECT_NE(text.find("DeviceSerialNumber = FWD123"), std::string::npos);
+}
+
+TEST_F(OutputFolderTest, SaveAcceptedOutputWritesTheWholeOutput) {
+    writeFile(interim / "Reference1-H1D1.txt", "drop");
+    ASSERT_TRUE(results::SaveAcceptedOutput(*state, fakes.pages));
+    const fs::path out = unit / "Sim20050305";
+    EXPECT_EQ(state->DeviceOwnerSNDateFolder, out);
+    EXPECT_TRUE(fs::exists(dir.path() / state->InterimFileName));
+    EXPECT_EQ(readFile(out / "Reference1-H1D1.txt"), "drop");
+    EXPECT_TRUE(fs::exists(out / "InterimCal.DDX"));
+    EXPECT_NE(readFile(out / "DARAveibration.ddx").find("FileName=" + (out / "DARAveibration.ddx").string()),
+              std::string::npos);
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(OutputFolderTest, AFailedStepIsReportedAndTheSaveStillHappens) {
+    fs::create_directory_symlink(dir.path(), unit / "Sim20050305");
+    EXPECT_FALSE(results::SaveAcceptedOutput(*state, fakes.pages));
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].text.find((unit / "Sim20050305").string()), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir.path() / state->InterimFileName));  // the state is durable all the same
+    EXPECT_FALSE(state->DeviceOwnerSNDateFolder.has_value());
+}
+
+TEST_F(OutputFolderTest, TheRelativeAcceptanceSurvivesSavesAndAReopen) {
+    state->RelTrials = 2;
+    for (int i = 0; i < 7; ++i) state->SensorData(i).FinalGain = 1.0 + i * 0.001 + 0.000000004;
+    EXPECT_FALSE(results::InterimHoldsSensorAcceptance(*state));
+    results::AcceptSensorsState(*state, {2005, 3, 5});
+    EXPECT_EQ(state->NewSensorCalibrationCenterDate, "05-Mar-2005");
+    EXPECT_EQ(state->NewSensorCalibrationCenterGain,
+              "1.00000000, 1.00100000, 1.00200000, 1.00300000, 1.00400000, 1.00500000, 1.00600000");
+    SaveInterimCal(*state, fakes.pages);
+    SaveInterimCal(*state, fakes.pages);  // a later save keeps it
+    EXPECT_TRUE(results::InterimHoldsSensorAcceptance(*state));
+
+    auto reopened = std::make_unique<CalibState>();
+    reopened->ProgramFolder = state->ProgramFolder;
+    reopened->InterimFileName = state->InterimFileName;
+    reopened->InterimBaseName = state->InterimBaseName;
+    skmtest::RecordingPages pages2(*reopened);
+    ASSERT_TRUE(RestoreInterimCal(*reopened, pages2.pages));
+    EXPECT_EQ(reopened->NewSensorCalibrationCenterDate, "05-Mar-2005");
+    EXPECT_EQ(reopened->NewSensorCalibrationCenterGain, state->NewSensorCalibrationCenterGain);
+    SaveInterimCal(*reopened, pages2.pages);
+    EXPECT_TRUE(results::InterimHoldsSensorAcceptance(*reopened));
+}
+
+}  // namespace
