@@ -298,5 +298,11 @@ struct CalibState {
     std::string ErrMsgText;         // its text, lines separated by CR LF
     CheckedArray<ErrArg, 1, 5, "ErrArgs"> ErrArgs;  // arguments a caller fills before asking
 
+    // ---- Results page verdicts and the FWD sensors' center date --------------------
+    std::string LoadCellMessage;  // the load cell view's verdict, printed on the certificate
+    std::string RelCalMessage;    // the relative calibration verdict, printed on the certificate
+    // The FWD sensors' last calibration at a center, as the setup page holds it.
+    plat::DateTime SensorCalibrationDate;
+
     bool operator==(const CalibState&) const = default;
 };

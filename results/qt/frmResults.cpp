@@ -3,12 +3,14 @@
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/ExceptionBarrier.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 
 frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmResults"), 12000, 8400, parent) {
@@ -29,6 +31,24 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
                                             QStringLiteral("Delete Reference Trials"));
     cmdReviewSensors_ = addControl<QPushButton>("cmdReviewSensors", 8100, 2800, 2400, 450, "WCXYD", nullptr,
                                                 QStringLiteral("Accept Relative Cals"));
+    const char* produce[] = {"Produce &Certificate && FWD Calibration File",
+                             "Produce &Certificate && FWD Calibration File (Sensors only)",
+                             "Produce &Certificate && FWD Calibration File (Load Cell Only)"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = shell::ArrayControlName("cmdPrintPDDX", i);
+        auto* b = addControl<QPushButton>(name.c_str(), 600 + 3700 * i, 3400, 3600, 615, "WCXYD", nullptr,
+                                          QString::fromLatin1(produce[i]));
+        connect(b, &QPushButton::clicked, this, shell::Guarded(this, &frmResults::cmdPrintPDDX_Click));
+    }
+    auto* read = addControl<QPushButton>("cmdReadHistory", 600, 4150, 3600, 450, "WCXYD", nullptr,
+                                         QStringLiteral("Read FWD Calibration &History"));
+    connect(read, &QPushButton::clicked, this, shell::Guarded(this, &frmResults::cmdReadHistory_Click));
+    auto* update = addControl<QPushButton>("cmdUpdateHistory", 4300, 4150, 3600, 450, "WCXYD", nullptr,
+                                           QStringLiteral("&Update FWD Calibration History"));
+    connect(update, &QPushButton::clicked, this, shell::Guarded(this, &frmResults::cmdUpdateHistory_Click));
+    auto* grid = addControl<QTableWidget>("grdFWDHistory", 600, 4700, 10800, 3300, "WCXYD");
+    grid->setVisible(false);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* views = new QButtonGroup(this);
     for (QRadioButton* b : {optSummary_, optAccel_, optLoadCell_, optRef_}) views->addButton(b);
     connect(optSummary_, &QRadioButton::clicked, this, [this] { optSummary_Click(); });

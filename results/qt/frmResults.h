@@ -33,6 +33,12 @@ public:
     pages::Colour RefOptionColour() const override;
     bool AreYouDone() override { return true; }
 
+    // The production buttons cmdPrintPDDX_0 to _2 and the history buttons
+    // (frmResults_Files.cpp).
+    void cmdPrintPDDX_Click();
+    void cmdReadHistory_Click();
+    void cmdUpdateHistory_Click();
+
 private:
     QRadioButton* optSummary_;
     QRadioButton* optAccel_;

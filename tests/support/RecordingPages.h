@@ -339,9 +339,10 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     }
 };
 
-struct RecPlain : pages::PlainPage, RecordingFake {
-    RecPlain(Recorder& r, std::string n) : RecordingFake(r, std::move(n)) {}
+struct RecReport : pages::ReportPage, RecordingFake {
+    explicit RecReport(Recorder& r) : RecordingFake(r, "frmReport") {}
     void BringToFront() override { hit("BringToFront"); }
+    void PrintReferenceCalReport() override { hit("PrintReferenceCalReport"); }
 };
 
 struct RecShowFile : pages::ShowFilePage, RecordingFake {
@@ -435,7 +436,7 @@ struct RecordingPages : Recorder {
     RecCenterRelative centerRelative{*this};
     RecResults results{*this};
     RecRegressionPlot regressionPlot{*this};
-    RecPlain report{*this, "frmReport"};
+    RecReport report{*this};
     RecRelativePlot centerRelPlot{*this};
     RecShowFile showFile{*this};
     RecMainMenu mainMenu{*this};
