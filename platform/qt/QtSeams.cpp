@@ -355,7 +355,7 @@ void setLetterPortraitPage(QPrinter& printer) {
                                       QMarginsF(1.0, 1.0, 1.0, 1.0), QPageLayout::Inch));
 }
 
-void preparePrintDialog(QAbstractPrintDialog& dialog, const PrintDialogRequest& request) {
+void preparePrintDialog(QPrintDialog& dialog, const PrintDialogRequest& request) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, request.hasSelection);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);

@@ -24,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 
 class QAbstractPrintDialog;
+class QPrintDialog;
 class QPrinter;
 class QString;
 
@@ -111,7 +112,7 @@ private:
 void setLetterPortraitPage(QPrinter& printer);
 // Sets a print dialog up for a request: no page range; the selection offered and chosen
 // when there is one, else all pages.
-void preparePrintDialog(QAbstractPrintDialog& dialog, const PrintDialogRequest& request);
+void preparePrintDialog(QPrintDialog& dialog, const PrintDialogRequest& request);
 // What a print dialog that was accepted chose, read off its printer.
 PrintTarget printTargetOf(const QAbstractPrintDialog& dialog);
 // Paints a rich-text document on the printer's printable area, page after page.

@@ -4,6 +4,7 @@
 // printing, a configuration that cannot be brought up to date.
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "results/CalibrationFiles.h"
 #include "tests/results/CertificateState.h"
@@ -132,7 +133,7 @@ TEST_F(ProductionTest, ACancelledDialogWritesAndPrintsNothingForItsCopy) {
     EXPECT_FALSE(fs::exists(dateFolder / "DARAveibrationOutput 05-Mar-2005.ddx"));
     EXPECT_TRUE(fs::exists(fwdCopy));
     EXPECT_TRUE(seams.printer.jobs.empty());
-    EXPECT_TRUE(logged(fakes.log, "frmReport.PrintReferenceCalReport"));
+    EXPECT_TRUE(skmtest::logged(fakes.log, "frmReport.PrintReferenceCalReport"));
 
     fs::remove(fwdCopy);
     answerDialogs(centerCopy, std::nullopt);

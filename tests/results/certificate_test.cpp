@@ -211,7 +211,9 @@ TEST_F(CertificateTest, SpecialsAndAccentsAreEscapedAndReadBack) {
     EXPECT_TRUE(boldName);
     // The sensor table's paragraphs keep the SN1 paragraph's tab stops.
     for (const auto& p : back.paragraphs)
-        if (!p.runs.empty() && p.runs.front().text.rfind(U"G10", 0) == 0) EXPECT_EQ(p.tabStops, (std::vector<int>{1400, 2200}));
+        if (!p.runs.empty() && p.runs.front().text.rfind(U"G10", 0) == 0) {
+            EXPECT_EQ(p.tabStops, (std::vector<int>{1400, 2200}));
+        }
 }
 
 TEST_F(CertificateTest, MarginsEditOfTheSource) {
