@@ -405,6 +405,7 @@ void paintRichText(QPrinter& printer, const RtfDocument& document) {
         painter.translate(0, -page * area.height());
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = QRectF(0, page * area.height(), area.width(), area.height());
+        painter.setClipRect(context.clip);
         context.palette.setColor(QPalette::Text, Qt::black);
         doc.documentLayout()->draw(&painter, context);
         painter.restore();

@@ -38,8 +38,8 @@ QTextBlockFormat toBlockFormat(const RtfParagraph& para) {
     QTextBlockFormat f;
     f.setAlignment(toQtAlignment(para.align));
     if (!para.tabStops.empty()) {
-        // Tab positions of a text document are in pixels at 96 dots per inch (the layout
-        // scales them to the device it draws on): 15 twips to the pixel.
+        // Tab positions of a text document are in pixels at 96 dots per inch, whatever the
+        // device (the layout scales them to a printer's resolution): 15 twips to the pixel.
         QList<QTextOption::Tab> tabs;
         for (int twips : para.tabStops) tabs.append(QTextOption::Tab(twips / 15.0, QTextOption::LeftTab));
         f.setTabPositions(tabs);

@@ -2,6 +2,7 @@
 // the print dialog (cancel, all, a selection), Next and Main Menu, the certificate printed
 // to a PDF file (Letter portrait, inside the 1-inch margins, a selection alone), and a
 // screenshot of the page.
+#include "calibdata/CenterConfig.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/QtSeams.h"
 #include "results/Certificate.h"
@@ -151,7 +152,8 @@ TEST(CertificatePdf, LetterPortraitInsideTheMarginsAndASelectionAlone) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
 
     // At 72 dots per inch a point is a pixel: ink only inside the inch on every side.
-    const QString png = QString::fromStdString((dir.path() / "page").string());
+    // The printed page as a picture, kept with the run's screenshots.
+    const QString png = skmtest::ScreenshotFolder() + QStringLiteral("/certificate-page");
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()), png});
     const QImage page(png + QStringLiteral(".png"));
