@@ -7,7 +7,8 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
-  locales poppler-utils
+  locales
+  poppler-utils  # the tests read back the PDF files the printer writes
 )
 
 SUDO=""
