@@ -3,6 +3,7 @@
 // certificate, which is shown and printed to a PDF file through the printer seam.
 #include "platform/FakeSeams.h"
 #include "programs/skellmar/SkellmarApp.h"
+#include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
