@@ -313,6 +313,8 @@ struct CalibState {
     // relative calibration is accepted.
     std::string NewSensorCalibrationCenterDate;
     std::string NewSensorCalibrationCenterGain;
+    // The FWD sensors' last calibration at a center, as the setup page holds it.
+    plat::DateTime SensorCalibrationDate;
 
     bool operator==(const CalibState&) const = default;
 };

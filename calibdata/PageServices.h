@@ -264,8 +264,12 @@ public:
     virtual void SetFWDName(const std::string& text) = 0;
 };
 
-// Pages with nothing more than a front: the report.
-class PlainPage : public Page {};
+// The certificate page (frmReport).
+class ReportPage : public Page {
+public:
+    // Fills the certificate from its template, shows it and saves its two copies.
+    virtual void PrintReferenceCalReport() = 0;
+};
 
 // The important message page (frmShowFile).
 class ShowFilePage : public Page {
@@ -341,7 +345,7 @@ struct Pages {
     CenterRelativePage* centerRelative = nullptr;
     ResultsPage* results = nullptr;
     RegressionPlotPage* regressionPlot = nullptr;
-    PlainPage* report = nullptr;
+    ReportPage* report = nullptr;
     RelativePlotPage* centerRelPlot = nullptr;
     ShowFilePage* showFile = nullptr;
     MainMenuPage* mainMenu = nullptr;

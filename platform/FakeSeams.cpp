@@ -51,6 +51,16 @@ void FakePrinter::print(const PrintJob& job) {
     jobs.push_back(job);
 }
 
+std::optional<PrintTarget> FakePrinter::askPrintTarget(const PrintDialogRequest& request) {
+    dialogs.push_back(request);
+    return popOr<std::optional<PrintTarget>>(targets, std::nullopt);
+}
+
+void FakePrinter::printRichText(const RichTextJob& job, const PrintTarget& target) {
+    if (!failWith.empty()) throw std::runtime_error(failWith);
+    richJobs.push_back({job, target});
+}
+
 double FakeClock::timerSeconds() {
     const double t = timer;
     timer += timerStep;

@@ -67,11 +67,22 @@ public:
     void showContents(const std::string& helpFile) override;
 };
 
+// The print dialog answers from `targets` (an empty queue or nullopt: Cancel); rich-text
+// jobs are kept with the target they were printed on.
 class FakePrinter : public PrinterService {
 public:
     std::vector<PrintJob> jobs;
     std::string failWith;  // non-empty: printing throws std::runtime_error(failWith) and records nothing
+    std::vector<PrintDialogRequest> dialogs;
+    std::deque<std::optional<PrintTarget>> targets;
+    struct RichPrint {
+        RichTextJob job;
+        PrintTarget target;
+    };
+    std::vector<RichPrint> richJobs;
     void print(const PrintJob& job) override;
+    std::optional<PrintTarget> askPrintTarget(const PrintDialogRequest& request) override;
+    void printRichText(const RichTextJob& job, const PrintTarget& target) override;
 };
 
 class FakeClock : public ClockService {

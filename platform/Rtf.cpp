@@ -38,12 +38,14 @@ constexpr std::size_t kMaxDepth = 256;
 constexpr std::size_t kMaxWordLength = 32;     // longer control words are kept truncated (and so unknown)
 constexpr std::size_t kMaxFontName = 256;
 constexpr int kMaxUnicodeSkip = 16;            // \ucN beyond this is taken as this
+constexpr std::size_t kMaxTabStops = 64;       // tab stops of one paragraph
 
 enum class Dest { Text, Skip, FontTable, ColorTable };
 
 struct State {
     RtfCharFormat chr;
     RtfAlign align = RtfAlign::Left;
+    std::vector<int> tabStops;
     Dest dest = Dest::Text;
     int uc = 1;
 };
@@ -341,7 +343,17 @@ private:
         else if (w == "plain") {
             s.chr = RtfCharFormat{};
             s.chr.font = doc_.defaultFont;
-        } else if (w == "pard") s.align = RtfAlign::Left;
+        } else if (w == "pard") {
+            s.align = RtfAlign::Left;
+            s.tabStops.clear();
+        } else if (w == "tx" && hasParam) {
+            // A bounded number of stops, kept in order, each once.
+            const int at = std::clamp(p, 0, 31680);
+            if (s.tabStops.size() < kMaxTabStops &&
+                std::find(s.tabStops.begin(), s.tabStops.end(), at) == s.tabStops.end()) {
+                s.tabStops.insert(std::upper_bound(s.tabStops.begin(), s.tabStops.end(), at), at);
+            }
+        }
         else if (w == "ql") s.align = RtfAlign::Left;
         else if (w == "qc") s.align = RtfAlign::Center;
         else if (w == "qr") s.align = RtfAlign::Right;
@@ -453,6 +465,7 @@ private:
 
     void endParagraph() {
         para_.align = cur().align;
+        para_.tabStops = cur().tabStops;
         para_.markFormat = cur().chr;
         doc_.paragraphs.push_back(std::move(para_));
         para_ = RtfParagraph{};

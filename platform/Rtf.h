@@ -5,7 +5,7 @@
 // turns the model into a QTextDocument for display.
 //
 // What is read: groups, control words with parameters, control symbols, \par \line \tab,
-// \b \i \ul \ulnone \plain \pard, \fs (half-points), \f with the font table, \cf with the
+// \b \i \ul \ulnone \plain \pard, \tx (tab stops, in twips), \fs (half-points), \f with the font table, \cf with the
 // colour table, \'xx (Windows-1252), \uN with \ucN fallback skipping, \ql \qc \qr \qj,
 // tables (\cell and \row) as tab-separated lines, and the common special characters
 // (\emdash, \bullet, quotes, \~ ...). \'xx bytes are read as Windows-1252 whatever
@@ -67,6 +67,7 @@ struct RtfRun {
 
 struct RtfParagraph {
     RtfAlign align = RtfAlign::Left;
+    std::vector<int> tabStops;    // \txN: left tab stops in twips from the left margin, ascending
     std::vector<RtfRun> runs;     // adjacent runs differ in format
     RtfCharFormat markFormat;     // the format at the paragraph mark (sets an empty line's height)
 
@@ -136,6 +137,11 @@ std::optional<std::size_t> findText(const RtfDocument& doc, std::string_view nee
 // bytes are dropped. Removing paragraph ends joins paragraphs; the joined paragraph keeps
 // the alignment and mark of the last one, as a word processor does.
 void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::string_view text);
+
+// The characters from `pos` to `pos + length` (clamped to the text) as a document of their
+// own: the same tables, the runs cut to the range, each paragraph keeping its alignment and
+// tab stops. What a printed selection shows.
+RtfDocument sliceDocument(const RtfDocument& doc, std::size_t pos, std::size_t length);
 
 // findText(doc, field, from) and, when found, replaceRange() of it by `value`. Returns
 // whether it was found.

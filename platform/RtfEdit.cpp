@@ -18,6 +18,7 @@ struct Item {
     bool mark = false;
     RtfCharFormat format;
     RtfAlign align = RtfAlign::Left;
+    std::vector<int> tabStops;  // a mark's paragraph tab stops
 };
 
 std::vector<Item> flatten(const RtfDocument& doc) {
@@ -25,7 +26,7 @@ std::vector<Item> flatten(const RtfDocument& doc) {
     for (const RtfParagraph& p : doc.paragraphs) {
         for (const RtfRun& r : p.runs)
             for (char32_t c : r.text) items.push_back(Item{c, false, r.format, RtfAlign::Left});
-        items.push_back(Item{kRtfParagraphEnd, true, p.markFormat, p.align});
+        items.push_back(Item{kRtfParagraphEnd, true, p.markFormat, p.align, p.tabStops});
     }
     return items;
 }
@@ -36,6 +37,7 @@ std::vector<RtfParagraph> rebuild(const std::vector<Item>& items) {
     for (const Item& it : items) {
         if (it.mark) {
             cur.align = it.align;
+            cur.tabStops = it.tabStops;
             cur.markFormat = it.format;
             paras.push_back(std::move(cur));
             cur = RtfParagraph{};
@@ -128,13 +130,14 @@ void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::st
     else if (pos > 0 && !items[pos - 1].mark) format = items[pos - 1].format;
     else format = survivor.format;
     const RtfAlign align = survivor.align;
+    const std::vector<int> tabStops = survivor.tabStops;
 
     std::vector<Item> inserted;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
         if (b == '\r' || b == '\n') {
             if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            inserted.push_back(Item{kRtfParagraphEnd, true, format, align});
+            inserted.push_back(Item{kRtfParagraphEnd, true, format, align, tabStops});
         } else if (b == '\t') {
             inserted.push_back(Item{kRtfTab, false, format, RtfAlign::Left});
         } else if (b == '\v') {
@@ -148,6 +151,24 @@ void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::st
     const auto it = items.erase(first, first + static_cast<std::ptrdiff_t>(length));
     items.insert(it, inserted.begin(), inserted.end());
     doc.paragraphs = rebuild(items);
+}
+
+RtfDocument sliceDocument(const RtfDocument& doc, std::size_t pos, std::size_t length) {
+    RtfDocument out = doc;
+    out.paragraphs.clear();
+    const std::vector<Item> items = flatten(doc);
+    if (items.empty()) return out;
+    const std::size_t total = items.size() - 1;
+    pos = std::min(pos, total);
+    length = std::min(length, total - pos);
+    std::vector<Item> kept(items.begin() + static_cast<std::ptrdiff_t>(pos),
+                           items.begin() + static_cast<std::ptrdiff_t>(pos + length));
+    // The last paragraph of the range ends with its own mark.
+    std::size_t markAt = pos + length;
+    while (!items[markAt].mark) ++markAt;
+    kept.push_back(items[markAt]);
+    out.paragraphs = rebuild(kept);
+    return out;
 }
 
 bool replaceFirst(RtfDocument& doc, std::string_view field, std::string_view value, std::size_t from,
@@ -275,6 +296,7 @@ std::string writeRtf(const RtfDocument& doc) {
         case RtfAlign::Right: out += "\\qr"; break;
         case RtfAlign::Justify: out += "\\qj"; break;
         }
+        for (int stop : p.tabStops) appendNumber(out, "tx", stop);
         out += ' ';
         for (const RtfRun& r : p.runs) {
             if (r.text.empty()) continue;

@@ -56,6 +56,10 @@ public:
 class DefaultPrinter : public PrinterService {
 public:
     void print(const PrintJob&) override { throw std::runtime_error("No printer is installed"); }
+    std::optional<PrintTarget> askPrintTarget(const PrintDialogRequest&) override { return std::nullopt; }
+    void printRichText(const RichTextJob&, const PrintTarget&) override {
+        throw std::runtime_error("No printer is installed");
+    }
 };
 
 class SystemClock : public ClockService {

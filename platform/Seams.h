@@ -7,6 +7,7 @@
 // programs install the Qt ones at start-up and tests install scripted fakes
 // (platform/FakeSeams.h). The defaults answer without blocking (see Seams.cpp).
 #include "platform/DateTime.h"
+#include "platform/Rtf.h"
 
 #include <chrono>
 #include <cstdint>
@@ -123,11 +124,43 @@ struct PrintJob {
     std::optional<PrintImage> image;              // set: the job prints this picture only
 };
 
+// What the print dialog offers: printing the selection (chosen at first) when there is
+// one, else all pages; never a page range.
+struct PrintDialogRequest {
+    std::string title;
+    bool hasSelection = false;
+};
+
+// Where and what the person chose to print in the print dialog: a printer, or a PDF file
+// (a target like any printer), and the selection alone or everything.
+struct PrintTarget {
+    std::string printerName;  // the printer; empty: the system's default printer
+    std::string pdfPath;      // not empty: the job is written to this PDF file instead
+    bool selectionOnly = false;
+
+    bool operator==(const PrintTarget&) const = default;
+};
+
+// A rich-text document printed on Letter paper, portrait, inside 1-inch margins (a 6.5 by
+// 9 inch area), as many pages as it takes. With a selection (length above 0) and a target
+// that asks for the selection, only those characters of the document's plain text print.
+struct RichTextJob {
+    std::string title;
+    RtfDocument document;
+    std::size_t selectionStart = 0;
+    std::size_t selectionLength = 0;
+};
+
 class PrinterService {
 public:
     virtual ~PrinterService() = default;
     // Throws std::runtime_error with a description when no printer is available or printing fails.
     virtual void print(const PrintJob& job) = 0;
+    // The print dialog: the chosen target, or std::nullopt when the person cancelled.
+    virtual std::optional<PrintTarget> askPrintTarget(const PrintDialogRequest& request) = 0;
+    // Prints a rich-text job on a target the dialog gave. Throws std::runtime_error with a
+    // description when printing fails.
+    virtual void printRichText(const RichTextJob& job, const PrintTarget& target) = 0;
 };
 
 class ClockService {

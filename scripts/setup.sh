@@ -8,6 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation
   locales
+  poppler-utils  # the tests read back the PDF files the printer writes
 )
 
 SUDO=""

@@ -2,6 +2,7 @@
 
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/RtfTextDocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +14,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QImage>
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryFile>
@@ -302,34 +308,123 @@ void paintJob(QPrinter& printer, const PrintJob& job, const QString& where) {
 
 }  // namespace
 
-void QtPrinterService::print(const PrintJob& job) {
-    run(job.title, job.portrait, [&job](QPrinter& printer, const QString& where) { paintJob(printer, job, where); });
-}
+namespace {
 
-void QtPrinterService::run(const std::string& title, bool portrait,
-                           const std::function<void(QPrinter&, const QString&)>& paint) {
+// Sets the printer up (title, the printer chosen or the system's default, or the PDF file
+// written beside the target and renamed over it) and runs `paint` on it.
+void runOn(const std::string& pdfPath, const std::string& printerName, const std::string& title,
+           const std::function<void(QPrinter&, const QString& where)>& paint) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(toQString(title));
-    printer.setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
-    if (pdfPath_.empty()) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) throw std::runtime_error("No printer is installed.");
+    if (pdfPath.empty()) {
+        const QPrinterInfo info =
+            printerName.empty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(toQString(printerName));
+        if (info.isNull())
+            throw std::runtime_error(printerName.empty() ? std::string("No printer is installed.")
+                                                         : "The printer " + printerName + " is not installed.");
         printer.setPrinterName(info.printerName());
         paint(printer, info.printerName());
         return;
     }
-    const QString target = toQString(pdfPath_);
+    const QString target = toQString(pdfPath);
     const QFileInfo targetInfo(target);
     QTemporaryFile temp(targetInfo.absoluteDir().filePath(QStringLiteral(".print-XXXXXX.pdf")));
-    if (!temp.open()) throw std::runtime_error("Unable to create PDF file: " + pdfPath_);
+    if (!temp.open()) throw std::runtime_error("Unable to create PDF file: " + pdfPath);
     temp.close();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(temp.fileName());
     paint(printer, target);
     std::error_code ec;
     std::filesystem::rename(temp.fileName().toStdString(), targetInfo.absoluteFilePath().toStdString(), ec);
-    if (ec) throw std::runtime_error("Unable to create PDF file: " + pdfPath_ + " (" + ec.message() + ")");
+    if (ec) throw std::runtime_error("Unable to create PDF file: " + pdfPath + " (" + ec.message() + ")");
     temp.setAutoRemove(false);
+}
+
+}  // namespace
+
+void QtPrinterService::print(const PrintJob& job) {
+    runOn(pdfPath_, std::string(), job.title, [&job](QPrinter& printer, const QString& where) {
+        printer.setPageOrientation(job.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        paintJob(printer, job, where);
+    });
+}
+
+void setLetterPortraitPage(QPrinter& printer) {
+    printer.setFullPage(false);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                      QMarginsF(1.0, 1.0, 1.0, 1.0), QPageLayout::Inch));
+}
+
+void preparePrintDialog(QPrintDialog& dialog, const PrintDialogRequest& request) {
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.hasSelection);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setPrintRange(request.hasSelection ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+    if (!request.title.empty()) dialog.setWindowTitle(toQString(request.title));
+}
+
+PrintTarget printTargetOf(const QAbstractPrintDialog& dialog) {
+    PrintTarget target;
+    const QPrinter* printer = dialog.printer();
+    if (printer->outputFormat() == QPrinter::PdfFormat || !printer->outputFileName().isEmpty()) {
+        target.pdfPath = fromQString(printer->outputFileName());
+    } else {
+        target.printerName = fromQString(printer->printerName());
+    }
+    target.selectionOnly = dialog.printRange() == QAbstractPrintDialog::Selection;
+    return target;
+}
+
+std::optional<PrintTarget> QtPrinterService::askPrintTarget(const PrintDialogRequest& request) {
+    QPrinter printer(QPrinter::HighResolution);
+    setLetterPortraitPage(printer);
+    if (!pdfPath_.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(toQString(pdfPath_));
+    }
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    preparePrintDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return printTargetOf(dialog);
+}
+
+void paintRichText(QPrinter& printer, const RtfDocument& document) {
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&printer);
+    fillDocument(doc, document);
+    doc.setDocumentMargin(0);
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    doc.setPageSize(area.size());
+    QPainter painter;
+    if (!painter.begin(&printer)) throw std::runtime_error("Unable to print.");
+    const int pages = std::max(1, doc.pageCount());
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !printer.newPage()) throw std::runtime_error("Unable to start a new page.");
+        painter.save();
+        painter.translate(0, -page * area.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, page * area.height(), area.width(), area.height());
+        painter.setClipRect(context.clip);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    if (!painter.end()) throw std::runtime_error("Printing failed.");
+}
+
+void QtPrinterService::printRichText(const RichTextJob& job, const PrintTarget& target) {
+    const bool selection = target.selectionOnly && job.selectionLength > 0;
+    const RtfDocument doc =
+        selection ? sliceDocument(job.document, job.selectionStart, job.selectionLength) : job.document;
+    runOn(target.pdfPath, target.printerName, job.title, [&doc](QPrinter& printer, const QString& where) {
+        setLetterPortraitPage(printer);
+        try {
+            paintRichText(printer, doc);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(std::string(e.what()) + " (" + fromQString(where) + ")");
+        }
+    });
 }
 
 namespace {

@@ -23,6 +23,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+class QAbstractPrintDialog;
+class QPrintDialog;
 class QPrinter;
 class QString;
 
@@ -89,22 +91,32 @@ public:
 };
 
 // Prints on the system's default printer, or writes a PDF file (written beside the target
-// and renamed over it, so that a failed print leaves an older file intact).
+// and renamed over it, so that a failed print leaves an older file intact). Rich-text jobs
+// go where the print dialog (QPrintDialog) says: a printer or a PDF file.
 class QtPrinterService : public PrinterService {
 public:
     static QtPrinterService systemPrinter() { return QtPrinterService(std::string()); }
     static QtPrinterService pdfFile(std::string path) { return QtPrinterService(std::move(path)); }
     void print(const PrintJob& job) override;
+    // With a PDF file installed, the dialog proposes that file.
+    std::optional<PrintTarget> askPrintTarget(const PrintDialogRequest& request) override;
+    void printRichText(const RichTextJob& job, const PrintTarget& target) override;
     const std::string& pdfPath() const { return pdfPath_; }
 
 private:
     explicit QtPrinterService(std::string pdfPath) : pdfPath_(std::move(pdfPath)) {}
-    // Sets the printer up (title, orientation, the system printer or the PDF file written
-    // beside the target and renamed over it) and runs `paint` on it.
-    void run(const std::string& title, bool portrait,
-             const std::function<void(QPrinter&, const QString& where)>& paint);
     std::string pdfPath_;  // empty: the system printer
 };
+
+// Letter paper, portrait, 1-inch margins: a printable area of 6.5 by 9 inches.
+void setLetterPortraitPage(QPrinter& printer);
+// Sets a print dialog up for a request: no page range; the selection offered and chosen
+// when there is one, else all pages.
+void preparePrintDialog(QPrintDialog& dialog, const PrintDialogRequest& request);
+// What a print dialog that was accepted chose, read off its printer.
+PrintTarget printTargetOf(const QAbstractPrintDialog& dialog);
+// Paints a rich-text document on the printer's printable area, page after page.
+void paintRichText(QPrinter& printer, const RtfDocument& document);
 
 // Timers on QTimer, ticking from the event loop.
 class QtTimerService : public TimerService {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextOption>
 
 namespace plat {
 
@@ -36,6 +37,13 @@ Qt::Alignment toQtAlignment(RtfAlign align) {
 QTextBlockFormat toBlockFormat(const RtfParagraph& para) {
     QTextBlockFormat f;
     f.setAlignment(toQtAlignment(para.align));
+    if (!para.tabStops.empty()) {
+        // Tab positions of a text document are in pixels at 96 dots per inch, whatever the
+        // device (the layout scales them to a printer's resolution): 15 twips to the pixel.
+        QList<QTextOption::Tab> tabs;
+        for (int twips : para.tabStops) tabs.append(QTextOption::Tab(twips / 15.0, QTextOption::LeftTab));
+        f.setTabPositions(tabs);
+    }
     return f;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shows the RTF document model (platform/Rtf.h) in a QTextDocument, the document of a
-// rich-text box (QTextEdit). Paragraphs become blocks with their alignment; runs become
-// fragments with bold, italic, underline, the font family of the font table, the size in
-// points (half-points / 2) and the colour of the colour table. Tabs stay tabs (a table's
+// rich-text box (QTextEdit). Paragraphs become blocks with their alignment and tab stops;
+// runs become fragments with bold, italic, underline, the font family of the font table,
+// the size in points (half-points / 2) and the colour of the colour table. Tabs stay tabs (a table's
 // row is one tab-separated line) and \line breaks become line separators.
 #include "platform/Rtf.h"
 

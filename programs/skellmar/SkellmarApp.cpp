@@ -171,6 +171,10 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
       ctx_{*state_, clone_, pages_, boardStop_.get()} {
     state_->ProgramFolder = dataFolder;
     pages_.header = &headerValues_;
+    // The certificate template goes into the data folder, where a center can adapt it; the
+    // certificate names the file when it cannot be read there.
+    if (const std::string problem = results::InstallShippedCertificateTemplate(dataFolder); !problem.empty())
+        std::fprintf(stderr, "Skellmar: %s\n", problem.c_str());
 
     // The acquisition front comes first: the pages that acquire are handed it.
     auto buffers = std::make_shared<acq::MemoryBufferLibrary>();

@@ -391,6 +391,39 @@ TEST(RtfWrite, PlainTextDocumentWrittenWithoutFontTable) {
                    "\\pard line two\\par\r\n}");
 }
 
+// Paragraph tab stops: read from \tx, reset by \pard, written back, carried by the
+// paragraphs a replacement makes, and kept by a slice.
+TEST(RtfTabStops, ReadWrittenAndCarriedThroughEdits) {
+    const RtfDocument doc = parseRtf("{\\rtf1\\pard\\tx2000\\tx1000\\tx1000 a\\tab b\\par\\pard c\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[0].tabStops, (std::vector<int>{1000, 2000}));
+    EXPECT_TRUE(doc.paragraphs[1].tabStops.empty());
+    const std::string out = writeRtf(doc);
+    EXPECT_NE(out.find("\\pard\\tx1000\\tx2000 a\\tab b\\par"), std::string::npos) << out;
+    EXPECT_EQ(parseRtf(out), doc);
+
+    RtfDocument edited = doc;
+    replaceRange(edited, 0, 1, "x\r\ny");
+    ASSERT_EQ(edited.paragraphs.size(), 3u);
+    EXPECT_EQ(edited.paragraphs[0].tabStops, (std::vector<int>{1000, 2000}));
+    EXPECT_EQ(edited.paragraphs[1].tabStops, (std::vector<int>{1000, 2000}));
+    EXPECT_TRUE(edited.paragraphs[2].tabStops.empty());
+}
+
+TEST(RtfSlice, TheRangeAloneWithItsParagraphs) {
+    RtfDocument doc = parseRtf("{\\rtf1\\pard\\qc Title\\par\\pard\\tx500 {\\b one}\\tab two\\par\\pard three\\par}");
+    const std::string text = plainText(doc);
+    const std::size_t at = text.find("tle");
+    const RtfDocument part = sliceDocument(doc, at, text.find("tw") + 2 - at);
+    EXPECT_EQ(plainText(part), "tle\none\ttw");
+    ASSERT_EQ(part.paragraphs.size(), 2u);
+    EXPECT_EQ(part.paragraphs[0].align, RtfAlign::Center);
+    EXPECT_EQ(part.paragraphs[1].tabStops, (std::vector<int>{500}));
+    EXPECT_TRUE(part.paragraphs[1].runs[0].format.bold);
+    EXPECT_EQ(part.fonts, doc.fonts);
+    EXPECT_EQ(plainText(sliceDocument(doc, 1000, 5)), "");
+}
+
 class RtfFiles : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -353,9 +353,10 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     void SetRefCalLeftCol(int c) override { hit("SetRefCalLeftCol", std::to_string(c)); }
 };
 
-struct RecPlain : pages::PlainPage, RecordingFake {
-    RecPlain(Recorder& r, std::string n) : RecordingFake(r, std::move(n)) {}
+struct RecReport : pages::ReportPage, RecordingFake {
+    explicit RecReport(Recorder& r) : RecordingFake(r, "frmReport") {}
     void BringToFront() override { hit("BringToFront"); }
+    void PrintReferenceCalReport() override { hit("PrintReferenceCalReport"); }
 };
 
 struct RecShowFile : pages::ShowFilePage, RecordingFake {
@@ -449,7 +450,7 @@ struct RecordingPages : Recorder {
     RecCenterRelative centerRelative{*this};
     RecResults results{*this};
     RecRegressionPlot regressionPlot{*this};
-    RecPlain report{*this, "frmReport"};
+    RecReport report{*this};
     RecRelativePlot centerRelPlot{*this};
     RecShowFile showFile{*this};
     RecMainMenu mainMenu{*this};

@@ -1,0 +1,192 @@
+#include "results/History.h"
+
+#include "calibdata/CenterConfig.h"
+#include "calibdata/ConverterLink.h"
+#include "calibdata/ErrorMessages.h"
+#include "calibdata/FileRoutines.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Seams.h"
+#include "platform/Text1252.h"
+
+#include <algorithm>
+
+namespace results {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kHistoryFilter = "PDDX Files|*.ddx|All files|*.*";
+
+std::string value(const PDDXFile& pdx, std::string_view section, std::string_view key) {
+    return pdx.Sections()[section].Elements()[key].Value();
+}
+
+// The folder part of a path, its trailing separator included.
+std::string folderOf(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string gainCell(std::string item) {
+    if (plat::IsNumeric(item)) return plat::Format(plat::CDbl(item), "0.000");
+    return item;
+}
+
+}  // namespace
+
+FWDHistory::FWDHistory() = default;
+FWDHistory::~FWDHistory() = default;
+
+bool FWDHistory::ReadFromDialog(CalibState& state) {
+    state.FWDFileFilter = kHistoryFilter;
+    try {
+        plat::FileDialogRequest request;
+        request.title = "Read FWD Calibration History file";
+        request.filter = state.FWDFileFilter;
+        request.filterIndex = 1;
+        request.initialDir = state.LocationOfFWDDataTransfer;
+        request.mustExist = true;
+        const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
+        if (!chosen) throw std::runtime_error("cancelled");
+        std::string path = *chosen;
+        state.LocationOfFWDDataTransfer = folderOf(path);
+        state.FWDDataFileExtension = GetFileExtension(path);
+        // The type code follows the history file's own extension, not the FWD's data files:
+        // a PDDX history file is read as it is.
+        SetFWDFileType(state);
+        bool converted = false;
+        if (state.ConverterFileTypeCode != 0) {
+            const ConversionResult r = ConvertFWDFile(state, path);
+            if (r.outcome != ConversionOutcome::Converted) throw std::runtime_error("not converted");
+            path = plat::findNoCase(std::filesystem::path(path).parent_path(),
+                                    std::filesystem::path(path).filename().string())
+                       .value_or(std::filesystem::path(path))
+                       .string();
+            converted = true;
+        }
+        ReadPDDXHistory(state, path);
+        converted_ = converted;
+        return true;
+    } catch (const std::exception&) {
+        plat::MsgBox(kHistoryReadProblem, plat::vbOKOnly);
+        return false;
+    }
+}
+
+void FWDHistory::ReadPDDXHistory(CalibState& state, const std::string& path) {
+    // The calibration keeps its own sensor count whatever FWD the file describes.
+    const std::int16_t sensors = state.NumberOfDeflectionSensors;
+    auto pdx = std::make_unique<PDDXFile>();
+    try {
+        ReadPDDXFile(path, *pdx, false, state);
+    } catch (...) {
+        state.NumberOfDeflectionSensors = sensors;
+        throw;
+    }
+    state.NumberOfDeflectionSensors = sensors;
+    pdx_ = std::move(pdx);
+    readPath_.clear();
+    converted_ = false;
+
+    const PDDXFile& f = *pdx_;
+    const struct {
+        const char* key;
+        const std::string& ours;
+        const char* name;
+    } identity[] = {
+        {"DeviceDesignationName", state.DeviceDesignationName, "FWD name"},
+        {"DeviceModelNumber", state.DeviceModelNumber, "FWD model number"},
+        {"DeviceSerialNumber", state.DeviceSerialNumber, "FWD Serial Number"},
+    };
+    for (const auto& id : identity) {
+        if (value(f, "Device Information", id.key) != id.ours) {
+            GetErrorMessage(state, 150, id.name);
+            ShowErrMsg(state, plat::vbOKOnly + plat::vbExclamation);
+        }
+    }
+
+    const int n = std::clamp<int>(sensors, 0, 12);
+    const std::int16_t count = plat::CInt(value(f, pddx::kDeviceCalibration, pddx::kNumberCalibrations));
+    if (count < 0) throw std::runtime_error("negative count");
+    state.NumberCalibrations = count;
+    HistoryGrid g;
+    g.rows = n + 4;
+    g.cols = count + 1;
+    g.cells.assign(g.rows, std::vector<std::string>(g.cols));
+    g.cells[0][0] = "Date";
+    g.cells[1][0] = "Calibration Center";
+    g.cells[2][0] = "Load Cell Center Gain";
+    g.cells[3][0] = "Sensor Center Gains";
+    for (int j = 1; j <= n; ++j) g.cells[j + 3][0] = state.SensorData(j - 1).Serial;
+    for (int i = 1; i <= count; ++i) {
+        const int c = count + 1 - i;
+        const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(i);
+        const std::string lcDate = value(f, section, "LoadCellCalibrationCenterDate");
+        g.cells[0][c] = lcDate.empty() ? value(f, section, "SensorCalibrationCenterDate") : lcDate;
+        g.cells[1][c] = value(f, section, "CalCenterIDCode");
+        g.cells[2][c] = value(f, section, "LoadCellCalibrationCenterGain");
+        std::string gains = value(f, section, "SensorCalibrationCenterGain");
+        if (gains.empty()) continue;
+        g.cells[3][c].clear();
+        for (int j = 1; j <= n; ++j) g.cells[j + 3][c] = gainCell(GetListItem(static_cast<std::int16_t>(j), gains));
+    }
+    grid_ = std::move(g);
+    readPath_ = path;
+}
+
+void FWDHistory::Update(CalibState& state) {
+    if (!hasRead()) {
+        plat::MsgBox(kHistoryNotRead, plat::vbOKOnly + plat::vbExclamation);
+        return;
+    }
+    // No calibration, or a latest date that cannot be read, is not today.
+    if (grid_.cols > 1) {
+        const std::optional<plat::DateTime> latest = plat::ParseDate(grid_.cell(0, 1));
+        const plat::DateTime now = plat::Now();
+        if (latest && latest->year == now.year && latest->month == now.month && latest->day == now.day) return;
+    }
+    const int n = ++state.NumberCalibrations;
+    const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n);
+    const int sensors = std::clamp<int>(state.NumberOfDeflectionSensors, 0, 12);
+    std::vector<IniKeyWrite> writes;
+    if (state.LoadCellCalComplete) {
+        writes.push_back({section, "LoadCellSerialNumber", state.LoadCell.Serial});
+        writes.push_back({section, "LoadCellCalibrationCenterDate", plat::FormatShortDate(state.LoadCell.CalibrationCenterDate)});
+        writes.push_back({section, "LoadCellCalibrationCenterGain", plat::CStr(state.LoadCell.NewGain)});
+    }
+    if (state.SensorRefCalComplete) {
+        std::string serials, gains;
+        const char* pattern = state.Manufacturer == 1 ? "#0.00000000" : "#0.0000";
+        for (int j = 0; j < sensors; ++j) {
+            serials += (j ? "," : "") + state.SensorData(j).Serial;
+            gains += (j ? ", " : "") + plat::Format(state.SensorData(j).FinalGain, pattern);
+        }
+        writes.push_back({section, "NumberOfDeflectionSensors", std::to_string(sensors)});
+        writes.push_back({section, "SensorCalibrationCenterDate", plat::FormatShortDate(state.SensorCalibrationDate)});
+        writes.push_back({section, "SensorSerialNumbers", serials});
+        writes.push_back({section, "SensorCalibrationCenterGain", gains});
+    }
+    if (writes.empty()) return;
+    writes.push_back({std::string(pddx::kDeviceCalibration), std::string(pddx::kNumberCalibrations), std::to_string(n)});
+
+    try {
+        plat::IniFile ini = plat::IniFile::adopt(plat::readFileBytes(readPath_));
+        ApplyKeyWrites(ini, writes);
+        plat::writeFileAtomic(readPath_, ini.text());
+    } catch (const plat::FileError& e) {
+        plat::MsgBox("Unable to update the FWD calibration history file:" + std::string(kCrLf) + readPath_ + kCrLf +
+                         e.description(),
+                     plat::vbOKOnly + plat::vbExclamation);
+        return;
+    }
+    if (converted_)
+        plat::MsgBox("The FWD calibration history was updated in the PDDX file" + std::string(kCrLf) + readPath_ +
+                         kCrLf + "(the FWD's own file was not changed).",
+                     plat::vbOKOnly + plat::vbInformation);
+}
+
+}  // namespace results

@@ -1,0 +1,58 @@
+#pragma once
+// The FWD's calibration history: a PDDX file with one "Device Calibration_" + n section
+// per calibration at a center. The results page reads one into its grid (latest
+// calibration in column 1) and appends the calibration in progress to the file it read.
+//
+// The update writes into the file that was read (the chosen file, or the converted copy of
+// a maker's file), never to whatever its "FileName" key names, and writes all its keys in
+// one atomic rewrite. Reading never changes the calibration's sensor count.
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace results {
+
+inline constexpr const char* kHistoryReadProblem = "There was a problem reading the PDDX file.";
+inline constexpr const char* kHistoryNotRead = "Read the FWD calibration history file first.";
+
+// What the grid grdFWDHistory shows: rows of cells, row 0 and column 0 the fixed ones.
+struct HistoryGrid {
+    int rows = 0;
+    int cols = 0;
+    std::vector<std::vector<std::string>> cells;  // [row][column]
+
+    const std::string& cell(int row, int col) const { return cells.at(row).at(col); }
+};
+
+class FWDHistory {
+public:
+    FWDHistory();
+    ~FWDHistory();
+
+    // The read button: the open dialog, the conversion of a maker's file, the read. Any
+    // failure shows kHistoryReadProblem. True when a file was read into the grid.
+    bool ReadFromDialog(CalibState& state);
+    // Reads the history file at `path` into the page's data set, shows message 150 for
+    // each identity field that differs and builds the grid. Throws on failure.
+    void ReadPDDXHistory(CalibState& state, const std::string& path);
+    // The update button. Does nothing on the day of the latest calibration shown; without a
+    // file read, says so. A write that fails is reported with the path and the cause.
+    void Update(CalibState& state);
+
+    bool hasRead() const { return !readPath_.empty(); }
+    const HistoryGrid& grid() const { return grid_; }
+    const PDDXFile* pdxFWDHistory() const { return pdx_.get(); }
+    // The file the grid was read from (the converted copy of a maker's file).
+    const std::string& readPath() const { return readPath_; }
+
+private:
+    std::unique_ptr<PDDXFile> pdx_;
+    HistoryGrid grid_;
+    std::string readPath_;
+    bool converted_ = false;
+};
+
+}  // namespace results

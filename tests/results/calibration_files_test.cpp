@@ -1,0 +1,178 @@
+// Producing the calibration files on a temporary calibration tree with scripted dialogs
+// and a fixed clock: the files in their order and with their "FileName" keys, the record,
+// the certificate step, a second production on the same day, cancelled dialogs, automatic
+// printing, a configuration that cannot be brought up to date.
+#include "calibdata/PDDXModel.h"
+#include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "results/CalibrationFiles.h"
+#include "tests/results/CertificateState.h"
+#include "tests/support/RecordingPages.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using skmtest::Log;
+
+namespace {
+
+class ProductionTest : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    skmtest::TempDir fwdFolder;
+    std::unique_ptr<CalibState> state = skmtest::finishedCalibration(dir.path());
+    skmtest::RecordingPages fakes{*state};
+    fs::path interim = dir.path() / "InterimCal20050305";
+    fs::path dateFolder;
+    fs::path centerCopy, fwdCopy;
+
+    void SetUp() override {
+        seams.clock.current = {2005, 3, 5, 14, 30, 0};
+        state->ReviewMode = true;
+        state->LocationOfFWDDataTransfer = fwdFolder.path().string() + "/";
+        dateFolder = *state->DeviceOwnerSNFolder / "Sim20050305";
+        centerCopy = dateFolder / "DARAveibrationOutput 05-Mar-2005.ddx";
+        fwdCopy = fwdFolder.path() / "DARAveibrationOutput 05-Mar-2005.ddx";
+        // The interim folder as the last save left it.
+        skmtest::writeBytes(interim / "InterimCal.DDX", "[Device Calibration]\r\nRefTrials=4\r\n");
+        skmtest::writeBytes(interim / "Drop 1.txt", "drop");
+        fs::create_directories(interim / "reports");
+        skmtest::writeBytes(interim / "reports" / "Trial 1.RL", "report");
+        fs::create_symlink("/etc/passwd", interim / "link");
+        // The setup page fills the result data set.
+        fakes.on["frmSetup.SaveOrvaneDDX"] = [this](const std::string& fileName) {
+            PDDXFile& pdx = fakes.setup.orvaneDDX;
+            pdx.Sections()["Operations Information"].Elements()["FileName"].setValue(fileName);
+            pdx.Sections()["Device Information"].Elements()["DeviceSerialNumber"].setValue("8012-345");
+        };
+    }
+    void answerDialogs(std::optional<fs::path> center, std::optional<fs::path> fwd) {
+        seams.files.saveAnswers.push_back(center ? std::optional<std::string>(center->string()) : std::nullopt);
+        seams.files.saveAnswers.push_back(fwd ? std::optional<std::string>(fwd->string()) : std::nullopt);
+    }
+    void produce() { results::ProduceCalibrationFiles(*state, fakes.pages); }
+    static std::string fileNameKey(const fs::path& p) {
+        return plat::IniFile::load(p).get("Operations Information", "FileName");
+    }
+};
+
+TEST_F(ProductionTest, EveryFileInItsPlaceAndOrder) {
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    EXPECT_EQ(fakes.log, (Log{"frmSetup.UpdateWarmUp", "frmSetup.SaveOrvaneDDX(" + (interim / "DARAveibration.ddx").string() + ")",
+                              "frmReport.BringToFront", "frmReport.PrintReferenceCalReport"}));
+    // The center configuration and the result in the interim folder.
+    EXPECT_EQ(plat::IniFile::load(interim / "OrvaneCenterConfig.Ini").get("FWD Calibration Center", "CalibrationCenter"),
+              "Midwest Center");
+    EXPECT_EQ(fileNameKey(interim / "DARAveibration.ddx"), (interim / "DARAveibration.ddx").string());
+    // The two dialogs, their titles and proposed names, and the message between them.
+    ASSERT_EQ(seams.files.saveAsked.size(), 2u);
+    EXPECT_EQ(seams.files.saveAsked[0].title, "Save FWD Configuration PDDX File for Cal Center");
+    EXPECT_EQ(seams.files.saveAsked[0].fileName, centerCopy.string());
+    EXPECT_TRUE(seams.files.saveAsked[0].overwritePrompt);
+    EXPECT_EQ(seams.files.saveAsked[1].title, "Save FWD Configuration PDDX File for FWD");
+    EXPECT_EQ(seams.files.saveAsked[1].fileName, "DARAveibrationOutput 05-Mar-2005.ddx");
+    EXPECT_EQ(seams.files.saveAsked[1].initialDir, state->LocationOfFWDDataTransfer);
+    EXPECT_TRUE(seams.files.saveAsked[1].overwritePrompt);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text,
+              "Save the Configuration File (DARAveibration.ddx) to Floppy or Thumb Drive\r\nand give to the FWD Operator");
+    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+    // The copies name themselves.
+    EXPECT_EQ(fileNameKey(centerCopy), centerCopy.string());
+    EXPECT_EQ(fileNameKey(fwdCopy), fwdCopy.string());
+    EXPECT_EQ(plat::IniFile::load(fwdCopy).get("Device Information", "DeviceSerialNumber"), "8012-345");
+    // The date folder: the interim folder's files, the result in place of the configuration,
+    // the record from the interim copy; no link copied.
+    EXPECT_EQ(state->DeviceOwnerSNDateFolder, dateFolder);
+    EXPECT_EQ(skmtest::readBytes(dateFolder / "Drop 1.txt"), "drop");
+    EXPECT_EQ(skmtest::readBytes(dateFolder / "reports" / "Trial 1.RL"), "report");
+    EXPECT_EQ(fileNameKey(dateFolder / "DARAveibration.ddx"), (interim / "DARAveibration.ddx").string());
+    EXPECT_EQ(skmtest::readBytes(dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"),
+              "[Device Calibration]\r\nRefTrials=4\r\n");
+    EXPECT_FALSE(fs::exists(dateFolder / "InterimCal.DDX"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dateFolder / "link")));
+    EXPECT_TRUE(state->CertificationComplete);
+    EXPECT_TRUE(seams.printer.jobs.empty());
+}
+
+TEST_F(ProductionTest, ASecondProductionTheSameDayReplacesTheDaysOutput) {
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    skmtest::writeBytes(interim / "InterimCal.DDX", "[Device Calibration]\r\nRefTrials=2\r\n");
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    EXPECT_EQ(skmtest::readBytes(dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"),
+              "[Device Calibration]\r\nRefTrials=2\r\n");
+    std::size_t records = 0;
+    for (const auto& e : fs::directory_iterator(dateFolder))
+        records += e.path().filename().string().rfind("DARAveibrationRecord", 0) == 0;
+    EXPECT_EQ(records, 1u);
+    EXPECT_EQ(seams.files.saveAsked.size(), 4u);
+    EXPECT_EQ(seams.box.asked.size(), 2u);  // only the floppy message each time
+}
+
+TEST_F(ProductionTest, WithoutTheInterimCopyTheOldRecordStays) {
+    fs::remove(interim / "InterimCal.DDX");
+    fs::create_directories(dateFolder);
+    skmtest::writeBytes(dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx", "older record");
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    EXPECT_EQ(skmtest::readBytes(dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"), "older record");
+    EXPECT_EQ(seams.box.asked.size(), 1u);
+}
+
+TEST_F(ProductionTest, ACancelledDialogWritesAndPrintsNothingForItsCopy) {
+    state->AutoPrint = true;
+    answerDialogs(std::nullopt, fwdCopy);
+    produce();
+    EXPECT_FALSE(fs::exists(centerCopy));
+    EXPECT_FALSE(fs::exists(dateFolder / "DARAveibrationOutput 05-Mar-2005.ddx"));
+    EXPECT_TRUE(fs::exists(fwdCopy));
+    EXPECT_TRUE(seams.printer.jobs.empty());
+    EXPECT_TRUE(skmtest::logged(fakes.log, "frmReport.PrintReferenceCalReport"));
+
+    fs::remove(fwdCopy);
+    answerDialogs(centerCopy, std::nullopt);
+    produce();
+    EXPECT_TRUE(fs::exists(centerCopy));
+    EXPECT_FALSE(fs::exists(fwdCopy));
+    ASSERT_EQ(seams.printer.jobs.size(), 1u);  // the center's copy, printed once
+}
+
+TEST_F(ProductionTest, ALoadCellOnlyProductionDoesNotCompleteTheCertification) {
+    state->SensorRelCalComplete = false;
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    EXPECT_FALSE(state->CertificationComplete);
+    EXPECT_TRUE(fs::exists(centerCopy));
+}
+
+TEST_F(ProductionTest, AConfigurationThatCannotBeUpdatedStopsBeforeAnyFile) {
+    fakes.setup.warmUpFailure = "Unable to update the FWD configuration: the clock is wrong.";
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    EXPECT_EQ(fakes.log, (Log{"frmSetup.UpdateWarmUp"}));
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "Unable to update the FWD configuration: the clock is wrong.");
+    EXPECT_FALSE(fs::exists(interim / "OrvaneCenterConfig.Ini"));
+    EXPECT_FALSE(fs::exists(interim / "DARAveibration.ddx"));
+    EXPECT_FALSE(fs::exists(dateFolder));
+    EXPECT_TRUE(seams.files.saveAsked.empty());
+}
+
+TEST_F(ProductionTest, AFailedWriteIsReportedAndTheProductionGoesOn) {
+    // A folder where the center's copy should go.
+    fs::create_directories(centerCopy);
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[0].text.rfind("Unable to create PDDX file:\r\n" + centerCopy.string() + "\r\n", 0), 0u);
+    EXPECT_TRUE(fs::exists(fwdCopy));
+    EXPECT_TRUE(fs::exists(dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The FWD calibration history: reading files of 0 and 3 calibrations into the grid, the
+// identity messages, the sensor count kept, the read button's dialog and conversion
+// choice, and the update (load cell, sensors, both, neither, the same day, nothing read,
+// a re-read, a "FileName" naming another file).
+#include "calibdata/PDDXModel.h"
+#include "platform/FakeSeams.h"
+#include "platform/IniFile.h"
+#include "results/History.h"
+#include "tests/results/CertificateState.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string historyText(const std::string& fileNameKey, const std::string& name = "FWD-A") {
+    return "[Device Information]\r\n"
+           "DeviceDesignationName = " + name + "\r\n"
+           "DeviceModelNumber = 8000\r\n"
+           "DeviceSerialNumber = 8012-345\r\n\r\n"
+           "[Operations Information]\r\n"
+           "FileName = " + fileNameKey + "\r\n\r\n"
+           "[Device Configuration]\r\n"
+           "NumberOfDeflectionSensors = 9\r\n\r\n"
+           "[Device Calibration]\r\n"
+           "NumberCalibrations = 3\r\n\r\n"
+           "[Device Calibration_1]\r\n"
+           "LoadCellCalibrationCenterDate = 01-Mar-2002\r\n"
+           "LoadCellCalibrationCenterGain = 1.001\r\n"
+           "SensorCalibrationCenterDate = 02-Mar-2002\r\n"
+           "SensorCalibrationCenterGain = 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6\r\n"
+           "CalCenterIDCode = 3\r\n\r\n"
+           "[Device Calibration_2]\r\n"
+           "SensorCalibrationCenterDate = 5/6/2003\r\n"
+           "SensorCalibrationCenterGain = 0.99,  0.98 , 0.97\r\n\r\n"
+           "[Device Calibration_3]\r\n"
+           "LoadCellCalibrationCenterDate = 04-Apr-2004\r\n"
+           "LoadCellCalibrationCenterGain = 1.0042\r\n\r\n";
+}
+
+class HistoryTest : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    std::unique_ptr<CalibState> state = skmtest::finishedCalibration(dir.path());
+    results::FWDHistory history;
+    fs::path file = dir.path() / "History.ddx";
+    fs::path other = dir.path() / "Other.ddx";
+
+    void SetUp() override {
+        seams.clock.current = {2005, 3, 5, 14, 30, 0};
+        state->LoadCell.CalibrationCenterDate = {2005, 3, 5, 0, 0, 0};
+        state->SensorCalibrationDate = {2005, 3, 4, 0, 0, 0};
+        skmtest::writeBytes(file, historyText(other.string()));
+        skmtest::writeBytes(other, "untouched");
+    }
+    std::vector<std::string> column(int c) {
+        std::vector<std::string> out;
+        for (int r = 0; r < history.grid().rows; ++r) out.push_back(history.grid().cell(r, c));
+        return out;
+    }
+    plat::IniFile written() { return plat::IniFile::load(file); }
+};
+
+TEST_F(HistoryTest, ThreeCalibrationsLatestFirst) {
+    history.ReadPDDXHistory(*state, file.string());
+    EXPECT_EQ(history.grid().rows, 11);
+    EXPECT_EQ(history.grid().cols, 4);
+    EXPECT_EQ(state->NumberCalibrations, 3);
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 7);  // the file's 9 is another FWD's count
+    using V = std::vector<std::string>;
+    EXPECT_EQ(column(0), (V{"Date", "Calibration Center", "Load Cell Center Gain", "Sensor Center Gains", "G100", "G101",
+                            "G102", "G103", "G104", "G105", "G106"}));
+    // Section 3: a load cell date, no sensor gains (rows 3 and below not written).
+    EXPECT_EQ(column(1), (V{"04-Apr-2004", "", "1.0042", "", "", "", "", "", "", "", ""}));
+    // Section 2: only a sensor date; a gain list shorter than the sensors.
+    EXPECT_EQ(column(2), (V{"5/6/2003", "", "", "", "0.990", "0.980", "0.970", "", "", "", ""}));
+    // Section 1: the load cell date before the sensor date.
+    EXPECT_EQ(column(3), (V{"01-Mar-2002", "3", "1.001", "", "1.000", "1.100", "1.200", "1.300", "1.400", "1.500", "1.600"}));
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(HistoryTest, NoCalibrationGivesTheHeadingColumnOnly) {
+    std::string text = historyText(other.string());
+    text = text.substr(0, text.find("[Device Calibration]")) + "[Device Calibration]\r\nNumberCalibrations = 0\r\n";
+    skmtest::writeBytes(file, text);
+    history.ReadPDDXHistory(*state, file.string());
+    EXPECT_EQ(history.grid().cols, 1);
+    EXPECT_EQ(history.grid().rows, 11);
+    EXPECT_EQ(state->NumberCalibrations, 0);
+}
+
+TEST_F(HistoryTest, AnotherFWDsFileIsShownAfterOneMessagePerField) {
+    state->DeviceDesignationName = "FWD-B";
+    state->DeviceModelNumber = "8001";
+    state->DeviceSerialNumber = "9";
+    history.ReadPDDXHistory(*state, file.string());
+    ASSERT_EQ(seams.box.asked.size(), 3u);
+    const char* fields[] = {"FWD name", "FWD model number", "FWD Serial Number"};
+    for (int i = 0; i < 3; ++i) {
+        const plat::MessageBoxRequest& m = seams.box.asked[i];
+        EXPECT_EQ(m.title, "Error reading the FWD History (150)");
+        EXPECT_EQ(m.text, std::string("The ") + fields[i] + " does not match the " + fields[i] +
+                              " in the file\r\nBe sure the data are for the same FWD ...\r\n\r\nPress <OK> to continue ...");
+        EXPECT_EQ(m.icon, plat::vbExclamation);
+        EXPECT_TRUE(m.helpButton);
+        EXPECT_EQ(m.helpContext, 10150);
+    }
+    EXPECT_EQ(history.grid().cols, 4);
+}
+
+TEST_F(HistoryTest, ReadFailuresShowOneMessage) {
+    // Cancelled dialog; a file without a count.
+    EXPECT_FALSE(history.ReadFromDialog(*state));
+    skmtest::writeBytes(file, "[Device Information]\r\nDeviceDesignationName = FWD-A\r\n");
+    seams.files.openAnswers.push_back(file.string());
+    EXPECT_FALSE(history.ReadFromDialog(*state));
+    std::size_t problems = 0;
+    for (const auto& m : seams.box.asked) problems += m.text == "There was a problem reading the PDDX file.";
+    EXPECT_EQ(problems, 2u);
+    EXPECT_EQ(seams.box.asked.back().text, "There was a problem reading the PDDX file.");
+    EXPECT_FALSE(history.hasRead());
+}
+
+TEST_F(HistoryTest, APDDXHistoryIsReadAsItIsWhateverTheFWDsFilesAre) {
+    state->Manufacturer = 0;
+    state->ConverterFileTypeCode = 1;  // the FWD's F25 files
+    seams.files.openAnswers.push_back(file.string());
+    ASSERT_TRUE(history.ReadFromDialog(*state));
+    ASSERT_EQ(seams.files.openAsked.size(), 1u);
+    EXPECT_EQ(seams.files.openAsked[0].title, "Read FWD Calibration History file");
+    EXPECT_EQ(seams.files.openAsked[0].filter, "PDDX Files|*.ddx|All files|*.*");
+    EXPECT_EQ(state->ConverterFileTypeCode, 0);
+    EXPECT_TRUE(seams.process.calls.empty());
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, dir.path().string() + "/");
+    EXPECT_EQ(history.readPath(), file.string());
+}
+
+TEST_F(HistoryTest, UpdateWritesIntoTheFileReadWithItsFormats) {
+    struct Case {
+        bool loadCell, sensors;
+        int manufacturer;
+        std::vector<std::pair<std::string, std::string>> keys;  // section 4
+    };
+    const Case cases[] = {
+        {true, false, 0,
+         {{"LoadCellSerialNumber", "LC-55"}, {"LoadCellCalibrationCenterDate", "3/5/2005"},
+          {"LoadCellCalibrationCenterGain", "1.0123"}}},
+        {false, true, 1,
+         {{"NumberOfDeflectionSensors", "7"},
+          {"SensorCalibrationCenterDate", "3/4/2005"},
+          {"SensorSerialNumbers", "G100,G101,G102,G103,G104,G105,G106"},
+          {"SensorCalibrationCenterGain",
+           "1.30000000, 1.31000000, 1.32000000, 1.33000000, 1.34000000, 1.35000000, 1.36000000"}}},
+        {false, true, 0,
+         {{"SensorCalibrationCenterGain", "1.3000, 1.3100, 1.3200, 1.3300, 1.3400, 1.3500, 1.3600"}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        state->LoadCellCalComplete = c.loadCell;
+        state->SensorRefCalComplete = c.sensors;
+        state->Manufacturer = c.manufacturer;
+        history.ReadPDDXHistory(*state, file.string());
+        history.Update(*state);
+        const plat::IniFile ini = written();
+        for (const auto& [key, value] : c.keys) EXPECT_EQ(ini.get("Device Calibration_4", key), value) << key;
+        EXPECT_EQ(ini.hasKey("Device Calibration_4", "LoadCellSerialNumber"), c.loadCell);
+        EXPECT_EQ(ini.hasKey("Device Calibration_4", "SensorSerialNumbers"), c.sensors);
+        EXPECT_EQ(ini.get("Device Calibration", "NumberCalibrations"), "4");
+        // The file's own "FileName" stays, and the file it names is untouched.
+        EXPECT_EQ(ini.get("Operations Information", "FileName"), other.string());
+        EXPECT_EQ(skmtest::readBytes(other), "untouched");
+        EXPECT_EQ(ini.get("Device Calibration_3", "LoadCellCalibrationCenterGain"), "1.0042");
+    }
+}
+
+TEST_F(HistoryTest, ARereadShowsTheNewCalibrationFirst) {
+    history.ReadPDDXHistory(*state, file.string());
+    history.Update(*state);
+    EXPECT_EQ(state->NumberCalibrations, 4);
+    history.ReadPDDXHistory(*state, file.string());
+    EXPECT_EQ(history.grid().cols, 5);
+    EXPECT_EQ(column(1)[0], "3/5/2005");
+    EXPECT_EQ(column(1)[1], "");  // this update writes no center code
+    EXPECT_EQ(column(1)[2], "1.0123");
+    EXPECT_EQ(column(1)[4], "1.300");
+    EXPECT_EQ(column(2)[0], "04-Apr-2004");
+}
+
+TEST_F(HistoryTest, UpdatesThatWriteNothing) {
+    // Nothing read: said so, nothing written.
+    history.Update(*state);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "Read the FWD calibration history file first.");
+    EXPECT_EQ(state->NumberCalibrations, 0);
+    const std::string before = skmtest::readBytes(file);
+    // Neither calibration complete: the count rises, the file stays.
+    state->LoadCellCalComplete = false;
+    state->SensorRefCalComplete = false;
+    history.ReadPDDXHistory(*state, file.string());
+    history.Update(*state);
+    EXPECT_EQ(state->NumberCalibrations, 4);
+    EXPECT_EQ(skmtest::readBytes(file), before);
+    // The latest calibration is today's: nothing at all.
+    state->LoadCellCalComplete = true;
+    seams.clock.current = {2004, 4, 4, 9, 0, 0};
+    history.ReadPDDXHistory(*state, file.string());
+    history.Update(*state);
+    EXPECT_EQ(state->NumberCalibrations, 3);
+    EXPECT_EQ(skmtest::readBytes(file), before);
+    EXPECT_EQ(seams.box.asked.size(), 1u);
+}
+
+}  // namespace

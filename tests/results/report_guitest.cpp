@@ -1,0 +1,184 @@
+// The certificate page: the fill from the shipped template shown and saved, Print through
+// the print dialog (cancel, all, a selection), Next and Main Menu, the certificate printed
+// to a PDF file (Letter portrait, inside the 1-inch margins, a selection alone), and a
+// screenshot of the page.
+#include "calibdata/CenterConfig.h"
+#include "platform/FakeSeams.h"
+#include "platform/qt/QtSeams.h"
+#include "results/Certificate.h"
+#include "results/qt/frmReport.h"
+#include "tests/results/CertificateState.h"
+#include "tests/shell/PageFixture.h"
+#include "tests/support/Screenshots.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using skmtest::logged;
+
+namespace {
+
+class ReportPageTest : public skmtest::PageFixture {
+protected:
+    frmReport* page = nullptr;
+
+    void SetUp() override {
+        *state = *skmtest::finishedCalibration(dir.path());
+        state->DeviceOwnerSNDateFolder = *state->DeviceOwnerSNFolder / "20050305";
+        fs::create_directories(*state->DeviceOwnerSNDateFolder);
+        ASSERT_EQ(results::InstallShippedCertificateTemplate(dir.path()), "");
+        fakes.results.loadCell = pages::ColourGreen;
+        fakes.results.ref = pages::ColourGreen;
+        page = new frmReport(ctx);
+        fakes.pages.report = page;
+        host.resize(1000, 700);
+        host.addPage(page);
+        host.show();
+        page->bringToFront();
+        fakes.log.clear();
+    }
+    QTextEdit* box() { return page->findChild<QTextEdit*>(QStringLiteral("rtbReport")); }
+    void click(const char* name) {
+        QTest::mouseClick(page->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+    }
+};
+
+TEST_F(ReportPageTest, TheFilledCertificateIsShownAndSavedTwice) {
+    page->PrintReferenceCalReport();
+    const QString shown = box()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Midwest Center")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("LOAD CELL CALIBRATION")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("G106\t1.060")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("SN1")));
+    EXPECT_TRUE(box()->isReadOnly());
+    EXPECT_FALSE(box()->textCursor().hasSelection());
+    const std::string name = "CalibrationCertificate05-Mar-2005.rtf";
+    const std::string saved = skmtest::readBytes(dir.path() / state->InterimBaseName / name);
+    EXPECT_EQ(saved, skmtest::readBytes(*state->DeviceOwnerSNDateFolder / name));
+    EXPECT_NE(saved.find("\\viewkind4\\margl1440\\margr1440"), std::string::npos);
+    EXPECT_TRUE(seams.box.asked.empty());
+    // Sensors not accepted: their part is gone on the next fill.
+    fakes.results.ref = pages::ColourLightCyan;
+    page->PrintReferenceCalReport();
+    EXPECT_FALSE(box()->toPlainText().contains(QStringLiteral("DEFLECTION SENSOR CALIBRATION")));
+}
+
+TEST_F(ReportPageTest, PrintAsksThePrintDialogFirst) {
+    page->PrintReferenceCalReport();
+    click("cmdPrint");  // cancelled
+    ASSERT_EQ(seams.printer.dialogs.size(), 1u);
+    EXPECT_FALSE(seams.printer.dialogs[0].hasSelection);
+    EXPECT_TRUE(seams.printer.richJobs.empty());
+
+    seams.printer.targets.push_back(plat::PrintTarget{"", "/tmp/certificate.pdf", false});
+    click("cmdPrint");
+    ASSERT_EQ(seams.printer.richJobs.size(), 1u);
+    EXPECT_EQ(seams.printer.richJobs[0].target.pdfPath, "/tmp/certificate.pdf");
+    EXPECT_EQ(seams.printer.richJobs[0].job.selectionLength, 0u);
+    EXPECT_EQ(plat::plainText(seams.printer.richJobs[0].job.document), plat::plainText(page->certificate()));
+
+    QTextCursor c = box()->textCursor();
+    const int at = box()->toPlainText().indexOf(QStringLiteral("Midwest Center"));
+    c.setPosition(at);
+    c.setPosition(at + 14, QTextCursor::KeepAnchor);
+    box()->setTextCursor(c);
+    seams.printer.targets.push_back(plat::PrintTarget{"", "/tmp/certificate.pdf", true});
+    click("cmdPrint");
+    EXPECT_TRUE(seams.printer.dialogs[2].hasSelection);
+    ASSERT_EQ(seams.printer.richJobs.size(), 2u);
+    const plat::RichTextJob& job = seams.printer.richJobs[1].job;
+    EXPECT_EQ(plat::plainText(plat::sliceDocument(job.document, job.selectionStart, job.selectionLength)),
+              "Midwest Center");
+}
+
+TEST_F(ReportPageTest, NextAndMainMenuGoBackToTheMainMenu) {
+    state->RemoteButtonLastState = true;
+    click("cmdNext");
+    EXPECT_FALSE(state->RemoteButtonLastState);
+    EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.BringToFront", "frmResults.AreYouDone"}));
+    fakes.log.clear();
+    click("cmdMainMenu");
+    EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.BringToFront", "frmResults.AreYouDone"}));
+}
+
+TEST_F(ReportPageTest, ScreenshotShowsTheCertificate) {
+    page->PrintReferenceCalReport();
+    QApplication::processEvents();
+    const QImage shot = page->grab().toImage();
+    ASSERT_TRUE(shot.save(skmtest::ScreenshotFolder() + QStringLiteral("/frmReport.png")));
+    // The title's navy blue is drawn in the rich-text box.
+    const QRect area = box()->geometry();
+    bool navy = false;
+    for (int y = area.top(); y < area.bottom() && !navy; ++y)
+        for (int x = area.left(); x < area.right() && !navy; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            navy = c.blue() > 90 && c.red() < 60 && c.green() < 60;
+        }
+    EXPECT_TRUE(navy);
+    for (const char* name : {"cmdPrint", "cmdNext", "cmdMainMenu"}) {
+        auto* b = page->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width()) << name;
+    }
+}
+
+// Runs a program of the poppler utilities and gives its standard output.
+QByteArray run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+TEST(CertificatePdf, LetterPortraitInsideTheMarginsAndASelectionAlone) {
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    SetProgramVersion({1, 0, 0, ""});
+    const auto state = skmtest::finishedCalibration(dir.path());
+    const results::Certificate cert =
+        results::FillCertificate(skmtest::shippedTemplate(), *state, {true, true, "", {2005, 3, 5, 0, 0, 0}});
+    const fs::path pdf = dir.path() / "certificate.pdf";
+    plat::RichTextJob job{"Certificate", cert.document, 0, 0};
+    plat::QtPrinterService::systemPrinter().printRichText(job, plat::PrintTarget{"", pdf.string(), false});
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())}));
+    EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts (letter)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
+
+    // At 72 dots per inch a point is a pixel: ink only inside the inch on every side.
+    // The printed page as a picture, kept with the run's screenshots.
+    const QString png = skmtest::ScreenshotFolder() + QStringLiteral("/certificate-page");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()), png});
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_EQ(page.size(), QSize(612, 792));
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 71);
+    EXPECT_GE(ink.top(), 71);
+    EXPECT_LE(ink.right(), 612 - 71);
+    EXPECT_LE(ink.bottom(), 792 - 71);
+    EXPECT_LT(ink.left(), 80);  // the text starts at the margin
+
+    // A selection prints only itself.
+    const std::string text = plat::plainText(cert.document);
+    job.selectionStart = text.find("Midwest Center");
+    job.selectionLength = 14;
+    plat::QtPrinterService::systemPrinter().printRichText(job, plat::PrintTarget{"", pdf.string(), true});
+    const QString printed = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()),
+                                                                                QStringLiteral("-")}))
+                                .trimmed();
+    EXPECT_EQ(printed, QStringLiteral("Midwest Center"));
+    SetProgramVersion({});
+}
+
+}  // namespace
