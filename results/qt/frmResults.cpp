@@ -64,6 +64,11 @@ void frmResults::FocusAcceptLoadCell() {
     if (cmdAcceptLC_->isVisible() && cmdAcceptLC_->isEnabled()) cmdAcceptLC_->setFocus();
 }
 
+void frmResults::FocusAcceptReference() {
+    auto* b = findChild<QPushButton*>(QStringLiteral("cmdAcceptReference"));
+    if (b && b->isVisible() && b->isEnabled()) b->setFocus();
+}
+
 void frmResults::SetLoadCellOptionColour(pages::Colour colour) { plat::setBackColor(optLoadCell_, colour); }
 void frmResults::SetRefOptionColour(pages::Colour colour) { plat::setBackColor(optRef_, colour); }
 void frmResults::SetSummaryOptionColour(pages::Colour colour) { plat::setBackColor(optSummary_, colour); }

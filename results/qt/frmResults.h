@@ -24,6 +24,7 @@ public:
     void SetCommentText(const std::string& text) override;
     void SelectLoadCellOption() override;
     void FocusAcceptLoadCell() override;
+    void FocusAcceptReference() override;
     void SelectRefOption() override;
     void SetAdditionalRelCalColour(pages::Colour colour) override;
     void SetDelRefCalColour(pages::Colour colour) override;

@@ -224,3 +224,6 @@ void frmSetup::SetGeneralOptionVisible(bool visible) { optGeneral_->setVisible(v
 void frmSetup::SetFWDOptionVisible(bool visible) { optFWD_->setVisible(visible); }
 void frmSetup::SetApproveOrvaneCenterVisible(bool visible) { cmdApproveOrvaneCenter_->setVisible(visible); }
 void frmSetup::SetNumHeightsColour(pages::Colour colour) { setBackground(cboNumHeights_, colour); }
+
+pages::Colour frmSetup::FWDOptionColour() const { return plat::backColor(optFWD_); }
+pages::Colour frmSetup::CalCenterOptionColour() const { return plat::backColor(optCalCenter_); }
