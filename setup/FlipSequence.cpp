@@ -99,6 +99,11 @@ void FlipSequence::beep(int f, int ms) {
 
 void FlipSequence::Start() {
     const CalibState& s = state_;
+    // A sequence still running ends here: its blocks are not wanted any more.
+    if (linked_) devices_.unlinkFront();
+    linked_ = false;
+    state_.FlipCaptureRunning = false;
+    timerOn = false;
     step = 0;
     const bool f = s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit";
     existing = {plat::Format(s.AccelNewSlopeFactor, "#0.0000"),
