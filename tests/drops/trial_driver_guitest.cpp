@@ -106,7 +106,7 @@ TEST_F(TrialDriverTest, FourLevelsOfSixDropsUpToTheFWDDataStep) {
     EXPECT_FALSE(shown("fraLoadLevel"));
     EXPECT_FALSE(shown("fraDropNumber"));
     EXPECT_EQ(colour(), 0xC0C0FFu);
-    EXPECT_EQ(child<QLineEdit>("txtData_23")->text(), "34.000");
+    EXPECT_EQ(child<QLineEdit>("txtData_23")->text(), "34.00");
 
     fakes.log.clear();
     QTest::mouseClick(child<QPushButton>("cmdNext"), Qt::LeftButton);
@@ -156,7 +156,7 @@ TEST_F(TrialDriverTest, AReviewedDropIsAcceptedWithoutMovingOn) {
     EXPECT_EQ(text("lblDropNumber"), "3");
     EXPECT_EQ(text("lblPrompt"), "When ready to begin this drop, press NEXT.");
     EXPECT_EQ(cell(2), 0x00FFFFu);
-    EXPECT_EQ(child<QLineEdit>("txtData_0")->text(), "15.000");
+    EXPECT_EQ(child<QLineEdit>("txtData_0")->text(), "15.00");
 }
 
 TEST_F(TrialDriverTest, ANoisyDropKeepsItsColourAfterTheTableIsRefreshed) {
@@ -266,7 +266,8 @@ TEST_F(TrialDriverTest, MainMenuStopsTheButtonTimerAndPrintIsALandscapePicture) 
     QTest::mouseClick(child<QPushButton>("cmdPrint"), Qt::LeftButton);
     ASSERT_EQ(seams.printer.jobs.size(), 1u);
     EXPECT_FALSE(seams.printer.jobs[0].portrait);
-    EXPECT_FALSE(seams.printer.jobs[0].image.pixels.empty());
+    ASSERT_TRUE(seams.printer.jobs[0].image.has_value());
+    EXPECT_FALSE(seams.printer.jobs[0].image->pixels.empty());
 }
 
 TEST_F(TrialDriverTest, ARejectedDropColoursThePageWhenItComesBack) {

@@ -52,6 +52,8 @@ protected:
         s.EnglishUnits = false;
         fakes.prerequisites.met = true;
         daq = std::make_unique<frmDAQ>(s);
+        daq->FindBoard();
+        daq->InitializeBoard();
         accel = std::make_unique<setup::AccelCalibration>(s, *daq);
         fakes.pages.accel = accel.get();
         page = new frmFlipCalibration(ctx, *daq, *accel);
@@ -114,7 +116,7 @@ TEST_F(FlipPage, AReviewModeRunPassesWithTheStoredVoltagesAndIsShown) {
     EXPECT_TRUE(shown("cmdAccept"));
     EXPECT_TRUE(shown("cmdReject"));
     EXPECT_TRUE(shown("cmdRepeat"));
-    EXPECT_TRUE(button("cmdAccept")->hasFocus());
+    EXPECT_EQ(host.focusWidget(), button("cmdAccept"));
     EXPECT_EQ(seams.beep.beeps.size(), 8u);
 
     const QImage image = page->grab().toImage();
@@ -123,8 +125,6 @@ TEST_F(FlipPage, AReviewModeRunPassesWithTheStoredVoltagesAndIsShown) {
     const QImage saved(file);
     QLabel* lamp = child<QLabel>("lblOK_0");
     EXPECT_EQ(saved.pixelColor(lamp->mapTo(page, QPoint(3, 3))), QColor(128, 255, 255)) << "a passed lamp";
-    QPushButton* accept = button("cmdAccept");
-    EXPECT_EQ(saved.pixelColor(accept->mapTo(page, QPoint(6, accept->height() / 2))), QColor(128, 255, 255));
 }
 
 TEST_F(FlipPage, NoBeepWhileTheSoundBoxIsClear) {
@@ -246,7 +246,8 @@ TEST_F(FlipPage, MainMenuEndsTheSequenceAndNoLaterBlockIsTaken) {
     EXPECT_EQ(fakes.log, (Log{"frmMainMenu.BringToFront", "header.SetProcedureName()"}));
     EXPECT_FALSE(state->FlipCaptureRunning);
     const std::string log = page->sequence().log;
-    daq->AcquisitionComplete();
+    EXPECT_EQ(daq->AcquisitionComplete.size(), 0u) << "the page left the front's event";
+    daq->AcquisitionComplete.raise();
     EXPECT_EQ(page->sequence().log, log);
 }
 

@@ -75,7 +75,7 @@ TEST_F(PrerequisitesPage, TheLoadCellListInReviewModeUpToNext) {
     EXPECT_NE(plat::backColor(item(0)), 0x0080FFu) << "the normal colours once checked";
     EXPECT_FALSE(item(0)->isEnabled());
     EXPECT_TRUE(shown("fraTimeDate"));
-    EXPECT_TRUE(item(1)->hasFocus());
+    EXPECT_EQ(host.focusWidget(), item(1));
     click(item(1));
     EXPECT_TRUE(shown("fraMessage"));
     EXPECT_TRUE(shown("fraReading"));
@@ -104,7 +104,7 @@ TEST_F(PrerequisitesPage, TheLoadCellListInReviewModeUpToNext) {
     EXPECT_TRUE(item(6)->isVisibleTo(page));
     click(item(6));
     EXPECT_TRUE(shown("fraFileName"));
-    EXPECT_TRUE(item(7)->hasFocus());
+    EXPECT_EQ(host.focusWidget(), item(7));
     EXPECT_EQ(item(7)->text(), "Carefully line up the Reference load cell, lower FWD plate, perform 3 seating drops");
     click(item(7));
     EXPECT_TRUE(shown("cmdNext"));
