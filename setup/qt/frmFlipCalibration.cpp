@@ -9,7 +9,6 @@
 #include "platform/qt/QtText.h"
 #include "setup/AccelCalibration.h"
 #include "shell/qt/ExceptionBarrier.h"
-#include "shell/qt/ctrlHeader.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -44,12 +43,6 @@ frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, frmDAQ& daq, se
       accel_(accel),
       sequence_(ctx.state, *this) {
     addHeader("Daily Calibration of Reference Accelerometer");
-    // The longest page title of the program: a size smaller, it stays on the header's one line.
-    if (auto* title = header()->findChild<QLabel*>(QStringLiteral("lblPageTitle"))) {
-        QFont f = title->font();
-        f.setPointSizeF(f.pointSizeF() * 0.9);
-        title->setFont(f);
-    }
     setWindowTitle(QStringLiteral("Flip Calibration"));
     addControl<QLabel>("lblAccelID", 240, 1100, 1900, 300, "WCXYD", nullptr, QStringLiteral("Accelerometer ID:"));
     txtAccelID_ = addControl<QLineEdit>("txtAccelID", 2200, 1060, 2400, 380, "WCXYD");
