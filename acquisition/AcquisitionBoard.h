@@ -32,8 +32,9 @@ public:
 
     virtual void Show(bool show) = 0;  // ShowKUSB / ShowSim
     virtual void Initialize() = 0;     // InitializeBoard / Initialize
-    // A reading in volts; `reading` keeps its value when none could be taken.
-    virtual void OneConversion(std::int16_t channel, float& reading) = 0;
+    // A reading in volts; `reading` keeps its value when none could be taken. Whether a
+    // reading was taken; when not, ConversionError says why.
+    virtual bool OneConversion(std::int16_t channel, float& reading) = 0;
     virtual void WaitforButton(std::int16_t channel, std::int16_t& key) = 0;
     virtual void CaptureBlock(std::int16_t channel) = 0;
     // Writes the block into `volts` (never more than volts.size() values) and sets count to
@@ -44,6 +45,7 @@ public:
     bool BlockCaptured = false;
     bool CaptureFailed = false;
     std::string CaptureError;
+    std::string ConversionError;  // why the last OneConversion took no reading
 
     acq::Signal<> AcquisitionComplete;
     acq::Signal<const std::string&> AcquisitionFailed;

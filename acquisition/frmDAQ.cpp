@@ -135,8 +135,14 @@ void frmDAQ::ShowDAQ(bool show) {
     if (AcquisitionBoard* b = target(false)) b->Show(show);
 }
 
-void frmDAQ::OneConversion(std::int16_t channel, float& reading) {
-    if (AcquisitionBoard* b = target(false)) b->OneConversion(channel, reading);
+bool frmDAQ::OneConversion(std::int16_t channel, float& reading) {
+    if (AcquisitionBoard* b = target(false)) return b->OneConversion(channel, reading);
+    return false;
+}
+
+std::string frmDAQ::ConversionError() {
+    if (AcquisitionBoard* b = target(false)) return b->ConversionError;
+    return "No acquisition source is in use.";
 }
 
 void frmDAQ::DAQWaitforButton(std::int16_t channel, std::int16_t& key) {

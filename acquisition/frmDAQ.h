@@ -58,7 +58,10 @@ public:
     // The board's name, or "Simulator" when there is none.
     std::string FindBoard();
     void InitializeBoard();
-    void OneConversion(std::int16_t channel, float& reading);
+    // Whether a reading was taken (`reading` keeps its value when not; ConversionError says
+    // why). A front that routes to no source takes none.
+    bool OneConversion(std::int16_t channel, float& reading);
+    std::string ConversionError();
     void DAQWaitforButton(std::int16_t channel, std::int16_t& key);
     void CaptureBlock(std::int16_t channel);
     void GetResultsVolts(std::span<float> volts, std::int32_t& count);

@@ -119,9 +119,13 @@ void frmKUSB::ShowKUSB(bool show) {
 
 // ---- Single readings -----------------------------------------------------------------
 
-void frmKUSB::OneConversion(std::int16_t channel, float& reading) {
+bool frmKUSB::OneConversion(std::int16_t channel, float& reading) {
+    ConversionError.clear();
     // A reading must never disturb a running capture (the button timers read during drops).
-    if (state_.AcquisitionRunning) return;
+    if (state_.AcquisitionRunning) {
+        ConversionError = "No reading can be taken while a capture is running.";
+        return false;
+    }
     try {
         const bool board = mvarBoardAvailable;
         AdcFormat format;
@@ -142,8 +146,11 @@ void frmKUSB::OneConversion(std::int16_t channel, float& reading) {
         }
         reading = static_cast<float>(sum / 10.0);
         StopAcq();
-    } catch (const acq::AcqError&) {
-        // The reading keeps the value it had.
+        return true;
+    } catch (const acq::AcqError& e) {
+        // The reading keeps the value it had; the caller learns that none was taken.
+        ConversionError = e.what();
+        return false;
     }
 }
 

@@ -61,7 +61,7 @@ public:
     void setTriggerThreshold(std::int32_t t) override { mvarTriggerThreshold = t; }
     void Show(bool show) override { ShowKUSB(show); }
     void Initialize() override { InitializeBoard(); }
-    void OneConversion(std::int16_t channel, float& reading) override;
+    bool OneConversion(std::int16_t channel, float& reading) override;
     void WaitforButton(std::int16_t channel, std::int16_t& key) override;
     void CaptureBlock(std::int16_t channel) override;
     void GetResultsVolts(std::span<float> volts, std::int32_t& count) override;

@@ -67,9 +67,10 @@ void frmSimulator::ShowSim(bool show) {
 
 std::int16_t frmSimulator::Sign() { return plat::seams().random->next() > 0.5 ? 1 : -1; }
 
-void frmSimulator::OneConversion(std::int16_t, float& reading) {
+bool frmSimulator::OneConversion(std::int16_t, float& reading) {
     double u = plat::seams().random->next();
     reading = static_cast<float>(u * 10 * Sign());
+    return true;
 }
 
 void frmSimulator::setTimer(bool on) {

@@ -49,7 +49,7 @@ public:
     void setTriggerThreshold(std::int32_t t) override { triggerThreshold_ = t; }
     void Show(bool show) override { ShowSim(show); }
     void Initialize() override {}
-    void OneConversion(std::int16_t channel, float& reading) override;
+    bool OneConversion(std::int16_t channel, float& reading) override;
     void WaitforButton(std::int16_t, std::int16_t&) override {}
     void CaptureBlock(std::int16_t channel) override;
     void GetResultsVolts(std::span<float> volts, std::int32_t& count) override;

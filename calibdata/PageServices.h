@@ -85,6 +85,9 @@ public:
     // calibrations at a center (txtFWDLCCalDate, txtFWDSensorCalDate).
     virtual std::string FWDLCCalDateText() const = 0;
     virtual std::string FWDSensorCalDateText() const = 0;
+    // The page buttons' backgrounds an accepted flip calibration reads.
+    virtual Colour FWDOptionColour() const = 0;        // optFWD
+    virtual Colour CalCenterOptionColour() const = 0;  // optCalCenter
 };
 
 // The prerequisite checklist (frmPrerequisites).
@@ -96,6 +99,9 @@ public:
     virtual void FocusCheck0() = 0;
     // The stand pictures pctGeoStand / pctSeisStand and their labels lblSensor_N / lblSeis_N.
     virtual void ShowStandPicture(const StandPicture& picture) = 0;
+    // A trial starts: the checklist is shown, its last item cleared (no item action),
+    // enabled and focused, its Next hidden, and for a sensor trial the stand picture shown.
+    virtual void PrepareForNextTrial() = 0;
 };
 
 // The daily flip calibration of the reference accelerometer (frmFlipCalibration).
@@ -241,6 +247,8 @@ public:
     // Asks whether the operator is done with the calibration (the certificate asks first).
     virtual bool AreYouDone() = 0;
     virtual void SetRefCalLeftCol(int column) = 0;  // grdRefCal's first visible scrollable column
+    // cmdAcceptReference gets the focus when visible and enabled.
+    virtual void FocusAcceptReference() = 0;
 };
 
 // The accelerometer routines of the setup subsystem: whether the daily flip calibration
@@ -300,6 +308,8 @@ public:
     virtual void SetFWDDocColour(Colour colour) = 0;           // cmdFWDDoc background
     // cmdCalAccelerometer background as last set.
     virtual Colour CalAccelerometerColour() const = 0;
+    // Starts the daily flip calibration (procedure 3).
+    virtual void cmdCalAccelerometer_Click() = 0;
 };
 
 // The start page (frmAbout).

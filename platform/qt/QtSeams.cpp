@@ -466,9 +466,16 @@ PrintImage GrabImage(QWidget& widget) {
     return out;
 }
 
+void QtBeepService::beep(int frequencyHz, int durationMs) {
+    lastFrequency_ = frequencyHz;
+    lastDuration_ = durationMs;
+    QApplication::beep();
+}
+
 void installQtSeams(const std::string& programHelpFile, std::shared_ptr<PrinterService> printer) {
     Seams& s = seams();
     s.timers = std::make_shared<QtTimerService>();
+    s.beep = std::make_shared<QtBeepService>();
     s.messageBox = std::make_shared<QtMessageBoxService>();
     s.inputBox = std::make_shared<QtInputBoxService>();
     s.fileDialog = std::make_shared<QtFileDialogService>();

@@ -124,11 +124,25 @@ public:
     std::unique_ptr<Timer> create(const std::string& name) override;
 };
 
+// The system bell (QApplication::beep). The bell has neither frequency nor duration: the
+// last ones asked for are kept for the record.
+class QtBeepService : public BeepService {
+public:
+    void beep(int frequencyHz, int durationMs) override;
+    int lastFrequency() const { return lastFrequency_; }
+    int lastDuration() const { return lastDuration_; }
+
+private:
+    int lastFrequency_ = 0;
+    int lastDuration_ = 0;
+};
+
 // The picture of a widget as it is shown, for a print job.
 PrintImage GrabImage(QWidget& widget);
 
 // Installs the Qt message box, input box, file dialogs, folder picker, the help viewer
-// (with the program's help file as the default), the timers and the printer in plat::seams().
+// (with the program's help file as the default), the timers, the beep and the printer in
+// plat::seams().
 void installQtSeams(const std::string& programHelpFile, std::shared_ptr<PrinterService> printer = nullptr);
 
 }  // namespace plat

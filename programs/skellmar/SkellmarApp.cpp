@@ -79,6 +79,18 @@ PageRow row(const char* name) {
                         throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
                                                "\" needs the acquisition front and the drop record.");
                     return new P(ctx, *deps.daq, *deps.dropRecord);
+                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&,
+                                                             setup::AccelCalibration&>) {
+                    // The flip calibration reads the temperature through the accelerometer routines.
+                    if (!deps.daq || !deps.accel)
+                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                                               "\" needs the acquisition front and the accelerometer routines.");
+                    return new P(ctx, *deps.daq, *deps.accel);
+                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&>) {
+                    if (!deps.daq)
+                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                                               "\" needs the acquisition front.");
+                    return new P(ctx, *deps.daq);
                 } else {
                     return new P(ctx);
                 }
@@ -196,7 +208,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     master_ = std::make_unique<shell::frmMaster>(ctx_);
     pages_.master = master_.get();
 
-    master_->LoadChildForms(BuildPages(PageTable(), ctx_, pages_, PageDeps{daq_.get(), dropRecord_.get()}));
+    master_->LoadChildForms(BuildPages(PageTable(), ctx_, pages_, PageDeps{daq_.get(), dropRecord_.get(), accel_.get()}));
     shell::RunStartup(*state_, pages_, clone_, *daq_);
 }
 

@@ -39,6 +39,7 @@ namespace skellmar {
 struct PageDeps {
     frmDAQ* daq = nullptr;
     drops::DropRecord* dropRecord = nullptr;
+    setup::AccelCalibration* accel = nullptr;
 };
 
 struct PageRow {

@@ -43,6 +43,7 @@ public:
     void SetCommentText(const std::string& text) override;
     void SelectLoadCellOption() override;
     void FocusAcceptLoadCell() override;
+    void FocusAcceptReference() override;
     void SelectRefOption() override;
     void SetAdditionalRelCalColour(pages::Colour colour) override;
     void SetDelRefCalColour(pages::Colour colour) override;
@@ -51,8 +52,6 @@ public:
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
     bool AreYouDone() override;
-    // Members the page's role gains with the trial driver, the setup and the reference review.
-    void FocusAcceptReference();  // cmdAcceptReference gets the focus when visible and enabled
     // The setup's availability rule: cmdAdditionalRefTrial and cmdLCTrial shown or hidden.
     void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial);
     void SetRefCalLeftCol(int column) override;  // grdRefCal's first visible scrollable column

@@ -1,41 +1,190 @@
-// Stand-in for the prerequisite checklist until the real page is built.
 #include "setup/qt/frmPrerequisites.h"
 
+#include "acquisition/frmDAQ.h"
 #include "calibdata/StandPositions.h"
+#include "platform/Format.h"
+#include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/ExceptionBarrier.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 
-frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, QWidget* parent)
-    : PageOf(ctx, QStringLiteral("frmPrerequisites"), 12000, 8400, parent) {
+namespace {
+constexpr std::uint32_t kOrange = 0x0080FF;  // item 0 until it is first checked
+
+void setTextColour(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    p.setColor(QPalette::Text, c);
+    w->setPalette(p);
+}
+}  // namespace
+
+frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent)
+    : PageOf(ctx, QStringLiteral("frmPrerequisites"), 12000, 8400, parent),
+      daq_(daq),
+      checklist_(ctx.state, ctx.pages, [this](float& reading, std::string& error) {
+          // Every reading of the checklist comes from the accelerometer's channel.
+          if (daq_.OneConversion(state().AccelChannel, reading)) return true;
+          error = daq_.ConversionError();
+          return false;
+      }) {
     addHeader("Prerequisites");
-    addControl<QLabel>("lblStandIn", 600, 1100, 10800, 300, "WCXYD", nullptr,
-                       QStringLiteral("Prerequisites (stand-in until the checklist page is built)"));
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < setup::kChecklistItems; ++k) {
         const std::string name = shell::ArrayControlName("Check", k);
-        Check_[k] = addControl<QCheckBox>(name.c_str(), 600, 1600 + 500 * k, 9000, 375, "WCXYD", nullptr,
-                                          QStringLiteral("Item %1").arg(k + 1));
+        Check_[k] = addControl<QCheckBox>(name.c_str(), 240, 1080 + 400 * k, 11520, 380, "WCXYD");
+        connect(Check_[k], &QCheckBox::toggled, this,
+                shell::Guarded([this, k](bool on) { Check_Click(k, on); }));
     }
-    // The sensor stands of a sensor reference trial: the sensor number at each position.
-    pctGeoStand_ = addControl<QFrame>("pctGeoStand", 9720, 1600, 2040, 3120, "WCXYD");
-    pctSeisStand_ = addControl<QFrame>("pctSeisStand", 9720, 1600, 2040, 3120, "WCXYD");
-    for (QFrame* f : {pctGeoStand_, pctSeisStand_}) f->setFrameShape(QFrame::Box);
-    for (int j = 0; j < 10; ++j) {
-        const QByteArray sensor = "lblSensor_" + QByteArray::number(j);
-        const QByteArray seis = "lblSeis_" + QByteArray::number(j);
-        lblSensor_[j] = addControl<QLabel>(sensor.constData(), 120, 60 + 300 * j, 1800, 240, "WCXYD", pctGeoStand_,
+    plat::setBackColor(Check_[0], kOrange);
+    Check_[0]->setAutoFillBackground(true);
+
+    fraTimeDate_ = addControl<QGroupBox>("fraTimeDate", 240, 4400, 3720, 1000, "WCXYD", nullptr,
+                                         QStringLiteral("Date and Time"));
+    lblDateTime_ = addControl<QLabel>("lblDateTime", 120, 330, 2400, 300, "WCXYD", fraTimeDate_);
+    cmdChangeTimeDate_ = addControl<QPushButton>("cmdChangeTimeDate", 2640, 300, 960, 450, "WCXYD", fraTimeDate_,
+                                                 QStringLiteral("Change"));
+    fraReading_ = addControl<QGroupBox>("fraReading", 240, 5480, 3720, 780, "WCXYD", nullptr,
+                                        QStringLiteral("Current Reading"));
+    lblReading_ = addControl<QLabel>("lblReading", 120, 330, 1800, 300, "WCXYD", fraReading_, QStringLiteral("0.000"));
+    lblReading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addControl<QLabel>("lblVolts", 2040, 330, 900, 300, "WCXYD", fraReading_, QStringLiteral("volts"));
+    fraFileName_ = addControl<QGroupBox>("fraFileName", 240, 6340, 3720, 900, "WCXYD", nullptr,
+                                         QStringLiteral("Recommended FWD Data File Name"));
+    txtRecFileName_ = addControl<QLineEdit>("txtRecFileName", 120, 360, 3480, 400, "WCXYD", fraFileName_);
+
+    // The stand pictures share the place of the message frame, which comes to the front.
+    pctGeoStand_ = addControl<QFrame>("pctGeoStand", 4080, 4400, 7680, 3000, "WCXYD");
+    pctSeisStand_ = addControl<QFrame>("pctSeisStand", 4080, 4400, 7680, 3000, "WCXYD");
+    for (QFrame* f : {pctGeoStand_, pctSeisStand_}) {
+        f->setFrameShape(QFrame::Box);
+        addControl<QLabel>(f == pctGeoStand_ ? "lblGeoAccel" : "lblSeisAccel", 120, 2400, 1200, 300, "WCXYD", f,
+                           QStringLiteral("Accel."));
+        f->hide();
+    }
+    for (int j = 0; j < kStandPositions; ++j) {
+        const std::string sensor = shell::ArrayControlName("lblSensor", j);
+        const std::string seis = shell::ArrayControlName("lblSeis", j);
+        lblSensor_[j] = addControl<QLabel>(sensor.c_str(), 120 + 750 * j, 1200, 700, 300, "WCXYD", pctGeoStand_,
                                            QStringLiteral("none"));
-        lblSeis_[j] = addControl<QLabel>(seis.constData(), 120, 60 + 300 * j, 1800, 240, "WCXYD", pctSeisStand_,
+        lblSeis_[j] = addControl<QLabel>(seis.c_str(), 120 + 750 * j, 1200, 700, 300, "WCXYD", pctSeisStand_,
                                          QStringLiteral("none"));
+        lblSensor_[j]->setAlignment(Qt::AlignCenter);
+        lblSeis_[j]->setAlignment(Qt::AlignCenter);
     }
-    pctSeisStand_->hide();
+
+    fraMessage_ = addControl<QGroupBox>("fraMessage", 4080, 4400, 7680, 3000, "WCXYD", nullptr,
+                                        QStringLiteral("Message"));
+    for (int k = 0; k < 5; ++k) {
+        const std::string name = shell::ArrayControlName("lblMessage", k);
+        lblMessage_[k] = addControl<QLabel>(name.c_str(), 120, 300 + 330 * k, 7440, 300, "WCXYD", fraMessage_);
+    }
+    lblMessage_[3]->setAutoFillBackground(true);
+    addControl<QLabel>("lblOkMessage", 120, 1980, 7440, 300, "WCXYD", fraMessage_,
+                       QStringLiteral("Press OK to continue, or Cancel to return to main menu ..."));
+    cmdOK_ = addControl<QPushButton>("cmdOK", 4800, 2400, 1200, 450, "WCXYD", fraMessage_, QStringLiteral("OK"));
+    cmdCancel_ = addControl<QPushButton>("cmdCancel", 6240, 2400, 1200, 450, "WCXYD", fraMessage_,
+                                         QStringLiteral("Cancel"));
+
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 8400, 7560, 1560, 480, "WCXYD", nullptr,
+                                           QStringLiteral("&Main Menu"));
+    cmdNext_ = addControl<QPushButton>("cmdNext", 10200, 7560, 1560, 480, "WCXYD", nullptr, QStringLiteral("&Next"));
+    cmdMainMenu_->hide();  // never shown: its operation serves the signal-conditioner steps
+
+    connect(cmdNext_, &QPushButton::clicked, this, shell::Guarded(this, &frmPrerequisites::cmdNext_Click));
+    connect(cmdOK_, &QPushButton::clicked, this, shell::Guarded(this, &frmPrerequisites::cmdOK_Click));
+    connect(cmdCancel_, &QPushButton::clicked, this, shell::Guarded(this, &frmPrerequisites::cmdCancel_Click));
+    connect(cmdMainMenu_, &QPushButton::clicked, this, shell::Guarded(this, &frmPrerequisites::cmdMainMenu_Click));
+    connect(cmdChangeTimeDate_, &QPushButton::clicked, this,
+            shell::Guarded(this, &frmPrerequisites::cmdChangeTimeDate_Click));
+
+    tmrSeconds_ = plat::CreateTimer("tmrSeconds");
+    tmrSeconds_->setInterval(250);
+    tmrSeconds_->setHandler(shell::Guarded(this, &frmPrerequisites::tmrSeconds_Timer));
+    sync();
 }
 
-void frmPrerequisites::Form_Activate() {
-    if (state().CurrentProcedure == ProcedureCode::SensorReference) ShowSensorStandPositions(state(), context().pages);
+frmPrerequisites::~frmPrerequisites() = default;
+
+template <class F>
+void frmPrerequisites::run(F&& f) {
+    // The page is drawn again even when an operation ends in an exception half-way.
+    struct Redraw {
+        frmPrerequisites* p;
+        ~Redraw() { p->sync(); }
+    } redraw{this};
+    f();
 }
+
+void frmPrerequisites::sync() {
+    syncing_ = true;
+    const setup::Checklist& c = checklist_;
+    for (int k = 0; k < setup::kChecklistItems; ++k) {
+        const setup::ChecklistItem& i = c.items[k];
+        const QSignalBlocker block(Check_[k]);
+        Check_[k]->setChecked(i.checked);
+        Check_[k]->setEnabled(i.enabled);
+        Check_[k]->setVisible(i.visible);
+        Check_[k]->setText(plat::toQString(i.caption));
+    }
+    if (!c.item0Highlighted && plat::backColor(Check_[0]) == kOrange) {
+        plat::setBackColor(Check_[0], pages::ColourWindowBackground);
+        Check_[0]->setPalette(palette());
+    } else if (c.item0Highlighted) {
+        setTextColour(Check_[0], Qt::white);
+    }
+    cmdNext_->setVisible(c.cmdNextVisible);
+    plat::setBackColor(cmdNext_, c.cmdNextColour);
+    fraTimeDate_->setVisible(c.fraTimeDateVisible);
+    cmdChangeTimeDate_->setVisible(c.cmdChangeTimeDateVisible);
+    fraReading_->setVisible(c.fraReadingVisible);
+    fraFileName_->setVisible(c.fraFileNameVisible);
+    txtRecFileName_->setText(plat::toQString(c.recFileName));
+    fraMessage_->setTitle(plat::toQString(c.messageTitle.empty() ? std::string("Message") : c.messageTitle));
+    for (int k = 0; k < 5; ++k) lblMessage_[k]->setText(plat::toQString(c.lblMessage[k]));
+    plat::setBackColor(lblMessage_[3], c.lblMessage3Colour);
+    fraMessage_->setVisible(c.fraMessageVisible);
+    fraMessage_->raise();
+    tmrSeconds_->setEnabled(c.liveReading);
+    syncing_ = false;
+
+    // Focus where the last operation asked for it.
+    const setup::ChecklistFocus f = checklist_.focus;
+    checklist_.focus = {};
+    QWidget* target = nullptr;
+    switch (f.kind) {
+    case setup::ChecklistFocus::Item: target = Check_[f.item]; break;
+    case setup::ChecklistFocus::Next: target = cmdNext_; break;
+    case setup::ChecklistFocus::OK: target = cmdOK_; break;
+    default: break;
+    }
+    if (target && (f.forced || (target->isEnabled() && target->isVisibleTo(this)))) target->setFocus();
+}
+
+void frmPrerequisites::Check_Click(int item, bool checked) {
+    if (syncing_) return;
+    run([&] { checklist_.SetChecked(item, checked); });
+}
+
+bool frmPrerequisites::PrerequisitesMet(std::int32_t& procedure) {
+    bool met = false;
+    run([&] { met = checklist_.PrerequisitesMet(procedure); });
+    return met;
+}
+
+void frmPrerequisites::ResetPreReq() {
+    run([&] { checklist_.ResetPreReq(); });
+}
+
+bool frmPrerequisites::Check0Enabled() const { return checklist_.items[0].enabled; }
+void frmPrerequisites::FocusCheck0() { Check_[0]->setFocus(); }
 
 void frmPrerequisites::ShowStandPicture(const StandPicture& picture) {
     pctSeisStand_->setVisible(picture.seismometerStand);
@@ -44,34 +193,57 @@ void frmPrerequisites::ShowStandPicture(const StandPicture& picture) {
         lblSensor_[j]->setText(plat::toQString(picture.lblSensor[j]));
         lblSeis_[j]->setText(plat::toQString(picture.lblSeis[j]));
     }
+    fraMessage_->raise();
 }
 
-bool frmPrerequisites::PrerequisitesMet(std::int32_t& procedure) {
-    int ticked = 0;
-    for (QCheckBox* c : Check_) ticked += c->isChecked() ? 1 : 0;
-    int needed = 0;
-    std::int32_t step = 0;
-    switch (procedure) {
-    case 1: needed = 4; step = 32; break;
-    case 3: needed = 4; step = 32; break;
-    case 8: needed = 4; step = 82; break;
-    case 9: needed = 4; step = 92; break;
-    case 2: needed = 8; step = 52; break;
-    case 5: needed = 8; step = 52; break;
-    case 4: needed = 5; step = 42; break;
-    default: needed = -1; break;  // 6, 7 and others: never met
+void frmPrerequisites::PrepareForNextTrial() {
+    bringToFront();
+    run([&] { checklist_.PrepareForNextTrial(); });
+    if (state().CurrentProcedure == ProcedureCode::SensorReference) {
+        const bool seis = state().Manufacturer == ManufacturerCode::KUAB;
+        pctSeisStand_->setVisible(seis);
+        pctGeoStand_->setVisible(!seis);
     }
-    if (needed >= 0 && ticked == needed) {
-        state().CurrentProcStep = step;
-        return true;
-    }
-    ResetPreReq();
-    return false;
 }
 
-void frmPrerequisites::ResetPreReq() {
-    for (QCheckBox* c : Check_) c->setChecked(false);
+void frmPrerequisites::cmdNext_Click() {
+    run([&] { checklist_.cmdNext_Click(); });
 }
 
-bool frmPrerequisites::Check0Enabled() const { return Check_[0]->isEnabled(); }
-void frmPrerequisites::FocusCheck0() { Check_[0]->setFocus(); }
+void frmPrerequisites::cmdOK_Click() {
+    run([&] { checklist_.cmdOK_Click(); });
+}
+
+void frmPrerequisites::cmdCancel_Click() {
+    run([&] { checklist_.cmdCancel_Click(); });
+}
+
+void frmPrerequisites::cmdMainMenu_Click() {
+    run([&] { checklist_.cmdMainMenu_Click(); });
+}
+
+void frmPrerequisites::cmdChangeTimeDate_Click() { checklist_.cmdChangeTimeDate_Click(); }
+
+void frmPrerequisites::tmrSeconds_Timer() {
+    const plat::DateTime now = plat::Now();
+    lblDateTime_->setText(plat::toQString(plat::Format(now, "mm-dd-yyyy") + "   " + plat::Format(now, "hh:nn:ss")));
+    checklist_.LiveReadingTick();
+    lblReading_->setText(plat::toQString(checklist_.LiveReadingText()));
+}
+
+void frmPrerequisites::Form_Activate() {
+    run([&] {
+        const bool stand = checklist_.Activate();
+        const std::int32_t p = state().CurrentProcedure;
+        if (stand) {
+            ShowSensorStandPositions(state(), context().pages);
+        } else if (setup::IsAccelerometerList(p) || p == ProcedureCode::LoadCell) {
+            pctGeoStand_->hide();
+            pctSeisStand_->hide();
+        }
+    });
+}
+
+void frmPrerequisites::Form_Deactivate() {
+    run([&] { checklist_.Deactivate(); });
+}

@@ -233,3 +233,5 @@ std::string dateBoxText(const plat::DateTime& d) { return d.year <= 1899 ? std::
 
 std::string frmSetup::FWDLCCalDateText() const { return dateBoxText(state().LoadCell.CalibrationCenterDate); }
 std::string frmSetup::FWDSensorCalDateText() const { return dateBoxText(state().SensorData(0).CalibrationCenterDate); }
+pages::Colour frmSetup::FWDOptionColour() const { return plat::backColor(optFWD_); }
+pages::Colour frmSetup::CalCenterOptionColour() const { return plat::backColor(optCalCenter_); }

@@ -36,6 +36,8 @@ public:
     void SetFWDDataFolder(const std::string& folder) override;
     void SetAutoPrintOption(int item) override;
     pages::Colour GeneralSectionColour() const override { return generalColour_; }
+    pages::Colour FWDOptionColour() const override;
+    pages::Colour CalCenterOptionColour() const override;
     void SetSectionColours(pages::Colour colour) override;
     void SetNumHeightsIndex(int listIndex) override;
     void SetNumDropsIndexForCount(int dropsPerLevel) override;

@@ -49,7 +49,7 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     lblBoardName_ = make<QLabel>(this, "lblBoardName", "DAQ Board", 0, 0, 2400, 240, designFont("Arial", 9.75), "LTXYWDC");
     lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, designFont("Arial", 9.75), "LTXYWDC");
     lblFWDName_ = make<QLabel>(this, "lblFWDName", "FWD Name", 0, 645, 1020, 240, designFont("Arial", 9.75), "LTXYWDC");
-    lblPageTitle_ = make<QLabel>(this, "lblPageTitle", "Page Title Goes Here", 3600, 0, 6600, 495,
+    lblPageTitle_ = make<QLabel>(this, "lblPageTitle", "Page Title Goes Here", 3480, 0, 6840, 495,
                                  designFont("Arial", 15.75, true), "WCXYD");
     lblProcedureName_ = make<QLabel>(this, "lblProcedureName", "Procedure Name", 3600, 600, 6840, 375,
                                      designFont("Arial", 12, true), "WCXYD");

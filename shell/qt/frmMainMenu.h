@@ -43,7 +43,7 @@ public:
     void SetFWDDocColour(pages::Colour colour) override;
 
 public slots:
-    void cmdCalAccelerometer_Click();
+    void cmdCalAccelerometer_Click() override;
     void cmdFWDDoc_Click();
     void cmdVelkorner_Click();
     void cmdQuit_Click();

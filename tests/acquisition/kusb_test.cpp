@@ -421,7 +421,7 @@ TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
     frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     float reading = -1;
-    kusb.OneConversion(2, reading);
+    EXPECT_TRUE(kusb.OneConversion(2, reading));
     EXPECT_NEAR(reading, 1.55, 0.001);  // mean of 1.1 .. 2.0
     EXPECT_EQ(board.singleValueReads(), 11);
     EXPECT_EQ(board.dataFlow(), acq::kSingleValue);
@@ -437,7 +437,7 @@ TEST(KusbOneConversion, NeverDisturbsARunningCapture) {
     kusb.FindBoard();
     kusb.CaptureBlock(0);
     float reading = 7.0f;
-    kusb.OneConversion(1, reading);
+    EXPECT_FALSE(kusb.OneConversion(1, reading));
     EXPECT_EQ(reading, 7.0f);
     EXPECT_TRUE(board.running());
     EXPECT_EQ(board.singleValueReads(), 0);
@@ -453,8 +453,10 @@ TEST(KusbOneConversion, AFailedReadingKeepsTheValue) {
     kusb.FindBoard();
     board.failNext(EmulatedBoard::Op::GetSingleValue, 3, "Timeout", 4);
     float reading = 7.0f;
-    kusb.OneConversion(1, reading);
+    // The caller learns that no reading was taken, and why.
+    EXPECT_FALSE(kusb.OneConversion(1, reading));
     EXPECT_EQ(reading, 7.0f);
+    EXPECT_NE(kusb.ConversionError.find("Timeout"), std::string::npos) << kusb.ConversionError;
     EXPECT_TRUE(fakes.box.asked.empty());
 }
 

@@ -514,3 +514,13 @@ TEST(PdfPrinter, PrintsAPageImageOnOneLandscapeSheet) {
     job.image->pixels.pop_back();
     EXPECT_THROW(printer.print(job), std::runtime_error);
 }
+
+TEST(QtSeams, TheProgramBeepsThroughTheSystemBellAndKeepsWhatWasAsked) {
+    plat::ScopedFakeSeams fakes;  // the defaults come back when the test ends
+    plat::installQtSeams("help.hlp");
+    auto* bell = dynamic_cast<plat::QtBeepService*>(plat::seams().beep.get());
+    ASSERT_NE(bell, nullptr);
+    plat::seams().beep->beep(330, 300);
+    EXPECT_EQ(bell->lastFrequency(), 330);
+    EXPECT_EQ(bell->lastDuration(), 300);
+}

@@ -334,7 +334,7 @@ TEST_F(PageTest, PageBehindFollowsTheSizeWhenBroughtForward) {
     b->bringToFront();
     EXPECT_EQ(b->findChild<QPushButton*>("cmdNext")->geometry(), QRect(1280, 1040, 240, 80));
     EXPECT_EQ(b->header()->geometry(), QRect(0, 0, 1600, 132));
-    EXPECT_EQ(b->header()->findChild<QLabel*>("lblPageTitle")->geometry(), QRect(480, 0, 880, 66));
+    EXPECT_EQ(b->header()->findChild<QLabel*>("lblPageTitle")->geometry(), QRect(464, 0, 912, 66));
     host.resize(800, 600);
     EXPECT_EQ(b->findChild<QPushButton*>("cmdNext")->geometry(), QRect(640, 520, 120, 40));
 }
@@ -388,7 +388,7 @@ TEST_F(PageTest, DoubleSizeAndBackRestoresEveryControl) {
     EXPECT_EQ(next->font().pointSizeF(), 16.0);  // 8.25 recorded as 8, doubled
     EXPECT_EQ(corner->geometry(), QRect(1600 - 10 - 70, 1200 - 10 - 30, 70, 30));  // right and bottom gaps kept
     EXPECT_EQ(headerA()->geometry(), QRect(0, 0, 1600, 132));  // stretched, height in proportion
-    EXPECT_EQ(title->geometry(), QRect(480, 0, 880, 66));
+    EXPECT_EQ(title->geometry(), QRect(464, 0, 912, 66));
     EXPECT_EQ(title->font().pointSizeF(), 32.0);  // 15.75 recorded as 16, doubled
 
     host.resize(800, 600);

@@ -162,6 +162,9 @@ struct RecSetup : pages::SetupPage, RecordingFake {
     std::string lcCalDateText, sensorCalDateText;  // what the two date boxes hold
     std::string FWDLCCalDateText() const override { return lcCalDateText; }
     std::string FWDSensorCalDateText() const override { return sensorCalDateText; }
+    pages::Colour fwdOptionColour = pages::ColourWindowBackground, calCenterOptionColour = pages::ColourWindowBackground;
+    pages::Colour FWDOptionColour() const override { return fwdOptionColour; }
+    pages::Colour CalCenterOptionColour() const override { return calCenterOptionColour; }
 };
 
 // The checklist answers `met`. Like the real page it clears itself when not met; when met
@@ -182,6 +185,7 @@ struct RecPrerequisites : pages::PrerequisitesPage, RecordingFake {
     void ResetPreReq() override { hit("ResetPreReq"); }
     bool Check0Enabled() const override { return check0Enabled; }
     void FocusCheck0() override { hit("FocusCheck0"); }
+    void PrepareForNextTrial() override { hit("PrepareForNextTrial"); }
     StandPicture stand;  // the picture last shown
     void ShowStandPicture(const StandPicture& p) override {
         hit("ShowStandPicture");
@@ -334,6 +338,7 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     void SelectAccelOption() override { hit("SelectAccelOption"); }
     void SelectLoadCellOption() override { hit("SelectLoadCellOption"); }
     void FocusAcceptLoadCell() override { hit("FocusAcceptLoadCell"); }
+    void FocusAcceptReference() override { hit("FocusAcceptReference"); }
     void SelectRefOption() override { hit("SelectRefOption"); }
     void SetAdditionalRelCalColour(pages::Colour c) override { hit("SetAdditionalRelCalColour", colourName(c)); }
     void SetDelRefCalColour(pages::Colour c) override { hit("SetDelRefCalColour", colourName(c)); }
@@ -391,6 +396,7 @@ struct RecMainMenu : pages::MainMenuPage, RecordingFake {
     }
     void SetFWDDocColour(pages::Colour c) override { hit("SetFWDDocColour", colourName(c)); }
     pages::Colour CalAccelerometerColour() const override { return calAccelerometer; }
+    void cmdCalAccelerometer_Click() override { hit("cmdCalAccelerometer_Click"); }
 };
 
 struct RecStart : pages::StartPage, RecordingFake {

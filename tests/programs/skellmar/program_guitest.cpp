@@ -295,7 +295,7 @@ TEST_F(ProgramTest, APageMissingFromTheTableIsAStartUpErrorNamingIt) {
     registry.accel = app->pages().accel;
     shell::ShellContext ctx{state, clone, registry, nullptr};
     try {
-        skellmar::BuildPages(table, ctx, registry, skellmar::PageDeps{&app->daq(), &app->dropRecord()});
+        skellmar::BuildPages(table, ctx, registry, skellmar::PageDeps{&app->daq(), &app->dropRecord(), dynamic_cast<setup::AccelCalibration*>(app->pages().accel)});
         ADD_FAILURE() << "no error";
     } catch (const std::logic_error& e) {
         EXPECT_EQ(std::string(e.what()), "The program has no page for: trigger.");

@@ -1,0 +1,391 @@
+#include "setup/FlipSequence.h"
+
+#include "calibdata/SharedRoutines.h"
+#include "platform/Format.h"
+#include "platform/Seams.h"
+
+#include <cmath>
+
+namespace setup {
+
+namespace {
+const std::string CRLF = "\r\n";
+const std::string kHeader = "  Time      Avg.   Std.Dev.";
+const std::string kRecording = "Recording data." + CRLF + CRLF + "Hold accelerometer steady.";
+
+// Limits are compared on the value as it would be shown, not on the last bits of a
+// difference of two nearly equal numbers.
+double Settled(double v) { return plat::Round(v, 10); }
+
+std::string TooNoisy(const char* which) {
+    return std::string("Standard Deviation of ") + which + " is too large." + CRLF + "(Should be less than " +
+           plat::Format(kFlipStdDevLimit, "0.00") + ")" + CRLF + "Repeat Calibration.";
+}
+
+plat::DateTime TimeOfDay(plat::DateTime t) {
+    t.year = 1899;
+    t.month = 12;
+    t.day = 30;
+    return t;
+}
+
+const char* DegreesText(bool fahrenheit) { return fahrenheit ? " \xB0" "F" : " \xB0" "C"; }
+}  // namespace
+
+std::optional<FlipBlock> BlockStatistics(std::span<const float> volts, const plat::DateTime& time) {
+    if (volts.size() < 2) return std::nullopt;
+    double sum = 0, sumSq = 0;
+    for (float v : volts) {
+        sum += v;
+        sumSq += static_cast<double>(v) * v;
+    }
+    const auto n = static_cast<std::int32_t>(volts.size());
+    FlipBlock b;
+    b.time = time;
+    b.mean = sum / n;
+    b.std = StdDevFromSums(sum, sumSq, n);
+    return b;
+}
+
+SimulatorFeed FlipSimulatorFeed(int call, double p, double m, double f) {
+    if (call == 1) return {p, 0.002};
+    if (call >= 2 && call <= 9) return {p, 0.0014};
+    if (call == 10) return {p / 2, 0.35};
+    if (call == 11) return {0, 0.5};
+    if (call == 12) return {m / 2, 0.35};
+    if (call >= 13 && call <= 19) return {m, 0.0014};
+    if (call == 20) return {m / 2, 0.35};
+    if (call == 21) return {0, 0.5};
+    if (call == 22) return {m / 2, 0.35};
+    if (call >= 23 && call <= 30) return {f, 0.0014};
+    return {p, 0.0014};
+}
+
+Lamp SlopeLamp(double newSlope, double previousSlope) {
+    // Without a previous slope there is nothing to compare with (and nothing to divide by).
+    if (previousSlope == 0) return {"No previous slope", pages::ColourLightYellow};
+    const double r = (newSlope - previousSlope) / previousSlope;
+    const double a = Settled(std::fabs(r));
+    const pages::Colour c = a <= 0.0025 ? pages::ColourLightCyan
+                            : a <= 0.01 ? pages::ColourLightYellow
+                                        : pages::ColourLightOrange;
+    return {plat::Format(r, "0.00%"), c};
+}
+
+Lamp OffsetLamp(double d) {
+    const double a = Settled(std::fabs(d));
+    const pages::Colour c = a <= 0.01 ? pages::ColourLightCyan
+                            : a <= 0.02 ? pages::ColourLightYellow
+                                        : pages::ColourLightOrange;
+    return {plat::Format(d, "0.0000"), c};
+}
+
+Lamp TemperatureLamp(double celsius) {
+    if (celsius < -15) return {"Too cold (less than -15\xB0" "C)", pages::ColourLightOrange};
+    if (celsius < 55) return {"OK", pages::ColourLightCyan};
+    return {"Too hot (more than 55\xB0" "C)", pages::ColourLightOrange};
+}
+
+Lamp TimeLamp(double seconds) {
+    if (plat::Round(seconds, 6) < 9.0) return {"OK", pages::ColourLightCyan};
+    return {"Too long", pages::ColourLightOrange};
+}
+
+double FlipSequence::temperatureCelsius() const { return temperatureInF ? FtoC(temperature) : temperature; }
+
+void FlipSequence::beep(int f, int ms) {
+    if (soundOn) devices_.beep(f, ms);
+}
+
+void FlipSequence::Start() {
+    const CalibState& s = state_;
+    // A sequence still running ends here: its blocks are not wanted any more.
+    if (linked_) devices_.unlinkFront();
+    linked_ = false;
+    state_.FlipCaptureRunning = false;
+    timerOn = false;
+    step = 0;
+    const bool f = s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit";
+    existing = {plat::Format(s.AccelNewSlopeFactor, "#0.0000"),
+                plat::Format((s.AccelDailyCalibrationMinus1GVoltage + s.AccelDailyCalibrationPlus1GVoltage) / 2, "0.0000"),
+                plat::Format(s.AccelDailyCalibrationTemp, "#0.0") + DegreesText(f)};
+    log.clear();
+    for (auto& row : boxes)
+        for (auto& b : row) b.clear();
+    txtSlope.clear();
+    txtOffset.clear();
+    txtTimeDelta.clear();
+    txtTemperature.clear();
+    repeatVisible = acceptVisible = rejectVisible = abortVisible = false;
+    startVisible = true;
+    focus = Button::Start;
+    startColour = pages::ColourLightCyan;
+    lampsVisible = false;
+    for (FlipReadingRec& r : readings) r = FlipReadingRec{plat::DateTime{}, 0, 100};
+    promptRed = false;
+    NextStep();
+}
+
+void FlipSequence::logHeader(const char* title) { log += CRLF + title + CRLF + kHeader; }
+
+void FlipSequence::NextStep() {
+    ++step;
+    switch (step) {
+    case 1: NextStep(); break;
+    case 2:
+        pageColour = kFlipYellow;
+        prompt = "Hold accelerometer upright and still." + CRLF + CRLF +
+                 "Hit ENTER key or Start button to begin calibration.";
+        startVisible = true;
+        focus = Button::Start;
+        break;
+    case 3: {
+        const float t = devices_.readTemperature();
+        temperatureInF = state_.AccelDailyCalibrationTemperatureUnit == "Fahrenheit";
+        temperature = temperatureInF ? CtoF(t) : t;
+        txtTemperature = plat::Format(temperature, "#0.00") + DegreesText(temperatureInF);
+        pageColour = pages::ColourGreen;
+        blockAccepted = 0;
+        startVisible = false;
+        abortVisible = true;
+        prompt = kRecording;
+        feedCounter = 0;
+        chooseSimulatorBlock();
+        logHeader("+1g");
+        countdown = 10;
+        linked_ = true;
+        state_.FlipCaptureRunning = true;  // every capture of the sequence triggers at once
+        devices_.linkFront();
+        timerOn = true;
+        devices_.captureBlock();
+        break;
+    }
+    case 4: {
+        const FlipReadingRec& p = readings[0];
+        if (p.StdDev > kFlipStdDevLimit) {
+            fail(TooNoisy("+1g"));
+            break;
+        }
+        if (p.Avg < 0) {
+            fail("Recording of +1g voltage shows the accelerometer was upside down." + CRLF + "Repeat Calibration.");
+            break;
+        }
+        blockAccepted = 0;
+        pageColour = kFlipRed;
+        beep(330, 300);
+        prompt = "Flip Accelerometer Upside Down";
+        countdown = 10;
+        logHeader("-1g");
+        break;
+    }
+    case 5:
+        pageColour = kFlipRed;
+        blockAccepted = 0;
+        beep(330, 300);
+        prompt = "Flip Accelerometer Right Side Up";
+        countdown = 10;
+        logHeader("Flip +1g");
+        break;
+    case 6: evaluate(); break;
+    default: break;
+    }
+}
+
+void FlipSequence::chooseSimulatorBlock() {
+    ++feedCounter;
+    const SimulatorFeed f = FlipSimulatorFeed(feedCounter, state_.AccelDailyCalibrationPlus1GVoltage,
+                                              state_.AccelDailyCalibrationMinus1GVoltage,
+                                              state_.AccelDailyCalibrationPlus1GFlipVoltage);
+    devices_.setRandom(f.mean, f.amplitude);
+}
+
+void FlipSequence::Tick() {
+    if (!timerOn) return;
+    chooseSimulatorBlock();
+    --countdown;
+    txtCount = std::to_string(countdown);
+    if (countdown < 3 && step != 5) {
+        pageColour = kFlipYellow;
+        beep(880, 200);
+        prompt = "Get ready to flip accelerometer.";
+        if (countdown == 0) NextStep();
+    } else if (countdown != 0) {
+        pageColour = pages::ColourGreen;
+        prompt = kRecording;
+    } else {
+        beep(330, 300);
+        NextStep();
+    }
+    // No capture is started once the sequence has ended: nothing would take its block.
+    if (linked_) devices_.captureBlock();
+}
+
+void FlipSequence::showReading(int which, bool signedAvg) {
+    const FlipReadingRec& r = readings[which];
+    boxes[which][0] = plat::Format(r.Time, "hh:nn:ss");
+    boxes[which][1] = signedAvg ? (r.Avg <= 0 ? plat::Format(r.Avg, " #0.0000") : plat::Format(r.Avg, "+#0.0000"))
+                                : plat::Format(r.Avg, "#0.0000");
+    boxes[which][2] = plat::Format(r.StdDev, "#0.0000");
+    log += " *";
+}
+
+void FlipSequence::BlockComplete(std::span<const float> volts, const plat::DateTime& now) {
+    if (!linked_) return;  // the sequence has ended: the block is not taken
+    const plat::DateTime time = TimeOfDay(now);
+    const auto block = BlockStatistics(volts, time);
+    if (!block) {
+        // A block without samples can be neither judged nor accepted.
+        log += CRLF + plat::Format(time, "hh:nn:ss") + ",  block without samples, not used";
+        return;
+    }
+    log += CRLF + plat::Format(time, "hh:nn:ss") + ",  " + plat::Format(block->mean, "#0.0000") + ",  " +
+           plat::Format(block->std, "#0.0000");
+    const FlipReadingRec reading{block->time, block->mean, block->std};
+    switch (step) {
+    case 3:
+        if (block->std < kFlipStdDevLimit) {
+            readings[0] = reading;
+            showReading(0, true);
+        }
+        break;
+    case 4:
+        if (countdown >= 8 || blockAccepted != 0) break;
+        if (block->std < kFlipStdDevLimit) {
+            readings[1] = reading;
+            showReading(1, false);
+            blockAccepted = 1;
+        } else if (countdown < 4) {
+            fail(TooNoisy("-1g"));
+            break;
+        }
+        if (readings[1].Avg > 0)
+            fail("Recording of -1g voltage shows the accelerometer was not flipped." + CRLF + "Repeat Calibration.");
+        break;
+    case 5:
+        if (countdown != 5) break;
+        readings[2] = reading;
+        showReading(2, true);
+        if (reading.StdDev > kFlipStdDevLimit)
+            fail(TooNoisy("Flip +1g"));
+        else if (reading.Avg < 0)
+            fail("Recording of Flip +1g voltage shows the accelerometer was not flipped." + CRLF +
+                 "Repeat Calibration.");
+        else
+            NextStep();
+        break;
+    default: break;
+    }
+}
+
+void FlipSequence::fail(const std::string& message) {
+    StopTest(message);
+    promptRed = true;
+    timerOn = false;
+    repeatVisible = true;
+    abortVisible = false;
+}
+
+void FlipSequence::StopTest(const std::string& message) {
+    state_.StopRequested = true;
+    timerOn = false;
+    txtCount.clear();
+    repeatEnabled = true;
+    prompt = message;
+    if (linked_) devices_.unlinkFront();
+    linked_ = false;
+    state_.FlipCaptureRunning = false;
+}
+
+void FlipSequence::evaluate() {
+    devices_.abortAcquisition();
+    const FlipReadingRec &p = readings[0], &m = readings[1];
+    newSlope = (p.Avg - m.Avg) / 2;
+    newOffset = (p.Avg + m.Avg) / 2;
+    timeDifferential = (plat::ToSerial(m.Time) - plat::ToSerial(p.Time)) * 3600 * 24;
+    lamps[0] = SlopeLamp(newSlope, state_.AccelNewSlopeFactor);
+    lamps[1] = OffsetLamp(newOffset - plat::Val(existing[1]));
+    const double celsius = temperatureCelsius();
+    lamps[2] = TemperatureLamp(celsius);
+    lamps[3] = TimeLamp(timeDifferential);
+    lampsVisible = true;
+    calibrationTime = plat::Now();
+    txtSlope = plat::Format(newSlope, "0.0000");
+    txtOffset = plat::Format(newOffset, "0.0000");
+    txtTimeDelta = plat::Format(timeDifferential, "#0.0");
+    const double drift = std::fabs(static_cast<double>(devices_.readTemperature()) - celsius);
+    if (Settled(drift) <= 0.5) {
+        acceptVisible = true;
+        rejectVisible = true;
+    } else {
+        devices_.message("Temperature change during calibration was " + plat::Format(drift, "#0.0") + "\xB0" "C" +
+                         CRLF + "Calibration should be repeated.");
+        acceptVisible = false;
+        rejectVisible = true;
+    }
+    repeatVisible = true;
+    abortVisible = false;
+    std::string result = "All Data Checks Passed";
+    focus = acceptVisible ? Button::Accept : Button::None;
+    pageColour = pages::ColourWindowBackground;
+    acceptColour = pages::ColourLightCyan;
+    repeatColour = pages::ColourButtonFace;
+    bool allPassed = true;
+    for (const Lamp& l : lamps) allPassed = allPassed && l.colour == pages::ColourLightCyan;
+    if (!allPassed) {
+        result = "Check Results! One or more acceptance criteria needs to be reviewed.";
+        pageColour = pages::ColourLightOrange;
+        repeatColour = pages::ColourLightCyan;
+        focus = Button::Repeat;
+        acceptColour = pages::ColourLightOrange;
+    }
+    StopTest(result);
+    state_.CurrentProcStep = StepCode::FlipSequenceRun;
+}
+
+void FlipSequence::cmdStart_Click() {
+    startVisible = false;
+    defaultButton = Button::Abort;
+    NextStep();
+    state_.CurrentProcStep = StepCode::FlipPrerequisitesMet;
+}
+
+bool FlipSequence::EnterKey() {
+    if (step != 2 || state_.CurrentProcStep == StepCode::FlipPrerequisitesMet) return false;
+    NextStep();
+    return true;
+}
+
+void FlipSequence::cmdAbort_Click() {
+    devices_.abortAcquisition();
+    StopTest("Flip calibration canceled by operator.");
+    timerOn = false;
+    pageColour = pages::ColourLightOrange;
+    repeatVisible = true;
+    repeatColour = pages::ColourLightCyan;
+    abortVisible = false;
+    state_.CurrentProcStep = StepCode::FlipAsked;
+}
+
+void FlipSequence::SaveFlipData() {
+    CalibState& s = state_;
+    s.AccelDailyPlus1G = readings[0];
+    s.AccelDailyMinus1G = readings[1];
+    s.AccelDailyFlipPlus1G = readings[2];
+    s.AccelDailyCalibrationDate = calibrationTime;
+    s.AccelDailyCalibrationTime = calibrationTime;
+    s.AccelDailyCalibrationPlus1GVoltage = readings[0].Avg;
+    s.AccelDailyCalibrationMinus1GVoltage = readings[1].Avg;
+    s.AccelDailyCalibrationPlus1GFlipVoltage = readings[2].Avg;
+    double t = 0;
+    if (!s.EnglishUnits) {
+        t = temperatureInF ? FtoC(temperature) : temperature;
+        s.AccelDailyCalibrationTemperatureUnit = "Celsius";
+    } else {
+        t = temperatureInF ? temperature : CtoF(temperature);
+        s.AccelDailyCalibrationTemperatureUnit = "Fahrenheit";
+    }
+    s.AccelDailyCalibrationTemp = plat::Val(plat::Format(t, "#0.0"));
+    s.AccelNewSlopeFactor = newSlope;
+}
+
+}  // namespace setup

@@ -1,0 +1,447 @@
+// The prerequisite checklist and the signal-conditioner verification inside it: which lists
+// are met, the judgements of the readings against their limits, and the sequences an
+// operator goes through (first lists, lists kept for a later procedure, a list of the other
+// kind, the load cell steps with their messages, a reading the front could not take).
+#include "setup/Checklist.h"
+
+#include "platform/FakeSeams.h"
+#include "tests/support/RecordingPages.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+using setup::Checklist;
+
+// ---- Which lists are met ----------------------------------------------------------------
+
+struct MetCase {
+    std::int32_t procedure;
+    int checked;
+    bool met;
+    std::int32_t step;
+};
+
+class ChecklistMetTable : public testing::TestWithParam<MetCase> {};
+
+TEST_P(ChecklistMetTable, MetOnlyWithExactlyTheCountTheProcedureNeeds) {
+    const MetCase c = GetParam();
+    std::int32_t step = -1;
+    EXPECT_EQ(setup::ChecklistMet(c.procedure, c.checked, step), c.met);
+    EXPECT_EQ(step, c.met ? c.step : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProcedureAndCount, ChecklistMetTable,
+    testing::Values(MetCase{1, 4, true, 32}, MetCase{1, 3, false, 0}, MetCase{1, 5, false, 0},
+                    MetCase{3, 4, true, 32}, MetCase{4, 5, true, 42}, MetCase{4, 4, false, 0},
+                    MetCase{5, 8, true, 52}, MetCase{5, 7, false, 0}, MetCase{8, 4, true, 82},
+                    MetCase{9, 4, true, 92}, MetCase{9, 5, false, 0},
+                    // No list: never met, whatever is checked (procedure 2 included).
+                    MetCase{2, 8, false, 0}, MetCase{2, 4, false, 0}, MetCase{6, 4, false, 0},
+                    MetCase{7, 8, false, 0}, MetCase{0, 0, false, 0}, MetCase{10, 4, false, 0}));
+
+// ---- Judgements -------------------------------------------------------------------------
+
+struct ZeroCase {
+    double stored;
+    float reading;
+    bool passes;
+};
+class UnbalancedZero : public testing::TestWithParam<ZeroCase> {};
+TEST_P(UnbalancedZero, FailsOnlyWhenBothTheDifferenceAndTheRatioAreTooLarge) {
+    EXPECT_EQ(setup::UnbalancedZeroPasses(GetParam().stored, GetParam().reading), GetParam().passes);
+}
+INSTANTIATE_TEST_SUITE_P(Limits, UnbalancedZero,
+                         testing::Values(ZeroCase{2.0, 2.15f, false},   // d 0.15, q 7.5 %
+                                         ZeroCase{0.5, 0.58f, true},    // q 16 % but d 0.08
+                                         ZeroCase{4.0, 4.15f, true},    // d 0.15 but q 3.75 %
+                                         ZeroCase{2.0, 1.85f, false},   // below as well as above
+                                         ZeroCase{2.0, 2.0f, true},
+                                         ZeroCase{0.0, 0.09f, true},    // no stored zero: d alone
+                                         ZeroCase{0.0, 0.1f, false}, ZeroCase{0.0, -0.2f, false}));
+
+TEST(SignalConditionerJudgements, ZeroAfterAutoBalanceAndShuntPolarity) {
+    EXPECT_FALSE(setup::AutoBalanceZeroPasses(0.01f));
+    EXPECT_FALSE(setup::AutoBalanceZeroPasses(-0.01f));
+    EXPECT_TRUE(setup::AutoBalanceZeroPasses(0.0099f));
+    EXPECT_TRUE(setup::AutoBalanceZeroPasses(-0.0099f));
+    EXPECT_FALSE(setup::PlusCalPasses(0.0f));
+    EXPECT_TRUE(setup::PlusCalPasses(0.001f));
+    EXPECT_FALSE(setup::MinusCalPasses(0.0f));
+    EXPECT_TRUE(setup::MinusCalPasses(-0.001f));
+    EXPECT_TRUE(setup::SeatingZeroTooLarge(0.01f));
+    EXPECT_FALSE(setup::SeatingZeroTooLarge(0.0099f));
+}
+
+struct SpanCase {
+    float plus, minus;
+    double storedPlus, storedMinus;
+    bool passes;
+};
+class ShuntSpan : public testing::TestWithParam<SpanCase> {};
+TEST_P(ShuntSpan, WithinTenMillivoltsOrHalfAPercent) {
+    const SpanCase c = GetParam();
+    EXPECT_EQ(setup::ShuntSpanPasses(c.plus, c.minus, c.storedPlus, c.storedMinus), c.passes);
+}
+INSTANTIATE_TEST_SUITE_P(Limits, ShuntSpan,
+                         testing::Values(SpanCase{1.0045f, -1.0045f, 1.0, -1.0, true},    // 2.009: e 0.009
+                                         SpanCase{1.0075f, -1.0075f, 1.0, -1.0, false},   // 2.015: e 0.015
+                                         SpanCase{2.0075f, -2.0075f, 2.0, -2.0, true},    // 0.5 % of 4 is 0.02
+                                         SpanCase{2.0125f, -2.0125f, 2.0, -2.0, false},   // e 0.025
+                                         SpanCase{0.9925f, -0.9925f, 1.0, -1.0, false})); // short as well
+
+TEST(SignalConditionerJudgements, TheLoadCellCalibrationIsOutOfDateAfter365Days) {
+    EXPECT_FALSE(setup::LoadCellCalibrationOutOfDate({2004, 3, 5, 23, 0, 0}, {2005, 3, 5, 1, 0, 0}));  // 365 days
+    EXPECT_TRUE(setup::LoadCellCalibrationOutOfDate({2004, 3, 4, 0, 0, 0}, {2005, 3, 5, 0, 0, 0}));
+}
+
+// ---- Sequences ----------------------------------------------------------------------------
+
+class ChecklistRun : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    skmtest::RecordingPages fakes{*state};
+    std::deque<float> readings;     // what the front reads, in turn
+    std::string frontError;         // when set, the front takes no reading
+    int reads = 0;
+    Checklist list{*state, fakes.pages, [this](float& r, std::string& error) {
+                       ++reads;
+                       if (!frontError.empty()) {
+                           error = frontError;
+                           return false;
+                       }
+                       if (!readings.empty()) {
+                           r = readings.front();
+                           readings.pop_front();
+                       }
+                       return true;
+                   }};
+
+    void SetUp() override {
+        CalibState& s = *state;
+        s.ReviewMode = true;
+        s.AccelExcitationVolts = 10;
+        s.AccelGain = "2.5";
+        s.ReferenceLoadCellExcitationVolts = 10;
+        s.ReferenceLoadCellGain = "500";
+        s.ReferenceLoadCellUnbalancedZero = 0.002;
+        s.ReferenceLoadCellPlusVoltage = 1.0;
+        s.ReferenceLoadCellMinusVoltage = -1.0;
+        s.ReferenceLoadCellCalibrationDate = {2004, 9, 1, 0, 0, 0};
+        s.UseBCalPosition = true;
+        s.ShuntCalibrationMultiplier = 1.25;
+        s.AccelDailyCalibrationPlus1GVoltage = 2.6;
+    }
+    void procedure(std::int32_t p) {
+        state->CurrentProcedure = p;
+        list.ResetPreReq();
+        list.Activate();
+    }
+    // The operator works through an accelerometer list.
+    void passAccelList() {
+        list.SetChecked(0, true);
+        if (!list.items[1].checked) list.SetChecked(1, true);
+        list.cmdOK_Click();
+        list.SetChecked(6, true);
+        if (state->CurrentProcedure == 4) list.SetChecked(7, true);
+    }
+    void passLoadCellSteps() {
+        list.SetChecked(0, true);
+        if (!list.items[1].checked) list.SetChecked(1, true);
+        for (int k = 0; k < 4; ++k) list.cmdOK_Click();
+    }
+    std::vector<std::string> titles() const {
+        std::vector<std::string> t;
+        for (const auto& r : seams.box.asked) t.push_back(r.title);
+        return t;
+    }
+};
+
+TEST_F(ChecklistRun, AFirstAccelerometerListAskesForFourItemsAndGoesOnAtStep32) {
+    procedure(3);
+    EXPECT_EQ(list.items[0].caption,
+              "Verify the Signal Conditioner and Accelerometer have been on and warmed up for 60 minutes");
+    EXPECT_TRUE(list.item0Highlighted);
+    list.SetChecked(0, true);
+    EXPECT_FALSE(list.item0Highlighted);
+    EXPECT_TRUE(list.items[1].visible);
+    EXPECT_EQ(list.PendingItem, 1);
+    list.SetChecked(1, true);
+    EXPECT_TRUE(state->DateTimeVerified);
+    EXPECT_TRUE(list.fraMessageVisible);
+    EXPECT_EQ(list.messageTitle, "Set up Signal Conditioner with Accelerometer");
+    EXPECT_EQ(list.lblMessage[2], "\x95 Turn the Excitation switch to ON, and set the Excitation Voltage to 10 volts.");
+    EXPECT_EQ(list.lblMessage[3], "\x95 Adjust the Signal Conditioner Gain to a setting of EXACTLY 2.5.");
+    EXPECT_EQ(list.lblMessage[4], "\x95 Set the Filter to 1 KHz.  The AC IN button should be fully extended.");
+    EXPECT_EQ(list.lblMessage3Colour, pages::ColourLightYellow);
+    list.cmdOK_Click();
+    EXPECT_TRUE(list.items[2].checked);
+    EXPECT_FALSE(list.fraMessageVisible);
+    EXPECT_TRUE(list.items[6].visible);
+    EXPECT_FALSE(list.cmdNextVisible);
+    list.SetChecked(6, true);
+    EXPECT_TRUE(list.cmdNextVisible);
+    EXPECT_EQ(list.cmdNextColour, pages::ColourLightCyan);
+    fakes.log.clear();
+    list.cmdNext_Click();
+    EXPECT_EQ(state->CurrentProcStep, 32);
+    EXPECT_TRUE(state->WarmedUp);
+    EXPECT_FALSE(list.liveReading);
+    EXPECT_TRUE(skmtest::logged(fakes.log, "frmFlipCalibration.Start")) << "the dispatcher goes on at step 32";
+}
+
+TEST_F(ChecklistRun, Procedure3AfterAMetListPassesAtOnce) {
+    for (std::int32_t first : {1, 3, 8, 9}) {
+        SCOPED_TRACE(first);
+        procedure(first);
+        passAccelList();
+        list.cmdNext_Click();
+        ASSERT_TRUE(state->WarmedUp);
+        state->CurrentProcedure = 3;
+        state->CurrentProcStep = 31;
+        EXPECT_TRUE(list.PrerequisitesMet(3));
+        EXPECT_EQ(state->CurrentProcStep, 32);
+    }
+}
+
+TEST_F(ChecklistRun, ALaterChecklistConfirmsTheDateAndTimeByItself) {
+    state->DateTimeVerified = true;
+    procedure(8);
+    list.SetChecked(0, true);
+    EXPECT_TRUE(list.items[1].checked);
+    EXPECT_FALSE(list.items[1].enabled);
+    EXPECT_FALSE(list.items[0].enabled);
+    EXPECT_FALSE(list.cmdChangeTimeDateVisible);
+    EXPECT_TRUE(list.fraMessageVisible) << "item 1's action opened the setup step";
+    EXPECT_EQ(list.PendingItem, 2);
+}
+
+TEST_F(ChecklistRun, Procedure4AfterAMetListAsksForTheSeatingDropsAgain) {
+    procedure(3);
+    passAccelList();
+    list.cmdNext_Click();
+    procedure(4);  // the main menu's sensor command resets the list for procedure 4
+    EXPECT_TRUE(list.items[7].visible);
+    EXPECT_FALSE(list.items[7].checked);
+    EXPECT_TRUE(list.items[7].enabled);
+    EXPECT_EQ(list.CheckedCount(), 4);
+    EXPECT_EQ(list.recFileName, "Reference1");
+    EXPECT_EQ(list.items[0].caption,
+              "Verify the Signal Conditioner and Accelerometer have been on and warmed up for 10 minutes");
+    list.SetChecked(7, true);
+    EXPECT_TRUE(list.cmdNextVisible);
+    list.cmdNext_Click();
+    EXPECT_EQ(state->CurrentProcStep, 42);
+}
+
+TEST_F(ChecklistRun, ALoadCellListAfterAnAccelerometerListResetsAllEight) {
+    procedure(3);
+    passAccelList();
+    list.cmdNext_Click();
+    state->CurrentProcedure = 5;
+    EXPECT_FALSE(list.PrerequisitesMet(5));
+    EXPECT_EQ(list.CheckedCount(), 0);
+    for (int k = 1; k < 8; ++k) EXPECT_FALSE(list.items[k].visible) << k;
+    EXPECT_TRUE(list.cmdChangeTimeDateVisible);
+    list.Activate();
+    EXPECT_EQ(list.items[0].caption,
+              "Verify the Signal Conditioner and the Load Cell have been on and warmed up for 10 minutes");
+    EXPECT_EQ(list.recFileName, "LCTrial1");
+}
+
+TEST_F(ChecklistRun, TheWarmUpCaptionOfProcedures8And9) {
+    procedure(9);
+    EXPECT_EQ(list.items[0].caption,
+              "Verify the Signal Conditioner and accelerometer have been on and warmed up for 60 minutes.");
+    state->WarmedUp = true;
+    list.Activate();
+    EXPECT_EQ(list.items[0].caption,
+              "Verify the Signal Conditioner and accelerometer have been on and warmed up for 10 minutes.");
+}
+
+TEST_F(ChecklistRun, NextWithAnIncompleteListResetsItAndSaysSo) {
+    procedure(5);
+    list.SetChecked(0, true);
+    list.cmdNext_Click();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, setup::kPrerequisitesIncompleteText);
+    EXPECT_EQ(state->CurrentProcStep, 0);
+}
+
+TEST_F(ChecklistRun, ReviewModePassesEveryLoadCellStepWithTheStoredValues) {
+    procedure(5);
+    passLoadCellSteps();
+    EXPECT_EQ(reads, 0) << "review mode reads nothing from the front";
+    for (int k = 0; k <= 5; ++k) EXPECT_TRUE(list.items[k].checked) << k;
+    EXPECT_EQ(list.items[4].caption, "+B Reading");
+    EXPECT_EQ(list.items[5].caption, "-B Reading");
+    EXPECT_EQ(state->ShuntCalibrationMultiplier, 1.25) << "review mode keeps the configured multiplier";
+    EXPECT_FLOAT_EQ(state->MeasuredUnbalancedZero, 0.002f);
+    EXPECT_EQ(state->MeasuredPlusCalVoltage, 1.0);
+    EXPECT_EQ(state->MeasuredMinusCalVoltage, -1.0);
+    EXPECT_FALSE(list.fraMessageVisible);
+    EXPECT_TRUE(list.items[6].visible);
+    list.SetChecked(6, true);
+    EXPECT_TRUE(list.fraFileNameVisible);
+    list.SetChecked(7, true);
+    EXPECT_TRUE(list.cmdNextVisible);
+    EXPECT_TRUE(seams.box.asked.empty()) << "a stored zero of 2 mV gives no message 211";
+    list.cmdNext_Click();
+    EXPECT_EQ(state->CurrentProcStep, 52);
+}
+
+TEST_F(ChecklistRun, WithSmoothingVerifiedThePassedMinusCalStepChecksTheSmoothingItem) {
+    state->SmoothingVerified = true;
+    procedure(5);
+    passLoadCellSteps();
+    EXPECT_TRUE(list.items[6].checked);
+    EXPECT_TRUE(list.items[7].visible);
+    EXPECT_TRUE(list.fraFileNameVisible);
+}
+
+TEST_F(ChecklistRun, Message211OnceAndOnlyBeforeTheFirstLoadCellTrial) {
+    state->ReferenceLoadCellUnbalancedZero = 0.02;  // read back as the zero after the seating drops
+    procedure(5);
+    passLoadCellSteps();
+    list.SetChecked(6, true);
+    list.SetChecked(7, true);
+    ASSERT_EQ(titles(), (std::vector<std::string>{"Shunt Switch Not Set to Neutral Position (211)"}));
+    EXPECT_NE(seams.box.asked[0].text.find("measured unbalanced zero of 0.020 v."), std::string::npos);
+    EXPECT_NE(seams.box.asked[0].text.find("+/-B switch"), std::string::npos);
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbCritical);
+    EXPECT_TRUE(list.cmdNextVisible) << "the checklist completes whatever the reading";
+    // The next trial confirms item 7 again: no second message.
+    list.PrepareForNextTrial();
+    EXPECT_FALSE(list.cmdNextVisible);
+    EXPECT_EQ(titles().size(), 1u) << "unchecking runs no zero check";
+    list.SetChecked(7, true);
+    EXPECT_EQ(titles().size(), 1u);
+    // A fresh run after a load cell trial was done shows none either.
+    Checklist fresh(*state, fakes.pages, {});
+    state->LoadCellRefTrials = 1;
+    fresh.SetChecked(7, true);
+    EXPECT_EQ(titles().size(), 1u);
+}
+
+TEST_F(ChecklistRun, BoardReadingsJudgedStepByStepWithTheirMessages) {
+    state->ReviewMode = false;
+    state->ReferenceLoadCellUnbalancedZero = 2.0;
+    procedure(5);
+    list.SetChecked(0, true);
+    list.SetChecked(1, true);
+    ASSERT_EQ(list.PendingItem, 2);
+
+    readings = {2.15f, 2.05f};  // 210, then within 5 %
+    list.cmdOK_Click();
+    ASSERT_EQ(titles(), (std::vector<std::string>{"Unbalanced Zero (210)"}));
+    EXPECT_NE(seams.box.asked[0].text.find("measured unbalanced zero of 2.150 v."), std::string::npos);
+    EXPECT_NE(seams.box.asked[0].text.find("stored value of 2.000 v."), std::string::npos);
+    EXPECT_EQ(list.PendingItem, 2) << "the step stays pending";
+    list.cmdOK_Click();
+    EXPECT_EQ(list.PendingItem, 3);
+    EXPECT_FLOAT_EQ(state->MeasuredUnbalancedZero, 2.05f);
+    EXPECT_EQ(list.lblMessage[1], "Briefly depress the Auto Balance switch to the RESET position, then ");
+
+    readings = {0.01f, 0.0099f};
+    list.cmdOK_Click();
+    EXPECT_EQ(titles().back(), "Excessive Load Cell Zero Offset (201)");
+    list.cmdOK_Click();
+    EXPECT_EQ(list.PendingItem, 4);
+    EXPECT_EQ(list.lblMessage[1], "Push and hold the CAL switch in the +B position, then press OK");
+
+    readings = {0.0f, 1.0075f};
+    list.cmdOK_Click();
+    EXPECT_EQ(titles().back(), "Polarity Issue (202)");
+    list.cmdOK_Click();
+    EXPECT_EQ(list.PendingItem, 5);
+
+    // A span 15 mV long: message 104; Yes goes back to the zero step.
+    readings = {-1.0075f};
+    seams.box.answers = {plat::vbYes};
+    list.cmdOK_Click();
+    EXPECT_EQ(titles().back(), "Error in +/- B readings (104)");
+    const std::string& text104 = seams.box.asked.back().text;
+    EXPECT_NE(text104.find("A difference of 2.015 v. was measured."), std::string::npos) << text104;
+    EXPECT_NE(text104.find("reference value 2.000 v."), std::string::npos) << text104;
+    EXPECT_NE(text104.find("on 500."), std::string::npos) << text104;
+    EXPECT_EQ(seams.box.asked.back().buttons, plat::vbYesNo);
+    EXPECT_EQ(list.PendingItem, 3);
+    EXPECT_FALSE(list.items[3].checked);
+    EXPECT_FALSE(list.items[4].checked);
+    EXPECT_FALSE(list.items[3].visible);
+    EXPECT_EQ(list.lblMessage[2], "then release it to the ON position, and adjust the Trim knob to 0.0 volts");
+
+    // Again, now within the limits: the multiplier comes from the readings.
+    readings = {0.0f, 1.004f, -1.004f};
+    list.cmdOK_Click();
+    list.cmdOK_Click();
+    list.cmdOK_Click();
+    EXPECT_EQ(list.PendingItem, 6);
+    EXPECT_NEAR(state->ShuntCalibrationMultiplier, 1.004, 1e-6);
+    EXPECT_TRUE(list.items[5].checked);
+    EXPECT_TRUE(list.items[6].visible);
+}
+
+TEST_F(ChecklistRun, NoToMessage104LeavesForTheMainMenuKeepingTheList) {
+    state->ReviewMode = false;
+    procedure(5);
+    list.SetChecked(0, true);
+    list.SetChecked(1, true);
+    readings = {0.002f, 0.0f, 1.0f, -1.5f};
+    for (int k = 0; k < 3; ++k) list.cmdOK_Click();
+    seams.box.answers = {plat::vbNo};
+    fakes.log.clear();
+    list.cmdOK_Click();
+    EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.BringToFront", "header.SetProcedureName()"}));
+    EXPECT_FALSE(list.liveReading);
+    EXPECT_EQ(list.PendingItem, 5) << "the load cell list stays as it was";
+    EXPECT_TRUE(list.items[4].checked);
+}
+
+TEST_F(ChecklistRun, AReadingTheFrontCouldNotTakeIsNotJudged) {
+    state->ReviewMode = false;
+    procedure(5);
+    list.SetChecked(0, true);
+    list.SetChecked(1, true);
+    frontError = "Error 3 in olDaGetSingleValue: Timeout";
+    list.cmdOK_Click();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, frontError);
+    EXPECT_EQ(list.PendingItem, 2);
+    EXPECT_FALSE(list.items[2].checked);
+    // The live reading keeps its last value.
+    frontError.clear();
+    readings = {0.123f};
+    list.LiveReadingTick();
+    EXPECT_EQ(list.LiveReadingText(), "0.123");
+    frontError = "Timeout";
+    list.LiveReadingTick();
+    EXPECT_EQ(list.LiveReadingText(), "0.123");
+}
+
+TEST_F(ChecklistRun, AnOldReferenceLoadCellCalibrationIsToldAndTheListGoesOn) {
+    state->ReferenceLoadCellCalibrationDate = {2004, 3, 1, 0, 0, 0};
+    procedure(5);
+    list.SetChecked(0, true);
+    list.SetChecked(1, true);
+    ASSERT_EQ(titles(), (std::vector<std::string>{"Reference Load Cell Calibration Out of Date (112)"}));
+    EXPECT_NE(seams.box.asked[0].text.find("01-Mar-2004"), std::string::npos);
+    EXPECT_NE(seams.box.asked[0].text.find("05-Mar-2005"), std::string::npos);
+    EXPECT_TRUE(list.fraMessageVisible);
+    EXPECT_EQ(list.messageTitle, "Set up Signal Conditioner with Load Cell");
+}
+
+TEST_F(ChecklistRun, ChangeOfDateAndTimeSendsTheOperatorToTheSystemSettings) {
+    list.cmdChangeTimeDate_Click();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text,
+              "Set the date and time in this computer's system settings, then confirm this item.");
+    EXPECT_TRUE(seams.process.calls.empty());
+}
+
+}  // namespace
