@@ -1,11 +1,15 @@
 #include "platform/MdbTables.h"
 
+#include "platform/Text1252.h"
+
 // libmdb's header needs glib's declarations first.
 #include <glib.h>
 #include <mdbtools.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -44,7 +48,7 @@ TableRows MdbTableSource::read(const std::string& file, const std::string& table
     std::vector<int> lengths(count, 0);
     for (unsigned int c = 0; c < count; ++c) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
-        out.columns.emplace_back(col->name);
+        out.columns.push_back(utf8ToCp1252(col->name));
         mdb_bind_column(def.get(), static_cast<int>(c + 1), values[c].data(), &lengths[c]);
     }
     while (mdb_fetch_row(def.get())) {
@@ -52,8 +56,10 @@ TableRows MdbTableSource::read(const std::string& file, const std::string& table
         row.reserve(count);
         for (unsigned int c = 0; c < count; ++c) {
             const int n = lengths[c];
-            row.emplace_back(n > 0 ? std::string(values[c].data(), static_cast<std::size_t>(std::min(n, MDB_BIND_SIZE)))
-                                   : std::string());
+            // libmdb hands text over as UTF-8; the program keeps Windows-1252.
+            row.push_back(n > 0 ? utf8ToCp1252(std::string_view(values[c].data(),
+                                                                static_cast<std::size_t>(std::min(n, MDB_BIND_SIZE))))
+                                : std::string());
         }
         out.rows.push_back(std::move(row));
     }

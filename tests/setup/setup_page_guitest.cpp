@@ -235,6 +235,56 @@ TEST_F(SetupPageTest, TheHelpPanelStaysInsideTheFWDPage) {
     EXPECT_EQ(help->pos(), QPoint(60, 0));
 }
 
+// A new calibration from its start to the sequence page: the center confirmed (load cell only,
+// as no daily accelerometer calibration holds), the FWD page done through its configuration.
+TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
+    CalibState& s = *state;
+    s.ReviewMode = true;  // no board: no center configuration is asked for
+    lifecycle::SetExecutableFolder(dir.path());
+    writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
+    ASSERT_TRUE(StartNewCal(s, fakes.pages));
+    lifecycle::SetExecutableFolder({});
+    EXPECT_EQ(s.CurrentProcStep, 11);
+    EXPECT_TRUE(shown("fraCalCenter"));
+    EXPECT_FALSE(shown("optFWD"));
+    EXPECT_FALSE(shown("optGeneral"));
+    EXPECT_TRUE(shown("cmdApproveOrvaneCenter"));
+    EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());
+
+    QTest::keyClicks(child<QLineEdit>("txtCenterOperator"), "Ann");
+    QTest::keyClick(child<QLineEdit>("txtCenterOperator"), Qt::Key_Return);
+    EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());  // the accelerometer is not calibrated
+    QTest::mouseClick(child<QPushButton>("cmdLoadCellOnly_1"), Qt::LeftButton);
+    ASSERT_TRUE(child("cmdApproveOrvaneCenter")->isEnabled());
+    QTest::mouseClick(child<QPushButton>("cmdApproveOrvaneCenter"), Qt::LeftButton);
+    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_TRUE(shown("optFWD"));
+    EXPECT_TRUE(shown("fraFWD"));
+    EXPECT_FALSE(shown("cmdNext"));
+    // In review mode the configuration goes into the interim copy.
+    const plat::IniFile copy = plat::IniFile::load(dir.path() / s.InterimBaseName / "OrvaneCenterConfig.Ini");
+    EXPECT_EQ(copy.get("FWD Calibration Center", "CalibrationCenterOperator"), "Ann");
+
+    writeText(dir.path() / "fwd.ddx", "[Device Information]\r\nDeviceOwner=County\r\n");
+    page->ReadFWDConfig((dir.path() / "fwd.ddx").string());
+    page->optFWDClick();
+    EXPECT_EQ(colour("optFWD"), pages::ColourGreen);
+    EXPECT_EQ(colour("cmdNext"), pages::ColourLightCyan);
+    ASSERT_TRUE(shown("cmdNext"));
+    QTest::mouseClick(child<QPushButton>("cmdNext"), Qt::LeftButton);
+    EXPECT_EQ(s.CurrentProcStep, 15);
+    EXPECT_TRUE(shown("fraGeneral"));
+    EXPECT_TRUE(shown("optGeneral"));
+    EXPECT_TRUE(shown("fraTestSequence"));  // load cell only: Approve Sequence is next
+    seams.box.answers = {plat::vbYes};
+    QTest::mouseClick(child<QPushButton>("cmdApproveCalSeq"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdNext"), Qt::LeftButton);
+    EXPECT_EQ(s.CurrentProcedure, 5);
+    EXPECT_EQ(s.CurrentProcStep, 51);
+    EXPECT_FALSE(s.SetupPending);
+    EXPECT_TRUE(fs::exists(dir.path() / s.InterimFileName));
+}
+
 // ---- The sequence page -----------------------------------------------------------------
 
 TEST_F(SetupPageTest, TheDropListIsSelectedByCountAfterARefill) {
