@@ -33,6 +33,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <memory>
 
 namespace fs = std::filesystem;
 using pages::Colour;
@@ -496,6 +497,9 @@ void frmSetup::Form_Deactivate() {
 }
 
 void frmSetup::writeHeader(const fs::path& path) {
+    // Before the interim folder exists nothing is written there.
+    std::error_code ec;
+    if (!fs::is_directory(path.parent_path(), ec)) return;
     try {
         WritePDDXHeader(state(), path);
     } catch (const plat::FileError& e) {
@@ -955,6 +959,19 @@ void frmSetup::cmdReadCalCenter_Click() {
         return;
     }
     const fs::path file(*chosen);
+    if (s.ReviewMode) {
+        // A file that cannot be read begins no review: it is tried before anything starts.
+        try {
+            auto scratch = std::make_unique<CalibState>();
+            PDDXFile probe;
+            ReadPDDXFile(file.string(), probe, false, *scratch);
+            setupcfg::TakeCenterKeys(probe, *scratch, file.string(), plat::Now());
+        } catch (const std::exception& e) {
+            ReportUnreadableCenterConfig(file.string(), e.what());
+            backToStart();
+            return;
+        }
+    }
     try {
         // The chosen file's own folder, with its separator.
         std::string folder = file.parent_path().string();
@@ -980,7 +997,7 @@ void frmSetup::cmdReadCalCenter_Click() {
                 ReviewDataRestore(found->string());
         }
     } catch (const std::exception& e) {
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
+        ReportUnreadableCenterConfig(file.string(), e.what());
         backToStart();
     }
 }

@@ -244,6 +244,7 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
     ASSERT_TRUE(StartNewCal(s, fakes.pages));
     lifecycle::SetExecutableFolder({});
+    fs::create_directories(dir.path() / s.InterimBaseName);
     EXPECT_EQ(s.CurrentProcStep, 11);
     EXPECT_TRUE(shown("fraCalCenter"));
     EXPECT_FALSE(shown("optFWD"));
