@@ -315,6 +315,12 @@ struct CalibState {
     std::string NewSensorCalibrationCenterGain;
     // The FWD sensors' last calibration at a center, as the setup page holds it.
     plat::DateTime SensorCalibrationDate;
+    // ---- Setup wizard (set by the setup page and the trigger-level page) --------------
+    bool TriggerDetermined = false;   // the accelerometer trigger level was accepted during this setup
+    bool LoadCellOnly = false;        // a load-cell-only calibration was chosen
+    // The interim calibration in the FWD data folder was written by a program of major
+    // version 2 or later (set by the center configuration reading).
+    bool InterimCalVersion2 = false;
 
     bool operator==(const CalibState&) const = default;
 };

@@ -53,7 +53,7 @@ public:
     pages::Colour RefOptionColour() const override;
     bool AreYouDone() override;
     // The setup's availability rule: cmdAdditionalRefTrial and cmdLCTrial shown or hidden.
-    void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial);
+    void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial) override;
     void SetRefCalLeftCol(int column) override;  // grdRefCal's first visible scrollable column
 
     // Accepting results.

@@ -165,6 +165,20 @@ struct RecSetup : pages::SetupPage, RecordingFake {
     pages::Colour fwdOptionColour = pages::ColourWindowBackground, calCenterOptionColour = pages::ColourWindowBackground;
     pages::Colour FWDOptionColour() const override { return fwdOptionColour; }
     pages::Colour CalCenterOptionColour() const override { return calCenterOptionColour; }
+    void SetTriggerLevelColour(pages::Colour c) override { hit("SetTriggerLevelColour", colourName(c)); }
+    void SetAccelTriggerText(const std::string& t) override { hit("SetAccelTriggerText", t); }
+    void SetTestSequenceVisible(bool v) override { hit("SetTestSequenceVisible", boolName(v)); }
+    void SetNumberDropsVisible(bool v) override { hit("SetNumberDropsVisible", boolName(v)); }
+    void SetNumberDropsColour(pages::Colour c) override { hit("SetNumberDropsColour", colourName(c)); }
+    void FocusNumberDrops() override { hit("FocusNumberDrops"); }
+    void SetLoadCellOnlyEnabled(bool e) override { hit("SetLoadCellOnlyEnabled", boolName(e)); }
+    void SetApproveCalSeqColour(pages::Colour c) override { hit("SetApproveCalSeqColour", colourName(c)); }
+    void SetApproveCalSeqEnabled(bool e) override { hit("SetApproveCalSeqEnabled", boolName(e)); }
+    void SetApproveCalSeqVisible(bool v) override { hit("SetApproveCalSeqVisible", boolName(v)); }
+    void FillNumDrops(int first) override { hit("FillNumDrops", std::to_string(first)); }
+    void SetNumDropsColour(pages::Colour c) override { hit("SetNumDropsColour", colourName(c)); }
+    void SetGeneralOptionColour(pages::Colour c) override { hit("SetGeneralOptionColour", colourName(c)); }
+    void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
 };
 
 // The checklist answers `met`. Like the real page it clears itself when not met; when met
@@ -226,6 +240,8 @@ struct RecTrigger : pages::TriggerPage, RecordingFake {
     void LoadStart() override { hit("LoadStart"); }
     void NumDropsStart(std::int16_t& stage) override { hit("NumDropsStart", std::to_string(stage)); }
     void SetTimerDropEnabled(bool e) override { hit("SetTimerDropEnabled", boolName(e)); }
+    void SetUpTriggerLevel(double t) override { hit("SetUpTriggerLevel", std::to_string(t)); }
+    void SetUpNumberDrops() override { hit("SetUpNumberDrops"); }
 };
 
 struct RecFWDData : pages::FWDDataPage, RecordingFake {
@@ -356,6 +372,9 @@ struct RecResults : pages::ResultsPage, RecordingFake {
         return done;
     }
     void SetRefCalLeftCol(int c) override { hit("SetRefCalLeftCol", std::to_string(c)); }
+    void SetTrialButtonsVisible(bool r, bool lc) override {
+        hit("SetTrialButtonsVisible", boolName(r) + "," + boolName(lc));
+    }
 };
 
 struct RecReport : pages::ReportPage, RecordingFake {
