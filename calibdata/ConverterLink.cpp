@@ -89,6 +89,20 @@ std::string firstLine(const std::string& text) {
     return {};
 }
 
+// The last line that holds more than blanks: the converter ends with its one line of cause.
+std::string lastLine(const std::string& text) {
+    std::string found;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find_first_not_of(" \t") != std::string::npos) found = line;
+        start = end + 1;
+    }
+    return found;
+}
+
 // Removes every spelling of `name` in `folder` ("cvt.ddx", "cvt.DDX"): the converted file
 // of an earlier run must not be read as the result of this one. Only regular files go.
 void removeOutput(const fs::path& folder, const std::string& name) {
@@ -150,18 +164,28 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
             program.string(), {path + "," + std::to_string(state.ConverterFileTypeCode)},
             std::chrono::duration_cast<std::chrono::milliseconds>(kConverterTimeLimit));
         if (!run.started) return failed("the converter could not be started: " + run.error);
+        const std::string errorLine = lastLine(run.errorOutput);
+        auto failedRun = [&](std::string why) {
+            ConversionResult r = failed(std::move(why));
+            r.exitCode = run.timedOut ? -1 : run.exitCode;
+            r.errorLine = errorLine;
+            return r;
+        };
         if (run.timedOut)
-            return failed("the converter did not finish within " + std::to_string(kConverterTimeLimit.count()) +
-                          " seconds and was stopped");
+            return failedRun("the converter did not finish within " + std::to_string(kConverterTimeLimit.count()) +
+                             " seconds and was stopped");
         if (run.exitCode != 0) {
             std::string why = firstLine(run.errorOutput);
             if (why.empty()) why = run.error.empty() ? "the converter ended with status " + std::to_string(run.exitCode)
                                                      : run.error;
-            return failed(why);
+            return failedRun(why);
         }
-        if (!outputExists(outputPath)) return failed("the converter wrote no file " + output);
+        if (!outputExists(outputPath)) return failedRun("the converter wrote no file " + output);
         path = output;
-        return {ConversionOutcome::Converted, {}};
+        ConversionResult done{ConversionOutcome::Converted, {}};
+        done.exitCode = 0;
+        done.errorLine = errorLine;
+        return done;
     } catch (const plat::FileError& e) {
         return failed(e.what());
     } catch (const fs::filesystem_error& e) {

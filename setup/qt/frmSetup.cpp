@@ -1,4 +1,5 @@
-// Stand-in for the setup page until the real page is built.
+// Stand-in for the setup page until the real page is built; its FWD information page is
+// the real one (setup/qt/FWDInfoFrame).
 #include "setup/qt/frmSetup.h"
 
 #include "calibdata/CenterConfig.h"
@@ -9,6 +10,8 @@
 #include "platform/FileSystem.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "setup/qt/FWDInfoFrame.h"
+#include "shell/qt/ExceptionBarrier.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -52,8 +55,6 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
                                            QStringLiteral("English"));
     optMetric_ = addControl<QRadioButton>("optMetric", 4600, 960, 1500, 375, "WCXYD", fraCalCenter_,
                                           QStringLiteral("Metric"));
-    cmdReadFWDConfig_ = addControl<QPushButton>("cmdReadFWDConfig", 600, 4600, 2400, 450, "WCXYD", nullptr,
-                                                QStringLiteral("Read FWD Config"));
     addControl<QLabel>("lblFWDDataFolder", 600, 5200, 2800, 300, "WCXYD", nullptr, QStringLiteral("FWD Data Folder"));
     txtFWDDataFolder_ = addControl<QLineEdit>("txtFWDDataFolder", 3500, 5200, 7000, 375, "WCXYD");
     simLabel_ = addControl<QLabel>(shell::ArrayControlName("Label2", 4).c_str(), 600, 5700, 2800, 300, "WCXYD", nullptr,
@@ -76,6 +77,14 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
     connect(optAutoPrint_[1], &QRadioButton::clicked, this, [this] { state().AutoPrint = false; });
     connect(cmdReadCalCenter_, &QPushButton::clicked, this, [this] { cmdReadCalCenter_Click(); });
     connect(optCalCenter_, &QRadioButton::clicked, this, [this] { optCalCenter_Click(); });
+
+    // The FWD information page, in front of the stand-in's other controls while it is chosen.
+    auto* fraFWD = addControl<QGroupBox>("fraFWD", 600, 1950, 10800, 6450, "WCXYD", nullptr,
+                                         QStringLiteral("FWD Information"));
+    fraFWD->setAutoFillBackground(true);
+    fraFWD->lower();
+    fwd_ = new FWDInfoFrame(*this, *this, fraFWD);
+    connect(optFWD_, &QRadioButton::clicked, this, shell::Guarded([this] { fwd_->optFWD_Click(); }));
 
     // The acquisition channels the page's (hidden) data acquisition lists start with.
     CalibState& s = state();
@@ -141,16 +150,20 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
     }
 }
 
-void frmSetup::ReadFWDConfig(const std::string& fileName) {
-    if (!fileName.empty()) ReadPDDXFile(fileName, pdxFWDWarmUp_, true, state());
-}
+frmSetup::~frmSetup() = default;
+
+PDDXFile& frmSetup::pdxFWDWarmUp() { return fwd_->pdxFWDWarmUp(); }
+PDDXFile& frmSetup::pdxOrvaneDDX() { return fwd_->pdxOrvaneDDX(); }
+std::optional<std::string> frmSetup::UpdateWarmUp() { return fwd_->UpdateWarmUp(); }
+void frmSetup::SaveOrvaneDDX(const std::string& fileName) { fwd_->SaveOrvaneDDX(fileName); }
+void frmSetup::ReadFWDConfig(const std::string& fileName) { fwd_->ReadFWDConfig(fileName); }
 
 void frmSetup::CalCenterOptions() {
     FrameCalCenterUpdate();
     AllowCalibration();
 }
 
-void frmSetup::optFWDClick() { AllowCalibration(); }
+void frmSetup::optFWDClick() { fwd_->optFWDClick(); }
 
 void frmSetup::AllowCalibration() {
     // The calibration commands stay off until the setup is complete.
@@ -214,7 +227,9 @@ void frmSetup::SetNumDropsIndexForCount(int dropsPerLevel) {
 }
 void frmSetup::SelectGeneralSection() { optGeneral_->setChecked(true); }
 void frmSetup::SetUnitsOptions(bool english) { (english ? optEnglish_ : optMetric_)->setChecked(true); }
-void frmSetup::SetReadFWDConfigEnabled(bool enabled) { cmdReadFWDConfig_->setEnabled(enabled); }
+void frmSetup::SetReadFWDConfigEnabled(bool enabled) {
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("cmdReadFWDConfig"))) b->setEnabled(enabled);
+}
 void frmSetup::SetCommentText(const std::string& text) { txtComment_->setText(plat::toQString(text)); }
 void frmSetup::SetReadCalCenterVisible(bool visible) { cmdReadCalCenter_->setVisible(visible); }
 void frmSetup::SetWriteCalCenterVisible(bool visible) { cmdWriteCalCenter_->setVisible(visible); }

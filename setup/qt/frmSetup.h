@@ -5,6 +5,8 @@
 #include "calibdata/PDDXModel.h"
 #include "shell/qt/Page.h"
 
+class FWDInfoFrame;
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -17,7 +19,8 @@ class frmSetup : public shell::PageOf<pages::SetupPage> {
 public:
     explicit frmSetup(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
-    PDDXFile& pdxFWDWarmUp() override { return pdxFWDWarmUp_; }
+    ~frmSetup() override;
+    PDDXFile& pdxFWDWarmUp() override;
     void cmdReadCalCenter_Click() override;
     void ReadCalCenterConfig(const std::string& fileName) override;
     void ReadFWDConfig(const std::string& fileName) override;
@@ -51,14 +54,14 @@ public:
     void SetFWDOptionVisible(bool visible) override;
     void SetApproveOrvaneCenterVisible(bool visible) override;
     void SetNumHeightsColour(pages::Colour colour) override;
-    // The FWD's data sets are kept up to date by the FWD information page.
-    std::optional<std::string> UpdateWarmUp() override { return std::nullopt; }
-    void SaveOrvaneDDX(const std::string&) override {}
-    PDDXFile& pdxOrvaneDDX() override { return pdxOrvaneDDX_; }
+    // The FWD information page (fraFWD) keeps the FWD's data sets.
+    std::optional<std::string> UpdateWarmUp() override;
+    void SaveOrvaneDDX(const std::string& fileName) override;
+    PDDXFile& pdxOrvaneDDX() override;
+    FWDInfoFrame& fwdPage() { return *fwd_; }
 
 private:
-    PDDXFile pdxOrvaneDDX_;
-    PDDXFile pdxFWDWarmUp_;
+    FWDInfoFrame* fwd_ = nullptr;
     PDDXFile pdxCenter_;
     pages::Colour generalColour_ = pages::ColourWindowBackground;
     QLabel* simLabel_;
@@ -75,7 +78,6 @@ private:
     QComboBox* cboNumDrops_;
     QRadioButton* optEnglish_;
     QRadioButton* optMetric_;
-    QPushButton* cmdReadFWDConfig_;
     QLineEdit* txtComment_;
     QLineEdit* txtFWDDataFolder_;
     QPushButton* cmdReadCalCenter_;
