@@ -74,7 +74,12 @@ std::string OutputFileNameFor(const std::string& path, std::string_view suffix) 
 
 namespace {
 
-ConversionResult failed(std::string reason) { return {ConversionOutcome::Failed, std::move(reason)}; }
+ConversionResult failed(std::string reason) {
+    ConversionResult r;
+    r.outcome = ConversionOutcome::Failed;
+    r.reason = std::move(reason);
+    return r;
+}
 
 // The first line of a program's standard error that holds more than blanks.
 std::string firstLine(const std::string& text) {
@@ -152,7 +157,11 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
                                                 "Do you want to replace the existing file?\r\n" +
                                                 "If you say NO, please save existing file with a new name.",
                                             plat::vbYesNo + plat::vbExclamation, plat::appTitle());
-            if (answer != plat::vbYes) return {ConversionOutcome::Declined, {}};
+            if (answer != plat::vbYes) {
+                ConversionResult declined;
+                declined.outcome = ConversionOutcome::Declined;
+                return declined;
+            }
             removeOutput(outputPath.parent_path().empty() ? fs::path(".") : outputPath.parent_path(),
                          outputPath.filename().string());
         }
@@ -182,7 +191,8 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
         }
         if (!outputExists(outputPath)) return failedRun("the converter wrote no file " + output);
         path = output;
-        ConversionResult done{ConversionOutcome::Converted, {}};
+        ConversionResult done;
+        done.outcome = ConversionOutcome::Converted;
         done.exitCode = 0;
         done.errorLine = errorLine;
         return done;

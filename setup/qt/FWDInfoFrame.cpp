@@ -129,6 +129,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     grdSensor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSensor_->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSensor_->horizontalHeader()->setStretchLastSection(true);
+    grdSensor_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
     lblDuplicateHint_ = label("lblDuplicateHint", 120, 3180, 5060, "*Sensor name is the same as another", fraFWDSensors_);

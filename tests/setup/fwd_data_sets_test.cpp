@@ -5,6 +5,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "setup/FWDDataSets.h"
 #include "setup/FWDInfo.h"
 

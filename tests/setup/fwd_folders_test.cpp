@@ -95,7 +95,7 @@ TEST_F(FoldersTest, NewOwnerInEveryBranch) {
     EXPECT_EQ(state->DeviceOwner, "acme");
     EXPECT_EQ(state->DeviceOwnerFolder, root / "Before");
 
-    for (const std::string name : {"..", ".", "a/b", "a\\b", "/etc", "tab\there", std::string("nul\0x", 5)}) {
+    for (const std::string& name : std::vector<std::string>{"..", ".", "a/b", "a\\b", "/etc", "tab\there", std::string("nul\0x", 5)}) {
         SCOPED_TRACE(name);
         made = MakeOwnerFolder(*state, name);
         EXPECT_EQ(made.made, Made::Refused);
