@@ -74,15 +74,17 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
         return page_.addControl<QLineEdit>(name, left, top, width, 315, "WCXYD", in);
     };
 
-    // The FWD's identity.
-    fraFWDData_ = page_.addControl<QGroupBox>("fraFWDData", 120, 120, 5300, 2420, "WCXYD", fraFWD_);
+    // The FWD's identity, in two columns below the units frame of the form.
+    fraFWDData_ = page_.addControl<QGroupBox>("fraFWDData", 240, 1680, 5400, 1320, "WCXYD", fraFWD_);
     const char* idNames[] = {"txtFWDName", "txtFWDModel", "txtFWDSerial", "txtFWDOperator", "txtFWDOwner", "txtFWDUnitFolder"};
     const char* idLabels[] = {"Unit:", "Model:", "Serial No.:", "Operator:", "Owner Folder:", "FWD Folder:"};
     const char* idLabelNames[] = {"lblFWDName", "lblFWDModel", "lblFWDSerial", "lblFWDOperator", "lblFWDOwner", "lblFWDUnitFolder"};
     QLineEdit* idBoxes[6];
     for (int k = 0; k < 6; ++k) {
-        label(idLabelNames[k], 120, 180 + k * 370, 1500, idLabels[k], fraFWDData_)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        idBoxes[k] = box(idNames[k], 1700, 165 + k * 370, 3450, fraFWDData_);
+        const int column = k < 3 ? 0 : 1, row = k % 3;
+        const int left = 60 + column * 2640, top = 220 + row * 360;
+        label(idLabelNames[k], left, top + 15, 1150, idLabels[k], fraFWDData_)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        idBoxes[k] = box(idNames[k], left + 1200, top, 1400, fraFWDData_);
     }
     txtFWDName_ = idBoxes[0];
     txtFWDModel_ = idBoxes[1];
@@ -94,36 +96,36 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     txtFWDUnitFolder_->setText(toQString(fwdinfo::kFolderPlaceholder));
 
     // Maker, sensor type and the read button.
-    lblFWDMfg_ = label("lblFWDMfg", 5600, 180, 1400, "Manufacturer:", fraFWD_);
-    cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 7050, 150, 1900, 315, "WCXYD", fraFWD_);
+    lblFWDMfg_ = label("lblFWDMfg", 3480, 400, 2200, "Manufacturer:", fraFWD_);
+    cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, "WCXYD", fraFWD_);
     for (const char* maker : fwdinfo::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
     cboFWDMfg_->setCurrentIndex(-1);
-    lblSensorType_ = label("lblSensorType", 5600, 560, 1400, "Sensor Type:", fraFWD_);
-    cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 7050, 530, 1900, 315, "WCXYD", fraFWD_);
+    lblSensorType_ = label("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
+    cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, "WCXYD", fraFWD_);
     cboSensorType_->addItems({QStringLiteral("Geophones"), QStringLiteral("Seismometers")});
-    cmdReadFWDConfig_ = page_.addControl<QPushButton>("cmdReadFWDConfig", 9100, 150, 1600, 700, "WCXYD", fraFWD_,
+    cmdReadFWDConfig_ = page_.addControl<QPushButton>("cmdReadFWDConfig", 8160, 360, 3120, 480, "WCXYD", fraFWD_,
                                                       QStringLiteral("&Read FWD Configuration"));
 
     // The load cell.
-    fraFWDLoadCell_ = page_.addControl<QGroupBox>("fraFWDLoadCell", 5600, 950, 5100, 1590, "WCXYD", fraFWD_,
+    fraFWDLoadCell_ = page_.addControl<QGroupBox>("fraFWDLoadCell", 5880, 1320, 5400, 1300, "WCXYD", fraFWD_,
                                                   QStringLiteral("LoadCell"));
-    label("lblFWDLCSerial", 120, 330, 2000, "Serial No.:", fraFWDLoadCell_);
-    txtFWDLCSerial_ = box("txtFWDLCSerial", 2200, 300, 2750, fraFWDLoadCell_);
-    label("lblFWDLCCalDate", 120, 730, 2000, "Last Calibration Date:", fraFWDLoadCell_);
-    txtFWDLCCalDate_ = box("txtFWDLCCalDate", 2200, 700, 2750, fraFWDLoadCell_);
-    label("lblFWDLCGain", 120, 1130, 2000, "Initial Gain:", fraFWDLoadCell_);
-    txtFWDLCGain_ = box("txtFWDLCGain", 2200, 1100, 2750, fraFWDLoadCell_);
+    label("lblFWDLCSerial", 120, 255, 2000, "Serial No.:", fraFWDLoadCell_);
+    txtFWDLCSerial_ = box("txtFWDLCSerial", 2200, 240, 3050, fraFWDLoadCell_);
+    label("lblFWDLCCalDate", 120, 615, 2000, "Last Calibration Date:", fraFWDLoadCell_);
+    txtFWDLCCalDate_ = box("txtFWDLCCalDate", 2200, 600, 3050, fraFWDLoadCell_);
+    label("lblFWDLCGain", 120, 975, 2000, "Initial Gain:", fraFWDLoadCell_);
+    txtFWDLCGain_ = box("txtFWDLCGain", 2200, 960, 3050, fraFWDLoadCell_);
 
     // The deflection sensors.
-    fraFWDSensors_ = page_.addControl<QGroupBox>("fraFWDSensors", 120, 2640, 5300, 3800, "WCXYD", fraFWD_,
+    fraFWDSensors_ = page_.addControl<QGroupBox>("fraFWDSensors", 5880, 2700, 5400, 3340, "WCXYD", fraFWD_,
                                                  QStringLiteral("Deflection Sensors"));
-    label("lblNumSensors", 120, 330, 1900, "Number of Sensors:", fraFWDSensors_);
-    cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 2100, 300, 900, 315, "WCXYD", fraFWDSensors_);
+    label("lblNumSensors", 120, 255, 2000, "Number of Sensors:", fraFWDSensors_);
+    cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 2200, 220, 900, 375, "WCXYD", fraFWDSensors_);
     for (int n = fwdinfo::kFewestSensors; n <= fwdinfo::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
     cboNumSensors_->setCurrentIndex(-1);
-    label("lblFWDSensorCalDate", 120, 730, 1900, "Last Calibration Date:", fraFWDSensors_);
-    txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 2100, 700, 1900, fraFWDSensors_);
-    grdSensor_ = page_.addControl<QTableWidget>("grdSensor", 120, 1100, 5060, 2050, "WCXYD", fraFWDSensors_);
+    label("lblFWDSensorCalDate", 120, 655, 2000, "Last Calibration Date:", fraFWDSensors_);
+    txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 2200, 640, 1900, fraFWDSensors_);
+    grdSensor_ = page_.addControl<QTableWidget>("grdSensor", 120, 1020, 5160, 1740, "WCXYD", fraFWDSensors_);
     grdSensor_->setColumnCount(kColumns);
     grdSensor_->verticalHeader()->setVisible(false);
     grdSensor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -132,42 +134,43 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     grdSensor_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
-    lblDuplicateHint_ = label("lblDuplicateHint", 120, 3180, 5060, "*Sensor name is the same as another", fraFWDSensors_);
+    lblDuplicateHint_ = label("lblDuplicateHint", 120, 2790, 5160, "*Sensor name is the same as another", fraFWDSensors_);
     paint(lblDuplicateHint_, pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
-    lblHyphenHint_ = label("lblHyphenHint", 120, 3480, 5060, "**Sensor name cannot end in a hypen", fraFWDSensors_);
+    lblHyphenHint_ = label("lblHyphenHint", 120, 3060, 5160, "**Sensor name cannot end in a hypen", fraFWDSensors_);
     paint(lblHyphenHint_, fwdinfo::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 
     // The calibration folders and the history database.
-    fraFWDDataBase_ = page_.addControl<QGroupBox>("fraFWDDataBase", 5600, 2640, 5100, 3800, "WCXYD", fraFWD_,
+    fraFWDDataBase_ = page_.addControl<QGroupBox>("fraFWDDataBase", 240, 3080, 5400, 2960, "WCXYD", fraFWD_,
                                                   QStringLiteral("Calibration Folder"));
-    DirFWDOwner_ = page_.addControl<FolderList>("DirFWDOwner", 120, 300, 3300, 1500, "WCXYD", fraFWDDataBase_);
-    cmdNewOwner_ = page_.addControl<QPushButton>("cmdNewOwner", 3550, 300, 1400, 450, "WCXYD", fraFWDDataBase_,
+    DirFWDOwner_ = page_.addControl<FolderList>("DirFWDOwner", 120, 260, 3600, 1270, "WCXYD", fraFWDDataBase_);
+    cmdNewOwner_ = page_.addControl<QPushButton>("cmdNewOwner", 3840, 260, 1440, 450, "WCXYD", fraFWDDataBase_,
                                                  QStringLiteral("New O&wner"));
-    cmdNewFWD_ = page_.addControl<QPushButton>("cmdNewFWD", 3550, 850, 1400, 450, "WCXYD", fraFWDDataBase_,
+    cmdNewFWD_ = page_.addControl<QPushButton>("cmdNewFWD", 3840, 800, 1440, 450, "WCXYD", fraFWDDataBase_,
                                                QStringLiteral("&New FWD"));
-    txtCalibrationFolder_ = box("txtCalibrationFolder", 120, 1900, 4830, fraFWDDataBase_);
+    txtCalibrationFolder_ = box("txtCalibrationFolder", 120, 1580, 5160, fraFWDDataBase_);
     txtCalibrationFolder_->setReadOnly(true);
-    msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 2300, 2350, 1150, "WCXYD", fraFWDDataBase_);
-    msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2600, 2300, 2350, 1150, "WCXYD", fraFWDDataBase_);
+    msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 1940, 2520, 520, "WCXYD", fraFWDDataBase_);
+    msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2760, 1940, 2520, 520, "WCXYD", fraFWDDataBase_);
     for (QTableWidget* g : {msfgOwner_, msfgFWDUnit_}) {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->setVisible(false);
     }
     msfgOwner_->setToolTip(QStringLiteral("FWD Owner"));
     msfgFWDUnit_->setToolTip(QStringLiteral("FWD Unit"));
-    lblHistoryDatabase_ = label("lblHistoryDatabase", 120, 3480, 4830, "", fraFWDDataBase_);
+    lblHistoryDatabase_ = page_.addControl<QLabel>("lblHistoryDatabase", 120, 2480, 5160, 440, "WCXYD", fraFWDDataBase_);
+    lblHistoryDatabase_->setWordWrap(true);
     lblHistoryDatabase_->setVisible(false);
 
     // The JILS help panel: the form's own when it has one.
     fraSetupHelp_ = page_.findChild<QGroupBox*>(QStringLiteral("fraSetupHelp"));
     if (!fraSetupHelp_) {
-        fraSetupHelp_ = page_.addControl<QGroupBox>("fraSetupHelp", 5600, 950, 5100, 1590, "WCXYD", fraFWD_,
+        fraSetupHelp_ = page_.addControl<QGroupBox>("fraSetupHelp", 8160, 960, 3120, 1500, "WCXYD", fraFWD_,
                                                     QStringLiteral("JILS Files to Open"));
-        label("lblSetupHelp_0", 120, 330, 4800, "*.cfg (Load cell gain) ", fraSetupHelp_);
-        label("lblSetupHelp_1", 120, 730, 4800, "*.DAT (sensor numbers)", fraSetupHelp_);
-        label("lblSetupHelp_2", 120, 1130, 4800, "SETUp.PAr (sensor gains)", fraSetupHelp_);
+        const char* help[3] = {"*.cfg (Load cell gain) ", "*.DAT (sensor numbers)", "SETUp.PAr (sensor gains)"};
+        for (int i = 0; i < 3; ++i)
+            label(shell::ArrayControlName("lblSetupHelp", i).c_str(), 120, 330 + 360 * i, 2880, help[i], fraSetupHelp_);
     }
     fraSetupHelp_->setVisible(false);
 
@@ -635,7 +638,7 @@ void FWDInfoFrame::cboFWDMfg_Click() {
         }
     }
     cboSensorType_->setVisible(true);
-    lblSensorType_->setVisible(!cmdReadFWDConfig_->isHidden());
+    if (!cmdReadFWDConfig_->isHidden()) lblSensorType_->setVisible(true);
     page_.setDefaultButton(cmdReadFWDConfig_);
 }
 
@@ -814,7 +817,9 @@ void FWDInfoFrame::LoadHistoryGrids() {
         fill(msfgOwner_, owners);
         fill(msfgFWDUnit_, units);
     } catch (const plat::TableError& e) {
-        lblHistoryDatabase_->setText(toQString(e.file() + ": " + e.cause()));
+        // The file's name and the cause under the grids; its whole path where the pointer rests.
+        lblHistoryDatabase_->setText(toQString(fs::path(e.file()).filename().string() + ": " + e.cause()));
+        lblHistoryDatabase_->setToolTip(toQString(e.file()));
         lblHistoryDatabase_->setVisible(true);
     }
 }

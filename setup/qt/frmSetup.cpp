@@ -79,7 +79,7 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
     connect(optCalCenter_, &QRadioButton::clicked, this, [this] { optCalCenter_Click(); });
 
     // The FWD information page, in front of the stand-in's other controls while it is chosen.
-    auto* fraFWD = addControl<QGroupBox>("fraFWD", 600, 1950, 10800, 6450, "WCXYD", nullptr,
+    auto* fraFWD = addControl<QGroupBox>("fraFWD", 240, 1560, 11520, 6120, "WCXYD", nullptr,
                                          QStringLiteral("FWD Information"));
     fraFWD->setAutoFillBackground(true);
     fraFWD->lower();

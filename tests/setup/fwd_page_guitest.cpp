@@ -498,7 +498,8 @@ TEST_F(FWDPageTest, HistoryGridsShowTheTwoTablesOrSayWhyNot) {
     EXPECT_EQ(owners->rowCount(), 0);
     EXPECT_EQ(control<QTableWidget>("msfgFWDUnit")->rowCount(), 0);
     EXPECT_FALSE(control<QLabel>("lblHistoryDatabase")->isHidden());
-    EXPECT_TRUE(control<QLabel>("lblHistoryDatabase")->text().startsWith(plat::toQString(file)));
+    EXPECT_EQ(control<QLabel>("lblHistoryDatabase")->text().section(QLatin1Char(':'), 0, 0), "FWD Calibration History.mdb");
+    EXPECT_EQ(control<QLabel>("lblHistoryDatabase")->toolTip(), plat::toQString(file));
 }
 
 // ---- Filling, restoring, data sets ---------------------------------------------------------------
@@ -595,7 +596,7 @@ TEST_F(FWDPageTest, DataSetsForTheResultsPage) {
 
 TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
     chooseMaker(0);
-    readFile(warmUpPDDX("S1, S2, S1, S4, S5, S6, S7"));
+    readFile(warmUpPDDX("S1, S1, S3, S4, S5, S6, S7"));
     createOwnerAndFWD();
     QApplication::processEvents();
     auto* fraFWD = control<QWidget>("fraFWD");
@@ -604,7 +605,7 @@ TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
     EXPECT_TRUE(shot.save(skmtest::ScreenshotFolder() + QStringLiteral("/fwd_page.png")));
     // The duplicate serial's cell is drawn orange.
     QTableWidget* g = grid();
-    const QRect r = g->visualItemRect(g->item(2, 1));
+    const QRect r = g->visualItemRect(g->item(1, 1));
     const QPoint inFrame = g->viewport()->mapTo(fraFWD, r.center() + QPoint(r.width() / 3, 0));
     EXPECT_EQ(shot.pixelColor(inFrame * shot.devicePixelRatio()), plat::basicColor(pages::ColourLightOrange));
 }
