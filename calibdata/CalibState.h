@@ -298,5 +298,12 @@ struct CalibState {
     std::string ErrMsgText;         // its text, lines separated by CR LF
     CheckedArray<ErrArg, 1, 5, "ErrArgs"> ErrArgs;  // arguments a caller fills before asking
 
+    // ---- Setup wizard (set by the setup page and the trigger-level page) --------------
+    bool TriggerDetermined = false;   // the accelerometer trigger level was accepted during this setup
+    bool LoadCellOnly = false;        // a load-cell-only calibration was chosen
+    // The interim calibration in the FWD data folder was written by a program of major
+    // version 2 or later (set by the center configuration reading).
+    bool InterimCalVersion2 = false;
+
     bool operator==(const CalibState&) const = default;
 };

@@ -81,6 +81,23 @@ public:
     // Writes the FWD's calibration data set to a file; throws plat::FileError when it cannot.
     virtual void SaveOrvaneDDX(const std::string& fileName) = 0;
     virtual PDDXFile& pdxOrvaneDDX() = 0;
+    // What the trigger-level and number-of-drops page sets on the sequence section.
+    virtual void SetTriggerLevelColour(Colour colour) = 0;         // cmdTriggerLevel background
+    virtual void SetAccelTriggerText(const std::string& text) = 0; // AccelTrigger
+    virtual void SetTestSequenceVisible(bool visible) = 0;         // fraTestSequence
+    virtual void SetNumberDropsVisible(bool visible) = 0;          // cmdNumberDrops
+    virtual void SetNumberDropsColour(Colour colour) = 0;          // cmdNumberDrops background
+    virtual void FocusNumberDrops() = 0;                           // cmdNumberDrops gets the focus
+    virtual void SetLoadCellOnlyEnabled(bool enabled) = 0;         // cmdLoadCellOnly_1
+    virtual void SetApproveCalSeqColour(Colour colour) = 0;        // cmdApproveCalSeq background
+    virtual void SetApproveCalSeqEnabled(bool enabled) = 0;        // cmdApproveCalSeq
+    virtual void SetApproveCalSeqVisible(bool visible) = 0;        // cmdApproveCalSeq
+    // cboNumDrops emptied and filled with firstCount to 10; its first entry chosen (its
+    // selection handler runs).
+    virtual void FillNumDrops(int firstCount) = 0;
+    virtual void SetNumDropsColour(Colour colour) = 0;             // cboNumDrops background
+    virtual void SetGeneralOptionColour(Colour colour) = 0;        // optGeneral background
+    virtual void SetNextVisible(bool visible) = 0;                 // cmdNext
 };
 
 // The prerequisite checklist (frmPrerequisites).
@@ -130,6 +147,10 @@ public:
     virtual void LoadStart() = 0;
     virtual void NumDropsStart(std::int16_t& stage) = 0;
     virtual void SetTimerDropEnabled(bool enabled) = 0;  // TimerDrop
+    // What the sequence section's two buttons set before their procedure begins: the trigger
+    // level (StartingTrigger, the page's colour, captions and tool tips), the number of drops.
+    virtual void SetUpTriggerLevel(double startingTrigger) = 0;
+    virtual void SetUpNumberDrops() = 0;
 };
 
 // The FWD data step (frmGetFWDData).
@@ -225,6 +246,8 @@ public:
     virtual Colour RefOptionColour() const = 0;       // optRef
     // Asks whether the operator is done with the calibration (the certificate asks first).
     virtual bool AreYouDone() = 0;
+    // The setup's availability rule: cmdAdditionalRefTrial and cmdLCTrial shown or hidden.
+    virtual void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial) = 0;
 };
 
 // The accelerometer routines of the setup subsystem: whether the daily flip calibration

@@ -1,6 +1,7 @@
 #include "platform/Seams.h"
 
 #include "platform/FileSystem.h"
+#include "platform/MdbTables.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -277,14 +278,6 @@ public:
     std::unique_ptr<Timer> create(const std::string&) override { return std::make_unique<IdleTimer>(); }
 };
 
-// Until a database reader is installed, every table read fails with a reason to show.
-class NoTables : public TableSource {
-public:
-    TableRows read(const std::string& file, const std::string&) override {
-        throw TableError(file, "this program has no database reader");
-    }
-};
-
 Seams makeDefaults() {
     Seams s;
     s.messageBox = std::make_shared<DefaultMessageBox>();
@@ -298,7 +291,7 @@ Seams makeDefaults() {
     s.process = std::make_shared<PosixProcess>();
     s.beep = std::make_shared<SilentBeep>();
     s.timers = std::make_shared<IdleTimers>();
-    s.tables = std::make_shared<NoTables>();
+    s.tables = std::make_shared<MdbTableSource>();
     return s;
 }
 

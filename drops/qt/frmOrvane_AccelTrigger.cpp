@@ -1,66 +1,600 @@
-// Stand-in for the trigger-level and number-of-drops page until the real page is built.
 #include "drops/qt/frmOrvane_AccelTrigger.h"
 
+#include "acquisition/frmDAQ.h"
+#include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
+#include "drops/DropsPerLevel.h"
+#include "drops/qt/EventLoopWait.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
+#include <QRadioButton>
 
-frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, QWidget* parent)
-    : PageOf(ctx, QStringLiteral("frmOrvane_AccelTrigger"), 12000, 8400, parent) {
-    addHeader("Trigger Level");
-    addControl<QLabel>("lblStandIn", 600, 1100, 10800, 300, "WCXYD", nullptr,
-                       QStringLiteral("Trigger level and drops (stand-in until the trigger page is built)"));
-    lblResult_ = addControl<QLabel>("lblResult", 600, 1600, 6000, 300, "WCXYD");
-    cmdAccept_ = addControl<QPushButton>("cmdAccept", 600, 2100, 1800, 450, "WCXYD", nullptr, QStringLiteral("&Accept"));
-    fraMessage_ = addControl<QGroupBox>("fraMessage", 600, 2800, 10800, 3000, "WCXYD");
-    txtError_ = addControl<QPlainTextEdit>("txtError", 120, 300, 10500, 2000, "WCXYD", fraMessage_);
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kTag = "WCXYD";
+constexpr std::uint32_t kButtonFace = pages::ColourButtonFace;
+constexpr std::uint32_t kLightCyan = pages::ColourLightCyan;
+constexpr std::uint32_t kLightYellow = pages::ColourLightYellow;
+
+QString q(std::string_view s) { return plat::toQString(s); }
+
+template <class F>
+void guarded(F&& f) {
+    // No exception leaves a handler: what goes wrong is told to the operator.
+    try {
+        f();
+    } catch (const std::exception& e) {
+        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
+    }
+}
+}  // namespace
+
+frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record,
+                                               QWidget* parent)
+    : PageOf(ctx, QStringLiteral("frmOrvane_AccelTrigger"), 12000, 8400, parent), daq_(daq), record_(record),
+      wait_(drops::WaitOnEventLoop) {
+    addHeader("Determine Calibration Setup Values");
+
+    // The trigger part: current, new, upper and lower trigger in g.
+    const char* captions[4] = {"Current Trigger", "New Trigger", "UpperTrigger", "Lower Trigger"};
+    QLabel** values[4] = {&lblCurrentTrigger_, &lblNewTrigger_, &lblUpperTrigger_, &lblLowerTrigger_};
+    const char* names[4] = {"lblCurrentTrigger", "lblNewTrigger", "lblUpperTrigger", "lblLowerTrigger"};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 1140 + 400 * i;
+        Label2_[i] = addControl<QLabel>(shell::ArrayControlName("Label2", i).c_str(), 240, y, 2000, 300, kTag, nullptr,
+                                        QString::fromLatin1(captions[i]));
+        *values[i] = addControl<QLabel>(names[i], 2300, y, 1100, 300, kTag);
+        (*values[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label2_[4 + i] = addControl<QLabel>(shell::ArrayControlName("Label2", 4 + i).c_str(), 3460, y, 400, 300, kTag,
+                                            nullptr, QStringLiteral("g"));
+    }
+    for (QLabel* l : {lblCurrentTrigger_, lblNewTrigger_}) l->installEventFilter(this);
+
+    lblPeak_ = addControl<QLabel>("lblPeak", 4200, 1140, 2200, 300, kTag, nullptr, QStringLiteral("Peak Deflection"));
+    lblPeakValue_ = addControl<QLabel>("lblPeakValue", 6460, 1140, 1100, 300, kTag);
+    lblPeakUnits_ = addControl<QLabel>("lblPeakUnits", 7620, 1140, 1100, 300, kTag, nullptr, QStringLiteral("microns"));
+    lblRiseTimea_ = addControl<QLabel>("lblRiseTimea", 4200, 1540, 2200, 300, kTag, nullptr, QStringLiteral("Rise Time"));
+    lblRiseTime_ = addControl<QLabel>("lblRiseTime", 6460, 1540, 1100, 300, kTag);
+    lblMsec_ = addControl<QLabel>("lblMsec", 7620, 1540, 1100, 300, kTag, nullptr, QStringLiteral("msec"));
+    for (QLabel* l : {lblPeakValue_, lblRiseTime_}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    cmdStart_ = addControl<QPushButton>("cmdStart", 9360, 1140, 2400, 480, kTag, nullptr, QStringLiteral("&Start"));
+    cmdAccept_ = addControl<QPushButton>("cmdAccept", 9360, 1740, 2400, 480, kTag, nullptr, QStringLiteral("&Calc. Trigger"));
+    cmdNoTrigger_ = addControl<QPushButton>("cmdNoTrigger", 9360, 2340, 2400, 480, kTag, nullptr, QStringLiteral("&Late"));
+    cmdTooEarly_ = addControl<QPushButton>("cmdTooEarly", 9360, 2940, 2400, 480, kTag, nullptr,
+                                           QStringLiteral("&Early Trigger"));
+    cmdNoTrigger_->setToolTip(QStringLiteral("Trigger too large (click to decrease Current Trigger by 0.05 g)"));
+    cmdTooEarly_->setToolTip(QStringLiteral("Trigger too small (click to increase Current Trigger by 0.05 g)"));
+    for (QPushButton* b : {cmdAccept_, cmdNoTrigger_, cmdTooEarly_}) b->setVisible(false);
+    cmdCancel_ = addControl<QPushButton>("cmdCancel", 9360, 7320, 1140, 480, kTag, nullptr, QStringLiteral("&Cancel"));
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 10620, 7320, 1140, 480, kTag, nullptr,
+                                           QStringLiteral("&Main Menu"));
+    setDefaultButton(cmdStart_);
+
+    // The response plot.
+    lblYTitle_ = addControl<QLabel>("lblYTitle", 240, 2900, 900, 280, kTag);
+    picDropResponse_ = addControl<drops::DropResponsePicture>("picDropResponse", 1200, 3200, 7900, 4080, kTag);
+    auto* yTic0 = addControl<QLabel>("lblYTic_0", 240, 3080, 900, 240, kTag, nullptr, QStringLiteral("0"));
+    yTic0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* xTic0 = addControl<QLabel>("lblXTic_0", 1200 - 350, 7340, 700, 240, kTag, nullptr, QStringLiteral("0"));
+    xTic0->setAlignment(Qt::AlignCenter);
+    xTic0->setVisible(false);
+    lblXTitle_ = addControl<QLabel>("lblXTitle", 4450, 7640, 1400, 280, kTag, nullptr, QStringLiteral("milliseconds"));
+    lblXTitle_->setAlignment(Qt::AlignCenter);
+    Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3600, 2400, 2400, kTag, nullptr, QStringLiteral("Graphed Data"));
+    optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, kTag, Frame1_,
+                                                QStringLiteral("Acceleration"));
+    optVelocity_ = addControl<QRadioButton>("optVelocity", 150, 630, 2100, 300, kTag, Frame1_, QStringLiteral("Velocity"));
+    optDeflection_ = addControl<QRadioButton>("optDeflection", 150, 960, 2100, 300, kTag, Frame1_,
+                                              QStringLiteral("Deflection"));
+    chkZoom_ = addControl<QCheckBox>("chkZoom", 150, 1350, 2100, 300, kTag, Frame1_, QStringLiteral("&Zoom"));
+    lblZoomed_ = addControl<QLabel>("lblZoomed", 150, 1710, 2100, 300, kTag, Frame1_, QStringLiteral("Unzoomed"));
+    Frame1_->setVisible(false);
+    chkZoom_->setVisible(false);
+
+    // The message frame over the plot.
+    fraMessage_ = addControl<QGroupBox>("fraMessage", 1800, 3560, 6600, 3000, kTag);
+    plat::setBackColor(fraMessage_, kLightYellow);
+    txtError_ = addControl<QPlainTextEdit>("txtError", 150, 330, 6300, 1950, kTag, fraMessage_);
     txtError_->setReadOnly(true);
-    cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 120, 2400, 1200, 450, "WCXYD", fraMessage_, QStringLiteral("OK"));
+    cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 2700, 2400, 1200, 450, kTag, fraMessage_, QStringLiteral("OK"));
     fraMessage_->setVisible(false);
-    connect(cmdErrOK_, &QPushButton::clicked, fraMessage_, &QWidget::hide);
-    TimerDrop_ = new QTimer(this);
-    TimerDrop_->setObjectName(QStringLiteral("TimerDrop"));
-    TimerDrop_->setInterval(100);
+
+    plot_ = drops::DropPlot(drops::plot::Page::Trigger, picDropResponse_, xTic0, yTic0, lblXTitle_, lblYTitle_);
+    picDropResponse_->onResize = [this] {
+        if (plot_.DropShown) PlotResponse();
+    };
+
+    auto on = [this](QPushButton* b, void (frmOrvane_AccelTrigger::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    on(cmdStart_, &frmOrvane_AccelTrigger::cmdStart_Click);
+    on(cmdAccept_, &frmOrvane_AccelTrigger::cmdAccept_Click);
+    on(cmdNoTrigger_, &frmOrvane_AccelTrigger::cmdNoTrigger_Click);
+    on(cmdTooEarly_, &frmOrvane_AccelTrigger::cmdTooEarly_Click);
+    on(cmdCancel_, &frmOrvane_AccelTrigger::cmdCancel_Click);
+    on(cmdMainMenu_, &frmOrvane_AccelTrigger::cmdMainMenu_Click);
+    on(cmdErrOK_, &frmOrvane_AccelTrigger::cmdErrOK_Click);
+    connect(chkZoom_, &QCheckBox::toggled, this, [this] { guarded([this] { chkZoom_Click(); }); });
+    const std::pair<QRadioButton*, std::int32_t> options[] = {{optAcceleration_, 0}, {optVelocity_, 1}, {optDeflection_, 2}};
+    for (const auto& [button, series] : options)
+        connect(button, &QRadioButton::clicked, this, [this, s = series] { guarded([this, s] { optSeries_Click(s); }); });
+
+    TimerDrop_ = plat::CreateTimer("TimerDrop");
+    TimerDrop_->setInterval(1);
+    TimerDrop_->setHandler([this] { guarded([this] { TimerDrop_Timer(); }); });
+}
+
+frmOrvane_AccelTrigger::~frmOrvane_AccelTrigger() = default;
+
+void frmOrvane_AccelTrigger::Form_Load() {
+    plot_.MakeTickLabels();
+    lblCurrentTrigger_->setText(q(plat::CStr(state().AccelSensitivity)));
+    plot_.Clear();
+}
+
+void frmOrvane_AccelTrigger::Form_Unload() { state().StopRequested = true; }
+
+void frmOrvane_AccelTrigger::resizeEvent(QResizeEvent* event) {
+    shell::Page::resizeEvent(event);
+    if (isLoaded() && plot_.DropShown) PlotResponse();
+}
+
+bool frmOrvane_AccelTrigger::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == lblCurrentTrigger_) guarded([this] { lblCurrentTrigger_Click(); });
+        if (watched == lblNewTrigger_) guarded([this] { lblNewTrigger_Click(); });
+    }
+    return PageOf::eventFilter(watched, event);
+}
+
+void frmOrvane_AccelTrigger::PlotResponse() {
+    plot_.PlotResponse(record_, state().CurrentProcedure, state().EnglishUnits);
+}
+
+void frmOrvane_AccelTrigger::SetTimerDropEnabled(bool enabled) { TimerDrop_->setEnabled(enabled); }
+
+void frmOrvane_AccelTrigger::setAccept(const QString& caption) { cmdAccept_->setText(caption); }
+
+void frmOrvane_AccelTrigger::SetUpTriggerLevel(double startingTrigger) {
+    StartingTrigger = startingTrigger;
+    plat::setBackColor(this, kLightYellow);
+    cmdStart_->setText(QStringLiteral("Start"));
+    cmdStart_->setVisible(true);
+    cmdAccept_->setVisible(false);
+    lblCurrentTrigger_->setText(q(plat::CStr(state().AccelSensitivity)));
+    cmdCancel_->setToolTip(QStringLiteral("Returns to Setup Screen"));
+    cmdMainMenu_->setToolTip(QStringLiteral("Returns to Main Menu"));
+    cmdTooEarly_->setToolTip(QStringLiteral("Trigger too small (click to increase Current Trigger by 0.05 g)"));
+    cmdNoTrigger_->setToolTip(QStringLiteral("Trigger too large (click to decrease Current Trigger by 0.05 g)"));
+    cmdAccept_->setToolTip(QStringLiteral("Click to caclulated trigger in middle of possible range"));
+    lblUpperTrigger_->setToolTip(QStringLiteral("Maximum trigger to provide same peak deflection and pulse length"));
+    lblLowerTrigger_->setToolTip(QStringLiteral("Minimum trigger to provide same peak deflection and pulse length"));
+    lblNewTrigger_->setToolTip(QStringLiteral("Caclulated trigger (average of upper and lower trigger)"));
+}
+
+void frmOrvane_AccelTrigger::SetUpNumberDrops() {
+    plat::setBackColor(this, kLightYellow);
+    cmdStart_->setVisible(true);
+    cmdStart_->setText(QStringLiteral("Start"));
+    cmdAccept_->setVisible(false);
+    cmdAccept_->setToolTip(QStringLiteral("Accept data from FWD drop"));
 }
 
 void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
     CalibState& s = state();
     GetErrorMessage(s, number);
-    fraMessage_->setTitle(plat::toQString(s.ErrMsgTitle));
-    txtError_->setPlainText(plat::toQString(s.ErrMsgText));
     fraMessage_->setVisible(true);
+    fraMessage_->raise();
+    fraMessage_->setTitle(q(s.ErrMsgTitle));
+    txtError_->setPlainText(q(s.ErrMsgText));
+    cmdErrOK_->setFocus();
+    for (QWidget* w : {static_cast<QWidget*>(fraMessage_), static_cast<QWidget*>(cmdErrOK_),
+                       static_cast<QWidget*>(txtError_)})
+        w->setProperty("helpContext", number + 10000);
 }
 
 void frmOrvane_AccelTrigger::LoadStart() {
     CalibState& s = state();
-    lblResult_->clear();
+    for (QLabel* l : {lblRiseTime_, lblPeakValue_, lblNewTrigger_, lblUpperTrigger_, lblLowerTrigger_}) l->clear();
+    plot_.Clear();
+    plot_.DropShown = false;
+    cmdTooEarly_->setVisible(false);
+    cmdNoTrigger_->setVisible(false);
+    for (QLabel* l : {lblNewTrigger_, lblUpperTrigger_, lblLowerTrigger_, lblCurrentTrigger_}) l->setVisible(true);
+    for (QLabel* l : Label2_) l->setVisible(true);
     s.CurrentLoadLevel = 1;
-    // The button timers poll the board's remote button: off in review mode.
+    // The button is read only with a board.
     SetTimerDropEnabled(!s.ReviewMode);
+    setDefaultButton(cmdStart_);
     showMessage(5);
+    plat::setBackColor(cmdStart_, kLightCyan);
+    bringToFront();
 }
 
-void frmOrvane_AccelTrigger::NumDropsStart(std::int16_t& stage) {
+void frmOrvane_AccelTrigger::NumDropsStart(std::int16_t& dropStep) {
     CalibState& s = state();
-    if (stage == 1) {
+    for (QLabel* l : {lblRiseTime_, lblPeakValue_}) l->clear();
+    for (QWidget* w : {static_cast<QWidget*>(lblNewTrigger_), static_cast<QWidget*>(lblUpperTrigger_),
+                       static_cast<QWidget*>(lblLowerTrigger_), static_cast<QWidget*>(lblCurrentTrigger_),
+                       static_cast<QWidget*>(cmdTooEarly_), static_cast<QWidget*>(cmdNoTrigger_)})
+        w->setVisible(false);
+    for (QLabel* l : Label2_) l->setVisible(false);
+    CurrentDropStep_ = dropStep;
+    setDefaultButton(cmdStart_);
+    SetTimerDropEnabled(!s.ReviewMode);
+    cmdStart_->setVisible(true);
+    if (cmdStart_->isEnabled()) cmdStart_->setFocus();
+    plot_.Clear();
+    plot_.DropShown = false;
+    if (dropStep == 1) {
         s.CurrentLoadLevel = s.NumberLoadLevels;
-        cmdAccept_->setText(QStringLiteral("&Accept"));
+        setAccept(QStringLiteral("&Accept"));
         showMessage(6);
-    } else if (stage == 2) {
-        cmdAccept_->setText(QStringLiteral("&Calculate"));
+        plat::setBackColor(cmdStart_, kLightCyan);
+    } else if (dropStep == 2) {
+        s.CurrentLoadLevel = 1;
+        setAccept(QStringLiteral("&Calculate"));
+        showMessage(7);
+    } else {
+        DetermineNumberOfDrops();
+        return;
+    }
+    bringToFront();
+}
+
+void frmOrvane_AccelTrigger::cmdErrOK_Click() {
+    cmdStart_->setVisible(true);
+    cmdStart_->setFocus();
+    fraMessage_->setVisible(false);
+    fraMessage_->setProperty("helpContext", 0);
+    cmdErrOK_->setProperty("helpContext", 0);
+}
+
+void frmOrvane_AccelTrigger::cmdStart_Click() {
+    SetTimerDropEnabled(false);
+    Start();
+}
+
+void frmOrvane_AccelTrigger::showPeak() {
+    const CalibState& s = state();
+    lblCurrentTrigger_->setText(q(plat::CStr(s.AccelSensitivity)));
+    lblPeakUnits_->setText(s.EnglishUnits ? QStringLiteral("mils") : QStringLiteral("microns"));
+    lblPeakValue_->setText(q(plat::CStr(s.EnglishUnits ? plat::Round(record_.PeakMetric / 25.4, 2)
+                                                       : plat::Round(record_.PeakMetric, 1))));
+    lblRiseTime_->setText(q(plat::CStr(plat::Round(record_.RiseTime, 1))));
+}
+
+void frmOrvane_AccelTrigger::Start() {
+    CalibState& s = state();
+    bringToFront();
+    for (QWidget* w : {static_cast<QWidget*>(cmdStart_), static_cast<QWidget*>(cmdAccept_),
+                       static_cast<QWidget*>(cmdTooEarly_)})
+        w->setVisible(false);
+    cmdNoTrigger_->setVisible(true);
+    cmdNoTrigger_->setText(QStringLiteral("No Trigger"));
+    cmdNoTrigger_->setToolTip(QStringLiteral("No Trigger (click to stop DAQ, decrease Current Trigger by 0.05)"));
+    chkZoom_->setVisible(false);
+    Frame1_->setVisible(false);
+    plot_.Clear();
+    lblPeakValue_->clear();
+    lblRiseTime_->clear();
+    cmdStart_->setText(QStringLiteral("ReStart"));
+    cmdStart_->setToolTip(QStringLiteral("Click to Start DAQ Baord. Then drop FWD to get data"));
+    cmdTooEarly_->setToolTip(QStringLiteral("Trigger too small (click to increase Current Trigger by 0.05 g)"));
+    plot_.DropShown = false;
+
+    DoDrop();
+    if (s.StopRequested) return;
+
+    showPeak();
+    plot_.window.first = std::max(record_.FulcrumIndex - 600, 0);
+    plot_.window.last = plot_.window.first + 3000;
+    PlotResponse();
+    {
+        const QSignalBlocker block(chkZoom_);
+        chkZoom_->setChecked(false);
+    }
+    lblZoomed_->setText(QStringLiteral("Zoomed In"));
+    chkZoom_->setVisible(true);
+    chkZoom_Click();
+    optSeries_Click(2);
+    optDeflection_->setChecked(true);
+    Frame1_->setVisible(true);
+    plot_.DropShown = true;
+    cmdStart_->setVisible(true);
+    cmdCancel_->setVisible(true);
+
+    if (s.CurrentProcedure == ProcedureCode::NumberOfDrops) {
+        if (CurrentDropStep_ == 1) {
+            HighDropPeak_ = record_.PeakMetric;
+        } else {
+            LowDropPeak_ = record_.PeakMetric;
+            cmdAccept_->setVisible(true);
+        }
+        cmdTooEarly_->setVisible(false);
+        cmdNoTrigger_->setVisible(false);
+        setAccept(QStringLiteral("&Accept"));
+    } else {
+        cmdAccept_->setVisible(true);
+        cmdTooEarly_->setVisible(true);
+        cmdNoTrigger_->setVisible(true);
+        setAccept(QStringLiteral("&Calculate"));
+        cmdNoTrigger_->setText(QStringLiteral("Late Trigger"));
+        cmdNoTrigger_->setToolTip(QStringLiteral("Late Trigger (click to decrease Current Trigger by 0.05)"));
+    }
+    setDefaultButton(cmdAccept_);
+    plat::setBackColor(cmdAccept_, kLightCyan);
+    cmdAccept_->setFocus();
+    s.RemoteButtonLastState = false;
+    if (!s.ReviewMode) SetTimerDropEnabled(true);
+}
+
+void frmOrvane_AccelTrigger::DoDrop() {
+    CalibState& s = state();
+    s.ErrMsgNumber = 0;
+    drops::CaptureHooks hooks;
+    hooks.wait = wait_;
+    hooks.setBackground = [this](std::uint32_t colour) {
+        plat::setBackColor(this, colour);
+        repaint();
+    };
+    hooks.showPage = [this] { bringToFront(); };
+    drops::AccelCaptureOptions options;
+    options.reviewFile = "Reference1-H3D0.txt";
+    options.roundInitialBurst = true;
+    options.timeStamps = false;
+    options.armedColour = pages::ColourGreen;
+    options.capturedColour = kLightYellow;
+    const drops::CaptureOutcome outcome = drops::CaptureAccelDrop(s, record_, daq_, hooks, options);
+    if (outcome == drops::CaptureOutcome::Stopped) return;
+    if (outcome == drops::CaptureOutcome::Failed) {
+        // The acquisition has told what failed; the drop is made again with Start.
+        s.StopRequested = true;
+        cmdStart_->setVisible(true);
+        return;
+    }
+    if (s.ErrMsgNumber == 302) {
+        ShowErrMsg(s, plat::vbOKOnly, plat::vbCritical);
+        s.ErrMsgNumber = 0;
+    }
+    cmdAccept_->setVisible(true);
+}
+
+void frmOrvane_AccelTrigger::chkZoom_Click() {
+    if (chkZoom_->isChecked()) {
+        plot_.window = drops::plot::Zoomed(drops::plot::Page::Trigger, record_, plot_.window);
+        lblZoomed_->setText(QStringLiteral("Zoomed In"));
+    } else {
+        plot_.window = drops::plot::Unzoomed(state().SampleCount);
+        lblZoomed_->setText(QStringLiteral("Unzoomed"));
+    }
+    PlotResponse();
+}
+
+void frmOrvane_AccelTrigger::optSeries_Click(std::int32_t series) {
+    plot_.PlotSeries = series;
+    PlotResponse();
+}
+
+void frmOrvane_AccelTrigger::cmdAccept_Click() {
+    CalibState& s = state();
+    pages::Pages& pg = context().pages;
+    SetTimerDropEnabled(false);
+    if (s.CurrentProcedure == ProcedureCode::NumberOfDrops) {
+        ++CurrentDropStep_;
+        cmdStart_->setText(QStringLiteral("Start"));
+        cmdAccept_->setVisible(false);
+        std::int16_t step = CurrentDropStep_;
+        NumDropsStart(step);
+        return;
+    }
+    if (cmdAccept_->text() == QStringLiteral("&Calculate")) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            Determine_Trigger();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+        setAccept(QStringLiteral("&Accept"));
+        cmdNoTrigger_->setVisible(false);
+        cmdTooEarly_->setVisible(false);
+        plat::setBackColor(cmdStart_, kButtonFace);
+        return;
+    }
+    // Accept the proposed trigger.
+    pages::SetupPage* setup = pg.setup;
+    if (setup) setup->SetTriggerLevelColour(pages::ColourGreen);
+    setAccept(QStringLiteral("&Calculate"));
+    cmdAccept_->setVisible(false);
+    s.AccelSensitivity = AverageTrigger;
+    writeSensitivityKey();
+    if (setup) setup->SetAccelTriggerText(plat::Format(s.AccelSensitivity, "0.00"));
+    if (s.SetupPending) {
+        if (setup) setup->SetTestSequenceVisible(true);
+        s.TriggerDetermined = true;
+    }
+    if (setup) {
+        setup->SetNumberDropsVisible(true);
+        setup->SetLoadCellOnlyEnabled(false);
+        setup->SetApproveCalSeqColour(pages::ColourButtonFace);
+        setup->SetApproveCalSeqEnabled(false);
+        setup->BringToFront();
+        setup->FocusNumberDrops();
     }
 }
 
-void frmOrvane_AccelTrigger::SetTimerDropEnabled(bool enabled) {
-    if (enabled)
-        TimerDrop_->start();
-    else
-        TimerDrop_->stop();
+void frmOrvane_AccelTrigger::Determine_Trigger() {
+    CalibState& s = state();
+    const drops::TriggerBand band = drops::Determine_Trigger(record_, s.SampleCount);
+    LowerTrigger = band.LowerTrigger;
+    UpperTrigger = band.UpperTrigger;
+    AverageTrigger = band.AverageTrigger;
+    cmdStart_->setVisible(true);
+    lblNewTrigger_->setText(q(band.NewTriggerCaption()));
+    lblUpperTrigger_->setText(q(band.UpperTriggerCaption()));
+    lblLowerTrigger_->setText(q(band.LowerTriggerCaption()));
 }
 
-bool frmOrvane_AccelTrigger::TimerDropEnabled() const { return TimerDrop_->isActive(); }
+void frmOrvane_AccelTrigger::writeSensitivityKey() {
+    // Into the interim copy of the center configuration; the master file is not written.
+    const CalibState& s = state();
+    const fs::path folder = s.InterimBaseName.empty() ? s.ProgramFolder
+                                                      : plat::resolveNoCase(s.ProgramFolder, s.InterimBaseName);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;
+    const fs::path file = plat::resolveNoCase(folder, "OrvaneCenterConfig.ini");
+    if (!plat::WritePrivateProfileString("FWD Calibration Center", "AccelSensitivity", plat::CStr(s.AccelSensitivity),
+                                         file))
+        plat::MsgBox(plat::FileError(file, "the trigger level could not be written").what(),
+                     plat::vbOKOnly + plat::vbCritical);
+}
+
+void frmOrvane_AccelTrigger::lblCurrentTrigger_Click() {
+    CalibState& s = state();
+    pages::SetupPage* setup = context().pages.setup;
+    SetTimerDropEnabled(false);
+    const std::string text = plat::fromQString(lblCurrentTrigger_->text());
+    if (setup && plat::IsNumeric(text)) setup->SetAccelTriggerText(plat::Format(plat::CDbl(text), "0.00"));
+    if (setup) setup->BringToFront();
+    writeSensitivityKey();
+    if (setup) setup->SetTriggerLevelColour(kLightYellow);
+    if (s.SetupPending) {
+        if (setup) setup->SetTestSequenceVisible(true);
+        s.TriggerDetermined = true;
+    }
+    if (setup) setup->SetNumberDropsVisible(true);
+}
+
+void frmOrvane_AccelTrigger::lblNewTrigger_Click() {
+    CalibState& s = state();
+    pages::SetupPage* setup = context().pages.setup;
+    SetTimerDropEnabled(false);
+    s.AccelSensitivity = AverageTrigger;
+    writeSensitivityKey();
+    const std::string text = plat::fromQString(lblNewTrigger_->text());
+    if (setup && plat::IsNumeric(text)) setup->SetAccelTriggerText(plat::Format(plat::CDbl(text), "0.00"));
+    if (setup) {
+        setup->BringToFront();
+        setup->SetTriggerLevelColour(pages::ColourGreen);
+    }
+}
+
+void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
+    CalibState& s = state();
+    cmdStart_->setVisible(true);
+    s.AccelSensitivity = drops::LateTrigger(s.AccelSensitivity);
+    s.StopRequested = true;
+    lblCurrentTrigger_->setText(q(plat::Format(s.AccelSensitivity, "0.00")));
+    cmdAccept_->setVisible(false);
+    if (!s.ReviewMode) {
+        stopBoard();
+        SetTimerDropEnabled(false);
+        s.RemoteButtonLastState = false;
+    }
+    plat::setBackColor(this, kLightYellow);
+}
+
+void frmOrvane_AccelTrigger::cmdTooEarly_Click() {
+    CalibState& s = state();
+    s.AccelSensitivity = drops::EarlyTrigger(s.AccelSensitivity);
+    lblCurrentTrigger_->setText(q(plat::Format(s.AccelSensitivity, "0.00")));
+    cmdAccept_->setVisible(false);
+    SetTimerDropEnabled(false);
+}
+
+void frmOrvane_AccelTrigger::stopBoard() {
+    if (daq_.kusb()) daq_.kusb()->StopAcq();
+}
+
+void frmOrvane_AccelTrigger::cmdCancel_Click() {
+    CalibState& s = state();
+    if (!s.ReviewMode) {
+        stopBoard();
+        SetTimerDropEnabled(false);
+        s.RemoteButtonLastState = false;
+    }
+    // A test drop still waiting for its block ends when the page is left.
+    s.StopRequested = true;
+    if (s.CurrentProcedure == ProcedureCode::TriggerLevel) s.AccelSensitivity = StartingTrigger;
+    if (auto* setup = context().pages.setup) setup->BringToFront();
+}
+
+void frmOrvane_AccelTrigger::cmdMainMenu_Click() {
+    CalibState& s = state();
+    if (!s.ReviewMode) {
+        stopBoard();
+        SetTimerDropEnabled(false);
+        s.RemoteButtonLastState = false;
+    }
+    s.StopRequested = true;
+    pages::Pages& pg = context().pages;
+    if (pg.mainMenu) pg.mainMenu->BringToFront();
+    if (pg.header) pg.header->SetProcedureName("");
+}
+
+void frmOrvane_AccelTrigger::DetermineNumberOfDrops() {
+    CalibState& s = state();
+    pages::Pages& pg = context().pages;
+    const drops::DropsPerLevelResult r = drops::MinimumDropsPerLevel(s.NumberLoadLevels, HighDropPeak_, LowDropPeak_);
+    if (!r.drops) {
+        ShowNumberedMessage(s, 203, plat::vbOKCancel, plat::vbInformation);
+        CurrentDropStep_ = 1;
+        return;
+    }
+    s.NumberDropsPerLoadLevel = *r.drops;
+    if (ShowNumberedMessage(s, 10, plat::vbOKCancel, plat::vbInformation) != plat::vbOK) {
+        CurrentDropStep_ = 1;
+        ResumeProcedure(s, pg, s.CurrentProcedure);
+        return;
+    }
+    SetTimerDropEnabled(false);
+    if (pages::SetupPage* setup = pg.setup) {
+        setup->FillNumDrops(s.NumberDropsPerLoadLevel);
+        setup->SetGeneralOptionColour(pages::ColourGreen);
+        setup->SetApproveCalSeqColour(pages::ColourButtonFace);
+        setup->SetNumberDropsColour(pages::ColourGreen);
+        setup->SetNumHeightsColour(pages::ColourWindowBackground);
+        setup->SetNumDropsColour(pages::ColourWindowBackground);
+        s.SequenceApproved = true;
+        setup->SetNextVisible(true);
+        setup->SetApproveCalSeqVisible(false);
+        s.LoadCellOnly = false;
+        setup->BringToFront();
+    } else {
+        s.SequenceApproved = true;
+        s.LoadCellOnly = false;
+    }
+}
+
+void frmOrvane_AccelTrigger::TimerDrop_Timer() {
+    CalibState& s = state();
+    if (s.ReviewMode) return;
+    daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
+    const bool pressed = buttonReading_ >= 1.0f;
+    const bool released = !pressed && s.RemoteButtonLastState;
+    s.RemoteButtonLastState = pressed;
+    if (!released) return;
+    if (!fraMessage_->isHidden()) {
+        cmdErrOK_Click();
+        return;
+    }
+    // The page's focused button, else its default button, is pressed directly.
+    auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QPushButton* target = focused && isAncestorOf(focused) ? focused : defaultButton();
+    if (target && target->isVisible() && target->isEnabled()) target->click();
+}

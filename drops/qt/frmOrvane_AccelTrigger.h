@@ -1,31 +1,131 @@
 #pragma once
-// Stand-in for the trigger-level and number-of-drops page until the real page is built:
-// its message frame, Accept button, result labels and the button timer TimerDrop.
+// The page "Determine Calibration Setup Values" of two setup procedures. The trigger level:
+// a test drop from the lowest drop height analysed with the present trigger, corrected by
+// hand (Early, Late) or swept over every trigger level from 0.02 g to find the band that
+// gives the same pulse, whose middle Accept stores. The number of drops per load level: two
+// test drops, from the highest and the lowest drop height, whose peaks give the smallest
+// number of drops that keeps the error on the sensor gain below 0.3 %.
+//
+// The remote push button (TimerDrop, every 1 ms while the page waits, never in review mode)
+// presses OK of a shown message, else the page's focused or default button.
 #include "shell/qt/Page.h"
 
+#ifndef Q_MOC_RUN
+#include "drops/DropCapture.h"
+#include "drops/DropRecord.h"
+#include "drops/TriggerSweep.h"
+#include "platform/Seams.h"
+#endif
+#include "drops/qt/DropPlot.h"
+
+#include <memory>
+
+class frmDAQ;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
+class QRadioButton;
 
 class frmOrvane_AccelTrigger : public shell::PageOf<pages::TriggerPage> {
     Q_OBJECT
 public:
-    explicit frmOrvane_AccelTrigger(shell::ShellContext& ctx, QWidget* parent = nullptr);
+    frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    ~frmOrvane_AccelTrigger() override;
 
+    // pages::TriggerPage
     void LoadStart() override;
-    void NumDropsStart(std::int16_t& stage) override;
+    void NumDropsStart(std::int16_t& dropStep) override;
     void SetTimerDropEnabled(bool enabled) override;
-    bool TimerDropEnabled() const;
+    void SetUpTriggerLevel(double startingTrigger) override;
+    void SetUpNumberDrops() override;
+
+    // One test drop, and its capture.
+    void Start();
+    void DoDrop();
+    void Determine_Trigger();
+
+    // Handlers.
+    void cmdStart_Click();
+    void cmdAccept_Click();
+    void cmdNoTrigger_Click();
+    void cmdTooEarly_Click();
+    void cmdCancel_Click();
+    void cmdMainMenu_Click();
+    void cmdErrOK_Click();
+    void lblCurrentTrigger_Click();
+    void lblNewTrigger_Click();
+    void chkZoom_Click();
+    void optSeries_Click(std::int32_t series);
+    void TimerDrop_Timer();
+
+    bool TimerDropEnabled() const { return TimerDrop_->enabled(); }
+    drops::DropPlot& plot() { return plot_; }
+    void setBlockWait(drops::BlockWait wait) { wait_ = std::move(wait); }
+
+    // Page variables other pages read and write.
+    double LowerTrigger = 0.05;
+    double UpperTrigger = 2;
+    double AverageTrigger = 0;
+    double StartingTrigger = 0;
+
+    std::int16_t CurrentDropStep() const { return CurrentDropStep_; }
+    double HighDropPeak() const { return HighDropPeak_; }
+    double LowDropPeak() const { return LowDropPeak_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showMessage(std::int16_t number);
+    void DetermineNumberOfDrops();
+    void PlotResponse();
+    void stopBoard();
+    void writeSensitivityKey();
+    void setAccept(const QString& caption);
+    void showPeak();
 
-    QLabel* lblResult_;
+    frmDAQ& daq_;
+    drops::DropRecord& record_;
+    drops::BlockWait wait_;
+    std::unique_ptr<plat::Timer> TimerDrop_;
+    float buttonReading_ = 0;
+    std::int16_t CurrentDropStep_ = 0;
+    double HighDropPeak_ = 0;
+    double LowDropPeak_ = 0;
+
+    QPushButton* cmdStart_;
     QPushButton* cmdAccept_;
+    QPushButton* cmdNoTrigger_;
+    QPushButton* cmdTooEarly_;
+    QPushButton* cmdCancel_;
+    QPushButton* cmdMainMenu_;
+    QLabel* lblCurrentTrigger_;
+    QLabel* lblNewTrigger_;
+    QLabel* lblUpperTrigger_;
+    QLabel* lblLowerTrigger_;
+    QLabel* Label2_[8];
+    QLabel* lblPeak_;
+    QLabel* lblPeakValue_;
+    QLabel* lblPeakUnits_;
+    QLabel* lblRiseTimea_;
+    QLabel* lblRiseTime_;
+    QLabel* lblMsec_;
     QGroupBox* fraMessage_;
     QPlainTextEdit* txtError_;
     QPushButton* cmdErrOK_;
-    QTimer* TimerDrop_;
+    drops::DropResponsePicture* picDropResponse_;
+    QGroupBox* Frame1_;
+    QRadioButton* optAcceleration_;
+    QRadioButton* optVelocity_;
+    QRadioButton* optDeflection_;
+    QCheckBox* chkZoom_;
+    QLabel* lblZoomed_;
+    QLabel* lblXTitle_;
+    QLabel* lblYTitle_;
+    drops::DropPlot plot_;
 };

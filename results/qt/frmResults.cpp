@@ -29,6 +29,12 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
                                             QStringLiteral("Delete Reference Trials"));
     cmdReviewSensors_ = addControl<QPushButton>("cmdReviewSensors", 8100, 2800, 2400, 450, "WCXYD", nullptr,
                                                 QStringLiteral("Accept Relative Cals"));
+    cmdAdditionalRefTrial_ = addControl<QPushButton>("cmdAdditionalRefTrial", 600, 3400, 2400, 450, "WCXYD", nullptr,
+                                                     QStringLiteral("Additional Ref. Trial"));
+    cmdLCTrial_ = addControl<QPushButton>("cmdLCTrial", 3100, 3400, 2400, 450, "WCXYD", nullptr,
+                                          QStringLiteral("Load Cell Trial"));
+    cmdAdditionalRefTrial_->setVisible(false);
+    cmdLCTrial_->setVisible(false);
     auto* views = new QButtonGroup(this);
     for (QRadioButton* b : {optSummary_, optAccel_, optLoadCell_, optRef_}) views->addButton(b);
     connect(optSummary_, &QRadioButton::clicked, this, [this] { optSummary_Click(); });
@@ -74,3 +80,7 @@ void frmResults::SelectAccelOption() {
 void frmResults::SetCommentText(const std::string& text) { txtComment_->setText(plat::toQString(text)); }
 pages::Colour frmResults::LoadCellOptionColour() const { return plat::backColor(optLoadCell_); }
 pages::Colour frmResults::RefOptionColour() const { return plat::backColor(optRef_); }
+void frmResults::SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial) {
+    cmdAdditionalRefTrial_->setVisible(additionalRefTrial);
+    cmdLCTrial_->setVisible(lcTrial);
+}

@@ -32,6 +32,7 @@ public:
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
     bool AreYouDone() override { return true; }
+    void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial) override;
 
 private:
     QRadioButton* optSummary_;
@@ -43,4 +44,6 @@ private:
     QPushButton* cmdAdditionalRelCal_;
     QPushButton* cmdDelRefCal_;
     QPushButton* cmdReviewSensors_;
+    QPushButton* cmdAdditionalRefTrial_;
+    QPushButton* cmdLCTrial_;
 };

@@ -286,7 +286,7 @@ void FWDInfoFrame::optFWDClick() {
         }))
         return;
 
-    if (!s.SetupPending && interimCalVersion2 && interimCalVersion2()) {
+    if (!s.SetupPending && s.InterimCalVersion2) {
         selectMaker(s.Manufacturer);
         cboSensorType_->setVisible(true);
         fraFWDData_->setVisible(true);

@@ -41,10 +41,6 @@ public:
     FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* fraFWD);
     ~FWDInfoFrame() override;
 
-    // Whether the FWD data folder's interim calibration was written by a program of major
-    // version 2 or later (the center configuration reader knows); false when not given.
-    std::function<bool()> interimCalVersion2;
-
     PDDXFile& pdxFWDWarmUp() { return warmUp_; }
     PDDXFile& pdxOrvaneDDX();
     plat::DateTime SensorCalibrationDate() const { return sensorCalibrationDate_; }

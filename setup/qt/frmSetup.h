@@ -1,31 +1,42 @@
 #pragma once
-// Stand-in for the setup page until the real page is built: its header, title and the
-// controls that the lifecycle, the start-up, the header and the start page read or set,
-// with the operations they call doing only what those callers rely on.
+// The setup form "Setup and Configuration": the wizard every new calibration passes. Four
+// page buttons bring their frames to the front: the calibration center (its configuration,
+// the centers list and the reference equipment panels), the FWD information, the
+// calibration triggers and sequence, and a data acquisition page whose button is never
+// shown. Next decides from the setup flags which procedure follows; the availability rule
+// (AllowCalibration) enables the calibration commands of the main menu, the main window and
+// the results page.
+//
+// The FWD information page lives in fraFWD; its controls and operations (optFWD_Click,
+// optFWDClick, CheckFWDData, ReadFWDConfig, cboFWDMfg_Click) are the FWD page's own
+// (setup/qt/FWDInfoFrame), which the form delegates to.
 #include "calibdata/PDDXModel.h"
 #include "shell/qt/Page.h"
 
 class FWDInfoFrame;
 
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 class frmSetup : public shell::PageOf<pages::SetupPage> {
     Q_OBJECT
 public:
     explicit frmSetup(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
-    ~frmSetup() override;
+    // ---- pages::SetupPage ------------------------------------------------------------
     PDDXFile& pdxFWDWarmUp() override;
     void cmdReadCalCenter_Click() override;
     void ReadCalCenterConfig(const std::string& fileName) override;
     void ReadFWDConfig(const std::string& fileName) override;
     void CalCenterOptions() override;
-    void FrameCalCenterUpdate() override {}
+    void FrameCalCenterUpdate() override;
     void optFWDClick() override;
     void AllowCalibration() override;
     void optCalCenter_Click() override;
@@ -38,7 +49,7 @@ public:
     std::string FWDDataFolder() const override;
     void SetFWDDataFolder(const std::string& folder) override;
     void SetAutoPrintOption(int item) override;
-    pages::Colour GeneralSectionColour() const override { return generalColour_; }
+    pages::Colour GeneralSectionColour() const override;
     void SetSectionColours(pages::Colour colour) override;
     void SetNumHeightsIndex(int listIndex) override;
     void SetNumDropsIndexForCount(int dropsPerLevel) override;
@@ -54,32 +65,214 @@ public:
     void SetFWDOptionVisible(bool visible) override;
     void SetApproveOrvaneCenterVisible(bool visible) override;
     void SetNumHeightsColour(pages::Colour colour) override;
-    // The FWD information page (fraFWD) keeps the FWD's data sets.
+    // The FWD's data sets are kept up to date by the FWD information page.
     std::optional<std::string> UpdateWarmUp() override;
     void SaveOrvaneDDX(const std::string& fileName) override;
     PDDXFile& pdxOrvaneDDX() override;
     FWDInfoFrame& fwdPage() { return *fwd_; }
+    void SetTriggerLevelColour(pages::Colour colour) override;
+    void SetAccelTriggerText(const std::string& text) override;
+    void SetTestSequenceVisible(bool visible) override;
+    void SetNumberDropsVisible(bool visible) override;
+    void SetNumberDropsColour(pages::Colour colour) override;
+    void FocusNumberDrops() override;
+    void SetLoadCellOnlyEnabled(bool enabled) override;
+    void SetApproveCalSeqColour(pages::Colour colour) override;
+    void SetApproveCalSeqEnabled(bool enabled) override;
+    void SetApproveCalSeqVisible(bool visible) override;
+    void FillNumDrops(int firstCount) override;
+    void SetNumDropsColour(pages::Colour colour) override;
+    void SetGeneralOptionColour(pages::Colour colour) override;
+    void SetNextVisible(bool visible) override;
+
+    // ---- The wizard --------------------------------------------------------------------
+    void cmdNext_Click();
+    void cmdApproveCalSeq_Click();
+    void cmdLoadCellOnly_Click(int index);
+    // A control dropped on the FWD page at (x, y), in twips of the frame.
+    void fraFWD_DragDrop(QWidget* source, int x, int y);
+    // Restores a stored calibration's setup for review from its "InterimCal.DDX".
+    void ReviewDataRestore(const std::string& fileName);
+
+    // ---- The center page ---------------------------------------------------------------
+    void cmdApproveOrvaneCenter_Click();
+    void cmdSelectCenter_Click();
+    void grdCalCenters_Click();
+    void cmdCloseCalCenters_Click();
+    void cmdShowLC_Click();
+    void cmdCloseLC_Click();
+    void cmdShowAccel_Click();
+    void cmdCloseAcc_Click();
+    void cmdAccelCalButton_Click(int index);
+    void txtCalCenter_Change();
+    void txtCenterOperator_Change();
+    void txtCenterOperator_KeyDown(int keyCode);
+    void txtCenterOperator_Validate(bool& cancel);
+    void txtRefLoadCellCalDate_Click();
+    // Fills the centers list from the centers database (at load, and again on request).
+    void LoadCentersList();
+
+    // ---- The sequence page -------------------------------------------------------------
+    void optGeneral_Click();
+    void cboNumHeights_Click();
+    void cboNumDrops_Click();
+    void cboAccelChannel_Click();
+    void cboTempChannel_Click();
+    void cmdTriggerLevel_Click();
+    void cmdNumberDrops_Click();
+    void AccelTrigger_Validate(bool& cancel);
+    void loadCellTrigger_Validate(bool& cancel);
+    void optEnglish_Click();
+    void optMetric_Click();
+    void optAutoPrint_Click(int index);
+    void txtComment_LostFocus();
+    void cmdBrowse_Click();
+
+    // ---- The FWD page: setup/qt/FWDInfoFrame runs them ----------------------------------
+    void optFWD_Click();
+    void CheckFWDData();
+    void cboFWDMfg_Click();
+    void cmdReadFWDConfig_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildCenterPage();
+    void buildLoadCellPanel(QGroupBox* page);
+    void buildAccelerometerPanel(QGroupBox* page);
+    void buildCentersPanel(QGroupBox* page);
+    void buildSequencePage();
+    void buildFWDPage();
+    void buildDataAcqPage();
+    void connectHandlers();
+    // Brings one page frame to the front (the others are hidden behind it).
+    void bringFrame(QGroupBox* frame);
+    // Chooses a list entry as the operator's click does (its handler runs); an index
+    // without an entry leaves the list without a selection.
+    void selectListIndex(QComboBox* list, int index, void (frmSetup::*handler)());
+    void ShowComment();
+    void showLoadCellTrigger(const char* englishPattern, const char* metricPattern);
+    bool referenceLoadCellOutOfDate() const;
+    // A single key of the center section into the interim copy of the center configuration.
+    void writeCenterKey(const char* key, const std::string& value);
+    // A whole-configuration write; a failure is told to the operator.
+    void writeHeader(const std::filesystem::path& path);
+    void startProcedure(std::int32_t procedure, std::int32_t step, const char* name);
+    void startFlipCalibration();
+
     FWDInfoFrame* fwd_ = nullptr;
-    PDDXFile pdxCenter_;
-    pages::Colour generalColour_ = pages::ColourWindowBackground;
-    QLabel* simLabel_;
-    QLineEdit* txtSimDataLocation_;
-    QPushButton* cmdBrowse_;
-    QRadioButton* optAutoPrint_[2];
-    QRadioButton* optGeneral_;
-    QRadioButton* optFWD_;
+public:
+    // The center configuration data set as last read.
+    PDDXFile pdxCenterFile;
+    // The full path of the centers database (dtaOrvaneCenter's database).
+    std::string CentersDatabasePath;
+
+private:
+    QPoint dragOffset_;
+
+    // Page buttons, frames, Next.
     QRadioButton* optCalCenter_;
+    QRadioButton* optFWD_;
+    QRadioButton* optGeneral_;
     QRadioButton* optDataAcq_;
     QGroupBox* fraCalCenter_;
+    QGroupBox* fraFWD_;
+    QGroupBox* fraGeneral_;
+    QGroupBox* fraDataAcq_;
+    QPushButton* cmdNext_;
+
+    // The center page.
+    QLineEdit* txtCalCenter_;
+    QLineEdit* txtCenterID_;
+    QLineEdit* txtCenterOperator_;
+    QPushButton* cmdSelectCenter_;
+    QPushButton* cmdLoadCellOnly_1_;
+    QPushButton* cmdAccelCalButton_1_;
     QPushButton* cmdApproveOrvaneCenter_;
-    QComboBox* cboNumHeights_;
-    QComboBox* cboNumDrops_;
-    QRadioButton* optEnglish_;
-    QRadioButton* optMetric_;
-    QLineEdit* txtComment_;
-    QLineEdit* txtFWDDataFolder_;
     QPushButton* cmdReadCalCenter_;
     QPushButton* cmdWriteCalCenter_;
+    QPlainTextEdit* txtSerialEquipment_;
+    QPushButton* cmdShowLC_;
+    QPushButton* cmdShowAccel_;
+    QRadioButton* optAutoPrint_[2];
+    QGroupBox* fraCalCentersID_;
+    QTableWidget* grdCalCenters_;
+    QLabel* lblCentersStatus_;
+    QPushButton* cmdCloseCalCenters_;
+    QGroupBox* fraLoadCell_;
+    QLineEdit* txtRefLoadCellID_;
+    QLineEdit* txtRefLoadCellCalDate_;
+    QLineEdit* txtRefLoadCellCalUnits_;
+    QLineEdit* txtRefLoadCellCalA_[5];
+    QLineEdit* txtRefLoadCellExcitation_;
+    QLineEdit* txtRefLoadCellGain_;
+    QLabel* Label2_18_;
+    QLabel* Label2_19_;
+    QLineEdit* txtRefLoadCellBPlus_;
+    QLineEdit* txtRefLoadCellBMinus_;
+    QLineEdit* txtRefLoadCellUnbalancedZero_;
+    QPushButton* cmdCloseLC_;
+    QGroupBox* fraAccelerometer_;
+    QLineEdit* txtAccelerometerSN_;
+    QLineEdit* txtAccelerometerModel_;
+    QLineEdit* txtAccelerometerExcitation_;
+    QLineEdit* txtAccelerometerGain_;
+    QLineEdit* txtCertDate_;
+    QLineEdit* txtCertP1GDC_;
+    QLineEdit* txtCertM1GDC_;
+    QLineEdit* txtNISTGravity_;
+    QLineEdit* txtCert_[4];
+    QLineEdit* txtDailyDate_;
+    QLineEdit* txtDailyTime_;
+    QLineEdit* txtDailyP1GDC_;
+    QLineEdit* txtDailyM1GDC_;
+    QLineEdit* txtFieldGravity_;
+    QLineEdit* txtDailyTemp_;
+    QLineEdit* txtDailyTempUnit_;
+    QLineEdit* txtSlopeFactor_;
+    QPushButton* cmdCloseAcc_;
+
+    // The sequence page.
+    QGroupBox* fraTestSequence_;
+    QComboBox* cboNumHeights_;
+    QComboBox* cboNumDrops_;
+    QPushButton* cmdNumberDrops_;
+    QPushButton* cmdApproveCalSeq_;
+    QGroupBox* fraTriggerLevels_;
+    QLineEdit* AccelTrigger_;
+    QPushButton* cmdTriggerLevel_;
+    QLineEdit* loadCellTrigger_;
+    QLabel* txtTriggerUnits_;
+    QGroupBox* fraComment_;
+    QPlainTextEdit* txtComment_;
+    QLabel* lblFWDDataFolder_;
+    QLineEdit* txtFWDDataFolder_;
+    QPushButton* cmdBrowseData_;
+    QLabel* Label2_4_;
+    QLineEdit* txtSimDataLocation_;
+    QPushButton* cmdBrowse_;
+
+    // The FWD page.
+    QGroupBox* fraUnits_;
+    QRadioButton* optEnglish_;
+    QRadioButton* optMetric_;
+    QComboBox* cboFWDMfg_;
+    QLabel* lblSensorType_;
+    QComboBox* cboSensorType_;
+    QComboBox* cboNumSensors_;
+    QPushButton* cmdReadFWDConfig_;
+    QGroupBox* fraFWDLoadCell_;
+    QGroupBox* fraFWDSensors_;
+    QGroupBox* fraFWDData_;
+    QGroupBox* fraFWDDataBase_;
+    QGroupBox* fraSetupHelp_;
+
+    // The data acquisition page.
+    QComboBox* cboLoadCellChannel_;
+    QComboBox* cboAccelChannel_;
+    QComboBox* cboTempChannel_;
 };

@@ -159,6 +159,20 @@ struct RecSetup : pages::SetupPage, RecordingFake {
     void SetFWDOptionVisible(bool v) override { hit("SetFWDOptionVisible", boolName(v)); }
     void SetApproveOrvaneCenterVisible(bool v) override { hit("SetApproveOrvaneCenterVisible", boolName(v)); }
     void SetNumHeightsColour(pages::Colour c) override { hit("SetNumHeightsColour", colourName(c)); }
+    void SetTriggerLevelColour(pages::Colour c) override { hit("SetTriggerLevelColour", colourName(c)); }
+    void SetAccelTriggerText(const std::string& t) override { hit("SetAccelTriggerText", t); }
+    void SetTestSequenceVisible(bool v) override { hit("SetTestSequenceVisible", boolName(v)); }
+    void SetNumberDropsVisible(bool v) override { hit("SetNumberDropsVisible", boolName(v)); }
+    void SetNumberDropsColour(pages::Colour c) override { hit("SetNumberDropsColour", colourName(c)); }
+    void FocusNumberDrops() override { hit("FocusNumberDrops"); }
+    void SetLoadCellOnlyEnabled(bool e) override { hit("SetLoadCellOnlyEnabled", boolName(e)); }
+    void SetApproveCalSeqColour(pages::Colour c) override { hit("SetApproveCalSeqColour", colourName(c)); }
+    void SetApproveCalSeqEnabled(bool e) override { hit("SetApproveCalSeqEnabled", boolName(e)); }
+    void SetApproveCalSeqVisible(bool v) override { hit("SetApproveCalSeqVisible", boolName(v)); }
+    void FillNumDrops(int first) override { hit("FillNumDrops", std::to_string(first)); }
+    void SetNumDropsColour(pages::Colour c) override { hit("SetNumDropsColour", colourName(c)); }
+    void SetGeneralOptionColour(pages::Colour c) override { hit("SetGeneralOptionColour", colourName(c)); }
+    void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
 };
 
 // The checklist answers `met`. Like the real page it clears itself when not met; when met
@@ -219,6 +233,8 @@ struct RecTrigger : pages::TriggerPage, RecordingFake {
     void LoadStart() override { hit("LoadStart"); }
     void NumDropsStart(std::int16_t& stage) override { hit("NumDropsStart", std::to_string(stage)); }
     void SetTimerDropEnabled(bool e) override { hit("SetTimerDropEnabled", boolName(e)); }
+    void SetUpTriggerLevel(double t) override { hit("SetUpTriggerLevel", std::to_string(t)); }
+    void SetUpNumberDrops() override { hit("SetUpNumberDrops"); }
 };
 
 struct RecFWDData : pages::FWDDataPage, RecordingFake {
@@ -336,6 +352,9 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     bool AreYouDone() override {
         hit("AreYouDone");
         return done;
+    }
+    void SetTrialButtonsVisible(bool r, bool lc) override {
+        hit("SetTrialButtonsVisible", boolName(r) + "," + boolName(lc));
     }
 };
 

@@ -1,0 +1,275 @@
+#include "setup/CenterConfigRead.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace fs = std::filesystem;
+
+namespace setupcfg {
+
+namespace {
+
+constexpr double kKNPerPound = 0.0044482;
+constexpr const char* kHeader = "Pavement Deflection Data Exchange File";
+constexpr const char* kCenter = "FWD Calibration Center";
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The keys of one data set, converted as the key table says.
+class Keys {
+public:
+    Keys(const PDDXFile& pdx, std::string file) : pdx_(pdx), file_(std::move(file)) {}
+
+    std::string text(const char* key, const char* section = kCenter) const {
+        const PDDXSection* s = pdx_.Sections().Find(section);
+        const PDDXElement* e = s ? s->Elements().Find(key) : nullptr;
+        return e ? e->Value() : std::string();
+    }
+    double number(const char* key) const { return numberOf(key, text(key)); }
+    double numberOf(const char* key, const std::string& value) const {
+        try {
+            return plat::CDbl(ZeroIfEmpty(value));
+        } catch (const std::exception&) {
+            throw CenterConfigError(file_, key, value, "is not a number");
+        }
+    }
+    std::int16_t whole(const char* key) const {
+        const std::string value = text(key);
+        try {
+            return plat::CInt(ZeroIfEmpty(value));
+        } catch (const std::exception&) {
+            throw CenterConfigError(file_, key, value, "is not a whole number between -32768 and 32767");
+        }
+    }
+    plat::DateTime date(const char* key) const {
+        const std::string value = text(key);
+        if (value.find_first_not_of(" \t") == std::string::npos) return plat::DateTime{};
+        const auto d = plat::ParseDate(value);
+        if (!d) throw CenterConfigError(file_, key, value, "is not a date");
+        return *d;
+    }
+    bool flagOrTrue(const char* key) const {
+        std::string value = text(key);
+        if (value.empty()) return true;
+        const std::string t = CollapseSpaces(value);
+        if (equalsNoCase(t, "True")) return true;
+        if (equalsNoCase(t, "False")) return false;
+        if (plat::IsNumeric(t)) return plat::CDbl(t) != 0;
+        throw CenterConfigError(file_, key, value, "is not True, False or a number");
+    }
+    template <class Array>
+    void list(const char* key, Array& into, int last) const {
+        std::string value = text(key);
+        for (int i = 0; i <= last; ++i) {
+            const std::string item = GetListItem(static_cast<std::int16_t>(i + 1), value);
+            into(i) = numberOf(key, item);
+        }
+    }
+
+private:
+    const PDDXFile& pdx_;
+    std::string file_;
+};
+
+// A key of an INI file in the FWD data folder, as the classic service reads it into a
+// buffer of 1000 characters; empty when the folder, the file or the key is missing.
+std::string dataFolderKey(const CalibState& s, std::string_view fileName, const char* key) {
+    if (s.LocationOfFWDDataTransfer.empty()) return {};
+    const auto file = plat::findNoCase(fs::path(s.LocationOfFWDDataTransfer), fileName);
+    if (!file) return {};
+    return plat::GetPrivateProfileString(kCenter, key, "", 1000, *file);
+}
+
+}  // namespace
+
+CenterConfigError::CenterConfigError(std::string file, std::string key, std::string value, const std::string& why)
+    : std::runtime_error("The center configuration " + file + " cannot be read: the value \"" + value +
+                         "\" of the key \"" + key + "\" " + why + "."),
+      file_(std::move(file)), key_(std::move(key)), value_(std::move(value)) {}
+
+std::string LoadCellTriggerPlainText(const CalibState& s) {
+    const double v = s.ReferenceLoadCellSensitivity;
+    const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
+    double shown = v;
+    if (s.EnglishUnits && !pounds) shown = v / kKNPerPound;
+    if (!s.EnglishUnits && pounds) shown = v * kKNPerPound;
+    return plat::CStr(shown);
+}
+
+void TakeCenterKeys(const PDDXFile& pdx, CalibState& s, const std::string& file, const plat::DateTime& now,
+                    const CenterReadHooks& hooks) {
+    const Keys k(pdx, file);
+    s.PDDXVersionNumber = k.text("PDDXVersionNumber", kHeader);
+    s.DecimalSymbol = k.text("DecimalSymbol", kHeader);
+    s.DelimiterSymbol = k.text("DelimiterSymbol", kHeader);
+    s.CalCenterIDCode = k.whole("CalCenterIDCode");
+    s.CalibrationCenter = k.text("CalibrationCenter");
+    s.CalibrationCenterOperator = k.text("CalibrationCenterOperator");
+    s.SignalConditionerSerialNumber = k.text("SignalConditionerSerialNumber");
+    s.AtoDBoardSerialNumber = k.text("AtoDBoardSerialNumber");
+    s.ReferenceLoadCellName = k.text("ReferenceLoadCellName");
+    s.ReferenceLoadCellExcitationVolts = k.number("ReferenceLoadCellExcitationVolts");
+    s.ReferenceLoadCellGain = k.text("ReferenceLoadCellGain");
+    if (!k.text("ReferenceLoadCell+BVoltage").empty()) {
+        s.UseBCalPosition = true;
+        s.ReferenceLoadCellPlusVoltage = k.number("ReferenceLoadCell+BVoltage");
+        s.ReferenceLoadCellMinusVoltage = k.number("ReferenceLoadCell-BVoltage");
+    } else {
+        s.UseBCalPosition = false;
+        s.ReferenceLoadCellPlusVoltage = k.number("ReferenceLoadCell+AVoltage");
+        s.ReferenceLoadCellMinusVoltage = k.number("ReferenceLoadCell-AVoltage");
+    }
+    if (hooks.shuntPosition) hooks.shuntPosition(s.UseBCalPosition);
+    s.EnglishUnits = k.flagOrTrue("EnglishUnits");
+    if (hooks.units) hooks.units(s.EnglishUnits);
+    s.ReferenceLoadCellUnbalancedZero = k.number("ReferenceLoadCellUnbalancedZero");
+    s.ReferenceLoadCellCalibrationDate = k.date("ReferenceLoadCellCalibrationDate");
+    s.ReferenceLoadCellUnits = k.text("ReferenceLoadCellUnits");
+    k.list("ReferenceLoadCellCalibrationCoefficients", s.ReferenceLoadCellCalibrationCoefficients, 4);
+    s.ReferenceLoadCellSensitivity = k.number("ReferenceLoadCellSensitivity");
+    s.ReferenceLoadCellUnits = k.text("ReferenceLoadCellUnits");
+    s.ShuntCalibrationMultiplier =
+        k.text("ShuntCalibrationMultiplier").empty() ? 1.0 : k.number("ShuntCalibrationMultiplier");
+    if (hooks.loadCellTrigger) hooks.loadCellTrigger(LoadCellTriggerPlainText(s));
+    s.AccelerometerSerialNumber = k.text("AccelerometerSerialNumber");
+    if (hooks.accelerometerSerial) hooks.accelerometerSerial();
+    s.AccelerometerModelNumber = k.text("AccelerometerModelNumber");
+    s.AccelExcitationVolts = k.number("AccelExcitationVolts");
+    s.AccelGain = k.text("AccelGain");
+    s.AccelReferenceCalibrationDate = k.date("AccelReferenceCalibrationDate");
+    s.AccelRefPlus1GDC = k.number("AccelRef+1GDC");
+    s.AccelRefMinus1GDC = k.number("AccelRef-1GDC");
+    k.list("AccelRefCalibrationCoefficients", s.AccelRefCalibrationCoefficients, 3);
+    if (s.InterimCalRestored) {
+        s.AccelDailyCalibrationDate = now;
+        s.AccelDailyCalibrationTime = now;
+    } else {
+        s.AccelDailyCalibrationDate = k.date("AccelDailyCalibrationDate");
+        s.AccelDailyCalibrationTime = k.date("AccelDailyCalibrationTime");
+    }
+    s.AccelDailyCalibrationPlus1GVoltage = k.number("AccelDailyCalibration+1GVoltage");
+    s.AccelDailyCalibrationMinus1GVoltage = k.number("AccelDailyCalibration-1GVoltage");
+    s.AccelDailyCalibrationPlus1GFlipVoltage = k.number("AccelDailyCalibration+1GFlipVoltage");
+    s.AccelDailyCalibrationTemp = k.number("AccelDailyCalibrationTemp");
+    s.AccelDailyCalibrationTemperatureUnit = k.text("AccelDailyCalibrationTemperatureUnit");
+    s.AccelNewSlopeFactor = k.number("AccelNewSlopeFactor");
+    s.AccelSensitivity = k.number("AccelSensitivity");
+    if (hooks.accelTrigger) hooks.accelTrigger(plat::CStr(s.AccelSensitivity));
+    s.LocationOfFWDDataTransfer = k.text("LocationOfFWDDataTransfer");
+}
+
+void ApplyInterimVersion(CalibState& s, const std::string& value) {
+    if (value.empty()) {
+        s.InterimCalVersion2 = false;
+        return;
+    }
+    const std::size_t blank = value.find(' ');
+    if (blank == std::string::npos) return;
+    const std::string two = value.substr(blank, 2);
+    if (!plat::IsNumeric(two)) return;
+    try {
+        if (plat::CInt(two) > 1) s.InterimCalVersion2 = true;
+    } catch (const std::exception&) {
+    }
+}
+
+fs::path InterimCenterConfigPath(const CalibState& s) {
+    const fs::path folder = s.InterimBaseName.empty() ? s.ProgramFolder : plat::resolveNoCase(s.ProgramFolder, s.InterimBaseName);
+    return plat::resolveNoCase(folder, centercfg::kFileName);
+}
+
+void ReadCenterConfigFile(CalibState& s, PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
+                          const CenterReadHooks& hooks) {
+    if (fileName.empty()) return;
+    ReadPDDXFile(fileName, pdx, false, s);
+    TakeCenterKeys(pdx, s, fileName, now, hooks);
+
+    ApplyInterimVersion(s, dataFolderKey(s, "interimcal.ddx", "VersionNumber"));
+
+    if (s.InterimCalRestored) {
+        const std::string result = "DARAveibration.ddx";
+        for (auto [key, into] : {std::pair{"NumberLoadLevels", &s.NumberLoadLevels},
+                                 std::pair{"NumberDropsPerLoadLevel", &s.NumberDropsPerLoadLevel}}) {
+            const std::string value = dataFolderKey(s, result, key);
+            if (value.empty()) continue;
+            try {
+                *into = plat::CInt(value);
+            } catch (const std::exception&) {
+                throw CenterConfigError(s.LocationOfFWDDataTransfer + result, key, value, "is not a whole number");
+            }
+        }
+    }
+
+    std::string notes = Keys(pdx, fileName).text("Notes");
+    for (int i = 0; i <= 10; ++i) s.CalibrationComment(i) = GetListItem(static_cast<std::int16_t>(i + 1), notes);
+
+    // The copy is replaced as a whole: a failure leaves the old one intact. Before the first
+    // calibration of a run this is the program folder's own configuration.
+    const fs::path copy = InterimCenterConfigPath(s);
+    std::error_code ec;
+    if (!fs::is_directory(copy.parent_path(), ec)) return;
+    s.InterimCenterConfigPath = copy.string();
+    RewriteCenterConfig(s, copy);
+}
+
+std::string ReadReviewSetupKeys(CalibState& s, const fs::path& file) {
+    const plat::IniFile ini = plat::IniFile::load(file);
+    const std::string name = file.string();
+    // As the classic service reads into a buffer of 1000 characters.
+    auto value = [&](const char* section, const char* key) {
+        std::string v = ini.get(section, key, "");
+        if (v.size() > 999) v.resize(999);
+        return v;
+    };
+    auto whole = [&](const char* section, const char* key, int lo, int hi) -> std::int16_t {
+        const std::string v = value(section, key);
+        std::int16_t n = 0;
+        try {
+            n = plat::CInt(v);
+        } catch (const std::exception&) {
+            throw CenterConfigError(name, key, v, v.empty() ? "is missing" : "is not a whole number");
+        }
+        if (n < lo || n > hi)
+            throw CenterConfigError(name, key, v,
+                                    "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+        return n;
+    };
+    s.NumberLoadLevels = whole(kCenter, "NumberLoadLevels", 1, 5);
+    s.NumberDropsPerLoadLevel = whole(kCenter, "NumberDropsPerLoadLevel", 1, 10);
+    {
+        const std::string v = CollapseSpaces(value(kCenter, "EnglishUnits"));
+        if (equalsNoCase(v, "True")) s.EnglishUnits = true;
+        else if (equalsNoCase(v, "False")) s.EnglishUnits = false;
+        else if (plat::IsNumeric(v)) s.EnglishUnits = plat::CDbl(v) != 0;
+        else throw CenterConfigError(name, "EnglishUnits", v, v.empty() ? "is missing" : "is not True or False");
+    }
+    s.SensorStand = whole(kCenter, "SensorStand", 0, 1);
+    s.Manufacturer = whole("Device Information", "Manufacturer", 0, 3);
+
+    std::string comment;
+    std::string notes = value("Device Calibration", "CalibrationComment");
+    if (!notes.empty()) {
+        for (int i = 1; i <= 10; ++i) {
+            const std::string item = GetListItem(static_cast<std::int16_t>(i), notes);
+            if (item.empty()) continue;
+            s.CalibrationComment(i - 1) = item;
+            comment += item + "\r\n";
+        }
+    }
+    return comment;
+}
+
+}  // namespace setupcfg

@@ -1,0 +1,79 @@
+#pragma once
+// Reading a center configuration file ("OrvaneCenterConfig.Ini" and its copies) back into
+// the center values of the calibration state, in the order of its key table, and what the
+// reading does around it: the version of the interim calibration in the FWD data folder, the
+// load levels and drops of a restored calibration, the notes, and the rewrite of the interim
+// copy. Missing keys give their defaults; a value that cannot be converted stops the reading
+// at that key with a CenterConfigError naming the file, the key and the value (the values
+// before it stay set, nothing is rewritten).
+//
+// The setup page passes the hooks that show what the reading changes on its pages, in the
+// order the keys are read.
+#include "platform/DateTime.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+struct CalibState;
+class PDDXFile;
+
+namespace setupcfg {
+
+class CenterConfigError : public std::runtime_error {
+public:
+    CenterConfigError(std::string file, std::string key, std::string value, const std::string& why);
+    const std::string& file() const { return file_; }
+    const std::string& key() const { return key_; }
+    const std::string& value() const { return value_; }
+
+private:
+    std::string file_, key_, value_;
+};
+
+// Where the page shows what the reading changed, called in the reading's order.
+struct CenterReadHooks {
+    std::function<void(bool useB)> shuntPosition;           // after the shunt voltages
+    std::function<void(bool english)> units;                // after EnglishUnits
+    std::function<void(const std::string&)> loadCellTrigger;  // after ShuntCalibrationMultiplier
+    std::function<void()> accelerometerSerial;              // after AccelerometerSerialNumber
+    std::function<void(const std::string&)> accelTrigger;   // after AccelSensitivity
+};
+
+// The load cell trigger in the display unit, as plain number text (the reading's side effect).
+std::string LoadCellTriggerPlainText(const CalibState& state);
+
+// Takes every key of the table from the data set into the state (step 3 of the reading).
+// `file` names the file in errors; `now` is taken for the daily calibration while a
+// restored calibration is read.
+void TakeCenterKeys(const PDDXFile& pdx, CalibState& state, const std::string& file, const plat::DateTime& now,
+                    const CenterReadHooks& hooks = {});
+
+// The version flag from the "VersionNumber" value of the interim calibration in the FWD data
+// folder: nothing read clears it; "Version 2..." (the two characters from the first blank,
+// blank included, above 1) sets it; anything else leaves it as it was.
+void ApplyInterimVersion(CalibState& state, const std::string& versionValue);
+
+// The interim copy of the center configuration: program folder / InterimBaseName /
+// "OrvaneCenterConfig.Ini" (the program folder's own file while InterimBaseName is empty),
+// an existing file of that name in any case taken.
+std::filesystem::path InterimCenterConfigPath(const CalibState& state);
+
+// The whole reading of one file (steps 2 to 7): the data set loaded, the keys taken, the
+// version flag, the restored calibration's levels and drops, the notes, and the interim copy
+// rewritten in one replacement (nothing written when its folder does not exist). An empty
+// file name does nothing. Throws CenterConfigError for a value that cannot be converted and
+// plat::FileError when the file or the interim copy cannot be read or written.
+void ReadCenterConfigFile(CalibState& state, PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
+                          const CenterReadHooks& hooks = {});
+
+// The setup values of a stored calibration's "InterimCal.DDX" for its review: the load
+// levels, drops per level, units, sensor stand and maker, then the notes of
+// "CalibrationComment" (non-empty items only, each becoming its notes line). Returns the
+// comment text (each note followed by CR LF). A key that is missing or holds no number
+// throws CenterConfigError; the values before it stay set.
+std::string ReadReviewSetupKeys(CalibState& state, const std::filesystem::path& file);
+
+}  // namespace setupcfg

@@ -1,0 +1,326 @@
+// Reading a center configuration file back: every key of the table into its variable, the
+// defaults of missing keys, lists longer and shorter than needed, the notes, the version
+// flag of the data folder's interim calibration, the levels and drops of a restored
+// calibration, the rewritten interim copy, a value that cannot be converted, and the setup
+// keys a stored calibration gives its review.
+#include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
+#include "calibdata/PDDXModel.h"
+#include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Text1252.h"
+#include "setup/CenterConfigRead.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+const std::string kCenter = "[FWD Calibration Center]\r\n";
+
+class CenterConfigRead : public testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramVersion({2, 2, 14, "01-Mar-2005"});
+        s->ProgramFolder = dir.path();
+    }
+    void TearDown() override { SetProgramVersion({}); }
+
+    // Reads `text` as a center configuration file; the hooks record what they were told.
+    void read(const std::string& text, const std::string& name = "center.ini") {
+        const fs::path file = dir.path() / name;
+        writeText(file, text);
+        setupcfg::CenterReadHooks hooks;
+        hooks.shuntPosition = [this](bool b) { told.push_back(std::string("shunt ") + (b ? "B" : "A")); };
+        hooks.units = [this](bool e) { told.push_back(std::string("units ") + (e ? "English" : "metric")); };
+        hooks.loadCellTrigger = [this](const std::string& t) { told.push_back("load cell trigger " + t); };
+        hooks.accelerometerSerial = [this] { told.push_back("accelerometer " + s->AccelerometerSerialNumber); };
+        hooks.accelTrigger = [this](const std::string& t) { told.push_back("accel trigger " + t); };
+        setupcfg::ReadCenterConfigFile(*s, pdx, file.string(), plat::DateTime{2005, 3, 5, 14, 30, 0}, hooks);
+    }
+
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    std::unique_ptr<CalibState> s = std::make_unique<CalibState>();
+    PDDXFile pdx;
+    std::vector<std::string> told;
+};
+
+TEST_F(CenterConfigRead, EveryKeyOfTheTableReachesItsVariable) {
+    read("[Pavement Deflection Data Exchange File]\r\nPDDXVersionNumber=1.1\r\nDecimalSymbol=.\r\nDelimiterSymbol=;\r\n" +
+         kCenter +
+         "CalCenterIDCode=12\r\nCalibrationCenter=Harlow Yard\r\nCalibrationCenterOperator=P. Quint\r\n"
+         "SignalConditionerSerialNumber=SC-9\r\nAtoDBoardSerialNumber=KB-4\r\nReferenceLoadCellName=RLC-2\r\n"
+         "ReferenceLoadCellExcitationVolts=10\r\nReferenceLoadCellGain=250\r\n"
+         "ReferenceLoadCell+BVoltage=2.25\r\nReferenceLoadCell-BVoltage=-2.125\r\n"
+         "ReferenceLoadCell+AVoltage=9\r\nReferenceLoadCell-AVoltage=-9\r\nEnglishUnits=False\r\n"
+         "ReferenceLoadCellUnbalancedZero=0.0031\r\nReferenceLoadCellCalibrationDate=07-09-2004\r\n"
+         "ReferenceLoadCellUnits=kN\r\nReferenceLoadCellCalibrationCoefficients=0.5, 44.4 ,0,-1.5E-3,7\r\n"
+         "ReferenceLoadCellSensitivity=2.2\r\nShuntCalibrationMultiplier=0.998\r\n"
+         "AccelerometerSerialNumber=AC-11\r\nAccelerometerModelNumber=M-5\r\nAccelExcitationVolts=12\r\n"
+         "AccelGain=2\r\nAccelReferenceCalibrationDate=1/15/2004\r\nAccelRef+1GDC=1.0125\r\n"
+         "AccelRef-1GDC=-0.9875\r\nAccelRefCalibrationCoefficients=0.01,0.98,0.002,-0.0003\r\n"
+         "AccelDailyCalibrationDate=05-Mar-2005\r\nAccelDailyCalibrationTime=08:05\r\n"
+         "AccelDailyCalibration+1GVoltage=1.01\r\nAccelDailyCalibration-1GVoltage=-0.99\r\n"
+         "AccelDailyCalibration+1GFlipVoltage=1.011\r\nAccelDailyCalibrationTemp=21.5\r\n"
+         "AccelDailyCalibrationTemperatureUnit=Celsius\r\nAccelNewSlopeFactor=1.0025\r\nAccelSensitivity=0.3\r\n"
+         "LocationOfFWDDataTransfer=/data/fwd/\r\nNotes=First line,second,, third   one\r\n");
+    const CalibState& c = *s;
+    EXPECT_EQ(c.PDDXVersionNumber, "1.1");
+    EXPECT_EQ(c.DecimalSymbol, ".");
+    EXPECT_EQ(c.DelimiterSymbol, ";");
+    EXPECT_EQ(c.CalCenterIDCode, 12);
+    EXPECT_EQ(c.CalibrationCenter, "Harlow Yard");
+    EXPECT_EQ(c.CalibrationCenterOperator, "P. Quint");
+    EXPECT_EQ(c.SignalConditionerSerialNumber, "SC-9");
+    EXPECT_EQ(c.AtoDBoardSerialNumber, "KB-4");
+    EXPECT_EQ(c.ReferenceLoadCellName, "RLC-2");
+    EXPECT_EQ(c.ReferenceLoadCellExcitationVolts, 10);
+    EXPECT_EQ(c.ReferenceLoadCellGain, "250");
+    // The B keys win when they are there.
+    EXPECT_TRUE(c.UseBCalPosition);
+    EXPECT_EQ(c.ReferenceLoadCellPlusVoltage, 2.25);
+    EXPECT_EQ(c.ReferenceLoadCellMinusVoltage, -2.125);
+    EXPECT_FALSE(c.EnglishUnits);
+    EXPECT_EQ(c.ReferenceLoadCellUnbalancedZero, 0.0031);
+    EXPECT_EQ(c.ReferenceLoadCellCalibrationDate, (plat::DateTime{2004, 7, 9, 0, 0, 0}));
+    EXPECT_EQ(c.ReferenceLoadCellUnits, "kN");
+    EXPECT_EQ(c.ReferenceLoadCellCalibrationCoefficients(0), 0.5);
+    EXPECT_EQ(c.ReferenceLoadCellCalibrationCoefficients(1), 44.4);
+    EXPECT_EQ(c.ReferenceLoadCellCalibrationCoefficients(3), -1.5E-3);
+    EXPECT_EQ(c.ReferenceLoadCellCalibrationCoefficients(4), 7);
+    EXPECT_EQ(c.ReferenceLoadCellSensitivity, 2.2);
+    EXPECT_EQ(c.ShuntCalibrationMultiplier, 0.998);
+    EXPECT_EQ(c.AccelerometerSerialNumber, "AC-11");
+    EXPECT_EQ(c.AccelerometerModelNumber, "M-5");
+    EXPECT_EQ(c.AccelExcitationVolts, 12);
+    EXPECT_EQ(c.AccelGain, "2");
+    EXPECT_EQ(c.AccelReferenceCalibrationDate, (plat::DateTime{2004, 1, 15, 0, 0, 0}));
+    EXPECT_EQ(c.AccelRefPlus1GDC, 1.0125);
+    EXPECT_EQ(c.AccelRefMinus1GDC, -0.9875);
+    EXPECT_EQ(c.AccelRefCalibrationCoefficients(1), 0.98);
+    EXPECT_EQ(c.AccelRefCalibrationCoefficients(3), -0.0003);
+    EXPECT_EQ(c.AccelDailyCalibrationDate, (plat::DateTime{2005, 3, 5, 0, 0, 0}));
+    EXPECT_EQ(c.AccelDailyCalibrationTime, (plat::DateTime{1899, 12, 30, 8, 5, 0}));
+    EXPECT_EQ(c.AccelDailyCalibrationPlus1GVoltage, 1.01);
+    EXPECT_EQ(c.AccelDailyCalibrationMinus1GVoltage, -0.99);
+    EXPECT_EQ(c.AccelDailyCalibrationPlus1GFlipVoltage, 1.011);
+    EXPECT_EQ(c.AccelDailyCalibrationTemp, 21.5);
+    EXPECT_EQ(c.AccelDailyCalibrationTemperatureUnit, "Celsius");
+    EXPECT_EQ(c.AccelNewSlopeFactor, 1.0025);
+    EXPECT_EQ(c.AccelSensitivity, 0.3);
+    EXPECT_EQ(c.LocationOfFWDDataTransfer, "/data/fwd/");
+    // Notes: one line per item, blank runs made single, commas split lines.
+    EXPECT_EQ(c.CalibrationComment(0), "First line");
+    EXPECT_EQ(c.CalibrationComment(1), "second");
+    EXPECT_EQ(c.CalibrationComment(2), "");
+    EXPECT_EQ(c.CalibrationComment(3), " third one");
+    // The page was told, in the reading's order, with the values then in force: the load
+    // cell trigger in kN shown in metric units unchanged.
+    EXPECT_EQ(told, (std::vector<std::string>{"shunt B", "units metric", "load cell trigger 2.2", "accelerometer AC-11",
+                                              "accel trigger 0.3"}));
+}
+
+TEST_F(CenterConfigRead, MissingKeysGiveTheirDefaults) {
+    s->EnglishUnits = false;
+    s->UseBCalPosition = true;
+    s->CalCenterIDCode = 9;
+    s->ReferenceLoadCellCalibrationDate = {2003, 1, 1, 0, 0, 0};
+    read(kCenter + "ReferenceLoadCell+BVoltage=\r\nReferenceLoadCell+AVoltage=2.5\r\nReferenceLoadCell-AVoltage=-2.4\r\n"
+                   "ReferenceLoadCellUnits=pound-force\r\nReferenceLoadCellSensitivity=500\r\n");
+    EXPECT_FALSE(s->UseBCalPosition);
+    EXPECT_EQ(s->ReferenceLoadCellPlusVoltage, 2.5);
+    EXPECT_EQ(s->ReferenceLoadCellMinusVoltage, -2.4);
+    EXPECT_TRUE(s->EnglishUnits);
+    EXPECT_EQ(s->ShuntCalibrationMultiplier, 1.0);
+    EXPECT_EQ(s->CalCenterIDCode, 0);
+    EXPECT_EQ(s->ReferenceLoadCellCalibrationDate, plat::DateTime{});
+    EXPECT_EQ(s->CalibrationCenter, "");
+    EXPECT_EQ(s->AccelSensitivity, 0);
+    EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(2), 0);
+    EXPECT_EQ(told[0], "shunt A");
+    EXPECT_EQ(told[2], "load cell trigger 500");  // pound-force shown in English units unchanged
+}
+
+TEST_F(CenterConfigRead, ListsLongerAndShorterThanNeeded) {
+    s->ReferenceLoadCellCalibrationCoefficients(5) = 42;  // element 5 is never read
+    read(kCenter + "ReferenceLoadCellCalibrationCoefficients=1,2,3,4,5,6,7\r\n"
+                   "AccelRefCalibrationCoefficients=0.5,1.5\r\n"
+                   "Notes=a,b,c,d,e,f,g,h,i,j,k,l,m\r\n");
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(i), i + 1);
+    EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(5), 42);
+    EXPECT_EQ(s->AccelRefCalibrationCoefficients(1), 1.5);
+    EXPECT_EQ(s->AccelRefCalibrationCoefficients(2), 0);
+    EXPECT_EQ(s->AccelRefCalibrationCoefficients(3), 0);
+    EXPECT_EQ(s->CalibrationComment(10), "k");  // eleven lines at most
+}
+
+TEST_F(CenterConfigRead, TheLoadCellTriggerIsShownInTheDisplayUnit) {
+    struct Case {
+        const char* english;
+        const char* units;
+        const char* shown;
+    } cases[] = {{"True", "pound-force", "1000"},
+                 {"False", "pound-force", "4.4482"},
+                 {"False", "kN", "4.4482"},
+                 {"True", "kN", "1000"}};
+    for (const Case& c : cases) {
+        told.clear();
+        const std::string sensitivity = std::string(c.units) == "kN" ? "4.4482" : "1000";
+        read(kCenter + "EnglishUnits=" + c.english + "\r\nReferenceLoadCellUnits=" + c.units +
+             "\r\nReferenceLoadCellSensitivity=" + sensitivity + "\r\n");
+        EXPECT_EQ(told[2], std::string("load cell trigger ") + c.shown) << c.english << " " << c.units;
+    }
+}
+
+TEST_F(CenterConfigRead, TheVersionFlagComesFromTheDataFolder) {
+    struct Case {
+        const char* interim;  // nullptr: no "interimcal.ddx"
+        bool before;
+        bool after;
+    } cases[] = {
+        {"VersionNumber=Version 2.2.14  01-Mar-2005", false, true},
+        {"VersionNumber=Version 1.9.0", true, true},   // major 1 leaves it
+        {"VersionNumber=Version 1.9.0", false, false},
+        {"VersionNumber=Version 10.0.0", false, false},  // " 1" is read
+        {"VersionNumber=NoBlank", true, true},
+        {"VersionNumber=Version x", true, true},
+        {"Other=1", true, false},  // no key clears it
+        {nullptr, true, false},    // no file clears it
+    };
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    for (const Case& c : cases) {
+        fs::remove(data / "InterimCal.DDX");
+        if (c.interim) writeText(data / "InterimCal.DDX", kCenter + c.interim + "\r\n");
+        s->InterimCalVersion2 = c.before;
+        read(kCenter + "LocationOfFWDDataTransfer=" + data.string() + "/\r\n");
+        EXPECT_EQ(s->InterimCalVersion2, c.after) << (c.interim ? c.interim : "no file");
+    }
+}
+
+TEST_F(CenterConfigRead, ARestoredCalibrationTakesItsLevelsDropsAndToday) {
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    writeText(data / "daraveibration.DDX", kCenter + "NumberLoadLevels=3\r\nNumberDropsPerLoadLevel=\r\n");
+    s->InterimCalRestored = true;
+    s->NumberLoadLevels = 4;
+    s->NumberDropsPerLoadLevel = 7;
+    read(kCenter + "LocationOfFWDDataTransfer=" + data.string() + "/\r\nAccelDailyCalibrationDate=01-Jan-2001\r\n"
+                   "AccelDailyCalibrationTime=bad\r\nAccelDailyCalibrationTemp=20\r\n");
+    EXPECT_EQ(s->NumberLoadLevels, 3);
+    EXPECT_EQ(s->NumberDropsPerLoadLevel, 7);  // an empty value leaves it
+    EXPECT_EQ(s->AccelDailyCalibrationDate, (plat::DateTime{2005, 3, 5, 14, 30, 0}));
+    EXPECT_EQ(s->AccelDailyCalibrationTime, (plat::DateTime{2005, 3, 5, 14, 30, 0}));
+    EXPECT_EQ(s->AccelDailyCalibrationTemp, 20);
+}
+
+TEST_F(CenterConfigRead, TheInterimCopyIsRewrittenWhole) {
+    s->InterimBaseName = "InterimCal20050305";
+    const fs::path folder = dir.path() / s->InterimBaseName;
+    fs::create_directories(folder);
+    writeText(folder / "OrvaneCenterConfig.Ini", "[Stale]\r\nOld=1\r\n");
+    const std::string input =
+        plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "calibdata" / "center_config_new.ini");
+    read(replaceAll(input, "@FILE@", "elsewhere"));
+    const fs::path copy = folder / "OrvaneCenterConfig.Ini";
+    const std::string golden =
+        plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "setup" / "center_config_reread.ini");
+    EXPECT_EQ(plat::readFileBytes(copy), replaceAll(golden, "@FILE@", copy.string()));
+    EXPECT_EQ(s->InterimCenterConfigPath, copy.string());
+}
+
+TEST_F(CenterConfigRead, BeforeTheFirstCalibrationTheProgramFoldersFileIsRewritten) {
+    writeText(dir.path() / "OrvaneCenterConfig.Ini", kCenter + "CalibrationCenter=Kell\r\nStale=1\r\n");
+    read(kCenter + "CalibrationCenter=Kell\r\n", "OrvaneCenterConfig.Ini");
+    const plat::IniFile ini = plat::IniFile::load(dir.path() / "OrvaneCenterConfig.Ini");
+    EXPECT_EQ(ini.get("FWD Calibration Center", "CalibrationCenter"), "Kell");
+    EXPECT_FALSE(ini.hasKey("FWD Calibration Center", "Stale"));
+    EXPECT_EQ(ini.get("Operations Information", "EndDate"), "03-05-2005");
+}
+
+TEST_F(CenterConfigRead, AValueThatIsNoNumberStopsTheReadingAndRewritesNothing) {
+    s->InterimBaseName = "InterimCal20050305";
+    const fs::path folder = dir.path() / s->InterimBaseName;
+    fs::create_directories(folder);
+    writeText(folder / "OrvaneCenterConfig.Ini", "[Kept]\r\nA=1\r\n");
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* value;
+    } cases[] = {{"AccelExcitationVolts=twelve", "AccelExcitationVolts", "twelve"},
+                 {"CalCenterIDCode=99999", "CalCenterIDCode", "99999"},
+                 {"ReferenceLoadCellCalibrationDate=31-31-2004", "ReferenceLoadCellCalibrationDate", "31-31-2004"},
+                 {"EnglishUnits=perhaps", "EnglishUnits", "perhaps"},
+                 {"AccelRefCalibrationCoefficients=1,x", "AccelRefCalibrationCoefficients", "x"}};
+    for (const Case& c : cases) {
+        try {
+            read(kCenter + "CalibrationCenter=Early\r\n" + c.line + "\r\n");
+            ADD_FAILURE() << c.line << " was read";
+        } catch (const setupcfg::CenterConfigError& e) {
+            EXPECT_EQ(e.key(), c.key);
+            EXPECT_EQ(e.value(), c.value);
+            EXPECT_NE(std::string(e.what()).find("center.ini"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(s->CalibrationCenter, "Early");  // what came before stays
+        EXPECT_EQ(plat::readFileBytes(folder / "OrvaneCenterConfig.Ini"), "[Kept]\r\nA=1\r\n");
+    }
+}
+
+TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
+    const fs::path file = dir.path() / "InterimCal.DDX";
+    writeText(file, kCenter + "NumberLoadLevels=3\r\nNumberDropsPerLoadLevel=8\r\nEnglishUnits=False\r\nSensorStand=1\r\n"
+                              "[Device Information]\r\nManufacturer=2\r\n[Device Calibration]\r\n"
+                              "CalibrationComment=Dry day, wind  light,,\r\n");
+    s->CalibrationComment(2) = "kept";
+    const std::string text = setupcfg::ReadReviewSetupKeys(*s, file);
+    EXPECT_EQ(s->NumberLoadLevels, 3);
+    EXPECT_EQ(s->NumberDropsPerLoadLevel, 8);
+    EXPECT_FALSE(s->EnglishUnits);
+    EXPECT_EQ(s->SensorStand, 1);
+    EXPECT_EQ(s->Manufacturer, 2);
+    EXPECT_EQ(s->CalibrationComment(0), "Dry day");
+    EXPECT_EQ(s->CalibrationComment(1), " wind light");
+    EXPECT_EQ(s->CalibrationComment(2), "kept");  // an empty item leaves its line
+    EXPECT_EQ(text, "Dry day\r\n wind light\r\n");
+}
+
+TEST_F(CenterConfigRead, AReviewReportsMissingAndBadKeys) {
+    const fs::path file = dir.path() / "InterimCal.DDX";
+    struct Case {
+        std::string text;
+        const char* key;
+    } cases[] = {{kCenter + "NumberDropsPerLoadLevel=8\r\n", "NumberLoadLevels"},
+                 {kCenter + "NumberLoadLevels=4\r\nNumberDropsPerLoadLevel=many\r\n", "NumberDropsPerLoadLevel"},
+                 {kCenter + "NumberLoadLevels=4\r\nNumberDropsPerLoadLevel=6\r\nEnglishUnits=True\r\nSensorStand=0\r\n"
+                            "[Device Information]\r\nManufacturer=7\r\n",
+                  "Manufacturer"}};
+    for (const Case& c : cases) {
+        writeText(file, c.text);
+        try {
+            setupcfg::ReadReviewSetupKeys(*s, file);
+            ADD_FAILURE() << c.key;
+        } catch (const setupcfg::CenterConfigError& e) {
+            EXPECT_EQ(e.key(), c.key);
+        }
+    }
+}
+
+}  // namespace

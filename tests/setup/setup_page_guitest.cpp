@@ -1,0 +1,807 @@
+// The setup form: Next over its flag table, the availability rule, the load-cell-only
+// approval and choice, activation and deactivation, the help panel's drag; the sequence page's
+// lists, trigger entries, unit displays, comment and simulation folder; the center page's
+// boxes, colours and tool tips, the load cell's age, the interim copy's keys, the centers list;
+// reading a center configuration (message 101, a bad value, a review with and without a stored
+// calibration); and a screenshot of the center page with its accelerometer panel.
+#include "calibdata/CenterConfig.h"
+#include "calibdata/Lifecycle.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "platform/Text1252.h"
+#include "platform/qt/Colors.h"
+#include "setup/qt/frmSetup.h"
+#include "tests/shell/PageFixture.h"
+#include "tests/support/Screenshots.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using skmtest::logged;
+
+namespace {
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+class Other : public shell::Page {
+public:
+    explicit Other(shell::ShellContext& ctx) : Page(ctx, QStringLiteral("frmOther"), 12000, 8400) {}
+};
+
+class SetupPageTest : public skmtest::PageFixture {
+protected:
+    frmSetup* page = nullptr;
+    Other* other = nullptr;
+
+    void SetUp() override {
+        SetProgramVersion({2, 2, 14, "01-Mar-2005"});
+        CalibState& s = *state;
+        s.ProgramFolder = dir.path();
+        s.EnglishUnits = true;
+        page = new frmSetup(ctx);
+        fakes.pages.setup = page;
+        host.resize(page->designSizePixels());
+        host.addPage(page);
+        other = new Other(ctx);
+        host.addPage(other);
+        host.show();
+        host.bringToFront(page);
+        fakes.log.clear();
+    }
+    void TearDown() override { SetProgramVersion({}); }
+
+    template <class W = QWidget>
+    W* child(const char* name) {
+        W* w = page->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString box(const char* name) { return child<QLineEdit>(name)->text(); }
+    bool shown(const char* name) { return child(name)->isVisibleTo(page); }
+    pages::Colour colour(const char* name) { return plat::backColor(child(name)); }
+    void activate() {
+        host.bringToFront(other);
+        host.bringToFront(page);
+    }
+    std::string lastBoxText() const { return seams.box.asked.empty() ? std::string() : seams.box.asked.back().text; }
+};
+
+// ---- The wizard --------------------------------------------------------------------------
+
+TEST_F(SetupPageTest, NextFollowsTheFlagTable) {
+    struct Case {
+        bool pending, trigger, approved, loadCellOnly;
+        std::int32_t procedure, step;
+        bool saved, pendingAfter;
+        const char* call;   // the main menu's command, or nothing
+        const char* focus;  // the button that gets the focus on the sequence page
+    } cases[] = {
+        {false, true, true, false, 0, 0, true, false, nullptr, nullptr},
+        {true, false, false, false, 1, 15, false, true, nullptr, "cmdTriggerLevel"},
+        {true, false, false, true, 1, 15, false, true, nullptr, "cmdApproveCalSeq"},
+        {true, true, false, false, 1, 15, false, true, nullptr, "cmdNumberDrops"},
+        {true, true, true, false, 4, 41, true, false, "frmMainMenu.cmdRefCalDefAccel_Click", nullptr},
+        {true, false, true, true, 5, 51, true, false, "frmMainMenu.cmdCalLoadCell_Click", nullptr},
+    };
+    CalibState& s = *state;
+    s.InterimFileName = "InterimCal20050305.DDX";
+    s.InterimBaseName = "InterimCal20050305";
+    QApplication::setActiveWindow(&host);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pending << c.trigger << c.approved << c.loadCellOnly);
+        fs::remove(dir.path() / s.InterimFileName);
+        fakes.log.clear();
+        s.SetupPending = c.pending;
+        s.TriggerDetermined = c.trigger;
+        s.SequenceApproved = c.approved;
+        s.LoadCellOnly = c.loadCellOnly;
+        s.SetupDone = false;
+        s.CurrentProcedure = 1;
+        s.CurrentProcStep = 11;
+        page->cmdNext_Click();
+        EXPECT_EQ(s.CurrentProcedure, c.procedure);
+        EXPECT_EQ(s.CurrentProcStep, c.step);
+        EXPECT_EQ(fs::exists(dir.path() / s.InterimFileName), c.saved);
+        EXPECT_EQ(s.SetupPending, c.pendingAfter);
+        EXPECT_EQ(s.SetupDone, c.saved);
+        if (c.call) EXPECT_TRUE(logged(fakes.log, c.call));
+        if (c.focus) {
+            EXPECT_FALSE(shown("cmdNext"));
+            EXPECT_TRUE(shown("fraGeneral"));
+            EXPECT_EQ(page->focusWidget(), child(c.focus));
+            EXPECT_EQ(shown("fraTestSequence"), c.trigger || c.loadCellOnly);
+            EXPECT_EQ(colour("cmdNumberDrops"), pages::ColourLightOrange);
+        }
+        if (c.saved) EXPECT_EQ(colour("cmdNumberDrops"), pages::ColourButtonFace);
+    }
+}
+
+TEST_F(SetupPageTest, AllowCalibrationAsATable) {
+    struct Case {
+        bool done, valid, loadCellOnly;
+        bool sensors, loadCell;
+    } cases[] = {{false, true, false, false, false},
+                 {true, true, false, true, true},
+                 {true, false, false, false, true},
+                 {true, true, true, false, true}};
+    for (const Case& c : cases) {
+        fakes.log.clear();
+        state->SetupDone = c.done;
+        state->LoadCellOnly = c.loadCellOnly;
+        fakes.accel.valid = c.valid;
+        page->AllowCalibration();
+        const std::string sensors = skmtest::boolName(c.sensors), loadCell = skmtest::boolName(c.loadCell);
+        EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.SetRefCalDefAccelEnabled(" + sensors + ")",
+                                           "frmMainMenu.SetCalLoadCellEnabled(" + loadCell + ")",
+                                           "frmMaster.SetSensorsMenuEnabled(" + sensors + ")",
+                                           "frmMaster.SetLoadCellMenuEnabled(" + loadCell + ")",
+                                           "frmResults.SetTrialButtonsVisible(" + sensors + "," + loadCell + ")"}));
+    }
+}
+
+TEST_F(SetupPageTest, ApprovingALoadCellSequenceAsksMessage160) {
+    CalibState& s = *state;
+    s.TriggerDetermined = true;
+    seams.box.answers = {plat::vbNo};
+    page->cmdApproveCalSeq_Click();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const plat::MessageBoxRequest& r = seams.box.asked[0];
+    EXPECT_EQ(r.title, "Approve Load Cell Sequence ONLY (160)");
+    EXPECT_EQ(r.buttons, plat::vbYesNo);
+    EXPECT_EQ(r.icon, plat::vbQuestion);
+    EXPECT_EQ(r.defaultButton, plat::vbDefaultButton2);
+    EXPECT_EQ(r.helpContext, 10160);
+    EXPECT_FALSE(s.SequenceApproved);
+    EXPECT_TRUE(s.TriggerDetermined);
+    EXPECT_FALSE(shown("cmdNext"));
+
+    seams.box.answers = {plat::vbYes};
+    page->cmdApproveCalSeq_Click();
+    EXPECT_TRUE(s.SequenceApproved);
+    EXPECT_FALSE(s.TriggerDetermined);
+    EXPECT_TRUE(s.LoadCellOnly);
+    EXPECT_TRUE(shown("cmdNext"));
+    EXPECT_EQ(colour("cmdApproveCalSeq"), pages::ColourButtonFace);
+    EXPECT_EQ(colour("cboNumDrops"), pages::ColourWindowBackground);
+}
+
+TEST_F(SetupPageTest, LoadCellOnlyActsOnlyWhileASetupIsPending) {
+    CalibState& s = *state;
+    s.CalibrationCenterOperator = "Ann";
+    page->cmdLoadCellOnly_Click(1);
+    EXPECT_FALSE(s.LoadCellOnly);
+    EXPECT_TRUE(child("cmdNumberDrops")->isEnabled());
+
+    s.SetupPending = true;
+    page->cmdLoadCellOnly_Click(1);
+    EXPECT_TRUE(s.LoadCellOnly);
+    EXPECT_FALSE(child("cmdNumberDrops")->isEnabled());
+    // Without a valid daily accelerometer calibration the center page is accepted now.
+    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_TRUE(child("cmdApproveOrvaneCenter")->isEnabled());
+    EXPECT_EQ(colour("cmdAccelCalButton_1"), pages::ColourLightOrange);
+}
+
+TEST_F(SetupPageTest, ActivationAtStep43WithAnUnacceptedTrialShowsTheFWDDataPage) {
+    CalibState& s = *state;
+    s.CurrentProcStep = 43;
+    s.FlagUnacceptedTrial = true;
+    activate();
+    EXPECT_TRUE(logged(fakes.log, "frmGetFWDData.BringToFront"));
+    EXPECT_FALSE(logged(fakes.log, "frmMainMenu.SetCalLoadCellEnabled(false)"));  // no page check ran
+    fakes.log.clear();
+    s.FlagUnacceptedTrial = false;
+    activate();
+    EXPECT_FALSE(logged(fakes.log, "frmGetFWDData.BringToFront"));
+    EXPECT_TRUE(logged(fakes.log, "frmMainMenu.SetCalLoadCellEnabled(false)"));
+}
+
+TEST_F(SetupPageTest, DeactivationWritesTheHeaderOnlyOnceTheCalibrationHasAName) {
+    CalibState& s = *state;
+    s.CalibrationCenter = "Kell";
+    host.bringToFront(other);
+    EXPECT_TRUE(fs::is_empty(dir.path()) || !fs::exists(dir.path() / ".DDX"));
+    for (const auto& e : fs::directory_iterator(dir.path())) EXPECT_NE(e.path().extension(), ".DDX");
+    host.bringToFront(page);
+    s.InterimFileName = "InterimCal20050305.DDX";
+    host.bringToFront(other);
+    const plat::IniFile ini = plat::IniFile::load(dir.path() / s.InterimFileName);
+    EXPECT_EQ(ini.get("FWD Calibration Center", "CalibrationCenter"), "Kell");
+}
+
+TEST_F(SetupPageTest, TheHelpPanelStaysInsideTheFWDPage) {
+    auto* help = child("fraSetupHelp");
+    page->fraFWD_DragDrop(help, -300, -450);
+    EXPECT_EQ(help->pos(), QPoint(0, 0));
+    page->fraFWD_DragDrop(help, 600, 450);
+    EXPECT_EQ(help->pos(), QPoint(40, 30));
+    page->fraFWD_DragDrop(help, 900, -15);
+    EXPECT_EQ(help->pos(), QPoint(60, 0));
+}
+
+// A new calibration from its start to the sequence page: the center confirmed (load cell only,
+// as no daily accelerometer calibration holds), the FWD page done through its configuration.
+TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
+    CalibState& s = *state;
+    s.ReviewMode = true;  // no board: no center configuration is asked for
+    lifecycle::SetExecutableFolder(dir.path());
+    writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
+    ASSERT_TRUE(StartNewCal(s, fakes.pages));
+    lifecycle::SetExecutableFolder({});
+    EXPECT_EQ(s.CurrentProcStep, 11);
+    EXPECT_TRUE(shown("fraCalCenter"));
+    EXPECT_FALSE(shown("optFWD"));
+    EXPECT_FALSE(shown("optGeneral"));
+    EXPECT_TRUE(shown("cmdApproveOrvaneCenter"));
+    EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());
+
+    QTest::keyClicks(child<QLineEdit>("txtCenterOperator"), "Ann");
+    QTest::keyClick(child<QLineEdit>("txtCenterOperator"), Qt::Key_Return);
+    EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());  // the accelerometer is not calibrated
+    QTest::mouseClick(child<QPushButton>("cmdLoadCellOnly_1"), Qt::LeftButton);
+    ASSERT_TRUE(child("cmdApproveOrvaneCenter")->isEnabled());
+    QTest::mouseClick(child<QPushButton>("cmdApproveOrvaneCenter"), Qt::LeftButton);
+    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_TRUE(shown("optFWD"));
+    EXPECT_TRUE(shown("fraFWD"));
+    EXPECT_FALSE(shown("cmdNext"));
+    // In review mode the configuration goes into the interim copy.
+    const plat::IniFile copy = plat::IniFile::load(dir.path() / s.InterimBaseName / "OrvaneCenterConfig.Ini");
+    EXPECT_EQ(copy.get("FWD Calibration Center", "CalibrationCenterOperator"), "Ann");
+
+    // The FWD: the maker chosen, its configuration read through the page, its owner and FWD
+    // folders made with the two buttons.
+    writeText(dir.path() / "fwd.ddx",
+              "[Device Information]\r\nDeviceDesignationName=Dynatest 8000\r\nDeviceModelNumber=F25\r\n"
+              "DeviceSerialNumber=1234\r\nLoadCellSerialNumber=LC77\r\nSensorSerialNumbers=S1, S2, S3, S4, S5, S6, S7\r\n"
+              "[Device Configuration]\r\nNumberOfDeflectionSensors=7\r\n"
+              "[Device Calibration]\r\nLoadCellCalibrationCenterGain=1.0023\r\n"
+              "SensorCalibrationCenterGain=1.01, 1.02, 1.03, 1.04, 1.05, 1.06, 1.07\r\n");
+    child<QComboBox>("cboFWDMfg")->setCurrentIndex(0);
+    page->cboFWDMfg_Click();
+    ASSERT_TRUE(shown("cmdReadFWDConfig"));
+    seams.files.openAnswers.push_back((dir.path() / "fwd.ddx").string());
+    QTest::mouseClick(child<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
+    EXPECT_EQ(colour("optFWD"), pages::ColourLightOrange);  // no FWD folder yet
+    EXPECT_FALSE(shown("cmdNext"));
+    seams.input.answers = {std::string("County"), std::string("F25-1234")};
+    seams.box.answers = {plat::vbOK};
+    QTest::mouseClick(child<QPushButton>("cmdNewOwner"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdNewFWD"), Qt::LeftButton);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Calibrations" / "County" / "F25-1234"));
+    EXPECT_EQ(colour("optFWD"), pages::ColourGreen);
+    EXPECT_EQ(colour("cmdNext"), pages::ColourLightCyan);
+    ASSERT_TRUE(shown("cmdNext"));
+    QTest::mouseClick(child<QPushButton>("cmdNext"), Qt::LeftButton);
+    EXPECT_EQ(s.CurrentProcStep, 15);
+    EXPECT_TRUE(shown("fraGeneral"));
+    EXPECT_TRUE(shown("optGeneral"));
+    EXPECT_TRUE(shown("fraTestSequence"));  // load cell only: Approve Sequence is next
+    seams.box.answers = {plat::vbYes};
+    QTest::mouseClick(child<QPushButton>("cmdApproveCalSeq"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdNext"), Qt::LeftButton);
+    EXPECT_EQ(s.CurrentProcedure, 5);
+    EXPECT_EQ(s.CurrentProcStep, 51);
+    EXPECT_FALSE(s.SetupPending);
+    EXPECT_TRUE(fs::exists(dir.path() / s.InterimFileName));
+}
+
+// ---- The sequence page -----------------------------------------------------------------
+
+TEST_F(SetupPageTest, TheDropListIsSelectedByCountAfterARefill) {
+    CalibState& s = *state;
+    page->FillNumDrops(7);
+    s.NumberDropsPerLoadLevel = 8;
+    page->optGeneral_Click();
+    auto* drops = child<QComboBox>("cboNumDrops");
+    EXPECT_EQ(drops->currentIndex(), 1);
+    EXPECT_EQ(drops->currentText(), "8");
+    EXPECT_EQ(drops->itemText(0), "7");
+    // A value without an entry shows no selection and stays.
+    s.NumberDropsPerLoadLevel = 11;
+    s.NumberLoadLevels = 5;
+    page->optGeneral_Click();
+    EXPECT_EQ(drops->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>("cboNumHeights")->currentIndex(), -1);
+    EXPECT_EQ(s.NumberDropsPerLoadLevel, 11);
+    EXPECT_EQ(s.NumberLoadLevels, 5);
+    s.NumberLoadLevels = 3;
+    page->optGeneral_Click();
+    EXPECT_EQ(child<QComboBox>("cboNumHeights")->currentText(), "3");
+    EXPECT_EQ(colour("cboNumHeights"), pages::ColourWindowBackground);
+}
+
+TEST_F(SetupPageTest, TheAccelerometerTriggerEntry) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        double stored;
+    } cases[] = {{"0.125", "0.13", 0.13}, {"0.3", "0.30", 0.3}, {"-1.005", "-1.01", -1.01}, {"2", "2.00", 2}};
+    bool cancel = false;
+    for (const Case& c : cases) {
+        child<QLineEdit>("AccelTrigger")->setText(QString::fromLatin1(c.typed));
+        page->AccelTrigger_Validate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_EQ(box("AccelTrigger"), c.shown);
+        EXPECT_EQ(state->AccelSensitivity, c.stored) << c.typed;
+    }
+    child<QLineEdit>("AccelTrigger")->setText("two");
+    page->AccelTrigger_Validate(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(lastBoxText(), "Please type in a number");
+    EXPECT_EQ(seams.box.asked.back().buttons, plat::vbOKOnly);
+    EXPECT_EQ(state->AccelSensitivity, 2);
+}
+
+TEST_F(SetupPageTest, TheLoadCellTriggerEntry) {
+    struct Case {
+        bool english;
+        const char* units;
+        const char* typed;
+        const char* shown;
+        double stored;
+    } cases[] = {{true, "kN", "1000", "1,000", 4.4},
+                 {false, "pound-force", "5.54", "5.5", 1236},
+                 {true, "pound-force", "1234.5", "1,235", 1235},
+                 {false, "kN", "2.25", "2.3", 2.3},
+                 {true, "pound-force", "1,500", "1,500", 1500}};
+    for (const Case& c : cases) {
+        state->EnglishUnits = c.english;
+        state->ReferenceLoadCellUnits = c.units;
+        child<QLineEdit>("loadCellTrigger")->setText(QString::fromLatin1(c.typed));
+        bool cancel = false;
+        page->loadCellTrigger_Validate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_EQ(box("loadCellTrigger"), c.shown) << c.typed;
+        EXPECT_DOUBLE_EQ(state->ReferenceLoadCellSensitivity, c.stored) << c.typed;
+    }
+    child<QLineEdit>("loadCellTrigger")->setText("x");
+    bool cancel = false;
+    page->loadCellTrigger_Validate(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_DOUBLE_EQ(state->ReferenceLoadCellSensitivity, 1500);
+}
+
+TEST_F(SetupPageTest, TheLoadCellTriggerShowsTwoFormats) {
+    CalibState& s = *state;
+    s.EnglishUnits = false;
+    s.ReferenceLoadCellUnits = "pound-force";
+    s.ReferenceLoadCellSensitivity = 1000;
+    activate();
+    EXPECT_EQ(box("loadCellTrigger"), "4.45");  // "#0.00" after activation
+    EXPECT_EQ(child<QLabel>("txtTriggerUnits")->text(), "kN");
+    child<QRadioButton>("optMetric")->setChecked(true);
+    page->optMetric_Click();
+    EXPECT_EQ(box("loadCellTrigger"), "4.4");  // "#,##0.0" after a unit button
+    child<QRadioButton>("optEnglish")->setChecked(true);
+    page->optEnglish_Click();
+    EXPECT_TRUE(s.EnglishUnits);
+    EXPECT_EQ(box("loadCellTrigger"), "1,000");
+    EXPECT_EQ(child<QLabel>("txtTriggerUnits")->text(), "pound-force");
+}
+
+TEST_F(SetupPageTest, TheCommentIsSplitAndJoined) {
+    CalibState& s = *state;
+    auto* comment = child<QPlainTextEdit>("txtComment");
+    comment->setPlainText("First, with a comma\nsecond\n\nfourth");
+    page->txtComment_LostFocus();
+    EXPECT_EQ(s.CalibrationComment(0), "First, with a comma");
+    EXPECT_EQ(s.CalibrationComment(1), "second");
+    EXPECT_EQ(s.CalibrationComment(2), "");
+    EXPECT_EQ(s.CalibrationComment(3), "fourth");
+    EXPECT_EQ(s.CalibrationComment(4), "");
+    EXPECT_EQ(fakes.results.commentText, "First, with a comma\r\nsecond\r\n\r\nfourth");
+    // On redisplay the empty line is dropped.
+    page->optGeneral_Click();
+    EXPECT_EQ(comment->toPlainText(), "First, with a comma\nsecond\nfourth");
+    // Past the tenth line break the rest is line 10; lines the text does not reach are emptied.
+    comment->setPlainText("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11");
+    page->txtComment_LostFocus();
+    EXPECT_EQ(s.CalibrationComment(9), "9");
+    EXPECT_EQ(s.CalibrationComment(10), "10\r\n11");
+    comment->setPlainText("only");
+    page->txtComment_LostFocus();
+    EXPECT_EQ(s.CalibrationComment(0), "only");
+    EXPECT_EQ(s.CalibrationComment(1), "");
+    // A first line left empty shows as an empty first line.
+    s.CalibrationComment(0) = "";
+    s.CalibrationComment(1) = "next";
+    page->optGeneral_Click();
+    EXPECT_EQ(comment->toPlainText(), "\nnext");
+}
+
+TEST_F(SetupPageTest, TheSimulationFolderPicker) {
+    CalibState& s = *state;
+    s.LocationOfFWDDataTransfer = "/before/";
+    page->SetSimDataLocation("/before/");
+    seams.folders.answers = {std::nullopt};
+    page->cmdBrowse_Click();
+    EXPECT_EQ(box("txtSimDataLocation"), "/before/");
+    EXPECT_EQ(s.LocationOfFWDDataTransfer, "/before/");
+    ASSERT_EQ(seams.folders.asked.size(), 1u);
+    EXPECT_EQ(seams.folders.asked[0].title, "Select folder where simulation files are located.");
+    seams.folders.answers = {std::string("/data/sim")};
+    page->cmdBrowse_Click();
+    EXPECT_EQ(box("txtSimDataLocation"), "/data/sim/");
+    EXPECT_EQ(s.LocationOfFWDDataTransfer, "/data/sim/");
+    page->SetSimDataLocation("/x");
+    page->txtSimDataLocation_validate();
+    EXPECT_EQ(box("txtSimDataLocation"), "/x/");
+    page->txtSimDataLocation_validate();
+    EXPECT_EQ(box("txtSimDataLocation"), "/x/");
+}
+
+TEST_F(SetupPageTest, TheTriggerButtonsStartTheirProceduresOnlyWithTheConstants) {
+    CalibState& s = *state;
+    s.AccelSensitivity = 0.3;
+    fakes.accel.computes = false;
+    page->cmdTriggerLevel_Click();
+    EXPECT_FALSE(s.AccelConstantsComputed);
+    EXPECT_NE(s.CurrentProcedure, 8);
+    EXPECT_FALSE(logged(fakes.log, "frmOrvane_AccelTrigger.SetUpTriggerLevel(0.300000)"));
+    EXPECT_FALSE(seams.box.asked.empty());  // the failure is told
+
+    fakes.accel.computes = true;
+    fakes.log.clear();
+    page->cmdTriggerLevel_Click();
+    EXPECT_TRUE(s.AccelConstantsComputed);
+    EXPECT_EQ(s.CurrentProcedure, 8);
+    EXPECT_EQ(s.CurrentProcStep, 81);  // the checklist is not met
+    EXPECT_EQ(fakes.log, (skmtest::Log{"accel.ComputeAccelFlipCalibration", "frmOrvane_AccelTrigger.SetUpTriggerLevel(0.300000)",
+                                       "header.SetProcedureName(Determine Accelerometer Trigger Level)",
+                                       "frmPrerequisites.PrerequisitesMet(8)", "frmPrerequisites.ResetPreReq",
+                                       "frmPrerequisites.BringToFront", "frmPrerequisites.FocusCheck0"}));
+    fakes.log.clear();
+    page->cmdNumberDrops_Click();
+    EXPECT_EQ(s.CurrentProcedure, 9);
+    EXPECT_FALSE(logged(fakes.log, "accel.ComputeAccelFlipCalibration"));
+    EXPECT_TRUE(logged(fakes.log, "frmOrvane_AccelTrigger.SetUpNumberDrops"));
+}
+
+// ---- The center page -------------------------------------------------------------------
+
+TEST_F(SetupPageTest, TheCenterBoxesShowTheirFormats) {
+    CalibState& s = *state;
+    s.CalCenterIDCode = 7;
+    s.ReferenceLoadCellExcitationVolts = 5;
+    s.ReferenceLoadCellPlusVoltage = 2.5;
+    s.ReferenceLoadCellMinusVoltage = -2.5;
+    s.ReferenceLoadCellUnbalancedZero = 0.00125;
+    s.ReferenceLoadCellCalibrationDate = {2004, 7, 9, 0, 0, 0};
+    s.ReferenceLoadCellCalibrationCoefficients(0) = 0;
+    s.ReferenceLoadCellCalibrationCoefficients(1) = 10000.5;
+    s.ReferenceLoadCellCalibrationCoefficients(2) = -0.00025;
+    s.AccelExcitationVolts = 12;
+    s.AccelReferenceCalibrationDate = {2004, 1, 15, 0, 0, 0};
+    s.AccelRefPlus1GDC = 0.0955;
+    s.AccelRefMinus1GDC = -1.2345;
+    s.AccelRefCalibrationCoefficients(1) = 1.25;
+    s.AccelRefCalibrationCoefficients(2) = -0.0125;
+    s.AccelDailyCalibrationDate = {2005, 3, 5, 0, 0, 0};
+    s.AccelDailyCalibrationTime = {1899, 12, 30, 8, 5, 0};
+    s.AccelDailyCalibrationPlus1GVoltage = 1.0;
+    s.AccelDailyCalibrationMinus1GVoltage = -0.9875;
+    s.AccelDailyCalibrationTemp = 21.25;
+    s.AccelDailyCalibrationTemperatureUnit = "Celsius";
+    s.AccelNewSlopeFactor = 1.00255;
+    page->FrameCalCenterUpdate();
+    const std::pair<const char*, const char*> expected[] = {
+        {"txtCenterID", "07"},
+        {"txtRefLoadCellExcitation", " 05"},
+        {"txtRefLoadCellBPlus", "  2.5000"},
+        {"txtRefLoadCellBMinus", " -2.5000"},
+        {"txtRefLoadCellUnbalancedZero", " 0.0013"},
+        {"txtRefLoadCellCalDate", " 09-Jul-2004"},
+        {"txtRefLoadCellCalA_0", "  0"},
+        {"txtRefLoadCellCalA_1", "  1.00005E+04"},
+        {"txtRefLoadCellCalA_2", " -2.50000E-04"},
+        {"txtAccelerometerExcitation", " 12"},
+        {"txtCertDate", "  15-Jan-2004"},
+        {"txtCertP1GDC", "  096"},
+        {"txtCertM1GDC", " -1,235"},
+        {"txtNISTGravity", "  9.80665"},
+        {"txtCert_0", "  0.000E+00"},
+        {"txtCert_1", "  1.250E+00"},
+        {"txtCert_2", " -1.250E-02"},
+        {"txtDailyDate", " 05-Mar-2005"},
+        {"txtDailyTime", " 08:05:00"},
+        {"txtDailyP1GDC", "  1,000.0"},
+        {"txtDailyM1GDC", " -987.5"},
+        {"txtFieldGravity", "  9.806650"},
+        {"txtDailyTemp", "  21.3"},
+        {"txtDailyTempUnit", " °C"},
+        {"txtSlopeFactor", "  1.0026"},
+    };
+    for (const auto& [name, text] : expected) EXPECT_EQ(box(name), QString::fromUtf8(text)) << name;
+    // Above 1 V the daily outputs lose their decimal.
+    s.AccelDailyCalibrationPlus1GVoltage = 1.0125;
+    s.AccelDailyCalibrationTemperatureUnit = "Fahrenheit";
+    page->FrameCalCenterUpdate();
+    EXPECT_EQ(box("txtDailyP1GDC"), "   1,013");
+    EXPECT_EQ(box("txtDailyM1GDC"), "  -988");
+    EXPECT_EQ(box("txtDailyTempUnit"), QString::fromUtf8(" °F"));
+}
+
+TEST_F(SetupPageTest, TheCheckColoursAndToolTips) {
+    CalibState& s = *state;
+    page->CalCenterOptions();
+    EXPECT_EQ(colour("txtCenterOperator"), pages::ColourLightOrange);
+    EXPECT_EQ(child("txtCenterOperator")->toolTip(),
+              "An FWD Calibration Center Operator Name is required before continuing.");
+    EXPECT_EQ(colour("optCalCenter"), pages::ColourLightOrange);
+    EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());
+    EXPECT_EQ(child("cmdApproveOrvaneCenter")->toolTip(), "All orange cells must be updated before continuing.");
+    EXPECT_EQ(child("cmdAccelCalButton_1")->toolTip(), "Accelerometer must be calibrated before continuing.");
+    EXPECT_EQ(colour("txtDailyDate"), pages::ColourLightOrange);
+    EXPECT_EQ(child("cmdReadCalCenter")->toolTip(), "Read in the updated OrvaneCenterConfig.ini file.");
+
+    s.CalibrationCenterOperator = " ";  // blanks count as a name
+    fakes.accel.valid = true;
+    s.ReviewMode = true;
+    page->CalCenterOptions();
+    EXPECT_EQ(colour("txtCenterOperator"), pages::ColourWindowBackground);
+    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_TRUE(child("cmdApproveOrvaneCenter")->isEnabled());
+    EXPECT_EQ(child("cmdApproveOrvaneCenter")->toolTip(), "Click to confirm FWD Calibration Center information.");
+    EXPECT_EQ(colour("cmdAccelCalButton_1"), pages::ColourGreen);
+    EXPECT_EQ(colour("txtDailyDate"), pages::ColourWindowBackground);
+    EXPECT_EQ(colour("cmdReadCalCenter"), pages::ColourLightYellow);
+}
+
+TEST_F(SetupPageTest, TheLoadCellIsOutOfDateAfter365Days) {
+    CalibState& s = *state;  // the clock says 05-Mar-2005
+    s.ReferenceLoadCellCalibrationDate = {2004, 3, 5, 0, 0, 0};
+    page->FrameCalCenterUpdate();
+    EXPECT_EQ(colour("txtRefLoadCellCalDate"), pages::ColourWindowBackground);
+    page->txtRefLoadCellCalDate_Click();
+    EXPECT_TRUE(seams.box.asked.empty());
+
+    s.ReferenceLoadCellCalibrationDate = {2004, 3, 4, 0, 0, 0};
+    page->FrameCalCenterUpdate();
+    EXPECT_EQ(colour("txtRefLoadCellCalDate"), pages::ColourLightYellow);
+    EXPECT_EQ(colour("cmdLoadCellOnly_1"), pages::ColourLightYellow);
+    EXPECT_EQ(child("txtRefLoadCellCalDate")->toolTip(),
+              "Reference Load Cell Calibration Out of Date. Click cell for more information.");
+    page->txtRefLoadCellCalDate_Click();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].title, "Reference Load Cell Calibration Out of Date (112)");
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbInformation);
+    EXPECT_EQ(seams.box.asked[0].helpContext, 10112);
+}
+
+TEST_F(SetupPageTest, TypingTheOperatorWritesTheInterimCopy) {
+    CalibState& s = *state;
+    s.InterimBaseName = "InterimCal20050305";
+    fs::create_directories(dir.path() / s.InterimBaseName);
+    auto* op = child<QLineEdit>("txtCenterOperator");
+    QTest::keyClicks(op, "Ann");
+    EXPECT_EQ(s.CalibrationCenterOperator, "Ann");
+    const plat::IniFile ini = plat::IniFile::load(dir.path() / s.InterimBaseName / "OrvaneCenterConfig.Ini");
+    EXPECT_EQ(ini.get("FWD Calibration Center", "CalibrationCenterOperator"), "Ann");
+    // Enter runs the check.
+    fakes.accel.valid = true;
+    QTest::keyClick(op, Qt::Key_Return);
+    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+}
+
+TEST_F(SetupPageTest, TheCentersListComesFromTheCentersTable) {
+    CalibState& s = *state;
+    s.InterimBaseName = "InterimCal20050305";
+    fs::create_directories(dir.path() / s.InterimBaseName);
+    const std::string db = (dir.path() / "OrvaneCenters.mdb").string();
+    writeText(db, "stand-in bytes; the table source is scripted");
+    seams.tables.tables[{db, "OrvaneCenters"}] = {{"ID", "Center"}, {{"3", "Harlow"}, {"7", "Kell Yard"}}};
+    page->LoadCentersList();
+    page->cmdSelectCenter_Click();
+    EXPECT_TRUE(shown("fraCalCentersID"));
+    EXPECT_FALSE(shown("fraAccelerometer"));
+    auto* grid = child<QTableWidget>("grdCalCenters");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 0)->text(), "7");
+    EXPECT_EQ(grid->item(1, 1)->text(), "Kell Yard");
+    grid->setCurrentCell(1, 1);
+    page->grdCalCenters_Click();
+    EXPECT_EQ(s.CalCenterIDCode, 7);
+    EXPECT_EQ(s.CalibrationCenter, "Kell Yard");
+    EXPECT_EQ(box("txtCenterID"), "07");
+    EXPECT_EQ(box("txtCalCenter"), "Kell Yard");
+    const plat::IniFile ini = plat::IniFile::load(dir.path() / s.InterimBaseName / "OrvaneCenterConfig.Ini");
+    EXPECT_EQ(ini.get("FWD Calibration Center", "CalibrationCenter"), "Kell Yard");
+    EXPECT_FALSE(ini.hasKey("FWD Calibration Center", "CalCenterIDCode"));
+    EXPECT_TRUE(shown("fraCalCentersID"));  // the list stays open
+}
+
+TEST_F(SetupPageTest, AMissingCentersDatabaseLeavesTheListEmptyAndSaysSo) {
+    // The page loaded without a database: no message box, an empty list, a note.
+    EXPECT_TRUE(seams.box.asked.empty());
+    page->cmdSelectCenter_Click();
+    EXPECT_EQ(child<QTableWidget>("grdCalCenters")->rowCount(), 0);
+    EXPECT_TRUE(child<QLabel>("lblCentersStatus")->text().contains("OrvaneCenters.mdb is missing"));
+    // An unreadable one says why.
+    writeText(dir.path() / "OrvaneCenters.mdb", "not a database");
+    page->LoadCentersList();
+    EXPECT_TRUE(child<QLabel>("lblCentersStatus")->text().contains("could not be read"));
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(SetupPageTest, ThePanelsShowOneAtATime) {
+    page->cmdShowAccel_Click();
+    EXPECT_TRUE(shown("fraAccelerometer"));
+    page->cmdShowLC_Click();
+    EXPECT_TRUE(shown("fraLoadCell"));
+    EXPECT_FALSE(shown("fraAccelerometer"));
+    page->cmdSelectCenter_Click();
+    EXPECT_FALSE(shown("fraLoadCell"));
+    page->cmdCloseCalCenters_Click();
+    EXPECT_FALSE(shown("fraCalCentersID"));
+}
+
+TEST_F(SetupPageTest, ScreenshotOfTheAccelerometerPanel) {
+    CalibState& s = *state;
+    s.AccelerometerSerialNumber = "AC-7";
+    page->FrameCalCenterUpdate();
+    page->cmdShowAccel_Click();
+    QApplication::processEvents();
+    const QImage shot = host.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(skmtest::ScreenshotFolder() + "/center_accelerometer.png"));
+    // The expired daily calibration shows light orange (&H80C0FF) in its date box.
+    auto* date = child("txtDailyDate");
+    const QPoint inside = date->mapTo(&host, QPoint(date->width() - 4, date->height() / 2));
+    EXPECT_EQ(shot.pixelColor(inside), QColor(0xFF, 0xC0, 0x80));
+}
+
+// ---- Reading a center configuration ----------------------------------------------------
+
+const std::string kConfigBase =
+    "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nCalibrationCenterOperator=Ann\r\n"
+    "AccelerometerSerialNumber=AC-9\r\nAccelSensitivity=0.3\r\n"
+    "ReferenceLoadCell+BVoltage=2.1\r\nReferenceLoadCell-BVoltage=-2.1\r\n";
+const std::string kConfig = kConfigBase + "LocationOfFWDDataTransfer=/elsewhere/\r\n";
+
+TEST_F(SetupPageTest, Message101CancelChangesNothing) {
+    CalibState& s = *state;
+    s.LocationOfFWDDataTransfer = "/kept/";
+    seams.box.answers = {plat::vbCancel};
+    page->cmdReadCalCenter_Click();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].title, "Overwrite existing OrvaneCenterConfig.ini File (101)");
+    EXPECT_EQ(seams.box.asked[0].defaultButton, plat::vbDefaultButton2);
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
+    EXPECT_TRUE(seams.files.openAsked.empty());
+    EXPECT_EQ(s.LocationOfFWDDataTransfer, "/kept/");
+}
+
+TEST_F(SetupPageTest, ReadingAChosenFileFillsThePages) {
+    CalibState& s = *state;
+    const fs::path data = dir.path() / "center";
+    fs::create_directories(data);
+    writeText(data / "mine.ini", kConfig);
+    page->FrameCalCenterUpdate();
+    s.AccelerometerSerialNumber = "before";
+    page->FrameCalCenterUpdate();
+    seams.box.answers = {plat::vbOK};
+    seams.files.openAnswers = {(data / "mine.ini").string()};
+    page->cmdReadCalCenter_Click();
+    ASSERT_EQ(seams.files.openAsked.size(), 1u);
+    EXPECT_EQ(seams.files.openAsked[0].filter, "FWD Cal. Center Files|*.ini");
+    EXPECT_EQ(seams.files.openAsked[0].initialDir, dir.path().string());
+    EXPECT_EQ(s.CalibrationCenter, "Harlow");
+    // The file's own folder key replaces the chosen folder; the boxes keep the chosen folder.
+    EXPECT_EQ(s.LocationOfFWDDataTransfer, "/elsewhere/");
+    EXPECT_EQ(box("txtSimDataLocation"), QString::fromStdString(data.string() + "/"));
+    EXPECT_EQ(page->FWDDataFolder(), data.string() + "/");
+    EXPECT_EQ(box("AccelTrigger"), "0.3");
+    EXPECT_EQ(child<QLabel>("Label2_18")->text(), "+B Voltage:");
+    EXPECT_TRUE(logged(fakes.log, "frmFlipCalibration.SetAccelID( before)"));
+    EXPECT_EQ(box("txtCalCenter"), "Harlow");
+    // Before any calibration the program folder's file is the interim copy.
+    EXPECT_TRUE(fs::exists(dir.path() / "OrvaneCenterConfig.Ini"));
+}
+
+TEST_F(SetupPageTest, ABadValueIsReportedAndNothingIsRewritten) {
+    CalibState& s = *state;
+    writeText(dir.path() / "OrvaneCenterConfig.Ini", "[Kept]\r\nA=1\r\n");
+    writeText(dir.path() / "bad.ini", "[FWD Calibration Center]\r\nAccelExcitationVolts=twelve\r\n");
+    seams.box.answers = {plat::vbOK};
+    seams.files.openAnswers = {(dir.path() / "bad.ini").string()};
+    page->cmdReadCalCenter_Click();
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_NE(seams.box.asked[1].text.find("AccelExcitationVolts"), std::string::npos);
+    EXPECT_NE(seams.box.asked[1].text.find("twelve"), std::string::npos);
+    EXPECT_NE(seams.box.asked[1].text.find("bad.ini"), std::string::npos);
+    EXPECT_EQ(plat::readFileBytes(dir.path() / "OrvaneCenterConfig.Ini"), "[Kept]\r\nA=1\r\n");
+    (void)s;
+}
+
+class SetupReviewTest : public SetupPageTest {
+protected:
+    fs::path data;
+    void SetUp() override {
+        SetupPageTest::SetUp();
+        CalibState& s = *state;
+        s.ReviewMode = true;
+        s.SetupPending = true;
+        // The converter is beside the program, as a calibration needs it.
+        lifecycle::SetExecutableFolder(dir.path());
+        writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
+        writeText(dir.path() / "OrvaneCenterConfig.Ini", "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n");
+        data = dir.path() / "stored";
+        fs::create_directories(data);
+        writeText(data / "OrvaneCenterConfig.ini",
+                  kConfigBase + "LocationOfFWDDataTransfer=" + data.string() + "/\r\n");
+    }
+    void TearDown() override {
+        lifecycle::SetExecutableFolder({});
+        SetupPageTest::TearDown();
+    }
+};
+
+TEST_F(SetupReviewTest, AReviewWithoutAStoredCalibrationReadsTheConfigurationOnly) {
+    CalibState& s = *state;
+    seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
+    page->cmdReadCalCenter_Click();
+    EXPECT_TRUE(seams.box.asked.empty());  // no question in review mode
+    EXPECT_EQ(plat::readFileBytes(dir.path() / "OrvaneCenterConfigOld.Ini"),
+              "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n");
+    EXPECT_FALSE(s.InterimFileName.empty());  // a new calibration was started
+    EXPECT_EQ(s.CalibrationCenter, "Harlow");
+    EXPECT_TRUE(s.SetupPending);
+    EXPECT_FALSE(s.InterimCalRestored);
+}
+
+TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
+    CalibState& s = *state;
+    writeText(data / "InterimCal.DDX",
+              "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nVersionNumber=Version 2.2.14  01-Mar-2005\r\n"
+              "LocationOfFWDDataTransfer=" + data.string() + "/\r\nNumberLoadLevels=3\r\nNumberDropsPerLoadLevel=8\r\n"
+              "EnglishUnits=False\r\nSensorStand=1\r\n[Device Information]\r\nManufacturer=2\r\n"
+              "[Device Calibration]\r\nCalibrationComment=Dry, calm\r\n");
+    seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
+    page->cmdReadCalCenter_Click();
+    EXPECT_TRUE(s.InterimCalRestored);
+    EXPECT_TRUE(s.InterimCalVersion2);
+    EXPECT_TRUE(s.SetupDone);
+    EXPECT_TRUE(s.TriggerDetermined);
+    EXPECT_TRUE(s.SequenceApproved);
+    EXPECT_FALSE(s.SetupPending);
+    EXPECT_EQ(s.NumberLoadLevels, 3);
+    EXPECT_EQ(s.NumberDropsPerLoadLevel, 8);
+    EXPECT_FALSE(s.EnglishUnits);
+    EXPECT_TRUE(child<QRadioButton>("optMetric")->isChecked());
+    EXPECT_EQ(s.Manufacturer, 2);
+    EXPECT_EQ(child<QPlainTextEdit>("txtComment")->toPlainText(), "Dry\n calm\n");
+    EXPECT_EQ(fakes.results.commentText, "Dry\r\n calm\r\n");
+    EXPECT_EQ(child<QComboBox>("cboNumDrops")->currentText(), "8");
+    EXPECT_TRUE(child<QRadioButton>("optCalCenter")->isChecked());
+    // Next then leads back to the main menu.
+    page->cmdNext_Click();
+    EXPECT_EQ(s.CurrentProcedure, 0);
+    EXPECT_EQ(s.CurrentProcStep, 0);
+    EXPECT_TRUE(logged(fakes.log, "frmMainMenu.BringToFront"));
+}
+
+TEST_F(SetupReviewTest, ACancelledChoiceBringsBackTheStartPage) {
+    seams.files.openAnswers = {std::nullopt};
+    page->cmdReadCalCenter_Click();
+    EXPECT_TRUE(logged(fakes.log, "frmAbout.BringToFront"));
+    EXPECT_TRUE(state->InterimFileName.empty());
+}
+
+}  // namespace
