@@ -59,9 +59,14 @@ protected:
         page = new frmSetup(ctx);
         fakes.pages.setup = page;
         fwd = &page->fwdPage();
-        host.resize(1200, 840);
+        host.resize(page->designSizePixels());
         host.addPage(page);
         host.show();
+        host.bringToFront(page);
+        // The FWD page's frame in front, as its page button shows it (without filling it).
+        auto* fraFWD = page->findChild<QWidget*>(QStringLiteral("fraFWD"));
+        fraFWD->show();
+        fraFWD->raise();
     }
 
     template <class W>

@@ -244,6 +244,8 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
     ASSERT_TRUE(StartNewCal(s, fakes.pages));
     lifecycle::SetExecutableFolder({});
+    // The interim folder, as reading a center configuration makes it.
+    fs::create_directories(dir.path() / s.InterimBaseName);
     EXPECT_EQ(s.CurrentProcStep, 11);
     EXPECT_TRUE(shown("fraCalCenter"));
     EXPECT_FALSE(shown("optFWD"));
@@ -251,6 +253,7 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     EXPECT_TRUE(shown("cmdApproveOrvaneCenter"));
     EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());
 
+    child<QLineEdit>("txtCenterOperator")->setFocus();  // the operator types in the box
     QTest::keyClicks(child<QLineEdit>("txtCenterOperator"), "Ann");
     QTest::keyClick(child<QLineEdit>("txtCenterOperator"), Qt::Key_Return);
     EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());  // the accelerometer is not calibrated
