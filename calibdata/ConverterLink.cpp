@@ -74,7 +74,12 @@ std::string OutputFileNameFor(const std::string& path, std::string_view suffix) 
 
 namespace {
 
-ConversionResult failed(std::string reason) { return {ConversionOutcome::Failed, std::move(reason)}; }
+ConversionResult failed(std::string reason) {
+    ConversionResult r;
+    r.outcome = ConversionOutcome::Failed;
+    r.reason = std::move(reason);
+    return r;
+}
 
 // The first line of a program's standard error that holds more than blanks.
 std::string firstLine(const std::string& text) {
@@ -87,6 +92,20 @@ std::string firstLine(const std::string& text) {
         start = end + 1;
     }
     return {};
+}
+
+// The last line that holds more than blanks: the converter ends with its one line of cause.
+std::string lastLine(const std::string& text) {
+    std::string found;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.find_first_not_of(" \t") != std::string::npos) found = line;
+        start = end + 1;
+    }
+    return found;
 }
 
 // Removes every spelling of `name` in `folder` ("cvt.ddx", "cvt.DDX"): the converted file
@@ -138,7 +157,11 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
                                                 "Do you want to replace the existing file?\r\n" +
                                                 "If you say NO, please save existing file with a new name.",
                                             plat::vbYesNo + plat::vbExclamation, plat::appTitle());
-            if (answer != plat::vbYes) return {ConversionOutcome::Declined, {}};
+            if (answer != plat::vbYes) {
+                ConversionResult declined;
+                declined.outcome = ConversionOutcome::Declined;
+                return declined;
+            }
             removeOutput(outputPath.parent_path().empty() ? fs::path(".") : outputPath.parent_path(),
                          outputPath.filename().string());
         }
@@ -150,18 +173,29 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
             program.string(), {path + "," + std::to_string(state.ConverterFileTypeCode)},
             std::chrono::duration_cast<std::chrono::milliseconds>(kConverterTimeLimit));
         if (!run.started) return failed("the converter could not be started: " + run.error);
+        const std::string errorLine = lastLine(run.errorOutput);
+        auto failedRun = [&](std::string why) {
+            ConversionResult r = failed(std::move(why));
+            r.exitCode = run.timedOut ? -1 : run.exitCode;
+            r.errorLine = errorLine;
+            return r;
+        };
         if (run.timedOut)
-            return failed("the converter did not finish within " + std::to_string(kConverterTimeLimit.count()) +
-                          " seconds and was stopped");
+            return failedRun("the converter did not finish within " + std::to_string(kConverterTimeLimit.count()) +
+                             " seconds and was stopped");
         if (run.exitCode != 0) {
             std::string why = firstLine(run.errorOutput);
             if (why.empty()) why = run.error.empty() ? "the converter ended with status " + std::to_string(run.exitCode)
                                                      : run.error;
-            return failed(why);
+            return failedRun(why);
         }
-        if (!outputExists(outputPath)) return failed("the converter wrote no file " + output);
+        if (!outputExists(outputPath)) return failedRun("the converter wrote no file " + output);
         path = output;
-        return {ConversionOutcome::Converted, {}};
+        ConversionResult done;
+        done.outcome = ConversionOutcome::Converted;
+        done.exitCode = 0;
+        done.errorLine = errorLine;
+        return done;
     } catch (const plat::FileError& e) {
         return failed(e.what());
     } catch (const fs::filesystem_error& e) {

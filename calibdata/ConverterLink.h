@@ -63,6 +63,11 @@ struct ConversionResult {
     // For Failed: one line saying what went wrong (the converter's own first line of
     // standard error when it gave one). Empty otherwise.
     std::string reason;
+    // The converter's exit status (-1 when it did not run or was stopped) and the last line
+    // of its standard error that holds more than blanks ("Velkorn: <path>: <cause>").
+    // Callers with no failure path of their own may ignore them.
+    int exitCode = -1;
+    std::string errorLine;
 };
 
 // Converts the FWD file at `path` (in) and sets `path` (out) to:

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Seams.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <system_error>
@@ -179,7 +180,12 @@ void CleanupEmptyInterimFolders(const CalibState& state) {
 }
 
 fs::path PathInFolder(const fs::path& folder, std::string_view name) {
-    const bool bad = name.empty() || name == "." || name == ".." ||
+    // Control characters and blank-only names are no names a person means to give.
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F;
+    });
+    const bool bad = name.empty() || name == "." || name == ".." || control ||
+                     name.find_first_not_of(' ') == std::string_view::npos ||
                      name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
     if (bad) {
         std::string shown;

@@ -48,7 +48,7 @@ void CleanupEmptyInterimFolders(const CalibState& state);
 
 // The entry `name` of `folder` (an existing entry found without regard to case, else
 // folder / name) for a name that comes from outside (typed, or read from a file). The
-// name must be one plain entry name: empty, ".", "..", or a name holding a separator
-// ("/" or "\") or a NUL throws std::invalid_argument naming the folder and the name, so
-// the result never leaves `folder`.
+// name must be one plain entry name: empty, blanks only, ".", "..", or a name holding a
+// separator ("/" or "\"), a NUL or another control character throws std::invalid_argument
+// naming the folder and the name, so the result never leaves `folder`.
 std::filesystem::path PathInFolder(const std::filesystem::path& folder, std::string_view name);

@@ -16,6 +16,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "setup/CenterConfigRead.h"
+#include "setup/qt/FWDInfoFrame.h"
 #include "shell/qt/ExceptionBarrier.h"
 
 #include <QButtonGroup>
@@ -316,19 +317,6 @@ void frmSetup::buildFWDPage() {
     optEnglish_ = addControl<QRadioButton>("optEnglish", 120, 360, 2700, 340, kTag, fraUnits_, QStringLiteral("English"));
     optMetric_ = addControl<QRadioButton>("optMetric", 120, 740, 2700, 340, kTag, fraUnits_, QStringLiteral("Metric"));
     optEnglish_->setChecked(true);
-    addControl<QLabel>("lblFWDMfg", 3480, 400, 2200, 300, kTag, f, QStringLiteral("FWD Manufacturer:"));
-    cboFWDMfg_ = addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, kTag, f);
-    lblSensorType_ = addControl<QLabel>("lblSensorType", 3480, 880, 2200, 300, kTag, f, QStringLiteral("Sensor Type:"));
-    cboSensorType_ = addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, kTag, f);
-    addControl<QLabel>("lblNumSensors", 3480, 1360, 2200, 300, kTag, f, QStringLiteral("Number of Sensors:"));
-    cboNumSensors_ = addControl<QComboBox>("cboNumSensors", 5760, 1320, 1000, 375, kTag, f);
-    cmdReadFWDConfig_ = addControl<QPushButton>("cmdReadFWDConfig", 8160, 360, 3120, 480, kTag, f,
-                                                QStringLiteral("&Read FWD Configuration"));
-    fraFWDLoadCell_ = addControl<QGroupBox>("fraFWDLoadCell", 240, 1800, 5400, 1800, kTag, f, QStringLiteral("Load Cell"));
-    fraFWDSensors_ = addControl<QGroupBox>("fraFWDSensors", 5880, 1800, 5400, 1800, kTag, f, QStringLiteral("Sensors"));
-    fraFWDData_ = addControl<QGroupBox>("fraFWDData", 240, 3720, 5400, 1800, kTag, f, QStringLiteral("FWD Data"));
-    fraFWDDataBase_ = addControl<QGroupBox>("fraFWDDataBase", 5880, 3720, 5400, 1800, kTag, f,
-                                            QStringLiteral("FWD Calibration History"));
     fraSetupHelp_ = addControl<QGroupBox>("fraSetupHelp", 8160, 960, 3120, 1500, kTag, f,
                                           QStringLiteral("JILS Files to Open"));
     const char* help[3] = {"*.cfg (Load cell gain) ", "*.DAT (sensor numbers)", "SETUp.PAr (sensor gains)"};
@@ -337,6 +325,17 @@ void frmSetup::buildFWDPage() {
                            fraSetupHelp_, QString::fromLatin1(help[i]));
     fraSetupHelp_->setVisible(false);
     fraSetupHelp_->installEventFilter(this);
+    // The FWD information page makes the rest of the frame's controls and runs their operations.
+    fwd_ = new FWDInfoFrame(*this, *this, f);
+    cboFWDMfg_ = findChild<QComboBox*>(QStringLiteral("cboFWDMfg"));
+    lblSensorType_ = findChild<QLabel*>(QStringLiteral("lblSensorType"));
+    cboSensorType_ = findChild<QComboBox*>(QStringLiteral("cboSensorType"));
+    cboNumSensors_ = findChild<QComboBox*>(QStringLiteral("cboNumSensors"));
+    cmdReadFWDConfig_ = findChild<QPushButton*>(QStringLiteral("cmdReadFWDConfig"));
+    fraFWDLoadCell_ = findChild<QGroupBox*>(QStringLiteral("fraFWDLoadCell"));
+    fraFWDSensors_ = findChild<QGroupBox*>(QStringLiteral("fraFWDSensors"));
+    fraFWDData_ = findChild<QGroupBox*>(QStringLiteral("fraFWDData"));
+    fraFWDDataBase_ = findChild<QGroupBox*>(QStringLiteral("fraFWDDataBase"));
 }
 
 void frmSetup::buildDataAcqPage() {
@@ -388,8 +387,6 @@ void frmSetup::connectHandlers() {
     connect(optEnglish_, &QRadioButton::clicked, this, Guarded(this, &frmSetup::optEnglish_Click));
     connect(optMetric_, &QRadioButton::clicked, this, Guarded(this, &frmSetup::optMetric_Click));
 
-    connect(cmdReadFWDConfig_, &QPushButton::clicked, this, Guarded(this, &frmSetup::cmdReadFWDConfig_Click));
-    connect(cboFWDMfg_, &QComboBox::activated, this, Guarded([this](int) { cboFWDMfg_Click(); }));
 
     // Checks when a box is left, Enter and Tab in the operator box, the click on the date.
     for (QWidget* w : {static_cast<QWidget*>(AccelTrigger_), static_cast<QWidget*>(loadCellTrigger_),
@@ -457,10 +454,7 @@ void frmSetup::Form_Load() {
     s.NumberDropsPerLoadLevel = 6;
     selectListIndex(cboNumDrops_, 1, &frmSetup::cboNumDrops_Click);
 
-    for (int n = 6; n <= 12; ++n) cboNumSensors_->addItem(QString::number(n));
     cboNumSensors_->setCurrentIndex(3);
-    cboFWDMfg_->addItems({QStringLiteral("Dynatest"), QStringLiteral("Carl Bro"), QStringLiteral("JILS"),
-                          QStringLiteral("KUAB")});
     cboFWDMfg_->setCurrentIndex(-1);
 
     if (s.LocationOfFWDDataTransfer.empty()) {
@@ -1208,50 +1202,22 @@ void frmSetup::txtSimDataLocation_validate() {
     if (!endsWithSeparator(t)) txtSimDataLocation_->setText(t + QLatin1Char('/'));
 }
 
-// ---- The FWD page (stand-ins) ----------------------------------------------------------
+// ---- The FWD page (setup/qt/FWDInfoFrame) -------------------------------------------------
 
 void frmSetup::optFWD_Click() {
     bringFrame(fraFWD_);
-    optFWDClick();
+    fwd_->optFWD_Click();
 }
 
-void frmSetup::optFWDClick() {
-    CheckFWDData();
-    AllowCalibration();
-}
-
-void frmSetup::CheckFWDData() {
-    // The FWD page is complete once an FWD configuration has been read.
-    if (fwdConfigRead_) {
-        paint(optFWD_, pages::ColourGreen);
-        paint(cmdNext_, pages::ColourLightCyan);
-        cmdNext_->setVisible(true);
-    } else {
-        paint(optFWD_, pages::ColourLightOrange);
-        paint(cmdNext_, pages::ColourLightOrange);
-        cmdNext_->setVisible(false);
-    }
-}
-
-void frmSetup::cboFWDMfg_Click() {}
-
-void frmSetup::ReadFWDConfig(const std::string& fileName) {
-    if (fileName.empty()) return;
-    ReadPDDXFile(fileName, pdxFWDWarmUp_, true, state());
-    fwdConfigRead_ = true;
-}
-
-void frmSetup::cmdReadFWDConfig_Click() {
-    plat::FileDialogRequest req;
-    req.title = "Open";
-    req.filter = "FWD Configuration Files|*.ddx";
-    req.initialDir = state().ProgramFolder.string();
-    req.mustExist = true;
-    const auto chosen = plat::seams().fileDialog->open(req);
-    if (!chosen || chosen->empty()) return;
-    ReadFWDConfig(*chosen);
-    optFWDClick();
-}
+void frmSetup::optFWDClick() { fwd_->optFWDClick(); }
+void frmSetup::CheckFWDData() { fwd_->CheckFWDData(); }
+void frmSetup::cboFWDMfg_Click() { fwd_->cboFWDMfg_Click(); }
+void frmSetup::ReadFWDConfig(const std::string& fileName) { fwd_->ReadFWDConfig(fileName); }
+void frmSetup::cmdReadFWDConfig_Click() { fwd_->cmdReadFWDConfig_Click(); }
+PDDXFile& frmSetup::pdxFWDWarmUp() { return fwd_->pdxFWDWarmUp(); }
+PDDXFile& frmSetup::pdxOrvaneDDX() { return fwd_->pdxOrvaneDDX(); }
+std::optional<std::string> frmSetup::UpdateWarmUp() { return fwd_->UpdateWarmUp(); }
+void frmSetup::SaveOrvaneDDX(const std::string& fileName) { fwd_->SaveOrvaneDDX(fileName); }
 
 // ---- Controls other pages set ----------------------------------------------------------
 

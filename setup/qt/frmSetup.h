@@ -7,11 +7,13 @@
 // (AllowCalibration) enables the calibration commands of the main menu, the main window and
 // the results page.
 //
-// The FWD information page lives in fraFWD; its operations (optFWD_Click, optFWDClick,
-// CheckFWDData, ReadFWDConfig, cboFWDMfg_Click) are kept apart so that the page's own
-// frame can take them over.
+// The FWD information page lives in fraFWD; its controls and operations (optFWD_Click,
+// optFWDClick, CheckFWDData, ReadFWDConfig, cboFWDMfg_Click) are the FWD page's own
+// (setup/qt/FWDInfoFrame), which the form delegates to.
 #include "calibdata/PDDXModel.h"
 #include "shell/qt/Page.h"
+
+class FWDInfoFrame;
 
 
 class QComboBox;
@@ -29,7 +31,7 @@ public:
     explicit frmSetup(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
     // ---- pages::SetupPage ------------------------------------------------------------
-    PDDXFile& pdxFWDWarmUp() override { return pdxFWDWarmUp_; }
+    PDDXFile& pdxFWDWarmUp() override;
     void cmdReadCalCenter_Click() override;
     void ReadCalCenterConfig(const std::string& fileName) override;
     void ReadFWDConfig(const std::string& fileName) override;
@@ -64,9 +66,10 @@ public:
     void SetApproveOrvaneCenterVisible(bool visible) override;
     void SetNumHeightsColour(pages::Colour colour) override;
     // The FWD's data sets are kept up to date by the FWD information page.
-    std::optional<std::string> UpdateWarmUp() override { return std::nullopt; }
-    void SaveOrvaneDDX(const std::string&) override {}
-    PDDXFile& pdxOrvaneDDX() override { return pdxOrvaneDDX_; }
+    std::optional<std::string> UpdateWarmUp() override;
+    void SaveOrvaneDDX(const std::string& fileName) override;
+    PDDXFile& pdxOrvaneDDX() override;
+    FWDInfoFrame& fwdPage() { return *fwd_; }
     void SetTriggerLevelColour(pages::Colour colour) override;
     void SetAccelTriggerText(const std::string& text) override;
     void SetTestSequenceVisible(bool visible) override;
@@ -130,7 +133,7 @@ public:
     void txtComment_LostFocus();
     void cmdBrowse_Click();
 
-    // ---- The FWD page (stand-ins until the FWD information page takes them over) --------
+    // ---- The FWD page: setup/qt/FWDInfoFrame runs them ----------------------------------
     void optFWD_Click();
     void CheckFWDData();
     void cboFWDMfg_Click();
@@ -166,8 +169,7 @@ private:
     void startProcedure(std::int32_t procedure, std::int32_t step, const char* name);
     void startFlipCalibration();
 
-    PDDXFile pdxOrvaneDDX_;
-    PDDXFile pdxFWDWarmUp_;
+    FWDInfoFrame* fwd_ = nullptr;
 public:
     // The center configuration data set as last read.
     PDDXFile pdxCenterFile;
@@ -175,7 +177,6 @@ public:
     std::string CentersDatabasePath;
 
 private:
-    bool fwdConfigRead_ = false;
     QPoint dragOffset_;
 
     // Page buttons, frames, Next.

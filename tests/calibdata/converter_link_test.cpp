@@ -226,3 +226,39 @@ TEST_F(ConvertTest, ACopyThatFailsIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConvertTest, AFailureHandsOnTheExitStatusAndTheLastErrorLine) {
+    struct Case {
+        const char* name;
+        plat::ProcessResult run;
+        int exitCode;
+        const char* errorLine;
+    };
+    const Case cases[] = {
+        {"one line", {true, 2, "", false, "Velkorn: /x/T1.F25: no drop records\n"}, 2, "Velkorn: /x/T1.F25: no drop records"},
+        {"blank lines after", {true, 3, "", false, "warning\r\nVelkorn: cause\r\n  \r\n"}, 3, "Velkorn: cause"},
+        {"time limit", {true, -1, "", true, "slow\n"}, -1, "slow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = withEarlierOutput("T1cvt.DDX", plat::vbYes);
+        seams.process.result = c.run;
+        seams.process.onRun = nullptr;
+        const ConversionResult r = ConvertFWDFile(*state, path);
+        EXPECT_EQ(r.outcome, ConversionOutcome::Failed);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.errorLine, c.errorLine);
+    }
+}
+
+TEST_F(ConvertTest, AConversionHandsOnStatusZero) {
+    write(fwd.path() / "T1.F25", "x");
+    std::string path = (fwd.path() / "T1.F25").string();
+    const ConversionResult r = ConvertFWDFile(*state, path);
+    EXPECT_EQ(r.outcome, ConversionOutcome::Converted);
+    EXPECT_EQ(r.exitCode, 0);
+}
+
+}  // namespace

@@ -230,7 +230,7 @@ TEST_F(TempTree, PathInFolderKeepsNamesInsideTheFolder) {
     EXPECT_EQ(PathInFolder(root_, "interimcal20240307.ddx"), root_ / "InterimCal20240307.DDX");
     EXPECT_EQ(PathInFolder(root_, "New.DDX"), root_ / "New.DDX");
     const std::string bad[] = {"", ".", "..", "../escape.DDX", "sub/name.DDX", "..\\escape.DDX", "/etc/passwd",
-                               std::string("a\0b", 3)};
+                               std::string("a\0b", 3), "   ", "tab\tname", "line\nbreak", "del\x7f"};
     for (const std::string& name : bad) {
         try {
             PathInFolder(root_, name);

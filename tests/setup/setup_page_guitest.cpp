@@ -244,6 +244,7 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
     ASSERT_TRUE(StartNewCal(s, fakes.pages));
     lifecycle::SetExecutableFolder({});
+    // The interim folder, as reading a center configuration makes it.
     fs::create_directories(dir.path() / s.InterimBaseName);
     EXPECT_EQ(s.CurrentProcStep, 11);
     EXPECT_TRUE(shown("fraCalCenter"));
@@ -252,6 +253,7 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     EXPECT_TRUE(shown("cmdApproveOrvaneCenter"));
     EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());
 
+    child<QLineEdit>("txtCenterOperator")->setFocus();  // the operator types in the box
     QTest::keyClicks(child<QLineEdit>("txtCenterOperator"), "Ann");
     QTest::keyClick(child<QLineEdit>("txtCenterOperator"), Qt::Key_Return);
     EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());  // the accelerometer is not calibrated
@@ -266,9 +268,26 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     const plat::IniFile copy = plat::IniFile::load(dir.path() / s.InterimBaseName / "OrvaneCenterConfig.Ini");
     EXPECT_EQ(copy.get("FWD Calibration Center", "CalibrationCenterOperator"), "Ann");
 
-    writeText(dir.path() / "fwd.ddx", "[Device Information]\r\nDeviceOwner=County\r\n");
-    page->ReadFWDConfig((dir.path() / "fwd.ddx").string());
-    page->optFWDClick();
+    // The FWD: the maker chosen, its configuration read through the page, its owner and FWD
+    // folders made with the two buttons.
+    writeText(dir.path() / "fwd.ddx",
+              "[Device Information]\r\nDeviceDesignationName=Dynatest 8000\r\nDeviceModelNumber=F25\r\n"
+              "DeviceSerialNumber=1234\r\nLoadCellSerialNumber=LC77\r\nSensorSerialNumbers=S1, S2, S3, S4, S5, S6, S7\r\n"
+              "[Device Configuration]\r\nNumberOfDeflectionSensors=7\r\n"
+              "[Device Calibration]\r\nLoadCellCalibrationCenterGain=1.0023\r\n"
+              "SensorCalibrationCenterGain=1.01, 1.02, 1.03, 1.04, 1.05, 1.06, 1.07\r\n");
+    child<QComboBox>("cboFWDMfg")->setCurrentIndex(0);
+    page->cboFWDMfg_Click();
+    ASSERT_TRUE(shown("cmdReadFWDConfig"));
+    seams.files.openAnswers.push_back((dir.path() / "fwd.ddx").string());
+    QTest::mouseClick(child<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
+    EXPECT_EQ(colour("optFWD"), pages::ColourLightOrange);  // no FWD folder yet
+    EXPECT_FALSE(shown("cmdNext"));
+    seams.input.answers = {std::string("County"), std::string("F25-1234")};
+    seams.box.answers = {plat::vbOK};
+    QTest::mouseClick(child<QPushButton>("cmdNewOwner"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("cmdNewFWD"), Qt::LeftButton);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Calibrations" / "County" / "F25-1234"));
     EXPECT_EQ(colour("optFWD"), pages::ColourGreen);
     EXPECT_EQ(colour("cmdNext"), pages::ColourLightCyan);
     ASSERT_TRUE(shown("cmdNext"));

@@ -1,0 +1,83 @@
+#pragma once
+// The calibration folder tree of the FWD information page: the calibration root in the
+// program's data folder, one folder per owner below it, one per FWD (unit) below its owner
+// and one per calibration date below the unit (made by the results page).
+//
+// The folder choice decides a chosen folder's level by the names above it (its parent P,
+// P's parent G and G's parent): an owner folder lies in "Calibrations" (or two levels below
+// "Skellmar"), an FWD folder one level deeper. The file system's root and the folders
+// directly below it are improper: no owner or FWD is ever taken from there.
+//
+// Names typed for a new owner or FWD become folder names only when they are one plain
+// name: a name that would leave the calibration tree is refused, never created.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct CalibState;
+
+namespace fwdfolders {
+
+inline constexpr std::string_view kRootName = "Calibrations";
+
+// ProgramFolder / "Calibrations" (an existing folder of that name in another case is it).
+std::filesystem::path CalibrationRoot(const CalibState& state);
+// The root, created with whatever is missing above it. Throws plat::FileError naming the
+// folder and the cause when it cannot be made.
+std::filesystem::path EnsureCalibrationRoot(const CalibState& state);
+
+// The names of a folder's parent, grandparent and great-grandparent; empty above the root.
+struct NamesAround {
+    std::string parent, grandparent, greatGrandparent;
+};
+NamesAround NamesAroundFolder(const std::filesystem::path& folder);
+
+enum class Level { Improper, Owner, FWD, Other };
+Level LevelOf(const std::filesystem::path& folder);
+
+// The last component of a path without a final ".xyz" (the classic base name).
+std::string BaseName(const std::string& path);
+
+// What choosing an owner-level folder sets: the owner folder and name, the keys DeviceOwner
+// and DeviceOwnerFolder in the interim copy of the center configuration, InterimOpen.
+void TakeOwnerFolder(CalibState& state, const std::filesystem::path& folder);
+// What choosing an FWD-level folder sets: the unit folder, its parent as the owner folder,
+// the owner's name, the keys DeviceOwner, DeviceOwnerFolder, DeviceOwnerSNFolder and, while
+// a date folder is set, DeviceOwnerSNDateFolder; InterimOpen.
+void TakeFWDFolder(CalibState& state, const std::filesystem::path& folder);
+
+// Why a typed name cannot be a folder of the tree: "<name> is not a valid folder name.",
+// or nullopt for a plain name. Names are taken without blanks at either end.
+std::optional<std::string> FolderNameProblem(std::string_view name);
+
+enum class Made { Created, NoName, NoOwner, Exists, Refused };
+struct NewFolder {
+    Made made = Made::Refused;
+    std::filesystem::path folder;  // Created: the new folder
+    std::string message;           // otherwise: what to tell the operator
+    std::string title;             // the message box's title
+};
+
+// New Owner: a folder for the typed name (nullopt = cancelled) in the calibration root.
+// Created sets the owner folder; nothing else changes the folder variables.
+NewFolder MakeOwnerFolder(CalibState& state, const std::optional<std::string>& typed);
+// New FWD: a folder for the typed name in the owner's folder. Without an owner (none named,
+// or its folder not set) nothing is asked for: call NeedsOwner first.
+std::optional<NewFolder> NeedsOwner(const CalibState& state);
+NewFolder MakeFWDFolder(const CalibState& state, const std::optional<std::string>& typed);
+// A new FWD folder lies at the FWD level of the tree.
+bool IsFWDLevel(const std::filesystem::path& folder);
+
+// The confirmation asked after a new FWD folder is made.
+std::string FWDChoiceQuestion(const std::filesystem::path& folder);
+inline constexpr std::string_view kNotFWDLevel =
+    "You have not selected an FWD level directory. Please select an FWD or add a new one";
+inline constexpr std::string_view kImproperDirectory =
+    "You have selected an improper directory!\r\nPlease select or add an Owner and then\r\n select or add an FWD.\r\n";
+
+// The history database in the program's data folder (found without regard to case).
+inline constexpr std::string_view kHistoryDatabase = "FWD Calibration History.mdb";
+std::filesystem::path HistoryDatabasePath(const CalibState& state);
+
+}  // namespace fwdfolders

@@ -1,0 +1,306 @@
+#include "setup/FWDInfo.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/ConverterLink.h"
+#include "calibdata/FileRoutines.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace fwdinfo {
+
+namespace {
+
+std::string trimBlanks(std::string_view s) {
+    const std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    const std::size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+// A typed number, or nullopt when the text is not one.
+std::optional<double> number(std::string_view text) {
+    if (!plat::IsNumeric(text)) return std::nullopt;
+    try {
+        return plat::CDbl(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+    return out;
+}
+
+}  // namespace
+
+bool EndsInHyphen(std::string_view serial) {
+    return !serial.empty() && (serial.back() == '-' || static_cast<unsigned char>(serial.back()) == 0x96);
+}
+
+CheckResult CheckFWDData(const CheckInput& in) {
+    CheckResult r;
+    if (in.sensorCount < kFewestSensors || in.sensorCount > kMostSensors) {
+        r.complete = false;
+        r.countIncomplete = true;
+    }
+    const std::size_t rows = std::min({static_cast<std::size_t>(std::clamp(in.sensorCount, 0, kMostSensors)),
+                                       in.serialCells.size(), in.gainCells.size()});
+
+    // Serials, duplicates (a later equal serial is marked; two empty ones are equal) and
+    // trailing hyphens.
+    r.serials.assign(in.serialCells.begin(), in.serialCells.begin() + static_cast<std::ptrdiff_t>(rows));
+    r.serialsJoined = joined(r.serials);
+    r.duplicate.assign(rows, false);
+    for (std::size_t a = 0; a < rows; ++a)
+        for (std::size_t b = a + 1; b < rows; ++b)
+            if (r.serials[a] == r.serials[b]) {
+                r.duplicate[b] = true;
+                r.duplicateHint = true;
+            }
+    r.serialColours.assign(rows, pages::ColourWindowBackground);
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (EndsInHyphen(r.serials[i])) {
+            r.serialColours[i] = ColourLightPeach;
+            r.hyphenHint = true;
+        }
+        if (r.duplicate[i]) r.serialColours[i] = pages::ColourLightOrange;
+    }
+
+    // Gains: an empty cell, or one being typed that is no number yet, counts 0.
+    std::vector<std::string> gainTexts;
+    r.gainColours.assign(rows, pages::ColourWindowBackground);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const double g = number(in.gainCells[i]).value_or(0.0);
+        r.gains.push_back(g);
+        gainTexts.push_back(plat::CStr(g));
+        if (g == 0) {
+            r.complete = false;
+            r.gainColours[i] = pages::ColourLightOrange;
+        }
+    }
+    r.gainsJoined = joined(gainTexts);
+
+    if (in.loadCellGain == 0) {
+        r.complete = false;
+        r.loadCellGainZero = true;
+    }
+    r.readButtonNext = !r.complete;
+
+    const std::string unit = trimBlanks(in.unitFolderText);
+    if (unit.empty() || in.unitFolderText == kFolderPlaceholder) {
+        r.complete = false;
+        r.unitFolderMissing = true;
+    }
+    r.pageButton = r.complete ? pages::ColourGreen : pages::ColourLightOrange;
+    if (r.duplicateHint) r.pageButton = pages::ColourLightOrange;
+    return r;
+}
+
+void ApplyCheck(const CheckResult& r, CalibState& state, PDDXFile& warmUp, const std::string& headerFWDName) {
+    for (std::size_t i = 0; i < r.serials.size(); ++i) {
+        state.SensorData(static_cast<int>(i)).Serial = r.serials[i];
+        state.SensorData(static_cast<int>(i)).InitialGain = r.gains[i];
+    }
+    SetElement(warmUp, "Device Information", "SensorSerialNumbers", r.serialsJoined);
+    SetElement(warmUp, "Device Calibration", "SensorCalibrationCenterGain", r.gainsJoined);
+    if (!r.unitFolderMissing) state.DeviceDesignationName = headerFWDName;
+}
+
+// ---- Typed boxes -----------------------------------------------------------------------
+
+DateBox CheckDateBox(std::string_view text) {
+    DateBox d;
+    const std::string t = trimBlanks(text);
+    if (t.empty()) {
+        d.kind = Typed::Empty;
+        return d;
+    }
+    if (auto date = plat::ParseDate(t)) {
+        d.kind = Typed::Accepted;
+        d.date = *date;
+        d.text = plat::Format(*date, "dd-mmm-yyyy");
+    }
+    return d;
+}
+
+namespace {
+GainBox checkGain(std::string_view text, std::string_view pattern) {
+    GainBox g;
+    if (auto v = number(text)) {
+        g.value = *v;
+        if (*v == 0) {
+            g.kind = Typed::Zero;
+        } else {
+            g.kind = Typed::Accepted;
+            g.text = plat::Format(*v, pattern);
+        }
+    }
+    return g;
+}
+}  // namespace
+
+GainBox CheckLoadCellGain(std::string_view text) { return checkGain(text, "0.000#"); }
+GainBox CheckSensorGain(std::string_view text) { return checkGain(text, "0.0000"); }
+
+bool HasDate(const plat::DateTime& date) { return plat::ToSerial(date) > 0; }
+std::string ShownDate(const plat::DateTime& date) { return HasDate(date) ? plat::Format(date, "d-mmm-yyyy") : ""; }
+
+void SetElement(PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value) {
+    pddx.MutableSections()[std::string(section)].MutableElements()[std::string(key)].setValue(value);
+}
+
+const std::string& Element(const PDDXFile& pddx, std::string_view section, std::string_view key) {
+    return pddx.Sections()[std::string(section)].Elements()[std::string(key)].Value();
+}
+
+std::optional<std::string> InterimCopyPath(const CalibState& state) {
+    if (state.InterimBaseName.empty() || state.ProgramFolder.empty()) return std::nullopt;
+    const fs::path folder = plat::resolveNoCase(state.ProgramFolder, state.InterimBaseName);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return (folder / "OrvaneCenterConfig.Ini").string();
+    return plat::resolveNoCase(folder, "OrvaneCenterConfig.Ini").string();
+}
+
+void WriteInterimKey(const CalibState& state, std::string_view section, std::string_view key, const std::string& value) {
+    if (auto path = InterimCopyPath(state)) {
+        try {
+            plat::WritePrivateProfileString(section, key, value, *path);
+        } catch (const std::exception&) {
+            // As the classic writer: the value stays set in memory, the file unwritten.
+        }
+    }
+}
+
+// ---- Makers ----------------------------------------------------------------------------
+
+std::optional<MakerRow> MakerFor(std::int32_t maker) {
+    switch (maker) {
+    case 0: return MakerRow{4, 6, false, 1, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All files|*.*", {"Geophone"}, true};
+    case 1:
+        return MakerRow{4, 6, false, 4, "HW_INI.TXT File|*.TXT|*.TST File|*.TST|PDDX Files|*.ddx|All files|*.*",
+                        {"Geophone"}, true};
+    case 2:
+        return MakerRow{3, 8, true, std::nullopt,
+                        "CFG files|*.cfg|SetUp.Par Files|*.Par|DAT files|*.dat|PDDX Files|*.ddx|All files|*.*",
+                        {"Geophone"}, true};
+    case 3: return MakerRow{3, 8, false, 9, "FVO.INI File|*.INI|PDDX Files|*.ddx|All files|*.*", {"Geophone", "Seismometer"}, false};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<MakerRow> ChooseMaker(CalibState& state, std::int32_t position) {
+    state.Manufacturer = position;
+    auto row = MakerFor(position);
+    if (!row) return row;
+    if (!state.InterimOpen && !state.InterimCalRestored) {
+        state.NumberLoadLevels = row->loadLevels;
+        state.NumberDropsPerLoadLevel = row->dropsPerLevel;
+    }
+    state.FWDFileFilter = row->filter;
+    if (row->typeCode) state.ConverterFileTypeCode = *row->typeCode;
+    if (row->selectsGeophone) state.SensorStand = 0;
+    if (position == 2) state.SmoothingVerified = true;
+    return row;
+}
+
+std::string JilsFilterAfter(std::string_view extension) {
+    if (extension == "cfg" || extension == "CFG")
+        return "DAT files|*.dat|CFG files|*.cfg|SetUp.Par Files|*.Par|PDDX Files|*.ddx|All files|*.*";
+    return "SetUp.Par Files|*.Par|DAT files|*.dat|CFG files|*.cfg|PDDX Files|*.ddx|All files|*.*";
+}
+
+// ---- Reading ---------------------------------------------------------------------------
+
+std::optional<std::int32_t> MakerFromName(std::string_view name) {
+    std::optional<std::int32_t> maker;
+    const char* marks[] = {"Dynatest", "Carl", "JILS", "KUAB"};
+    for (std::int32_t i = 0; i < 4; ++i)
+        if (name.find(marks[i]) != std::string_view::npos) maker = i;
+    return maker;
+}
+
+namespace {
+[[noreturn]] void notANumber(const std::string& file, const std::string& what, const std::string& text) {
+    throw std::runtime_error(file + ": " + what + " \"" + text + "\" is not a number");
+}
+double numberIn(const std::string& file, const std::string& what, const std::string& text) {
+    const std::string t = trimBlanks(text);
+    if (t.empty()) return 0;
+    if (auto v = number(t)) return *v;
+    notANumber(file, what, t);
+}
+}  // namespace
+
+void ReadFWDConfig(CalibState& state, PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
+                   const std::string& fileName) {
+    if (fileName.empty()) return;
+    ReadPDDXFile(fileName, warmUp, true, state);
+    auto el = [&](std::string_view section, std::string_view key) { return Element(warmUp, section, key); };
+
+    state.OperatorName = el("Operations Information", "OperatorName");
+    state.DeviceDesignationName = el("Device Information", "DeviceDesignationName");
+    if (auto maker = MakerFromName(state.DeviceDesignationName)) state.Manufacturer = *maker;
+    state.DeviceModelNumber = el("Device Information", "DeviceModelNumber");
+    state.DeviceSerialNumber = el("Device Information", "DeviceSerialNumber");
+    state.LoadCell.InitialGain =
+        numberIn(fileName, "the load cell gain", el("Device Calibration", "LoadCellCalibrationCenterGain"));
+    state.LoadCell.Serial = trimBlanks(el("Device Information", "LoadCellSerialNumber"));
+    if (auto d = plat::ParseDate(trimBlanks(el("Device Calibration", "LoadCellCalibrationCenterDate"))))
+        state.LoadCell.CalibrationCenterDate = *d;
+
+    const std::string countText = trimBlanks(el("Device Configuration", "NumberOfDeflectionSensors"));
+    const double count = numberIn(fileName, "the sensor count", countText);
+    if (count != static_cast<int>(count) || count < 0 || count > kMaxDeflectionSensors)
+        throw std::runtime_error(fileName + ": the sensor count " + countText + " is not a whole number from 0 to " +
+                                 std::to_string(kMaxDeflectionSensors));
+    state.NumberOfDeflectionSensors = static_cast<std::int16_t>(count);
+
+    const int n = state.NumberOfDeflectionSensors;
+    std::string serials = el("Device Information", "SensorSerialNumbers");
+    for (int i = 0; i < n; ++i)
+        state.SensorData(i).Serial = trimBlanks(GetListItem(static_cast<std::int16_t>(i + 1), serials));
+    std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
+    for (int i = 0; i < n; ++i)
+        state.SensorData(i).InitialGain = numberIn(fileName, "the gain of sensor " + std::to_string(i + 1),
+                                                   GetListItem(static_cast<std::int16_t>(i + 1), gains));
+    if (auto d = plat::ParseDate(trimBlanks(el("Device Calibration", "SensorCalibrationCenterDate"))))
+        sensorCalibrationDate = *d;
+}
+
+PreparedFile PrepareFWDFile(CalibState& state, const std::string& chosen) {
+    PreparedFile p;
+    const fs::path file(chosen);
+    // The folder of the chosen file, whatever its name repeats.
+    state.LocationOfFWDDataTransfer = file.parent_path().string() + "/";
+    state.FWDDataFileExtension = GetFileExtension(file.filename().string());
+    if (state.Manufacturer == 2) state.FWDFileFilter = JilsFilterAfter(state.FWDDataFileExtension);
+    SetFWDFileType(state);
+    p.path = chosen;
+    if (state.ConverterFileTypeCode != 0) {
+        const ConversionResult r = ConvertFWDFile(state, p.path);
+        if (r.outcome == ConversionOutcome::Failed) {
+            p.message = std::string(kReadProblem) + "\r\n" + r.reason;
+            return p;
+        }
+        if (p.path.find("cvt.ddx") == std::string::npos) {
+            p.message = std::string(kReadProblem);
+            return p;
+        }
+    }
+    p.ok = true;
+    return p;
+}
+
+}  // namespace fwdinfo

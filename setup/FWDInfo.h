@@ -1,0 +1,164 @@
+#pragma once
+// The FWD information page without its widgets: the page check over the sensor grid, the
+// load cell gain, the dates and the unit folder; the checks of the typed boxes; the maker
+// table; and the reading of the FWD's configuration (a PDDX file, or a maker's file the
+// converter turns into one) into the FWD configuration data set and the shared variables.
+//
+// Texts are Windows-1252 bytes. Colours are classic colour numbers (pages::Colour).
+#include "calibdata/PageServices.h"
+#include "platform/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CalibState;
+class PDDXFile;
+
+namespace fwdinfo {
+
+// The design text of the owner and unit folder boxes before a folder is chosen.
+inline constexpr std::string_view kFolderPlaceholder = "(Create using directory structure)";
+inline constexpr std::string_view kDuplicateHint = "*Sensor name is the same as another";
+inline constexpr std::string_view kHyphenHint = "**Sensor name cannot end in a hypen";
+inline constexpr std::string_view kLoadCellGainZeroTip = "The FWD Load Cell Gain cannot be 0.";
+inline constexpr std::string_view kDateRecommendedTip = "The date of the last calibration is recommended, but not required.";
+inline constexpr std::string_view kReadProblem = "There was a problem reading the PDDX file.";
+inline constexpr pages::Colour ColourLightPeach = 0xC0E0FF;  // a serial that ends in a hyphen
+
+// The sensor counts the page offers.
+inline constexpr int kFewestSensors = 6;
+inline constexpr int kMostSensors = 12;
+
+// ---- Page check ------------------------------------------------------------------------
+
+struct CheckInput {
+    int sensorCount = 0;                  // NumberOfDeflectionSensors
+    std::vector<std::string> serialCells; // grid column 1 of the sensor rows shown
+    std::vector<std::string> gainCells;   // grid column 2 of the sensor rows shown
+    double loadCellGain = 0;              // LoadCell.InitialGain
+    std::string unitFolderText;           // txtFWDUnitFolder
+};
+
+struct CheckResult {
+    bool complete = true;
+    bool countIncomplete = false;       // the count list turns orange
+    std::vector<std::string> serials;   // per sensor row
+    std::vector<double> gains;          // per sensor row (a cell that is not a number counts 0)
+    std::vector<bool> duplicate;        // per sensor row: equal to an earlier serial
+    std::vector<pages::Colour> serialColours;
+    std::vector<pages::Colour> gainColours;
+    bool duplicateHint = false;
+    bool hyphenHint = false;
+    std::string serialsJoined;          // "A1, A2, A3"
+    std::string gainsJoined;            // shortest decimal forms joined with ", "
+    bool loadCellGainZero = false;
+    bool unitFolderMissing = false;
+    bool readButtonNext = false;        // incomplete before the folder test: cmdReadFWDConfig light cyan, focused
+    pages::Colour pageButton = pages::ColourGreen;  // optFWD
+};
+
+// The page check's verdict on what the page shows. A count outside 6 to 12 (0 included)
+// makes the page incomplete; the rows looked at are the sensor rows the grid holds.
+CheckResult CheckFWDData(const CheckInput& in);
+
+// Sets what the check takes over: the sensors' serials and initial gains, and the joined
+// texts in the FWD configuration data set. When the unit folder is set, the FWD's name
+// becomes the one the page headers hold (`headerFWDName`).
+void ApplyCheck(const CheckResult& r, CalibState& state, PDDXFile& warmUp, const std::string& headerFWDName);
+
+// True when a serial ends in "-" or in the en dash (byte 0x96).
+bool EndsInHyphen(std::string_view serial);
+
+// ---- Typed boxes -----------------------------------------------------------------------
+
+enum class Typed { Accepted, Zero, Empty, Invalid };
+
+struct DateBox {
+    Typed kind = Typed::Invalid;  // Accepted, Empty or Invalid
+    plat::DateTime date;          // Accepted: the date; Empty: no date (serial 0)
+    std::string text;             // Accepted: "dd-mmm-yyyy"
+};
+inline constexpr std::string_view kInvalidDateMessage = "Please type in a valid date.";
+DateBox CheckDateBox(std::string_view text);
+
+struct GainBox {
+    Typed kind = Typed::Invalid;  // Accepted, Zero or Invalid
+    double value = 0;
+    std::string text;             // Accepted: rewritten with the box's pattern
+};
+// The load cell gain: "0.000#".
+GainBox CheckLoadCellGain(std::string_view text);
+inline constexpr std::string_view kLoadCellGainZeroMessage = "The Gain cannot be zero.\r\nPlease type in a valid Gain value.";
+// A sensor's gain in the grid editor: "0.0000".
+GainBox CheckSensorGain(std::string_view text);
+inline constexpr std::string_view kSensorGainZeroMessage = "The Gain cannot be zero.\r\nPlease type in a numeric Gain value.";
+inline constexpr std::string_view kInvalidGainMessage = "Please type in a valid Gain value.";
+
+// A date held by a variable as the page shows it: "d-mmm-yyyy", or empty for no date.
+std::string ShownDate(const plat::DateTime& date);
+bool HasDate(const plat::DateTime& date);
+
+// One element of the FWD configuration data set (created by the schema, so always there).
+void SetElement(PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value);
+const std::string& Element(const PDDXFile& pddx, std::string_view section, std::string_view key);
+
+// The interim copy of the center configuration (program folder / InterimBaseName /
+// "OrvaneCenterConfig.Ini"), found without regard to case; nothing before a calibration
+// is named.
+std::optional<std::string> InterimCopyPath(const CalibState& state);
+// A single key into the interim copy. Like the classic writer, a missing folder only leaves
+// the file unwritten.
+void WriteInterimKey(const CalibState& state, std::string_view section, std::string_view key, const std::string& value);
+
+// ---- Makers ----------------------------------------------------------------------------
+
+struct MakerRow {
+    std::int16_t loadLevels = 0;
+    std::int16_t dropsPerLevel = 0;
+    bool jilsHelp = false;
+    std::optional<std::int32_t> typeCode;  // nullopt: left unchanged
+    std::string filter;
+    std::vector<std::string> sensorTypes;
+    bool selectsGeophone = true;           // SensorStand 0 and the list's selection set
+};
+// The row of a maker position 0 to 3, nullopt for any other.
+std::optional<MakerRow> MakerFor(std::int32_t maker);
+inline const char* const kMakerNames[] = {"Dynatest", "Carl Bro", "JILS", "KUAB"};
+
+// Sets what choosing a maker sets in the shared state (not the widgets): the maker, the
+// default levels and drops of a calibration neither opened nor restored, the filter, the
+// type code, the sensor stand and, for JILS, the smoothing prerequisite. Returns the row,
+// or nullopt for a position outside the table (only the maker changes then).
+std::optional<MakerRow> ChooseMaker(CalibState& state, std::int32_t position);
+
+// The JILS filter for the next opening after a file of `extension` was chosen.
+std::string JilsFilterAfter(std::string_view extension);
+
+inline constexpr std::string_view kKuabSensorTypeQuestion = "Please choose the sensor type for the FWD";
+
+// ---- Reading ---------------------------------------------------------------------------
+
+// Reads a PDDX file into the FWD configuration data set (merge mode: empty values never
+// overwrite, so several files accumulate) and sets the FWD's variables from it. Throws
+// when the file gives a sensor count above 12 or a count or gain that is not a number;
+// what was set before stays set. An empty name reads nothing.
+void ReadFWDConfig(CalibState& state, PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
+                   const std::string& fileName);
+
+// The maker a name shows ("Dynatest", "Carl", "JILS", "KUAB" in this order, exact case,
+// the last found wins), nullopt when it shows none.
+std::optional<std::int32_t> MakerFromName(std::string_view name);
+
+// The chosen FWD file made ready for reading: the transfer folder, the extension, the JILS
+// filter, the type code, and the conversion when the code is not 0.
+struct PreparedFile {
+    bool ok = false;
+    std::string path;     // ok: the PDDX file to read
+    std::string message;  // not ok: what to show
+};
+PreparedFile PrepareFWDFile(CalibState& state, const std::string& chosen);
+
+}  // namespace fwdinfo

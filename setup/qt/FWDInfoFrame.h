@@ -1,0 +1,135 @@
+#pragma once
+// The FWD information page of the setup form: every control of the page, created inside
+// the form's FWD frame (fraFWD), and the page's operations. The form delegates to it; the
+// logic lives Qt-free in setup/FWDInfo.h, setup/FWDFolders.h and setup/FWDDataSets.h.
+//
+// The form's own controls that the page colours or shows (the page button optFWD, the
+// wizard's cmdNext, the JILS help panel fraSetupHelp) are looked up on the form by name
+// when they are needed, so the page works with whatever the form holds.
+#ifndef Q_MOC_RUN
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PageServices.h"
+#include "platform/DateTime.h"
+#endif
+
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class FolderList;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace shell {
+class Page;
+}
+
+class FWDInfoFrame : public QObject {
+    Q_OBJECT
+public:
+    // page: the setup form (its controls, default button and context); setup: its role, for
+    // AllowCalibration and the folder boxes; fraFWD: the frame the controls go into.
+    FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* fraFWD);
+    ~FWDInfoFrame() override;
+
+    PDDXFile& pdxFWDWarmUp() { return warmUp_; }
+    PDDXFile& pdxOrvaneDDX();
+    plat::DateTime SensorCalibrationDate() const { return sensorCalibrationDate_; }
+
+    void optFWD_Click();
+    void optFWDClick();
+    void CheckFWDData();
+    void ReadFWDConfig(const std::string& fileName);
+    void cboFWDMfg_Click();
+    void cboFWDMfg_KeyUp();
+    void cmdReadFWDConfig_Click();
+    void cmdNewOwner_Click();
+    void cmdNewFWD_Click();
+    void DirFWDOwner_Change();
+    void msfgOwner_EnterCell();
+    std::optional<std::string> UpdateWarmUp();
+    void SaveOrvaneDDX(const std::string& fileName);
+    // Reads the two tables of the history database into the owner and unit grids.
+    void LoadHistoryGrids();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CalibState& state() const;
+    QWidget* formControl(const char* name) const;
+    void focusIfShown(QWidget* w);
+    std::filesystem::path folderToShowWithoutUnit();
+    void setFolderListPath(const std::filesystem::path& folder);
+    void selectMaker(int position);
+    void selectSensorCount(int count);
+    void rebuildGrid(bool filling);
+    void cboNumSensors_Click();
+    void cboSensorType_Click();
+    void setCell(int row, int column, const std::string& text);
+    std::string cellText(int row, int column) const;
+    void colourCell(int row, int column, pages::Colour colour);
+    // Validations run when the operator leaves a box; true cancels the leaving.
+    bool txtFWDName_Validate();
+    bool txtFWDLCCalDate_Validate();
+    bool txtFWDSensorCalDate_Validate();
+    bool txtFWDLCGain_Validate();
+    bool Text1_Validate();
+    void grdSensor_EnterCell();
+    void EditSensorCell();
+    void Text1_KeyDown(int key);
+    void showFilledFrames();
+    void reportFillFailure(const std::string& what);
+
+    shell::Page& page_;
+    pages::SetupPage& setup_;
+    QWidget* fraFWD_;
+    PDDXFile warmUp_;
+    std::unique_ptr<PDDXFile> orvaneDDX_;
+    plat::DateTime sensorCalibrationDate_;
+    bool validating_ = false;
+    bool rebuilding_ = false;
+    bool choosingFolder_ = false;
+
+    QGroupBox* fraFWDData_;
+    QLineEdit* txtFWDName_;
+    QLineEdit* txtFWDModel_;
+    QLineEdit* txtFWDSerial_;
+    QLineEdit* txtFWDOperator_;
+    QLineEdit* txtFWDOwner_;
+    QLineEdit* txtFWDUnitFolder_;
+    QLabel* lblFWDMfg_;
+    QComboBox* cboFWDMfg_;
+    QLabel* lblSensorType_;
+    QComboBox* cboSensorType_;
+    QPushButton* cmdReadFWDConfig_;
+    QGroupBox* fraFWDLoadCell_;
+    QLineEdit* txtFWDLCSerial_;
+    QLineEdit* txtFWDLCCalDate_;
+    QLineEdit* txtFWDLCGain_;
+    QGroupBox* fraFWDSensors_;
+    QComboBox* cboNumSensors_;
+    QLineEdit* txtFWDSensorCalDate_;
+    QTableWidget* grdSensor_;
+    QLineEdit* Text1_;
+    QLabel* lblDuplicateHint_;
+    QLabel* lblHyphenHint_;
+    QGroupBox* fraFWDDataBase_;
+    FolderList* DirFWDOwner_;
+    QPushButton* cmdNewOwner_;
+    QPushButton* cmdNewFWD_;
+    QLineEdit* txtCalibrationFolder_;
+    QTableWidget* msfgOwner_;
+    QTableWidget* msfgFWDUnit_;
+    QLabel* lblHistoryDatabase_;
+    QGroupBox* fraSetupHelp_;
+};

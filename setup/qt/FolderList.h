@@ -1,0 +1,31 @@
+#pragma once
+// A folder list: the chosen folder with the folders above it and, below it, its subfolders
+// (folders only). Its path is the chosen folder; activating an entry (double click or
+// Enter) makes that folder the path. Every path set, by the operator or by code, is
+// reported through pathChanged; a mouse release over the list through released.
+#include <QListWidget>
+
+#include <filesystem>
+
+class FolderList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+
+    const std::filesystem::path& path() const { return path_; }
+    // Shows `folder` and reports the change. A folder that cannot be opened throws
+    // plat::FileError naming it; the list keeps what it showed.
+    void setPath(const std::filesystem::path& folder);
+    // The full path an entry stands for.
+    static std::filesystem::path entryPath(const QListWidgetItem* item);
+
+signals:
+    void pathChanged();
+    void released();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::filesystem::path path_;
+};

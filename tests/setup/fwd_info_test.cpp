@@ -1,0 +1,401 @@
+// The FWD information page without widgets: the page check, the typed boxes, the maker
+// table, reading the FWD's configuration and making a chosen file ready for reading.
+#include "calibdata/CalibState.h"
+#include "calibdata/ConverterLink.h"
+#include "calibdata/Lifecycle.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "setup/FWDInfo.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace fwdinfo;
+
+namespace {
+
+constexpr pages::Colour W = pages::ColourWindowBackground;
+constexpr pages::Colour O = pages::ColourLightOrange;
+constexpr pages::Colour P = ColourLightPeach;
+
+CheckInput sevenSensors() {
+    CheckInput in;
+    in.sensorCount = 7;
+    in.serialCells = {"S1", "S2", "S3", "S4", "S5", "S6", "S7"};
+    in.gainCells = {"1.0000", "1.0100", "1.0200", "1.0300", "1.0400", "1.0500", "1.0600"};
+    in.loadCellGain = 1.0023;
+    in.unitFolderText = "F25-1234";
+    return in;
+}
+
+TEST(FWDPageCheck, VerdictsOverSerialsGainsLoadCellAndUnitFolder) {
+    struct Case {
+        const char* name;
+        std::function<void(CheckInput&)> change;
+        bool complete;
+        std::vector<pages::Colour> serialColours;
+        std::vector<pages::Colour> gainColours;
+        bool duplicateHint, hyphenHint;
+        pages::Colour pageButton;
+    };
+    const std::vector<pages::Colour> allW(7, W);
+    const Case cases[] = {
+        {"complete", [](CheckInput&) {}, true, allW, allW, false, false, pages::ColourGreen},
+        {"A1, A2, A1", [](CheckInput& in) { in.serialCells[0] = "A1"; in.serialCells[1] = "A2"; in.serialCells[2] = "A1"; },
+         true, {W, W, O, W, W, W, W}, allW, true, false, O},
+        {"two empty serials", [](CheckInput& in) { in.serialCells[3] = ""; in.serialCells[5] = ""; }, true,
+         {W, W, W, W, W, O, W}, allW, true, false, O},
+        {"trailing hyphen and en dash", [](CheckInput& in) { in.serialCells[0] = "G123-"; in.serialCells[1] = "G123\x96"; in.serialCells[2] = "-G123"; },
+         true, {P, P, W, W, W, W, W}, allW, false, true, pages::ColourGreen},
+        {"duplicate ending in a hyphen", [](CheckInput& in) { in.serialCells[0] = "X-"; in.serialCells[1] = "X-"; }, true,
+         {P, O, W, W, W, W, W}, allW, true, true, O},
+        {"empty gain cell", [](CheckInput& in) { in.gainCells[4] = ""; }, false, allW, {W, W, W, W, O, W, W}, false, false, O},
+        {"gain being typed", [](CheckInput& in) { in.gainCells[1] = "1.0x"; }, false, allW, {W, O, W, W, W, W, W}, false, false, O},
+        {"zero load cell gain", [](CheckInput& in) { in.loadCellGain = 0; }, false, allW, allW, false, false, O},
+        {"placeholder unit folder", [](CheckInput& in) { in.unitFolderText = std::string(kFolderPlaceholder); }, false, allW,
+         allW, false, false, O},
+        {"empty unit folder", [](CheckInput& in) { in.unitFolderText = ""; }, false, allW, allW, false, false, O},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckInput in = sevenSensors();
+        c.change(in);
+        const CheckResult r = CheckFWDData(in);
+        EXPECT_EQ(r.complete, c.complete);
+        EXPECT_EQ(r.serialColours, c.serialColours);
+        EXPECT_EQ(r.gainColours, c.gainColours);
+        EXPECT_EQ(r.duplicateHint, c.duplicateHint);
+        EXPECT_EQ(r.hyphenHint, c.hyphenHint);
+        EXPECT_EQ(r.pageButton, c.pageButton);
+        EXPECT_FALSE(r.countIncomplete);
+    }
+}
+
+TEST(FWDPageCheck, JoinedTextsAndWhatItTakesOver) {
+    CheckInput in = sevenSensors();
+    in.gainCells[6] = "";
+    const CheckResult r = CheckFWDData(in);
+    EXPECT_EQ(r.serialsJoined, "S1, S2, S3, S4, S5, S6, S7");
+    EXPECT_EQ(r.gainsJoined, "1, 1.01, 1.02, 1.03, 1.04, 1.05, 0");
+    auto state = std::make_unique<CalibState>();
+    state->DeviceDesignationName = "Dynatest 8000";
+    PDDXFile warmUp;
+    ApplyCheck(r, *state, warmUp, "F25-1234");
+    EXPECT_EQ(Element(warmUp, "Device Information", "SensorSerialNumbers"), "S1, S2, S3, S4, S5, S6, S7");
+    EXPECT_EQ(Element(warmUp, "Device Calibration", "SensorCalibrationCenterGain"), "1, 1.01, 1.02, 1.03, 1.04, 1.05, 0");
+    EXPECT_EQ(state->SensorData(2).Serial, "S3");
+    EXPECT_EQ(state->SensorData(2).InitialGain, 1.02);
+    EXPECT_EQ(state->SensorData(6).InitialGain, 0);
+    // The unit folder is set: the FWD takes the name the page headers hold.
+    EXPECT_EQ(state->DeviceDesignationName, "F25-1234");
+
+    in.unitFolderText = std::string(kFolderPlaceholder);
+    state->DeviceDesignationName = "Dynatest 8000";
+    ApplyCheck(CheckFWDData(in), *state, warmUp, "F25-1234");
+    EXPECT_EQ(state->DeviceDesignationName, "Dynatest 8000");
+}
+
+TEST(FWDPageCheck, SensorCountOutsideSixToTwelveIsIncomplete) {
+    for (int n : {0, 5, 13}) {
+        SCOPED_TRACE(n);
+        CheckInput in = sevenSensors();
+        in.sensorCount = n;
+        const CheckResult r = CheckFWDData(in);
+        EXPECT_FALSE(r.complete);
+        EXPECT_TRUE(r.countIncomplete);
+        EXPECT_EQ(r.serials.size(), static_cast<std::size_t>(std::min(n, 7)));
+    }
+    CheckInput twelve = sevenSensors();
+    twelve.sensorCount = 12;
+    for (int i = 7; i < 12; ++i) {
+        twelve.serialCells.push_back("S" + std::to_string(i + 1));
+        twelve.gainCells.push_back("1");
+    }
+    const CheckResult r = CheckFWDData(twelve);
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.serials.size(), 12u);
+}
+
+TEST(FWDPageCheck, TheReadButtonIsNextOnlyWhenValuesBeforeTheFolderAreMissing) {
+    CheckInput in = sevenSensors();
+    in.unitFolderText = "";
+    EXPECT_FALSE(CheckFWDData(in).readButtonNext);
+    in.loadCellGain = 0;
+    EXPECT_TRUE(CheckFWDData(in).readButtonNext);
+}
+
+TEST(FWDBoxes, LoadCellGainDatesAndSensorGains) {
+    struct GainCase {
+        const char* text;
+        Typed kind;
+        const char* shown;
+    };
+    const GainCase lc[] = {{"1.23", Typed::Accepted, "1.230"}, {"1.23456", Typed::Accepted, "1.2346"},
+                           {"0", Typed::Zero, ""},            {"0.000", Typed::Zero, ""},
+                           {"gain", Typed::Invalid, ""},      {"", Typed::Invalid, ""}};
+    for (const GainCase& c : lc) {
+        SCOPED_TRACE(c.text);
+        const GainBox g = CheckLoadCellGain(c.text);
+        EXPECT_EQ(g.kind, c.kind);
+        EXPECT_EQ(g.text, c.shown);
+    }
+    const GainCase sensor[] = {{"1.01", Typed::Accepted, "1.0100"}, {"0.99995", Typed::Accepted, "1.0000"},
+                               {"0", Typed::Zero, ""}, {"1.0.0", Typed::Invalid, ""}};
+    for (const GainCase& c : sensor) {
+        SCOPED_TRACE(c.text);
+        const GainBox g = CheckSensorGain(c.text);
+        EXPECT_EQ(g.kind, c.kind);
+        EXPECT_EQ(g.text, c.shown);
+    }
+
+    const DateBox d = CheckDateBox("5-Mar-2005");
+    EXPECT_EQ(d.kind, Typed::Accepted);
+    EXPECT_EQ(d.text, "05-Mar-2005");
+    EXPECT_EQ(d.date, (plat::DateTime{2005, 3, 5}));
+    EXPECT_EQ(CheckDateBox("").kind, Typed::Empty);
+    EXPECT_EQ(CheckDateBox("31-Feb-2006").kind, Typed::Invalid);
+    EXPECT_EQ(CheckDateBox("soon").kind, Typed::Invalid);
+    EXPECT_EQ(ShownDate(plat::DateTime{2005, 3, 5}), "5-Mar-2005");
+    EXPECT_EQ(ShownDate(plat::DateTime{}), "");
+}
+
+// ---- Makers ---------------------------------------------------------------------------------
+
+TEST(FWDMakers, TableOnANewAndOnAnOpenedOrRestoredCalibration) {
+    struct Case {
+        std::int32_t maker;
+        std::int16_t levels, drops;
+        std::int32_t code;  // -1: left as it was (5)
+        const char* filter;
+        std::int16_t stand;  // 9: left as it was
+        bool smoothing;
+    };
+    const Case cases[] = {
+        {0, 4, 6, 1, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All files|*.*", 0, false},
+        {1, 4, 6, 4, "HW_INI.TXT File|*.TXT|*.TST File|*.TST|PDDX Files|*.ddx|All files|*.*", 0, false},
+        {2, 3, 8, -1, "CFG files|*.cfg|SetUp.Par Files|*.Par|DAT files|*.dat|PDDX Files|*.ddx|All files|*.*", 0, true},
+        {3, 3, 8, 9, "FVO.INI File|*.INI|PDDX Files|*.ddx|All files|*.*", 9, false},
+    };
+    for (const Case& c : cases) {
+        for (int kind = 0; kind < 3; ++kind) {  // new, opened, restored
+            SCOPED_TRACE(std::to_string(c.maker) + " kind " + std::to_string(kind));
+            auto s = std::make_unique<CalibState>();
+            s->NumberLoadLevels = 5;
+            s->NumberDropsPerLoadLevel = 10;
+            s->ConverterFileTypeCode = 5;
+            s->SensorStand = 9;
+            s->InterimOpen = kind == 1;
+            s->InterimCalRestored = kind == 2;
+            ASSERT_TRUE(ChooseMaker(*s, c.maker).has_value());
+            EXPECT_EQ(s->Manufacturer, c.maker);
+            EXPECT_EQ(s->NumberLoadLevels, kind == 0 ? c.levels : 5);
+            EXPECT_EQ(s->NumberDropsPerLoadLevel, kind == 0 ? c.drops : 10);
+            EXPECT_EQ(s->ConverterFileTypeCode, c.code < 0 ? 5 : c.code);
+            EXPECT_EQ(s->FWDFileFilter, c.filter);
+            EXPECT_EQ(s->SensorStand, c.stand);
+            EXPECT_EQ(s->SmoothingVerified, c.smoothing);
+        }
+    }
+    auto s = std::make_unique<CalibState>();
+    EXPECT_FALSE(ChooseMaker(*s, -1).has_value());
+    EXPECT_EQ(s->Manufacturer, -1);
+    EXPECT_EQ(MakerFor(3)->sensorTypes, (std::vector<std::string>{"Geophone", "Seismometer"}));
+    EXPECT_TRUE(MakerFor(2)->jilsHelp);
+}
+
+TEST(FWDMakers, JilsFilterForTheNextOpeningAndTheMakerFromAName) {
+    const std::string datFirst = "DAT files|*.dat|CFG files|*.cfg|SetUp.Par Files|*.Par|PDDX Files|*.ddx|All files|*.*";
+    const std::string parFirst = "SetUp.Par Files|*.Par|DAT files|*.dat|CFG files|*.cfg|PDDX Files|*.ddx|All files|*.*";
+    EXPECT_EQ(JilsFilterAfter("cfg"), datFirst);
+    EXPECT_EQ(JilsFilterAfter("CFG"), datFirst);
+    EXPECT_EQ(JilsFilterAfter("Cfg"), parFirst);
+    EXPECT_EQ(JilsFilterAfter("DAT"), parFirst);
+
+    EXPECT_EQ(MakerFromName("Dynatest 8000"), 0);
+    EXPECT_EQ(MakerFromName("KUAB 150 Carl"), 3);
+    EXPECT_EQ(MakerFromName("Carl Bro PRI"), 1);
+    EXPECT_EQ(MakerFromName("JILS-20"), 2);
+    EXPECT_EQ(MakerFromName("dynatest"), std::nullopt);
+    EXPECT_EQ(MakerFromName(""), std::nullopt);
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+class FWDReadTest : public testing::Test {
+protected:
+    skmtest::TempDir dir;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    PDDXFile warmUp;
+    plat::DateTime sensorDate;
+
+    std::string file(const std::string& name, const std::string& text) {
+        plat::writeFileAtomic(dir.path() / name, text);
+        return (dir.path() / name).string();
+    }
+};
+
+TEST_F(FWDReadTest, AFileSetsTheFWDsVariables) {
+    const std::string f = file("warmup.ddx",
+                               "[Operations Information]\r\nOperatorName = Pat Quinn\r\n\r\n"
+                               "[Device Information]\r\nDeviceDesignationName = Dynatest 8000\r\nDeviceModelNumber = F25\r\n"
+                               "DeviceSerialNumber = 1234\r\nLoadCellSerialNumber =   LC77  \r\n"
+                               "SensorSerialNumbers = A 1,  B2,C3\r\n\r\n"
+                               "[Device Configuration]\r\nNumberOfDeflectionSensors = 4\r\n\r\n"
+                               "[Device Calibration]\r\nLoadCellCalibrationCenterDate = 01-Feb-2004\r\n"
+                               "LoadCellCalibrationCenterGain = 1.0023\r\nSensorCalibrationCenterDate = 05-Mar-2005\r\n"
+                               "SensorCalibrationCenterGain = 1.01, 1.02\r\n");
+    state->Manufacturer = 3;
+    ReadFWDConfig(*state, warmUp, sensorDate, f);
+    EXPECT_EQ(state->OperatorName, "Pat Quinn");
+    EXPECT_EQ(state->DeviceDesignationName, "Dynatest 8000");
+    EXPECT_EQ(state->Manufacturer, 0);
+    EXPECT_EQ(state->DeviceModelNumber, "F25");
+    EXPECT_EQ(state->DeviceSerialNumber, "1234");
+    EXPECT_EQ(state->LoadCell.Serial, "LC77");
+    EXPECT_EQ(state->LoadCell.InitialGain, 1.0023);
+    EXPECT_EQ(state->LoadCell.CalibrationCenterDate, (plat::DateTime{2004, 2, 1}));
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 4);
+    const char* serials[] = {"A 1", "B2", "C3", ""};
+    const double gains[] = {1.01, 1.02, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(state->SensorData(i).Serial, serials[i]) << i;
+        EXPECT_EQ(state->SensorData(i).InitialGain, gains[i]) << i;
+    }
+    EXPECT_EQ(sensorDate, (plat::DateTime{2005, 3, 5}));
+}
+
+TEST_F(FWDReadTest, TwoJilsFilesMergeAndAnUnknownNameKeepsTheMaker) {
+    const std::string cfg = file("jils.cfgcvt.ddx", "[Device Information]\r\nDeviceDesignationName = JILS 20\r\n\r\n"
+                                                    "[Device Calibration]\r\nLoadCellCalibrationCenterGain = 0.987\r\n");
+    const std::string dat = file("jils.datcvt.ddx", "[Device Information]\r\nSensorSerialNumbers = J1, J2, J3, J4, J5, J6, J7\r\n\r\n"
+                                                    "[Device Configuration]\r\nNumberOfDeflectionSensors = 7\r\n");
+    ReadFWDConfig(*state, warmUp, sensorDate, cfg);
+    ReadFWDConfig(*state, warmUp, sensorDate, dat);
+    EXPECT_EQ(state->Manufacturer, 2);
+    EXPECT_EQ(state->LoadCell.InitialGain, 0.987);
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+    EXPECT_EQ(state->SensorData(6).Serial, "J7");
+    EXPECT_EQ(Element(warmUp, "Device Information", "DeviceDesignationName"), "JILS 20");
+
+    auto other = std::make_unique<CalibState>();
+    other->Manufacturer = 1;
+    PDDXFile fresh;
+    ReadFWDConfig(*other, fresh, sensorDate, file("plain.ddx", "[Device Information]\r\nDeviceDesignationName = Unit 7\r\n"));
+    EXPECT_EQ(other->Manufacturer, 1);
+}
+
+TEST_F(FWDReadTest, ACountAboveTwelveOrAGainThatIsNoNumberIsAnError) {
+    state->NumberOfDeflectionSensors = 7;
+    EXPECT_THROW(ReadFWDConfig(*state, warmUp, sensorDate,
+                               file("many.ddx", "[Device Configuration]\r\nNumberOfDeflectionSensors = 13\r\n")),
+                 PDDXCountError);
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+    try {
+        ReadFWDConfig(*state, warmUp, sensorDate,
+                      file("gain.ddx", "[Device Configuration]\r\nNumberOfDeflectionSensors = 6\r\n\r\n"
+                                       "[Device Calibration]\r\nSensorCalibrationCenterGain = 1.0, abc\r\n"));
+        ADD_FAILURE() << "a gain that is no number was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("sensor 2"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(ReadFWDConfig(*state, warmUp, sensorDate,
+                               file("lc.ddx", "[Device Calibration]\r\nLoadCellCalibrationCenterGain = one\r\n")),
+                 std::runtime_error);
+}
+
+TEST_F(FWDReadTest, AMissingFileReadsAsOneWithoutValues) {
+    state->NumberOfDeflectionSensors = 7;
+    ReadFWDConfig(*state, warmUp, sensorDate, file("first.ddx", "[Device Information]\r\nDeviceModelNumber = F25\r\n"));
+    EXPECT_NO_THROW(ReadFWDConfig(*state, warmUp, sensorDate, (dir.path() / "none.ddx").string()));
+    EXPECT_EQ(state->DeviceModelNumber, "F25");
+    ReadFWDConfig(*state, warmUp, sensorDate, "");
+    EXPECT_EQ(state->DeviceModelNumber, "F25");
+}
+
+// ---- A chosen file made ready -----------------------------------------------------------------
+
+class PrepareTest : public testing::Test {
+protected:
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir data, bin, fwd;
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+
+    void SetUp() override {
+        state->ProgramFolder = data.path();
+        state->InterimBaseName = "InterimCal20240315";
+        state->CurrentProcStep = StepCode::SetupNewCalibration;
+        lifecycle::SetExecutableFolder(bin.path());
+        seams.process.onRun = [](const std::string&, const std::vector<std::string>& args) {
+            const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
+            plat::writeFileAtomic(OutputFileNameFor(input), "[Device Information]\r\n");
+        };
+    }
+    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+
+    std::string fwdFile(const std::string& folder, const std::string& name) {
+        fs::create_directories(fwd.path() / folder);
+        plat::writeFileAtomic(fwd.path() / folder / name, "x");
+        return (fwd.path() / folder / name).string();
+    }
+};
+
+TEST_F(PrepareTest, AMakersFileIsConvertedInTheInterimFolder) {
+    state->Manufacturer = 0;
+    // The folder's name holds the file's name: the folder is the file's parent all the same.
+    const std::string chosen = fwdFile("T1.F25 copies", "T1.F25");
+    const PreparedFile p = PrepareFWDFile(*state, chosen);
+    ASSERT_TRUE(p.ok) << p.message;
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, (fwd.path() / "T1.F25 copies").string() + "/");
+    EXPECT_EQ(state->FWDDataFileExtension, "F25");
+    EXPECT_EQ(state->ConverterFileTypeCode, 1);
+    EXPECT_EQ(p.path, (data.path() / "InterimCal20240315" / "T1cvt.ddx").string());
+    ASSERT_EQ(seams.process.calls.size(), 1u);
+    EXPECT_EQ(seams.process.calls[0].args[0], (data.path() / "InterimCal20240315" / "T1.F25").string() + ",1");
+}
+
+TEST_F(PrepareTest, APDDXFileIsReadAsItIs) {
+    state->Manufacturer = 3;
+    const std::string chosen = fwdFile("x", "unit.DDX");
+    const PreparedFile p = PrepareFWDFile(*state, chosen);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.path, chosen);
+    EXPECT_EQ(state->ConverterFileTypeCode, 0);
+    EXPECT_TRUE(seams.process.calls.empty());
+}
+
+TEST_F(PrepareTest, AFailedConversionIsReportedWithTheConvertersLine) {
+    state->Manufacturer = 0;
+    seams.process.onRun = nullptr;
+    seams.process.result = {true, 2, "", false, "Velkorn: /data/T1.F25: no drop records\n"};
+    const PreparedFile p = PrepareFWDFile(*state, fwdFile("x", "T1.F25"));
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.message, "There was a problem reading the PDDX file.\r\nVelkorn: /data/T1.F25: no drop records");
+}
+
+TEST_F(PrepareTest, KeepingAnEarlierConversionReadsNothing) {
+    state->Manufacturer = 0;
+    fs::create_directories(data.path() / "InterimCal20240315");
+    plat::writeFileAtomic(data.path() / "InterimCal20240315" / "T1cvt.DDX", "old");
+    seams.box.answers.push_back(plat::vbNo);
+    const PreparedFile p = PrepareFWDFile(*state, fwdFile("x", "T1.F25"));
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.message, "There was a problem reading the PDDX file.");
+    EXPECT_TRUE(seams.process.calls.empty());
+}
+
+TEST_F(PrepareTest, JilsChoosesTheFilterForTheNextOpening) {
+    state->Manufacturer = 2;
+    PrepareFWDFile(*state, fwdFile("x", "unit.cfg"));
+    EXPECT_EQ(state->ConverterFileTypeCode, 10);
+    EXPECT_EQ(state->FWDFileFilter, JilsFilterAfter("cfg"));
+    PrepareFWDFile(*state, fwdFile("x", "SETUp.PAr"));
+    EXPECT_EQ(state->ConverterFileTypeCode, 7);
+    EXPECT_EQ(state->FWDFileFilter, JilsFilterAfter("PAr"));
+}
+
+}  // namespace

@@ -1,0 +1,618 @@
+// The FWD information page of the setup form: filling it, its check, its boxes and sensor
+// editor, the maker choice, reading the FWD's file (a PDDX file, and a maker's file through
+// the converter program built in this tree), the owner and FWD folders, the history grids,
+// the data sets for the results page and a restore that fills the page.
+#include "calibdata/CenterConfig.h"
+#include "calibdata/InterimCal.h"
+#include "calibdata/Lifecycle.h"
+#include "calibdata/PDDXWriter.h"
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
+#include "platform/IniFile.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/QtText.h"
+#include "setup/FWDInfo.h"
+#include "setup/qt/FWDInfoFrame.h"
+#include "setup/qt/FolderList.h"
+#include "setup/qt/frmSetup.h"
+#include "tests/shell/PageFixture.h"
+#include "tests/support/Screenshots.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string text(const QLineEdit* box) { return plat::fromQString(box->text()); }
+
+class FWDPageTest : public skmtest::PageFixture {
+protected:
+    frmSetup* page = nullptr;
+    FWDInfoFrame* fwd = nullptr;
+    fs::path program, root, fwdFiles;
+
+    void SetUp() override {
+        program = dir.path() / "Skellmar";
+        root = program / "Calibrations";
+        fwdFiles = dir.path() / "FWD files";
+        fs::create_directories(program / "InterimCal20240315");
+        fs::create_directories(fwdFiles);
+        CalibState& s = *state;
+        s.ProgramFolder = program;
+        s.InterimFileName = "InterimCal20240315.DDX";
+        s.InterimBaseName = "InterimCal20240315";
+        s.SetupPending = true;
+        s.CurrentProcedure = ProcedureCode::Setup;
+        s.CurrentProcStep = StepCode::SetupNewCalibration;
+        s.NumberOfDeflectionSensors = 7;
+        page = new frmSetup(ctx);
+        fakes.pages.setup = page;
+        fwd = &page->fwdPage();
+        host.resize(page->designSizePixels());
+        host.addPage(page);
+        host.show();
+        host.bringToFront(page);
+        // The FWD page's frame in front, as its page button shows it (without filling it).
+        auto* fraFWD = page->findChild<QWidget*>(QStringLiteral("fraFWD"));
+        fraFWD->show();
+        fraFWD->raise();
+    }
+
+    template <class W>
+    W* control(const char* name) {
+        W* w = page->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QLineEdit* box(const char* name) { return control<QLineEdit>(name); }
+    QTableWidget* grid() { return control<QTableWidget>("grdSensor"); }
+    std::string cell(int row, int col) {
+        const QTableWidgetItem* item = grid()->item(row, col);
+        return item ? plat::fromQString(item->text()) : "<none>";
+    }
+    pages::Colour cellColour(int row, int col) {
+        return static_cast<pages::Colour>(grid()->item(row, col)->data(Qt::UserRole).toULongLong());
+    }
+    void leave(QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    }
+    void type(QLineEdit* b, const std::string& t) {
+        b->setText(plat::toQString(t));
+        leave(b);
+    }
+    void chooseMaker(int maker) {
+        control<QComboBox>("cboFWDMfg")->setCurrentIndex(maker);
+        fwd->cboFWDMfg_Click();
+    }
+    std::string writeFile(const fs::path& path, const std::string& bytes) {
+        plat::writeFileAtomic(path, bytes);
+        return path.string();
+    }
+    // A PDDX warm-up file of a Dynatest FWD with seven sensors.
+    std::string warmUpPDDX(const std::string& serials = "S1, S2, S3, S4, S5, S6, S7") {
+        return writeFile(fwdFiles / "warmup.ddx",
+                         "[Operations Information]\r\nOperatorName = Pat Quinn\r\n\r\n"
+                         "[Device Information]\r\nDeviceDesignationName = Dynatest 8000\r\nDeviceModelNumber = F25\r\n"
+                         "DeviceSerialNumber = 1234\r\nLoadCellSerialNumber = LC77\r\nSensorSerialNumbers = " +
+                             serials +
+                             "\r\n\r\n[Device Configuration]\r\nNumberOfDeflectionSensors = 7\r\n\r\n"
+                             "[Device Calibration]\r\nLoadCellCalibrationCenterGain = 1.0023\r\n"
+                             "SensorCalibrationCenterDate = 05-Mar-2005\r\n"
+                             "SensorCalibrationCenterGain = 1.01, 1.02, 1.03, 1.04, 1.05, 1.06, 1.07\r\n");
+    }
+    void readFile(const std::string& path) {
+        seams.files.openAnswers.push_back(path);
+        QTest::mouseClick(control<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
+    }
+    std::string interimKey(const char* section, const char* key) {
+        return plat::GetPrivateProfileString(section, key, "<none>", 0,
+                                             program / "InterimCal20240315" / "OrvaneCenterConfig.Ini");
+    }
+    // Owner ACME and FWD F25-1234 created through the two buttons.
+    void createOwnerAndFWD() {
+        seams.input.answers.push_back(std::string("ACME"));
+        QTest::mouseClick(control<QPushButton>("cmdNewOwner"), Qt::LeftButton);
+        seams.input.answers.push_back(std::string("F25-1234"));
+        seams.box.answers.push_back(plat::vbOK);
+        QTest::mouseClick(control<QPushButton>("cmdNewFWD"), Qt::LeftButton);
+    }
+    void expectNoBoxes() {
+        for (const auto& asked : seams.box.asked) ADD_FAILURE() << "box: " << asked.text;
+    }
+};
+
+// ---- Reading and the page check -----------------------------------------------------------------
+
+TEST_F(FWDPageTest, APDDXFileFillsThePageAndTheFoldersCompleteIt) {
+    chooseMaker(0);
+    EXPECT_FALSE(control<QPushButton>("cmdReadFWDConfig")->isHidden());
+    readFile(warmUpPDDX());
+    expectNoBoxes();
+    EXPECT_TRUE(seams.process.calls.empty());  // a PDDX file is read as it is
+    EXPECT_EQ(seams.files.openAsked.at(0).title, "Open FWD Warm-up or config file");
+    EXPECT_EQ(seams.files.openAsked.at(0).filter, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All files|*.*");
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, fwdFiles.string() + "/");
+    EXPECT_EQ(page->FWDDataFolder(), fwdFiles.string() + "/");
+    EXPECT_EQ(text(box("txtFWDModel")), "F25");
+    EXPECT_EQ(text(box("txtFWDLCSerial")), "LC77");
+    EXPECT_EQ(text(box("txtFWDLCGain")), "1.0023");
+    EXPECT_EQ(text(box("txtFWDSensorCalDate")), "5-Mar-2005");
+    EXPECT_EQ(control<QComboBox>("cboNumSensors")->currentText(), "7");
+    ASSERT_EQ(grid()->rowCount(), 7);
+    EXPECT_EQ(cell(6, 0), "7");
+    EXPECT_EQ(cell(6, 1), "S7");
+    EXPECT_EQ(cell(6, 2), "1.0700");
+    for (const char* frame : {"fraFWDData", "fraFWDLoadCell", "fraFWDSensors", "fraFWDDataBase"})
+        EXPECT_FALSE(control<QGroupBox>(frame)->isHidden()) << frame;
+    // No unit folder yet: the page is not complete.
+    EXPECT_EQ(plat::backColor(box("txtFWDUnitFolder")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourLightOrange);
+
+    createOwnerAndFWD();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "You have selected the following:\r\nOwner: ACME\r\nFWD: F25-1234");
+    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKCancel);
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbQuestion);
+    EXPECT_EQ(seams.input.asked.at(1).defaultText, "F25-1234");
+    EXPECT_EQ(seams.input.asked.at(1).prompt, "Input new FWD name");
+    EXPECT_TRUE(fs::is_directory(root / "ACME" / "F25-1234"));
+    EXPECT_EQ(text(box("txtFWDOwner")), "ACME");
+    EXPECT_EQ(text(box("txtFWDUnitFolder")), "F25-1234");
+    EXPECT_EQ(text(box("txtCalibrationFolder")), (root / "ACME" / "F25-1234").string());
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourGreen);
+    EXPECT_EQ(clone.GetFWDName(), "F25-1234");
+    EXPECT_EQ(clone.GetFWDOwnerName(), "ACME");
+    EXPECT_EQ(state->DeviceDesignationName, "F25-1234");
+    EXPECT_EQ(interimKey("Device Information", "DeviceOwner"), "ACME");
+    EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerSNFolder"), (root / "ACME" / "F25-1234").string());
+    EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerSNDateFolder"), "<none>");
+    EXPECT_TRUE(state->InterimOpen);
+    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Information", "SensorSerialNumbers"),
+              "S1, S2, S3, S4, S5, S6, S7");
+}
+
+TEST_F(FWDPageTest, DuplicatesAndHyphensColourCellsButLeaveNextAlone) {
+    auto* next = page->findChild<QPushButton*>(QStringLiteral("cmdNext"));
+    chooseMaker(0);
+    readFile(warmUpPDDX("A1, A2, A1, G123-, G123\x96, -G123, B7"));
+    createOwnerAndFWD();
+    EXPECT_EQ(cellColour(2, 1), pages::ColourLightOrange);
+    EXPECT_EQ(cellColour(0, 1), pages::ColourWindowBackground);
+    EXPECT_EQ(cellColour(3, 1), fwdinfo::ColourLightPeach);
+    EXPECT_EQ(cellColour(4, 1), fwdinfo::ColourLightPeach);
+    EXPECT_EQ(cellColour(5, 1), pages::ColourWindowBackground);
+    EXPECT_FALSE(control<QLabel>("lblDuplicateHint")->isHidden());
+    EXPECT_FALSE(control<QLabel>("lblHyphenHint")->isHidden());
+    EXPECT_EQ(control<QLabel>("lblDuplicateHint")->text(), "*Sensor name is the same as another");
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourLightOrange);
+    if (next) EXPECT_FALSE(next->isHidden());
+}
+
+TEST_F(FWDPageTest, AMakersFileThroughTheReplaceQuestionAndAFailedConverter) {
+    chooseMaker(0);
+    const std::string f25 = writeFile(fwdFiles / "Unit.F25", "5001,FWDwin\r\n");
+    writeFile(program / "InterimCal20240315" / "Unitcvt.DDX", "[Device Information]\r\n");
+    seams.box.answers.push_back(plat::vbNo);
+    readFile(f25);
+    EXPECT_TRUE(seams.process.calls.empty());
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[1].text, "There was a problem reading the PDDX file.");
+    EXPECT_EQ(seams.box.asked[1].buttons, plat::vbOKOnly);
+
+    seams.box.asked.clear();
+    seams.box.answers.push_back(plat::vbYes);
+    seams.process.result = {true, 2, "", false, "Velkorn: " + f25 + ": no drop records\n"};
+    state->DeviceModelNumber = "before";
+    readFile(f25);
+    ASSERT_EQ(seams.process.calls.size(), 1u);
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    EXPECT_EQ(seams.box.asked[1].text, "There was a problem reading the PDDX file.\r\nVelkorn: " + f25 + ": no drop records");
+    EXPECT_EQ(state->DeviceModelNumber, "before");
+}
+
+TEST_F(FWDPageTest, ReadingErrorsAreReportedAndACancelSaysNothing) {
+    chooseMaker(0);
+    seams.files.openAnswers.push_back(std::nullopt);
+    QTest::mouseClick(control<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
+    EXPECT_TRUE(seams.box.asked.empty());
+    const char* bad[] = {"[Device Configuration]\r\nNumberOfDeflectionSensors = 13\r\n",
+                         "[Device Configuration]\r\nNumberOfDeflectionSensors = 7\r\n\r\n"
+                         "[Device Calibration]\r\nSensorCalibrationCenterGain = 1, x\r\n"};
+    for (const char* content : bad) {
+        seams.box.asked.clear();
+        readFile(writeFile(fwdFiles / "bad.ddx", content));
+        ASSERT_EQ(seams.box.asked.size(), 1u) << content;
+        EXPECT_EQ(seams.box.asked[0].text, "There was a problem reading the PDDX file.");
+    }
+}
+
+TEST_F(FWDPageTest, ADynatestFileThroughTheConverterBuiltHere) {
+    plat::resetSeams();
+    auto process = plat::seams().process;
+    plat::ScopedFakeSeams fakesNow;
+    plat::seams().process = process;
+    skmtest::TempDir velkornHome;
+    ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
+    lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+    const fs::path f25 = fwdFiles / "Warmup.F25";
+    fs::copy_file(fs::path(SKM_TEST_DATA_DIR) / "setup" / "Warmup.F25", f25);
+
+    chooseMaker(0);
+    fakesNow.files.openAnswers.push_back(f25.string());
+    QTest::mouseClick(control<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
+    lifecycle::SetExecutableFolder({});
+    ::unsetenv("VELKORN_HOME");
+    for (const auto& asked : fakesNow.box.asked) ADD_FAILURE() << asked.text;
+    EXPECT_TRUE(plat::findNoCase(program / "InterimCal20240315", "Warmupcvt.ddx").has_value());
+    EXPECT_EQ(state->ConverterFileTypeCode, 1);
+    EXPECT_EQ(state->LoadCell.Serial, "LC1234");
+    EXPECT_EQ(state->LoadCell.InitialGain, 1.002);
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+    EXPECT_EQ(state->OperatorName, "J. OBrien");  // the converter drops quotes from names
+    ASSERT_EQ(grid()->rowCount(), 7);
+    EXPECT_EQ(cell(0, 1), "G101");
+    EXPECT_EQ(cell(6, 1), "G107");
+    EXPECT_EQ(cell(6, 2), "1.0700");
+    EXPECT_EQ(state->SensorData(3).InitialGain, 1.04);
+}
+
+// ---- Boxes and the editor -----------------------------------------------------------------------
+
+TEST_F(FWDPageTest, LoadCellGainAndDateBoxes) {
+    chooseMaker(0);
+    readFile(warmUpPDDX());
+    QLineEdit* gain = box("txtFWDLCGain");
+    type(gain, "1.23");
+    EXPECT_EQ(text(gain), "1.230");
+    EXPECT_EQ(state->LoadCell.InitialGain, 1.23);
+    EXPECT_EQ(interimKey("Device Calibration", "LoadCellCalibrationCenterGain"), "1.230");
+    type(gain, "1.23456");
+    EXPECT_EQ(text(gain), "1.2346");
+    EXPECT_TRUE(seams.box.asked.empty());
+
+    type(gain, "0");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The Gain cannot be zero.\r\nPlease type in a valid Gain value.");
+    EXPECT_EQ(state->LoadCell.InitialGain, 0);
+    EXPECT_EQ(plat::backColor(gain), pages::ColourLightOrange);
+    EXPECT_EQ(gain->toolTip(), "The FWD Load Cell Gain cannot be 0.");
+
+    seams.box.asked.clear();
+    type(gain, "gain");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "Please type in a valid Gain value.");
+    EXPECT_EQ(state->LoadCell.InitialGain, 0);
+
+    seams.box.asked.clear();
+    QLineEdit* date = box("txtFWDLCCalDate");
+    type(date, "5-Mar-2005");
+    EXPECT_EQ(text(date), "05-Mar-2005");
+    EXPECT_EQ(state->LoadCell.CalibrationCenterDate, (plat::DateTime{2005, 3, 5}));
+    EXPECT_EQ(plat::backColor(date), pages::ColourButtonFace);
+    EXPECT_EQ(interimKey("Device Calibration", "LoadCellCalibrationCenterDate"), "05-Mar-2005");
+    type(date, "");
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(state->LoadCell.CalibrationCenterDate, plat::DateTime{});
+    EXPECT_EQ(plat::backColor(date), pages::ColourLightYellow);
+    type(date, "31-Feb-2006");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "Please type in a valid date.");
+    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+
+    seams.box.asked.clear();
+    type(box("txtFWDSensorCalDate"), "2006-01-02");
+    EXPECT_EQ(text(box("txtFWDSensorCalDate")), "02-Jan-2006");
+    EXPECT_EQ(fwd->SensorCalibrationDate(), (plat::DateTime{2006, 1, 2}));
+    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Calibration", "SensorCalibrationCenterDate"), "02-Jan-2006");
+}
+
+TEST_F(FWDPageTest, TheSensorEditorFloatsMovesAndValidatesGains) {
+    chooseMaker(0);
+    readFile(warmUpPDDX());
+    QLineEdit* editor = box("Text1");
+    EXPECT_TRUE(editor->isHidden());
+    grid()->setCurrentCell(1, 2);
+    EXPECT_FALSE(editor->isHidden());
+    EXPECT_EQ(text(editor), "1.0200");
+    const QRect cellRect = grid()->visualItemRect(grid()->item(1, 2));
+    EXPECT_EQ(editor->geometry().size(), cellRect.size());
+    EXPECT_EQ(editor->geometry().topLeft(), grid()->viewport()->mapTo(editor->parentWidget(), cellRect.topLeft()));
+
+    editor->setText("1.5");
+    EXPECT_EQ(cell(1, 2), "1.5");  // copied at once
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(cell(1, 2), "1.5000");
+    EXPECT_EQ(state->SensorData(1).InitialGain, 1.5);
+    EXPECT_EQ(grid()->currentRow(), 2);
+    EXPECT_EQ(grid()->currentColumn(), 0);
+
+    // A serial cell: Enter validates no gain and moves to the gain cell of the same row.
+    grid()->setCurrentCell(3, 1);
+    editor->setText("S4b");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(grid()->currentRow(), 3);
+    EXPECT_EQ(grid()->currentColumn(), 2);
+
+    // Enter in the gain cell of the last row wraps to column 0 of the first; Up wraps back.
+    grid()->setCurrentCell(6, 2);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid()->currentRow(), 0);
+    EXPECT_EQ(grid()->currentColumn(), 0);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(grid()->currentRow(), 6);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(grid()->currentRow(), 0);
+
+    struct Refusal {
+        const char* typed;
+        const char* message;
+    };
+    const Refusal refused[] = {{"0", "The Gain cannot be zero.\r\nPlease type in a numeric Gain value."},
+                               {"x1", "Please type in a valid Gain value."}};
+    for (const Refusal& r : refused) {
+        seams.box.asked.clear();
+        grid()->setCurrentCell(4, 2);
+        editor->setText(r.typed);
+        QTest::keyClick(editor, Qt::Key_Down);
+        ASSERT_EQ(seams.box.asked.size(), 1u) << r.typed;
+        EXPECT_EQ(seams.box.asked[0].text, r.message);
+        EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+        EXPECT_EQ(grid()->currentRow(), 4);  // cancelled: no move
+        EXPECT_EQ(cellColour(4, 2), pages::ColourLightOrange);  // counts 0 for the check
+    }
+}
+
+TEST_F(FWDPageTest, ChangingTheSensorCountRebuildsTheGridWithoutTheCheck) {
+    chooseMaker(0);
+    readFile(warmUpPDDX());
+    const pages::Colour before = plat::backColor(control<QWidget>("optFWD"));
+    auto* count = control<QComboBox>("cboNumSensors");
+    count->setCurrentIndex(3);  // 9
+    emit count->activated(3);
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 9);
+    EXPECT_EQ(grid()->rowCount(), 9);
+    EXPECT_EQ(cell(6, 1), "S7");
+    EXPECT_EQ(cell(8, 1), "");
+    EXPECT_EQ(grid()->horizontalHeaderItem(2)->text(), "Initial Gain");
+    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Configuration", "NumberOfDeflectionSensors"), "9");
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), before);
+}
+
+// ---- Makers -------------------------------------------------------------------------------------
+
+TEST_F(FWDPageTest, MakerChoiceKuabQuestionAndJilsPanel) {
+    auto* types = control<QComboBox>("cboSensorType");
+    auto* read = control<QPushButton>("cmdReadFWDConfig");
+    chooseMaker(3);
+    EXPECT_EQ(types->count(), 2);
+    EXPECT_EQ(types->itemText(1), "Seismometer");
+    EXPECT_EQ(types->currentIndex(), -1);
+    EXPECT_TRUE(read->isHidden());
+    EXPECT_EQ(page->defaultButton(), read);
+    QTest::keyClick(control<QComboBox>("cboFWDMfg"), Qt::Key_Shift);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "Please choose the sensor type for the FWD");
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbQuestion);
+    EXPECT_EQ(seams.box.asked[0].title, plat::appTitle());
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    EXPECT_EQ(state->SensorStand, 1);
+    EXPECT_FALSE(read->isHidden());
+    EXPECT_EQ(plat::backColor(read), pages::ColourLightCyan);
+
+    seams.box.asked.clear();
+    chooseMaker(0);
+    QTest::keyClick(control<QComboBox>("cboFWDMfg"), Qt::Key_Shift);
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(state->SensorStand, 0);
+    EXPECT_EQ(state->NumberLoadLevels, 4);
+    EXPECT_TRUE(control<QGroupBox>("fraSetupHelp")->isHidden());
+    chooseMaker(2);
+    EXPECT_FALSE(control<QGroupBox>("fraSetupHelp")->isHidden());
+    EXPECT_TRUE(state->SmoothingVerified);
+}
+
+// ---- Folders and the history database ----------------------------------------------------------
+
+TEST_F(FWDPageTest, FolderChoiceAtEachDepth) {
+    auto* list = control<FolderList>("DirFWDOwner");
+    fs::create_directories(root / "ACME" / "F25-1234" / "2024-03-15");
+    fwd->optFWDClick();
+    EXPECT_EQ(list->path(), root);
+    EXPECT_EQ(text(box("txtCalibrationFolder")), root.string());
+
+    list->setPath(root / "ACME");
+    EXPECT_EQ(state->DeviceOwner, "ACME");
+    EXPECT_EQ(text(box("txtFWDOwner")), "ACME");
+    EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerFolder"), (root / "ACME").string());
+    EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerSNFolder"), "<none>");
+
+    list->setPath(root / "ACME" / "F25-1234");
+    EXPECT_EQ(state->DeviceOwnerSNFolder, root / "ACME" / "F25-1234");
+    EXPECT_EQ(clone.GetFWDName(), "F25-1234");
+
+    list->setPath(root / "ACME" / "F25-1234" / "2024-03-15");
+    EXPECT_EQ(text(box("txtCalibrationFolder")), (root / "ACME" / "F25-1234" / "2024-03-15").string());
+    EXPECT_EQ(state->DeviceOwnerSNFolder, root / "ACME" / "F25-1234");
+
+    seams.box.asked.clear();
+    list->setPath("/");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text,
+              "You have selected an improper directory!\r\nPlease select or add an Owner and then\r\n select or add an FWD.\r\n");
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbCritical);
+    EXPECT_EQ(list->path(), root / "ACME" / "F25-1234");
+}
+
+TEST_F(FWDPageTest, NewFWDQuestionCancelledAndRefusedNames) {
+    seams.input.answers.push_back(std::string("ACME"));
+    QTest::mouseClick(control<QPushButton>("cmdNewOwner"), Qt::LeftButton);
+    seams.input.answers.push_back(std::string("F25-9"));
+    seams.box.answers.push_back(plat::vbCancel);
+    QTest::mouseClick(control<QPushButton>("cmdNewFWD"), Qt::LeftButton);
+    // The folder choice has already made the new folder current.
+    EXPECT_EQ(state->DeviceOwnerSNFolder, root / "ACME" / "F25-9");
+
+    seams.box.asked.clear();
+    seams.input.answers.push_back(std::string("../../escape"));
+    QTest::mouseClick(control<QPushButton>("cmdNewFWD"), Qt::LeftButton);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "../../escape is not a valid folder name.");
+    EXPECT_EQ(seams.box.asked[0].title, "FWD Name");
+    EXPECT_FALSE(fs::exists(root / "escape"));
+    EXPECT_FALSE(fs::exists(program / "escape"));
+    EXPECT_EQ(state->DeviceOwnerSNFolder, root / "ACME" / "F25-9");
+
+    seams.box.asked.clear();
+    seams.input.answers.push_back(std::nullopt);
+    QTest::mouseClick(control<QPushButton>("cmdNewOwner"), Qt::LeftButton);
+    EXPECT_EQ(seams.box.asked.at(0).text, "No owner name was supplied.  Please try again.");
+    EXPECT_EQ(seams.box.asked.at(0).title, "New FWD Owner");
+    QTest::mouseClick(control<QPushButton>("cmdNewFWD"), Qt::LeftButton);
+    EXPECT_EQ(seams.box.asked.at(1).text, "Please select or create an owner before creating an FWD folder.");
+}
+
+TEST_F(FWDPageTest, HistoryGridsShowTheTwoTablesOrSayWhyNot) {
+    const std::string file = (program / "FWD Calibration History.mdb").string();
+    seams.tables.tables[{file, "FWDs Owners"}] = {{"Owner", "FWDOID"}, {{"ACME", "1"}, {"State DOT", "2"}}};
+    seams.tables.tables[{file, "FWD Information"}] = {{"FWDID", "FWDOID"}, {{"F25-1234", "1"}}};
+    fwd->LoadHistoryGrids();
+    auto* owners = control<QTableWidget>("msfgOwner");
+    EXPECT_EQ(owners->rowCount(), 2);
+    EXPECT_EQ(control<QTableWidget>("msfgFWDUnit")->item(0, 0)->text(), "F25-1234");
+    EXPECT_TRUE(control<QLabel>("lblHistoryDatabase")->isHidden());
+    owners->setCurrentCell(1, 1);
+    EXPECT_EQ(owners->currentColumn(), 0);
+    EXPECT_EQ(text(box("txtFWDOwner")), "State DOT");
+
+    seams.tables.tables.erase({file, "FWD Information"});
+    fwd->LoadHistoryGrids();
+    EXPECT_EQ(owners->rowCount(), 0);
+    EXPECT_EQ(control<QTableWidget>("msfgFWDUnit")->rowCount(), 0);
+    EXPECT_FALSE(control<QLabel>("lblHistoryDatabase")->isHidden());
+    EXPECT_EQ(control<QLabel>("lblHistoryDatabase")->text().section(QLatin1Char(':'), 0, 0), "FWD Calibration History.mdb");
+    EXPECT_EQ(control<QLabel>("lblHistoryDatabase")->toolTip(), plat::toQString(file));
+}
+
+// ---- Filling, restoring, data sets ---------------------------------------------------------------
+
+TEST_F(FWDPageTest, AFillingThatFailsIsToldAndTheCheckStillRuns) {
+    state->NumberOfDeflectionSensors = 3;
+    fwd->optFWDClick();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].text.find("The number of sensors, 3"), std::string::npos) << seams.box.asked[0].text;
+    EXPECT_EQ(plat::backColor(control<QWidget>("cboNumSensors")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourLightOrange);
+
+    seams.box.asked.clear();
+    state->NumberOfDeflectionSensors = 7;
+    state->DeviceOwnerSNFolder = dir.path() / "gone";
+    fwd->optFWDClick();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].text.find((dir.path() / "gone").string()), std::string::npos);
+}
+
+TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
+    chooseMaker(0);
+    readFile(warmUpPDDX());
+    createOwnerAndFWD();
+    state->SetupDone = true;
+    SaveInterimCal(*state, fakes.pages);
+
+    // A new run of the program with the same data folder.
+    auto restored = std::make_unique<CalibState>();
+    restored->ProgramFolder = program;
+    restored->InterimFileName = state->InterimFileName;
+    restored->InterimBaseName = state->InterimBaseName;
+    shell::Clone clone2;
+    skmtest::RecordingPages fakes2;
+    shell::ShellContext ctx2{*restored, clone2, fakes2.pages, nullptr};
+    shell::PageHost host2;  // goes before the header values it shows
+    auto* page2 = new frmSetup(ctx2);
+    fakes2.pages.setup = page2;
+    host2.addPage(page2);
+    seams.box.asked.clear();
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes2.pages);
+    ASSERT_TRUE(r.ok) << r.description();
+    expectNoBoxes();
+    auto* unit = page2->findChild<QLineEdit*>(QStringLiteral("txtFWDUnitFolder"));
+    EXPECT_EQ(text(unit), "F25-1234");
+    EXPECT_EQ(text(page2->findChild<QLineEdit*>(QStringLiteral("txtFWDOwner"))), "ACME");
+    auto* grid2 = page2->findChild<QTableWidget*>(QStringLiteral("grdSensor"));
+    ASSERT_EQ(grid2->rowCount(), 7);
+    EXPECT_EQ(grid2->item(4, 1)->text(), "S5");
+    EXPECT_EQ(plat::backColor(page2->findChild<QWidget*>(QStringLiteral("optFWD"))), pages::ColourGreen);
+    EXPECT_EQ(restored->DeviceOwnerSNFolder, root / "ACME" / "F25-1234");
+    EXPECT_EQ(clone2.GetFWDName(), "F25-1234");
+}
+
+TEST_F(FWDPageTest, DataSetsForTheResultsPage) {
+    const ProgramVersionInfo before = ProgramVersion();
+    SetProgramVersion({2, 3, 14, "15-Mar-2024"});
+    CalibState& s = *state;
+    s.PDDXVersionNumber = "1.0";
+    s.DelimiterSymbol = ",";
+    s.DecimalSymbol = ".";
+    s.OperatorName = "Pat Quinn";
+    s.DeviceDesignationName = "F25-1234";
+    s.DeviceModelNumber = "F25";
+    s.DeviceSerialNumber = "1234";
+    s.LoadCell.Serial = "LC77";
+    s.LoadCell.NewGain = 1.0123456789;
+    s.NumberOfDeflectionSensors = 3;
+    const char* serials[] = {"G1", "G2", "G3"};
+    const double finals[] = {1.002, 0.998, 1.0105};
+    for (int i = 0; i < 3; ++i) {
+        s.SensorData(i).Serial = serials[i];
+        s.SensorData(i).FinalGain = finals[i];
+    }
+    s.CalibrationCenter = "Central Lab";
+    s.CalCenterIDCode = 7;
+    s.CalibrationCenterOperator = "R. Lee";
+    pages::SetupPage& setup = *page;
+    const std::string file = (dir.path() / "DARAveibration.ddx").string();
+    // The fake clock stands at 14:30 on 5 March 2005.
+    setup.SaveOrvaneDDX((dir.path() / "first.ddx").string());
+    PDDXFile* first = &setup.pdxOrvaneDDX();
+    setup.SaveOrvaneDDX(file);
+    SetProgramVersion(before);
+    EXPECT_EQ(&setup.pdxOrvaneDDX(), first);  // made once, reused
+    std::string golden = plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "setup" / "orvane_result.ddx");
+    golden.replace(golden.find("/calib/DARAveibration.ddx"), 25, file);
+    EXPECT_EQ(plat::readFileBytes(file), golden);
+    EXPECT_THROW(setup.SaveOrvaneDDX((dir.path() / "no folder" / "x.ddx").string()), plat::FileError);
+
+    EXPECT_EQ(setup.UpdateWarmUp(), std::nullopt);
+    EXPECT_EQ(fwdinfo::Element(setup.pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.01234568");
+}
+
+TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
+    chooseMaker(0);
+    readFile(warmUpPDDX("S1, S1, S3, S4, S5, S6, S7"));
+    createOwnerAndFWD();
+    QApplication::processEvents();
+    auto* fraFWD = control<QWidget>("fraFWD");
+    const QImage shot = fraFWD->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(skmtest::ScreenshotFolder() + QStringLiteral("/fwd_page.png")));
+    // The duplicate serial's cell is drawn orange.
+    QTableWidget* g = grid();
+    const QRect r = g->visualItemRect(g->item(1, 1));
+    const QPoint inFrame = g->viewport()->mapTo(fraFWD, r.center() + QPoint(r.width() / 3, 0));
+    EXPECT_EQ(shot.pixelColor(inFrame * shot.devicePixelRatio()), plat::basicColor(pages::ColourLightOrange));
+}
+
+}  // namespace
