@@ -309,7 +309,7 @@ void FWDInfoFrame::optFWDClick() {
     };
     showDate(txtFWDLCCalDate_, s.LoadCell.CalibrationCenterDate);
     txtFWDLCGain_->setText(toQString(plat::Format(s.LoadCell.InitialGain, "0.0000")));
-    showDate(txtFWDSensorCalDate_, sensorCalibrationDate_);
+    showDate(txtFWDSensorCalDate_, state().SensorCalibrationDate);
 
     if (!step([&] {
             const int n = s.NumberOfDeflectionSensors;
@@ -498,7 +498,7 @@ bool FWDInfoFrame::txtFWDLCCalDate_Validate() {
 }
 
 bool FWDInfoFrame::txtFWDSensorCalDate_Validate() {
-    return validateDate(txtFWDSensorCalDate_, sensorCalibrationDate_, warmUp_, state(), "SensorCalibrationCenterDate");
+    return validateDate(txtFWDSensorCalDate_, state().SensorCalibrationDate, warmUp_, state(), "SensorCalibrationCenterDate");
 }
 
 bool FWDInfoFrame::txtFWDLCGain_Validate() {
@@ -649,7 +649,7 @@ void FWDInfoFrame::cboFWDMfg_KeyUp() {
 }
 
 void FWDInfoFrame::ReadFWDConfig(const std::string& fileName) {
-    fwdinfo::ReadFWDConfig(state(), warmUp_, sensorCalibrationDate_, fileName);
+    fwdinfo::ReadFWDConfig(state(), warmUp_, state().SensorCalibrationDate, fileName);
 }
 
 void FWDInfoFrame::showFilledFrames() {
@@ -833,3 +833,6 @@ void FWDInfoFrame::SaveOrvaneDDX(const std::string& fileName) {
     fwddatasets::FillOrvaneDDX(state(), result, fileName, plat::Now());
     plat::writeFileAtomic(fileName, PDDXText(result));
 }
+
+// One date for the page, the history and the certificate: the state's.
+plat::DateTime FWDInfoFrame::SensorCalibrationDate() const { return state().SensorCalibrationDate; }

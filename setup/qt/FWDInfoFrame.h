@@ -43,7 +43,7 @@ public:
 
     PDDXFile& pdxFWDWarmUp() { return warmUp_; }
     PDDXFile& pdxOrvaneDDX();
-    plat::DateTime SensorCalibrationDate() const { return sensorCalibrationDate_; }
+    plat::DateTime SensorCalibrationDate() const;
 
     void optFWD_Click();
     void optFWDClick();
@@ -95,7 +95,6 @@ private:
     QWidget* fraFWD_;
     PDDXFile warmUp_;
     std::unique_ptr<PDDXFile> orvaneDDX_;
-    plat::DateTime sensorCalibrationDate_;
     bool validating_ = false;
     bool rebuilding_ = false;
     bool choosingFolder_ = false;
