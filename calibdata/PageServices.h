@@ -170,6 +170,7 @@ public:
     virtual void SetupMonthly() = 0;
     virtual void SetupGeophone() = 0;
     virtual void SetAutoPrintOption(int item) = 0;  // optAutoPrint_<item> chosen
+    virtual void SetNextVisible(bool visible) = 0;  // cmdNext
 };
 
 // The field relative results (frmRelResults).
@@ -178,6 +179,12 @@ public:
     virtual void cmdNext_Click() = 0;
     virtual void OutputFinalField() = 0;
     virtual void OutputFinalReplace() = 0;
+    // Shows the page and analyses every test location of a field trial's data set;
+    // replacedSensor 1..N, or 0 for none.
+    virtual void Start(PDDXFile& pddx, int replacedSensor) = 0;
+    virtual void SetTrialCaption(const std::string& caption) = 0;  // lblTrialNumber
+    virtual void SetTrialColour(Colour colour) = 0;                // fraTrialNumber background
+    virtual void SetNextVisible(bool visible) = 0;                 // cmdNext
 };
 
 // The relative calibration at the center (frmCenterRelative).
@@ -280,6 +287,8 @@ public:
     virtual void SetFWDDocColour(Colour colour) = 0;           // cmdFWDDoc background
     // cmdCalAccelerometer background as last set.
     virtual Colour CalAccelerometerColour() const = 0;
+    // fraMonthly moved up to where fraAnnual stands.
+    virtual void MoveMonthlyFrameUp() = 0;
 };
 
 // The start page (frmAbout).

@@ -75,7 +75,7 @@ TEST(CalibStateBounds, ArraysHaveTheirDeclaredBounds) {
     const Bounds expected[] = {
         {"SensorData", 0, 11, 12}, {"RefTrial", 0, 3, 4},   {"RelTrial", 0, 3, 4},
         {"Trial", 0, 3, 4},        {"RefDropData", 0, 40, 41}, {"DropData", 0, 40, 41},
-        {"HeightMean", 0, 4, 5},   {"DropData", 0, 49, 50},  {"SetAvg", 0, 9, 10},
+        {"HeightMean", 0, 4, 5},   {"DropData", 0, 59, 60},  {"SetAvg", 0, 9, 10},
         {"RefTrialStats", 0, 3, 4}, {"RelTrialStats", 0, 3, 4}, {"CalibrationComment", 0, 10, 11},
         {"CapturedVolts", 0, 15000, 15001}, {"InitialBurst", 0, 2, 3},
         {"ReferenceLoadCellCalibrationCoefficients", 0, 5, 6}, {"AccelRefCalibrationCoefficients", 0, 4, 5},
@@ -94,7 +94,7 @@ TEST(CalibStateBounds, ArraysHaveTheirDeclaredBounds) {
 TEST(CalibStateBounds, EdgesAreUsable) {
     auto s = Fresh();
     s->SensorData(11).RefTrial(3).RefDropData(40) = 1.5;
-    s->SensorData(0).RelTrial(0).DropData(49) = 2.5;
+    s->SensorData(0).RelTrial(0).DropData(59) = 2.5;
     s->LoadCell.Trial(3).DropData(0) = 3.5;
     s->RelTrialStats(3).SetAvg(9) = 4.5;
     s->CalibrationComment(10) = "line";
@@ -103,7 +103,7 @@ TEST(CalibStateBounds, EdgesAreUsable) {
     s->CapturedVolts(15000) = 0.25f;
     s->LoadLevelStats(4, 3) = 5.5;
     EXPECT_EQ(s->SensorData(11).RefTrial(3).RefDropData(40), 1.5);
-    EXPECT_EQ(s->SensorData(0).RelTrial(0).DropData(49), 2.5);
+    EXPECT_EQ(s->SensorData(0).RelTrial(0).DropData(59), 2.5);
     EXPECT_EQ(s->LoadCell.Trial(3).DropData(0), 3.5);
     EXPECT_EQ(s->RelTrialStats(3).SetAvg(9), 4.5);
     EXPECT_EQ(s->CalibrationComment(10), "line");

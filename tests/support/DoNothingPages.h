@@ -34,6 +34,7 @@ public:
     void SetCalAccelerometerColour(pages::Colour) override {}
     void SetFWDDocColour(pages::Colour) override {}
     pages::Colour CalAccelerometerColour() const override { return pages::ColourWindowBackground; }
+    void MoveMonthlyFrameUp() override {}
 };
 
 template <class Base>
