@@ -115,7 +115,10 @@ std::string FieldSensorCountText(const std::string& file, int sensors) {
 
 std::int16_t ReadFieldDropCount(const PDDXFile& pddx, int location, const std::string& file) {
     const std::string section = "Test Location " + std::to_string(location);
-    return whole(value(pddx, section, "NumberOfDrops", file), section, "NumberOfDrops", file);
+    const std::string text = value(pddx, section, "NumberOfDrops", file);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        throw FieldDataError(file, "key NumberOfDrops in section [" + section + "] is missing or empty");
+    return whole(text, section, "NumberOfDrops", file);
 }
 
 FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, int sensors, int drops,
@@ -129,6 +132,9 @@ FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, in
     for (int d = 1; d <= drops; ++d) {
         const std::string key = "DropData_" + std::to_string(d);
         std::string line = value(pddx, section, key, file);
+        // A drop the file counts but does not give is missing, not a drop of zeros.
+        if (line.find_first_not_of(' ') == std::string::npos)
+            throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
         r.DropLoad[d] = number(withoutBlanks(GetListItem(1, line)), section, key, file, "item 1");
         for (int j = 1; j <= sensors; ++j)
             r.DropDeflection[j][d] = number(withoutBlanks(GetListItem(static_cast<std::int16_t>(j + 1), line)), section,

@@ -456,8 +456,9 @@ bool frmRelResults::OutputToFile() {
     in.englishUnits = s.EnglishUnits;
     in.standardError0 = plat::fromQString(txtStandardError_[0]->text());
     in.standardError1 = plat::fromQString(txtStandardError_[1]->text());
-    in.results = plat::fromQString(txtResults_->toPlainText());
-    in.resultsAnova = plat::fromQString(txtResultsAnova_->toPlainText());
+    // The texts as the page built them (the boxes hand back their lines with LF only).
+    in.results = view_.results;
+    in.resultsAnova = view_.resultsAnova;
     const FieldTrialReport report = FieldTrialReportText(in);
     view_.ToleranceFlagCount = report.ToleranceFlagCount;
     view_.RangeFlagCount = report.RangeFlagCount;

@@ -321,9 +321,11 @@ void frmRelative::cmdBrowse_Click() {
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
-    // Declined: the converted file already there is read.
-    if (conversion.outcome == ConversionOutcome::Declined) {
-        const fs::path output(OutputFileNameFor(path, "cvt.ddx"));
+    // Declined: the converted file already there is read. Either way the converted file
+    // is found without regard to the case of its name.
+    {
+        const fs::path output(conversion.outcome == ConversionOutcome::Declined ? OutputFileNameFor(path, "cvt.ddx")
+                                                                                 : path);
         const fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
         const std::optional<fs::path> found = plat::findNoCase(folder, output.filename().string());
         path = found ? found->string() : output.string();
