@@ -210,10 +210,13 @@ void frmRelResults::Start(PDDXFile& pddx, int replacedSensor) {
     }
     s.NumberOfDeflectionSensors = header_.NumberOfDeflectionSensors;
     const int locations = header_.TestLocationCount;
-    for (int location = 1; location <= locations; ++location) ReadRelativeTrialData(location, pddx);
+    // A location that cannot be read at all (a missing section or key, an item that is no
+    // number) ends the reading: the locations after it are not looked for.
+    for (int location = 1; location <= locations; ++location)
+        if (!ReadRelativeTrialData(location, pddx)) break;
 }
 
-void frmRelResults::ReadRelativeTrialData(int location, PDDXFile& pddx) {
+bool frmRelResults::ReadRelativeTrialData(int location, PDDXFile& pddx) {
     CalibState& s = state();
     const std::string file = s.FieldDataFolder + s.FieldDataBaseName + "." + s.FieldDataExtension;
     const int n = header_.NumberOfDeflectionSensors;
@@ -224,15 +227,15 @@ void frmRelResults::ReadRelativeTrialData(int location, PDDXFile& pddx) {
         case FieldLocationRefusal::NoSensors:
             ShowNumberedMessage(s, 250, plat::vbOKOnly, plat::vbCritical);
             showSetupAgain();
-            return;
+            return true;
         case FieldLocationRefusal::WrongDropCount:
             ShowNumberedMessage(s, 251, plat::vbOKOnly, plat::vbCritical);
             showSetupAgain();
-            return;
+            return true;
         case FieldLocationRefusal::SensorCount:
             plat::MsgBox(FieldSensorCountText(file, n), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
             showSetupAgain();
-            return;
+            return false;
         case FieldLocationRefusal::None: break;
         }
         const FieldCriticalValues critical = CriticalValuesFor(n);
@@ -250,9 +253,10 @@ void frmRelResults::ReadRelativeTrialData(int location, PDDXFile& pddx) {
     } catch (const FieldDataError& e) {
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
-        return;
+        return false;
     }
     ShowRelativeResults(location);
+    return true;
 }
 
 void frmRelResults::ReplaceSensorCheck(FieldAnalysis& a) {

@@ -56,7 +56,8 @@ protected:
 private:
     void SetGridHeadings();
     void ShowMeansTable();
-    void ReadRelativeTrialData(int location, PDDXFile& file);
+    // False when the file cannot be read further.
+    bool ReadRelativeTrialData(int location, PDDXFile& file);
     void ReplaceSensorCheck(FieldAnalysis& a);
     void ShowRelativeResults(int location);
     bool OutputToFile();

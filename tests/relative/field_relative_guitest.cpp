@@ -165,6 +165,15 @@ TEST_F(FieldRelativeTest, MonthlyTwoTrialsFinishWithTheMessageThenTheMenuThenThe
     EXPECT_FALSE(on(results, "cmdNext")->isVisibleTo(results));  // the plot is not viewed yet
     EXPECT_GT(results->ToleranceFlagCount(), 0);
     EXPECT_EQ(state->FieldDataBaseName, "M0309-1");
+    // Sensor 4 scatters: the Cochran note follows the advice and both boxes turn light yellow.
+    EXPECT_TRUE(on<QPlainTextEdit>(results, "txtResults")->toPlainText().contains(
+        QStringLiteral("The variance for Sensor No. 4 is significantly larger than")));
+    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_0")), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_1")), pages::ColourLightYellow);
+    EXPECT_EQ(on<QTableWidget>(results, "grdANOVA")->item(5, 2)->text(), QStringLiteral("244"));
+    // The ANOVA frame dragged above the header comes back below it.
+    results->Form_DragDrop(on(results, "fraANOVA"), 0, -2000);
+    EXPECT_GE(on(results, "fraANOVA")->y(), results->header()->height());
     acceptTrial();
     EXPECT_EQ(state->RelTrials, 1);
     EXPECT_EQ(state->CurrentProcStep, 60);  // step 61 set up the next trial
@@ -241,20 +250,28 @@ TEST_F(FieldRelativeTest, ReplacementKeepsTheChosenSensorAndFinishesWithReportMe
     EXPECT_EQ(state->CurrentProcStep, 70);  // SetupGeophone ran at step 71
     EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.SC1"));
 
-    bool finalAtMessage = false;
-    std::size_t boxesAtMenu = 0;
-    fakes.on["frmMainMenu.BringToFront"] = [&](const std::string&) { boxesAtMenu = seams.box.asked.size(); };
     browse(trialText());  // the second trial starts at once with sensor 3
     EXPECT_EQ(front(), "frmRelResults");
-    finalAtMessage = false;
-    seams.box.answers.clear();
+    // From here on every box notes whether the final report was there when it was shown.
+    struct Watching : plat::MessageBoxService {
+        std::vector<std::string> seen;
+        fs::path report;
+        int show(const plat::MessageBoxRequest& r) override {
+            seen.push_back(r.title + (fs::exists(report) ? " after the report" : "") + ": " + r.text);
+            return plat::vbOK;
+        }
+    };
+    auto box = std::make_shared<Watching>();
+    box->report = fwd.path() / "M0309-1_03-Mar-2009.SFG";
+    plat::seams().messageBox = box;
+    std::size_t boxesAtMenu = 0;
+    fakes.on["frmMainMenu.BringToFront"] = [&](const std::string&) { boxesAtMenu = box->seen.size(); };
     acceptTrial();
     EXPECT_EQ(state->CurrentProcStep, 79);
-    EXPECT_EQ(seams.box.asked.back().title, "Gain Factor for Replacement Sensor (173)");
-    EXPECT_EQ(seams.box.asked.back().text.rfind("The Final Gain for the replacement sensor  G103 is ", 0), 0u);
-    EXPECT_EQ(boxesAtMenu, seams.box.asked.size());
-    finalAtMessage = fs::exists(fwd.path() / "M0309-1_03-Mar-2009.SFG");
-    EXPECT_TRUE(finalAtMessage);
+    ASSERT_FALSE(box->seen.empty());
+    EXPECT_EQ(box->seen.back().rfind("Gain Factor for Replacement Sensor (173) after the report: The Final Gain for "
+                                     "the replacement sensor  G103 is ", 0), 0u) << box->seen.back();
+    EXPECT_EQ(boxesAtMenu, box->seen.size());  // the main menu came last
     EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.SC2"));
     EXPECT_NEAR(state->SensorData(2).FinalGain,
                 (state->SensorData(2).RelTrial(0).Gain + state->SensorData(2).RelTrial(1).Gain) / 2, 1e-12);
@@ -318,6 +335,30 @@ TEST_F(FieldRelativeTest, WrongDropCountBringsTheSetUpPageBack) {
     EXPECT_EQ(seams.box.asked.back().title, "The Number of Drops in the FWD Data File is Incorrect (251)");
     EXPECT_EQ(results->analysis(1), nullptr);
     EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(0), 0);  // nothing stored
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldRelativeTest, EveryTestLocationIsAnalysedAndTheLastOneShown) {
+    chooseMonthly();
+    const FieldLocationDrops d = skmtest::fieldDrops(7, skmtest::sevenSensorEffect);
+    browse(skmtest::fieldTrialText(7, d, 3));
+    ASSERT_EQ(front(), "frmRelResults");
+    EXPECT_EQ(results->TestLocationCount(), 3);
+    for (int l = 1; l <= 3; ++l) EXPECT_NE(results->analysis(l), nullptr) << l;
+    EXPECT_EQ(on<QLabel>(results, "lblTitle2")->text(),
+              QStringLiteral("Data File Name: M0309-1.F25                   Data Set 3 of 3"));
+    EXPECT_EQ(on<QLabel>(results, "lblTitle1")->text(),
+              QStringLiteral("FWD S/N: 8002-123  Calibration Date: 03-Mar-2009"));
+    // A count of locations beyond what the file holds: one message, no more looking.
+    std::string text = skmtest::fieldTrialText(7, d, 1);
+    text.replace(text.find("NumberOfTestLocations = 1"), 25, "NumberOfTestLocations = 900");
+    const std::size_t before = seams.box.asked.size();
+    browse(text);
+    EXPECT_EQ(seams.box.asked.size(), before + 1);
+    EXPECT_EQ(front(), "frmRelative");
 }
 
 }  // namespace
