@@ -132,11 +132,20 @@ bool IsUnrestoredInterimFile(const CalibState& state, const std::filesystem::pat
                               target.lexically_normal().string());
 }
 
-void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path) {
-    const std::filesystem::path target = plat::resolvePathNoCase(path);
+namespace {
+// The file a center key write goes to (its existing spelling when only the case differs);
+// throws when it is the interim calibration file whose restore failed.
+std::filesystem::path CenterKeysTarget(const CalibState& state, const std::filesystem::path& path) {
+    std::filesystem::path target = plat::resolvePathNoCase(path);
     if (IsUnrestoredInterimFile(state, target))
         throw plat::FileError(target, "the interim calibration file could not be read when the calibration was "
                                       "continued; it is not written over with what was read of it");
+    return target;
+}
+}  // namespace
+
+void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path) {
+    const std::filesystem::path target = CenterKeysTarget(state, path);
     std::error_code ec;
     plat::IniFile ini;
     // An existing file that cannot be read must not be replaced by one holding only these keys.
@@ -146,10 +155,7 @@ void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path)
 }
 
 void RewriteCenterConfig(const CalibState& state, const std::filesystem::path& path) {
-    const std::filesystem::path target = plat::resolvePathNoCase(path);
-    if (IsUnrestoredInterimFile(state, target))
-        throw plat::FileError(target, "the interim calibration file could not be read when the calibration was "
-                                      "continued; it is not written over with what was read of it");
+    const std::filesystem::path target = CenterKeysTarget(state, path);
     plat::IniFile ini;
     ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
     plat::writeFileAtomic(target, ini.text());
