@@ -118,8 +118,12 @@ const FieldAnalysis* frmRelResults::analysis(int location) const {
 
 void frmRelResults::Form_Activate() {
     CalibState& s = state();
-    s.CurrentProcStep = s.CurrentProcedure == ProcedureCode::MonthlyRelative ? StepCode::MonthlyTrialResults
-                                                                             : StepCode::ReplaceTrialResults;
+    // The page belongs to the field procedures; shown in any other (the main window
+    // showing every page) it leaves the step alone.
+    if (s.CurrentProcedure == ProcedureCode::MonthlyRelative)
+        s.CurrentProcStep = StepCode::MonthlyTrialResults;
+    else if (s.CurrentProcedure == ProcedureCode::ReplaceSensorRelative)
+        s.CurrentProcStep = StepCode::ReplaceTrialResults;
     if (s.PlotViewed(0)) {
         cmdNext_->show();
         cmdReject_->show();

@@ -10,6 +10,7 @@
 #include "relative/qt/frmRelResults.h"
 #include "relative/qt/frmRelative.h"
 #include "tests/relative/FieldTrialFile.h"
+#include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
 
 #include <QComboBox>
@@ -356,6 +357,7 @@ TEST_F(FieldRelativeTest, EveryTestLocationIsAnalysedAndTheLastOneShown) {
     std::string text = skmtest::fieldTrialText(7, d, 1);
     text.replace(text.find("NumberOfTestLocations = 1"), 25, "NumberOfTestLocations = 900");
     const std::size_t before = seams.box.asked.size();
+    host.bringToFront(setup);
     browse(text);
     EXPECT_EQ(seams.box.asked.size(), before + 1);
     EXPECT_EQ(front(), "frmRelative");
