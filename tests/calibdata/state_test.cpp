@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfBounds{"42nd FWD drop", "DropData", 41, [](CalibState& s) { s.LoadCell.Trial(0).DropData(41) = 1; }},
         OutOfBounds{"fifth load cell trial", "Trial", 4, [](CalibState& s) { s.LoadCell.Trial(4).Gain = 1; }},
         OutOfBounds{"sixth height", "HeightMean", 5, [](CalibState& s) { s.LoadCell.Trial(0).HeightMean(5) = 1; }},
-        OutOfBounds{"51st relative drop", "DropData", 50, [](CalibState& s) { s.SensorData(0).RelTrial(0).DropData(50) = 1; }},
+        OutOfBounds{"61st relative drop", "DropData", 60, [](CalibState& s) { s.SensorData(0).RelTrial(0).DropData(60) = 1; }},
         OutOfBounds{"eleventh set", "SetAvg", 10, [](CalibState& s) { s.RelTrialStats(0).SetAvg(10) = 1; }},
         OutOfBounds{"fifth relative trial stats", "RelTrialStats", 4, [](CalibState& s) { s.RelTrialStats(4).Avg = 1; }},
         OutOfBounds{"comment line 11", "CalibrationComment", 11, [](CalibState& s) { s.CalibrationComment(11) = "x"; }},
