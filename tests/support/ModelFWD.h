@@ -1,0 +1,282 @@
+#pragma once
+// A model FWD on the calibration stand, for tests and benchmarks (nothing of it ships).
+//
+// What it stands for:
+//  - the FWD itself: a drop of a load level gives a half-sine load pulse and, at the
+//    reference point, a smooth deflection pulse (sin^4) whose peak follows the load;
+//  - the center's reference instruments as the acquisition board sees them: the reference
+//    accelerometer's output is the second derivative of that deflection in g, turned into
+//    volts through the certificate cubic in reverse; the reference load cell's output is
+//    the load through its polynomial in reverse; both with noise;
+//  - everything else the calibration reads from the board: the signal conditioner's static
+//    readings (unbalanced zero, balanced zero, +CAL, -CAL), the accelerometer at rest
+//    upright or upside down (flip calibration), the temperature channel, the remote button;
+//  - the FWD's own side: each deflection sensor and the FWD's load cell read the true peak
+//    times a planted gain error, with noise; the model writes the FWD's configuration file
+//    and, for each trial, its data file (Dynatest F25 or KUAB) drop for drop in the order
+//    the reference captured them.
+//
+// Deterministic: the drop's truth and every noise value come from counter-based random
+// numbers keyed by the seed, the trial, the sensor (or reference channel), the drop and the
+// sample, never from a sequence, so a run repeated, resumed or taken in another order gives
+// the same numbers. The clock is simulated: SimulatedClock advances with the board's samples.
+//
+// The FWD drops at a fixed sample of every capture (0.8 s in): a capture that triggers at
+// once (initial burst, flip calibration block) ends before that and sees the instrument at
+// rest; an armed capture waits for the pulse and keeps about 5000 samples before it.
+#include "acquisition/EmulatedBoard.h"
+#include "acquisition/EventLoop.h"
+#include "platform/DateTime.h"
+#include "platform/Seams.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CalibState;
+namespace plat { class FakeTimers; }
+
+namespace model {
+
+// The program's constants, so that its conversions give back what the model put in.
+inline constexpr double kKilonewtonsPerPound = 0.0044482;
+inline constexpr double kMicronsPerMil = 25.4;
+inline constexpr double kStandardGravity = 9.80665;
+inline constexpr double kFilePi = 3.14159;  // the FWD data step turns pressures into loads with it
+inline constexpr double kSampleRate = 15000.0;
+
+// Which trial a drop belongs to; trials are numbered from 1 as the drop files are. A
+// relative trial at the center has every sensor in one stand and 40 drops at the highest
+// load level; the FWD reads it with the gains it came with, as every other trial.
+enum class TrialKind { LoadCell, Sensor, Relative };
+inline constexpr int kRelativeTrialDrops = 40;
+
+struct DropId {
+    TrialKind kind = TrialKind::Sensor;
+    int trial = 1;
+    int index = 0;  // 0-based over the trial's levels: (level - 1) * drops per level + drop - 1
+    bool operator==(const DropId&) const = default;
+};
+
+// The center's reference instruments, as the center configuration gives them.
+struct ReferenceInstruments {
+    std::array<double, 4> accelCubic{};  // certificate: g = c0 + c1 v + c2 v^2 + c3 v^3
+    double accelPlus1GVolts = 0;         // certificate DC outputs; p(+) = +1 g, p(-) = -1 g
+    double accelMinus1GVolts = 0;
+    std::array<double, 5> loadCellPoly{};  // load = c0 v + c1 v^2 + ... + c4 v^5
+    bool loadCellInPounds = true;          // the polynomial gives pound-force (else kN)
+    double unbalancedZeroVolts = 0;        // stored signal-conditioner values
+    double plusCalVolts = 0;
+    double minusCalVolts = 0;
+    std::int16_t accelChannel = 0, loadCellChannel = 1, remoteButtonChannel = 2, tempChannel = 3;
+
+    // The values a center configuration holds (reads the state's shared variables).
+    static ReferenceInstruments From(const CalibState& state);
+    // Writes them into the state as reading the center configuration would, together with
+    // trigger levels and the daily flip values of an accelerometer that agrees with its
+    // certificate today.
+    void ApplyTo(CalibState& state) const;
+};
+
+// A consistent set: a slightly non-linear accelerometer of about 0.5 g/V whose
+// certificate DC outputs solve its cubic exactly, a 2400 lbf/V load cell.
+ReferenceInstruments TypicalReferenceInstruments();
+
+enum class Maker { Dynatest, Kuab };
+
+struct PlantedSensor {
+    std::string serial;
+    double initialGain = 1.0;   // what the FWD's configuration file gives
+    double gainError = 1.0;     // the FWD reads gainError x the true deflection
+    double noiseMicrons = 0.3;  // standard deviation of its reading
+};
+
+struct PlantedLoadCell {
+    std::string serial = "LC-7001";
+    double initialGain = 1.0;
+    double gainError = 1.0;
+    double noiseKilonewtons = 0.02;
+};
+
+struct ModelSettings {
+    std::uint64_t seed = 24;
+    Maker maker = Maker::Dynatest;
+    bool englishUnits = true;  // units of the FWD's files (the calibration's units)
+    std::string fwdSerial = "8002-241";
+    std::string operatorName = "Model Operator";
+    PlantedLoadCell loadCell;
+    std::vector<PlantedSensor> sensors;
+
+    std::vector<double> levelLoadsKilonewtons{27, 40, 53, 71};  // one per load level
+    int dropsPerLevel = 6;
+    double dropScatter = 0.01;           // relative standard deviation of a drop's load
+    double micronsPerKilonewton = 8.0;   // deflection at the reference point
+    double loadPulseMs = 30;             // half-sine
+    double deflectionPulseMs = 40;       // sin^4: continuous acceleration
+    std::int64_t dropAtSample = 12000;   // within every capture
+
+    double accelNoiseVolts = 0.0004;     // white noise on the reference signals
+    double loadCellNoiseVolts = 0.0004;
+    double staticNoiseVolts = 0.0005;    // on single readings (their mean of ten is exact)
+    // The signal conditioner today: the shunt readings are the stored ones times this, and
+    // the load cell's output falls short by it, so that the program's shunt correction
+    // (volts times the measured over the stored span) gives the true load back.
+    double shuntFactor = 1.0;
+    double balancedZeroVolts = 0.001;    // what remains after the auto balance
+    double temperatureC = 22.0;          // 10 mV per degree on the temperature channel
+
+    double plateRadiusMm = 150;
+    plat::DateTime testDate{2026, 12, 14, 9, 30, 0};  // written into the FWD's files
+};
+
+// Seven (or nine) sensors with gain errors from 0.985 to 1.015 and initial gains near 1.
+ModelSettings TypicalSettings(int sensors = 7, Maker maker = Maker::Dynatest, bool englishUnits = true);
+
+// The signal conditioner and the instrument on it, as the operator sets them up.
+enum class Conditioner {
+    AccelUpright,         // the accelerometer at rest, +1 g
+    AccelUpsideDown,      // -1 g
+    LoadCellPlateRaised,  // auto balance off: the unbalanced zero
+    LoadCellBalanced,     // after the auto balance
+    PlusCal,              // CAL switch held at + (A or B)
+    MinusCal,
+};
+
+// The true values of one drop.
+struct DropTruth {
+    double loadKilonewtons = 0;
+    double deflectionMicrons = 0;
+};
+
+// The FWD's own reading of one drop: its load cell and every deflection sensor.
+struct FWDReading {
+    double loadKilonewtons = 0;
+    std::vector<double> deflectionMicrons;
+};
+
+// Simulated time: a clock seam whose now() moves on with the samples the board produced.
+class SimulatedClock : public plat::ClockService {
+public:
+    explicit SimulatedClock(plat::DateTime start = {2026, 12, 14, 9, 0, 0});
+    plat::DateTime now() override;
+    double timerSeconds() override;
+    void advance(double seconds) { elapsed_ += seconds; }
+    double elapsed() const { return elapsed_; }
+
+private:
+    double startSerial_;
+    double elapsed_ = 0;
+};
+
+class ModelFWD {
+public:
+    ModelFWD(ModelSettings settings, ReferenceInstruments reference);
+
+    const ModelSettings& settings() const { return settings_; }
+    const ReferenceInstruments& reference() const { return reference_; }
+    int levels() const { return static_cast<int>(settings_.levelLoadsKilonewtons.size()); }
+    int dropsPerTrial() const { return levels() * settings_.dropsPerLevel; }
+    int dropsOf(TrialKind kind) const { return kind == TrialKind::Relative ? kRelativeTrialDrops : dropsPerTrial(); }
+
+    // ---- The FWD's side --------------------------------------------------------------
+    DropTruth truth(const DropId& drop) const;
+    FWDReading fwdReading(const DropId& drop) const;
+    // The peak the reference should find, in the calibration's units: pound-force or kN
+    // for a load cell drop, mils or microns for a sensor drop.
+    double referencePeak(const DropId& drop, bool englishUnits) const;
+
+    // The FWD's configuration file (serials and initial gains): an F25 warm-up file for
+    // Dynatest, FVO.INI for KUAB. Returns its path, `folder` / its name.
+    std::filesystem::path writeConfigFile(const std::filesystem::path& folder) const;
+    // The FWD's data file of one trial, every drop of it in capture order (dropsOf(kind)):
+    // "<name>.F25" or "<name>.FWD". Returns its path.
+    std::filesystem::path writeTrialFile(const std::filesystem::path& folder, const std::string& name,
+                                         TrialKind kind, int trial) const;
+    // The same files' bytes.
+    std::string configFileText() const;
+    std::string trialFileText(TrialKind kind, int trial) const;
+    // The converter's type codes of those files.
+    std::int32_t configFileType() const;
+    std::int32_t trialFileType() const;
+
+    // ---- The stand -------------------------------------------------------------------
+    // The next capture on the reference's channel shows this drop (until another is set).
+    void setDrop(const DropId& drop) { drop_ = drop; }
+    void clearDrop() { drop_.reset(); }
+    const std::optional<DropId>& drop() const { return drop_; }
+    void setConditioner(Conditioner c) { conditioner_ = c; }
+    Conditioner conditioner() const { return conditioner_; }
+    void setButton(bool pressed) { buttonPressed_ = pressed; }
+    void setTemperature(double celsius) { settings_.temperatureC = celsius; }
+
+    // Volts on a channel at a sample: of a capture when `capturing`, else of the single
+    // readings (sample counts them).
+    double volts(int channel, std::int64_t sample, bool capturing) const;
+
+    // The board the program acquires from: its waveform becomes this model's. The model
+    // must outlive the board's use of it.
+    void attach(acq::EmulatedBoard& board);
+
+    // Steps the attached board `samples` scans and the clock (when given) with them.
+    std::int64_t step(std::int64_t samples, SimulatedClock* clock = nullptr);
+
+    // The accelerometer's output for an acceleration in g (the certificate cubic in
+    // reverse), and the load cell's output for a load in kN (its polynomial in reverse).
+    double accelVolts(double g) const;
+    double loadCellVolts(double kilonewtons) const;
+
+private:
+    double accelSignal(std::int64_t sample) const;
+    double loadCellSignal(std::int64_t sample) const;
+    double staticVolts(int channel, std::int64_t sample) const;
+
+    ModelSettings settings_;
+    ReferenceInstruments reference_;
+    std::optional<DropId> drop_;
+    Conditioner conditioner_ = Conditioner::AccelUpright;
+    bool buttonPressed_ = false;
+    acq::EmulatedBoard* board_ = nullptr;
+};
+
+// Simulated time for a whole run: the clock, the board's samples and the pages' timers move
+// on together, never by the wall clock. A page that waits for a block turns the front's
+// event loop; with eventLoop() installed (frmDAQ::setEventLoop) every turn is a slice of
+// simulated time in which the board produces its samples and due timers fire.
+class SimulatedTime {
+public:
+    // `timers`: the fake timer seam whose timers driveTimer() names (may be null).
+    SimulatedTime(ModelFWD& fwd, SimulatedClock& clock, plat::FakeTimers* timers = nullptr);
+
+    // A timer (the control's name, "TimerDrop") that fires at its interval while it is
+    // enabled and time passes.
+    void driveTimer(const std::string& name);
+    // Moves time on: the board takes the samples of the interval, due timers fire in order.
+    void advance(double seconds);
+    // The acquisition front's loop: each turn advances `turnSeconds` (a buffer of samples by
+    // default), then runs `alsoEachTurn` (a toolkit's pending events, for a run with pages).
+    std::unique_ptr<acq::EventLoop> eventLoop(double turnSeconds = 500 / kSampleRate,
+                                              std::function<void()> alsoEachTurn = {});
+    std::int64_t samples() const { return samples_; }
+
+private:
+    void moveTo(std::int64_t micros);
+
+    ModelFWD& fwd_;
+    SimulatedClock& clock_;
+    plat::FakeTimers* timers_;
+    std::vector<std::string> names_;
+    std::map<std::string, std::int64_t> due_;  // next firing, simulated microseconds
+    std::int64_t micros_ = 0;                  // simulated time
+    std::int64_t samples_ = 0;                 // the board's sample clock at that time
+};
+
+// A standard normal number of the counter-based generator for a key of five numbers.
+double NormalOf(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d);
+
+}  // namespace model
