@@ -143,6 +143,14 @@ public:
     virtual void ClearFileName() = 0;                 // txtFilename emptied
     virtual void SetAcceptVisible(bool visible) = 0;  // cmdAccept
     virtual void MakeBrowseDefault() = 0;             // cmdBrowse becomes the default button
+    // What the regression plot reads and sets: the texts of the shown fit's boxes, the
+    // accept button's caption, and the sensor (1-based) that the plot's arrows step to,
+    // shown with its fit and readings.
+    virtual std::string InitialGainText() const = 0;  // txtInitialGain
+    virtual std::string AdjFactorText() const = 0;    // txtAdjFactor
+    virtual std::string GainText() const = 0;         // txtGain
+    virtual void SetAcceptCaption(const std::string& caption) = 0;  // cmdAccept
+    virtual void ShowPlottedSensor(int sensorNumber) = 0;
 };
 
 // The regression plot (frmRegressionPlot).
@@ -161,6 +169,9 @@ public:
     virtual bool RefCalGood(std::string& message) = 0;
     virtual void Start() = 0;  // reviews the trial just fitted
     virtual void SetHelpContextID(int context) = 0;
+    virtual void ResetRefCalGrid() = 0;  // the summary of the trials
+    virtual void CalcRefStats() = 0;     // the per-sensor statistics the page keeps
+    virtual void RefCalcStats(std::int16_t& trial) = 0;  // one trial's statistics (from 0)
 };
 
 // The field relative calibration set-up (frmRelative).
@@ -232,6 +243,7 @@ public:
     virtual Colour RefOptionColour() const = 0;       // optRef
     // Asks whether the operator is done with the calibration (the certificate asks first).
     virtual bool AreYouDone() = 0;
+    virtual void SetRefCalLeftCol(int column) = 0;  // grdRefCal's first visible scrollable column
 };
 
 // The accelerometer routines of the setup subsystem: whether the daily flip calibration

@@ -7,6 +7,7 @@
 #include "calibdata/TrialLimits.h"
 #include "drops/qt/ctrlHtDropArray.h"
 #include "fwddata/FWDReadings.h"
+#include "fwddata/TrialDecision.h"
 #include "fwddata/TrialFit.h"
 #include "fwddata/TrialReport.h"
 #include "calibdata/SharedRoutines.h"
@@ -140,6 +141,18 @@ void frmGetFWDData::Form_Activate() {
 void frmGetFWDData::ClearFileName() { txtFilename_->clear(); }
 void frmGetFWDData::SetAcceptVisible(bool visible) { cmdAccept_->setVisible(visible); }
 void frmGetFWDData::MakeBrowseDefault() { cmdBrowse_->setDefault(true); }
+std::string frmGetFWDData::InitialGainText() const { return plat::fromQString(txtInitialGain_->text()); }
+std::string frmGetFWDData::AdjFactorText() const { return plat::fromQString(txtAdjFactor_->text()); }
+std::string frmGetFWDData::GainText() const { return plat::fromQString(txtGain_->text()); }
+void frmGetFWDData::SetAcceptCaption(const std::string& caption) { cmdAccept_->setText(plat::toQString(caption)); }
+
+// The plot's arrows bring this page to the sensor they plot, coloured by the plot's limit.
+void frmGetFWDData::ShowPlottedSensor(int sensorNumber) {
+    const CalibState& s = state();
+    if (sensorNumber < 1 || sensorNumber > std::min<int>(s.NumberOfDeflectionSensors, CalibLimits::MaxSensors)) return;
+    if (s.RefTrials < 1 || s.RefTrials > CalibLimits::MaxTrials) return;
+    showSensor(sensorNumber, FitLimits::StdErrColourAfterFit);
+}
 void frmGetFWDData::setFileFilter() { ::setFileFilter(state()); }
 
 // ---- Helpers ----------------------------------------------------------------------
@@ -151,14 +164,7 @@ std::int16_t& frmGetFWDData::trialCount() {
     return loadCellTrial() ? s.LoadCellRefTrials : s.RefTrials;
 }
 
-void frmGetFWDData::save() {
-    try {
-        SaveInterimCal(state(), context().pages);
-    } catch (const std::exception& e) {
-        plat::MsgBox(std::string("The interim calibration could not be saved:\r\n") + e.what(),
-                     plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-    }
-}
+void frmGetFWDData::save() { SaveInterimCalOrTell(state(), context().pages); }
 
 void frmGetFWDData::setHighlight(QPushButton* button, bool on) {
     plat::setBackColor(button, on ? pages::ColourLightCyan : kButtonFace);
@@ -450,41 +456,8 @@ void frmGetFWDData::AcceptTrial() {
 }
 
 void frmGetFWDData::cmdReject_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
-    const std::string title = "Rejected Reference Calibration";
-    const int repeat = plat::MsgBox(
-        "Do you want to repeat the reference calibration trial?\r\n\r\n"
-        "Clicking on YES or NO will cause the trial data to be lost!\r\n"
-        "Only this trial's data will be lost.\r\n\r\n"
-        "Clicking YES will start a new Reference Calibration.\r\n"
-        "Clicking NO will take you to the Main Menu.",
-        plat::vbYesNoCancel + plat::vbExclamation + plat::vbDefaultButton3, title);
-    if (repeat != plat::vbYes && repeat != plat::vbNo) return;
-    const int sure = plat::MsgBox("Are you sure you want to reject this trial?\r\n\r\n"
-                                  "Clicking on YES will cause the trial data to be lost!",
-                                  plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2, title);
-    if (sure != plat::vbYes) return;
-
-    std::int16_t& count = trialCount();
-    if (count > 0) --count;  // the next trial reuses the slot
-    s.FlagUnacceptedTrial = false;
-    s.FWDDataStepActive = false;
-    if (p.drop) p.drop->SetAcceptCaption("Accept");
-    s.DropReviewMode = false;
-    save();
-    if (repeat == plat::vbYes) {
-        if (loadCellTrial()) {
-            s.CurrentProcStep = StepCode::LoadCellDrops;
-            if (p.mainMenu) p.mainMenu->cmdCalLoadCell_Click();
-        } else {
-            s.CurrentProcStep = StepCode::SensorRefDrops;
-            if (p.mainMenu) p.mainMenu->cmdRefCalDefAccel_Click();
-        }
-    } else {
-        if (p.mainMenu) p.mainMenu->BringToFront();
-        context().clone.SetProcedureName("");
-    }
+    RejectTrialDialogue(state(), context().pages, RejectStep::SetDropsStep,
+                        [this](const std::string& name) { context().clone.SetProcedureName(name); });
 }
 
 void frmGetFWDData::PrintReport() {

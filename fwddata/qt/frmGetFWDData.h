@@ -33,6 +33,11 @@ public:
     void ClearFileName() override;
     void SetAcceptVisible(bool visible) override;
     void MakeBrowseDefault() override;
+    std::string InitialGainText() const override;
+    std::string AdjFactorText() const override;
+    std::string GainText() const override;
+    void SetAcceptCaption(const std::string& caption) override;
+    void ShowPlottedSensor(int sensorNumber) override;
 
     // The open-dialog filter for the FWD's maker.
     void setFileFilter();

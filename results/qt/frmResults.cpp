@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmResults"), 12000, 8400, parent) {
@@ -37,10 +38,21 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     connect(optRef_, &QRadioButton::clicked, this, [this] { optRef_Click(); });
 }
 
+// The reference view rebuilds the statistics and notes of every trial, then asks for the
+// acceptance status.
 void frmResults::optRef_Click() {
+    CalibState& s = state();
+    pages::RefReviewPage* review = context().pages.refReview;
+    if (!review || s.RefTrials < 1) return;
+    review->CalcRefStats();
+    s.RefCalMessages(1).clear();
+    for (std::int16_t t = 0; t < std::min<int>(s.RefTrials, CalibLimits::MaxTrials); ++t) review->RefCalcStats(t);
     std::string message;
-    if (context().pages.refReview) context().pages.refReview->RefCalGood(message);
+    review->RefCalGood(message);
+    RefCalStatus = message;
 }
+
+void frmResults::SetRefCalLeftCol(int column) { RefCalLeftCol = column; }
 
 void frmResults::SelectLoadCellOption() {
     optLoadCell_->setChecked(true);

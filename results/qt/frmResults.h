@@ -32,6 +32,11 @@ public:
     pages::Colour LoadCellOptionColour() const override;
     pages::Colour RefOptionColour() const override;
     bool AreYouDone() override { return true; }
+    void SetRefCalLeftCol(int column) override;
+
+    // The reference view's status lines and its grid's first scrollable column, as last set.
+    std::string RefCalStatus;
+    int RefCalLeftCol = 0;
 
 private:
     QRadioButton* optSummary_;

@@ -231,6 +231,13 @@ struct RecFWDData : pages::FWDDataPage, RecordingFake {
     void ClearFileName() override { hit("ClearFileName"); }
     void SetAcceptVisible(bool v) override { hit("SetAcceptVisible", boolName(v)); }
     void MakeBrowseDefault() override { hit("MakeBrowseDefault"); }
+    // The box texts the plot reads.
+    std::string initialGainText = "1.000", adjFactorText = "1.0000", gainText = "1.000";
+    std::string InitialGainText() const override { return initialGainText; }
+    std::string AdjFactorText() const override { return adjFactorText; }
+    std::string GainText() const override { return gainText; }
+    void SetAcceptCaption(const std::string& c) override { hit("SetAcceptCaption", c); }
+    void ShowPlottedSensor(int n) override { hit("ShowPlottedSensor", std::to_string(n)); }
 };
 
 // Logs PlotGraph with its three arguments: "frmRegressionPlot.PlotGraph(<file>, <sensor>, <stdErr>)".
@@ -257,6 +264,9 @@ struct RecRefReview : pages::RefReviewPage, RecordingFake {
     }
     void Start() override { hit("Start"); }
     void SetHelpContextID(int c) override { hit("SetHelpContextID", std::to_string(c)); }
+    void ResetRefCalGrid() override { hit("ResetRefCalGrid"); }
+    void CalcRefStats() override { hit("CalcRefStats"); }
+    void RefCalcStats(std::int16_t& trial) override { hit("RefCalcStats", std::to_string(trial)); }
 };
 
 struct RecRelative : pages::RelativePage, RecordingFake {
@@ -342,6 +352,7 @@ struct RecResults : pages::ResultsPage, RecordingFake {
         hit("AreYouDone");
         return done;
     }
+    void SetRefCalLeftCol(int c) override { hit("SetRefCalLeftCol", std::to_string(c)); }
 };
 
 struct RecPlain : pages::PlainPage, RecordingFake {
