@@ -87,7 +87,7 @@ namespace CalibLimits {
 inline constexpr int MaxTrials = 4;             // trials of each kind
 inline constexpr int MaxSensors = 12;           // deflection sensors
 inline constexpr int MaxReferenceDrops = 41;    // drops of a reference or load cell trial
-inline constexpr int MaxRelativeDrops = 50;     // drops of a relative trial
+inline constexpr int MaxRelativeDrops = 60;     // drops of a relative trial (5 per sensor in the field)
 inline constexpr int MaxRelativeSets = 10;      // sets of a relative trial
 inline constexpr int MaxLoadLevels = 5;         // load levels (drop heights)
 inline constexpr int CommentLines = 10;         // CalibrationComment lines 0 to 9 are used
@@ -321,6 +321,14 @@ struct CalibState {
     // The interim calibration in the FWD data folder was written by a program of major
     // version 2 or later (set by the center configuration reading).
     bool InterimCalVersion2 = false;
+    // ---- Field relative calibration (not saved) -------------------------------------
+    // Standard deviation of the replaced sensor's relative trial gains (from three trials on).
+    double ReplacementGainStdDev = 0;
+    // The chosen FWD data file of the field trial: its folder (with the last "/"), base
+    // name and extension (up to three characters); the reports are written beside it.
+    std::string FieldDataFolder;
+    std::string FieldDataBaseName;
+    std::string FieldDataExtension;
 
     bool operator==(const CalibState&) const = default;
 };

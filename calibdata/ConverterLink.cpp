@@ -123,6 +123,14 @@ void removeOutput(const fs::path& folder, const std::string& name) {
     }
 }
 
+// A field relative calibration needs no calibration open: its files are converted where
+// they lie (a copy into the program's data folder could replace a file of the same name
+// there, and a converted "InterimCal..." file would pass for an interim calibration).
+bool FieldProcedure(const CalibState& state) {
+    return state.CurrentProcedure == ProcedureCode::MonthlyRelative ||
+           state.CurrentProcedure == ProcedureCode::ReplaceSensorRelative;
+}
+
 // The converted file exists, in any spelling. (No wildcards: a name may hold "*" or "?".)
 bool outputExists(const fs::path& output) {
     const fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
@@ -136,7 +144,7 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
         // 1. The copy into the interim calibration's folder (the field relative
         //    calibrations convert the file where it lies).
         if (state.CurrentProcStep != StepCode::MonthlyTrialResults &&
-            state.CurrentProcStep != StepCode::ReplaceTrialResults) {
+            state.CurrentProcStep != StepCode::ReplaceTrialResults && !FieldProcedure(state)) {
             const fs::path source(path);
             const fs::path folder = InterimFolderPath(state);
             fs::create_directories(folder);

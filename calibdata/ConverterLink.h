@@ -77,7 +77,8 @@ struct ConversionResult {
 //   folder, or the file itself in steps 62 and 72); nothing was converted;
 // - Failed: as for Declined, or unchanged when the copy failed.
 //
-// Unless state.CurrentProcStep is 62 or 72 the file is first copied atomically into the
+// Unless state.CurrentProcStep is 62 or 72, or the procedure is a field relative calibration
+// (6 or 7, which converts the file where it lies), the file is first copied atomically into the
 // interim calibration's folder (created when missing) and the copy is converted; a file
 // that already lies there is used as it is. When an output file exists (in any spelling)
 // the operator is asked whether to replace it; Yes removes it before the converter starts,

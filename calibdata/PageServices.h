@@ -212,6 +212,7 @@ public:
     virtual void SetupMonthly() = 0;
     virtual void SetupGeophone() = 0;
     virtual void SetAutoPrintOption(int item) = 0;  // optAutoPrint_<item> chosen
+    virtual void SetNextVisible(bool visible) = 0;  // cmdNext
 };
 
 // The field relative results (frmRelResults).
@@ -220,6 +221,12 @@ public:
     virtual void cmdNext_Click() = 0;
     virtual void OutputFinalField() = 0;
     virtual void OutputFinalReplace() = 0;
+    // Shows the page and analyses every test location of a field trial's data set;
+    // replacedSensor 1..N, or 0 for none.
+    virtual void Start(PDDXFile& pddx, int replacedSensor) = 0;
+    virtual void SetTrialCaption(const std::string& caption) = 0;  // lblTrialNumber
+    virtual void SetTrialColour(Colour colour) = 0;                // fraTrialNumber background
+    virtual void SetNextVisible(bool visible) = 0;                 // cmdNext
 };
 
 // The relative calibration at the center (frmCenterRelative).
@@ -333,6 +340,8 @@ public:
     virtual Colour CalAccelerometerColour() const = 0;
     // Starts the daily flip calibration (procedure 3).
     virtual void cmdCalAccelerometer_Click() = 0;
+    // fraMonthly moved up to where fraAnnual stands.
+    virtual void MoveMonthlyFrameUp() = 0;
 };
 
 // The start page (frmAbout).

@@ -33,8 +33,9 @@ struct TrialRec {
 
 // One relative trial of a deflection sensor.
 struct RelTrialRec {
-    // Deflection of each drop (the center relative trial uses the first 40: 8 sets of 5).
-    CheckedArray<double, 0, 49, "DropData"> DropData;
+    // Deflection of each drop (the center relative trial uses the first 40: 8 sets of 5; a
+    // field trial of N sensors 5N, up to 60). The interim file keeps the first 40.
+    CheckedArray<double, 0, 59, "DropData"> DropData;
     double AdjFactor = 0;       // means ratio of the sensor in the trial
     double Gain = 0;            // relative trial gain
     std::int16_t Position = 0;  // stand position of the sensor in the trial

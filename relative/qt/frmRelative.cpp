@@ -1,63 +1,439 @@
-// Stand-in for the field relative calibration set-up page until the real page is built.
 #include "relative/qt/frmRelative.h"
 
+#include "calibdata/ConverterLink.h"
+#include "calibdata/FileRoutines.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "platform/Seams.h"
+#include "platform/qt/Colors.h"
+#include "platform/qt/QtText.h"
+#include "relative/FieldView.h"
+#include "shell/Clone.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTag = "WCXYD";
+
+QString q(const std::string& s) { return plat::toQString(s); }
+
+void uncheck(QRadioButton* b) {
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
+}
+
+void centredItem(QTableWidget* grid, int row, int column, const std::string& text) {
+    auto* item = new QTableWidgetItem(q(text));
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsEnabled);
+    grid->setItem(row, column, item);
+}
+
+}  // namespace
 
 frmRelative::frmRelative(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmRelative"), 12000, 8400, parent) {
-    addHeader("Field Relative Calibration");
-    addControl<QLabel>("lblStandIn", 600, 1100, 10800, 300, "WCXYD", nullptr,
-                       QStringLiteral("Field relative calibration (stand-in until the relative page is built)"));
-    cboManufacturer_ = addControl<QComboBox>("cboManufacturer", 600, 1600, 3000, 375, "WCXYD");
-    grdSensors_ = addControl<QTableWidget>("grdSensors", 600, 2200, 10800, 3600, "WCXYD");
-    auto* fraAutoPrint = addControl<QGroupBox>("fraAutoPrint", 600, 6000, 4000, 900, "WCXYD");
-    optAutoPrint_[0] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", 0).c_str(), 120, 300, 1800, 375, "WCXYD", fraAutoPrint,
-                                                QStringLiteral("Auto Print ON"));
-    optAutoPrint_[1] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", 1).c_str(), 2000, 300, 1800, 375, "WCXYD", fraAutoPrint,
-                                                QStringLiteral("Auto Print OFF"));
-    cmdNext_ = addControl<QPushButton>("cmdNext", 9600, 7500, 1800, 450, "WCXYD", nullptr, QStringLiteral("&Next"));
-    connect(optAutoPrint_[0], &QRadioButton::clicked, this, [this] { state().AutoPrint = true; });
-    connect(optAutoPrint_[1], &QRadioButton::clicked, this, [this] { state().AutoPrint = false; });
+    addHeader("FWD Monthly Relative Calibration");
+
+    fraMonhtlyType_ = addControl<QGroupBox>("fraMonhtlyType", 240, 1080, 3720, 1140, kTag, nullptr,
+                                            QStringLiteral("Choose Monthly Calibration Type"));
+    optMonthlyRelative_ = addControl<QRadioButton>("optMonthlyRelative", 180, 360, 3300, 330, kTag, fraMonhtlyType_,
+                                                   QStringLiteral("&Relative Calibration"));
+    optMonthlyReplace_ = addControl<QRadioButton>("optMonthlyReplace", 180, 720, 3300, 330, kTag, fraMonhtlyType_,
+                                                  QStringLiteral("Replace a &Sensor"));
+
+    const std::string l43 = shell::ArrayControlName("Label2", 43), l39 = shell::ArrayControlName("Label2", 39),
+                      l42 = shell::ArrayControlName("Label2", 42);
+    lblManufacturer_ = addControl<QLabel>(l43.c_str(), 240, 2400, 1900, 300, kTag, nullptr, QStringLiteral("Manufacturer:"));
+    cboFWDMfgR_ = addControl<QComboBox>("cboFWDMfgR", 2160, 2360, 1800, 330, kTag);
+    lblSensorType_ = addControl<QLabel>(l39.c_str(), 240, 2800, 1900, 300, kTag, nullptr, QStringLiteral("Sensor Type:"));
+    cboSensorTypeR_ = addControl<QComboBox>("cboSensorTypeR", 2160, 2760, 1800, 330, kTag);
+    lblNumSensors_ = addControl<QLabel>(l42.c_str(), 240, 3200, 1900, 300, kTag, nullptr, QStringLiteral("Number of Sensors:"));
+    cboNumSensorsR_ = addControl<QComboBox>("cboNumSensorsR", 2160, 3160, 1800, 330, kTag);
+    Label6_ = addControl<QLabel>("Label6", 240, 3660, 1900, 300, kTag, nullptr, QStringLiteral("Data Filename:"));
+    txtFilename_ = addControl<QLineEdit>("txtFilename", 240, 3980, 3720, 330, kTag);
+    txtFilename_->setReadOnly(true);
+    cmdBrowse_ = addControl<QPushButton>("cmdBrowse", 2760, 4380, 1200, 420, kTag, nullptr, QStringLiteral("Browse"));
+
+    fraGeophone_ = addControl<QGroupBox>("fraGeophone", 240, 4920, 3720, 2280, kTag);
+    lblPrompt_ = addControl<QLabel>("lblPrompt", 120, 240, 3300, 300, kTag, fraGeophone_, QStringLiteral("Select new sensor:"));
+    grdSerialNum_ = addControl<QTableWidget>("grdSerialNum", 120, 600, 3480, 1560, kTag, fraGeophone_);
+    grdSerialNum_->verticalHeader()->hide();
+    grdSerialNum_->horizontalHeader()->hide();
+    grdSerialNum_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    lblSetUpSensors_ = addControl<QLabel>("lblSetUpSensors", 4200, 1080, 7560, 1860, kTag);
+    lblSetUpSensors_->setWordWrap(true);
+    lblSetUpSensors_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pctGeoStand_ = addControl<QFrame>(shell::ArrayControlName("pctGeoStand", 0).c_str(), 4200, 3000, 7560, 4200, kTag);
+    msfgRelTest_ = addControl<QTableWidget>("msfgRelTest", 4200, 3000, 7560, 4200, kTag);
+    msfgRelTest_->verticalHeader()->hide();
+    msfgRelTest_->horizontalHeader()->hide();
+    msfgRelTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    fraUnits_ = addControl<QGroupBox>("fraUnits", 240, 7260, 1900, 1020, kTag, nullptr, QStringLiteral("Unit System"));
+    optMetric_ = addControl<QRadioButton>("optMetric", 120, 300, 1600, 300, kTag, fraUnits_, QStringLiteral("Metric"));
+    optEnglish_ = addControl<QRadioButton>("optEnglish", 120, 640, 1600, 300, kTag, fraUnits_, QStringLiteral("English"));
+    Frame4_ = addControl<QGroupBox>("Frame4", 2280, 7260, 2400, 1020, kTag, nullptr, QStringLiteral("Auto Print Results"));
+    for (int k = 0; k < 2; ++k)
+        optAutoPrint_[k] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", k).c_str(), 120, 300 + 340 * k,
+                                                    2150, 300, kTag, Frame4_,
+                                                    k == 0 ? QStringLiteral("Auto Print ON") : QStringLiteral("Auto Print OFF"));
+    fraTrialNumber_ = addControl<QGroupBox>("fraTrialNumber", 4800, 7260, 1200, 1020, kTag, nullptr, QStringLiteral("Trial"));
+    lblTrialNumber_ = addControl<QLabel>("lblTrialNumber", 120, 360, 960, 420, kTag, fraTrialNumber_, QStringLiteral("1"));
+    lblTrialNumber_->setAlignment(Qt::AlignCenter);
+    cmdNext_ = addControl<QPushButton>("cmdNext", 10200, 7560, 1560, 500, kTag, nullptr, QStringLiteral("&Next"));
+
+    connect(optMonthlyRelative_, &QRadioButton::clicked, this, shell::Guarded([this] { optMonthlyRelative_Click(); }));
+    connect(optMonthlyReplace_, &QRadioButton::clicked, this, shell::Guarded([this] { optMonthlyReplace_Click(); }));
+    connect(cboFWDMfgR_, &QComboBox::activated, this, shell::Guarded([this](int i) { cboFWDMfgR_Click(i); }));
+    connect(cboSensorTypeR_, &QComboBox::activated, this, shell::Guarded([this](int i) { cboSensorTypeR_Click(i); }));
+    connect(cboNumSensorsR_, &QComboBox::activated, this, shell::Guarded([this](int i) { cboNumSensorsR_Click(i); }));
+    connect(cmdBrowse_, &QPushButton::clicked, this, shell::Guarded([this] { cmdBrowse_Click(); }));
+    connect(cmdNext_, &QPushButton::clicked, this, shell::Guarded([this] { cmdNext_Click(); }));
+    connect(grdSerialNum_, &QTableWidget::cellClicked, this, shell::Guarded([this](int row, int) { grdSerialNum_Click(row); }));
+    connect(optEnglish_, &QRadioButton::clicked, this, shell::Guarded([this] { optEnglish_Click(); }));
+    connect(optMetric_, &QRadioButton::clicked, this, shell::Guarded([this] { optMetric_Click(); }));
+    for (int k = 0; k < 2; ++k)
+        connect(optAutoPrint_[k], &QRadioButton::clicked, this, shell::Guarded([this, k] { optAutoPrint_Click(k); }));
 }
+
+frmRelative::~frmRelative() = default;
+
+void frmRelative::Form_Load() {
+    pctGeoStand_->hide();
+    cboFWDMfgR_->clear();
+    cboFWDMfgR_->addItems({QStringLiteral("Dynatest"), QStringLiteral("Carl Bro"), QStringLiteral("JILS"), QStringLiteral("KUAB")});
+    cboFWDMfgR_->setCurrentIndex(-1);
+}
+
+void frmRelative::Form_Activate() {
+    if (state().EnglishUnits)
+        optEnglish_->setChecked(true);
+    else
+        optMetric_->setChecked(true);
+}
+
+// ---- Entry points ---------------------------------------------------------------------------------
 
 void frmRelative::Start() {
-    state().FieldRelativeMode = true;
+    CalibState& s = state();
+    s.FieldRelativeMode = true;
     context().clone.SetProcedureName("");
     context().clone.SetBoardName("Monthly Cal");
-    cboManufacturer_->clear();
-    cboManufacturer_->addItems({QStringLiteral("Dynatest"), QStringLiteral("Carl Bro"), QStringLiteral("JILS"),
-                                QStringLiteral("KUAB")});
-    grdSensors_->clearContents();
-    grdSensors_->setRowCount(0);
+    HideMainmenuItems();
+    for (QWidget* w : std::initializer_list<QWidget*>{msfgRelTest_, pctGeoStand_, lblSetUpSensors_, cboNumSensorsR_,
+                                                      lblManufacturer_, lblSensorType_, lblNumSensors_, cboFWDMfgR_,
+                                                      cboSensorTypeR_, txtFilename_, cmdBrowse_, Label6_, fraGeophone_,
+                                                      cmdNext_})
+        w->hide();
+    fraMonhtlyType_->show();
+    uncheck(optMonthlyRelative_);
+    uncheck(optMonthlyReplace_);
+    cboFWDMfgR_->clear();
+    cboFWDMfgR_->addItems({QStringLiteral("Dynatest"), QStringLiteral("Carl Bro"), QStringLiteral("JILS"), QStringLiteral("KUAB")});
+    cboFWDMfgR_->setCurrentIndex(-1);
+    cboSensorTypeR_->clear();
+    cboNumSensorsR_->clear();
     bringToFront();
 }
 
-void frmRelative::setupTrial(const std::string& title, std::int32_t procedure, std::int32_t step) {
+void frmRelative::HideMainmenuItems() {
+    pages::MainMenuPage* menu = context().pages.mainMenu;
+    if (!menu) return;
+    menu->SetAnnualFrameVisible(false);
+    menu->SetReferenceFrameVisible(false);
+    menu->MoveMonthlyFrameUp();
+    menu->SetMonthlyFrameVisible(true);
+    menu->SetRelativeCalEnabled(true);
+}
+
+void frmRelative::optMonthlyRelative_Click() {
+    fraMonhtlyType_->hide();
+    SetupMonthly();
+}
+
+void frmRelative::optMonthlyReplace_Click() {
+    fraMonhtlyType_->hide();
+    SetupGeophone();
+}
+
+void frmRelative::SetupMonthly() { setupTrial(false); }
+void frmRelative::SetupGeophone() { setupTrial(true); }
+
+void frmRelative::setupTrial(bool replace) {
     CalibState& s = state();
-    if (header()) header()->setPageTitle(title + std::to_string(s.RelTrials + 1));
-    s.CurrentProcedure = procedure;
-    s.CurrentProcStep = step;
-    cmdNext_->setVisible(false);
+    const int trial = s.RelTrials + 1;
+    context().clone.SetProcedureName(FieldSetupProcedureName(replace, trial));
+    lblTrialNumber_->setText(QString::number(trial));
+    const pages::Colour colour = FieldTrialColour(s.RelTrials);
+    plat::setBackColor(fraTrialNumber_, colour);
+    pages::RelResultsPage* results = context().pages.relResults;
+    if (results) {
+        results->SetTrialCaption(std::to_string(trial));
+        results->SetTrialColour(colour);
+    }
+    s.CurrentProcedure = replace ? ProcedureCode::ReplaceSensorRelative : ProcedureCode::MonthlyRelative;
+    s.CurrentProcStep = replace ? StepCode::ReplaceSetup : StepCode::MonthlySetup;
+    if (replace)
+        plat::setBackColor(cmdBrowse_, cboNumSensorsR_->currentText().isEmpty() ? pages::ColourButtonFace
+                                                                                : pages::ColourLightCyan);
+    cmdNext_->hide();
+    if (results) results->SetNextVisible(false);
+    if (!replace) {
+        SerialListShown_ = false;
+        fraGeophone_->hide();
+    }
+    txtFilename_->clear();
+    lblManufacturer_->show();
+    cboFWDMfgR_->show();
+    s.PlotViewed(0) = false;
     bringToFront();
 }
 
-void frmRelative::SetupMonthly() {
-    setupTrial("Monthly Relative Calibration - Trial ", ProcedureCode::MonthlyRelative, StepCode::MonthlySetup);
+void frmRelative::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
+
+// ---- Maker, sensor type and count -----------------------------------------------------------------
+
+void frmRelative::cboFWDMfgR_Click(int index) {
+    const std::optional<FieldMaker> maker = FieldMakerFor(index);
+    if (!maker) return;
+    CalibState& s = state();
+    s.Manufacturer = index;
+    cboFWDMfgR_->setCurrentIndex(index);
+    if (maker->typeCode) s.ConverterFileTypeCode = *maker->typeCode;
+    s.FWDFileFilter = maker->filter;
+    cboSensorTypeR_->clear();
+    for (const std::string& t : maker->sensorTypes) cboSensorTypeR_->addItem(q(t));
+    cboSensorTypeR_->setCurrentIndex(-1);
+    if (maker->selectGeophone) {
+        s.SensorStand = 0;
+        cboSensorTypeR_->setCurrentIndex(0);
+        cboSensorTypeR_Click(0);
+    }
+    lblSensorType_->show();
+    cboSensorTypeR_->show();
+    cboNumSensorsR_->clear();
+    for (const std::string& c : FieldSensorCounts()) cboNumSensorsR_->addItem(q(c));
+    cboNumSensorsR_->setCurrentIndex(-1);
 }
 
-void frmRelative::SetupGeophone() {
-    setupTrial("Replace a Sensor - Trial ", ProcedureCode::ReplaceSensorRelative, StepCode::ReplaceSetup);
+void frmRelative::cboSensorTypeR_Click(int index) {
+    if (index < 0) return;
+    state().SensorStand = static_cast<std::int16_t>(index);
+    cboSensorTypeR_->setCurrentIndex(index);
+    lblNumSensors_->show();
+    cboNumSensorsR_->show();
+    if (cboNumSensorsR_->currentIndex() >= 0) {
+        BuildRotationGrid();
+    } else {
+        pctGeoStand_->hide();
+        msfgRelTest_->hide();
+    }
 }
+
+void frmRelative::cboNumSensorsR_Click(int index) {
+    if (index < 0) return;
+    cboNumSensorsR_->setCurrentIndex(index);
+    state().NumberOfDeflectionSensors = static_cast<std::int16_t>(index + 6);
+    plat::setBackColor(cmdBrowse_, pages::ColourLightCyan);
+    Label6_->show();
+    txtFilename_->show();
+    cmdBrowse_->show();
+    BuildRotationGrid();
+}
+
+void frmRelative::BuildRotationGrid() {
+    const CalibState& s = state();
+    const int n = s.NumberOfDeflectionSensors;
+    lblSetUpSensors_->setText(q(FieldDropInstructions(n, s.EnglishUnits)));
+    lblSetUpSensors_->show();
+    const RotationGrid g = ::BuildRotationGrid(n, s.Manufacturer == ManufacturerCode::KUAB);
+    msfgRelTest_->clear();
+    msfgRelTest_->setRowCount(static_cast<int>(g.cells.size()));
+    msfgRelTest_->setColumnCount(g.cells.empty() ? 0 : static_cast<int>(g.cells[0].size()));
+    for (int r = 0; r < static_cast<int>(g.cells.size()); ++r)
+        for (int c = 0; c < static_cast<int>(g.cells[r].size()); ++c) {
+            centredItem(msfgRelTest_, r, c, g.cells[r][c]);
+            QTableWidgetItem* item = msfgRelTest_->item(r, c);
+            if (r == 0 || c == 0)
+                item->setBackground(QColor(0xF0, 0xF0, 0xF0));
+            else
+                item->setBackground(plat::basicColor(g.green[r][c] ? 0x80FF80 : pages::ColourWindowBackground));
+        }
+    // The position column is one and a half set columns wide; the grid fills its place.
+    const int columns = msfgRelTest_->columnCount();
+    if (columns > 0) {
+        const int set = std::max(1, static_cast<int>(msfgRelTest_->viewport()->width() / (columns + 0.5)));
+        for (int c = 0; c < columns; ++c) msfgRelTest_->setColumnWidth(c, c == 0 ? set * 3 / 2 : set);
+        const int row = std::max(msfgRelTest_->fontMetrics().height() + 4,
+                                 msfgRelTest_->viewport()->height() / std::max(1, msfgRelTest_->rowCount()));
+        for (int r = 0; r < msfgRelTest_->rowCount(); ++r) msfgRelTest_->setRowHeight(r, row);
+    }
+    msfgRelTest_->show();
+}
+
+// ---- The data file ----------------------------------------------------------------------------------
+
+void frmRelative::cmdBrowse_Click() {
+    CalibState& s = state();
+    setFileFilter(s);
+    plat::FileDialogRequest request;
+    request.title = "Open";
+    request.filter = s.FWDFileFilter;
+    request.initialDir = s.LocationOfFWDDataTransfer;
+    request.mustExist = true;
+    const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
+    if (!chosen || chosen->empty()) return;  // Cancel stays silent
+
+    std::string path = *chosen;
+    txtFilename_->setText(q(path));
+    const fs::path chosenPath(path);
+    s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
+    if (pages::SetupPage* setup = context().pages.setup) setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
+    s.FWDDataFileExtension = GetFileExtension(chosenPath.filename().string());
+    SetFWDFileType(s);
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ConversionResult conversion = ConvertFWDFile(s, path);
+    QGuiApplication::restoreOverrideCursor();
+    if (conversion.outcome == ConversionOutcome::Failed) {
+        plat::MsgBox("The FWD file " + *chosen + " could not be converted:\r\n" + conversion.reason,
+                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
+    // Declined: the converted file already there is read. Either way the converted file
+    // is found without regard to the case of its name.
+    {
+        const fs::path output(conversion.outcome == ConversionOutcome::Declined ? OutputFileNameFor(path, "cvt.ddx")
+                                                                                 : path);
+        const fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
+        const std::optional<fs::path> found = plat::findNoCase(folder, output.filename().string());
+        path = found ? found->string() : output.string();
+    }
+    auto file = std::make_unique<PDDXFile>();
+    try {
+        if (!fs::exists(path)) throw std::runtime_error("the file does not exist");
+        ReadPDDXFile(path, *file, false, s);
+    } catch (const std::exception& e) {
+        plat::MsgBox("The FWD data file " + path + " could not be read:\r\n" + e.what(),
+                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
+    FieldDataFile_ = std::move(file);
+    plat::setBackColor(cmdBrowse_, pages::ColourButtonFace);
+    ShowSensorSerials();
+}
+
+void frmRelative::startTrial(int replacedSensor) {
+    if (pages::RelResultsPage* results = context().pages.relResults; results && FieldDataFile_)
+        results->Start(*FieldDataFile_, replacedSensor);
+}
+
+void frmRelative::ShowSensorSerials() {
+    CalibState& s = state();
+    if (SerialListShown_) {
+        cmdNext_->show();
+        startTrial(SelectedSensor_);
+        return;
+    }
+    const FieldDataName name = SplitFieldDataName(plat::fromQString(txtFilename_->text()));
+    s.FieldDataFolder = name.folder;
+    s.FieldDataBaseName = name.baseName;
+    s.FieldDataExtension = name.extension;
+
+    int n = 0;
+    std::vector<std::string> serials;
+    if (const PDDXSection* config = FieldDataFile_->Sections().Find("Device Configuration"))
+        if (const PDDXElement* e = config->Elements().Find("NumberOfDeflectionSensors")) {
+            try {
+                n = plat::CInt(plat::CDbl(ZeroIfEmpty(e->Value())));
+            } catch (const std::exception&) {
+                n = 0;
+            }
+        }
+    n = std::clamp(n, 0, 99);
+    if (const PDDXSection* info = FieldDataFile_->Sections().Find("Device Information"))
+        if (const PDDXElement* e = info->Elements().Find("SensorSerialNumbers")) {
+            std::string list = e->Value();
+            for (int i = 1; i <= n; ++i) serials.push_back(GetListItem(static_cast<std::int16_t>(i), list));
+        }
+    serials.resize(static_cast<std::size_t>(n));
+
+    if (s.CurrentProcedure != ProcedureCode::ReplaceSensorRelative) {
+        startTrial(0);
+        return;
+    }
+    grdSerialNum_->setColumnCount(1);
+    grdSerialNum_->setColumnWidth(0, std::max(10, grdSerialNum_->viewport()->width() - 4));
+    if (grdSerialNum_->rowCount() < n + 1) grdSerialNum_->setRowCount(n + 1);
+    centredItem(grdSerialNum_, 0, 0, "   Serial Number   ");
+    grdSerialNum_->item(0, 0)->setBackground(QColor(0xF0, 0xF0, 0xF0));
+    for (int i = 1; i <= n; ++i) centredItem(grdSerialNum_, i, 0, serials[static_cast<std::size_t>(i - 1)]);
+    if (s.RelTrials == 0) {
+        plat::setBackColor(fraGeophone_, pages::ColourLightCyan);
+        fraGeophone_->show();
+        SerialListShown_ = true;
+    } else {
+        startTrial(SelectedSensor_);
+        cmdNext_->show();
+        fraGeophone_->show();
+        SerialListShown_ = true;
+    }
+}
+
+void frmRelative::grdSerialNum_Click(int row) {
+    if (row < 1 || row >= grdSerialNum_->rowCount()) return;
+    SelectedSensor_ = row;
+    for (int r = 1; r < grdSerialNum_->rowCount(); ++r)
+        if (QTableWidgetItem* item = grdSerialNum_->item(r, 0))
+            item->setBackground(plat::basicColor(r == row ? pages::ColourLightYellow : pages::ColourWindowBackground));
+    plat::setBackColor(fraGeophone_, pages::ColourButtonFace);
+    cmdNext_->show();
+    plat::setBackColor(cmdNext_, pages::ColourLightCyan);
+    cmdNext_->setFocus();
+}
+
+void frmRelative::cmdNext_Click() {
+    if (SelectedSensor_ < 1 || SelectedSensor_ > state().NumberOfDeflectionSensors) SelectedSensor_ = 0;
+    startTrial(SelectedSensor_);
+}
+
+// ---- Units and printing ------------------------------------------------------------------------------
+
+void frmRelative::optEnglish_Click() {
+    state().EnglishUnits = optEnglish_->isChecked();
+    if (Label6_->isVisibleTo(this)) BuildRotationGrid();
+}
+
+void frmRelative::optMetric_Click() {
+    state().EnglishUnits = !optMetric_->isChecked();
+    if (Label6_->isVisibleTo(this)) BuildRotationGrid();
+}
+
+void frmRelative::optAutoPrint_Click(int index) { state().AutoPrint = index == 0; }
 
 void frmRelative::SetAutoPrintOption(int item) {
     if (item < 0 || item > 1) return;
     optAutoPrint_[item]->setChecked(true);
-    state().AutoPrint = item == 0;
+    optAutoPrint_Click(item);
 }

@@ -1,10 +1,19 @@
 #pragma once
-// Stand-in for the field relative calibration set-up page until the real page is built:
-// its Auto Print options, makers list, grid, Next button and the set-up of the next
-// monthly or replace-a-sensor trial.
+// The set-up page of a field relative calibration (monthly, or after a sensor was
+// replaced): the kind of calibration, the FWD maker, sensor type and count, the drop
+// instructions and the rotation grid; then the FWD's data file of the trial, converted
+// where it lies and read, and, for a replacement, the sensor that was replaced. The trial
+// page frmRelResults analyses the file.
 #include "shell/qt/Page.h"
 
+#include <memory>
+
+class PDDXFile;
 class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -13,17 +22,67 @@ class frmRelative : public shell::PageOf<pages::RelativePage> {
     Q_OBJECT
 public:
     explicit frmRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
+    ~frmRelative() override;
 
     void Start() override;
     void SetupMonthly() override;
     void SetupGeophone() override;
     void SetAutoPrintOption(int item) override;
+    void SetNextVisible(bool visible) override;
+
+    void HideMainmenuItems();
+    void cboFWDMfgR_Click(int index);
+    void cboSensorTypeR_Click(int index);
+    void cboNumSensorsR_Click(int index);
+    void cmdBrowse_Click();
+    void cmdNext_Click();
+    void grdSerialNum_Click(int row);
+    void optMonthlyRelative_Click();
+    void optMonthlyReplace_Click();
+    void optEnglish_Click();
+    void optMetric_Click();
+    void optAutoPrint_Click(int index);
+
+    int SelectedSensor() const { return SelectedSensor_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
 
 private:
-    void setupTrial(const std::string& title, std::int32_t procedure, std::int32_t step);
+    void setupTrial(bool replace);
+    void BuildRotationGrid();
+    void ShowSensorSerials();
+    void startTrial(int replacedSensor);
 
-    QRadioButton* optAutoPrint_[2];
-    QComboBox* cboManufacturer_;
-    QTableWidget* grdSensors_;
+    bool SerialListShown_ = false;
+    std::unique_ptr<PDDXFile> FieldDataFile_;
+    int SelectedSensor_ = 0;
+
+    QGroupBox* fraMonhtlyType_;
+    QRadioButton* optMonthlyRelative_;
+    QRadioButton* optMonthlyReplace_;
+    QLabel* lblManufacturer_;  // Label2_43
+    QLabel* lblSensorType_;    // Label2_39
+    QLabel* lblNumSensors_;    // Label2_42
+    QComboBox* cboFWDMfgR_;
+    QComboBox* cboSensorTypeR_;
+    QComboBox* cboNumSensorsR_;
+    QLabel* Label6_;
+    QLineEdit* txtFilename_;
+    QPushButton* cmdBrowse_;
+    QLabel* lblSetUpSensors_;
+    QTableWidget* msfgRelTest_;
+    QGroupBox* fraGeophone_;
+    QLabel* lblPrompt_;
+    QTableWidget* grdSerialNum_;
     QPushButton* cmdNext_;
+    QGroupBox* fraUnits_;
+    QRadioButton* optMetric_;
+    QRadioButton* optEnglish_;
+    QGroupBox* Frame4_;
+    QRadioButton* optAutoPrint_[2];
+    QGroupBox* fraTrialNumber_;
+    QLabel* lblTrialNumber_;
+    QFrame* pctGeoStand_;
 };

@@ -213,6 +213,7 @@ void frmMainMenu::SetStatusFrameVisible(bool visible) { fraStatus_->setVisible(v
 void frmMainMenu::SetAnnualFrameVisible(bool visible) { fraAnnual_->setVisible(visible); }
 void frmMainMenu::SetReferenceFrameVisible(bool visible) { fraReference_->setVisible(visible); }
 void frmMainMenu::SetMonthlyFrameVisible(bool visible) { fraMonthly_->setVisible(visible); }
+void frmMainMenu::MoveMonthlyFrameUp() { fraMonthly_->move(fraMonthly_->x(), fraAnnual_->y()); }
 void frmMainMenu::SetRelativeCalEnabled(bool enabled) { cmdRelativeCal_->setEnabled(enabled); }
 void frmMainMenu::SetCalAccelerometerColour(pages::Colour colour) { plat::setBackColor(cmdCalAccelerometer_, colour); }
 pages::Colour frmMainMenu::CalAccelerometerColour() const { return plat::backColor(cmdCalAccelerometer_); }

@@ -37,6 +37,7 @@ public:
     void SetAnnualFrameVisible(bool visible) override;
     void SetReferenceFrameVisible(bool visible) override;
     void SetMonthlyFrameVisible(bool visible) override;
+    void MoveMonthlyFrameUp() override;
     void SetRelativeCalEnabled(bool enabled) override;
     void SetCalAccelerometerColour(pages::Colour colour) override;
     pages::Colour CalAccelerometerColour() const override;

@@ -286,7 +286,7 @@ protected:
             sensor.CalibrationCenterDate = {};
             for (TrialRec& t : sensor.RefTrial) clearTrial(t);
             for (RelTrialRec& r : sensor.RelTrial)
-                for (int k = 40; k <= 49; ++k) r.DropData(k) = 0;
+                for (int k = 40; k < CalibLimits::MaxRelativeDrops; ++k) r.DropData(k) = 0;
         }
         for (RelTrialStatsRec& r : e->RelTrialStats) {
             for (int k = 8; k <= 9; ++k) r.SetAvg(k) = r.SetStdDev(k) = 0;

@@ -75,7 +75,7 @@ TEST(CalibStateBounds, ArraysHaveTheirDeclaredBounds) {
     const Bounds expected[] = {
         {"SensorData", 0, 11, 12}, {"RefTrial", 0, 3, 4},   {"RelTrial", 0, 3, 4},
         {"Trial", 0, 3, 4},        {"RefDropData", 0, 40, 41}, {"DropData", 0, 40, 41},
-        {"HeightMean", 0, 4, 5},   {"DropData", 0, 49, 50},  {"SetAvg", 0, 9, 10},
+        {"HeightMean", 0, 4, 5},   {"DropData", 0, 59, 60},  {"SetAvg", 0, 9, 10},
         {"RefTrialStats", 0, 3, 4}, {"RelTrialStats", 0, 3, 4}, {"CalibrationComment", 0, 10, 11},
         {"CapturedVolts", 0, 15000, 15001}, {"InitialBurst", 0, 2, 3},
         {"ReferenceLoadCellCalibrationCoefficients", 0, 5, 6}, {"AccelRefCalibrationCoefficients", 0, 4, 5},
@@ -94,7 +94,7 @@ TEST(CalibStateBounds, ArraysHaveTheirDeclaredBounds) {
 TEST(CalibStateBounds, EdgesAreUsable) {
     auto s = Fresh();
     s->SensorData(11).RefTrial(3).RefDropData(40) = 1.5;
-    s->SensorData(0).RelTrial(0).DropData(49) = 2.5;
+    s->SensorData(0).RelTrial(0).DropData(59) = 2.5;
     s->LoadCell.Trial(3).DropData(0) = 3.5;
     s->RelTrialStats(3).SetAvg(9) = 4.5;
     s->CalibrationComment(10) = "line";
@@ -103,7 +103,7 @@ TEST(CalibStateBounds, EdgesAreUsable) {
     s->CapturedVolts(15000) = 0.25f;
     s->LoadLevelStats(4, 3) = 5.5;
     EXPECT_EQ(s->SensorData(11).RefTrial(3).RefDropData(40), 1.5);
-    EXPECT_EQ(s->SensorData(0).RelTrial(0).DropData(49), 2.5);
+    EXPECT_EQ(s->SensorData(0).RelTrial(0).DropData(59), 2.5);
     EXPECT_EQ(s->LoadCell.Trial(3).DropData(0), 3.5);
     EXPECT_EQ(s->RelTrialStats(3).SetAvg(9), 4.5);
     EXPECT_EQ(s->CalibrationComment(10), "line");
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfBounds{"42nd FWD drop", "DropData", 41, [](CalibState& s) { s.LoadCell.Trial(0).DropData(41) = 1; }},
         OutOfBounds{"fifth load cell trial", "Trial", 4, [](CalibState& s) { s.LoadCell.Trial(4).Gain = 1; }},
         OutOfBounds{"sixth height", "HeightMean", 5, [](CalibState& s) { s.LoadCell.Trial(0).HeightMean(5) = 1; }},
-        OutOfBounds{"51st relative drop", "DropData", 50, [](CalibState& s) { s.SensorData(0).RelTrial(0).DropData(50) = 1; }},
+        OutOfBounds{"61st relative drop", "DropData", 60, [](CalibState& s) { s.SensorData(0).RelTrial(0).DropData(60) = 1; }},
         OutOfBounds{"eleventh set", "SetAvg", 10, [](CalibState& s) { s.RelTrialStats(0).SetAvg(10) = 1; }},
         OutOfBounds{"fifth relative trial stats", "RelTrialStats", 4, [](CalibState& s) { s.RelTrialStats(4).Avg = 1; }},
         OutOfBounds{"comment line 11", "CalibrationComment", 11, [](CalibState& s) { s.CalibrationComment(11) = "x"; }},

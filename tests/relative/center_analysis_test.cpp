@@ -228,7 +228,7 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
     for (auto& line : zeros.locations[0]) line = skmtest::dropLine({"1", "2", "0", "3", "4", "5", "6"});
     RelativeFile oneSensor = file(40);
     oneSensor.sensors = 1;
-    RelativeFile tooMany = file(30, 2);
+    RelativeFile tooMany = file(31, 2);
     RelativeFile noLocation = file(40);
     noLocation.locations.clear();
     noLocation.locationsText = "1";
@@ -247,7 +247,7 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
         {"not a number", withDrop(file(40), 3, "9000, 10, x1"),
          "the deflection of sensor 2 in DropData_4 of [Test Location 1] is not a number: \"x1\""},
         {"empty drop line", withDrop(file(40), 5, ""), "DropData_6 of [Test Location 1] is missing or empty"},
-        {"more values than slots", tooMany, "it holds more drops than the 50 a relative trial keeps"},
+        {"more values than slots", tooMany, "it holds more drops than the 60 a relative trial keeps"},
         {"fifth trial", file(40), "4 relative trials are counted already; the records keep 4", 4},
         {"mean of 0", zeros, "the mean deflection of sensor 3 is 0"},
         {"one sensor", oneSensor, "it gives 1 deflection sensors; the analysis needs 2 to 12"},

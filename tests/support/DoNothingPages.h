@@ -35,6 +35,7 @@ public:
     void SetFWDDocColour(pages::Colour) override {}
     pages::Colour CalAccelerometerColour() const override { return pages::ColourWindowBackground; }
     void cmdCalAccelerometer_Click() override {}
+    void MoveMonthlyFrameUp() override {}
 };
 
 template <class Base>

@@ -299,6 +299,7 @@ struct RecRelative : pages::RelativePage, RecordingFake {
     void SetupMonthly() override { hit("SetupMonthly"); }
     void SetupGeophone() override { hit("SetupGeophone"); }
     void SetAutoPrintOption(int item) override { hit("SetAutoPrintOption", std::to_string(item)); }
+    void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
 };
 
 struct RecRelResults : pages::RelResultsPage, RecordingFake {
@@ -307,6 +308,10 @@ struct RecRelResults : pages::RelResultsPage, RecordingFake {
     void cmdNext_Click() override { hit("cmdNext_Click"); }
     void OutputFinalField() override { hit("OutputFinalField"); }
     void OutputFinalReplace() override { hit("OutputFinalReplace"); }
+    void Start(PDDXFile&, int replaced) override { hit("Start", std::to_string(replaced)); }
+    void SetTrialCaption(const std::string& c) override { hit("SetTrialCaption", c); }
+    void SetTrialColour(pages::Colour c) override { hit("SetTrialColour", colourName(c)); }
+    void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
 };
 
 // The trial page hands back the scripted texts of its boxes.
@@ -416,6 +421,7 @@ struct RecMainMenu : pages::MainMenuPage, RecordingFake {
     void SetFWDDocColour(pages::Colour c) override { hit("SetFWDDocColour", colourName(c)); }
     pages::Colour CalAccelerometerColour() const override { return calAccelerometer; }
     void cmdCalAccelerometer_Click() override { hit("cmdCalAccelerometer_Click"); }
+    void MoveMonthlyFrameUp() override { hit("MoveMonthlyFrameUp"); }
 };
 
 struct RecStart : pages::StartPage, RecordingFake {

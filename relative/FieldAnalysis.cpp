@@ -1,0 +1,339 @@
+#include "relative/FieldAnalysis.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+FieldDataError::FieldDataError(const std::string& file, const std::string& problem)
+    : std::runtime_error("The FWD data file " + file + " cannot be analysed: " + problem) {}
+
+namespace {
+
+std::string value(const PDDXFile& pddx, const std::string& section, const std::string& key, const std::string& file) {
+    const PDDXSection* s = pddx.Sections().Find(section);
+    if (!s) throw FieldDataError(file, "it has no section [" + section + "]");
+    const PDDXElement* e = s->Elements().Find(key);
+    if (!e) throw FieldDataError(file, "section [" + section + "] has no key " + key);
+    return e->Value();
+}
+
+double number(const std::string& text, const std::string& section, const std::string& key, const std::string& file,
+              const std::string& what = "") {
+    if (text.empty()) return 0;
+    try {
+        return plat::CDbl(text);
+    } catch (const std::exception&) {
+        throw FieldDataError(file, (what.empty() ? std::string() : what + " of ") + "key " + key + " in section [" +
+                                       section + "] is not a number: \"" + text + "\"");
+    }
+}
+
+std::int16_t whole(const std::string& text, const std::string& section, const std::string& key,
+                   const std::string& file) {
+    const double v = number(text, section, key, file);
+    try {
+        return plat::CInt(v);
+    } catch (const std::exception&) {
+        throw FieldDataError(file, "key " + key + " in section [" + section + "] is not a whole number: \"" + text +
+                                       "\"");
+    }
+}
+
+std::string withoutBlanks(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+// Standard deviation from sums; a negative variance from rounding gives 0.
+double spread(double squares, double mean, int n) {
+    if (n < 2) return 0;
+    const double v = (squares - mean * mean * n) / (n - 1);
+    return v > 0 ? std::sqrt(v) : 0;
+}
+
+double cov(double sd, double mean) { return mean == 0 ? 0 : sd / mean * 100; }
+
+}  // namespace
+
+FieldTrialHeader ReadFieldTrialHeader(const PDDXFile& pddx, const std::string& file) {
+    FieldTrialHeader h;
+    h.NumberOfDeflectionSensors =
+        whole(value(pddx, "Device Configuration", "NumberOfDeflectionSensors", file), "Device Configuration",
+              "NumberOfDeflectionSensors", file);
+    const int n = h.NumberOfDeflectionSensors;
+    h.SensorSerial.assign(1, "");
+    h.SensorGain.assign(1, 0.0);
+    if (n >= 1 && n <= 12) {
+        std::string serials = value(pddx, "Device Information", "SensorSerialNumbers", file);
+        std::string gains = value(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
+        for (int i = 1; i <= n; ++i) {
+            h.SensorSerial.push_back(GetListItem(static_cast<std::int16_t>(i), serials));
+            h.SensorGain.push_back(number(GetListItem(static_cast<std::int16_t>(i), gains), "Device Calibration",
+                                          "SensorCalibrationCenterGain", file, "item " + std::to_string(i)));
+        }
+    }
+    h.TestLocationCount =
+        whole(value(pddx, "Deflection Data", "NumberOfTestLocations", file), "Deflection Data", "NumberOfTestLocations",
+              file);
+    return h;
+}
+
+FieldCriticalValues CriticalValuesFor(int sensors) {
+    switch (sensors) {
+    case 6: return {2.5, 0.2795};
+    case 7: return {2.13885, 0.2326};
+    case 8: return {2.04037, 0.2011};
+    case 9: return {1.96278, 0.1792};
+    case 10: return {1.89971, 0.1613};
+    case 11: return {1.84719, 0.1463};
+    case 12: return {1.8026, 0.1338};
+    default: return {1.96278, 0.1792};
+    }
+}
+
+void PositionTable(int set, int n, std::vector<int>& positions) {
+    positions.assign(static_cast<std::size_t>(std::max(n, 0) + 1), 0);
+    for (int i = set; i <= n; ++i) positions[i] = i - set + 1;
+    for (int k = 1; k <= set - 1 && k <= n; ++k) positions[k] = n - set + 1 + k;
+}
+
+FieldLocationRefusal CheckFieldLocation(int sensors, int drops) {
+    if (sensors == 0) return FieldLocationRefusal::NoSensors;
+    if (sensors < 2 || sensors > 12) return FieldLocationRefusal::SensorCount;
+    if (drops != kFieldDropsPerCell * sensors) return FieldLocationRefusal::WrongDropCount;
+    return FieldLocationRefusal::None;
+}
+
+std::string FieldSensorCountText(const std::string& file, int sensors) {
+    return "The FWD data file " + file + " gives " + std::to_string(sensors) +
+           " deflection sensors.\r\nA field relative calibration needs 2 to 12 sensors.";
+}
+
+std::int16_t ReadFieldDropCount(const PDDXFile& pddx, int location, const std::string& file) {
+    const std::string section = "Test Location " + std::to_string(location);
+    const std::string text = value(pddx, section, "NumberOfDrops", file);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        throw FieldDataError(file, "key NumberOfDrops in section [" + section + "] is missing or empty");
+    return whole(text, section, "NumberOfDrops", file);
+}
+
+FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, int sensors, int drops,
+                                          const std::string& file) {
+    const std::string section = "Test Location " + std::to_string(location);
+    FieldLocationDrops r;
+    r.NumberOfDrops = static_cast<std::int16_t>(drops);
+    r.DropLoad.assign(static_cast<std::size_t>(drops) + 1, 0.0);
+    r.DropDeflection.assign(static_cast<std::size_t>(sensors) + 1,
+                            std::vector<double>(static_cast<std::size_t>(drops) + 1, 0.0));
+    for (int d = 1; d <= drops; ++d) {
+        const std::string key = "DropData_" + std::to_string(d);
+        std::string line = value(pddx, section, key, file);
+        // A drop the file counts but does not give is missing, not a drop of zeros.
+        if (line.find_first_not_of(' ') == std::string::npos)
+            throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
+        r.DropLoad[d] = number(withoutBlanks(GetListItem(1, line)), section, key, file, "item 1");
+        for (int j = 1; j <= sensors; ++j)
+            r.DropDeflection[j][d] = number(withoutBlanks(GetListItem(static_cast<std::int16_t>(j + 1), line)), section,
+                                            key, file, "item " + std::to_string(j + 1));
+    }
+    return r;
+}
+
+LatinSquare ArrangeLatinSquare(const FieldLocationDrops& drops, int n) {
+    const std::size_t side = static_cast<std::size_t>(n) + 1;
+    LatinSquare sq(side, std::vector<std::vector<std::vector<double>>>(
+                             side, std::vector<std::vector<double>>(side, std::vector<double>(kFieldDropsPerCell + 1, 0.0))));
+    std::vector<int> positions;
+    int set = 1, k = 0;
+    PositionTable(set, n, positions);
+    for (int d = 1; d <= drops.NumberOfDrops; ++d) {
+        ++k;
+        if (set > n) break;  // more drops than N sets: the check before refuses such a file
+        for (int j = 1; j <= n; ++j) sq[j][positions[j]][set][k] = drops.DropDeflection[j][d];
+        if (k % kFieldDropsPerCell == 0) {
+            ++set;
+            k = 0;
+            PositionTable(set, n, positions);
+        }
+    }
+    return sq;
+}
+
+FieldAnalysis ComputeLatinSquareAnova(const LatinSquare& x, const std::vector<double>& dropLoad,
+                                      const std::vector<double>& gains, int n, const std::string& file) {
+    FieldAnalysis a;
+    a.N = n;
+    a.NumberOfSets = n;
+    const int cell = a.DropsPerCell;
+    const std::size_t side = static_cast<std::size_t>(n) + 1;
+    a.SensorTotal.assign(side, 0);
+    a.SensorMean.assign(side, 0);
+    a.SensorStdDev.assign(side, 0);
+    a.SensorCOV.assign(side, 0);
+    a.PositionMean.assign(side, 0);
+    a.PositionStdDev.assign(side, 0);
+    a.PositionCOV.assign(side, 0);
+    a.SetMean.assign(side, 0);
+    a.SetLoadMean.assign(side, 0);
+    a.SensorSetMean.assign(side, std::vector<double>(side, 0));
+    a.MeansRatio.assign(side, 0);
+    a.RelativeGain.assign(side, 0);
+
+    std::vector<double> sensorSquares(side, 0), posTotal(side, 0), posSquares(side, 0), setTotal(side, 0);
+    std::vector<std::vector<double>> sensorSet(side, std::vector<double>(side, 0));
+    double q = 0;
+    for (int j = 1; j <= n; ++j)
+        for (int p = 1; p <= n; ++p)
+            for (int s = 1; s <= n; ++s)
+                for (int k = 1; k <= cell; ++k) {
+                    const double v = x[j][p][s][k];
+                    a.GrandTotal += v;
+                    q += v * v;
+                    a.SensorTotal[j] += v;
+                    sensorSquares[j] += v * v;
+                    posTotal[p] += v;
+                    posSquares[p] += v * v;
+                    setTotal[s] += v;
+                    sensorSet[j][s] += v;
+                }
+    double sumT2 = 0, sumP2 = 0, sumS2 = 0;
+    for (int i = 1; i <= n; ++i) {
+        sumT2 += a.SensorTotal[i] * a.SensorTotal[i];
+        sumP2 += posTotal[i] * posTotal[i];
+        sumS2 += setTotal[i] * setTotal[i];
+    }
+    const int perSensor = n * cell;           // 5N
+    const int all = a.NumberOfSets * n * cell;  // 5N^2
+    for (int i = 1; i <= n; ++i) {
+        for (int s = 1; s <= n; ++s) a.SensorSetMean[i][s] = sensorSet[i][s] / cell;
+        a.SensorMean[i] = a.SensorTotal[i] / perSensor;
+        a.PositionMean[i] = posTotal[i] / perSensor;
+        a.SetMean[i] = setTotal[i] / (a.NumberOfSets * cell);
+    }
+
+    double loadSum = 0, loadSquares = 0, setLoad = 0;
+    int set = 1;
+    for (int d = 1; d <= perSensor && d < static_cast<int>(dropLoad.size()); ++d) {
+        loadSquares += dropLoad[d] * dropLoad[d];
+        loadSum += dropLoad[d];
+        setLoad += dropLoad[d];
+        if (d % cell == 0) {
+            if (set <= n) a.SetLoadMean[set] = setLoad / cell;
+            setLoad = 0;
+            ++set;
+        }
+    }
+    a.LoadMean = loadSum / perSensor;
+    a.LoadStdDev = spread(loadSquares, a.LoadMean, perSensor);
+    a.LoadCOV = cov(a.LoadStdDev, a.LoadMean);
+
+    a.GrandMean = a.GrandTotal / all;
+    if (a.GrandMean == 0) throw FieldDataError(file, "the mean of all deflections is 0");
+    a.OverallStdDev = spread(q, a.GrandMean, all);
+    a.OverallCOV = cov(a.OverallStdDev, a.GrandMean);
+
+    for (int j = 1; j <= n; ++j) {
+        if (a.SensorMean[j] == 0)
+            throw FieldDataError(file, "the mean deflection of sensor " + std::to_string(j) + " is 0");
+        a.SensorStdDev[j] = spread(sensorSquares[j], a.SensorTotal[j] / perSensor, perSensor);
+        a.PositionStdDev[j] = spread(posSquares[j], a.PositionMean[j], perSensor);
+        a.SensorCOV[j] = cov(a.SensorStdDev[j], a.SensorMean[j]);
+        a.PositionCOV[j] = cov(a.PositionStdDev[j], a.PositionMean[j]);
+        a.MeansRatio[j] = a.GrandMean / a.SensorMean[j];
+        a.RelativeGain[j] = (j < static_cast<int>(gains.size()) ? gains[j] : 0.0) * a.MeansRatio[j];
+    }
+
+    const double cf = a.GrandTotal * a.GrandTotal / all;
+    a.SSPosition = sumP2 / perSensor - cf;
+    a.SSSet = sumS2 / (a.NumberOfSets * cell) - cf;
+    a.SSSensor = sumT2 / perSensor - cf;
+    a.SSTotal = q - cf;
+    a.SSError = ((a.SSTotal - a.SSPosition) - a.SSSet) - a.SSSensor;
+    a.DFPosition = n - 1;
+    a.DFSet = a.NumberOfSets - 1;
+    a.DFSensor = n - 1;
+    a.DFTotal = all - 1;
+    a.DFError = ((a.DFTotal - a.DFPosition) - a.DFSet) - a.DFSensor;
+    a.MSPosition = a.SSPosition / a.DFPosition;
+    a.MSSet = a.SSSet / a.DFSet;
+    a.MSSensor = a.SSSensor / a.DFSensor;
+    a.MSError = a.SSError / a.DFError;
+    a.FValid = a.MSError > 0;
+    if (a.FValid) {
+        a.FPosition = a.MSPosition / a.MSError;
+        a.FSet = a.MSSet / a.MSError;
+        a.FSensor = a.MSSensor / a.MSError;
+    }
+    return a;
+}
+
+void CochranTest(FieldAnalysis& a, double criticalC) {
+    const int n = a.N;
+    // Work table: variance and sensor number of every sensor (all N are ranked).
+    std::vector<std::pair<double, double>> table(static_cast<std::size_t>(n) + 1, {0.0, 0.0});
+    double total = 0;
+    for (int i = 1; i <= n; ++i) {
+        table[i] = {a.SensorStdDev[i] * a.SensorStdDev[i], static_cast<double>(i)};
+        total += table[i].first;
+    }
+    for (int pass = 0; pass < n; ++pass)
+        for (int i = 1; i <= n - 1; ++i)
+            if (table[i + 1].first > table[i].first) {
+                SWAP(table[i].first, table[i + 1].first);
+                SWAP(table[i].second, table[i + 1].second);
+            }
+    a.CochranSensor = n >= 1 ? static_cast<int>(table[1].second) : 0;
+    a.CochranStatistic = total > 0 && n >= 1 ? table[1].first / total : 0;
+    a.CochranFailed = total > 0 && a.CochranStatistic > criticalC;
+}
+
+void StoreFieldTrialResults(CalibState& state, const FieldAnalysis& a) {
+    const int r = state.RelTrials;
+    if (r < 0 || r >= CalibLimits::MaxTrials)
+        throw std::out_of_range("relative trial " + std::to_string(r + 1) + " is beyond the four the records keep");
+    for (int j = 1; j <= a.N; ++j) {
+        SensorRec& rec = state.SensorData(j - 1);
+        rec.RelTrial(r).AdjFactor = a.MeansRatio[j];
+        rec.RelTrial(r).Gain = a.RelativeGain[j];
+        if (r > 0) {
+            double sum = 0;
+            for (int t = 0; t <= r; ++t) sum += rec.RelTrial(t).Gain;
+            rec.FinalGain = sum / (r + 1);
+        }
+    }
+}
+
+void StoreFieldTrialDrops(CalibState& state, const FieldTrialHeader& h, const FieldLocationDrops& drops) {
+    const int r = state.RelTrials;
+    if (r < 0 || r >= CalibLimits::MaxTrials)
+        throw std::out_of_range("relative trial " + std::to_string(r + 1) + " is beyond the four the records keep");
+    const int n = static_cast<int>(drops.DropDeflection.size()) - 1;
+    for (int j = 1; j <= n; ++j) {
+        SensorRec& rec = state.SensorData(j - 1);
+        if (j < static_cast<int>(h.SensorSerial.size())) rec.Serial = h.SensorSerial[j];
+        if (j < static_cast<int>(h.SensorGain.size())) rec.InitialGain = h.SensorGain[j];
+        rec.RelTrial(r).DropData.fill(0.0);
+        for (int d = 1; d <= drops.NumberOfDrops; ++d) rec.RelTrial(r).DropData(d - 1) = drops.DropDeflection[j][d];
+    }
+}
+
+std::optional<ReplaceCheck> ReplaceSensorCheckFor(const FieldAnalysis& a, int s, const std::string& serial,
+                                                  double sensorGain) {
+    const int n = a.N;
+    if (s < 1 || s > n || n < 2) return std::nullopt;
+    const double others = (a.GrandTotal - a.SensorTotal[s]) / (static_cast<double>(n - 1) * n * a.DropsPerCell);
+    if (a.SensorMean[s] == 0) return std::nullopt;
+    ReplaceCheck c;
+    c.MeansRatio = others / a.SensorMean[s];
+    c.RelativeGain = sensorGain * c.MeansRatio;
+    c.within = std::abs(1 - c.RelativeGain) <= kFieldRangeLimit;
+    const std::string head = "* Trial Relative Gain for REPLACED Sensor No." + serial;
+    c.ReplaceCheckText = head + (c.within ? " is within the \xB1" "2% tolerance range." : " is outside the \xB1" "2% tolerance range.") + "\r\n";
+    c.ReplaceGainText = head + " is ";
+    c.message = c.ReplaceCheckText + c.ReplaceGainText + plat::Format(c.RelativeGain, "0.000");
+    return c;
+}

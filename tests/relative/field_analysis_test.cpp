@@ -1,0 +1,330 @@
+// The field relative trial: reading its data set, the Latin square, the analysis of
+// variance against sums of squared deviations computed here, the Cochran test and the
+// critical values.
+#include "calibdata/CalibState.h"
+#include "calibdata/ErrorMessages.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "relative/FieldAnalysis.h"
+#include "tests/relative/FieldTrialFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+using skmtest::fieldDrops;
+
+FieldAnalysis analyse(int n, const skmtest::FieldEffects& effect, std::vector<double> gains = {}) {
+    const FieldLocationDrops d = fieldDrops(n, effect);
+    if (gains.empty()) gains.assign(n + 1, 1.0);
+    return ComputeLatinSquareAnova(ArrangeLatinSquare(d, n), d.DropLoad, gains, n, "trial.ddx");
+}
+
+// Sums of squared deviations computed straight from the cells (j, p, s, k).
+struct Deviations {
+    double total = 0, sensor = 0, position = 0, set = 0;
+    std::map<int, double> sensorMean, sensorVariance;
+    double grandMean = 0;
+};
+Deviations deviations(int n, const skmtest::FieldEffects& effect) {
+    struct Cell { int j, p, s; double x; };
+    std::vector<Cell> cells;
+    for (int s = 1; s <= n; ++s)
+        for (int j = 1; j <= n; ++j) {
+            const int p = j >= s ? j - s + 1 : j - s + 1 + n;
+            for (int k = 1; k <= 5; ++k) cells.push_back({j, p, s, effect(j, p, s, k)});
+        }
+    Deviations d;
+    for (const Cell& c : cells) d.grandMean += c.x / cells.size();
+    std::map<int, double> bySensor, byPosition, bySet;
+    for (const Cell& c : cells) {
+        d.total += (c.x - d.grandMean) * (c.x - d.grandMean);
+        bySensor[c.j] += c.x / (5.0 * n);
+        byPosition[c.p] += c.x / (5.0 * n);
+        bySet[c.s] += c.x / (5.0 * n);
+    }
+    for (auto& [j, m] : bySensor) d.sensor += 5.0 * n * (m - d.grandMean) * (m - d.grandMean);
+    for (auto& [p, m] : byPosition) d.position += 5.0 * n * (m - d.grandMean) * (m - d.grandMean);
+    for (auto& [s, m] : bySet) d.set += 5.0 * n * (m - d.grandMean) * (m - d.grandMean);
+    d.sensorMean = bySensor;
+    for (const Cell& c : cells) d.sensorVariance[c.j] += (c.x - bySensor[c.j]) * (c.x - bySensor[c.j]) / (5.0 * n - 1);
+    return d;
+}
+
+TEST(FieldLatinSquare, SevenSensorsMatchTheSumsOfSquaredDeviations) {
+    const int n = 7;
+    std::vector<double> gains{0, 1.01, 0.99, 1.0, 1.02, 0.98, 1.0, 1.005};
+    const FieldAnalysis a = analyse(n, skmtest::sevenSensorEffect, gains);
+    const Deviations d = deviations(n, skmtest::sevenSensorEffect);
+
+    EXPECT_EQ(a.DFTotal, 244);
+    EXPECT_EQ(a.DFError, 226);
+    EXPECT_EQ(a.DFPosition, 6);
+    EXPECT_EQ(a.DFSet, 6);
+    EXPECT_EQ(a.DFSensor, 6);
+    EXPECT_NEAR(a.SSTotal, d.total, 1e-7);
+    EXPECT_NEAR(a.SSSensor, d.sensor, 1e-7);
+    EXPECT_NEAR(a.SSPosition, d.position, 1e-7);
+    EXPECT_NEAR(a.SSSet, d.set, 1e-7);
+    const double error = d.total - d.sensor - d.position - d.set;
+    EXPECT_NEAR(a.SSError, error, 1e-7);
+    EXPECT_NEAR(a.FSensor, (d.sensor / 6) / (error / 226), 1e-6);
+    EXPECT_NEAR(a.FPosition, (d.position / 6) / (error / 226), 1e-6);
+    EXPECT_NEAR(a.FSet, (d.set / 6) / (error / 226), 1e-6);
+    EXPECT_TRUE(a.FValid);
+    EXPECT_NEAR(a.GrandMean, d.grandMean, 1e-9);
+    for (int j = 1; j <= n; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_NEAR(a.MeansRatio[j], d.grandMean / d.sensorMean.at(j), 1e-12);
+        EXPECT_NEAR(a.RelativeGain[j], gains[j] * d.grandMean / d.sensorMean.at(j), 1e-12);
+        EXPECT_NEAR(a.SensorStdDev[j] * a.SensorStdDev[j], d.sensorVariance.at(j), 1e-9);
+    }
+    // Loads 4001..4035: mean 4018, set 1 mean 4003.
+    EXPECT_DOUBLE_EQ(a.LoadMean, 4018);
+    EXPECT_DOUBLE_EQ(a.SetLoadMean[1], 4003);
+    EXPECT_DOUBLE_EQ(a.SetLoadMean[7], 4033);
+
+    // Sensor 4 scatters most; its share of the variances is far above 0.2326.
+    FieldAnalysis c = a;
+    CochranTest(c, CriticalValuesFor(n).C);
+    EXPECT_EQ(c.CochranSensor, 4);
+    double sum = 0;
+    for (int j = 1; j <= n; ++j) sum += d.sensorVariance.at(j);
+    EXPECT_NEAR(c.CochranStatistic, d.sensorVariance.at(4) / sum, 1e-9);
+    EXPECT_TRUE(c.CochranFailed);
+}
+
+TEST(FieldLatinSquare, AConstantAddedToOneSensorOrSetMovesOnlyItsSumOfSquares) {
+    const int n = 7;
+    const FieldAnalysis base = analyse(n, skmtest::sevenSensorEffect);
+    const FieldAnalysis sensor = analyse(n, [](int j, int p, int s, int k) {
+        return skmtest::sevenSensorEffect(j, p, s, k) + (j == 3 ? 4.0 : 0.0);
+    });
+    EXPECT_GT(sensor.SSSensor, base.SSSensor);
+    EXPECT_NEAR(sensor.SSTotal - base.SSTotal, sensor.SSSensor - base.SSSensor, 1e-7);
+    EXPECT_NEAR(sensor.SSPosition, base.SSPosition, 1e-7);
+    EXPECT_NEAR(sensor.SSSet, base.SSSet, 1e-7);
+    EXPECT_NEAR(sensor.SSError, base.SSError, 1e-7);
+    for (int j = 1; j <= n; ++j) EXPECT_NE(sensor.MeansRatio[j], base.MeansRatio[j]) << j;
+
+    const FieldAnalysis set = analyse(n, [](int j, int p, int s, int k) {
+        return skmtest::sevenSensorEffect(j, p, s, k) + (s == 5 ? 3.0 : 0.0);
+    });
+    EXPECT_NEAR(set.SSTotal - base.SSTotal, set.SSSet - base.SSSet, 1e-7);
+    EXPECT_NEAR(set.SSSensor, base.SSSensor, 1e-7);
+    EXPECT_NEAR(set.SSPosition, base.SSPosition, 1e-7);
+    EXPECT_NEAR(set.SSError, base.SSError, 1e-7);
+}
+
+TEST(FieldLatinSquare, AConstantSensorHasNoSpreadAndASensorAtTheGrandMeanKeepsItsGain) {
+    const int n = 7;
+    // Sensor 2 reads 12.5 always; the others scatter symmetrically around 12.5.
+    const FieldAnalysis a = analyse(n, [](int j, int, int s, int k) {
+        return j == 2 ? 12.5 : 12.5 + (k - 3) * 0.1 * j + (s % 2 ? 0.05 : -0.05) * (j == 5 ? 0 : 0);
+    }, {0, 1, 1.234, 1, 1, 1, 1, 1});
+    EXPECT_EQ(a.SensorStdDev[2], 0);
+    EXPECT_EQ(a.SensorCOV[2], 0);
+    EXPECT_DOUBLE_EQ(a.MeansRatio[2], 1.0);
+    EXPECT_DOUBLE_EQ(a.RelativeGain[2], 1.234);
+}
+
+TEST(FieldLatinSquare, DivisionsByZeroAreRefusedOrLeftEmpty) {
+    // Perfectly repeatable data: no error mean square, so no F ratios.
+    const FieldAnalysis flat = analyse(6, [](int j, int, int, int) { return 10.0 + j; });
+    EXPECT_FALSE(flat.FValid);
+    EXPECT_EQ(flat.FSensor, 0);
+    // A sensor that reads 0 throughout cannot give a means ratio.
+    const FieldLocationDrops d = fieldDrops(6, [](int j, int, int, int) { return j == 3 ? 0.0 : 10.0; });
+    try {
+        ComputeLatinSquareAnova(ArrangeLatinSquare(d, 6), d.DropLoad, std::vector<double>(7, 1.0), 6, "z.ddx");
+        FAIL() << "a zero sensor mean was analysed";
+    } catch (const FieldDataError& e) {
+        EXPECT_EQ(std::string(e.what()), "The FWD data file z.ddx cannot be analysed: the mean deflection of sensor 3 is 0");
+    }
+    // All sensors equal: no variance at all, so the Cochran test does not fail.
+    FieldAnalysis same = analyse(6, [](int, int, int, int) { return 10.0; });
+    CochranTest(same, 0.2795);
+    EXPECT_FALSE(same.CochranFailed);
+}
+
+TEST(FieldCochran, TiesGoToTheLowerSensorAndTheCriticalValueItselfPasses) {
+    FieldAnalysis a;
+    a.N = 4;
+    a.SensorStdDev = {0, 1, 2, 2, 1};  // variances 1, 4, 4, 1: sensors 2 and 3 share the largest
+    CochranTest(a, 0.4);               // C = 4 / 10 = 0.4: equal to the critical value
+    EXPECT_EQ(a.CochranSensor, 2);
+    EXPECT_DOUBLE_EQ(a.CochranStatistic, 0.4);
+    EXPECT_FALSE(a.CochranFailed);
+    CochranTest(a, 0.39);
+    EXPECT_TRUE(a.CochranFailed);
+}
+
+TEST(FieldCochran, TenAndTwelveSensorsAreAllRanked) {
+    for (int n : {10, 12}) {
+        SCOPED_TRACE(n);
+        FieldAnalysis a = analyse(n, [n](int j, int p, int s, int k) {
+            return 200.0 + j + 0.1 * p + ((j * 13 + s * 7 + k * 3) % 5 - 2) * (j == n ? 1.0 : 0.05);
+        });
+        EXPECT_EQ(a.DFTotal, 5 * n * n - 1);
+        EXPECT_EQ(a.DFError, 5 * n * n - 3 * n + 2);
+        CochranTest(a, CriticalValuesFor(n).C);
+        EXPECT_EQ(a.CochranSensor, n);  // the last sensor scatters most
+        EXPECT_TRUE(a.CochranFailed);
+    }
+}
+
+TEST(FieldCriticalValues, TableWithTheDecidedCochranValues) {
+    struct Row { int n; double f, c; };
+    const Row rows[] = {{6, 2.5, 0.2795},     {7, 2.13885, 0.2326}, {8, 2.04037, 0.2011}, {9, 1.96278, 0.1792},
+                        {10, 1.89971, 0.1613}, {11, 1.84719, 0.1463}, {12, 1.8026, 0.1338}, {5, 1.96278, 0.1792},
+                        {13, 1.96278, 0.1792}, {0, 1.96278, 0.1792}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(CriticalValuesFor(r.n).F, r.f) << r.n;
+        EXPECT_EQ(CriticalValuesFor(r.n).C, r.c) << r.n;
+    }
+}
+
+TEST(FieldPositionTable, SevenSensors) {
+    std::vector<int> p;
+    PositionTable(1, 7, p);
+    EXPECT_EQ(p, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    PositionTable(2, 7, p);
+    EXPECT_EQ(p, (std::vector<int>{0, 7, 1, 2, 3, 4, 5, 6}));
+    PositionTable(3, 7, p);
+    EXPECT_EQ(p, (std::vector<int>{0, 6, 7, 1, 2, 3, 4, 5}));
+    PositionTable(7, 7, p);
+    EXPECT_EQ(p, (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 1}));
+}
+
+TEST(FieldLatinSquare, DropsSixToTenAreSetTwo) {
+    const FieldLocationDrops d = fieldDrops(7, [](int j, int, int s, int k) { return 100.0 * s + 10 * j + k; });
+    const LatinSquare sq = ArrangeLatinSquare(d, 7);
+    EXPECT_EQ(sq[1][7][2][1], 211);  // sensor 1 in position 7, set 2, first drop of the set
+    EXPECT_EQ(sq[2][1][2][5], 225);  // sensor 2 in position 1
+    EXPECT_EQ(sq[1][1][2][1], 0);    // an unfilled cell
+}
+
+// ---- Reading the data set -----------------------------------------------------------------------
+
+struct Read {
+    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    PDDXFile pddx;
+    explicit Read(const std::string& text) { ReadPDDXText(text, "trial.ddx", pddx, false, *state); }
+};
+
+TEST(FieldTrialData, ADropLineWithAnEmptyItemAndABlankInsideANumber) {
+    Read r("[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
+           "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
+           "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\n"
+           "DropData_1 = 4120.5, 12.1,, 13 .4\r\n");
+    const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
+    EXPECT_EQ(h.NumberOfDeflectionSensors, 3);
+    EXPECT_EQ(h.SensorSerial, (std::vector<std::string>{"", "A1", " B2", "C3"}));
+    EXPECT_EQ(h.SensorGain, (std::vector<double>{0, 1.01, 0, 0.99}));
+    const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, 3, 1, "trial.ddx");
+    EXPECT_EQ(d.DropLoad[1], 4120.5);
+    EXPECT_EQ(d.DropDeflection[1][1], 12.1);
+    EXPECT_EQ(d.DropDeflection[2][1], 0);
+    EXPECT_EQ(d.DropDeflection[3][1], 13.4);
+}
+
+TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey) {
+    const std::string head = "[Device Configuration]\r\nNumberOfDeflectionSensors = 2\r\n[Device Information]\r\n"
+                             "SensorSerialNumbers = A, B\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1, 1\r\n"
+                             "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
+    struct Case { std::string location; std::string message; };
+    const Case cases[] = {
+        {"[Test Location 1]\r\nNumberOfDrops = 1\r\nDropData_1 = 4000, 1x2, 3\r\n",
+         "item 2 of key DropData_1 in section [Test Location 1] is not a number: \"1x2\""},
+        {"[Test Location 1]\r\nNumberOfDrops = 2\r\nDropData_1 = 4000, 1, 3\r\n",
+         "key DropData_2 in section [Test Location 1] is missing or empty"},
+    };
+    for (const Case& c : cases) {
+        Read r(head + c.location);
+        try {
+            ReadFieldLocationDrops(r.pddx, 1, 2, ReadFieldDropCount(r.pddx, 1, "trial.ddx"), "trial.ddx");
+            ADD_FAILURE() << c.message;
+        } catch (const FieldDataError& e) {
+            EXPECT_EQ(std::string(e.what()), "The FWD data file trial.ddx cannot be analysed: " + c.message);
+        }
+    }
+    Read noDrops(head + "[Test Location 1]\r\nDropData_1 = 1, 2, 3\r\n");
+    EXPECT_THROW(ReadFieldDropCount(noDrops.pddx, 1, "trial.ddx"), FieldDataError);
+    try {
+        ReadFieldDropCount(noDrops.pddx, 1, "trial.ddx");
+    } catch (const FieldDataError& e) {
+        EXPECT_EQ(std::string(e.what()), "The FWD data file trial.ddx cannot be analysed: key NumberOfDrops in section "
+                                         "[Test Location 1] is missing or empty");
+    }
+    // A file without the sensor count reads as 0 sensors (message 250 for every location).
+    Read noCount("[Deflection Data]\r\nNumberOfTestLocations = 2\r\n");
+    const FieldTrialHeader h = ReadFieldTrialHeader(noCount.pddx, "trial.ddx");
+    EXPECT_EQ(h.NumberOfDeflectionSensors, 0);
+    EXPECT_EQ(h.TestLocationCount, 2);
+}
+
+TEST(FieldTrialData, LocationChecksAndTheirMessages) {
+    EXPECT_EQ(CheckFieldLocation(7, 35), FieldLocationRefusal::None);
+    EXPECT_EQ(CheckFieldLocation(7, 34), FieldLocationRefusal::WrongDropCount);
+    EXPECT_EQ(CheckFieldLocation(0, 0), FieldLocationRefusal::NoSensors);
+    EXPECT_EQ(CheckFieldLocation(1, 5), FieldLocationRefusal::SensorCount);
+    EXPECT_EQ(CheckFieldLocation(13, 65), FieldLocationRefusal::SensorCount);
+    EXPECT_EQ(CheckFieldLocation(12, 60), FieldLocationRefusal::None);
+    EXPECT_EQ(FieldSensorCountText("/d/t.ddx", 13),
+              "The FWD data file /d/t.ddx gives 13 deflection sensors.\r\nA field relative calibration needs 2 to 12 sensors.");
+
+    auto s = std::make_unique<CalibState>();
+    s->NumberDropsPerLoadLevel = 34;
+    s->NumberOfDeflectionSensors = 7;
+    GetErrorMessage(*s, 251);
+    EXPECT_EQ(s->ErrMsgTitle, "The Number of Drops in the FWD Data File is Incorrect (251)");
+    EXPECT_EQ(s->ErrMsgText,
+              "The number of drops in the FWD data file should be 5 times the number of sensors.\r\n"
+              "Please review the FWD file to be sure it contains the proper number of drops.\r\n\r\n"
+              "Drops in File = 34\r\n\r\nNumber of Sensors = 7\r\nDrops Needed = 35\r\n\r\nPress <OK> to continue ...");
+    GetErrorMessage(*s, 250);
+    EXPECT_EQ(s->ErrMsgTitle, "Number of Sensors in the FWD Data File is Zero (250)");
+    EXPECT_EQ(s->ErrMsgText, "The FWD data file contains no sensor data.\r\n"
+                             "Please review the FWD file to be sure it contains the proper data.\r\n\r\n"
+                             "Press <OK> to continue ...");
+}
+
+TEST(FieldTrialData, TheRecordsOfTheTrialInProgress) {
+    auto s = std::make_unique<CalibState>();
+    const FieldLocationDrops d = fieldDrops(12, [](int j, int, int s2, int k) { return 10.0 * j + s2 + 0.1 * k; });
+    FieldTrialHeader h;
+    h.SensorSerial = {"", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12"};
+    h.SensorGain = std::vector<double>(13, 1.0);
+    s->RelTrials = 1;
+    s->SensorData(0).RelTrial(0).Gain = 0.9;
+    StoreFieldTrialDrops(*s, h, d);
+    EXPECT_EQ(s->SensorData(0).Serial, "S1");
+    EXPECT_EQ(s->SensorData(11).RelTrial(1).DropData(59), d.DropDeflection[12][60]);
+    const FieldAnalysis a = ComputeLatinSquareAnova(ArrangeLatinSquare(d, 12), d.DropLoad, h.SensorGain, 12);
+    StoreFieldTrialResults(*s, a);
+    EXPECT_EQ(s->SensorData(0).RelTrial(1).Gain, a.RelativeGain[1]);
+    EXPECT_DOUBLE_EQ(s->SensorData(0).FinalGain, (0.9 + a.RelativeGain[1]) / 2);
+    s->RelTrials = 4;
+    EXPECT_THROW(StoreFieldTrialResults(*s, a), std::out_of_range);
+}
+
+TEST(FieldReplaceCheck, AgainstTheMeanOfTheOtherSensors) {
+    // Sensor 3 reads 2 % low: its gain against the others is 1.02 times its file gain.
+    const FieldAnalysis a = analyse(6, [](int j, int, int, int) { return j == 3 ? 98.0 : 100.0; });
+    const auto c = ReplaceSensorCheckFor(a, 3, "G103", 1.0);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->MeansRatio, 100.0 / 98.0, 1e-12);
+    EXPECT_FALSE(c->within);
+    EXPECT_EQ(c->ReplaceCheckText, "* Trial Relative Gain for REPLACED Sensor No.G103 is outside the \xB1" "2% tolerance range.\r\n");
+    EXPECT_EQ(c->message, c->ReplaceCheckText + "* Trial Relative Gain for REPLACED Sensor No.G103 is 1.020");
+    const auto in = ReplaceSensorCheckFor(analyse(6, [](int j, int, int, int) { return j == 3 ? 99.0 : 100.0; }), 3, "G103", 1.0);
+    EXPECT_TRUE(in->within);
+    EXPECT_FALSE(ReplaceSensorCheckFor(a, 0, "", 1.0));
+    EXPECT_FALSE(ReplaceSensorCheckFor(a, 7, "", 1.0));
+}
+
+}  // namespace

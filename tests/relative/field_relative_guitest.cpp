@@ -1,0 +1,366 @@
+// The field relative set-up and results pages together, with a scripted converter: the
+// set-up page's lists, instructions and rotation grid; monthly and replacement trials
+// through Browse, Next and the closing steps (in their order: messages, main menu, final
+// reports); message 252; Reject; the end after four trials; a report that cannot be
+// written; a file with the wrong number of drops.
+#include "calibdata/ConverterLink.h"
+#include "calibdata/Lifecycle.h"
+#include "platform/FakeSeams.h"
+#include "platform/qt/Colors.h"
+#include "relative/qt/frmRelResults.h"
+#include "relative/qt/frmRelative.h"
+#include "tests/relative/FieldTrialFile.h"
+#include "shell/qt/ctrlHeader.h"
+#include "tests/shell/PageFixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+using skmtest::logged;
+
+namespace {
+
+class FieldRelativeTest : public skmtest::PageFixture {
+protected:
+    frmRelative* setup = nullptr;
+    frmRelResults* results = nullptr;
+    skmtest::TempDir bin;
+    skmtest::TempDir fwd;
+    std::string converted;  // what the converter writes
+    int trialFile = 0;
+
+    void SetUp() override {
+        state->ProgramFolder = dir.path();
+        state->EnglishUnits = false;
+        plat::setAppTitle("Skellmar");
+        seams.clock.current = {2009, 3, 3, 10, 0, 0};
+        lifecycle::SetExecutableFolder(bin.path());
+        setup = new frmRelative(ctx);
+        results = new frmRelResults(ctx);
+        fakes.pages.relative = setup;
+        fakes.pages.relResults = results;
+        host.resize(1000, 700);
+        host.addPage(setup);
+        host.addPage(results);
+        host.show();
+        seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
+            const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
+            std::ofstream(OutputFileNameFor(input), std::ios::binary) << converted;
+        };
+        fakes.log.clear();
+    }
+    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+
+    template <class W = QWidget>
+    W* on(QWidget* p, const char* name) {
+        W* w = p->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(QWidget* p, const char* name) {
+        auto* b = on<QAbstractButton>(p, name);
+        ASSERT_TRUE(b->isVisibleTo(p)) << name;
+        // An option button answers on its circle and caption, at its left.
+        if (qobject_cast<QRadioButton*>(b))
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+        else
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
+    std::string front() const { return host.frontPageName().toStdString(); }
+
+    // The operator's choices up to the file row: the kind, Dynatest, 7 sensors.
+    void chooseMonthly(bool replace = false) {
+        setup->Start();
+        click(setup, replace ? "optMonthlyReplace" : "optMonthlyRelative");
+        setup->cboFWDMfgR_Click(0);
+        setup->cboNumSensorsR_Click(1);
+    }
+    // Browse for a new data file whose conversion gives `text`.
+    void browse(const std::string& text) {
+        converted = text;
+        const fs::path raw = fwd.path() / ("M0309-" + std::to_string(++trialFile) + ".F25");
+        std::ofstream(raw) << "raw FWD file";
+        seams.files.openAnswers.push_back(raw.string());
+        click(setup, "cmdBrowse");
+    }
+    // The plot viewed, then Next on the results page.
+    void acceptTrial() {
+        ASSERT_EQ(front(), "frmRelResults");
+        click(results, "cmdShowPlot");
+        host.bringToFront(setup);
+        host.bringToFront(results);
+        click(results, "cmdNext");
+    }
+    std::vector<std::string> boxTitles() const {
+        std::vector<std::string> t;
+        for (const auto& a : seams.box.asked) t.push_back(a.title);
+        return t;
+    }
+};
+
+std::string trialText(double sensor1Shift = 0, int drops = 0) {
+    FieldLocationDrops d = skmtest::fieldDrops(7, [sensor1Shift](int j, int p, int s, int k) {
+        return skmtest::sevenSensorEffect(j, p, s, k) + (j == 1 ? sensor1Shift : 0.0);
+    });
+    if (drops) d.NumberOfDrops = static_cast<std::int16_t>(drops);
+    return skmtest::fieldTrialText(7, d);
+}
+
+TEST_F(FieldRelativeTest, SetUpPageListsInstructionsAndGrid) {
+    setup->Start();
+    EXPECT_TRUE(state->FieldRelativeMode);
+    EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.SetAnnualFrameVisible(false)", "frmMainMenu.SetReferenceFrameVisible(false)",
+                                       "frmMainMenu.MoveMonthlyFrameUp", "frmMainMenu.SetMonthlyFrameVisible(true)",
+                                       "frmMainMenu.SetRelativeCalEnabled(true)"}));
+    EXPECT_TRUE(on(setup, "fraMonhtlyType")->isVisibleTo(setup));
+    EXPECT_FALSE(on(setup, "cboFWDMfgR")->isVisibleTo(setup));
+    click(setup, "optMonthlyRelative");
+    EXPECT_EQ(state->CurrentProcedure, 6);
+    EXPECT_EQ(state->CurrentProcStep, 60);
+    EXPECT_EQ(clone.GetProcedureName(), "Monthly Relative Calibration - Trial 1");
+    EXPECT_EQ(on<QLabel>(results, "lblTrialNumber")->text(), QStringLiteral("1"));
+    EXPECT_EQ(plat::backColor(on(results, "fraTrialNumber")), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(on(setup, "fraTrialNumber")), pages::ColourLightYellow);
+
+    // KUAB: the count waits for the sensor type.
+    setup->cboFWDMfgR_Click(3);
+    EXPECT_EQ(state->ConverterFileTypeCode, 9);
+    EXPECT_EQ(on<QComboBox>(setup, "cboSensorTypeR")->count(), 2);
+    EXPECT_FALSE(on(setup, "cboNumSensorsR")->isVisibleTo(setup));
+    setup->cboSensorTypeR_Click(1);
+    EXPECT_EQ(state->SensorStand, 1);
+    EXPECT_TRUE(on(setup, "cboNumSensorsR")->isVisibleTo(setup));
+    setup->cboNumSensorsR_Click(1);
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+    auto* grid = on<QTableWidget>(setup, "msfgRelTest");
+    ASSERT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(grid->item(7, 2)->text(), QStringLiteral("D0"));
+    EXPECT_EQ(grid->item(7, 2)->background().color(), QColor(0x80, 0xFF, 0x80));
+    EXPECT_EQ(grid->item(1, 2)->background().color(), plat::basicColor(pages::ColourWindowBackground));
+    auto* text = on<QLabel>(setup, "lblSetUpSensors");
+    EXPECT_TRUE(text->text().contains(QStringLiteral("500 microns \u00b1100 microns.")));
+    // Switching units with the file row shown rewrites the instructions at once.
+    click(setup, "optEnglish");
+    EXPECT_TRUE(state->EnglishUnits);
+    EXPECT_TRUE(text->text().contains(QStringLiteral("20 mils \u00b14 mils.")));
+    click(setup, "optAutoPrint_0");
+    EXPECT_TRUE(state->AutoPrint);
+}
+
+TEST_F(FieldRelativeTest, MonthlyTwoTrialsFinishWithTheMessageThenTheMenuThenTheFinalReport) {
+    chooseMonthly();
+    browse(trialText());
+    ASSERT_EQ(front(), "frmRelResults");
+    EXPECT_EQ(state->CurrentProcStep, 62);
+    EXPECT_FALSE(on(results, "cmdNext")->isVisibleTo(results));  // the plot is not viewed yet
+    EXPECT_GT(results->ToleranceFlagCount(), 0);
+    EXPECT_EQ(state->FieldDataBaseName, "M0309-1");
+    // Sensor 4 scatters: the Cochran note follows the advice and both boxes turn light yellow.
+    EXPECT_TRUE(on<QPlainTextEdit>(results, "txtResults")->toPlainText().contains(
+        QStringLiteral("The variance for Sensor No. 4 is significantly larger than")));
+    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_0")), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_1")), pages::ColourLightYellow);
+    EXPECT_EQ(on<QTableWidget>(results, "grdANOVA")->item(5, 2)->text(), QStringLiteral("244"));
+    // The ANOVA frame dragged above the header comes back below it.
+    results->Form_DragDrop(on(results, "fraANOVA"), 0, -2000);
+    EXPECT_GE(on(results, "fraANOVA")->y(), results->header()->height());
+    acceptTrial();
+    EXPECT_EQ(state->RelTrials, 1);
+    EXPECT_EQ(state->CurrentProcStep, 60);  // step 61 set up the next trial
+    EXPECT_EQ(front(), "frmRelative");
+    EXPECT_EQ(on<QLabel>(results, "lblTrialNumber")->text(), QStringLiteral("2"));
+    EXPECT_EQ(plat::backColor(on(results, "fraTrialNumber")), pages::ColourLightOrange);
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC1"));
+    // Converted where it lies: nothing went into the program's folder.
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+
+    std::size_t boxesAtMenu = 0;
+    bool finalReportAtMenu = true;
+    fakes.on["frmMainMenu.BringToFront"] = [&](const std::string&) {
+        boxesAtMenu = seams.box.asked.size();
+        finalReportAtMenu = fs::exists(fwd.path() / "M0309-2_03-Mar-2009.MFG");
+    };
+    browse(trialText());
+    acceptTrial();
+    EXPECT_EQ(state->RelTrials, 2);
+    EXPECT_EQ(state->CurrentProcStep, 69);
+    ASSERT_FALSE(seams.box.asked.empty());
+    EXPECT_EQ(seams.box.asked.back().title, "Update Gain Factors in FWD (171)");
+    EXPECT_EQ(boxesAtMenu, seams.box.asked.size());  // the message came before the main menu
+    EXPECT_FALSE(finalReportAtMenu);                 // and the final report after it
+    // Each monthly trial's reports stand beside its own data file.
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-2_03-Mar-2009.MC2"));
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-2_03-Mar-2009.MFG"));
+}
+
+TEST_F(FieldRelativeTest, Message252OkRejectsBothTrialsCancelKeepsTheCount) {
+    for (int answer : {plat::vbOK, plat::vbCancel}) {
+        SCOPED_TRACE(answer);
+        state->RelTrials = 0;
+        chooseMonthly();
+        browse(trialText());
+        acceptTrial();
+        browse(trialText(3.0));  // sensor 1 reads 1 % higher: its gains differ by more than 0.003
+        seams.box.answers.push_back(answer);
+        const std::size_t before = seams.box.asked.size();
+        acceptTrial();
+        ASSERT_EQ(seams.box.asked.size(), before + 1);
+        const plat::MessageBoxRequest& m = seams.box.asked.back();
+        EXPECT_EQ(m.title, "The Difference in the Relative Trail Gains is Too Large (252)");
+        EXPECT_EQ(m.buttons, plat::vbOKCancel);
+        EXPECT_EQ(m.defaultButton, plat::vbDefaultButton2);
+        if (answer == plat::vbOK) {
+            EXPECT_EQ(state->RelTrials, 0);
+            EXPECT_EQ(state->CurrentProcStep, 60);  // SetupMonthly ran at step 61
+            EXPECT_EQ(front(), "frmRelative");
+        } else {
+            EXPECT_EQ(state->RelTrials, 2);
+            EXPECT_EQ(state->CurrentProcStep, 62);
+            EXPECT_EQ(front(), "frmRelResults");
+        }
+    }
+}
+
+TEST_F(FieldRelativeTest, ReplacementKeepsTheChosenSensorAndFinishesWithReportMessageMenu) {
+    chooseMonthly(true);
+    EXPECT_EQ(state->CurrentProcedure, 7);
+    browse(trialText());
+    EXPECT_EQ(front(), "frmRelative");  // the serial list waits for the pick
+    auto* serials = on<QTableWidget>(setup, "grdSerialNum");
+    ASSERT_EQ(serials->rowCount(), 8);
+    EXPECT_EQ(serials->item(0, 0)->text(), QStringLiteral("   Serial Number   "));
+    EXPECT_EQ(serials->item(3, 0)->text(), QStringLiteral(" G103"));
+    setup->grdSerialNum_Click(3);
+    click(setup, "cmdNext");
+    ASSERT_EQ(front(), "frmRelResults");
+    ASSERT_FALSE(seams.box.asked.empty());
+    EXPECT_EQ(seams.box.asked.back().title, "Trial Gain Factor for Replacement Sensor (172)");
+    EXPECT_EQ(seams.box.asked.back().text.rfind("* Trial Relative Gain for REPLACED Sensor No. G103 is within the \xB1" "2% tolerance range.\r\n", 0), 0u);
+    acceptTrial();
+    EXPECT_EQ(state->CurrentProcStep, 70);  // SetupGeophone ran at step 71
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.SC1"));
+
+    browse(trialText());  // the second trial starts at once with sensor 3
+    EXPECT_EQ(front(), "frmRelResults");
+    // From here on every box notes whether the final report was there when it was shown.
+    struct Watching : plat::MessageBoxService {
+        std::vector<std::string> seen;
+        fs::path report;
+        int show(const plat::MessageBoxRequest& r) override {
+            seen.push_back(r.title + (fs::exists(report) ? " after the report" : "") + ": " + r.text);
+            return plat::vbOK;
+        }
+    };
+    auto box = std::make_shared<Watching>();
+    box->report = fwd.path() / "M0309-1_03-Mar-2009.SFG";
+    plat::seams().messageBox = box;
+    std::size_t boxesAtMenu = 0;
+    fakes.on["frmMainMenu.BringToFront"] = [&](const std::string&) { boxesAtMenu = box->seen.size(); };
+    acceptTrial();
+    EXPECT_EQ(state->CurrentProcStep, 79);
+    ASSERT_FALSE(box->seen.empty());
+    EXPECT_EQ(box->seen.back().rfind("Gain Factor for Replacement Sensor (173) after the report: The Final Gain for "
+                                     "the replacement sensor  G103 is ", 0), 0u) << box->seen.back();
+    EXPECT_EQ(boxesAtMenu, box->seen.size());  // the main menu came last
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.SC2"));
+    EXPECT_NEAR(state->SensorData(2).FinalGain,
+                (state->SensorData(2).RelTrial(0).Gain + state->SensorData(2).RelTrial(1).Gain) / 2, 1e-12);
+}
+
+TEST_F(FieldRelativeTest, RejectAnswers) {
+    chooseMonthly();
+    browse(trialText());
+    state->PlotViewed(0) = true;
+    host.bringToFront(setup);
+    host.bringToFront(results);
+    seams.box.answers = {plat::vbCancel, plat::vbYes, plat::vbNo};
+    click(results, "cmdReject");
+    EXPECT_EQ(front(), "frmRelResults");
+    const plat::MessageBoxRequest& q = seams.box.asked.back();
+    EXPECT_EQ(q.title, "Rejected Relative Calibration");
+    EXPECT_EQ(q.text, "Do you want to repeat the monthly relative calibration trial?\r\n\r\nClicking on YES or NO will "
+                        "cause the trial data to be lost!\r\nClicking NO will take you to the Main Menu.");
+    EXPECT_FALSE(q.helpButton);
+    click(results, "cmdReject");
+    EXPECT_EQ(front(), "frmRelative");
+    host.bringToFront(results);
+    fakes.log.clear();
+    click(results, "cmdReject");
+    EXPECT_TRUE(logged(fakes.log, "frmMainMenu.BringToFront"));
+    EXPECT_EQ(clone.GetProcedureName(), "");
+    EXPECT_EQ(state->RelTrials, 0);
+}
+
+TEST_F(FieldRelativeTest, FourTrialsWithoutAgreementEndTheProcedure) {
+    chooseMonthly();
+    state->RelTrials = 3;
+    setup->SetupMonthly();
+    browse(trialText());
+    acceptTrial();
+    EXPECT_EQ(seams.box.asked.back().text, "Four relative trials have been performed without meeting the acceptance "
+                                             "criteria.\r\nAn Annual FWD Calibration shall be performed as soon as possible.");
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_EQ(state->CurrentProcStep, 69);
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC4"));
+}
+
+TEST_F(FieldRelativeTest, AReportThatCannotBeWrittenLeavesTheTrialUncounted) {
+    chooseMonthly();
+    browse(trialText());
+    state->FieldDataFolder = (fwd.path() / "gone" / "").string();
+    acceptTrial();
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_EQ(state->CurrentProcStep, 62);
+    EXPECT_EQ(seams.box.asked.back().text.rfind("The trial report " + state->FieldDataFolder, 0), 0u);
+    state->FieldDataFolder = fwd.path().string() + "/";
+    click(results, "cmdNext");
+    EXPECT_EQ(state->RelTrials, 1);
+}
+
+TEST_F(FieldRelativeTest, WrongDropCountBringsTheSetUpPageBack) {
+    chooseMonthly();
+    browse(trialText(0, 34));
+    EXPECT_EQ(front(), "frmRelative");
+    ASSERT_FALSE(seams.box.asked.empty());
+    EXPECT_EQ(seams.box.asked.back().title, "The Number of Drops in the FWD Data File is Incorrect (251)");
+    EXPECT_EQ(results->analysis(1), nullptr);
+    EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(0), 0);  // nothing stored
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldRelativeTest, EveryTestLocationIsAnalysedAndTheLastOneShown) {
+    chooseMonthly();
+    const FieldLocationDrops d = skmtest::fieldDrops(7, skmtest::sevenSensorEffect);
+    browse(skmtest::fieldTrialText(7, d, 3));
+    ASSERT_EQ(front(), "frmRelResults");
+    EXPECT_EQ(results->TestLocationCount(), 3);
+    for (int l = 1; l <= 3; ++l) EXPECT_NE(results->analysis(l), nullptr) << l;
+    EXPECT_EQ(on<QLabel>(results, "lblTitle2")->text(),
+              QStringLiteral("Data File Name: M0309-1.F25                   Data Set 3 of 3"));
+    EXPECT_EQ(on<QLabel>(results, "lblTitle1")->text(),
+              QStringLiteral("FWD S/N: 8002-123  Calibration Date: 03-Mar-2009"));
+    // A count of locations beyond what the file holds: one message, no more looking.
+    std::string text = skmtest::fieldTrialText(7, d, 1);
+    text.replace(text.find("NumberOfTestLocations = 1"), 25, "NumberOfTestLocations = 900");
+    const std::size_t before = seams.box.asked.size();
+    host.bringToFront(setup);
+    browse(text);
+    EXPECT_EQ(seams.box.asked.size(), before + 1);
+    EXPECT_EQ(front(), "frmRelative");
+}
+
+}  // namespace
