@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -89,6 +90,7 @@ frmRelResults::frmRelResults(shell::ShellContext& ctx, QWidget* parent)
     txtResultsAnova_ = addControl<QPlainTextEdit>("txtResultsAnova", 7440, 300, 3960, 4680, kTag, fraANOVA_);
     txtResultsAnova_->setReadOnly(true);
     fraANOVA_->hide();
+    fraANOVA_->installEventFilter(this);
 
     cmdShowPlot_ = addControl<QPushButton>("cmdShowPlot", 240, 7700, 2600, 500, kTag, nullptr,
                                            QStringLiteral(" Show Rel. Trial &Plot"));
@@ -177,6 +179,19 @@ void frmRelResults::Form_DragDrop(QWidget* source, int x, int y) {
     const int headerHeight = header() ? header()->height() : 0;
     if (fraANOVA_->y() < headerHeight) fraANOVA_->move(fraANOVA_->x(), headerHeight);
     if (fraANOVA_->x() < 0) fraANOVA_->move(0, fraANOVA_->y());
+}
+
+bool frmRelResults::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fraANOVA_ && event->type() == QEvent::MouseButtonPress) {
+        dragOffset_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return true;
+    }
+    if (watched == fraANOVA_ && event->type() == QEvent::MouseButtonRelease) {
+        const QPoint at = fraANOVA_->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()) - dragOffset_;
+        shell::Guarded([&] { Form_DragDrop(fraANOVA_, at.x() * shell::kTwipsPerPixel, at.y() * shell::kTwipsPerPixel); })();
+        return true;
+    }
+    return PageOf::eventFilter(watched, event);
 }
 
 // ---- Reading and analysing the trial ------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include "relative/FieldView.h"
 #endif
 
+#include <QPoint>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -52,8 +54,11 @@ public:
 
 protected:
     void Form_Activate() override;
+    // The ANOVA frame is dragged with the mouse: pressed, moved, released where it goes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPoint dragOffset_;
     void SetGridHeadings();
     void ShowMeansTable();
     // False when the file cannot be read further.

@@ -27,7 +27,7 @@ HistoryHolder& historyOf(frmResults& page) {
     return *new HistoryHolder(&page);
 }
 
-void showGrid(QTableWidget& grid, const results::HistoryGrid& g) {
+void showHistoryGrid(QTableWidget& grid, const results::HistoryGrid& g) {
     grid.clear();
     grid.horizontalHeader()->setVisible(false);
     grid.verticalHeader()->setVisible(false);
@@ -61,7 +61,7 @@ void frmResults::cmdPrintPDDX_Click() {
 void frmResults::cmdReadHistory_Click() {
     results::FWDHistory& history = historyOf(*this).history;
     if (!history.ReadFromDialog(state())) return;
-    if (auto* grid = findChild<QTableWidget*>(QStringLiteral("grdFWDHistory"))) showGrid(*grid, history.grid());
+    if (auto* grid = findChild<QTableWidget*>(QStringLiteral("grdFWDHistory"))) showHistoryGrid(*grid, history.grid());
 }
 
 void frmResults::cmdUpdateHistory_Click() { historyOf(*this).history.Update(state()); }

@@ -172,9 +172,11 @@ TEST_F(FieldRelativeTest, MonthlyTwoTrialsFinishWithTheMessageThenTheMenuThenThe
     EXPECT_EQ(plat::backColor(on(results, "txtStandardError_0")), pages::ColourLightYellow);
     EXPECT_EQ(plat::backColor(on(results, "txtStandardError_1")), pages::ColourLightYellow);
     EXPECT_EQ(on<QTableWidget>(results, "grdANOVA")->item(5, 2)->text(), QStringLiteral("244"));
-    // The ANOVA frame dragged above the header comes back below it.
-    results->Form_DragDrop(on(results, "fraANOVA"), 0, -2000);
-    EXPECT_GE(on(results, "fraANOVA")->y(), results->header()->height());
+    // The ANOVA frame dragged with the mouse above the header comes back below it.
+    QWidget* anova = on(results, "fraANOVA");
+    QTest::mousePress(anova, Qt::LeftButton, {}, QPoint(40, 40));
+    QTest::mouseRelease(anova, Qt::LeftButton, {}, QPoint(40, 40 - anova->y() - 30));
+    EXPECT_EQ(anova->y(), results->header()->height());
     acceptTrial();
     EXPECT_EQ(state->RelTrials, 1);
     EXPECT_EQ(state->CurrentProcStep, 60);  // step 61 set up the next trial
