@@ -119,23 +119,29 @@ void Checklist::showItem(int item, bool checked, bool enabled, bool visible) {
     SetChecked(item, checked);
 }
 
+// Item 0 of either list: the date and time are shown; when they were verified today
+// already, item 1 checks itself and the list goes on at item 2.
+void Checklist::firstItemChecked(bool focusDateTimeItem) {
+    item0Highlighted = false;
+    fraTimeDateVisible = true;
+    items[0].enabled = false;
+    if (state_.DateTimeVerified) {
+        cmdChangeTimeDateVisible = false;
+        items[1].enabled = false;
+        SetChecked(1, true);
+        items[1].visible = true;
+        PendingItem = 2;
+    } else {
+        items[1].visible = true;
+        if (focusDateTimeItem) focusItem(1);
+        PendingItem = 1;
+    }
+}
+
 void Checklist::accelAction(int item) {
     switch (item) {
     case 0:
-        item0Highlighted = false;
-        fraTimeDateVisible = true;
-        if (state_.DateTimeVerified) {
-            cmdChangeTimeDateVisible = false;
-            items[0].enabled = false;
-            items[1].enabled = false;
-            SetChecked(1, true);
-            items[1].visible = true;
-            PendingItem = 2;
-        } else {
-            items[0].enabled = false;
-            items[1].visible = true;
-            PendingItem = 1;
-        }
+        firstItemChecked(false);
         break;
     case 1:
         state_.DateTimeVerified = true;
@@ -165,21 +171,7 @@ void Checklist::accelAction(int item) {
 void Checklist::loadCellAction(int item) {
     switch (item) {
     case 0:
-        item0Highlighted = false;
-        fraTimeDateVisible = true;
-        if (state_.DateTimeVerified) {
-            cmdChangeTimeDateVisible = false;
-            items[0].enabled = false;
-            items[1].enabled = false;
-            SetChecked(1, true);
-            items[1].visible = true;
-            PendingItem = 2;
-        } else {
-            items[0].enabled = false;
-            items[1].visible = true;
-            focusItem(1);
-            PendingItem = 1;
-        }
+        firstItemChecked(true);
         break;
     case 1:
         state_.DateTimeVerified = true;

@@ -136,6 +136,7 @@ public:
     bool ReadSignalConditioner(double expected, float& reading, std::string& error);
 
 private:
+    void firstItemChecked(bool focusDateTimeItem);
     void accelAction(int item);
     void loadCellAction(int item);
     void listComplete(bool forceFocus);

@@ -14,13 +14,6 @@ namespace fwdfolders {
 
 namespace {
 
-std::string trimBlanks(std::string_view s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    const std::size_t b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
-
 // The path without a trailing separator and without "." or ".." steps.
 fs::path clean(const fs::path& p) {
     fs::path n = p.lexically_normal();
@@ -101,7 +94,7 @@ void TakeFWDFolder(CalibState& s, const fs::path& folder) {
 }
 
 std::optional<std::string> FolderNameProblem(std::string_view name) {
-    const std::string t = trimBlanks(name);
+    const std::string t = fwdinfo::TrimBlanks(name);
     try {
         PathInFolder(fs::path("/"), t);
         return std::nullopt;
@@ -126,7 +119,7 @@ NewFolder create(const fs::path& folder, const std::string& name, const std::str
 
 NewFolder MakeOwnerFolder(CalibState& s, const std::optional<std::string>& typed) {
     const std::string title = "New FWD Owner";
-    const std::string name = trimBlanks(typed.value_or(""));
+    const std::string name = fwdinfo::TrimBlanks(typed.value_or(""));
     if (name.empty()) {
         s.DeviceOwner.clear();
         return {Made::NoName, {}, "No owner name was supplied.  Please try again.", title};
@@ -157,7 +150,7 @@ std::optional<NewFolder> NeedsOwner(const CalibState& s) {
 
 NewFolder MakeFWDFolder(const CalibState& s, const std::optional<std::string>& typed) {
     if (auto no = NeedsOwner(s)) return *no;
-    const std::string name = trimBlanks(typed.value_or(""));
+    const std::string name = fwdinfo::TrimBlanks(typed.value_or(""));
     if (name.empty()) return {Made::NoName, {}, "No FWD name was supplied.  Please try again.", "New FWD Name"};
     if (auto problem = FolderNameProblem(name)) return {Made::Refused, {}, *problem, "FWD Name"};
     if (plat::findNoCase(*s.DeviceOwnerFolder, name))
