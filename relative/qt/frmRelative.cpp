@@ -262,6 +262,12 @@ void frmRelative::cboNumSensorsR_Click(int index) {
     BuildRotationGrid();
 }
 
+void frmRelative::resizeEvent(QResizeEvent* event) {
+    PageOf::resizeEvent(event);
+    if (cboNumSensorsR_->currentIndex() >= 0 && msfgRelTest_->isVisibleTo(this))
+        shell::Guarded([this] { BuildRotationGrid(); })();
+}
+
 void frmRelative::BuildRotationGrid() {
     const CalibState& s = state();
     const int n = s.NumberOfDeflectionSensors;

@@ -48,6 +48,9 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    // The layout follows the page's size; the rotation grid, once a count is chosen, is built
+    // anew to fill its new place.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupTrial(bool replace);

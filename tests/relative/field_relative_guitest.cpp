@@ -150,6 +150,10 @@ TEST_F(FieldRelativeTest, SetUpPageListsInstructionsAndGrid) {
     EXPECT_EQ(grid->item(1, 2)->background().color(), plat::basicColor(pages::ColourWindowBackground));
     auto* text = on<QLabel>(setup, "lblSetUpSensors");
     EXPECT_TRUE(text->text().contains(QStringLiteral("500 microns \u00b1100 microns.")));
+    // A larger page gets a grid whose columns fill the larger place.
+    const int narrow = grid->columnWidth(1);
+    setup->resize(setup->width() * 3 / 2, setup->height());
+    EXPECT_GT(grid->columnWidth(1), narrow);
     // Switching units with the file row shown rewrites the instructions at once.
     click(setup, "optEnglish");
     EXPECT_TRUE(state->EnglishUnits);
