@@ -1,4 +1,5 @@
 #include "relative/qt/frmCenterRelative.h"
+#include "relative/qt/ConvertChosenFile.h"
 
 #include "calibdata/ConverterLink.h"
 #include "calibdata/FileRoutines.h"
@@ -318,16 +319,10 @@ void frmCenterRelative::cmdBrowse_Click() {
 
     hideResults();
     if (s.ConverterFileTypeCode != 0) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const ConversionResult conversion = ConvertFWDFile(s, path);
-        QGuiApplication::restoreOverrideCursor();
-        if (conversion.outcome == ConversionOutcome::Failed) {
-            plat::MsgBox("The FWD file " + *chosen + " could not be converted:\r\n" + conversion.reason,
-                         plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
-            return;
-        }
+        const std::optional<ConversionResult> conversion = ConvertChosenFile(s, path, *chosen);
+        if (!conversion) return;
         // Declined: the converted file already there is read.
-        if (conversion.outcome == ConversionOutcome::Declined) path = OutputFileNameFor(path);
+        if (conversion->outcome == ConversionOutcome::Declined) path = OutputFileNameFor(path);
     }
     try {
         ReadCenterRelativeTrial(path, s);

@@ -1,4 +1,5 @@
 #include "relative/qt/frmRelative.h"
+#include "relative/qt/ConvertChosenFile.h"
 
 #include "calibdata/ConverterLink.h"
 #include "calibdata/FileRoutines.h"
@@ -319,14 +320,9 @@ void frmRelative::cmdBrowse_Click() {
     s.FWDDataFileExtension = GetFileExtension(chosenPath.filename().string());
     SetFWDFileType(s);
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ConversionResult conversion = ConvertFWDFile(s, path);
-    QGuiApplication::restoreOverrideCursor();
-    if (conversion.outcome == ConversionOutcome::Failed) {
-        plat::MsgBox("The FWD file " + *chosen + " could not be converted:\r\n" + conversion.reason,
-                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
-        return;
-    }
+    const std::optional<ConversionResult> converted = ConvertChosenFile(s, path, *chosen);
+    if (!converted) return;
+    const ConversionResult& conversion = *converted;
     // Declined: the converted file already there is read. Either way the converted file
     // is found without regard to the case of its name.
     {

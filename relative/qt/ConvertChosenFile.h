@@ -1,0 +1,25 @@
+#pragma once
+// The conversion of an FWD file the operator chose, shared by the two relative set-up pages:
+// the hourglass while the converter runs, and a failure shown with the converter's reason.
+#include "calibdata/ConverterLink.h"
+#include "platform/Seams.h"
+
+#include <QGuiApplication>
+
+#include <optional>
+#include <string>
+
+// The conversion's result, or nothing when it failed (the operator has been told why).
+// `path` is what ConvertFWDFile leaves in it: the file to read.
+inline std::optional<ConversionResult> ConvertChosenFile(CalibState& state, std::string& path,
+                                                         const std::string& chosen) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ConversionResult conversion = ConvertFWDFile(state, path);
+    QGuiApplication::restoreOverrideCursor();
+    if (conversion.outcome == ConversionOutcome::Failed) {
+        plat::MsgBox("The FWD file " + chosen + " could not be converted:\r\n" + conversion.reason,
+                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return std::nullopt;
+    }
+    return conversion;
+}
