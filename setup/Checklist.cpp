@@ -138,6 +138,17 @@ void Checklist::firstItemChecked(bool focusDateTimeItem) {
     }
 }
 
+// The CAL switch step of the load-cell list: item `item` asks for the reading with the
+// switch held in the `sign` position of the chosen pair (A or B).
+void Checklist::askCalReading(int item, char sign, bool b) {
+    const std::string position = std::string(1, sign) + (b ? "B" : "A");
+    items[item].caption = position + " Reading";
+    lblMessage = {"", "Push and hold the CAL switch in the " + position + " position, then press OK",
+                  "to take a reading from the Load Cell for gain verification.", "", ""};
+    lblMessage3Colour = pages::ColourButtonFace;
+    messageTitle = "Set up Signal Conditioner with Load Cell";
+}
+
 void Checklist::accelAction(int item) {
     switch (item) {
     case 0:
@@ -325,13 +336,7 @@ void Checklist::cmdOK_Click() {
         }
         showLoadCellStep(3);
         PendingItem = 4;
-        items[4].caption = b ? "+B Reading" : "+A Reading";
-        lblMessage = {"",
-                      b ? "Push and hold the CAL switch in the +B position, then press OK"
-                        : "Push and hold the CAL switch in the +A position, then press OK",
-                      "to take a reading from the Load Cell for gain verification.", "", ""};
-        lblMessage3Colour = pages::ColourButtonFace;
-        messageTitle = "Set up Signal Conditioner with Load Cell";
+        askCalReading(4, '+', b);
         ExpectedReading = cp;
         break;
     case 4:
@@ -343,13 +348,7 @@ void Checklist::cmdOK_Click() {
         }
         showLoadCellStep(4);
         PendingItem = 5;
-        items[5].caption = b ? "-B Reading" : "-A Reading";
-        lblMessage = {"",
-                      b ? "Push and hold the CAL switch in the -B position, then press OK"
-                        : "Push and hold the CAL switch in the -A position, then press OK",
-                      "to take a reading from the Load Cell for gain verification.", "", ""};
-        lblMessage3Colour = pages::ColourButtonFace;
-        messageTitle = "Set up Signal Conditioner with Load Cell";
+        askCalReading(5, '-', b);
         ExpectedReading = cm;
         state_.MeasuredPlusCalVoltage = state_.FirstCalReading;
         break;

@@ -144,6 +144,7 @@ private:
     void openLoadCellSetup();
     void seatingZeroCheck();
     void showLoadCellStep(int item);
+    void askCalReading(int item, char sign, bool b);
     void showItem(int item, bool checked, bool enabled, bool visible);
     void focusItem(int item, bool forced = false) { focus = {ChecklistFocus::Item, item, forced}; }
     void goToMainMenu();

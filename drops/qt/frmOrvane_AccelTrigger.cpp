@@ -521,13 +521,18 @@ void frmOrvane_AccelTrigger::stopBoard() {
     if (daq_.kusb()) daq_.kusb()->StopAcq();
 }
 
+// Leaving the page: with a board, the acquisition and the remote button's polling stop.
+void frmOrvane_AccelTrigger::stopCapture() {
+    CalibState& s = state();
+    if (s.ReviewMode) return;
+    stopBoard();
+    SetTimerDropEnabled(false);
+    s.RemoteButtonLastState = false;
+}
+
 void frmOrvane_AccelTrigger::cmdCancel_Click() {
     CalibState& s = state();
-    if (!s.ReviewMode) {
-        stopBoard();
-        SetTimerDropEnabled(false);
-        s.RemoteButtonLastState = false;
-    }
+    stopCapture();
     // A test drop still waiting for its block ends when the page is left.
     s.StopRequested = true;
     if (s.CurrentProcedure == ProcedureCode::TriggerLevel) s.AccelSensitivity = StartingTrigger;
@@ -536,11 +541,8 @@ void frmOrvane_AccelTrigger::cmdCancel_Click() {
 
 void frmOrvane_AccelTrigger::cmdMainMenu_Click() {
     CalibState& s = state();
-    if (!s.ReviewMode) {
-        stopBoard();
-        SetTimerDropEnabled(false);
-        s.RemoteButtonLastState = false;
-    }
+    stopCapture();
+    // A test drop still waiting for its block ends when the page is left.
     s.StopRequested = true;
     pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();

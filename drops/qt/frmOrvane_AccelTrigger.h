@@ -85,6 +85,7 @@ private:
     void DetermineNumberOfDrops();
     void PlotResponse();
     void stopBoard();
+    void stopCapture();
     void writeSensitivityKey();
     void setAccept(const QString& caption);
     void showPeak();
