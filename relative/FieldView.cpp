@@ -400,22 +400,15 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
                 }
             }
             const std::size_t tol = 2 * R + 5 + c, range = 2 * R + 6 + c;
-            if (std::abs(1 - a.MeansRatio[k]) <= kFieldToleranceLimit) {
-                colour(v.means, row, 2 * R + 3, pages::ColourWindowBackground);
-                put(v.means, row, tol, "NO", pages::ColourWindowBackground);
-            } else {
-                colour(v.means, row, 2 * R + 3, pages::ColourLightYellow);
-                put(v.means, row, tol, "YES", pages::ColourLightYellow);
-                ++v.ToleranceFlagCount;
-            }
-            if (std::abs(1 - a.RelativeGain[k]) <= kFieldRangeLimit) {
-                colour(v.means, row, 2 * R + 4, pages::ColourWindowBackground);
-                put(v.means, row, range, "NO", pages::ColourWindowBackground);
-            } else {
-                colour(v.means, row, 2 * R + 4, pages::ColourLightYellow);
-                put(v.means, row, range, "YES", pages::ColourLightYellow);
-                ++v.RangeFlagCount;
-            }
+            // A value beyond its limit: its cell and its flag light yellow, the flag "YES", counted.
+            auto flag = [&](bool within, std::size_t valueCol, std::size_t flagCol, int& count) {
+                const pages::Colour c = within ? pages::ColourWindowBackground : pages::ColourLightYellow;
+                colour(v.means, row, valueCol, c);
+                put(v.means, row, flagCol, within ? "NO" : "YES", c);
+                if (!within) ++count;
+            };
+            flag(std::abs(1 - a.MeansRatio[k]) <= kFieldToleranceLimit, 2 * R + 3, tol, v.ToleranceFlagCount);
+            flag(std::abs(1 - a.RelativeGain[k]) <= kFieldRangeLimit, 2 * R + 4, range, v.RangeFlagCount);
         }
         if (R >= 1)
             for (int k = 1; k <= n; ++k) {
