@@ -1,0 +1,131 @@
+#include "tests/endtoend/Operator.h"
+
+#include "calibdata/Lifecycle.h"
+#include "shell/qt/Page.h"
+#include "shell/qt/PageHost.h"
+#include "shell/qt/frmMaster.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace e2e {
+
+int ScriptedBoxes::show(const plat::MessageBoxRequest& request) {
+    asked.push_back(request);
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        if (request.text.find(it->contains) != std::string::npos) {
+            const int answer = it->answer;
+            expected.erase(it);
+            return answer;
+        }
+    }
+    for (const BoxAnswer& a : standing)
+        if (request.text.find(a.contains) != std::string::npos) return a.answer;
+    unexpected.push_back(request);
+    return plat::defaultAnswer(request);
+}
+
+namespace {
+// The program's own services, taken before the fakes replace them.
+struct RealServices {
+    std::shared_ptr<plat::ProcessService> process;
+    std::shared_ptr<plat::PrinterService> printer;
+    std::shared_ptr<plat::TableSource> tables;
+};
+RealServices TakeRealServices() {
+    plat::resetSeams();
+    return {plat::seams().process, plat::seams().printer, plat::seams().tables};
+}
+}  // namespace
+
+Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::ReferenceInstruments reference)
+    : settings_(settings), folders_(std::move(folders)), fwd_(std::move(settings), reference) {
+    const RealServices real = TakeRealServices();
+    realProcess_ = real.process;
+    realPrinter_ = real.printer;
+    realTables_ = real.tables;
+    // The fakes are installed by seams_'s construction, after the real ones were taken
+    // (members are built in order); the ones the road needs real go back in.
+    plat::Seams& s = plat::seams();
+    s.process = realProcess_;
+    s.tables = realTables_;
+    boxes_ = std::make_shared<ScriptedBoxes>();
+    s.messageBox = boxes_;
+    clock_ = std::make_shared<model::SimulatedClock>(settings_.testDate);
+    s.clock = clock_;
+}
+
+Operator::~Operator() {
+    endProgram();
+    ::unsetenv("VELKORN_HOME");
+}
+
+void Operator::startProgram() {
+    if (app_) throw std::logic_error("the program is already running");
+    ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
+    ::setenv("VELKORN_HOME", folders_.converterHome.c_str(), 1);
+    lifecycle::SetExecutableFolder(std::filesystem::path(SKM_BINARY_DIR) / "bin");
+    app_ = std::make_unique<skellmar::SkellmarApp>(folders_.data);
+    app_->master().show();
+
+    auto* board = dynamic_cast<acq::EmulatedBoard*>(&app_->daq().device());
+    if (!board) throw std::logic_error("the program did not start with the emulated board");
+    fwd_.attach(*board);
+    time_ = std::make_unique<model::SimulatedTime>(fwd_, *clock_, &seams_.timers);
+    for (const char* timer : {"tmrSeconds", "tmrFlip", "TimerAccel", "TimerDrop"}) time_->driveTimer(timer);
+    app_->daq().setEventLoop(time_->eventLoop(500 / model::kSampleRate, [] { QCoreApplication::processEvents(); }));
+}
+
+void Operator::endProgram() {
+    if (!app_) return;
+    app_.reset();
+    time_.reset();
+    ::unsetenv("SKELLMAR_DAQ_DEVICE");
+    lifecycle::SetExecutableFolder({});
+}
+
+shell::Page* Operator::page(const std::string& name) {
+    shell::Page* p = app_->master().host()->page(QString::fromStdString(name));
+    if (!p) throw std::logic_error("no page " + name);
+    return p;
+}
+
+std::string Operator::front() {
+    shell::Page* p = app_->master().host()->frontPage();
+    return p ? p->objectName().toStdString() : std::string();
+}
+
+QWidget* Operator::control(const std::string& pageName, const std::string& controlName) {
+    auto* w = page(pageName)->findChild<QWidget*>(QString::fromStdString(controlName));
+    if (!w) throw std::logic_error("no control " + controlName + " on " + pageName);
+    return w;
+}
+
+void Operator::click(const std::string& pageName, const std::string& controlName) {
+    auto* b = qobject_cast<QAbstractButton*>(control(pageName, controlName));
+    if (!b) throw std::logic_error(controlName + " on " + pageName + " is not a button");
+    if (!b->isVisible()) throw std::logic_error(controlName + " on " + pageName + " is hidden");
+    if (!b->isEnabled()) throw std::logic_error(controlName + " on " + pageName + " is disabled");
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void Operator::type(const std::string& pageName, const std::string& controlName, const std::string& text) {
+    auto* e = qobject_cast<QLineEdit*>(control(pageName, controlName));
+    if (!e) throw std::logic_error(controlName + " on " + pageName + " is not a text box");
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, QString::fromStdString(text));
+}
+
+void Operator::wait(double seconds) {
+    time_->advance(seconds);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace e2e

@@ -1,0 +1,114 @@
+#pragma once
+// The scripted operator: the whole calibration program (the emulated board, simulated time,
+// the model FWD on the stand, the converter program built beside it) driven through its
+// pages as an operator at a calibration center drives it: buttons clicked, boxes answered,
+// files chosen in the stand-in dialogs. Every step of the road is a member; each begins and
+// ends at a page an operator can stop at (the main menu, the results page), so that a run
+// killed and started again can go on from the start page with the step that was not done.
+#include "platform/FakeSeams.h"
+#include "programs/skellmar/SkellmarApp.h"
+#include "tests/support/ModelFWD.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+namespace shell {
+class Page;
+}
+
+namespace e2e {
+
+// A message box the script expects: a box whose text holds `contains` gets `answer`.
+struct BoxAnswer {
+    std::string contains;
+    int answer = plat::vbOK;
+};
+
+// Answers message boxes by their text. An expected answer is used once (the first that
+// matches, in the order given); a standing answer every time. A box nobody expected is kept
+// in `unexpected` and gets its default button, so a run goes on and the test names it.
+class ScriptedBoxes : public plat::MessageBoxService {
+public:
+    std::vector<plat::MessageBoxRequest> asked;
+    std::vector<plat::MessageBoxRequest> unexpected;
+    std::deque<BoxAnswer> expected;
+    std::vector<BoxAnswer> standing;
+    int show(const plat::MessageBoxRequest& request) override;
+};
+
+// The folders of one run: the program's data folder and the FWD's own folder (its
+// configuration and data files, as the operator copies them from the FWD's computer).
+struct RoadFolders {
+    std::filesystem::path data;
+    std::filesystem::path fwdFiles;
+    std::filesystem::path converterHome;  // the converter's settings
+};
+
+class Operator {
+public:
+    Operator(model::ModelSettings settings, RoadFolders folders,
+             model::ReferenceInstruments reference = model::TypicalReferenceInstruments());
+    ~Operator();
+    Operator(const Operator&) = delete;
+    Operator& operator=(const Operator&) = delete;
+
+    // Starts the program on the data folder (again, after endProgram(): the same folder, the
+    // clock going on), with the emulated board showing the model FWD on the stand.
+    void startProgram();
+    // Ends it as closing its window does when nothing is asked (the files stay as they are).
+    void endProgram();
+    bool running() const { return app_ != nullptr; }
+
+    skellmar::SkellmarApp& app() { return *app_; }
+    CalibState& state() { return app_->state(); }
+    model::ModelFWD& fwd() { return fwd_; }
+    model::SimulatedClock& clock() { return *clock_; }
+    model::SimulatedTime& time() { return *time_; }
+    plat::ScopedFakeSeams& seams() { return seams_; }
+    ScriptedBoxes& boxes() { return *boxes_; }
+    const RoadFolders& folders() const { return folders_; }
+    // The program's own printer (a PDF target prints to that file), taken before the fakes.
+    plat::PrinterService& realPrinter() { return *realPrinter_; }
+
+    // ---- Pages and controls --------------------------------------------------------------
+    shell::Page* page(const std::string& name);
+    template <class P>
+    P* page(const std::string& name) {
+        return dynamic_cast<P*>(page(name));
+    }
+    std::string front();
+    // A control of a page by its name (control arrays: "Name_N"); throws when it is not there.
+    QWidget* control(const std::string& pageName, const std::string& controlName);
+    // Clicks a button as the mouse does; throws when it is hidden or disabled.
+    void click(const std::string& pageName, const std::string& controlName);
+    // Replaces a text box's text by typing.
+    void type(const std::string& pageName, const std::string& controlName, const std::string& text);
+    // Lets simulated time pass (timers fire, the board samples, pending events run).
+    void wait(double seconds);
+
+    // Called at the named points of the road; a crash test kills the program there.
+    std::function<void(const std::string&)> onCheckpoint;
+    void checkpoint(const std::string& name) {
+        if (onCheckpoint) onCheckpoint(name);
+    }
+
+private:
+    model::ModelSettings settings_;
+    RoadFolders folders_;
+    model::ModelFWD fwd_;
+    std::shared_ptr<plat::ProcessService> realProcess_;
+    std::shared_ptr<plat::PrinterService> realPrinter_;
+    std::shared_ptr<plat::TableSource> realTables_;
+    plat::ScopedFakeSeams seams_;
+    std::shared_ptr<ScriptedBoxes> boxes_;
+    std::shared_ptr<model::SimulatedClock> clock_;
+    std::unique_ptr<model::SimulatedTime> time_;
+    std::unique_ptr<skellmar::SkellmarApp> app_;
+};
+
+}  // namespace e2e
