@@ -97,6 +97,15 @@ public:
         if (onCheckpoint) onCheckpoint(name);
     }
 
+    // ---- Crash ----
+    // The road puts the clock at the fixed start of each step (e2e::RunRoad); a step calls
+    // beginPart(n) where its n-th part (a trial, counted from 0) begins, so that the part
+    // begins at the same simulated time whether the run went straight through or was
+    // started again within the step. Throws when the clock is already past that time.
+    void beginStep(std::size_t index);
+    void beginPart(int part);
+    std::size_t roadStep() const { return roadStep_; }
+
 private:
     model::ModelSettings settings_;
     RoadFolders folders_;
@@ -109,6 +118,9 @@ private:
     std::shared_ptr<model::SimulatedClock> clock_;
     std::unique_ptr<model::SimulatedTime> time_;
     std::unique_ptr<skellmar::SkellmarApp> app_;
+
+    // ---- Crash ----
+    std::size_t roadStep_ = 0;
 };
 
 }  // namespace e2e

@@ -168,6 +168,9 @@ public:
     double timerSeconds() override;
     void advance(double seconds) { elapsed_ += seconds; }
     double elapsed() const { return elapsed_; }
+    // Puts the clock at a fixed time after its start, so that a part of a run begins at the
+    // same moment whether the run went through before it or was started again there.
+    void setElapsed(double seconds) { elapsed_ = seconds; }
 
 private:
     double startSerial_;

@@ -1,0 +1,278 @@
+#include "calibdata/CalibState.h"
+#include "platform/FileSystem.h"
+#include "tests/endtoend/CrashHarness.h"
+#include "tests/endtoend/Operator.h"
+#include "tests/endtoend/Road.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+model::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed) {
+    model::ModelSettings s;
+    if (name == "english7" || name == "outside7")
+        s = model::TypicalSettings(7, model::Maker::Dynatest, true);
+    else if (name == "metric9")
+        s = model::TypicalSettings(9, model::Maker::Kuab, false);
+    else
+        throw std::invalid_argument("no road settings named " + name);
+    s.seed = seed;
+    // The fewest load levels and drops per level the setup takes: a lean road.
+    s.levelLoadsKilonewtons = {40, 53, 71};
+    s.dropsPerLevel = 5;
+    // A sensor that reads 5 % low: its new gain comes out near 1.053, outside the final
+    // gain range of 0.98 to 1.02 and more than 1 % from its initial gain.
+    if (name == "outside7") s.sensors[3].gainError = 0.95;
+    return s;
+}
+
+// ---- The child's environment ------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kChildTest = "RoadChild.RunsTheRoadTheParentNames";
+constexpr const char* kEnvJob = "SKM_ROAD_CHILD";  // set (to the settings' name) only in a child
+constexpr const char* kEnvSeed = "SKM_ROAD_SEED";
+constexpr const char* kEnvData = "SKM_ROAD_DATA";
+constexpr const char* kEnvFwd = "SKM_ROAD_FWD_FILES";
+constexpr const char* kEnvHome = "SKM_ROAD_CONVERTER_HOME";
+constexpr const char* kEnvPdf = "SKM_ROAD_CERTIFICATE";
+constexpr const char* kEnvResult = "SKM_ROAD_RESULT";
+constexpr const char* kEnvKill = "SKM_ROAD_KILL_AT";
+constexpr const char* kEnvResume = "SKM_ROAD_RESUME";
+constexpr const char* kEnvLast = "SKM_ROAD_LAST_STEP";
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string ShortestText(double v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+}  // namespace
+
+std::optional<ChildJob> ChildJobFromEnvironment() {
+    const std::string settings = Env(kEnvJob);
+    if (settings.empty()) return std::nullopt;
+    ChildJob job;
+    job.settings = settings;
+    const std::string seed = Env(kEnvSeed);
+    std::from_chars(seed.data(), seed.data() + seed.size(), job.seed);
+    job.data = Env(kEnvData);
+    job.fwdFiles = Env(kEnvFwd);
+    job.converterHome = Env(kEnvHome);
+    job.certificatePdf = Env(kEnvPdf);
+    job.result = Env(kEnvResult);
+    job.killAt = Env(kEnvKill);
+    job.resume = Env(kEnvResume) == "1";
+    job.lastStep = Env(kEnvLast);
+    return job;
+}
+
+bool ChildEnd::killed() const { return !exited && signal == SIGKILL; }
+
+std::string ChildEnd::describe() const {
+    if (exited) return "exited with " + std::to_string(exitCode);
+    return "ended by signal " + std::to_string(signal) + (signal == SIGKILL ? " (SIGKILL)" : "");
+}
+
+ChildEnd RunChild(const ChildJob& job) {
+    // The environment: this process's, with the job's variables in place of any there.
+    std::vector<std::string> env;
+    const std::vector<std::pair<const char*, std::string>> vars = {
+        {kEnvJob, job.settings},
+        {kEnvSeed, std::to_string(job.seed)},
+        {kEnvData, job.data.string()},
+        {kEnvFwd, job.fwdFiles.string()},
+        {kEnvHome, job.converterHome.string()},
+        {kEnvPdf, job.certificatePdf.string()},
+        {kEnvResult, job.result.string()},
+        {kEnvKill, job.killAt},
+        {kEnvResume, job.resume ? "1" : "0"},
+        {kEnvLast, job.lastStep},
+    };
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        bool replaced = false;
+        for (const auto& [name, value] : vars)
+            if (entry.rfind(std::string(name) + "=", 0) == 0) replaced = true;
+        if (!replaced) env.push_back(entry);
+    }
+    for (const auto& [name, value] : vars) env.push_back(std::string(name) + "=" + value);
+
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string filter = std::string("--gtest_filter=") + kChildTest;
+    std::vector<std::string> args = {self, filter, "--gtest_brief=1"};
+
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string log = job.log.empty() ? std::string("/dev/null") : job.log.string();
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start the road's child process: " + std::to_string(rc));
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) throw std::runtime_error("cannot wait for the road's child process");
+    ChildEnd end;
+    if (WIFEXITED(status)) {
+        end.exited = true;
+        end.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        end.signal = WTERMSIG(status);
+    }
+    return end;
+}
+
+// ---- The child's side -------------------------------------------------------------------
+
+void RunChildJob(const ChildJob& job) {
+    Operator op(RoadSettings(job.settings, job.seed), {job.data, job.fwdFiles, job.converterHome});
+    // "name#n": the n-th time the road passes the checkpoint.
+    std::string killName = job.killAt;
+    int killCount = 1;
+    if (const auto hash = killName.find('#'); hash != std::string::npos) {
+        killCount = std::atoi(killName.c_str() + hash + 1);
+        killName.resize(hash);
+    }
+    int passed = 0;
+    op.onCheckpoint = [&](const std::string& name) {
+        if (killName.empty() || name != killName) return;
+        if (++passed == killCount) std::raise(SIGKILL);
+    };
+
+    RoadOptions options;
+    options.certificatePdf = job.certificatePdf;
+    std::vector<RoadStep> road = CalibrationRoad(options);
+    if (job.lastStep == kNoStep)
+        road.clear();
+    else if (!job.lastStep.empty())
+        road.resize(StepIndex(road, job.lastStep) + 1);
+
+    op.startProgram();
+    op.checkpoint("program started");
+    if (job.resume)
+        ResumeRoad(op, road, options);
+    else
+        RunRoad(op, road);
+    if (!job.result.empty()) WriteRecovered(op.state(), job.result);
+    for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected message box: " << box.text;
+    op.endProgram();
+}
+
+// ---- What a run recovered -----------------------------------------------------------------
+
+std::string RecoveredText(const CalibState& s) {
+    std::ostringstream out;
+    auto line = [&out](const std::string& name, double v) { out << name << ' ' << ShortestText(v) << '\n'; };
+    for (int t = 0; t < s.LoadCellRefTrials; ++t) {
+        line("LoadCellTrial" + std::to_string(t + 1) + "AdjFactor", s.LoadCell.Trial(t).AdjFactor);
+        line("LoadCellTrial" + std::to_string(t + 1) + "Gain", s.LoadCell.Trial(t).Gain);
+    }
+    line("LoadCellNewGain", s.LoadCell.NewGain);
+    for (int j = 0; j < s.NumberOfDeflectionSensors; ++j) {
+        const std::string sensor = "Sensor" + std::to_string(j + 1);
+        const SensorRec& r = s.SensorData(j);
+        for (int t = 0; t < s.RefTrials; ++t) {
+            line(sensor + "RefTrial" + std::to_string(t + 1) + "AdjFactor", r.RefTrial(t).AdjFactor);
+            line(sensor + "RefTrial" + std::to_string(t + 1) + "StdErr", r.RefTrial(t).StdErr);
+        }
+        for (int t = 0; t < s.RelTrials; ++t)
+            line(sensor + "RelTrial" + std::to_string(t + 1) + "Gain", r.RelTrial(t).Gain);
+        line(sensor + "InterimGain", r.InterimGain);
+        line(sensor + "FinalGain", r.FinalGain);
+    }
+    return out.str();
+}
+
+void WriteRecovered(const CalibState& state, const fs::path& path) { plat::writeFileAtomic(path, RecoveredText(state)); }
+
+// ---- Folders ------------------------------------------------------------------------------
+
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        files[fs::relative(e.path(), folder).generic_string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+std::vector<std::string> LeftoverTemporaries(const fs::path& folder) {
+    std::vector<std::string> left;
+    if (!fs::exists(folder)) return left;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos)
+            left.push_back(fs::relative(e.path(), folder).generic_string());
+    }
+    return left;
+}
+
+std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, const std::vector<std::string>& ignored) {
+    auto skip = [&](const std::string& name) {
+        for (const auto& i : ignored)
+            if (name == i) return true;
+        return false;
+    };
+    const auto fa = FolderFiles(a), fb = FolderFiles(b);
+    std::vector<std::string> diffs;
+    for (const auto& [name, bytes] : fa) {
+        if (skip(name)) continue;
+        const auto it = fb.find(name);
+        if (it == fb.end()) {
+            diffs.push_back("only in " + a.filename().string() + ": " + name);
+            continue;
+        }
+        if (it->second == bytes) continue;
+        std::size_t at = 0;
+        while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at]) ++at;
+        const std::size_t from = at > 40 ? at - 40 : 0;
+        diffs.push_back("differs: " + name + " at byte " + std::to_string(at) + " (\"" + bytes.substr(from, 80) +
+                        "\" against \"" + it->second.substr(from, 80) + "\")");
+    }
+    for (const auto& [name, bytes] : fb)
+        if (!skip(name) && !fa.count(name)) diffs.push_back("only in " + b.filename().string() + ": " + name);
+    return diffs;
+}
+
+}  // namespace e2e
+
+// The child: runs only when the harness started this program to run a road.
+TEST(RoadChild, RunsTheRoadTheParentNames) {
+    const auto job = e2e::ChildJobFromEnvironment();
+    if (!job) GTEST_SKIP() << "runs only in a process the crash harness starts";
+    e2e::RunChildJob(*job);
+}

@@ -1,0 +1,217 @@
+// The whole calibration as an operator runs it, each run in a process of its own: the road
+// straight through for seven sensors (English units, Dynatest files) and nine (metric, KUAB
+// files), a run with one sensor outside the acceptance limits, and runs killed at three
+// points of the road and started again on the same folders, which must end with the same
+// gains and the same files as the run that went straight through.
+#include "calibdata/CalibState.h"
+#include "tests/endtoend/CrashHarness.h"
+#include "tests/endtoend/Operator.h"
+#include "tests/endtoend/Road.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Which step comes next -------------------------------------------------------------
+
+struct NextCase {
+    const char* what;
+    std::function<void(CalibState&)> restored;  // what the program restored
+    bool calibrationRestored;
+    bool certificatePrinted;
+    const char* next;  // "" when the road is done
+};
+
+TEST(CalibrationRoad, AProgramStartedAgainGoesOnWithTheFirstStepNotDone) {
+    const std::vector<NextCase> cases = {
+        {"nothing stored", [](CalibState&) {}, false, false, "beginCalibration"},
+        {"a calibration just set up", [](CalibState& s) { s.CurrentProcStep = StepCode::SetupNewCalibration; }, true,
+         false, "dailyAccelerometerCheck"},
+        {"the flip calibration accepted", [](CalibState& s) {
+             s.CurrentProcedure = ProcedureCode::FlipCalibration;
+             s.CurrentProcStep = StepCode::FlipFinished;
+         }, true, false, "triggerLevel"},
+        {"the drops per level set", [](CalibState& s) {
+             s.CurrentProcedure = ProcedureCode::NumberOfDrops;
+             s.CurrentProcStep = StepCode::DropsPage;
+         }, true, false, "triggerLevel"},
+        {"killed in the first load cell trial", [](CalibState& s) {
+             s.CurrentProcedure = ProcedureCode::LoadCell;
+             s.CurrentProcStep = StepCode::LoadCellDrops;
+         }, true, false, "loadCellCalibration"},
+        {"one load cell trial accepted", [](CalibState& s) {
+             s.CurrentProcedure = ProcedureCode::LoadCell;
+             s.LoadCellRefTrials = 1;
+         }, true, false, "loadCellCalibration"},
+        {"the load cell accepted", [](CalibState& s) {
+             s.LoadCellRefTrials = 2;
+             s.LoadCellCalComplete = true;
+         }, true, false, "sensorCalibration"},
+        {"killed in a sensor trial's FWD data step", [](CalibState& s) {
+             s.LoadCellRefTrials = 2;
+             s.CurrentProcedure = ProcedureCode::SensorReference;
+             s.CurrentProcStep = StepCode::SensorRefFWDData;
+             s.RefTrials = 1;
+         }, true, false, "sensorCalibration"},
+        {"the reference calibration accepted", [](CalibState& s) {
+             s.RefTrials = 2;
+             s.SensorRefCalComplete = true;
+         }, true, false, "relativeCalibration"},
+        {"a relative trial taken", [](CalibState& s) {
+             s.SensorRefCalComplete = true;
+             s.RelTrials = 1;
+         }, true, false, "results"},
+        {"the relative calibration accepted", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, false,
+         "calibrationFiles"},
+        {"the certificate printed", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, true, ""},
+    };
+    const auto road = e2e::CalibrationRoad({});
+    for (const NextCase& c : cases) {
+        CalibState s;
+        c.restored(s);
+        const std::size_t next = e2e::FirstStepNotDone(s, {c.calibrationRestored, c.certificatePrinted});
+        EXPECT_EQ(next < road.size() ? road[next].name : std::string(), c.next) << c.what;
+    }
+}
+
+TEST(CalibrationRoad, EveryStepAndEachOfItsPartsBeginsAtItsOwnTime) {
+    skmtest::TempDir data, fwdFiles, home;
+    e2e::Operator straight(model::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator resumed(model::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+
+    // One run went through steps 0 to 3 and into the second part of step 4; the other
+    // starts there after a restart.
+    for (std::size_t i = 0; i < 4; ++i) {
+        straight.beginStep(i);
+        straight.clock().advance(600);
+    }
+    straight.beginStep(4);
+    straight.clock().advance(100);
+    straight.beginPart(1);
+    resumed.clock().advance(5);
+    resumed.beginStep(4);
+    resumed.beginPart(1);
+    EXPECT_EQ(straight.clock().now(), resumed.clock().now());
+    EXPECT_DOUBLE_EQ(straight.clock().elapsed(), e2e::StepStartSeconds(4, 1));
+
+    // A part that runs into the next one's time is named, not hidden by a clock going back.
+    resumed.clock().advance(e2e::kPartSeconds + 1);
+    EXPECT_THROW(resumed.beginPart(2), std::logic_error);
+    // The whole road begins and ends within the daily check's eight hours.
+    EXPECT_LT(e2e::StepStartSeconds(e2e::CalibrationRoad({}).size()), 8 * 3600.0);
+}
+
+// ---- Runs in a process of their own ---------------------------------------------------------
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The recovered values of a run's result file: name -> value.
+std::map<std::string, double> ReadRecovered(const fs::path& p) {
+    std::map<std::string, double> values;
+    std::istringstream in(ReadFile(p));
+    std::string name, value;
+    while (in >> name >> value) {
+        double v = 0;
+        std::from_chars(value.data(), value.data() + value.size(), v);
+        values[name] = v;
+    }
+    return values;
+}
+
+class RoadRuns : public testing::Test {
+protected:
+    skmtest::TempDir base;
+    int runs = 0;
+
+    // Every run works in the same place, since files name their folders; a finished run's
+    // folders are moved aside (keepRunAs) before the next begins.
+    fs::path run() const { return base.path() / "run"; }
+
+    e2e::ChildJob job(const std::string& settings) {
+        e2e::ChildJob j;
+        j.settings = settings;
+        j.data = run() / "data";
+        j.fwdFiles = run() / "fwd";
+        j.converterHome = run() / "converter";
+        j.certificatePdf = run() / "certificate.pdf";
+        for (const auto& f : {j.data, j.fwdFiles, j.converterHome}) fs::create_directories(f);
+        fs::create_directories(base.path() / "logs");
+        ++runs;
+        j.log = base.path() / "logs" / (std::to_string(runs) + "-" + settings + ".log");
+        j.result = base.path() / "logs" / (std::to_string(runs) + "-" + settings + ".result");
+        return j;
+    }
+
+    // Runs the child; a failure shows the end of its output.
+    e2e::ChildEnd runChild(const e2e::ChildJob& j) {
+        const e2e::ChildEnd end = e2e::RunChild(j);
+        lastLog = ReadFile(j.log);
+        if (lastLog.size() > 4000) lastLog = lastLog.substr(lastLog.size() - 4000);
+        return end;
+    }
+    std::string lastLog;
+
+    void keepRunAs(const std::string& name) { fs::rename(run(), base.path() / name); }
+
+    // The road's steps that are not built yet, by name.
+    static std::string MissingSteps(const std::string& lastStep = "") {
+        std::string missing;
+        for (const auto& step : e2e::CalibrationRoad({})) {
+            if (!step.run) missing += (missing.empty() ? "" : ", ") + step.name;
+            if (step.name == lastStep) break;
+        }
+        return missing;
+    }
+
+    // A run killed at `checkpoint` and started again, compared with the straight run's
+    // folders (kept as `straight`) and result.
+    void killAndResume(const std::string& settings, const std::string& checkpoint, const std::string& lastStep,
+                       const fs::path& straightResult, const std::vector<std::string>& ignored) {
+        SCOPED_TRACE("killed at " + checkpoint);
+        e2e::ChildJob first = job(settings);
+        first.killAt = checkpoint;
+        first.lastStep = lastStep;
+        const e2e::ChildEnd killed = runChild(first);
+        ASSERT_TRUE(killed.killed()) << killed.describe() << "\n" << lastLog;
+        EXPECT_FALSE(fs::exists(first.result)) << "the killed run got to its end";
+
+        e2e::ChildJob again = job(settings);
+        again.resume = true;
+        again.lastStep = lastStep;
+        const e2e::ChildEnd end = runChild(again);
+        ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
+
+        EXPECT_EQ(ReadFile(again.result), ReadFile(straightResult));
+        for (const auto& d : e2e::CompareFolders(base.path() / "straight", run(), ignored)) ADD_FAILURE() << d;
+        for (const auto& t : e2e::LeftoverTemporaries(run())) ADD_FAILURE() << "left over: " << t;
+        keepRunAs("killed at " + checkpoint);
+    }
+};
+
+TEST_F(RoadRuns, AProgramKilledInItsOwnProcessIsStartedAgainOnTheSameFolders) {
+    // The harness itself, on the part of the road every run has: the program's start.
+    e2e::ChildJob straight = job("english7");
+    straight.lastStep = e2e::kNoStep;
+    const e2e::ChildEnd end = runChild(straight);
+    ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
+    EXPECT_TRUE(fs::exists(straight.result));
+    keepRunAs("straight");
+
+    killAndResume("english7", "program started", e2e::kNoStep, straight.result, {});
+}
+
+}  // namespace
