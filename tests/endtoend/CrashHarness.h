@@ -27,6 +27,7 @@ class Operator;
 model::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed);
 
 inline constexpr const char* kNoStep = "none";
+inline constexpr const char* kSnapshotResult = "recovered.txt";
 
 struct ChildJob {
     std::string settings = "english7";
@@ -39,6 +40,12 @@ struct ChildJob {
     // "name#n" at its n-th (from 1).
     std::string killAt;
     bool resume = false;  // the program is started again on a run's folders: go on from the start page
+    // At the first checkpoint of this name the child copies `runFolder` (the folder that
+    // holds the run's folders) to `snapshot`, with what was recovered so far as the file
+    // kSnapshotResult beside it, and goes on: a straight run gives the state a shorter run
+    // killed on the way must reach.
+    std::string snapshotAt;
+    std::filesystem::path runFolder, snapshot;
     // Runs only the steps up to this one (the road's name; "" the whole road, kNoStep none:
     // the program only starts, passes the checkpoint "program started" and ends).
     std::string lastStep;

@@ -101,7 +101,8 @@ public:
     // The road puts the clock at the fixed start of each step (e2e::RunRoad); a step calls
     // beginPart(n) where its n-th part (a trial, counted from 0) begins, so that the part
     // begins at the same simulated time whether the run went straight through or was
-    // started again within the step. Throws when the clock is already past that time.
+    // started again within the step; a part already begun goes on. Throws when the clock is
+    // already past the part's time. Outside the road (a step run on its own) it does nothing.
     void beginStep(std::size_t index);
     void beginPart(int part);
     std::size_t roadStep() const { return roadStep_; }
@@ -121,6 +122,8 @@ private:
 
     // ---- Crash ----
     std::size_t roadStep_ = 0;
+    int roadPart_ = -1;
+    bool onRoad_ = false;
 };
 
 }  // namespace e2e

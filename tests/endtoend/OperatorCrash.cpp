@@ -57,6 +57,9 @@ constexpr const char* kEnvResult = "SKM_ROAD_RESULT";
 constexpr const char* kEnvKill = "SKM_ROAD_KILL_AT";
 constexpr const char* kEnvResume = "SKM_ROAD_RESUME";
 constexpr const char* kEnvLast = "SKM_ROAD_LAST_STEP";
+constexpr const char* kEnvSnapshotAt = "SKM_ROAD_SNAPSHOT_AT";
+constexpr const char* kEnvRunFolder = "SKM_ROAD_RUN_FOLDER";
+constexpr const char* kEnvSnapshot = "SKM_ROAD_SNAPSHOT";
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -86,6 +89,9 @@ std::optional<ChildJob> ChildJobFromEnvironment() {
     job.killAt = Env(kEnvKill);
     job.resume = Env(kEnvResume) == "1";
     job.lastStep = Env(kEnvLast);
+    job.snapshotAt = Env(kEnvSnapshotAt);
+    job.runFolder = Env(kEnvRunFolder);
+    job.snapshot = Env(kEnvSnapshot);
     return job;
 }
 
@@ -110,6 +116,9 @@ ChildEnd RunChild(const ChildJob& job) {
         {kEnvKill, job.killAt},
         {kEnvResume, job.resume ? "1" : "0"},
         {kEnvLast, job.lastStep},
+        {kEnvSnapshotAt, job.snapshotAt},
+        {kEnvRunFolder, job.runFolder.string()},
+        {kEnvSnapshot, job.snapshot.string()},
     };
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
@@ -165,7 +174,13 @@ void RunChildJob(const ChildJob& job) {
         killName.resize(hash);
     }
     int passed = 0;
+    bool snapshotTaken = false;
     op.onCheckpoint = [&](const std::string& name) {
+        if (!snapshotTaken && !job.snapshotAt.empty() && name == job.snapshotAt) {
+            snapshotTaken = true;
+            fs::copy(job.runFolder, job.snapshot, fs::copy_options::recursive);
+            WriteRecovered(op.state(), job.snapshot / kSnapshotResult);
+        }
         if (killName.empty() || name != killName) return;
         if (++passed == killCount) std::raise(SIGKILL);
     };

@@ -100,11 +100,17 @@ std::size_t ResumeRoad(Operator& op, const std::vector<RoadStep>& road, const Ro
 // ---- Crash: the clock of the road ---------------------------------------------------------
 
 void Operator::beginStep(std::size_t index) {
+    onRoad_ = true;
     roadStep_ = index;
+    roadPart_ = -1;
     beginPart(0);
 }
 
 void Operator::beginPart(int part) {
+    // A step run on its own (not by the road) keeps its clock; a part the step began
+    // already goes on (a page of it shown again).
+    if (!onRoad_ || part == roadPart_) return;
+    roadPart_ = part;
     const double at = StepStartSeconds(roadStep_, part);
     if (clock_->elapsed() > at)
         throw std::logic_error("the road's step " + std::to_string(roadStep_) + " ran past the start of its part " +

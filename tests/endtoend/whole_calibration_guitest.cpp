@@ -202,6 +202,32 @@ protected:
     }
 };
 
+// Every planted gain came back within 0.3 %: a sensor that reads gainError times the true
+// deflection gets an adjustment factor of 1 / gainError, and its new gains (reference trial,
+// interim and final) are its initial gain times that factor.
+void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const model::ModelSettings& planted,
+                                 int refTrials, int loadCellTrials) {
+    auto near = [&](const std::string& name, double expected) {
+        const auto it = got.find(name);
+        if (it == got.end()) return ADD_FAILURE() << name << " was not recovered";
+        EXPECT_NEAR(it->second / expected, 1.0, 0.003) << name << " " << it->second << " against " << expected;
+    };
+    for (int t = 1; t <= loadCellTrials; ++t)
+        near("LoadCellTrial" + std::to_string(t) + "AdjFactor", 1.0 / planted.loadCell.gainError);
+    near("LoadCellNewGain", planted.loadCell.initialGain / planted.loadCell.gainError);
+    for (std::size_t j = 0; j < planted.sensors.size(); ++j) {
+        const model::PlantedSensor& p = planted.sensors[j];
+        const std::string sensor = "Sensor" + std::to_string(j + 1);
+        for (int t = 1; t <= refTrials; ++t) {
+            near(sensor + "RefTrial" + std::to_string(t) + "AdjFactor", 1.0 / p.gainError);
+            // The standard error of the slope stays within what the review accepts.
+            EXPECT_LT(got.at(sensor + "RefTrial" + std::to_string(t) + "StdErr"), 0.002049) << sensor;
+        }
+        near(sensor + "InterimGain", p.initialGain / p.gainError);
+        near(sensor + "FinalGain", p.initialGain / p.gainError);
+    }
+}
+
 TEST_F(RoadRuns, AProgramKilledInItsOwnProcessIsStartedAgainOnTheSameFolders) {
     // The harness itself, on the part of the road every run has: the program's start.
     e2e::ChildJob straight = job("english7");
