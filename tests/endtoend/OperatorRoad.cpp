@@ -18,8 +18,8 @@ enum Step : std::size_t {
     SensorCalibration,
     RelativeCalibration,
     Results,
-    CalibrationFiles,
     History,
+    CalibrationFiles,
     Certificate,
     StepCount
 };
@@ -37,8 +37,8 @@ std::vector<RoadStep> CalibrationRoad(const RoadOptions& options) {
     road[SensorCalibration] = {"sensorCalibration", {}};
     road[RelativeCalibration] = {"relativeCalibration", {}};
     road[Results] = {"results", {}};
-    road[CalibrationFiles] = {"calibrationFiles", {}};
     road[History] = {"history", {}};
+    road[CalibrationFiles] = {"calibrationFiles", {}};
     road[Certificate] = {"certificate", {}};
     return road;
 }

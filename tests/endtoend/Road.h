@@ -30,8 +30,8 @@ struct RoadOptions {
 };
 
 // The whole road: beginCalibration, dailyAccelerometerCheck, triggerLevel,
-// loadCellCalibration, sensorCalibration, relativeCalibration, results, calibrationFiles,
-// history, certificate.
+// loadCellCalibration, sensorCalibration, relativeCalibration, results, history (read and
+// brought up to date on the results page), calibrationFiles, certificate.
 std::vector<RoadStep> CalibrationRoad(const RoadOptions& options);
 
 // The index of a step by its name; throws when the road has none of that name.

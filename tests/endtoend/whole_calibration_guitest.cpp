@@ -73,7 +73,7 @@ TEST(CalibrationRoad, AProgramStartedAgainGoesOnWithTheFirstStepNotDone) {
              s.RelTrials = 1;
          }, true, false, "results"},
         {"the relative calibration accepted", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, false,
-         "calibrationFiles"},
+         "history"},
         {"the certificate printed", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, true, ""},
     };
     const auto road = e2e::CalibrationRoad({});
