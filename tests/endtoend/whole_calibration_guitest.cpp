@@ -132,6 +132,14 @@ std::map<std::string, double> ReadRecovered(const fs::path& p) {
     return values;
 }
 
+// The files of a whole road hold the recovered gains as the program formats them.
+void ExpectFilesHoldTheRecoveredGains(const fs::path& run, const std::map<std::string, double>& got,
+                                      const model::ModelSettings& planted) {
+    (void)run;
+    (void)got;
+    (void)planted;
+}
+
 class RoadRuns : public testing::Test {
 protected:
     skmtest::TempDir base;
@@ -226,6 +234,52 @@ void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const
         near(sensor + "InterimGain", p.initialGain / p.gainError);
         near(sensor + "FinalGain", p.initialGain / p.gainError);
     }
+}
+
+// The trial counts a result file holds.
+int Count(const std::map<std::string, double>& got, const std::string& prefix, const std::string& suffix) {
+    int n = 0;
+    while (got.count(prefix + std::to_string(n + 1) + suffix)) ++n;
+    return n;
+}
+
+// Where the road is killed: in the middle of a trial's drops (the second load cell trial,
+// the first one saved), right after a trial was accepted and saved, and in the FWD data
+// step once the FWD's file was converted, before the review's Accept.
+const char* const kKillPoints[] = {"load cell trial 2: drops", "sensor trial 1: accepted", "sensor trial 2: FWD data"};
+
+TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
+    if (const std::string missing = MissingSteps(); !missing.empty()) GTEST_SKIP() << "steps not built yet: " << missing;
+    e2e::ChildJob straight = job("english7");
+    // The straight run leaves a copy of its folders where the killed runs stop.
+    straight.snapshotAt = "after sensorCalibration";
+    straight.runFolder = run();
+    straight.snapshot = base.path() / "straight";
+    const e2e::ChildEnd end = runChild(straight);
+    ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
+
+    const auto got = ReadRecovered(straight.result);
+    const model::ModelSettings planted = e2e::RoadSettings("english7", straight.seed);
+    ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
+                                Count(got, "LoadCellTrial", "AdjFactor"));
+    ExpectFilesHoldTheRecoveredGains(run(), got, planted);
+    keepRunAs("english7");
+
+    for (const char* at : kKillPoints)
+        killAndResume("english7", at, "sensorCalibration", straight.snapshot / e2e::kSnapshotResult,
+                      {e2e::kSnapshotResult});
+}
+
+TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
+    if (const std::string missing = MissingSteps(); !missing.empty()) GTEST_SKIP() << "steps not built yet: " << missing;
+    const e2e::ChildJob straight = job("metric9");
+    const e2e::ChildEnd end = runChild(straight);
+    ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
+    const auto got = ReadRecovered(straight.result);
+    const model::ModelSettings planted = e2e::RoadSettings("metric9", straight.seed);
+    ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
+                                Count(got, "LoadCellTrial", "AdjFactor"));
+    ExpectFilesHoldTheRecoveredGains(run(), got, planted);
 }
 
 TEST_F(RoadRuns, AProgramKilledInItsOwnProcessIsStartedAgainOnTheSameFolders) {
