@@ -122,7 +122,9 @@ ChildEnd RunChild(const ChildJob& job) {
     };
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
-        bool replaced = false;
+        // The test runner's own settings (shards, an output file) are the parent's: a child
+        // given them would skip its test or write over the parent's report.
+        bool replaced = entry.rfind("GTEST_", 0) == 0;
         for (const auto& [name, value] : vars)
             if (entry.rfind(std::string(name) + "=", 0) == 0) replaced = true;
         if (!replaced) env.push_back(entry);
