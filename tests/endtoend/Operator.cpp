@@ -41,6 +41,11 @@ RealServices TakeRealServices() {
     plat::resetSeams();
     return {plat::seams().process, plat::seams().printer, plat::seams().tables};
 }
+// A seam pointing at a fake the operator owns.
+template <class Service, class Fake>
+std::shared_ptr<Service> borrowed(Fake& fake) {
+    return std::shared_ptr<Service>(std::shared_ptr<Service>(), &fake);
+}
 }  // namespace
 
 Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::ReferenceInstruments reference)
@@ -49,9 +54,18 @@ Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::Re
     realProcess_ = real.process;
     realPrinter_ = real.printer;
     realTables_ = real.tables;
-    // The fakes are installed by seams_'s construction, after the real ones were taken
-    // (members are built in order); the ones the road needs real go back in.
+    // Taking the real services reset every seam, the fakes seams_ had installed among them:
+    // they go back in, then the ones the road needs real.
     plat::Seams& s = plat::seams();
+    s.messageBox = borrowed<plat::MessageBoxService>(seams_.box);
+    s.inputBox = borrowed<plat::InputBoxService>(seams_.input);
+    s.fileDialog = borrowed<plat::FileDialogService>(seams_.files);
+    s.folderPicker = borrowed<plat::FolderPickerService>(seams_.folders);
+    s.help = borrowed<plat::HelpService>(seams_.help);
+    s.printer = borrowed<plat::PrinterService>(seams_.printer);
+    s.random = borrowed<plat::RandomService>(seams_.random);
+    s.beep = borrowed<plat::BeepService>(seams_.beep);
+    s.timers = borrowed<plat::TimerService>(seams_.timers);
     s.process = realProcess_;
     s.tables = realTables_;
     boxes_ = std::make_shared<ScriptedBoxes>();

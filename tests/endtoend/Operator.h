@@ -97,6 +97,49 @@ public:
         if (onCheckpoint) onCheckpoint(name);
     }
 
+    // ---- Setup ----
+    // The model's settings for a lean road: the fewest load levels and drops per level the
+    // setup accepts (three levels of six drops), the given sensors, maker and units.
+    static model::ModelSettings LeanSettings(int sensors, model::Maker maker = model::Maker::Dynatest,
+                                             bool englishUnits = true);
+    // The center's reference instruments wired as the setup page wires them (its data
+    // acquisition page is never shown, so its channels are fixed).
+    static model::ReferenceInstruments RoadInstruments();
+    // The center's name, its identity in the centers database, the operator the script types.
+    static constexpr const char* kCenterName = "Model Calibration Center";
+    static constexpr int kCenterID = 7;
+    static constexpr const char* kCenterOperator = "R. Calibrator";
+    // The owner and FWD folder names the script gives the FWD page.
+    static constexpr const char* kOwnerName = "Model Roads Agency";
+    std::string fwdFolderName() const;
+
+    // A fresh data folder as a calibration center has it before its first calibration with
+    // this program: the center configuration (the reference instruments, the daily flip
+    // calibration of this morning, the FWD's folder as the place of its files) and the
+    // centers database. Call before startProgram().
+    void prepareDataFolder();
+    // Start page -> Start New Calibration -> every setup page as the operator fills it: the
+    // center chosen from the list and the operator typed, the FWD (its maker, its
+    // configuration file from folders().fwdFiles chosen in the file dialog, the units, its
+    // owner and FWD folders), Next, the load levels on the sequence page -> the main menu.
+    void beginCalibration();
+    // Main menu -> Accelerometer -> checklist -> the flip calibration with the model's
+    // accelerometer turned at the prompts -> Accept -> the main menu.
+    void dailyAccelerometerCheck();
+    // Main menu -> Edit Setup -> Trigger Level (checklist, a test drop at the lowest height,
+    // Calculate, Accept) -> Number of Drops (checklist, drops at the highest and lowest
+    // heights, the number accepted) -> the drops per level chosen -> Next, which saves the
+    // calibration and starts the sensor calibration -> the main menu.
+    void triggerLevel();
+    // A program started again on the same data folder: the start page's list -> the stored
+    // calibration opened -> the main menu.
+    void resumeFromStartPage();
+    // The flip calibration's page from its Start to Accept (the page in front).
+    void flipCalibration();
+    // The checklist in front ticked item by item as the operator does, its readings taken,
+    // until it lets the procedure go on.
+    void passChecklist();
+
 private:
     model::ModelSettings settings_;
     RoadFolders folders_;
