@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -99,6 +100,9 @@ void Operator::prepareDataFolder() {
     s.AccelDailyCalibrationTime = morning;
     s.AccelDailyCalibrationTemp = m.temperatureC;
     s.AccelDailyCalibrationTemperatureUnit = "Celsius";
+    // The center's trigger, well inside the first swing of the model's lowest drop (about
+    // 0.3 g), so that the trigger page's test drop finds a band around it.
+    s.AccelSensitivity = 0.15;
     std::string fwdFolder = folders_.fwdFiles.string();
     if (fwdFolder.empty() || fwdFolder.back() != '/') fwdFolder += '/';
     s.LocationOfFWDDataTransfer = fwdFolder;

@@ -64,6 +64,14 @@ TEST_P(SetupRoad, BeginCalibrationFillsEverySetupPage) {
     EXPECT_TRUE(op->state().SetupPending);
 }
 
+TEST_P(SetupRoad, TheWholeSetupRoad) {
+    op->beginCalibration();
+    op->dailyAccelerometerCheck();
+    EXPECT_EQ(op->front(), "frmMainMenu");
+    op->triggerLevel();
+    EXPECT_EQ(op->front(), "frmMainMenu");
+}
+
 const RoadCase kCases[] = {
     {"SevenSensorsEnglishDynatest", 7, model::Maker::Dynatest, true},
     {"NineSensorsMetricKuab", 9, model::Maker::Kuab, false},
