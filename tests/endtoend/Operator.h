@@ -140,6 +140,24 @@ public:
     // until it lets the procedure go on.
     void passChecklist();
 
+    // ---- Reference ----
+    // The reference calibration of the FWD's load cell as the operator runs it: the main
+    // menu's load cell button, the checklist with the signal conditioner's readings (the
+    // model's conditioner set at each item), every drop of a trial taken and accepted (the
+    // model dropping the drop the capture waits for), the FWD's data file of the trial
+    // written by the model, chosen in the file dialog and converted by the converter
+    // program, every regression plot looked at, Accept; trial after trial until the results
+    // page shows the load cell trials passing every criterion. Ends on the results page.
+    void loadCellCalibration();
+    // The same for the deflection sensors against the reference accelerometer: trials in
+    // pairs (one for each stand position), each reviewed and accepted, until the review's
+    // summary sends the operator to the results page with the reference trials' acceptance
+    // criteria met. Ends on the results page, its reference calibration not yet accepted.
+    void sensorCalibration();
+    // The base name the operator gives the FWD's data file of a trial, as the checklist
+    // recommends it ("LCTrial1", "Reference2").
+    static std::string trialFileName(model::TrialKind kind, int trial);
+
 private:
     model::ModelSettings settings_;
     RoadFolders folders_;
