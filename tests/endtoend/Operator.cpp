@@ -31,15 +31,19 @@ int ScriptedBoxes::show(const plat::MessageBoxRequest& request) {
 }
 
 namespace {
-// The program's own services, taken before the fakes replace them.
+// The program's own services. The fakes are in place by then (the constructor's body runs
+// after the members are built), so they are put back after the real ones were looked up.
 struct RealServices {
     std::shared_ptr<plat::ProcessService> process;
     std::shared_ptr<plat::PrinterService> printer;
     std::shared_ptr<plat::TableSource> tables;
 };
 RealServices TakeRealServices() {
+    const plat::Seams installed = plat::seams();
     plat::resetSeams();
-    return {plat::seams().process, plat::seams().printer, plat::seams().tables};
+    RealServices real{plat::seams().process, plat::seams().printer, plat::seams().tables};
+    plat::seams() = installed;
+    return real;
 }
 }  // namespace
 
@@ -49,8 +53,7 @@ Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::Re
     realProcess_ = real.process;
     realPrinter_ = real.printer;
     realTables_ = real.tables;
-    // The fakes are installed by seams_'s construction, after the real ones were taken
-    // (members are built in order); the ones the road needs real go back in.
+    // Of the fakes seams_ installed, the ones the road needs real are replaced.
     plat::Seams& s = plat::seams();
     s.process = realProcess_;
     s.tables = realTables_;
