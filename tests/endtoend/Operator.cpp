@@ -1,6 +1,7 @@
 #include "tests/endtoend/Operator.h"
 
 #include "calibdata/Lifecycle.h"
+#include "platform/qt/QtSeams.h"
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
@@ -41,7 +42,10 @@ struct RealServices {
 RealServices TakeRealServices() {
     const plat::Seams installed = plat::seams();
     plat::resetSeams();
-    RealServices real{plat::seams().process, plat::seams().printer, plat::seams().tables};
+    // The printer is the one the program installs when it starts as itself.
+    RealServices real{plat::seams().process,
+                      std::make_shared<plat::QtPrinterService>(plat::QtPrinterService::systemPrinter()),
+                      plat::seams().tables};
     plat::seams() = installed;
     return real;
 }
