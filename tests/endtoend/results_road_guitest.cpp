@@ -11,15 +11,18 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
+#include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/support/TempDir.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <numeric>
 #include <sstream>
 
@@ -172,6 +175,25 @@ protected:
         ASSERT_EQ(op->front(), "frmResults");
     }
 
+    // The standard error a relative trial should show, in microns: the scatter of its drops
+    // within their sets (every sensor sees the same drop) and the sensors' own noise, over
+    // the error's degrees of freedom.
+    double expectedStandardError(int trial) {
+        const int n = sensors();
+        double withinSets = 0;
+        for (int set = 0; set < 8; ++set) {
+            double mean = 0;
+            for (int j = 0; j < 5; ++j)
+                mean += op->fwd().truth({model::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons / 5;
+            for (int j = 0; j < 5; ++j) {
+                const double d = op->fwd().truth({model::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons;
+                withinSets += (d - mean) * (d - mean);
+            }
+        }
+        const double noise = planted().sensors[0].noiseMicrons;
+        return std::sqrt(n * withinSets / (39.0 * n - 7) + noise * noise);
+    }
+
     // The final gains as the program writes them into a calibration file and the history.
     std::vector<std::string> finalGainTexts(const char* pattern) {
         std::vector<std::string> out;
@@ -190,8 +212,29 @@ protected:
 };
 
 TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) {
+    // Each trial's standard error as the trial page shows it once the file is read.
+    struct Shown {
+        std::string microns;
+        std::uint32_t colour;
+    };
+    std::vector<Shown> standardErrors;
+    op->onCheckpoint = [&](const std::string& name) {
+        if (name != "relative file converted") return;
+        auto* box = qobject_cast<QLineEdit*>(
+            op->control("frmCenterRelative", planted().englishUnits ? "txtStandardError_1" : "txtStandardError_0"));
+        standardErrors.push_back({box->text().toStdString(), plat::backColor(box)});
+    };
     op->relativeCalibration();
     CalibState& s = state();
+    ASSERT_EQ(standardErrors.size(), 2u);
+    for (int t = 0; t < 2; ++t) {
+        const double expected = expectedStandardError(t + 1);
+        EXPECT_NEAR(number(standardErrors[static_cast<std::size_t>(t)].microns) / expected, 1.0, 0.1)
+            << "trial " << t + 1 << ": " << standardErrors[static_cast<std::size_t>(t)].microns << " against "
+            << expected;
+        // Within the 3-micron limit: the page marks it as passed.
+        EXPECT_EQ(standardErrors[static_cast<std::size_t>(t)].colour, pages::ColourGreen) << "trial " << t + 1;
+    }
     ASSERT_EQ(op->front(), "frmResults");
     ASSERT_EQ(s.RelTrials, 2);
     EXPECT_TRUE(s.SensorRefCalComplete);
