@@ -77,7 +77,19 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
 
 }  // namespace lifecycle
 
-bool CheckPrerequisites(CalibState& state, pages::Pages& pages) {
+fs::path ContinuedCenterConfigPath(const CalibState& state) {
+    if (state.InterimBaseName.empty()) return {};
+    const auto folder = plat::findNoCase(state.ProgramFolder, state.InterimBaseName);
+    if (!folder) return {};
+    const auto copy = plat::findNoCase(*folder, kCenterConfigName);
+    std::error_code ec;
+    if (!copy || !fs::is_regular_file(*copy, ec)) return {};
+    return *copy;
+}
+
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages) { return CheckPrerequisites(state, pages, {}); }
+
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages, const fs::path& centerConfig) {
     for (int k = 1; k <= 4; ++k) state.ErrArgs(k) = std::string();
     state.ErrArgs(5) = 0;
 
@@ -100,7 +112,8 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages) {
     }
 
     if (!state.ReviewMode && pages.setup)
-        pages.setup->ReadCalCenterConfig(plat::resolveNoCase(state.ProgramFolder, kCenterConfigName).string());
+        pages.setup->ReadCalCenterConfig(
+            (centerConfig.empty() ? plat::resolveNoCase(state.ProgramFolder, kCenterConfigName) : centerConfig).string());
     return true;
 }
 
@@ -167,7 +180,7 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
 void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages) {
     bool ending = false;
     try {
-        ending = !CheckPrerequisites(state, pages);
+        ending = !CheckPrerequisites(state, pages, ContinuedCenterConfigPath(state));
     } catch (...) {
         // An error while the center configuration is chosen or read does not stop the
         // continuation: the operator can read it again from the setup page.

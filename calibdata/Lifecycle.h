@@ -34,6 +34,15 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
 // be in the program folder (else the setup page asks for one), and it is read.
 // Returns false when the program is ending: the caller must then stop at once.
 bool CheckPrerequisites(CalibState& state, pages::Pages& pages);
+// The same, reading `centerConfig` rather than the program folder's file when it is given.
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages, const std::filesystem::path& centerConfig);
+
+// The center configuration a continued calibration goes on with: the copy in its interim
+// folder, which holds what this calibration measured and set (today's flip calibration,
+// the trigger level, the shunt multiplier); empty when there is none (the program folder's
+// file is then read). Reading the program folder's file instead would give the rest of the
+// calibration other accelerometer values than its first part had.
+std::filesystem::path ContinuedCenterConfigPath(const CalibState& state);
 
 // Begins a new calibration under the first free interim name of today and opens the setup
 // page at the calibration center section. Returns whether it did: false when the program
@@ -46,7 +55,8 @@ bool StartNewCal(CalibState& state, pages::Pages& pages);
 void ReportUnreadableCenterConfig(const std::string& file, const std::string& reason);
 
 // Prepares the pages for a calibration continued from its interim file; called before and
-// again after RestoreInterimCal. Errors of the prerequisite check are ignored.
+// again after RestoreInterimCal. The prerequisite check reads the calibration's own center
+// configuration (ContinuedCenterConfigPath). Errors of the check are ignored.
 void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages);
 
 // Ends the program: restores the reviewed center configuration's backup, removes an

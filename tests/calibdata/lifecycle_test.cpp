@@ -174,6 +174,34 @@ TEST_F(LifecycleTest, ContinuationOfAcceptedCalibrationsColoursTheResults) {
     }
 }
 
+TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
+    // The calibration's copy holds today's flip calibration and trigger level; the program
+    // folder's file the center's older values. Without a copy the program folder's is read.
+    state->ReviewMode = false;
+    state->InterimBaseName = "InterimCal20240315";
+    touch(data.path() / "OrvaneCenterConfig.Ini");
+    const std::string master = "frmSetup.ReadCalCenterConfig(" + (data.path() / "OrvaneCenterConfig.Ini").string() + ")";
+    struct Case {
+        const char* what;
+        bool folder, copy;
+        std::string read;
+    };
+    const fs::path copy = data.path() / "InterimCal20240315" / "orvanecenterconfig.ini";
+    for (const Case& c : {Case{"no interim folder", false, false, master},
+                          Case{"a folder without a copy", true, false, master},
+                          Case{"the calibration's copy", true, true, "frmSetup.ReadCalCenterConfig(" + copy.string() + ")"}}) {
+        if (c.folder) fs::create_directories(copy.parent_path());
+        if (c.copy) touch(copy);
+        rec.log.clear();
+        OpenInterimCalPrepare(*state, rec.pages);
+        EXPECT_TRUE(logged(rec.log, c.read)) << c.what;
+    }
+    // A new calibration begins with the center's own file, whatever calibration was open.
+    rec.log.clear();
+    ASSERT_TRUE(CheckPrerequisites(*state, rec.pages));
+    EXPECT_TRUE(logged(rec.log, master));
+}
+
 TEST_F(LifecycleTest, ContinuationIgnoresErrorsOfTheCheck) {
     state->ReviewMode = false;
     rec.on["frmSetup.cmdReadCalCenter_Click"] = [](const std::string&) { throw std::runtime_error("unreadable"); };

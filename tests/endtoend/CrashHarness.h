@@ -71,7 +71,8 @@ ChildEnd RunChild(const ChildJob& job);
 // Kills the process at the job's checkpoint.
 void RunChildJob(const ChildJob& job);
 
-// What the run recovered, one "name value" line each with the value's shortest exact form:
+// What the run recovered, one "name value" line each, the value to 15 significant digits
+// (what the program's files keep of a number, so a continued run agrees with a straight one):
 // the load cell's trials and new gain, every sensor's reference and relative trials and its
 // interim and final gains. Written atomically.
 std::string RecoveredText(const CalibState& state);

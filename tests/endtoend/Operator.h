@@ -132,7 +132,8 @@ public:
     // calibration and starts the sensor calibration -> the main menu.
     void triggerLevel();
     // A program started again on the same data folder: the start page's list -> the stored
-    // calibration opened -> the main menu.
+    // calibration opened -> the main menu (or the FWD data step of a trial that awaits its
+    // acceptance).
     void resumeFromStartPage();
     // The flip calibration's page from its Start to Accept (the page in front).
     void flipCalibration();

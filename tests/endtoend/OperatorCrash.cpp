@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -26,16 +28,14 @@ namespace fs = std::filesystem;
 
 model::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed) {
     model::ModelSettings s;
+    // The fewest load levels and drops per level the setup takes: a lean road.
     if (name == "english7" || name == "outside7")
-        s = model::TypicalSettings(7, model::Maker::Dynatest, true);
+        s = Operator::LeanSettings(7, model::Maker::Dynatest, true);
     else if (name == "metric9")
-        s = model::TypicalSettings(9, model::Maker::Kuab, false);
+        s = Operator::LeanSettings(9, model::Maker::Kuab, false);
     else
         throw std::invalid_argument("no road settings named " + name);
     s.seed = seed;
-    // The fewest load levels and drops per level the setup takes: a lean road.
-    s.levelLoadsKilonewtons = {40, 53, 71};
-    s.dropsPerLevel = 5;
     // A sensor that reads 5 % low: its new gain comes out near 1.053, outside the final
     // gain range of 0.98 to 1.02 and more than 1 % from its initial gain.
     if (name == "outside7") s.sensors[3].gainError = 0.95;
@@ -66,9 +66,11 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// 15 significant digits: what the program's files keep of a number (the interim file that a
+// continued calibration is restored from writes them so).
 std::string ShortestText(double v) {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
@@ -167,7 +169,8 @@ ChildEnd RunChild(const ChildJob& job) {
 // ---- The child's side -------------------------------------------------------------------
 
 void RunChildJob(const ChildJob& job) {
-    Operator op(RoadSettings(job.settings, job.seed), {job.data, job.fwdFiles, job.converterHome});
+    Operator op(RoadSettings(job.settings, job.seed), {job.data, job.fwdFiles, job.converterHome},
+                Operator::RoadInstruments());
     // "name#n": the n-th time the road passes the checkpoint.
     std::string killName = job.killAt;
     int killCount = 1;
@@ -177,7 +180,12 @@ void RunChildJob(const ChildJob& job) {
     }
     int passed = 0;
     bool snapshotTaken = false;
+    // The time each step took goes to the child's output, for whoever keeps the road lean.
+    auto last = std::chrono::steady_clock::now();
     op.onCheckpoint = [&](const std::string& name) {
+        const auto now = std::chrono::steady_clock::now();
+        std::fprintf(stderr, "road: %s after %.1f s\n", name.c_str(), std::chrono::duration<double>(now - last).count());
+        last = now;
         if (!snapshotTaken && !job.snapshotAt.empty() && name == job.snapshotAt) {
             snapshotTaken = true;
             fs::copy(job.runFolder, job.snapshot, fs::copy_options::recursive);
@@ -195,6 +203,7 @@ void RunChildJob(const ChildJob& job) {
     else if (!job.lastStep.empty())
         road.resize(StepIndex(road, job.lastStep) + 1);
 
+    if (!job.resume) op.prepareDataFolder();
     op.startProgram();
     op.checkpoint("program started");
     if (job.resume)

@@ -27,19 +27,18 @@ enum Step : std::size_t {
 }  // namespace
 
 std::vector<RoadStep> CalibrationRoad(const RoadOptions& options) {
-    (void)options;
-    // A step whose member is not there yet has no run; RunRoad refuses a road with one.
     std::vector<RoadStep> road(StepCount);
-    road[BeginCalibration] = {"beginCalibration", {}};
-    road[DailyAccelerometerCheck] = {"dailyAccelerometerCheck", {}};
-    road[TriggerLevel] = {"triggerLevel", {}};
-    road[LoadCellCalibration] = {"loadCellCalibration", {}};
-    road[SensorCalibration] = {"sensorCalibration", {}};
-    road[RelativeCalibration] = {"relativeCalibration", {}};
-    road[Results] = {"results", {}};
-    road[History] = {"history", {}};
-    road[CalibrationFiles] = {"calibrationFiles", {}};
-    road[Certificate] = {"certificate", {}};
+    road[BeginCalibration] = {"beginCalibration", [](Operator& op) { op.beginCalibration(); }};
+    road[DailyAccelerometerCheck] = {"dailyAccelerometerCheck", [](Operator& op) { op.dailyAccelerometerCheck(); }};
+    road[TriggerLevel] = {"triggerLevel", [](Operator& op) { op.triggerLevel(); }};
+    road[LoadCellCalibration] = {"loadCellCalibration", [](Operator& op) { op.loadCellCalibration(); }};
+    road[SensorCalibration] = {"sensorCalibration", [](Operator& op) { op.sensorCalibration(); }};
+    road[RelativeCalibration] = {"relativeCalibration", [](Operator& op) { op.relativeCalibration(); }};
+    road[Results] = {"results", [](Operator& op) { op.results(); }};
+    road[History] = {"history", [](Operator& op) { op.history(); }};
+    road[CalibrationFiles] = {"calibrationFiles", [](Operator& op) { op.calibrationFiles(); }};
+    const std::filesystem::path pdf = options.certificatePdf;
+    road[Certificate] = {"certificate", [pdf](Operator& op) { op.certificate(pdf); }};
     return road;
 }
 
@@ -84,14 +83,31 @@ void RunRoad(Operator& op, const std::vector<RoadStep>& road, std::size_t first)
     }
 }
 
+namespace {
+// A stored calibration the start page lists: an interim file in the data folder.
+bool StoredCalibration(const std::filesystem::path& data) {
+    if (!std::filesystem::exists(data)) return false;
+    for (const auto& e : std::filesystem::directory_iterator(data)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.starts_with("InterimCal") && (name.ends_with(".DDX") || name.ends_with(".ddx")))
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::size_t ResumeRoad(Operator& op, const std::vector<RoadStep>& road, const RoadOptions& options) {
-    // The program starts on the start page; it offers the stored calibration to go back to.
-    // Going back happens where the first step not done would have begun, so that whatever
-    // the return writes bears the time the uninterrupted run gave it.
+    // The program starts on the start page, which lists the stored calibration to go back
+    // to; without one the calibration begins anew.
     RestoredProgress progress;
     progress.certificatePrinted = !options.certificatePdf.empty() && std::filesystem::exists(options.certificatePdf);
-    (void)road;
-    progress.calibrationRestored = op.state().InterimCalRestored;
+    if (StoredCalibration(op.folders().data)) {
+        op.resumeFromStartPage();
+        progress.calibrationRestored = true;
+        // A trial killed in its FWD data step had its FWD file converted already: taking the
+        // file again, the operator lets the converter replace its earlier output.
+        if (op.front() == "frmGetFWDData") op.boxes().expected.push_back({"already exist", plat::vbYes});
+    }
     const std::size_t next = FirstStepNotDone(op.state(), progress);
     RunRoad(op, road, next);
     return next;

@@ -96,6 +96,8 @@ private:
     // The checklist: each message of the signal conditioner answered with the conditioner
     // set as it asks, each item still open confirmed, then Next.
     void checklist() {
+        // Each trial begins at its own time on the road, however the run came to it.
+        op_.beginPart(trials());
         const std::string p = "frmPrerequisites";
         const std::string recommended = text(op_.control(p, "txtRecFileName"));
         if (visible(p, "fraFileName") && recommended != Operator::trialFileName(kind_, trials() + 1))
@@ -143,6 +145,7 @@ private:
             op_.click("frmOrvane_Accel", "cmdNext");
             return;
         }
+        if (index == 0) op_.beginPart(trials());
         if (index == s.TotalDrops / 2) op_.checkpoint(trialName(trials() + 1) + ": drops");
         // The FWD drops while the drop page's capture waits for it, as the model's rig does.
         op_.fwd().setConditioner(Conditioner::AccelUpright);

@@ -156,6 +156,7 @@ void Operator::relativeCalibration() {
     for (int trials = 0; front() == "frmCenterRelative"; ++trials) {
         if (trials == 4) throw std::logic_error("the relative trials do not end");
         const int trial = s.RelTrials + 1;
+        beginPart(trial - 1);
         click("frmCenterRelative", "cmdRelSteps");
         // The FWD's drops, saved by its operator under the name the page recommends.
         const std::string name =

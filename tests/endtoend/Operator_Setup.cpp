@@ -310,7 +310,10 @@ void Operator::resumeFromStartPage() {
     clickCell(list, row, 0);
     boxes_->expected.push_back({kOpenStoredQuestion, plat::vbYes});
     click("frmAbout", "cmdOpenInterimCal");
-    if (front() != kMainMenu) throw std::logic_error("the stored calibration opened " + front());
+    // A calibration whose last trial has its FWD data but was not accepted opens at that
+    // trial's FWD data step; any other at the main menu.
+    if (front() != kMainMenu && front() != "frmGetFWDData")
+        throw std::logic_error("the stored calibration opened " + front());
 }
 
 }  // namespace e2e

@@ -185,18 +185,24 @@ protected:
         return missing;
     }
 
-    // A run killed at `checkpoint` and started again, compared with the straight run's
-    // folders (kept as `straight`) and result.
-    void killAndResume(const std::string& settings, const std::string& checkpoint, const std::string& lastStep,
-                       const fs::path& straightResult, const std::vector<std::string>& ignored) {
-        SCOPED_TRACE("killed at " + checkpoint);
-        e2e::ChildJob first = job(settings);
-        first.killAt = checkpoint;
-        first.lastStep = lastStep;
-        const e2e::ChildEnd killed = runChild(first);
-        ASSERT_TRUE(killed.killed()) << killed.describe() << "\n" << lastLog;
-        EXPECT_FALSE(fs::exists(first.result)) << "the killed run got to its end";
-
+    // A run killed at each of `killPoints` in turn (each time started again on its folders
+    // and going on from the start page) and then to its end: its result and its folders
+    // must be the straight run's (kept as `straight`).
+    void killedOnTheWay(const std::string& settings, const std::vector<std::string>& killPoints,
+                        const std::string& lastStep, const fs::path& straightResult,
+                        const std::vector<std::string>& ignored = {}) {
+        bool resume = false;
+        for (const std::string& at : killPoints) {
+            SCOPED_TRACE("killed at " + at);
+            e2e::ChildJob killed = job(settings);
+            killed.killAt = at;
+            killed.lastStep = lastStep;
+            killed.resume = resume;
+            const e2e::ChildEnd end = runChild(killed);
+            ASSERT_TRUE(end.killed()) << end.describe() << "\n" << lastLog;
+            EXPECT_FALSE(fs::exists(killed.result)) << "the killed run got to its end";
+            resume = true;
+        }
         e2e::ChildJob again = job(settings);
         again.resume = true;
         again.lastStep = lastStep;
@@ -206,7 +212,7 @@ protected:
         EXPECT_EQ(ReadFile(again.result), ReadFile(straightResult));
         for (const auto& d : e2e::CompareFolders(base.path() / "straight", run(), ignored)) ADD_FAILURE() << d;
         for (const auto& t : e2e::LeftoverTemporaries(run())) ADD_FAILURE() << "left over: " << t;
-        keepRunAs("killed at " + checkpoint);
+        keepRunAs("killed");
     }
 };
 
@@ -250,11 +256,7 @@ const char* const kKillPoints[] = {"load cell trial 2: drops", "sensor trial 1: 
 
 TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     if (const std::string missing = MissingSteps(); !missing.empty()) GTEST_SKIP() << "steps not built yet: " << missing;
-    e2e::ChildJob straight = job("english7");
-    // The straight run leaves a copy of its folders where the killed runs stop.
-    straight.snapshotAt = "after sensorCalibration";
-    straight.runFolder = run();
-    straight.snapshot = base.path() / "straight";
+    const e2e::ChildJob straight = job("english7");
     const e2e::ChildEnd end = runChild(straight);
     ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
 
@@ -263,11 +265,9 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
                                 Count(got, "LoadCellTrial", "AdjFactor"));
     ExpectFilesHoldTheRecoveredGains(run(), got, planted);
-    keepRunAs("english7");
+    keepRunAs("straight");
 
-    for (const char* at : kKillPoints)
-        killAndResume("english7", at, "sensorCalibration", straight.snapshot / e2e::kSnapshotResult,
-                      {e2e::kSnapshotResult});
+    killedOnTheWay("english7", {std::begin(kKillPoints), std::end(kKillPoints)}, "", straight.result);
 }
 
 TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
@@ -291,7 +291,7 @@ TEST_F(RoadRuns, AProgramKilledInItsOwnProcessIsStartedAgainOnTheSameFolders) {
     EXPECT_TRUE(fs::exists(straight.result));
     keepRunAs("straight");
 
-    killAndResume("english7", "program started", e2e::kNoStep, straight.result, {});
+    killedOnTheWay("english7", {"program started"}, e2e::kNoStep, straight.result);
 }
 
 }  // namespace
