@@ -84,9 +84,16 @@ std::map<std::string, std::string> FolderFiles(const std::filesystem::path& fold
 // of atomic writes: ".NAME.tmp-...").
 std::vector<std::string> LeftoverTemporaries(const std::filesystem::path& folder);
 
+// What may honestly differ between two runs' files: whole files by name (relative path),
+// and lines that begin with one of `lines` (after leading blanks).
+struct AllowedDifferences {
+    std::vector<std::string> files;
+    std::vector<std::string> lines;
+};
+
 // The differences between two folders' files, one line each ("only in A: x", "differs: y
-// at byte n"); the names `ignored` (relative paths) are left out.
+// at byte n"), leaving out what `allowed` names.
 std::vector<std::string> CompareFolders(const std::filesystem::path& a, const std::filesystem::path& b,
-                                        const std::vector<std::string>& ignored = {});
+                                        const AllowedDifferences& allowed = {});
 
 }  // namespace e2e

@@ -191,8 +191,10 @@ public:
     // begins at the same simulated time whether the run went straight through or was
     // started again within the step; a part already begun goes on. Throws when the clock is
     // already past the part's time. Outside the road (a step run on its own) it does nothing.
+    // `offsetSeconds` names a later point of the part (its drops, its FWD data step), which
+    // must not be reached before that time.
     void beginStep(std::size_t index);
-    void beginPart(int part);
+    void beginPart(int part, double offsetSeconds = 0);
     std::size_t roadStep() const { return roadStep_; }
 
 private:
@@ -211,6 +213,7 @@ private:
     // ---- Crash ----
     std::size_t roadStep_ = 0;
     int roadPart_ = -1;
+    double roadPartOffset_ = -1;
     bool onRoad_ = false;
 };
 

@@ -267,27 +267,50 @@ std::vector<std::string> LeftoverTemporaries(const fs::path& folder) {
     return left;
 }
 
-std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, const std::vector<std::string>& ignored) {
+namespace {
+// A file's bytes without the lines `allowed` lets differ.
+std::string WithoutAllowedLines(const std::string& bytes, const std::vector<std::string>& lines) {
+    if (lines.empty()) return bytes;
+    std::string kept;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string line = bytes.substr(at, end - at);
+        const std::size_t text = line.find_first_not_of(' ');
+        bool allowed = false;
+        for (const auto& l : lines)
+            if (text != std::string::npos && line.compare(text, l.size(), l) == 0) allowed = true;
+        if (!allowed) kept += line;
+        at = end;
+    }
+    return kept;
+}
+}  // namespace
+
+std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, const AllowedDifferences& allowed) {
     auto skip = [&](const std::string& name) {
-        for (const auto& i : ignored)
+        for (const auto& i : allowed.files)
             if (name == i) return true;
         return false;
     };
     const auto fa = FolderFiles(a), fb = FolderFiles(b);
     std::vector<std::string> diffs;
-    for (const auto& [name, bytes] : fa) {
+    for (const auto& [name, raw] : fa) {
         if (skip(name)) continue;
         const auto it = fb.find(name);
         if (it == fb.end()) {
             diffs.push_back("only in " + a.filename().string() + ": " + name);
             continue;
         }
-        if (it->second == bytes) continue;
+        const std::string bytes = WithoutAllowedLines(raw, allowed.lines);
+        const std::string other = WithoutAllowedLines(it->second, allowed.lines);
+        if (other == bytes) continue;
         std::size_t at = 0;
-        while (at < bytes.size() && at < it->second.size() && bytes[at] == it->second[at]) ++at;
+        while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
         const std::size_t from = at > 40 ? at - 40 : 0;
         diffs.push_back("differs: " + name + " at byte " + std::to_string(at) + " (\"" + bytes.substr(from, 80) +
-                        "\" against \"" + it->second.substr(from, 80) + "\")");
+                        "\" against \"" + other.substr(from, 80) + "\")");
     }
     for (const auto& [name, bytes] : fb)
         if (!skip(name) && !fa.count(name)) diffs.push_back("only in " + b.filename().string() + ": " + name);

@@ -119,18 +119,21 @@ void Operator::beginStep(std::size_t index) {
     onRoad_ = true;
     roadStep_ = index;
     roadPart_ = -1;
+    roadPartOffset_ = -1;
     beginPart(0);
 }
 
-void Operator::beginPart(int part) {
-    // A step run on its own (not by the road) keeps its clock; a part the step began
-    // already goes on (a page of it shown again).
-    if (!onRoad_ || part == roadPart_) return;
-    roadPart_ = part;
-    const double at = StepStartSeconds(roadStep_, part);
+void Operator::beginPart(int part, double offsetSeconds) {
+    // A step run on its own (not by the road) keeps its clock; a point of a part that was
+    // reached already goes on (a page of it shown again).
+    if (!onRoad_ || (part == roadPart_ && offsetSeconds == roadPartOffset_)) return;
+    if (offsetSeconds < 0 || offsetSeconds >= kPartSeconds) throw std::out_of_range("a point of a part lies within it");
+    const double at = StepStartSeconds(roadStep_, part) + offsetSeconds;
     if (clock_->elapsed() > at)
-        throw std::logic_error("the road's step " + std::to_string(roadStep_) + " ran past the start of its part " +
-                               std::to_string(part) + "; give its parts more time");
+        throw std::logic_error("the road's step " + std::to_string(roadStep_) + " ran past " + std::to_string(offsetSeconds) +
+                               " s into its part " + std::to_string(part) + "; give its parts more time");
+    roadPart_ = part;
+    roadPartOffset_ = offsetSeconds;
     clock_->setElapsed(at);
 }
 

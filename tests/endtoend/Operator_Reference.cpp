@@ -24,6 +24,11 @@ namespace {
 using model::Conditioner;
 using model::TrialKind;
 
+// Simulated seconds into a trial's part of the road at which its drops and its FWD data
+// step begin, so that a trial resumed there bears the times an uninterrupted one does.
+constexpr double kDropsBegin = 60;
+constexpr double kFWDDataBegins = 150;
+
 // More pages than a calibration of four trials and its retries can show.
 constexpr int kPageLimit = 400;
 
@@ -145,7 +150,7 @@ private:
             op_.click("frmOrvane_Accel", "cmdNext");
             return;
         }
-        if (index == 0) op_.beginPart(trials());
+        if (index == 0) op_.beginPart(trials(), kDropsBegin);
         if (index == s.TotalDrops / 2) op_.checkpoint(trialName(trials() + 1) + ": drops");
         // The FWD drops while the drop page's capture waits for it, as the model's rig does.
         op_.fwd().setConditioner(Conditioner::AccelUpright);
@@ -169,6 +174,7 @@ private:
     void fwdData() {
         const std::string p = "frmGetFWDData";
         const int trial = trials();  // the step has counted the trial already
+        op_.beginPart(trial - 1, kFWDDataBegins);
         if (!visible(p, "cmdGraph")) {
             const std::filesystem::path file =
                 op_.fwd().writeTrialFile(op_.folders().fwdFiles, Operator::trialFileName(kind_, trial), kind_, trial);
