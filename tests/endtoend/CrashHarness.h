@@ -89,6 +89,10 @@ std::vector<std::string> LeftoverTemporaries(const std::filesystem::path& folder
 struct AllowedDifferences {
     std::vector<std::string> files;
     std::vector<std::string> lines;
+    // Files (by name ending) whose lines may stand in another order (INI-style sections).
+    std::vector<std::string> unordered;
+    // Numbers printed in exponent form ("1.6017E-03") may differ by one in their last digit.
+    bool lastDigit = false;
 };
 
 // The differences between two folders' files, one line each ("only in A: x", "differs: y

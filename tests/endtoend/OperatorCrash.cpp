@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -133,7 +135,8 @@ ChildEnd RunChild(const ChildJob& job) {
     }
     for (const auto& [name, value] : vars) env.push_back(std::string(name) + "=" + value);
 
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    // The program that runs now, even when its file was rebuilt meanwhile.
+    const std::string self = "/proc/self/exe";
     const std::string filter = std::string("--gtest_filter=") + kChildTest;
     std::vector<std::string> args = {self, filter, "--gtest_brief=1"};
 
@@ -288,6 +291,63 @@ std::string WithoutAllowedLines(const std::string& bytes, const std::vector<std:
 }
 }  // namespace
 
+namespace {
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        lines.push_back(bytes.substr(at, end - at));
+        at = end;
+    }
+    return lines;
+}
+
+// Two numbers in exponent form that differ by at most one in the last digit printed.
+bool WithinLastDigit(const std::string& x, const std::string& y) {
+    const std::size_t ex = x.find('E'), dot = x.find('.');
+    if (ex == std::string::npos || dot == std::string::npos || ex < dot || y.find('E') == std::string::npos) return false;
+    double a = 0, b = 0;
+    int exponent = 0;
+    if (std::from_chars(x.data(), x.data() + x.size(), a).ec != std::errc() ||
+        std::from_chars(y.data(), y.data() + y.size(), b).ec != std::errc())
+        return false;
+    const char* e = x.data() + ex + 1;
+    if (*e == '+') ++e;
+    std::from_chars(e, x.data() + x.size(), exponent);
+    const double unit = std::pow(10.0, exponent - static_cast<int>(ex - dot - 1));
+    return std::fabs(a - b) <= 1.5 * unit;
+}
+
+bool SameWithinLastDigit(const std::string& a, const std::string& b) {
+    std::istringstream x(a), y(b);
+    std::string p, q;
+    while (true) {
+        const bool more = static_cast<bool>(x >> p), other = static_cast<bool>(y >> q);
+        if (more != other) return false;
+        if (!more) return true;
+        while (!p.empty() && p.back() == ',') p.pop_back();
+        while (!q.empty() && q.back() == ',') q.pop_back();
+        if (p != q && !WithinLastDigit(p, q)) return false;
+    }
+}
+
+bool SameFile(const std::string& name, const std::string& a, const std::string& b, const AllowedDifferences& allowed) {
+    if (a == b) return true;
+    std::vector<std::string> la = Lines(a), lb = Lines(b);
+    for (const auto& end : allowed.unordered)
+        if (name.ends_with(end)) {
+            std::sort(la.begin(), la.end());
+            std::sort(lb.begin(), lb.end());
+        }
+    if (la.size() != lb.size()) return false;
+    for (std::size_t i = 0; i < la.size(); ++i)
+        if (la[i] != lb[i] && !(allowed.lastDigit && SameWithinLastDigit(la[i], lb[i]))) return false;
+    return true;
+}
+}  // namespace
+
 std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, const AllowedDifferences& allowed) {
     auto skip = [&](const std::string& name) {
         for (const auto& i : allowed.files)
@@ -305,7 +365,7 @@ std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, co
         }
         const std::string bytes = WithoutAllowedLines(raw, allowed.lines);
         const std::string other = WithoutAllowedLines(it->second, allowed.lines);
-        if (other == bytes) continue;
+        if (SameFile(name, bytes, other, allowed)) continue;
         std::size_t at = 0;
         while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
         const std::size_t from = at > 40 ? at - 40 : 0;

@@ -4,6 +4,7 @@
 // points of the road and started again on the same folders, which must end with the same
 // gains and the same files as the run that went straight through.
 #include "calibdata/CalibState.h"
+#include "platform/Format.h"
 #include "tests/endtoend/CrashHarness.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/endtoend/Road.h"
@@ -132,12 +133,42 @@ std::map<std::string, double> ReadRecovered(const fs::path& p) {
     return values;
 }
 
-// The files of a whole road hold the recovered gains as the program formats them.
+// The one file of a folder whose name begins with `prefix`.
+fs::path FileStartingWith(const fs::path& folder, const std::string& prefix) {
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().starts_with(prefix)) return e.path();
+    ADD_FAILURE() << "no file " << prefix << "... in " << folder;
+    return {};
+}
+
+// The files of a whole road hold the recovered gains as the program formats them: the
+// FWD's new calibration data set and its history (left in the FWD's folder for its
+// computer) and the certificate.
 void ExpectFilesHoldTheRecoveredGains(const fs::path& run, const std::map<std::string, double>& got,
                                       const model::ModelSettings& planted) {
-    (void)run;
-    (void)got;
-    (void)planted;
+    auto list = [&](const char* pattern) {
+        std::string gains;
+        for (std::size_t j = 1; j <= planted.sensors.size(); ++j)
+            gains += (j > 1 ? ", " : "") + plat::Format(got.at("Sensor" + std::to_string(j) + "FinalGain"), pattern);
+        return gains;
+    };
+    const std::string output = ReadFile(FileStartingWith(run / "fwd", "DARAveibrationOutput "));
+    EXPECT_NE(output.find("SensorCalibrationCenterGain = " + list("0.0000") + "\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("LoadCellCalibrationCenterGain = " + plat::Format(got.at("LoadCellNewGain"), "0.0000")),
+              std::string::npos);
+    const std::string history = ReadFile(FileStartingWith(run / "fwd", planted.fwdSerial + " History"));
+    EXPECT_NE(history.rfind("SensorCalibrationCenterGain=" + list("0.0000") + "\r\n"), std::string::npos) << history;
+    EXPECT_NE(history.rfind("LoadCellCalibrationCenterGain=" + plat::Format(got.at("LoadCellNewGain"), "0.00000000")),
+              std::string::npos);
+    // The certificate's table: each sensor's serial, and its new gain at the end of its row.
+    const std::string certificate = e2e::Operator::pdfText(run / "certificate.pdf");
+    for (std::size_t j = 0; j < planted.sensors.size(); ++j) {
+        const std::string gain = plat::Format(got.at("Sensor" + std::to_string(j + 1) + "FinalGain"), "0.000");
+        const std::size_t row = certificate.find(planted.sensors[j].serial + " ");
+        ASSERT_NE(row, std::string::npos) << planted.sensors[j].serial << "\n" << certificate;
+        const std::string line = certificate.substr(row, certificate.find('\n', row) - row);
+        EXPECT_TRUE(line.ends_with(" " + gain)) << line;
+    }
 }
 
 class RoadRuns : public testing::Test {
@@ -280,6 +311,15 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     allowed.lines = {"Accelerometer Daily Calibration Date and Time = ", "AccelDailyCalibration+1GStdDev=",
                      "AccelDailyCalibration-1GStdDev=", "AccelDailyCalibration+1GFlipStdDev="};
     allowed.files = {"certificate.pdf"};
+    // The center configuration and the interim file keep numbers to 15 significant digits:
+    // the accelerometer's correction after a continuation can differ in the last place, which
+    // turns a sample of a drop file now and then to the next last digit. The continued
+    // calibration reads its center configuration from its own copy, whose keys stand in
+    // another order in the interim file's center section. A trial taken again after a kill
+    // in its drops waits a second longer for its first drop (its drop files' time).
+    allowed.lastDigit = true;
+    allowed.unordered = {".DDX", ".ddx"};
+    allowed.lines.push_back("Date & Time = ");
     killedOnTheWay("english7", {std::begin(kKillPoints), std::end(kKillPoints)}, "", straight.result, allowed);
 }
 
