@@ -333,18 +333,22 @@ bool SameWithinLastDigit(const std::string& a, const std::string& b) {
     }
 }
 
-bool SameFile(const std::string& name, const std::string& a, const std::string& b, const AllowedDifferences& allowed) {
-    if (a == b) return true;
+// The first pair of lines that differ beyond what `allowed` lets differ; empty when none.
+std::string FirstDifference(const std::string& name, const std::string& a, const std::string& b,
+                            const AllowedDifferences& allowed) {
+    if (a == b) return {};
     std::vector<std::string> la = Lines(a), lb = Lines(b);
     for (const auto& end : allowed.unordered)
         if (name.ends_with(end)) {
             std::sort(la.begin(), la.end());
             std::sort(lb.begin(), lb.end());
         }
-    if (la.size() != lb.size()) return false;
-    for (std::size_t i = 0; i < la.size(); ++i)
-        if (la[i] != lb[i] && !(allowed.lastDigit && SameWithinLastDigit(la[i], lb[i]))) return false;
-    return true;
+    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i) {
+        const std::string x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
+        if (x != y && !(allowed.lastDigit && SameWithinLastDigit(x, y)))
+            return "line " + std::to_string(i + 1) + ": \"" + x.substr(0, 120) + "\" against \"" + y.substr(0, 120) + "\"";
+    }
+    return {};
 }
 }  // namespace
 
@@ -365,12 +369,8 @@ std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, co
         }
         const std::string bytes = WithoutAllowedLines(raw, allowed.lines);
         const std::string other = WithoutAllowedLines(it->second, allowed.lines);
-        if (SameFile(name, bytes, other, allowed)) continue;
-        std::size_t at = 0;
-        while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
-        const std::size_t from = at > 40 ? at - 40 : 0;
-        diffs.push_back("differs: " + name + " at byte " + std::to_string(at) + " (\"" + bytes.substr(from, 80) +
-                        "\" against \"" + other.substr(from, 80) + "\")");
+        const std::string difference = FirstDifference(name, bytes, other, allowed);
+        if (!difference.empty()) diffs.push_back("differs: " + name + " at " + difference);
     }
     for (const auto& [name, bytes] : fb)
         if (!skip(name) && !fa.count(name)) diffs.push_back("only in " + b.filename().string() + ": " + name);

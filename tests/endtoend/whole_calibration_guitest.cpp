@@ -5,14 +5,18 @@
 // gains and the same files as the run that went straight through.
 #include "calibdata/CalibState.h"
 #include "platform/Format.h"
+#include "platform/qt/Colors.h"
 #include "tests/endtoend/CrashHarness.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/endtoend/Road.h"
 #include "tests/support/TempDir.h"
 
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,11 +137,13 @@ std::map<std::string, double> ReadRecovered(const fs::path& p) {
     return values;
 }
 
-// The one file of a folder whose name begins with `prefix`.
-fs::path FileStartingWith(const fs::path& folder, const std::string& prefix) {
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().starts_with(prefix)) return e.path();
-    ADD_FAILURE() << "no file " << prefix << "... in " << folder;
+// The file of a folder whose name begins with `prefix` and ends with `suffix`.
+fs::path FileNamed(const fs::path& folder, const std::string& prefix, const std::string& suffix = "") {
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(prefix) && name.ends_with(suffix)) return e.path();
+    }
+    ADD_FAILURE() << "no file " << prefix << "..." << suffix << " in " << folder;
     return {};
 }
 
@@ -152,11 +158,11 @@ void ExpectFilesHoldTheRecoveredGains(const fs::path& run, const std::map<std::s
             gains += (j > 1 ? ", " : "") + plat::Format(got.at("Sensor" + std::to_string(j) + "FinalGain"), pattern);
         return gains;
     };
-    const std::string output = ReadFile(FileStartingWith(run / "fwd", "DARAveibrationOutput "));
+    const std::string output = ReadFile(FileNamed(run / "fwd", "DARAveibrationOutput "));
     EXPECT_NE(output.find("SensorCalibrationCenterGain = " + list("0.0000") + "\r\n"), std::string::npos) << output;
     EXPECT_NE(output.find("LoadCellCalibrationCenterGain = " + plat::Format(got.at("LoadCellNewGain"), "0.0000")),
               std::string::npos);
-    const std::string history = ReadFile(FileStartingWith(run / "fwd", planted.fwdSerial + " History"));
+    const std::string history = ReadFile(FileNamed(run / "fwd", "", " History.ddx"));
     EXPECT_NE(history.rfind("SensorCalibrationCenterGain=" + list("0.0000") + "\r\n"), std::string::npos) << history;
     EXPECT_NE(history.rfind("LoadCellCalibrationCenterGain=" + plat::Format(got.at("LoadCellNewGain"), "0.00000000")),
               std::string::npos);
@@ -206,6 +212,7 @@ protected:
 
     void keepRunAs(const std::string& name) { fs::rename(run(), base.path() / name); }
 
+public:
     // The road's steps that are not built yet, by name.
     static std::string MissingSteps(const std::string& lastStep = "") {
         std::string missing;
@@ -333,6 +340,58 @@ TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
     ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
                                 Count(got, "LoadCellTrial", "AdjFactor"));
     ExpectFilesHoldTheRecoveredGains(run(), got, planted);
+}
+
+// The second, shorter run: one sensor reads 5 % low. Its final gain falls outside the
+// range and moved more than 1 %: the relative calibration is not accepted, the results page
+// names the sensor and marks both criteria, and nothing leads to a certificate.
+TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
+    if (const std::string missing = RoadRuns::MissingSteps("relativeCalibration"); !missing.empty())
+        GTEST_SKIP() << "steps not built yet: " << missing;
+    skmtest::TempDir data, fwdFiles, home;
+    const model::ModelSettings planted = e2e::RoadSettings("outside7", 24);
+    e2e::Operator op(planted, {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
+    op.prepareDataFolder();
+    op.startProgram();
+    auto road = e2e::CalibrationRoad({data.path() / "certificate.pdf"});
+    road.resize(e2e::StepIndex(road, "relativeCalibration") + 1);
+    e2e::RunRoad(op, road);
+
+    ASSERT_EQ(op.front(), "frmResults");
+    const CalibState& s = op.state();
+    const std::string serial = planted.sensors[3].serial;
+    const std::string rejected = "Sensor 4:(" + serial + ") failed Final Acceptance Criteria 1 and 2.";
+    EXPECT_NE(s.RelCalMessage.find(rejected), std::string::npos) << s.RelCalMessage;
+    const std::string shown =
+        qobject_cast<QPlainTextEdit*>(op.control("frmResults", "txtRelMsg"))->toPlainText().toStdString();
+    EXPECT_NE(shown.find(rejected), std::string::npos) << shown;
+    EXPECT_EQ(s.FinalCriteriaStatus(3), 3);
+    for (int j = 0; j < 7; ++j)
+        if (j != 3) EXPECT_EQ(s.FinalCriteriaStatus(j), 1) << "sensor " << j + 1;
+    // The grid marks sensor 4's two criteria, its last two columns: the final gain range
+    // failed by no other sensor, the change of 1 % by those whose gain moved more.
+    auto* grid = qobject_cast<QTableWidget*>(op.control("frmResults", "grdRelCal"));
+    const QColor failed = plat::basicColor(pages::ColourLightOrange);
+    const int range = grid->columnCount() - 2, change = grid->columnCount() - 1;
+    int rowsSeen = 0;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* first = grid->item(row, 0);
+        const int sensor = first ? first->text().trimmed().toInt() : 0;
+        if (sensor < 1 || sensor > 7) continue;
+        ++rowsSeen;
+        const SensorRec& r = s.SensorData(sensor - 1);
+        const bool moved = std::fabs(r.FinalGain - r.InitialGain) > 0.01 * r.InitialGain;
+        EXPECT_EQ(grid->item(row, range)->background().color() == failed, sensor == 4) << "sensor " << sensor;
+        EXPECT_EQ(grid->item(row, change)->background().color() == failed, moved) << "sensor " << sensor;
+    }
+    EXPECT_EQ(rowsSeen, 7);
+    EXPECT_FALSE(s.RelCalCriteriaMet);
+    EXPECT_FALSE(s.SensorRelCalComplete);
+    EXPECT_FALSE(s.CertificationComplete);
+    EXPECT_FALSE(op.control("frmResults", "cmdReviewSensors")->isVisible() &&
+                 plat::backColor(op.control("frmResults", "cmdReviewSensors")) == pages::ColourLightCyan);
+    EXPECT_FALSE(fs::exists(data.path() / "certificate.pdf"));
+    for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 
 TEST_F(RoadRuns, AProgramKilledInItsOwnProcessIsStartedAgainOnTheSameFolders) {
