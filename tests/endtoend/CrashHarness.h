@@ -84,14 +84,16 @@ std::map<std::string, std::string> FolderFiles(const std::filesystem::path& fold
 // of atomic writes: ".NAME.tmp-...").
 std::vector<std::string> LeftoverTemporaries(const std::filesystem::path& folder);
 
-// What may honestly differ between two runs' files: whole files by name (relative path),
+// What may honestly differ between two runs' files: whole files by name (relative path, or
+// its last components),
 // and lines that begin with one of `lines` (after leading blanks).
 struct AllowedDifferences {
     std::vector<std::string> files;
     std::vector<std::string> lines;
     // Files (by name ending) whose lines may stand in another order (INI-style sections).
     std::vector<std::string> unordered;
-    // Numbers printed in exponent form ("1.6017E-03") may differ by one in their last digit.
+    // Numbers printed in exponent form ("1.6017E-03") may differ by a few units in their
+    // last digit.
     bool lastDigit = false;
 };
 

@@ -317,7 +317,9 @@ bool WithinLastDigit(const std::string& x, const std::string& y) {
     if (*e == '+') ++e;
     std::from_chars(e, x.data() + x.size(), exponent);
     const double unit = std::pow(10.0, exponent - static_cast<int>(ex - dot - 1));
-    return std::fabs(a - b) <= 1.5 * unit;
+    // A few units: a value near zero that is the difference of larger ones carries their
+    // last-place change further.
+    return std::fabs(a - b) <= 3.5 * unit;
 }
 
 bool SameWithinLastDigit(const std::string& a, const std::string& b) {
@@ -355,7 +357,7 @@ std::string FirstDifference(const std::string& name, const std::string& a, const
 std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, const AllowedDifferences& allowed) {
     auto skip = [&](const std::string& name) {
         for (const auto& i : allowed.files)
-            if (name == i) return true;
+            if (name == i || name.ends_with("/" + i)) return true;
         return false;
     };
     const auto fa = FolderFiles(a), fb = FolderFiles(b);

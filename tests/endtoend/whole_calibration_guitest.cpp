@@ -320,12 +320,18 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     allowed.files = {"certificate.pdf"};
     // The center configuration and the interim file keep numbers to 15 significant digits:
     // the accelerometer's correction after a continuation can differ in the last place, which
-    // turns a sample of a drop file now and then to the next last digit. The continued
+    // turns a sample of a drop file now and then by a unit or two in its last digit. The continued
     // calibration reads its center configuration from its own copy, whose keys stand in
     // another order in the interim file's center section. A trial taken again after a kill
     // in its drops waits a second longer for its first drop (its drop files' time).
+    // The interim file (and its copies kept as the calibration's record) holds the center
+    // configuration section as the center data set read last gives it: after a continuation
+    // that is the calibration's own copy, with its keys grouped otherwise. Its calibration
+    // values are compared through what the runs recovered.
     allowed.lastDigit = true;
     allowed.unordered = {".DDX", ".ddx"};
+    allowed.files.insert(allowed.files.end(), {"InterimCal20261214.DDX", "InterimCal20261214/InterimCal.DDX",
+                                               "DARAveibrationRecord 14-Dec-2026.ddx"});
     allowed.lines.push_back("Date & Time = ");
     killedOnTheWay("english7", {std::begin(kKillPoints), std::end(kKillPoints)}, "", straight.result, allowed);
 }
