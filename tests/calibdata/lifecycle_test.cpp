@@ -143,6 +143,42 @@ TEST_F(LifecycleTest, BoardModeAsksForACenterConfigurationThenReadsIt) {
                             "frmSetup.ReadCalCenterConfig(" + (data.path() / "orvanecenterconfig.ini").string() + ")"}));
 }
 
+// A calibration taken up again reads its own copy of the center configuration (today's flip
+// values, its trigger); a new one, and one whose folder holds no copy, the program folder's.
+TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
+    state->ReviewMode = false;
+    touch(data.path() / "OrvaneCenterConfig.Ini");
+    fs::create_directories(data.path() / "InterimCal20240314");
+    touch(data.path() / "InterimCal20240314" / "orvanecenterconfig.ini");
+    fs::create_directories(data.path() / "InterimCal20240313");
+    const fs::path master = data.path() / "OrvaneCenterConfig.Ini";
+    const fs::path copy = data.path() / "InterimCal20240314" / "orvanecenterconfig.ini";
+    struct Case {
+        const char* base;
+        bool continuing;
+        fs::path read;
+    } cases[] = {
+        {"InterimCal20240314", true, copy},
+        {"InterimCal20240314", false, master},  // a new calibration begun after that one
+        {"InterimCal20240313", true, master},   // no copy in its folder
+        {"InterimCal20240312", true, master},   // no folder
+        {"../InterimCal20240314", true, master},  // not one name of the program folder
+        {"", true, master},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        rec.log.clear();
+        state->InterimBaseName = c.base;
+        ASSERT_TRUE(CheckPrerequisites(*state, rec.pages, c.continuing));
+        EXPECT_EQ(rec.log, (Log{"frmSetup.ReadCalCenterConfig(" + c.read.string() + ")"}));
+    }
+    // Taking a stored calibration up again is a continuation.
+    rec.log.clear();
+    state->InterimBaseName = "InterimCal20240314";
+    OpenInterimCalPrepare(*state, rec.pages);
+    EXPECT_TRUE(logged(rec.log, "frmSetup.ReadCalCenterConfig(" + copy.string() + ")"));
+}
+
 TEST_F(LifecycleTest, ReviewModeNeedsNoCenterConfiguration) {
     ASSERT_TRUE(CheckPrerequisites(*state, rec.pages));
     EXPECT_TRUE(rec.log.empty());
