@@ -78,12 +78,11 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
 }  // namespace lifecycle
 
 fs::path CenterConfigToRead(const CalibState& state, bool continuing) {
-    if (continuing && !state.InterimBaseName.empty()) {
+    if (continuing && !state.InterimFileName.empty()) {
         try {
-            const fs::path folder = PathInFolder(state.ProgramFolder, state.InterimBaseName);
+            const fs::path file = PathInFolder(state.ProgramFolder, state.InterimFileName);
             std::error_code ec;
-            if (fs::is_directory(folder, ec))
-                if (auto copy = plat::findNoCase(folder, kCenterConfigName)) return *copy;
+            if (fs::is_regular_file(file, ec)) return file;
         } catch (const std::invalid_argument&) {
             // Not one plain name: the program folder's configuration is read.
         }

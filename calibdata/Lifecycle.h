@@ -34,13 +34,12 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
 // be in the program folder (else the setup page asks for one), and it is read.
 // Returns false when the program is ending: the caller must then stop at once.
 // `continuing`: a stored calibration is taken up again; the center configuration read is
-// then that calibration's own copy in its folder when it has one (it holds what the
-// calibration accepted since: today's flip values, its trigger level), else the program
-// folder's.
+// then the one that calibration saved in its interim file (the flip values and the trigger
+// level it went on with), else the program folder's.
 bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing = false);
 
-// The center configuration the check reads: the calibration's own copy while continuing
-// and when it exists, else the program folder's "OrvaneCenterConfig.Ini".
+// The center configuration the check reads: the calibration's interim file while continuing
+// and when it is there, else the program folder's "OrvaneCenterConfig.Ini".
 std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuing);
 
 // Begins a new calibration under the first free interim name of today and opens the setup

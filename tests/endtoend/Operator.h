@@ -116,10 +116,12 @@ public:
     // A fresh data folder as a calibration center has it before its first calibration with
     // this program: the center configuration (the reference instruments, the daily flip
     // calibration of this morning, the FWD's folder as the place of its files) and the
-    // centers database. Call before startProgram().
-    void prepareDataFolder();
+    // centers and history databases. Call before startProgram(). Without a check this
+    // morning the daily calibration is yesterday's: the center page asks for a new one.
+    void prepareDataFolder(bool checkedThisMorning = true);
     // Start page -> Start New Calibration -> every setup page as the operator fills it: the
-    // center chosen from the list and the operator typed, the FWD (its maker, its
+    // center chosen from the list and the operator typed (the accelerometer's flip
+    // calibration from the center page when its daily one has expired), the FWD (its maker, its
     // configuration file from folders().fwdFiles chosen in the file dialog, the units, its
     // owner and FWD folders), Next, the load levels on the sequence page -> the main menu.
     void beginCalibration();

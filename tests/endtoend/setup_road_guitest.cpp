@@ -13,6 +13,8 @@
 #include "results/Certificate.h"
 #include "tests/support/TempDir.h"
 
+#include <QLabel>
+#include <QTableWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,10 @@ TEST_P(SetupRoad, BeginCalibrationFillsEverySetupPage) {
     EXPECT_TRUE(op->state().SetupPending);
     EXPECT_FALSE(op->state().SetupDone);
     EXPECT_FALSE(enabled("frmMainMenu", "cmdRefCalDefAccel"));
+    // The center's databases were read: the centers list and the FWD history.
+    EXPECT_TRUE(qobject_cast<QLabel*>(op->control("frmSetup", "lblCentersStatus"))->text().isEmpty());
+    EXPECT_TRUE(op->control("frmSetup", "lblHistoryDatabase")->isHidden());
+    EXPECT_EQ(qobject_cast<QTableWidget*>(op->control("frmSetup", "msfgOwner"))->rowCount(), 1);
 }
 
 TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
@@ -150,6 +156,25 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
     EXPECT_TRUE(enabled("frmMainMenu", "cmdRefCalDefAccel"));
     EXPECT_TRUE(enabled("frmMainMenu", "cmdCalLoadCell"));
+}
+
+// Yesterday's daily calibration has expired: the center page asks for the accelerometer
+// first, and the flip calibration started there goes back to it.
+TEST(SetupRoadExpiredDailyCalibration, TheCenterPageHasTheAccelerometerCalibratedFirst) {
+    skmtest::TempDir data, fwdFiles, home;
+    const RoadCase c{"SevenSensorsEnglishDynatest", 7, model::Maker::Dynatest, true};
+    e2e::Operator op(e2e::Operator::LeanSettings(c.sensors, c.maker, c.english),
+                     {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
+    op.prepareDataFolder(false);
+    op.startProgram();
+    op.beginCalibration();
+    EXPECT_EQ(op.front(), "frmMainMenu");
+    expectSetupOf(op, c);
+    const plat::DateTime now = op.clock().now();
+    EXPECT_EQ(op.state().AccelDailyCalibrationDate.day, now.day);
+    expectCorrectionAgreesWithCertificate(op);
+    EXPECT_EQ(plat::backColor(op.control("frmMainMenu", "cmdCalAccelerometer")), pages::ColourGreen);
+    for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 
 // What a program started again must give back of the stored calibration.
