@@ -52,7 +52,7 @@ struct RoadFolders {
 class Operator {
 public:
     Operator(model::ModelSettings settings, RoadFolders folders,
-             model::ReferenceInstruments reference = model::TypicalReferenceInstruments());
+             model::ReferenceInstruments reference = RoadInstruments());
     ~Operator();
     Operator(const Operator&) = delete;
     Operator& operator=(const Operator&) = delete;
@@ -131,15 +131,17 @@ public:
     // Main menu -> Edit Setup -> Trigger Level (checklist, a test drop at the lowest height,
     // Calculate, Accept) -> Number of Drops (checklist, drops at the highest and lowest
     // heights, the number accepted) -> the drops per level chosen -> Next, which saves the
-    // calibration and starts the sensor calibration -> the main menu.
+    // calibration and starts the sensor calibration -> the main menu. Checkpoints:
+    // "setup: flip accepted" (every flip), "setup: saved" (right after Next saved it).
     void triggerLevel();
     // A program started again on the same data folder: the start page's list -> the stored
     // calibration opened -> the main menu.
     void resumeFromStartPage();
     // The flip calibration's page from its Start to Accept (the page in front).
     void flipCalibration();
-    // The checklist in front ticked item by item as the operator does, its readings taken,
-    // until it lets the procedure go on.
+    // The accelerometer's checklist in front (flip calibration, trigger level, drops per
+    // level) ticked item by item as the operator does, the accelerometer upright for its
+    // reading, until it lets the procedure go on.
     void passChecklist();
 
 private:

@@ -170,6 +170,7 @@ void Operator::flipCalibration() {
         throw std::logic_error("the flip calibration did not end: " + prompt->toPlainText().toStdString());
     fwd_.setConditioner(model::Conditioner::AccelUpright);
     click(kFlip, "cmdAccept");
+    checkpoint("setup: flip accepted");
 }
 
 namespace {
@@ -298,6 +299,7 @@ void Operator::triggerLevel() {
     // Next saves the calibration and begins the sensor calibration with its checklist; the
     // operator goes to the main menu from there.
     click(kSetup, "cmdNext");
+    checkpoint("setup: saved");
     if (front() != kMainMenu) clickMainMenu(page(front()));
     if (front() != kMainMenu) throw std::logic_error("the setup's end did not reach the main menu but " + front());
 }

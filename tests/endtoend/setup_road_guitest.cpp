@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -103,6 +105,12 @@ TEST_P(SetupRoad, BeginCalibrationFillsEverySetupPage) {
 
 TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     const RoadCase& c = GetParam();
+    // Where a crash test may stop the program, with what is on disk by then.
+    std::vector<std::string> checkpoints;
+    op->onCheckpoint = [&](const std::string& name) {
+        checkpoints.push_back(name);
+        if (name == "setup: saved") EXPECT_TRUE(fs::exists(data.path() / op->state().InterimFileName));
+    };
     op->beginCalibration();
 
     const double before = op->clock().elapsed();
@@ -156,6 +164,7 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
     EXPECT_TRUE(enabled("frmMainMenu", "cmdRefCalDefAccel"));
     EXPECT_TRUE(enabled("frmMainMenu", "cmdCalLoadCell"));
+    EXPECT_EQ(checkpoints, (std::vector<std::string>{"setup: flip accepted", "setup: saved"}));
 }
 
 // Yesterday's daily calibration has expired: the center page asks for the accelerometer
