@@ -1,12 +1,17 @@
 #include "tests/endtoend/Operator.h"
 
 #include "calibdata/Lifecycle.h"
+#include "platform/qt/QtSeams.h"
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -31,41 +36,25 @@ int ScriptedBoxes::show(const plat::MessageBoxRequest& request) {
 }
 
 namespace {
-// The program's own services, taken before the fakes replace them.
-struct RealServices {
-    std::shared_ptr<plat::ProcessService> process;
-    std::shared_ptr<plat::PrinterService> printer;
-    std::shared_ptr<plat::TableSource> tables;
-};
-RealServices TakeRealServices() {
+// The program's own services, taken before the fakes replace them (the seams stay the
+// program's own until the fakes are installed).
+const plat::Seams& TakeRealServices() {
     plat::resetSeams();
-    return {plat::seams().process, plat::seams().printer, plat::seams().tables};
-}
-// A seam pointing at a fake the operator owns.
-template <class Service, class Fake>
-std::shared_ptr<Service> borrowed(Fake& fake) {
-    return std::shared_ptr<Service>(std::shared_ptr<Service>(), &fake);
+    return plat::seams();
 }
 }  // namespace
 
 Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::ReferenceInstruments reference)
-    : settings_(settings), folders_(std::move(folders)), fwd_(std::move(settings), reference) {
-    const RealServices real = TakeRealServices();
-    realProcess_ = real.process;
-    realPrinter_ = real.printer;
-    realTables_ = real.tables;
-    // Taking the real services reset every seam, the fakes seams_ had installed among them:
-    // they go back in, then the ones the road needs real.
+    : settings_(settings),
+      folders_(std::move(folders)),
+      fwd_(std::move(settings), reference),
+      realProcess_(TakeRealServices().process),
+      // The printer is the one the program installs when it starts as itself.
+      realPrinter_(std::make_shared<plat::QtPrinterService>(plat::QtPrinterService::systemPrinter())),
+      realTables_(plat::seams().tables) {
+    // The fakes are installed by seams_'s construction, after the real ones were taken
+    // (members are built in order); the ones the road needs real go back in.
     plat::Seams& s = plat::seams();
-    s.messageBox = borrowed<plat::MessageBoxService>(seams_.box);
-    s.inputBox = borrowed<plat::InputBoxService>(seams_.input);
-    s.fileDialog = borrowed<plat::FileDialogService>(seams_.files);
-    s.folderPicker = borrowed<plat::FolderPickerService>(seams_.folders);
-    s.help = borrowed<plat::HelpService>(seams_.help);
-    s.printer = borrowed<plat::PrinterService>(seams_.printer);
-    s.random = borrowed<plat::RandomService>(seams_.random);
-    s.beep = borrowed<plat::BeepService>(seams_.beep);
-    s.timers = borrowed<plat::TimerService>(seams_.timers);
     s.process = realProcess_;
     s.tables = realTables_;
     boxes_ = std::make_shared<ScriptedBoxes>();
@@ -125,7 +114,16 @@ void Operator::click(const std::string& pageName, const std::string& controlName
     if (!b) throw std::logic_error(controlName + " on " + pageName + " is not a button");
     if (!b->isVisible()) throw std::logic_error(controlName + " on " + pageName + " is hidden");
     if (!b->isEnabled()) throw std::logic_error(controlName + " on " + pageName + " is disabled");
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A check box or option button takes a click on its box or its caption only, not on the
+    // empty rest of its width.
+    QPoint at = b->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(b);
+    if (qobject_cast<QCheckBox*>(b))
+        at = b->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, b).center();
+    else if (qobject_cast<QRadioButton*>(b))
+        at = b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, b).center();
+    QTest::mouseClick(b, Qt::LeftButton, {}, at);
 }
 
 void Operator::type(const std::string& pageName, const std::string& controlName, const std::string& text) {

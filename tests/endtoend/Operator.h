@@ -144,6 +144,50 @@ public:
     // reading, until it lets the procedure go on.
     void passChecklist();
 
+    // ---- Reference ----
+    // The reference calibration of the FWD's load cell as the operator runs it: the main
+    // menu's load cell button, the checklist with the signal conditioner's readings (the
+    // model's conditioner set at each item), every drop of a trial taken and accepted (the
+    // model dropping the drop the capture waits for), the FWD's data file of the trial
+    // written by the model, chosen in the file dialog and converted by the converter
+    // program, every regression plot looked at, Accept; trial after trial until the results
+    // page shows the load cell trials passing every criterion. Ends on the results page.
+    void loadCellCalibration();
+    // The same for the deflection sensors against the reference accelerometer: trials in
+    // pairs (one for each stand position), each reviewed and accepted, until the review's
+    // summary sends the operator to the results page with the reference trials' acceptance
+    // criteria met. Ends on the results page, its reference calibration not yet accepted.
+    void sensorCalibration();
+    // The base name the operator gives the FWD's data file of a trial, as the checklist
+    // recommends it ("LCTrial1", "Reference2").
+    static std::string trialFileName(model::TrialKind kind, int trial);
+
+    // ---- Results ----
+    // The relative calibration at the center, from where the reference calibration left the
+    // operator (the results page with the reference trials still to accept, the main menu, or
+    // the relative trial page of a restarted program): every trial the program asks for, each
+    // with the model's 40-drop file under the name the page recommends, chosen in the file
+    // dialog, converted by the converter, plotted and accepted. Ends on the results page.
+    void relativeCalibration();
+    // The results page: the load cell calibration accepted when its trials pass and it is not
+    // accepted yet, then the relative calibration with its final gains. Ends on the results
+    // page, which then offers the calibration files.
+    void results();
+    // The FWD's calibration history read on the results page and updated with this
+    // calibration. The FWD brings its history file (one earlier calibration, written here into
+    // folders().fwdFiles when there is none); returns its path.
+    std::filesystem::path history();
+    // The calibration files produced from the results page, the operator taking the names the
+    // save dialogs offer. Ends on the certificate page with the certificate filled.
+    void calibrationFiles();
+    // The certificate printed to a PDF file through the system's printer (produced first when
+    // the certificate page does not show it yet), then back to the main menu.
+    void certificate(const std::filesystem::path& pdfPath);
+    // The text of a PDF file, as pdftotext reads it (layout kept); throws when it cannot.
+    static std::string pdfText(const std::filesystem::path& pdfPath);
+    // The results page in front, from the main menu when it is not.
+    void toResultsPage();
+
 private:
     model::ModelSettings settings_;
     RoadFolders folders_;
