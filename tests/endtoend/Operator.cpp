@@ -1,6 +1,7 @@
 #include "tests/endtoend/Operator.h"
 
 #include "calibdata/Lifecycle.h"
+#include "platform/qt/QtSeams.h"
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
@@ -48,7 +49,8 @@ Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::Re
       folders_(std::move(folders)),
       fwd_(std::move(settings), reference),
       realProcess_(TakeRealServices().process),
-      realPrinter_(plat::seams().printer),
+      // The printer is the one the program installs when it starts as itself.
+      realPrinter_(std::make_shared<plat::QtPrinterService>(plat::QtPrinterService::systemPrinter())),
       realTables_(plat::seams().tables) {
     // The fakes are installed by seams_'s construction, after the real ones were taken
     // (members are built in order); the ones the road needs real go back in.

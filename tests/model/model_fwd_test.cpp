@@ -134,6 +134,31 @@ TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean)
     }
 }
 
+TEST(ModelFWD, TheDropsOfATrialScatterAsItsKindSays) {
+    model::ModelSettings settings = model::TypicalSettings(7);
+    settings.dropScatter = 0.01;
+    settings.relativeDropScatter = 0.003;
+    const model::ModelFWD fwd(settings, model::TypicalReferenceInstruments());
+    const struct {
+        TrialKind kind;
+        double scatter;
+    } cases[] = {{TrialKind::Relative, 0.003}, {TrialKind::Sensor, 0.01}, {TrialKind::LoadCell, 0.01}};
+    for (const auto& c : cases) {
+        // Against each drop's own load level; 24 to 40 drops estimate the scatter to a fifth.
+        double sum = 0, sumSq = 0;
+        const int drops = fwd.dropsOf(c.kind);
+        for (int i = 0; i < drops; ++i) {
+            const int level = c.kind == TrialKind::Relative ? fwd.levels() - 1 : i / settings.dropsPerLevel;
+            const double nominal = settings.levelLoadsKilonewtons[static_cast<std::size_t>(level)];
+            const double r = fwd.truth(DropId{c.kind, 1, i}).loadKilonewtons / nominal - 1;
+            sum += r;
+            sumSq += r * r;
+        }
+        const double sd = std::sqrt((sumSq - sum * sum / drops) / (drops - 1));
+        EXPECT_NEAR(sd / c.scatter, 1.0, 0.35) << static_cast<int>(c.kind);
+    }
+}
+
 // A short trial, so that several runs stay quick.
 model::ModelSettings shortTrial() {
     model::ModelSettings m = model::TypicalSettings(7);

@@ -213,7 +213,8 @@ DropTruth ModelFWD::truth(const DropId& drop) const {
                                                        : std::clamp(drop.index / settings_.dropsPerLevel, 0, levels() - 1);
     const double nominal = settings_.levelLoadsKilonewtons[static_cast<std::size_t>(level)];
     DropTruth t;
-    t.loadKilonewtons = nominal * (1 + settings_.dropScatter * NormalOf(settings_.seed, kDropLoad, dropKey(drop), 0, 0));
+    const double scatter = drop.kind == TrialKind::Relative ? settings_.relativeDropScatter : settings_.dropScatter;
+    t.loadKilonewtons = nominal * (1 + scatter * NormalOf(settings_.seed, kDropLoad, dropKey(drop), 0, 0));
     t.deflectionMicrons = t.loadKilonewtons * settings_.micronsPerKilonewton;
     return t;
 }

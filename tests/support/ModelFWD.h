@@ -133,6 +133,10 @@ struct ModelSettings {
 
     double plateRadiusMm = 150;
     plat::DateTime testDate{2026, 12, 14, 9, 30, 0};  // written into the FWD's files
+    // The 40 drops of a relative trial come one after another from one height: their loads
+    // repeat closer than the drops of a reference trial scatter (relative standard
+    // deviation). The relative trial's standard error stands on it, against a 3-micron limit.
+    double relativeDropScatter = 0.003;
 };
 
 // Seven (or nine) sensors with gain errors from 0.985 to 1.015 and initial gains near 1.
