@@ -350,8 +350,11 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
 
     // The certificate: saved twice, printed once.
     const std::string certificateName = "CalibrationCertificate" + today("dd-mmm-yyyy") + ".rtf";
-    EXPECT_TRUE(fs::exists(interimFolder() / certificateName));
-    EXPECT_TRUE(fs::exists(dateFolder / certificateName));
+    const std::string rtf = plat::readFileBytes(dateFolder / certificateName);
+    EXPECT_EQ(plat::readFileBytes(interimFolder() / certificateName), rtf);
+    EXPECT_NE(rtf.find(planted().fwdSerial), std::string::npos);
+    for (int k = 0; k < sensors(); ++k)
+        EXPECT_NE(rtf.find(serials[static_cast<std::size_t>(k)] + "\\tab "), std::string::npos) << "sensor " << k + 1;
     const std::string text = e2e::Operator::pdfText(pdf);
     EXPECT_NE(text.find(planted().fwdSerial), std::string::npos) << text;
     EXPECT_NE(text.find(plat::Format(s.LoadCell.NewGain, "0.000")), std::string::npos) << text;
