@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -190,8 +191,20 @@ std::vector<Token> tokenizeNumber(std::string_view p) {
     return toks;
 }
 
-std::string formatNumberSection(double value, std::string_view pattern, bool showMinus) {
-    const std::vector<Token> toks = tokenizeNumber(pattern);
+// What a number pattern's section asks for, worked out once per pattern: the tokens and
+// the regions of its placeholders.
+struct NumberLayout {
+    std::vector<Token> toks;
+    int I = 0, F = 0;  // integer and fraction placeholders
+    int minInt = 0, minFrac = 0;
+    int expZeros = 0, percents = 0, scale = 0;
+    bool grouping = false, hasPoint = false, hasExp = false;
+};
+
+NumberLayout layoutOf(std::string_view pattern) {
+    NumberLayout L;
+    L.toks = tokenizeNumber(pattern);
+    const std::vector<Token>& toks = L.toks;
 
     // Regions: integer placeholders (before the point and the exponent), fraction
     // placeholders (after the point), exponent placeholders (after E+/E-).
@@ -237,6 +250,35 @@ std::string formatNumberSection(double value, std::string_view pattern, bool sho
     int minFrac = 0;
     for (int j = 0; j < F; ++j)
         if (fracPh[static_cast<std::size_t>(j)] == '0') minFrac = j + 1;
+    L.I = I;
+    L.F = F;
+    L.minInt = minInt;
+    L.minFrac = minFrac;
+    L.expZeros = expZeros;
+    L.percents = percents;
+    L.scale = scale;
+    L.grouping = grouping;
+    L.hasPoint = hasPoint;
+    L.hasExp = hasExp;
+    return L;
+}
+
+// Files of many numbers (a drop's samples) format with a few patterns over and over: each
+// pattern is worked out once. The cache is per thread and bounded.
+const NumberLayout& cachedLayout(std::string_view pattern) {
+    thread_local std::unordered_map<std::string, NumberLayout> cache;
+    const auto found = cache.find(std::string(pattern));
+    if (found != cache.end()) return found->second;
+    if (cache.size() >= 256) cache.clear();
+    return cache.emplace(std::string(pattern), layoutOf(pattern)).first->second;
+}
+
+std::string formatNumberSection(double value, std::string_view pattern, bool showMinus) {
+    const NumberLayout& L = cachedLayout(pattern);
+    const std::vector<Token>& toks = L.toks;
+    const int I = L.I, F = L.F, minInt = L.minInt, minFrac = L.minFrac;
+    const int expZeros = L.expZeros, percents = L.percents, scale = L.scale;
+    const bool grouping = L.grouping, hasPoint = L.hasPoint, hasExp = L.hasExp;
 
     Dec d = toDec(value);
     if (!d.zero()) d.point += 2 * percents - 3 * scale;
@@ -664,8 +706,10 @@ std::string Format(double value, std::string_view pattern) {
     if (pattern.empty() || equalsNoCase(pattern, "General Number")) return CStr(value);
     if (namedNumberFormat(pattern, named)) return Format(value, named);
 
-    const std::vector<std::string> sections = splitSections(pattern);
-    std::string_view section = sections[0];
+    // A pattern without ";" is its one section as it stands.
+    const std::vector<std::string> sections =
+        pattern.find(';') == std::string_view::npos ? std::vector<std::string>{} : splitSections(pattern);
+    std::string_view section = sections.empty() ? pattern : std::string_view(sections[0]);
     bool minus = value < 0;
     double v = value;
     if (sections.size() >= 3 && value == 0 && !sections[2].empty()) {

@@ -8,6 +8,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLineEdit>
 #include <QTest>
 
@@ -32,32 +36,24 @@ int ScriptedBoxes::show(const plat::MessageBoxRequest& request) {
 }
 
 namespace {
-// The program's own services. The fakes are in place by then (the constructor's body runs
-// after the members are built), so they are put back after the real ones were looked up.
-struct RealServices {
-    std::shared_ptr<plat::ProcessService> process;
-    std::shared_ptr<plat::PrinterService> printer;
-    std::shared_ptr<plat::TableSource> tables;
-};
-RealServices TakeRealServices() {
-    const plat::Seams installed = plat::seams();
+// The program's own services, taken before the fakes replace them (the seams stay the
+// program's own until the fakes are installed).
+const plat::Seams& TakeRealServices() {
     plat::resetSeams();
-    // The printer is the one the program installs when it starts as itself.
-    RealServices real{plat::seams().process,
-                      std::make_shared<plat::QtPrinterService>(plat::QtPrinterService::systemPrinter()),
-                      plat::seams().tables};
-    plat::seams() = installed;
-    return real;
+    return plat::seams();
 }
 }  // namespace
 
 Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::ReferenceInstruments reference)
-    : settings_(settings), folders_(std::move(folders)), fwd_(std::move(settings), reference) {
-    const RealServices real = TakeRealServices();
-    realProcess_ = real.process;
-    realPrinter_ = real.printer;
-    realTables_ = real.tables;
-    // Of the fakes seams_ installed, the ones the road needs real are replaced.
+    : settings_(settings),
+      folders_(std::move(folders)),
+      fwd_(std::move(settings), reference),
+      realProcess_(TakeRealServices().process),
+      // The printer is the one the program installs when it starts as itself.
+      realPrinter_(std::make_shared<plat::QtPrinterService>(plat::QtPrinterService::systemPrinter())),
+      realTables_(plat::seams().tables) {
+    // The fakes are installed by seams_'s construction, after the real ones were taken
+    // (members are built in order); the ones the road needs real go back in.
     plat::Seams& s = plat::seams();
     s.process = realProcess_;
     s.tables = realTables_;
@@ -118,7 +114,16 @@ void Operator::click(const std::string& pageName, const std::string& controlName
     if (!b) throw std::logic_error(controlName + " on " + pageName + " is not a button");
     if (!b->isVisible()) throw std::logic_error(controlName + " on " + pageName + " is hidden");
     if (!b->isEnabled()) throw std::logic_error(controlName + " on " + pageName + " is disabled");
-    QTest::mouseClick(b, Qt::LeftButton);
+    // A check box or option button takes a click on its box or its caption only, not on the
+    // empty rest of its width.
+    QPoint at = b->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(b);
+    if (qobject_cast<QCheckBox*>(b))
+        at = b->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, b).center();
+    else if (qobject_cast<QRadioButton*>(b))
+        at = b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, b).center();
+    QTest::mouseClick(b, Qt::LeftButton, {}, at);
 }
 
 void Operator::type(const std::string& pageName, const std::string& controlName, const std::string& text) {

@@ -97,6 +97,67 @@ public:
         if (onCheckpoint) onCheckpoint(name);
     }
 
+    // ---- Setup ----
+    // The model's settings for a lean road: the fewest load levels and drops per level the
+    // setup accepts (three levels of six drops), the given sensors, maker and units.
+    static model::ModelSettings LeanSettings(int sensors, model::Maker maker = model::Maker::Dynatest,
+                                             bool englishUnits = true);
+    // The center's reference instruments wired as the setup page wires them (its data
+    // acquisition page is never shown, so its channels are fixed).
+    static model::ReferenceInstruments RoadInstruments();
+    // The center's name, its identity in the centers database, the operator the script types.
+    static constexpr const char* kCenterName = "Model Calibration Center";
+    static constexpr int kCenterID = 7;
+    static constexpr const char* kCenterOperator = "R. Calibrator";
+    // The owner and FWD folder names the script gives the FWD page.
+    static constexpr const char* kOwnerName = "Model Roads Agency";
+    std::string fwdFolderName() const;
+
+    // A fresh data folder as a calibration center has it before its first calibration with
+    // this program: the center configuration (the reference instruments, the daily flip
+    // calibration of this morning, the FWD's folder as the place of its files) and the
+    // centers database. Call before startProgram().
+    void prepareDataFolder();
+    // Start page -> Start New Calibration -> every setup page as the operator fills it: the
+    // center chosen from the list and the operator typed, the FWD (its maker, its
+    // configuration file from folders().fwdFiles chosen in the file dialog, the units, its
+    // owner and FWD folders), Next, the load levels on the sequence page -> the main menu.
+    void beginCalibration();
+    // Main menu -> Accelerometer -> checklist -> the flip calibration with the model's
+    // accelerometer turned at the prompts -> Accept -> the main menu.
+    void dailyAccelerometerCheck();
+    // Main menu -> Edit Setup -> Trigger Level (checklist, a test drop at the lowest height,
+    // Calculate, Accept) -> Number of Drops (checklist, drops at the highest and lowest
+    // heights, the number accepted) -> the drops per level chosen -> Next, which saves the
+    // calibration and starts the sensor calibration -> the main menu.
+    void triggerLevel();
+    // A program started again on the same data folder: the start page's list -> the stored
+    // calibration opened -> the main menu.
+    void resumeFromStartPage();
+    // The flip calibration's page from its Start to Accept (the page in front).
+    void flipCalibration();
+    // The checklist in front ticked item by item as the operator does, its readings taken,
+    // until it lets the procedure go on.
+    void passChecklist();
+
+    // ---- Reference ----
+    // The reference calibration of the FWD's load cell as the operator runs it: the main
+    // menu's load cell button, the checklist with the signal conditioner's readings (the
+    // model's conditioner set at each item), every drop of a trial taken and accepted (the
+    // model dropping the drop the capture waits for), the FWD's data file of the trial
+    // written by the model, chosen in the file dialog and converted by the converter
+    // program, every regression plot looked at, Accept; trial after trial until the results
+    // page shows the load cell trials passing every criterion. Ends on the results page.
+    void loadCellCalibration();
+    // The same for the deflection sensors against the reference accelerometer: trials in
+    // pairs (one for each stand position), each reviewed and accepted, until the review's
+    // summary sends the operator to the results page with the reference trials' acceptance
+    // criteria met. Ends on the results page, its reference calibration not yet accepted.
+    void sensorCalibration();
+    // The base name the operator gives the FWD's data file of a trial, as the checklist
+    // recommends it ("LCTrial1", "Reference2").
+    static std::string trialFileName(model::TrialKind kind, int trial);
+
     // ---- Results ----
     // The relative calibration at the center, from where the reference calibration left the
     // operator (the results page with the reference trials still to accept, the main menu, or

@@ -78,6 +78,22 @@ TEST(FormatNumber, NotFiniteValues) {
     EXPECT_EQ(Format(-std::numeric_limits<double>::infinity(), "0.00"), "-Inf");
 }
 
+// Patterns are worked out once and kept: a file formatting with many patterns (more than
+// are kept) and then the first ones again gets every number right each time.
+TEST(FormatNumber, ManyPatternsInTurnEachKeepTheirOwnForm) {
+    for (int round = 0; round < 2; ++round) {
+        for (int places = 0; places < 300; ++places) {
+            const std::string pattern = "0." + std::string(static_cast<std::size_t>(places % 12 + 1), '0') +
+                                        std::string(static_cast<std::size_t>(places / 12), '#');
+            const std::string shown = Format(2.5, pattern);
+            ASSERT_EQ(shown, "2." + std::string(1, '5') + std::string(static_cast<std::size_t>(places % 12), '0'))
+                << pattern << " in round " << round;
+        }
+        EXPECT_EQ(Format(-1234.5678, "#,##0.00;(#,##0.00)"), "(1,234.57)");
+        EXPECT_EQ(Format(0.012345, "0.0000E+00"), "1.2345E-02");
+    }
+}
+
 TEST(FormatNumber, TextPatternsOnNumbersAndTexts) {
     EXPECT_EQ(Format(42, "@@@@@@@@"), "      42");
     EXPECT_EQ(FormatText("SN123", "@@@@@@@@"), "   SN123");

@@ -135,7 +135,10 @@ void ReferenceInstruments::ApplyTo(CalibState& s) const {
     s.LoadCellChannel = loadCellChannel;
     s.RemoteButtonChannel = remoteButtonChannel;
     s.TempChannel = tempChannel;
-    s.AccelSensitivity = 0.3;
+    // The trigger band: the lightest drop's first lobe of acceleration (about -0.3 g at 27 kN)
+    // must leave it, or the capture finds the pulse on its second lobe and places the foot of
+    // the pulse inside it.
+    s.AccelSensitivity = 0.2;
     s.ReferenceLoadCellSensitivity = loadCellInPounds ? 500.0 : 500.0 * kKilonewtonsPerPound;
     s.ShuntCalibrationMultiplier = 1.0;
     s.AccelDailyCalibrationPlus1GVoltage = accelPlus1GVolts;

@@ -1,0 +1,316 @@
+// The setup part of the road: the center's files in a fresh data folder, the new
+// calibration through every setup page, the daily flip calibration of the reference
+// accelerometer, the trigger level and the drops per level, and the calibration taken up
+// again by a program started anew.
+#include "tests/endtoend/Operator.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
+#include "platform/FileSystem.h"
+#include "platform/Format.h"
+#include "shell/qt/Page.h"
+#include "tests/support/Jet4Writer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+constexpr const char* kSetup = "frmSetup";
+constexpr const char* kMainMenu = "frmMainMenu";
+constexpr const char* kChecklist = "frmPrerequisites";
+constexpr const char* kFlip = "frmFlipCalibration";
+constexpr const char* kTrigger = "frmOrvane_AccelTrigger";
+
+// The boxes the setup road answers, by a part of their text.
+constexpr const char* kLeaveSetupQuestion = "you will lose the data from the setup collected so far";
+constexpr const char* kFWDChosenQuestion = "You have selected the following:";
+constexpr const char* kDropsNumberMessage = "minimum number of drops";
+constexpr const char* kOpenStoredQuestion = "Are you sure you want to use the following interim calibration?";
+
+plat::DateTime daysBefore(const plat::DateTime& d, double days) { return plat::FromSerial(plat::ToSerial(d) - days); }
+
+bool shown(QWidget* w) { return w && w->isVisible(); }
+
+}  // namespace
+
+model::ModelSettings Operator::LeanSettings(int sensors, model::Maker maker, bool englishUnits) {
+    model::ModelSettings m = model::TypicalSettings(sensors, maker, englishUnits);
+    // Three levels need six drops each at least; four levels five: three of six is the least.
+    m.levelLoadsKilonewtons = {27, 49, 71};
+    m.dropsPerLevel = 6;
+    return m;
+}
+
+model::ReferenceInstruments Operator::RoadInstruments() {
+    model::ReferenceInstruments r = model::TypicalReferenceInstruments();
+    // The setup page's fixed channels: the accelerometer and the load cell share the signal
+    // conditioner's channel 1, the remote button is on 2, the temperature on 0.
+    r.accelChannel = 1;
+    r.loadCellChannel = 1;
+    r.remoteButtonChannel = 2;
+    r.tempChannel = 0;
+    return r;
+}
+
+std::string Operator::fwdFolderName() const { return fwd_.settings().fwdSerial; }
+
+void Operator::prepareDataFolder() {
+    const model::ModelSettings& m = fwd_.settings();
+    const plat::DateTime now = clock_->now();
+    auto center = std::make_unique<CalibState>();
+    CalibState& s = *center;
+    fwd_.reference().ApplyTo(s);
+    s.PDDXVersionNumber = "1.0";
+    s.DecimalSymbol = ".";
+    s.DelimiterSymbol = ",";
+    s.CalCenterIDCode = static_cast<std::int16_t>(kCenterID);
+    s.CalibrationCenter = kCenterName;
+    s.CalibrationCenterOperator = "";
+    s.SignalConditionerSerialNumber = "SC-2210";
+    s.AtoDBoardSerialNumber = "KUSB-3108-0417";
+    s.ReferenceLoadCellName = "RLC-5521";
+    s.ReferenceLoadCellExcitationVolts = 10;
+    s.ReferenceLoadCellGain = "500";
+    s.UseBCalPosition = true;
+    s.ReferenceLoadCellCalibrationDate = daysBefore(now, 120);
+    s.EnglishUnits = m.englishUnits;
+    s.AccelerometerSerialNumber = "AC-3301";
+    s.AccelerometerModelNumber = "SA-307HP";
+    s.AccelExcitationVolts = 15;
+    s.AccelGain = "1";
+    s.AccelReferenceCalibrationDate = daysBefore(now, 200);
+    // The center checked its accelerometer this morning.
+    const plat::DateTime morning = plat::FromSerial(plat::ToSerial(now) - 1.0 / 24);
+    s.AccelDailyCalibrationDate = morning;
+    s.AccelDailyCalibrationTime = morning;
+    s.AccelDailyCalibrationTemp = m.temperatureC;
+    s.AccelDailyCalibrationTemperatureUnit = "Celsius";
+    // The center's trigger, well inside the first swing of the model's lowest drop (about
+    // 0.3 g), so that the trigger page's test drop finds a band around it.
+    s.AccelSensitivity = 0.15;
+    std::string fwdFolder = folders_.fwdFiles.string();
+    if (fwdFolder.empty() || fwdFolder.back() != '/') fwdFolder += '/';
+    s.LocationOfFWDDataTransfer = fwdFolder;
+    fs::create_directories(folders_.data);
+    fs::create_directories(folders_.fwdFiles);
+    RewriteCenterConfig(s, folders_.data / std::string(centercfg::kFileName));
+
+    const std::string centers = skmtest::Jet4Database(
+        {{"OrvaneCenters",
+          {{"ID", skmtest::Jet4Long}, {"Name", skmtest::Jet4Text}},
+          {{"3", "Harlow Pavement Laboratory"}, {std::to_string(kCenterID), kCenterName}}}});
+    plat::writeFileAtomic(folders_.data / "OrvaneCenters.mdb", centers);
+}
+
+// ---- Pages the setup road passes ----------------------------------------------------------
+
+void Operator::passChecklist() {
+    fwd_.setConditioner(model::Conditioner::AccelUpright);
+    for (int turn = 0; turn < 40 && front() == kChecklist; ++turn) {
+        auto* message = control(kChecklist, "fraMessage");
+        if (shown(message) && shown(control(kChecklist, "cmdOK"))) {
+            click(kChecklist, "cmdOK");
+            continue;
+        }
+        bool ticked = false;
+        for (int k = 0; k < 8 && !ticked; ++k) {
+            auto* item = qobject_cast<QCheckBox*>(control(kChecklist, shell::ArrayControlName("Check", k)));
+            if (shown(item) && item->isEnabled() && !item->isChecked()) {
+                QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(8, item->height() / 2));
+                ticked = true;
+            }
+        }
+        if (ticked) continue;
+        if (shown(control(kChecklist, "cmdNext"))) {
+            click(kChecklist, "cmdNext");
+            continue;
+        }
+        throw std::logic_error("the checklist shows nothing to do");
+    }
+    if (front() == kChecklist) throw std::logic_error("the checklist does not let the procedure go on");
+}
+
+void Operator::flipCalibration() {
+    if (front() != kFlip) throw std::logic_error("the flip calibration is not in front but " + front());
+    auto* prompt = qobject_cast<QPlainTextEdit*>(control(kFlip, "txtPrompt"));
+    auto* accept = control(kFlip, "cmdAccept");
+    fwd_.setConditioner(model::Conditioner::AccelUpright);
+    click(kFlip, "cmdStart");
+    // The operator watches the prompt and turns the accelerometer when it says so.
+    for (int tick = 0; tick < 400 && !shown(accept); ++tick) {
+        wait(0.1);
+        const std::string text = prompt->toPlainText().toStdString();
+        if (text.find("Upside Down") != std::string::npos)
+            fwd_.setConditioner(model::Conditioner::AccelUpsideDown);
+        else if (text.find("Right Side Up") != std::string::npos)
+            fwd_.setConditioner(model::Conditioner::AccelUpright);
+        if (front() != kFlip) throw std::logic_error("the flip calibration left its page for " + front());
+    }
+    if (!shown(accept))
+        throw std::logic_error("the flip calibration did not end: " + prompt->toPlainText().toStdString());
+    fwd_.setConditioner(model::Conditioner::AccelUpright);
+    click(kFlip, "cmdAccept");
+}
+
+namespace {
+
+// Chooses a list entry by its text as the mouse does.
+void choose(QWidget* w, const std::string& text) {
+    auto* list = qobject_cast<QComboBox*>(w);
+    if (!list) throw std::logic_error(w->objectName().toStdString() + " is not a list");
+    const int index = list->findText(QString::fromStdString(text));
+    if (index < 0) throw std::logic_error(list->objectName().toStdString() + " has no entry " + text);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+// The page header's Main Menu button (a page may have a hidden one of its own).
+void clickMainMenu(QWidget* page) {
+    for (auto* b : page->findChildren<QAbstractButton*>(QStringLiteral("cmdMainMenu")))
+        if (b->isVisible() && b->isEnabled()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    throw std::logic_error(page->objectName().toStdString() + " shows no Main Menu button");
+}
+
+void clickCell(QTableWidget* grid, int row, int column) {
+    grid->scrollToItem(grid->item(row, column));
+    const QRect cell = grid->visualItemRect(grid->item(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+}  // namespace
+
+void Operator::beginCalibration() {
+    const model::ModelSettings& m = fwd_.settings();
+    if (front() != "frmAbout") throw std::logic_error("the start page is not in front but " + front());
+    click("frmAbout", "cmdStartNewCal");
+    if (front() != kSetup) throw std::logic_error("a new calibration did not open the setup but " + front());
+
+    // The center: chosen from the centers list, the operator typed.
+    click(kSetup, "cmdSelectCenter");
+    auto* centers = qobject_cast<QTableWidget*>(control(kSetup, "grdCalCenters"));
+    int row = -1;
+    for (int r = 0; r < centers->rowCount(); ++r)
+        if (centers->item(r, 1) && centers->item(r, 1)->text() == QString::fromLatin1(kCenterName)) row = r;
+    if (row < 0) throw std::logic_error("the centers list does not hold the center");
+    clickCell(centers, row, 1);
+    click(kSetup, "cmdCloseCalCenters");
+    type(kSetup, "txtCenterOperator", kCenterOperator);
+    QTest::keyClick(control(kSetup, "txtCenterOperator"), Qt::Key_Return);
+    // Without a valid daily calibration the page asks for the accelerometer first.
+    auto* approve = control(kSetup, "cmdApproveOrvaneCenter");
+    if (!approve->isEnabled()) {
+        click(kSetup, "cmdAccelCalButton_1");
+        if (front() == kChecklist) passChecklist();
+        flipCalibration();
+        if (front() != kSetup) throw std::logic_error("the flip calibration went back to " + front());
+    }
+    click(kSetup, "cmdApproveOrvaneCenter");
+
+    // The FWD: its maker, its configuration file, the units, its owner and FWD folders.
+    const bool kuab = m.maker == model::Maker::Kuab;
+    choose(control(kSetup, "cboFWDMfg"), kuab ? "KUAB" : "Dynatest");
+    if (kuab) choose(control(kSetup, "cboSensorType"), "Seismometer");
+    const fs::path config = fwd_.writeConfigFile(folders_.fwdFiles);
+    seams_.files.openAnswers.push_back(config.string());
+    click(kSetup, "cmdReadFWDConfig");
+    click(kSetup, m.englishUnits ? "optEnglish" : "optMetric");
+    seams_.input.answers.push_back(std::string(kOwnerName));
+    click(kSetup, "cmdNewOwner");
+    seams_.input.answers.push_back(fwdFolderName());
+    boxes_->expected.push_back({kFWDChosenQuestion, plat::vbOK});
+    click(kSetup, "cmdNewFWD");
+    click(kSetup, "cmdNext");
+
+    // The sequence page: the load levels. The drops per level come from their procedure.
+    choose(control(kSetup, "cboNumHeights"), std::to_string(fwd_.levels()));
+    boxes_->expected.push_back({kLeaveSetupQuestion, plat::vbYes});
+    clickMainMenu(page(kSetup));
+    if (front() != kMainMenu) throw std::logic_error("the setup did not go back to the main menu but " + front());
+}
+
+void Operator::dailyAccelerometerCheck() {
+    if (front() != kMainMenu) throw std::logic_error("the main menu is not in front but " + front());
+    click(kMainMenu, "cmdCalAccelerometer");
+    if (front() == kChecklist) passChecklist();
+    flipCalibration();
+    if (front() != kMainMenu) throw std::logic_error("the flip calibration went to " + front());
+}
+
+void Operator::triggerLevel() {
+    const model::ModelSettings& m = fwd_.settings();
+    if (front() != kMainMenu) throw std::logic_error("the main menu is not in front but " + front());
+    click(kMainMenu, "cmdEditSetup");
+    if (front() != kSetup) throw std::logic_error("Edit Setup opened " + front());
+    if (!shown(control(kSetup, "fraGeneral"))) click(kSetup, "optGeneral");
+
+    // A test drop from the lowest height, the trigger calculated and accepted.
+    const auto drop = [&](int level) {
+        fwd_.setDrop({model::TrialKind::Sensor, 0, (level - 1) * m.dropsPerLevel});
+        click(kTrigger, "cmdStart");
+        fwd_.clearDrop();
+    };
+    click(kSetup, "cmdTriggerLevel");
+    if (front() == kChecklist) passChecklist();
+    if (front() != kTrigger) throw std::logic_error("the trigger level did not open its page but " + front());
+    click(kTrigger, "cmdErrOK");
+    drop(1);
+    click(kTrigger, "cmdAccept");  // Calculate
+    click(kTrigger, "cmdAccept");  // Accept
+    if (front() != kSetup) throw std::logic_error("the accepted trigger went to " + front());
+
+    // The number of drops: a test drop from the highest height, one from the lowest.
+    click(kSetup, "cmdNumberDrops");
+    if (front() == kChecklist) passChecklist();
+    if (front() != kTrigger) throw std::logic_error("the number of drops did not open its page but " + front());
+    click(kTrigger, "cmdErrOK");
+    drop(fwd_.levels());
+    click(kTrigger, "cmdAccept");
+    click(kTrigger, "cmdErrOK");
+    drop(1);
+    boxes_->expected.push_back({kDropsNumberMessage, plat::vbOK});
+    click(kTrigger, "cmdAccept");
+    if (front() != kSetup) throw std::logic_error("the accepted number of drops went to " + front());
+    choose(control(kSetup, "cboNumDrops"), std::to_string(m.dropsPerLevel));
+
+    // Next saves the calibration and begins the sensor calibration with its checklist; the
+    // operator goes to the main menu from there.
+    click(kSetup, "cmdNext");
+    if (front() != kMainMenu) clickMainMenu(page(front()));
+    if (front() != kMainMenu) throw std::logic_error("the setup's end did not reach the main menu but " + front());
+}
+
+void Operator::resumeFromStartPage() {
+    if (front() != "frmAbout") throw std::logic_error("the start page is not in front but " + front());
+    auto* list = qobject_cast<QTableWidget*>(control("frmAbout", "grdInterim"));
+    const std::string wanted = state().InterimFileName;
+    int row = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 0) && !list->item(r, 0)->text().isEmpty()) {
+            if (row < 0 || list->item(r, 0)->text().toStdString() == wanted) row = r;
+        }
+    if (row < 0) throw std::logic_error("the start page lists no stored calibration");
+    clickCell(list, row, 0);
+    boxes_->expected.push_back({kOpenStoredQuestion, plat::vbYes});
+    click("frmAbout", "cmdOpenInterimCal");
+    if (front() != kMainMenu) throw std::logic_error("the stored calibration opened " + front());
+}
+
+}  // namespace e2e
