@@ -3,9 +3,11 @@
 // history, the calibration files and the certificate printed to a PDF file; for an English
 // Dynatest FWD of 7 sensors and a metric KUAB FWD of 9.
 //
-// The reference calibration before it is the state it leaves: two reference trials whose
-// gains stand a little off the planted ones (a different amount for every sensor), the load
-// cell's two trials, the results page showing the deflection sensors.
+// The reference calibration before it is the state it leaves, set directly: two reference
+// trials whose gains stand a little off the planted ones (a different amount for every
+// sensor, which the relative calibration must even out), the load cell's two trials, the
+// results page showing the deflection sensors. The whole road with the real earlier steps
+// runs in whole_calibration_guitest.cpp; here the end of it stays quick.
 #include "calibdata/InterimCal.h"
 #include "calibdata/PageServices.h"
 #include "platform/Format.h"
@@ -83,7 +85,7 @@ TEST(ScriptedOperatorSeams, TheFakesStayInPlaceBesideTheRealServices) {
     EXPECT_NE(dynamic_cast<plat::QtPrinterService*>(&op.realPrinter()), nullptr);
 }
 
-class RoadFixture : public testing::Test {
+class ResultsStage : public testing::Test {
 protected:
     skmtest::TempDir data, fwdFiles, home, printed;
     std::unique_ptr<e2e::Operator> op;
@@ -214,7 +216,7 @@ protected:
     }
 };
 
-class ResultsRoad : public RoadFixture, public testing::WithParamInterface<Road> {
+class ResultsRoad : public ResultsStage, public testing::WithParamInterface<Road> {
 protected:
     void SetUp() override {
         const Road& r = GetParam();
@@ -373,7 +375,7 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
 
 // A sensor far off its gain fails both final criteria: the relative calibration is not
 // accepted, the page names the sensor, and only the load cell's files are offered.
-TEST_F(RoadFixture, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOpen) {
+TEST_F(ResultsStage, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOpen) {
     model::ModelSettings settings = model::TypicalSettings(7);
     settings.sensors[2].gainError = 0.96;
     start(settings);
