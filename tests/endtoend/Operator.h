@@ -170,8 +170,9 @@ public:
     // dialog, converted by the converter, plotted and accepted. Ends on the results page.
     void relativeCalibration();
     // The results page: the load cell calibration accepted when its trials pass and it is not
-    // accepted yet, then the relative calibration with its final gains. Ends on the results
-    // page, which then offers the calibration files.
+    // accepted yet, then the relative calibration with its final gains when the final
+    // acceptance criteria are met (else it stays as the page shows it). Ends on the results
+    // page, which then offers the calibration files for what was accepted.
     void results();
     // The FWD's calibration history read on the results page and updated with this
     // calibration. The FWD brings its history file (one earlier calibration, written here into
