@@ -123,7 +123,9 @@ public:
     // center chosen from the list and the operator typed (the accelerometer's flip
     // calibration from the center page when its daily one has expired), the FWD (its maker, its
     // configuration file from folders().fwdFiles chosen in the file dialog, the units, its
-    // owner and FWD folders), Next, the load levels on the sequence page -> the main menu.
+    // owner and FWD folders), Next, the load levels on the sequence page -> the header's
+    // Main Menu (its question answered Yes; the setup stays pending, nothing saved yet) ->
+    // the main menu.
     void beginCalibration();
     // Main menu -> Accelerometer -> checklist -> the flip calibration with the model's
     // accelerometer turned at the prompts -> Accept -> the main menu.
