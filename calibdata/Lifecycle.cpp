@@ -77,19 +77,20 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
 
 }  // namespace lifecycle
 
-fs::path ContinuedCenterConfigPath(const CalibState& state) {
-    if (state.InterimBaseName.empty()) return {};
-    const auto folder = plat::findNoCase(state.ProgramFolder, state.InterimBaseName);
-    if (!folder) return {};
-    const auto copy = plat::findNoCase(*folder, kCenterConfigName);
-    std::error_code ec;
-    if (!copy || !fs::is_regular_file(*copy, ec)) return {};
-    return *copy;
+fs::path CenterConfigToRead(const CalibState& state, bool continuing) {
+    if (continuing && !state.InterimFileName.empty()) {
+        try {
+            const fs::path file = PathInFolder(state.ProgramFolder, state.InterimFileName);
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec)) return file;
+        } catch (const std::invalid_argument&) {
+            // Not one plain name: the program folder's configuration is read.
+        }
+    }
+    return plat::resolveNoCase(state.ProgramFolder, kCenterConfigName);
 }
 
-bool CheckPrerequisites(CalibState& state, pages::Pages& pages) { return CheckPrerequisites(state, pages, {}); }
-
-bool CheckPrerequisites(CalibState& state, pages::Pages& pages, const fs::path& centerConfig) {
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing) {
     for (int k = 1; k <= 4; ++k) state.ErrArgs(k) = std::string();
     state.ErrArgs(5) = 0;
 
@@ -112,8 +113,7 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages, const fs::path& 
     }
 
     if (!state.ReviewMode && pages.setup)
-        pages.setup->ReadCalCenterConfig(
-            (centerConfig.empty() ? plat::resolveNoCase(state.ProgramFolder, kCenterConfigName) : centerConfig).string());
+        pages.setup->ReadCalCenterConfig(CenterConfigToRead(state, continuing).string());
     return true;
 }
 
@@ -180,7 +180,7 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
 void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages) {
     bool ending = false;
     try {
-        ending = !CheckPrerequisites(state, pages, ContinuedCenterConfigPath(state));
+        ending = !CheckPrerequisites(state, pages, true);
     } catch (...) {
         // An error while the center configuration is chosen or read does not stop the
         // continuation: the operator can read it again from the setup page.

@@ -33,16 +33,14 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
 // program (else message 300 and QuitProgram); in board mode a center configuration must
 // be in the program folder (else the setup page asks for one), and it is read.
 // Returns false when the program is ending: the caller must then stop at once.
-bool CheckPrerequisites(CalibState& state, pages::Pages& pages);
-// The same, reading `centerConfig` rather than the program folder's file when it is given.
-bool CheckPrerequisites(CalibState& state, pages::Pages& pages, const std::filesystem::path& centerConfig);
+// `continuing`: a stored calibration is taken up again; the center configuration read is
+// then the one that calibration saved in its interim file (the flip values and the trigger
+// level it went on with), else the program folder's.
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing = false);
 
-// The center configuration a continued calibration goes on with: the copy in its interim
-// folder, which holds what this calibration measured and set (today's flip calibration,
-// the trigger level, the shunt multiplier); empty when there is none (the program folder's
-// file is then read). Reading the program folder's file instead would give the rest of the
-// calibration other accelerometer values than its first part had.
-std::filesystem::path ContinuedCenterConfigPath(const CalibState& state);
+// The center configuration the check reads: the calibration's interim file while continuing
+// and when it is there, else the program folder's "OrvaneCenterConfig.Ini".
+std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuing);
 
 // Begins a new calibration under the first free interim name of today and opens the setup
 // page at the calibration center section. Returns whether it did: false when the program
@@ -55,8 +53,7 @@ bool StartNewCal(CalibState& state, pages::Pages& pages);
 void ReportUnreadableCenterConfig(const std::string& file, const std::string& reason);
 
 // Prepares the pages for a calibration continued from its interim file; called before and
-// again after RestoreInterimCal. The prerequisite check reads the calibration's own center
-// configuration (ContinuedCenterConfigPath). Errors of the check are ignored.
+// again after RestoreInterimCal. Errors of the prerequisite check are ignored.
 void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages);
 
 // Ends the program: restores the reviewed center configuration's backup, removes an

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace drops {
@@ -24,6 +25,8 @@ double sampleTime(std::int32_t i) { return static_cast<double>(i) * kSampleInter
 
 class Lines {
 public:
+    // The rows of a record make a file of about this many bytes: room for them at once.
+    explicit Lines(std::size_t expected) { text_.reserve(expected); }
     Lines& operator<<(const std::string& line) {
         text_ += line;
         text_ += kCrLf;
@@ -36,9 +39,16 @@ private:
     std::string text_;
 };
 
-// The columns both files' rows begin with: sample number, time and volts.
-plat::PrintLine sampleRow(const CalibState& s, std::int32_t i) {
-    plat::PrintLine row;
+// Bytes of a sample row, at most; a record's file is its rows and a few lines more.
+constexpr std::size_t kRowBytes = 104;
+std::size_t expectedBytes(const CalibState& s) {
+    return (static_cast<std::size_t>(std::max(s.SampleCount, 0)) + 50) * kRowBytes;
+}
+
+// The columns both files' rows begin with: sample number, time and volts. `row` is
+// emptied first (one line serves every row of a file).
+plat::PrintLine& sampleRow(plat::PrintLine& row, const CalibState& s, std::int32_t i) {
+    row.clear();
     row.text(std::to_string(i + 1) + ",").tab(9).text(sci(sampleTime(i)) + ",");
     row.tab(22).text(sci(s.CapturedVolts(i)) + ",");
     return row;
@@ -66,7 +76,7 @@ void identity(Lines& out, const char* title, const CalibState& s, const plat::Da
 
 std::string accelerometerFile(const CalibState& s, const DropRecord& r, const plat::DateTime& now,
                               const std::string& fileName) {
-    Lines out;
+    Lines out(expectedBytes(s));
     identity(out, "Sensor Reference Calibration", s, now, fileName);
     out << "Accelerometer Serial Number = " + s.AccelerometerSerialNumber;
     out << "Accelerometer Reference Calibration Date = " + plat::FormatShortDate(s.AccelReferenceCalibrationDate);
@@ -105,8 +115,9 @@ std::string accelerometerFile(const CalibState& s, const DropRecord& r, const pl
     header.tab(67).text(std::string("Velocity(") + kMicro + "/sec),");
     header.tab(85).text(std::string("Displacement(") + kMicro + ")");
     out << header;
+    plat::PrintLine row;
     for (std::int32_t i = 0; i < s.SampleCount; ++i) {
-        plat::PrintLine row = sampleRow(s, i);
+        sampleRow(row, s, i);
         row.tab(36).text(sci(r.AccelerationG(i)) + ",");
         row.tab(53).text(sci(r.RelativeAcceleration(i)));
         if (i >= 2) {
@@ -120,7 +131,7 @@ std::string accelerometerFile(const CalibState& s, const DropRecord& r, const pl
 
 std::string loadCellFile(const CalibState& s, const DropRecord& r, const plat::DateTime& now,
                          const std::string& fileName) {
-    Lines out;
+    Lines out(expectedBytes(s));
     identity(out, "Load Cell Calibration", s, now, fileName);
     out << "Reference Load Cell = " + s.ReferenceLoadCellName;
     out << "Reference Load Cell Calibration Date = " + plat::FormatShortDate(s.ReferenceLoadCellCalibrationDate);
@@ -144,8 +155,9 @@ std::string loadCellFile(const CalibState& s, const DropRecord& r, const plat::D
     header.text("Sample,").tab(10).text("Time (sec),").tab(22).text("Volts,").tab(36).text("Total Load (lbs),");
     header.tab(53).text("Zeroed Load (lbs)");
     out << header;
+    plat::PrintLine row;
     for (std::int32_t i = 0; i < s.SampleCount; ++i) {
-        plat::PrintLine row = sampleRow(s, i);
+        sampleRow(row, s, i);
         row.tab(36).text(sci7(r.Velocity(i)) + ",");
         row.tab(53).text(sci7(r.Deflection(i)));
         out << row;

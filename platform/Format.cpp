@@ -700,8 +700,50 @@ std::optional<std::string> cleanNumber(std::string_view text) {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+// "0.0000E+00" and its like (one integer digit, decimals, a signed exponent of two digits
+// or more): the form of a sample in a drop file, written thousands of times a drop. The
+// digits are those the general path gives; it only goes straight to them. 0 when the
+// pattern is not of this form, else the number of decimals.
+int plainScientificDecimals(std::string_view p) {
+    if (p.size() < 7 || p[0] != '0' || p[1] != '.' || p.substr(p.size() - 4) != "E+00") return 0;
+    const std::string_view decimals = p.substr(2, p.size() - 6);
+    return decimals.find_first_not_of('0') == std::string_view::npos ? static_cast<int>(decimals.size()) : 0;
+}
+
+std::string plainScientific(double value, int decimals) {
+    Dec d = toDec(value);
+    int exponent = 0;
+    if (!d.zero()) {
+        exponent = d.point - 1;
+        d.point = 1;
+        roundDec(d, decimals);
+        if (d.point > 1) {  // 9.99996 rounded up to 10.0000
+            exponent += d.point - 1;
+            d.point = 1;
+        }
+    }
+    std::string out;
+    out.reserve(static_cast<std::size_t>(decimals) + 10);
+    if (value < 0) out += '-';
+    out += d.zero() ? '0' : d.digits[0];
+    out += '.';
+    for (int j = 1; j <= decimals; ++j)
+        out += j < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(j)] : '0';
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+    return out;
+}
+
+}  // namespace
+
 std::string Format(double value, std::string_view pattern) {
     if (!std::isfinite(value)) return nonFinite(value);
+    if (const int decimals = plainScientificDecimals(pattern)) return plainScientific(value, decimals);
     std::string named;
     if (pattern.empty() || equalsNoCase(pattern, "General Number")) return CStr(value);
     if (namedNumberFormat(pattern, named)) return Format(value, named);

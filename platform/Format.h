@@ -62,6 +62,11 @@ public:
     // The next item starts at the first zone start at or after the present column.
     PrintLine& zone();
     const std::string& str() const { return line_; }
+    // Empties the line for the next one, keeping its room (files of many rows).
+    void clear() {
+        line_.clear();
+        lineStart_ = 0;
+    }
 
 private:
     int column() const;  // 1-based column of the next character

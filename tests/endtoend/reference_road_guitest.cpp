@@ -32,49 +32,6 @@ struct RoadCase {
     friend void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-// The fewest load levels and drops the setup offers: 3 levels of 5 drops.
-model::ModelSettings leanSettings(const RoadCase& c) {
-    model::ModelSettings m = model::TypicalSettings(c.sensors, c.maker, c.english);
-    m.levelLoadsKilonewtons = {27, 49, 71};
-    m.dropsPerLevel = 5;
-    return m;
-}
-
-// What the setup, the daily accelerometer check and the trigger level leave behind, set
-// directly until those steps of the road run here.
-void plantSetup(e2e::Operator& op) {
-    CalibState& s = op.state();
-    const model::ModelSettings& m = op.fwd().settings();
-    op.fwd().reference().ApplyTo(s);
-    s.InterimBaseName = "InterimCal20261214";
-    s.InterimFileName = s.InterimBaseName + ".DDX";
-    fs::create_directories(op.folders().data / s.InterimBaseName);
-    s.EnglishUnits = m.englishUnits;
-    s.Manufacturer = m.maker == Maker::Dynatest ? ManufacturerCode::Dynatest : ManufacturerCode::KUAB;
-    s.NumberLoadLevels = static_cast<std::int16_t>(op.fwd().levels());
-    s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(m.dropsPerLevel);
-    s.TotalDrops = static_cast<std::int16_t>(op.fwd().dropsPerTrial());
-    s.NumberOfDeflectionSensors = static_cast<std::int16_t>(m.sensors.size());
-    s.DeviceSerialNumber = m.fwdSerial;
-    s.OperatorName = m.operatorName;
-    s.LoadCell.Serial = m.loadCell.serial;
-    s.LoadCell.InitialGain = m.loadCell.initialGain;
-    for (std::size_t k = 0; k < m.sensors.size(); ++k) {
-        s.SensorData(static_cast<long long>(k)).Serial = m.sensors[k].serial;
-        s.SensorData(static_cast<long long>(k)).InitialGain = m.sensors[k].initialGain;
-    }
-    s.ReferenceLoadCellCalibrationDate = {2026, 6, 1, 0, 0, 0};
-    s.AccelDailyCalibrationDate = s.AccelDailyCalibrationTime = op.clock().now();
-    s.AccelDailyCalibrationTemp = m.temperatureC;
-    s.AccelDailyCalibrationTemperatureUnit = "Celsius";
-    s.LocationOfFWDDataTransfer = op.folders().fwdFiles.string() + "/";
-    s.SetupDone = s.TriggerDetermined = s.SequenceApproved = true;
-    pages::Pages& p = op.app().pages();
-    p.mainMenu->SetCalLoadCellEnabled(true);
-    p.mainMenu->SetRefCalDefAccelEnabled(true);
-    p.mainMenu->BringToFront();
-}
-
 std::string boxText(e2e::Operator& op, const char* page, const char* control) {
     return plat::fromQString(qobject_cast<QPlainTextEdit*>(op.control(page, control))->toPlainText());
 }
@@ -121,9 +78,13 @@ class ReferenceRoad : public ::testing::TestWithParam<RoadCase> {};
 TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
     const RoadCase& c = GetParam();
     skmtest::TempDir data, fwdFiles, home;
-    e2e::Operator op(leanSettings(c), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator op(e2e::Operator::LeanSettings(c.sensors, c.maker, c.english),
+                     {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
+    op.prepareDataFolder();
     op.startProgram();
-    plantSetup(op);
+    op.beginCalibration();
+    op.dailyAccelerometerCheck();
+    op.triggerLevel();
     std::vector<std::string> checkpoints;
     op.onCheckpoint = [&](const std::string& name) { checkpoints.push_back(name); };
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace plat;
 
@@ -92,6 +94,21 @@ TEST(FormatNumber, ManyPatternsInTurnEachKeepTheirOwnForm) {
         EXPECT_EQ(Format(-1234.5678, "#,##0.00;(#,##0.00)"), "(1,234.57)");
         EXPECT_EQ(Format(0.012345, "0.0000E+00"), "1.2345E-02");
     }
+}
+
+// A drop file's samples go the short way ("0.0000E+00"); with an empty second section the
+// same pattern goes the general way. Both give the same text for every value.
+TEST(FormatNumber, ScientificSamplesTheShortWayAsTheGeneralWay) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 9.99995, 9.99994999, 0.000123455, -0.000123445, 1e-5, 99999.5,
+                                  123456789012345.0, 1e100, -2.5e-100, 0.99999999, 4.999995e7, 1.00005, 1.000049999};
+    for (int k = 0; k < 400; ++k) values.push_back(std::sin(k * 1.7) * std::pow(10.0, k % 17 - 8));
+    for (const char* pattern : {"0.0000E+00", "0.0000000E+00", "0.0E+00"}) {
+        const std::string general = std::string(pattern) + ";";
+        for (const double v : values) EXPECT_EQ(Format(v, pattern), Format(v, general)) << v << " with " << pattern;
+    }
+    EXPECT_EQ(Format(0.012345, "0.0000E+00"), "1.2345E-02");
+    EXPECT_EQ(Format(-99999.5, "0.0000E+00"), "-1.0000E+05");
+    EXPECT_EQ(Format(0, "0.0000000E+00"), "0.0000000E+00");
 }
 
 TEST(FormatNumber, TextPatternsOnNumbersAndTexts) {
