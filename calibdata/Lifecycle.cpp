@@ -77,7 +77,20 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
 
 }  // namespace lifecycle
 
-bool CheckPrerequisites(CalibState& state, pages::Pages& pages) {
+fs::path CenterConfigToRead(const CalibState& state, bool continuing) {
+    if (continuing && !state.InterimFileName.empty()) {
+        try {
+            const fs::path file = PathInFolder(state.ProgramFolder, state.InterimFileName);
+            std::error_code ec;
+            if (fs::is_regular_file(file, ec)) return file;
+        } catch (const std::invalid_argument&) {
+            // Not one plain name: the program folder's configuration is read.
+        }
+    }
+    return plat::resolveNoCase(state.ProgramFolder, kCenterConfigName);
+}
+
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing) {
     for (int k = 1; k <= 4; ++k) state.ErrArgs(k) = std::string();
     state.ErrArgs(5) = 0;
 
@@ -100,7 +113,7 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages) {
     }
 
     if (!state.ReviewMode && pages.setup)
-        pages.setup->ReadCalCenterConfig(plat::resolveNoCase(state.ProgramFolder, kCenterConfigName).string());
+        pages.setup->ReadCalCenterConfig(CenterConfigToRead(state, continuing).string());
     return true;
 }
 
@@ -167,7 +180,7 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
 void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages) {
     bool ending = false;
     try {
-        ending = !CheckPrerequisites(state, pages);
+        ending = !CheckPrerequisites(state, pages, true);
     } catch (...) {
         // An error while the center configuration is chosen or read does not stop the
         // continuation: the operator can read it again from the setup page.

@@ -33,7 +33,14 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
 // program (else message 300 and QuitProgram); in board mode a center configuration must
 // be in the program folder (else the setup page asks for one), and it is read.
 // Returns false when the program is ending: the caller must then stop at once.
-bool CheckPrerequisites(CalibState& state, pages::Pages& pages);
+// `continuing`: a stored calibration is taken up again; the center configuration read is
+// then the one that calibration saved in its interim file (the flip values and the trigger
+// level it went on with), else the program folder's.
+bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing = false);
+
+// The center configuration the check reads: the calibration's interim file while continuing
+// and when it is there, else the program folder's "OrvaneCenterConfig.Ini".
+std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuing);
 
 // Begins a new calibration under the first free interim name of today and opens the setup
 // page at the calibration center section. Returns whether it did: false when the program

@@ -21,6 +21,8 @@
 
 #include <vector>
 
+namespace fs = std::filesystem;
+
 namespace {
 QString screenText(const std::string& text) {
     QString t = plat::toQString(text);
@@ -327,7 +329,11 @@ void frmFlipCalibration::cmdAccept_Click() {
     const bool computed = ComputeAccelCorrectionOrReport(accel_);
     float t = 0;
     ReadTemperature(t);
-    writeFile([&] { RewriteCenterConfig(s, s.ProgramFolder / s.InterimBaseName / "OrvaneCenterConfig.Ini"); });
+    // Before the calibration's first save its folder may not exist yet: its copy of the
+    // center configuration is then not written (the interim file keeps the values).
+    std::error_code ec;
+    if (fs::is_directory(s.ProgramFolder / s.InterimBaseName, ec))
+        writeFile([&] { RewriteCenterConfig(s, s.ProgramFolder / s.InterimBaseName / "OrvaneCenterConfig.Ini"); });
     writeFile([&] { WritePDDXHeader(s, s.ProgramFolder / s.InterimFileName); });
     if (pg.mainMenu) {
         pg.mainMenu->SetCalAccelerometerColour(pages::ColourGreen);

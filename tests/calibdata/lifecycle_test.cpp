@@ -143,6 +143,42 @@ TEST_F(LifecycleTest, BoardModeAsksForACenterConfigurationThenReadsIt) {
                             "frmSetup.ReadCalCenterConfig(" + (data.path() / "orvanecenterconfig.ini").string() + ")"}));
 }
 
+// A calibration taken up again reads the center configuration it saved in its interim file
+// (today's flip values, its trigger); a new one, and one without its file, the program
+// folder's.
+TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
+    state->ReviewMode = false;
+    touch(data.path() / "OrvaneCenterConfig.Ini");
+    touch(data.path() / "InterimCal20240314.DDX");
+    fs::create_directories(data.path() / "InterimCal20240313.DDX");
+    const fs::path master = data.path() / "OrvaneCenterConfig.Ini";
+    const fs::path saved = data.path() / "InterimCal20240314.DDX";
+    struct Case {
+        const char* file;
+        bool continuing;
+        fs::path read;
+    } cases[] = {
+        {"InterimCal20240314.DDX", true, saved},
+        {"InterimCal20240314.DDX", false, master},    // a new calibration begun after that one
+        {"InterimCal20240313.DDX", true, master},     // a folder, not a file
+        {"InterimCal20240312.DDX", true, master},     // no file
+        {"../InterimCal20240314.DDX", true, master},  // not one name of the program folder
+        {"", true, master},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        rec.log.clear();
+        state->InterimFileName = c.file;
+        ASSERT_TRUE(CheckPrerequisites(*state, rec.pages, c.continuing));
+        EXPECT_EQ(rec.log, (Log{"frmSetup.ReadCalCenterConfig(" + c.read.string() + ")"}));
+    }
+    // Taking a stored calibration up again is a continuation.
+    rec.log.clear();
+    state->InterimFileName = "InterimCal20240314.DDX";
+    OpenInterimCalPrepare(*state, rec.pages);
+    EXPECT_TRUE(logged(rec.log, "frmSetup.ReadCalCenterConfig(" + saved.string() + ")"));
+}
+
 TEST_F(LifecycleTest, ReviewModeNeedsNoCenterConfiguration) {
     ASSERT_TRUE(CheckPrerequisites(*state, rec.pages));
     EXPECT_TRUE(rec.log.empty());

@@ -52,7 +52,7 @@ struct RoadFolders {
 class Operator {
 public:
     Operator(model::ModelSettings settings, RoadFolders folders,
-             model::ReferenceInstruments reference = model::TypicalReferenceInstruments());
+             model::ReferenceInstruments reference = RoadInstruments());
     ~Operator();
     Operator(const Operator&) = delete;
     Operator& operator=(const Operator&) = delete;
@@ -116,12 +116,16 @@ public:
     // A fresh data folder as a calibration center has it before its first calibration with
     // this program: the center configuration (the reference instruments, the daily flip
     // calibration of this morning, the FWD's folder as the place of its files) and the
-    // centers database. Call before startProgram().
-    void prepareDataFolder();
+    // centers and history databases. Call before startProgram(). Without a check this
+    // morning the daily calibration is yesterday's: the center page asks for a new one.
+    void prepareDataFolder(bool checkedThisMorning = true);
     // Start page -> Start New Calibration -> every setup page as the operator fills it: the
-    // center chosen from the list and the operator typed, the FWD (its maker, its
+    // center chosen from the list and the operator typed (the accelerometer's flip
+    // calibration from the center page when its daily one has expired), the FWD (its maker, its
     // configuration file from folders().fwdFiles chosen in the file dialog, the units, its
-    // owner and FWD folders), Next, the load levels on the sequence page -> the main menu.
+    // owner and FWD folders), Next, the load levels on the sequence page -> the header's
+    // Main Menu (its question answered Yes; the setup stays pending, nothing saved yet) ->
+    // the main menu.
     void beginCalibration();
     // Main menu -> Accelerometer -> checklist -> the flip calibration with the model's
     // accelerometer turned at the prompts -> Accept -> the main menu.
@@ -129,15 +133,17 @@ public:
     // Main menu -> Edit Setup -> Trigger Level (checklist, a test drop at the lowest height,
     // Calculate, Accept) -> Number of Drops (checklist, drops at the highest and lowest
     // heights, the number accepted) -> the drops per level chosen -> Next, which saves the
-    // calibration and starts the sensor calibration -> the main menu.
+    // calibration and starts the sensor calibration -> the main menu. Checkpoints:
+    // "setup: flip accepted" (every flip), "setup: saved" (right after Next saved it).
     void triggerLevel();
     // A program started again on the same data folder: the start page's list -> the stored
     // calibration opened -> the main menu.
     void resumeFromStartPage();
     // The flip calibration's page from its Start to Accept (the page in front).
     void flipCalibration();
-    // The checklist in front ticked item by item as the operator does, its readings taken,
-    // until it lets the procedure go on.
+    // The accelerometer's checklist in front (flip calibration, trigger level, drops per
+    // level) ticked item by item as the operator does, the accelerometer upright for its
+    // reading, until it lets the procedure go on.
     void passChecklist();
 
     // ---- Reference ----
@@ -171,8 +177,9 @@ public:
     // dialog, converted by the converter, plotted and accepted. Ends on the results page.
     void relativeCalibration();
     // The results page: the load cell calibration accepted when its trials pass and it is not
-    // accepted yet, then the relative calibration with its final gains. Ends on the results
-    // page, which then offers the calibration files.
+    // accepted yet, then the relative calibration with its final gains when the final
+    // acceptance criteria are met (else it stays as the page shows it). Ends on the results
+    // page, which then offers the calibration files for what was accepted.
     void results();
     // The FWD's calibration history read on the results page and updated with this
     // calibration. The FWD brings its history file (one earlier calibration, written here into

@@ -140,6 +140,11 @@ void Operator::toResultsPage() {
 
 void Operator::relativeCalibration() {
     CalibState& s = state();
+    if (s.SensorRefCalComplete && s.RelTrials >= 2 && s.RelTrials % 2 == 0 && front() != "frmCenterRelative") {
+        // Done before (a run that goes on after a restart): the results are next.
+        toResultsPage();
+        return;
+    }
     if (!s.SensorRefCalComplete) {
         // The reference trials accepted on the results page lead straight on to the first
         // relative trial, once the operator has read how to prepare the load cell.
@@ -178,15 +183,18 @@ void Operator::results() {
     toResultsPage();
     if (!state().LoadCellCalComplete) {
         choose(control("frmResults", "optLoadCell"), "optLoadCell");
-        if (shown(control("frmResults", "cmdAcceptLC"))) {
+        if (state().LoadCellPassedAllCriteria && shown(control("frmResults", "cmdAcceptLC"))) {
             click("frmResults", "cmdAcceptLC");
             checkpoint("load cell accepted");
         }
     }
     if (!state().SensorRelCalComplete) {
         choose(control("frmResults", "optRef"), "optRef");
-        click("frmResults", "cmdReviewSensors");
-        checkpoint("relative calibration accepted");
+        // Accepted only when the final criteria are met; else the page shows which failed.
+        if (state().RelCalCriteriaMet) {
+            click("frmResults", "cmdReviewSensors");
+            checkpoint("relative calibration accepted");
+        }
     }
     if (front() != "frmResults") throw std::logic_error("the acceptances ended on " + front());
 }

@@ -69,7 +69,7 @@ model::ReferenceInstruments Operator::RoadInstruments() {
 
 std::string Operator::fwdFolderName() const { return fwd_.settings().fwdSerial; }
 
-void Operator::prepareDataFolder() {
+void Operator::prepareDataFolder(bool checkedThisMorning) {
     const model::ModelSettings& m = fwd_.settings();
     const plat::DateTime now = clock_->now();
     auto center = std::make_unique<CalibState>();
@@ -94,8 +94,8 @@ void Operator::prepareDataFolder() {
     s.AccelExcitationVolts = 15;
     s.AccelGain = "1";
     s.AccelReferenceCalibrationDate = daysBefore(now, 200);
-    // The center checked its accelerometer this morning.
-    const plat::DateTime morning = plat::FromSerial(plat::ToSerial(now) - 1.0 / 24);
+    // The center checked its accelerometer this morning, or on its last working day.
+    const plat::DateTime morning = plat::FromSerial(plat::ToSerial(now) - (checkedThisMorning ? 1.0 / 24 : 1.0));
     s.AccelDailyCalibrationDate = morning;
     s.AccelDailyCalibrationTime = morning;
     s.AccelDailyCalibrationTemp = m.temperatureC;
@@ -115,6 +115,11 @@ void Operator::prepareDataFolder() {
           {{"ID", skmtest::Jet4Long}, {"Name", skmtest::Jet4Text}},
           {{"3", "Harlow Pavement Laboratory"}, {std::to_string(kCenterID), kCenterName}}}});
     plat::writeFileAtomic(folders_.data / "OrvaneCenters.mdb", centers);
+    // The FWDs the center calibrated before, as the FWD page lists them.
+    const std::string history = skmtest::Jet4Database(
+        {{"FWDs Owners", {{"Owner", skmtest::Jet4Text}, {"FWDOID", skmtest::Jet4Long}}, {{"Harlow County", "1"}}},
+         {"FWD Information", {{"FWDID", skmtest::Jet4Text}, {"FWDOID", skmtest::Jet4Long}}, {{"F20-1177", "1"}}}});
+    plat::writeFileAtomic(folders_.data / "FWD Calibration History.mdb", history);
 }
 
 // ---- Pages the setup road passes ----------------------------------------------------------
@@ -165,6 +170,7 @@ void Operator::flipCalibration() {
         throw std::logic_error("the flip calibration did not end: " + prompt->toPlainText().toStdString());
     fwd_.setConditioner(model::Conditioner::AccelUpright);
     click(kFlip, "cmdAccept");
+    checkpoint("setup: flip accepted");
 }
 
 namespace {
@@ -293,6 +299,7 @@ void Operator::triggerLevel() {
     // Next saves the calibration and begins the sensor calibration with its checklist; the
     // operator goes to the main menu from there.
     click(kSetup, "cmdNext");
+    checkpoint("setup: saved");
     if (front() != kMainMenu) clickMainMenu(page(front()));
     if (front() != kMainMenu) throw std::logic_error("the setup's end did not reach the main menu but " + front());
 }

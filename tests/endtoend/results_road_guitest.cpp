@@ -3,9 +3,11 @@
 // history, the calibration files and the certificate printed to a PDF file; for an English
 // Dynatest FWD of 7 sensors and a metric KUAB FWD of 9.
 //
-// The reference calibration before it is the state it leaves: two reference trials whose
-// gains stand a little off the planted ones (a different amount for every sensor), the load
-// cell's two trials, the results page showing the deflection sensors.
+// The reference calibration before it is the state it leaves, set directly: two reference
+// trials whose gains stand a little off the planted ones (a different amount for every
+// sensor, which the relative calibration must even out), the load cell's two trials, the
+// results page showing the deflection sensors. The whole road with the real earlier steps
+// runs in whole_calibration_guitest.cpp; here the end of it stays quick.
 #include "calibdata/InterimCal.h"
 #include "calibdata/PageServices.h"
 #include "platform/Format.h"
@@ -83,14 +85,13 @@ TEST(ScriptedOperatorSeams, TheFakesStayInPlaceBesideTheRealServices) {
     EXPECT_NE(dynamic_cast<plat::QtPrinterService*>(&op.realPrinter()), nullptr);
 }
 
-class ResultsRoad : public testing::TestWithParam<Road> {
+class ResultsStage : public testing::Test {
 protected:
     skmtest::TempDir data, fwdFiles, home, printed;
     std::unique_ptr<e2e::Operator> op;
 
-    void SetUp() override {
-        const Road& r = GetParam();
-        op = std::make_unique<e2e::Operator>(model::TypicalSettings(r.sensors, r.maker, r.englishUnits),
+    void start(model::ModelSettings settings) {
+        op = std::make_unique<e2e::Operator>(std::move(settings),
                                              e2e::RoadFolders{data.path(), fwdFiles.path(), home.path()});
         op->startProgram();
         afterTheReferenceCalibration();
@@ -141,7 +142,11 @@ protected:
         s.NumberLoadLevels = static_cast<std::int16_t>(m.levelLoadsKilonewtons.size());
         s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(m.dropsPerLevel);
         s.LocationOfFWDDataTransfer = fwdFiles.path().string() + "/";
-        s.SensorCalibrationDate = m.testDate;
+        // The FWD's last calibration, as its configuration gives it: a year ago.
+        plat::DateTime lastCalibration = m.testDate;
+        lastCalibration.year -= 1;
+        s.SensorCalibrationDate = lastCalibration;
+        s.LoadCell.CalibrationCenterDate = lastCalibration;
 
         s.InterimBaseName = "InterimCal" + today("yyyymmdd");
         s.InterimFileName = s.InterimBaseName + ".DDX";
@@ -208,6 +213,14 @@ protected:
         for (int k = 0; k < sensors(); ++k)
             EXPECT_NEAR(number(gains[static_cast<std::size_t>(k)]) / trueGain(k) / meanOffset(), 1.0, kGainTolerance)
                 << where << ", sensor " << k + 1;
+    }
+};
+
+class ResultsRoad : public ResultsStage, public testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override {
+        const Road& r = GetParam();
+        start(model::TypicalSettings(r.sensors, r.maker, r.englishUnits));
     }
 };
 
@@ -339,8 +352,11 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
 
     // The certificate: saved twice, printed once.
     const std::string certificateName = "CalibrationCertificate" + today("dd-mmm-yyyy") + ".rtf";
-    EXPECT_TRUE(fs::exists(interimFolder() / certificateName));
-    EXPECT_TRUE(fs::exists(dateFolder / certificateName));
+    const std::string rtf = plat::readFileBytes(dateFolder / certificateName);
+    EXPECT_EQ(plat::readFileBytes(interimFolder() / certificateName), rtf);
+    EXPECT_NE(rtf.find(planted().fwdSerial), std::string::npos);
+    for (int k = 0; k < sensors(); ++k)
+        EXPECT_NE(rtf.find(serials[static_cast<std::size_t>(k)] + "\\tab "), std::string::npos) << "sensor " << k + 1;
     const std::string text = e2e::Operator::pdfText(pdf);
     EXPECT_NE(text.find(planted().fwdSerial), std::string::npos) << text;
     EXPECT_NE(text.find(plat::Format(s.LoadCell.NewGain, "0.000")), std::string::npos) << text;
@@ -355,6 +371,35 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
         EXPECT_EQ(line.substr(start + 1, last - start), plat::Format(s.SensorData(k).FinalGain, "0.000"))
             << "sensor " << k + 1 << ": " << line;
     }
+}
+
+// A sensor far off its gain fails both final criteria: the relative calibration is not
+// accepted, the page names the sensor, and only the load cell's files are offered.
+TEST_F(ResultsStage, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOpen) {
+    model::ModelSettings settings = model::TypicalSettings(7);
+    settings.sensors[2].gainError = 0.96;
+    start(settings);
+    op->relativeCalibration();
+    op->results();
+    CalibState& s = state();
+    ASSERT_EQ(op->front(), "frmResults");
+    EXPECT_GT(std::abs(s.SensorData(2).FinalGain / s.SensorData(2).InitialGain - 1), 0.01);
+    EXPECT_GT(s.SensorData(2).FinalGain, 1.02);
+    EXPECT_FALSE(s.RelCalCriteriaMet);
+    EXPECT_FALSE(s.SensorRelCalComplete);
+    EXPECT_TRUE(s.LoadCellCalComplete);
+    EXPECT_NE(op->app().pages().results->RefOptionColour(), pages::ColourGreen);
+    const std::string verdict =
+        qobject_cast<QPlainTextEdit*>(op->control("frmResults", "txtRelMsg"))->toPlainText().toStdString();
+    EXPECT_NE(verdict.find("One of more sensors needs to have Criterion 3 (Historical trend) checked.\n"
+                           "Sensor 3:(GP-4103) failed Final Acceptance Criteria 1 and 2."),
+              std::string::npos)
+        << verdict;
+    EXPECT_EQ(verdict.find("Sensor 1:"), std::string::npos) << verdict;
+    EXPECT_FALSE(op->control("frmResults", "cmdPrintPDDX_0")->isVisible());
+    EXPECT_FALSE(op->control("frmResults", "cmdPrintPDDX_1")->isVisible());
+    // The load cell's button stands in the load cell view.
+    EXPECT_TRUE(op->control("frmResults", "cmdPrintPDDX_2")->isVisibleTo(op->control("frmResults", "fraLoadCell")));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ResultsRoad,

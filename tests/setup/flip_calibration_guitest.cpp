@@ -3,6 +3,8 @@
 // configuration copy and the interim calibration file and resuming the procedure that asked,
 // Reject, Repeat, Escape, Main Menu, and the beep only while the sound box is checked.
 #include "acquisition/frmDAQ.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
 #include "platform/qt/Colors.h"
 #include "setup/AccelCalibration.h"
 #include "setup/qt/frmFlipCalibration.h"
@@ -176,13 +178,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FlipPage, AFileThatCannotBeWrittenIsNamedAndTheRestGoesOn) {
     run();
-    std::filesystem::remove_all(dir.path() / "InterimCal20050305");
+    // A folder where the copy of the center configuration belongs: it cannot be replaced.
+    std::filesystem::create_directories(dir.path() / "InterimCal20050305" / "OrvaneCenterConfig.Ini");
     fakes.log.clear();
     QTest::mouseClick(button("cmdAccept"), Qt::LeftButton);
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_NE(seams.box.asked[0].text.find("OrvaneCenterConfig.Ini"), std::string::npos) << seams.box.asked[0].text;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "InterimCal20050305.DDX"));
     EXPECT_EQ(state->CurrentProcStep, 39);
+}
+
+// Accepted before the calibration's first save (a new setup's center page): its folder is
+// not there yet, so no copy is written into it and nothing is reported; the interim file
+// takes the daily values.
+TEST_F(FlipPage, BeforeTheFirstSaveAcceptWritesTheInterimFileOnly) {
+    run();
+    std::filesystem::remove_all(dir.path() / "InterimCal20050305");
+    QTest::mouseClick(button("cmdAccept"), Qt::LeftButton);
+    EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked.front().text;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "InterimCal20050305"));
+    const plat::IniFile interim = plat::IniFile::load(dir.path() / "InterimCal20050305.DDX");
+    EXPECT_EQ(interim.get("FWD Calibration Center", "AccelDailyCalibration+1GVoltage"),
+              plat::CStr(state->AccelDailyCalibrationPlus1GVoltage));
+    EXPECT_TRUE(state->AccelConstantsComputed);
 }
 
 TEST_F(FlipPage, WithoutACorrectionAcceptKeepsTheValuesAndShowsTheMainMenu) {
