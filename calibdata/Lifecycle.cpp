@@ -78,6 +78,16 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
 }  // namespace lifecycle
 
 fs::path CenterConfigToRead(const CalibState& state, bool continuing) {
+    // The copy in the calibration's folder keeps every digit the accelerometer's correction
+    // was computed with; the interim file holds the same keys for a calibration whose flip was
+    // accepted before its folder existed.
+    if (continuing && !state.InterimBaseName.empty()) {
+        if (const auto folder = plat::findNoCase(state.ProgramFolder, state.InterimBaseName)) {
+            std::error_code ec;
+            const auto copy = plat::findNoCase(*folder, kCenterConfigName);
+            if (copy && fs::is_regular_file(*copy, ec)) return *copy;
+        }
+    }
     if (continuing && !state.InterimFileName.empty()) {
         try {
             const fs::path file = PathInFolder(state.ProgramFolder, state.InterimFileName);

@@ -38,8 +38,9 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
 // level it went on with), else the program folder's.
 bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing = false);
 
-// The center configuration the check reads: the calibration's interim file while continuing
-// and when it is there, else the program folder's "OrvaneCenterConfig.Ini".
+// The center configuration the check reads while continuing: the copy in the calibration's
+// own folder, else its interim file; otherwise, and when neither is there, the program
+// folder's "OrvaneCenterConfig.Ini".
 std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuing);
 
 // Begins a new calibration under the first free interim name of today and opens the setup

@@ -28,8 +28,10 @@ endfunction()
 # runs each program once (a sanitizer build starts a process in about a third of a second, which
 # for every test on its own cost more than the tests); SKELLMAR_TESTS_ONE_BY_ONE=ON lists every
 # test with ctest instead. Test data paths: SKM_TEST_DATA_DIR.
+# SHARDS n: the GUI program runs as n ctest entries, each a share of its tests (for a folder
+# whose tests are long, so that they spread over the cores and no entry runs into the timeout).
 function(skm_tests folder)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
   file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(plain)
@@ -37,6 +39,16 @@ function(skm_tests folder)
   endif()
   if(gui)
     skm_test_program(${folder}_guitests ON "${gui}" ${A_LIBS})
+    if(A_SHARDS AND NOT SKELLMAR_TESTS_ONE_BY_ONE)
+      set_tests_properties(${folder}_guitests PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=0")
+      math(EXPR last "${A_SHARDS} - 1")
+      foreach(i RANGE 1 ${last})
+        add_test(NAME ${folder}_guitests_${i} COMMAND ${folder}_guitests --gtest_brief=1)
+        set_tests_properties(${folder}_guitests_${i} PROPERTIES ENVIRONMENT
+          "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}")
+      endforeach()
+    endif()
   endif()
 endfunction()
 

@@ -177,6 +177,16 @@ TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
     state->InterimFileName = "InterimCal20240314.DDX";
     OpenInterimCalPrepare(*state, rec.pages);
     EXPECT_TRUE(logged(rec.log, "frmSetup.ReadCalCenterConfig(" + saved.string() + ")"));
+    // The copy in the calibration's folder, when there is one, comes first.
+    state->InterimBaseName = "InterimCal20240314";
+    const fs::path copy = data.path() / "InterimCal20240314" / "orvanecenterconfig.ini";
+    fs::create_directories(copy.parent_path());
+    touch(copy);
+    for (bool continuing : {true, false}) {
+        rec.log.clear();
+        ASSERT_TRUE(CheckPrerequisites(*state, rec.pages, continuing));
+        EXPECT_EQ(rec.log, (Log{"frmSetup.ReadCalCenterConfig(" + (continuing ? copy : master).string() + ")"}));
+    }
 }
 
 TEST_F(LifecycleTest, ReviewModeNeedsNoCenterConfiguration) {

@@ -161,6 +161,11 @@ public:
     // summary sends the operator to the results page with the reference trials' acceptance
     // criteria met. Ends on the results page, its reference calibration not yet accepted.
     void sensorCalibration();
+    // Both look at the page in front and go on from there, so that a restarted program that
+    // resumed a trial (its checklist, its drops, its FWD data step) is taken up where it
+    // stands. Checkpoints of each trial: "<load cell|sensor> trial <n>: drops" (half its
+    // drops taken), "...: FWD data" (the FWD's file converted and fitted), "...: accepted"
+    // (the trial accepted and the calibration saved).
     // The base name the operator gives the FWD's data file of a trial, as the checklist
     // recommends it ("LCTrial1", "Reference2").
     static std::string trialFileName(model::TrialKind kind, int trial);

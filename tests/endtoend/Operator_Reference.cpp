@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <cctype>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace e2e {
 
@@ -179,12 +182,29 @@ private:
             const std::filesystem::path file =
                 op_.fwd().writeTrialFile(op_.folders().fwdFiles, Operator::trialFileName(kind_, trial), kind_, trial);
             op_.seams().files.openAnswers.push_back(file.string());
+            // A trial taken up again after its file was converted: the converter's earlier
+            // output is there, and the operator lets it be replaced.
+            if (convertedBefore(Operator::trialFileName(kind_, trial)))
+                op_.boxes().expected.push_back({"already exist", plat::vbYes});
             op_.click(p, "cmdBrowse");
             if (!visible(p, "cmdGraph")) fail("the FWD data of " + file.string() + " were not taken");
             op_.checkpoint(trialName(trial) + ": FWD data");
         }
         op_.click(p, "cmdGraph");
         if (op_.front() != "frmRegressionPlot") fail("Next did not show the regression plot");
+    }
+
+    bool convertedBefore(const std::string& name) {
+        const std::filesystem::path folder = op_.folders().data / op_.state().InterimBaseName;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+            std::string file = e.path().filename().string();
+            for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            std::string wanted = name + "cvt.ddx";
+            for (char& ch : wanted) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (file == wanted) return true;
+        }
+        return false;
     }
 
     // Every sensor's plot looked at (the page offers Next only then), then Next or Accept.

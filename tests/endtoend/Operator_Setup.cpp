@@ -237,6 +237,12 @@ void Operator::beginCalibration() {
     const fs::path config = fwd_.writeConfigFile(folders_.fwdFiles);
     seams_.files.openAnswers.push_back(config.string());
     click(kSetup, "cmdReadFWDConfig");
+    // What the configuration file does not give (a KUAB file names no serials nor operator),
+    // the operator types from the FWD's plates.
+    const std::pair<const char*, std::string> plates[] = {
+        {"txtFWDSerial", m.fwdSerial}, {"txtFWDOperator", m.operatorName}, {"txtFWDLCSerial", m.loadCell.serial}};
+    for (const auto& [box, value] : plates)
+        if (qobject_cast<QLineEdit*>(control(kSetup, box))->text().isEmpty()) type(kSetup, box, value);
     click(kSetup, m.englishUnits ? "optEnglish" : "optMetric");
     seams_.input.answers.push_back(std::string(kOwnerName));
     click(kSetup, "cmdNewOwner");

@@ -73,6 +73,9 @@ void expectSetupOf(e2e::Operator& op, const RoadCase& c) {
         EXPECT_NEAR(s.SensorData(i).InitialGain, planted.initialGain, 1e-9) << i;
     }
     EXPECT_NEAR(s.LoadCell.InitialGain, m.loadCell.initialGain, 1e-9);
+    // From the file, or typed where the file names none.
+    EXPECT_EQ(s.DeviceSerialNumber, m.fwdSerial);
+    EXPECT_EQ(s.LoadCell.Serial, m.loadCell.serial);
     ASSERT_TRUE(s.DeviceOwnerSNFolder.has_value());
     EXPECT_EQ(s.DeviceOwnerSNFolder->filename().string(), op.fwdFolderName());
     EXPECT_EQ(s.DeviceOwner, e2e::Operator::kOwnerName);
