@@ -74,8 +74,6 @@ std::size_t FirstStepNotDone(const CalibState& s, const RestoredProgress& progre
 }
 
 void RunRoad(Operator& op, const std::vector<RoadStep>& road, std::size_t first) {
-    for (std::size_t i = first; i < road.size(); ++i)
-        if (!road[i].run) throw std::logic_error("the road's step " + road[i].name + " is not built yet");
     for (std::size_t i = first; i < road.size(); ++i) {
         op.beginStep(i);
         road[i].run(op);

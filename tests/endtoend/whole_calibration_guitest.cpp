@@ -213,16 +213,6 @@ protected:
     void keepRunAs(const std::string& name) { fs::rename(run(), base.path() / name); }
 
 public:
-    // The road's steps that are not built yet, by name.
-    static std::string MissingSteps(const std::string& lastStep = "") {
-        std::string missing;
-        for (const auto& step : e2e::CalibrationRoad({})) {
-            if (!step.run) missing += (missing.empty() ? "" : ", ") + step.name;
-            if (step.name == lastStep) break;
-        }
-        return missing;
-    }
-
     // A run killed at each of `killPoints` in turn (each time started again on its folders
     // and going on from the start page) and then to its end: its result and its folders
     // must be the straight run's (kept as `straight`).
@@ -249,9 +239,10 @@ public:
 
         EXPECT_EQ(ReadFile(again.result), ReadFile(straightResult));
         for (const auto& d : e2e::CompareFolders(base.path() / "straight", run(), allowed)) ADD_FAILURE() << d;
-        if (allowed.files.size() && fs::exists(base.path() / "straight" / "certificate.pdf"))
+        if (allowed.files.size() && fs::exists(base.path() / "straight" / "certificate.pdf")) {
             EXPECT_EQ(e2e::Operator::pdfText(run() / "certificate.pdf"),
                       e2e::Operator::pdfText(base.path() / "straight" / "certificate.pdf"));
+        }
         for (const auto& t : e2e::LeftoverTemporaries(run())) ADD_FAILURE() << "left over: " << t;
         keepRunAs("killed");
     }
@@ -296,7 +287,6 @@ int Count(const std::map<std::string, double>& got, const std::string& prefix, c
 const char* const kKillPoints[] = {"load cell trial 2: drops", "sensor trial 1: accepted", "sensor trial 2: FWD data"};
 
 TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
-    if (const std::string missing = MissingSteps(); !missing.empty()) GTEST_SKIP() << "steps not built yet: " << missing;
     const e2e::ChildJob straight = job("english7");
     const e2e::ChildEnd end = runChild(straight);
     ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
@@ -337,7 +327,6 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
 }
 
 TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
-    if (const std::string missing = MissingSteps(); !missing.empty()) GTEST_SKIP() << "steps not built yet: " << missing;
     const e2e::ChildJob straight = job("metric9");
     const e2e::ChildEnd end = runChild(straight);
     ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
@@ -352,8 +341,6 @@ TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
 // range and moved more than 1 %: the relative calibration is not accepted, the results page
 // names the sensor and marks both criteria, and nothing leads to a certificate.
 TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
-    if (const std::string missing = RoadRuns::MissingSteps("relativeCalibration"); !missing.empty())
-        GTEST_SKIP() << "steps not built yet: " << missing;
     skmtest::TempDir data, fwdFiles, home;
     const model::ModelSettings planted = e2e::RoadSettings("outside7", 24);
     e2e::Operator op(planted, {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
@@ -372,8 +359,10 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
         qobject_cast<QPlainTextEdit*>(op.control("frmResults", "txtRelMsg"))->toPlainText().toStdString();
     EXPECT_NE(shown.find(rejected), std::string::npos) << shown;
     EXPECT_EQ(s.FinalCriteriaStatus(3), 3);
-    for (int j = 0; j < 7; ++j)
-        if (j != 3) EXPECT_EQ(s.FinalCriteriaStatus(j), 1) << "sensor " << j + 1;
+    for (int j = 0; j < 7; ++j) {
+        if (j == 3) continue;
+        EXPECT_EQ(s.FinalCriteriaStatus(j), 1) << "sensor " << j + 1;
+    }
     // The grid marks sensor 4's two criteria, its last two columns: the final gain range
     // failed by no other sensor, the change of 1 % by those whose gain moved more.
     auto* grid = qobject_cast<QTableWidget*>(op.control("frmResults", "grdRelCal"));
