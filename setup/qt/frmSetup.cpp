@@ -506,6 +506,11 @@ void frmSetup::bringFrame(QGroupBox* frame) {
     frame->raise();
 }
 
+void frmSetup::bringPanel(QGroupBox* panel) {
+    for (QGroupBox* p : {fraCalCentersID_, fraLoadCell_, fraAccelerometer_}) p->setVisible(p == panel);
+    panel->raise();
+}
+
 void frmSetup::selectListIndex(QComboBox* list, int index, void (frmSetup::*handler)()) {
     if (index < 0 || index >= list->count()) {
         list->setCurrentIndex(-1);
@@ -829,10 +834,7 @@ void frmSetup::cmdSelectCenter_Click() {
         if (auto* id = grdCalCenters_->item(r, 0)) id->setTextAlignment(Qt::AlignCenter);
         if (auto* name = grdCalCenters_->item(r, 1)) name->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    fraLoadCell_->setVisible(false);
-    fraAccelerometer_->setVisible(false);
-    fraCalCentersID_->setVisible(true);
-    fraCalCentersID_->raise();
+    bringPanel(fraCalCentersID_);
 }
 
 void frmSetup::grdCalCenters_Click() {
@@ -859,19 +861,13 @@ void frmSetup::grdCalCenters_Click() {
 void frmSetup::cmdCloseCalCenters_Click() { fraCalCentersID_->setVisible(false); }
 
 void frmSetup::cmdShowLC_Click() {
-    fraCalCentersID_->setVisible(false);
-    fraAccelerometer_->setVisible(false);
-    fraLoadCell_->setVisible(true);
-    fraLoadCell_->raise();
+    bringPanel(fraLoadCell_);
 }
 
 void frmSetup::cmdCloseLC_Click() { fraLoadCell_->setVisible(false); }
 
 void frmSetup::cmdShowAccel_Click() {
-    fraCalCentersID_->setVisible(false);
-    fraLoadCell_->setVisible(false);
-    fraAccelerometer_->setVisible(true);
-    fraAccelerometer_->raise();
+    bringPanel(fraAccelerometer_);
 }
 
 void frmSetup::cmdCloseAcc_Click() { fraAccelerometer_->setVisible(false); }

@@ -156,6 +156,9 @@ private:
     void connectHandlers();
     // Brings one page frame to the front (the others are hidden behind it).
     void bringFrame(QGroupBox* frame);
+    // One of the center page's three detail panels (centers list, load cell, accelerometer) in
+    // front, the other two hidden.
+    void bringPanel(QGroupBox* panel);
     // Chooses a list entry as the operator's click does (its handler runs); an index
     // without an entry leaves the list without a selection.
     void selectListIndex(QComboBox* list, int index, void (frmSetup::*handler)());
