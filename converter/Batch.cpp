@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <new>
 
 namespace velkorn {
@@ -44,13 +46,25 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
                       const std::function<void(const std::string&)>& onFile) {
     BatchSummary summary;
+    // The output each written file came from: two inputs whose names differ only in the
+    // extension's case ("run1.F25", "run1.f25") have one output, and the second must not
+    // replace the first's without a word.
+    std::map<std::string, std::string> writtenFrom;
     for (const std::string& name : plan.Files) {
         const std::string path = joinPath(plan.Folder, name);
         if (onFile) onFile(path);
         state.OutputFileName = OutputFileNameFor(path);
+        if (auto it = writtenFrom.find(state.OutputFileName); it != writtenFrom.end()) {
+            summary.Failed.push_back({name, "its output " + std::filesystem::path(state.OutputFileName).filename().string() +
+                                                " was written from " + it->second + " in this batch"});
+            continue;
+        }
         try {
             switch (GetDataNow(state, path)) {
-            case GetDataResult::Written: ++summary.Converted; break;
+            case GetDataResult::Written:
+                ++summary.Converted;
+                writtenFrom.emplace(state.OutputFileName, name);
+                break;
             case GetDataResult::UnknownFileType:
                 summary.Failed.push_back({name, std::string(kUnknownFileType)});
                 break;

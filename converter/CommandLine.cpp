@@ -16,7 +16,33 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Writes one line: "Velkorn: " and the text with its control bytes shown escaped.
+void errorLine(std::ostream& err, std::string_view text) { err << kProgram << PrintableLine(text) << '\n'; }
+
 }  // namespace
+
+std::string PrintableLine(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7F) {
+            out += ch;
+            continue;
+        }
+        switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
 
 std::optional<CommandLine> ParseCommandLine(std::string_view text, std::string& error) {
     const std::size_t comma = text.rfind(',');
@@ -60,7 +86,7 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
     std::string error;
     const std::optional<CommandLine> cl = ParseCommandLine(argText, error);
     if (!cl) {
-        err << kProgram << '"' << argText << "\": " << error << '\n';
+        errorLine(err, '"' + std::string(argText) + "\": " + error);
         return ExitBadArgument;
     }
     // The code becomes the saved default, also when it has no reader.
@@ -72,8 +98,8 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
     try {
         switch (GetDataNow(state, cl->Path)) {
         case GetDataResult::UnknownFileType:
-            err << kProgram << cl->Path << ": " << kUnknownFileType << " (type code " << cl->FileType
-                << "; the codes with a reader are 0 to 4 and 6 to 10)\n";
+            errorLine(err, cl->Path + ": " + std::string(kUnknownFileType) + " (type code " +
+                               std::to_string(cl->FileType) + "; the codes with a reader are 0 to 4 and 6 to 10)");
             status = ExitUnknownFileType;
             break;
         case GetDataResult::NoFile:  // not reached: ParseCommandLine refuses an empty path
@@ -82,10 +108,10 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
             break;
         }
     } catch (const ConversionError& e) {
-        err << kProgram << e.what() << '\n';
+        errorLine(err, e.what());
         status = ExitConversionFailed;
     } catch (const std::exception& e) {
-        err << kProgram << cl->Path << ": " << e.what() << '\n';
+        errorLine(err, cl->Path + ": " + e.what());
         status = ExitConversionFailed;
     }
 
@@ -93,7 +119,7 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
         SaveSettings(state, dataFolder);
     } catch (const std::exception& e) {
         // The conversion's outcome stands; the default type simply is not remembered.
-        err << kProgram << "warning: the settings were not saved: " << e.what() << '\n';
+        errorLine(err, std::string("warning: the settings were not saved: ") + e.what());
     }
     return status;
 }

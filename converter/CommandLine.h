@@ -35,6 +35,11 @@ std::optional<CommandLine> ParseCommandLine(std::string_view text, std::string& 
 // by one blank (a launcher that splits an unquoted path at its blanks still gives the path).
 std::string ArgumentText(int argc, const char* const* argv);
 
+// `text` for one line of standard error: control bytes (a line break in a path, an escape
+// sequence quoted from a file) are shown as "\n", "\r", "\t" or "\xNN", so that nothing
+// from outside splits the line or reaches the terminal as a command.
+std::string PrintableLine(std::string_view text);
+
 // The whole command-line run: loads the settings from `dataFolder`, takes the type code as
 // the saved default, converts, saves the settings. Every failure is one line on `err`
 // naming the file and the cause. Returns the exit status.

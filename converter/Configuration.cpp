@@ -30,6 +30,15 @@ void ApplyConfiguration(ConverterSettings& settings, const ConfigurationInput& i
     settings.LoadPlateRadius = input.LoadPlateRadius;
     settings.SensorXAxis = input.XAxis;
     settings.SensorYAxis = input.YAxis;
+    // What the operator entered is kept at exit whatever type is then in use.
+    ConverterSettings::JilsDefaults entered;
+    entered.NumSensors = input.SensorCount ? *input.SensorCount
+                         : settings.EnteredJils ? settings.EnteredJils->NumSensors
+                                                : settings.NumSensors;
+    entered.LoadPlateRadius = input.LoadPlateRadius;
+    entered.SensorXAxis = input.XAxis;
+    entered.SensorYAxis = input.YAxis;
+    settings.EnteredJils = std::move(entered);
 }
 
 }  // namespace velkorn

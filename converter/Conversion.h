@@ -31,16 +31,23 @@ enum class GetDataResult {
 inline constexpr std::string_view kUnknownFileType = "unknown file type";
 
 // Reads `path` with the reader of `fileType` into a fresh data set of the converter's
-// template. Returns nullptr when the code has no reader. A missing or unreadable file and a
-// reader's failure throw ConversionError naming the file and the cause.
+// template. Returns nullptr when the code has no reader. A missing or unreadable file, a
+// reader's failure and a file in which the reader met no record of its format throw
+// ConversionError naming the file and the cause.
 std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state);
 
-// Converts `fileName` by `state.CurrentFileType`. With `state.DirectOutput`, any file of the
-// output's name (in any case) is removed first, the sensor count starts from
-// `state.StartNumSensors`, and the data set is written atomically to `state.OutputFileName`
-// only after the reader succeeded, so a failed conversion leaves no output. Otherwise the
-// data set goes to `host`. A type code without a reader shows the message box
-// "unknown file type" (OK only, the program's title) unless `state.CommandLineMode`, and
+// The cause of the refusal of a file that holds nothing of the format read
+// ("holds no Dynatest F25 records").
+std::string NoRecordsCause(std::int32_t fileType);
+
+// Converts `fileName` by `state.CurrentFileType`. With `state.DirectOutput`, the sensor count
+// starts from `state.StartNumSensors` and the data set is written atomically to exactly
+// `state.OutputFileName` (other spellings of that name are other files and are never
+// touched): the new output replaces the old one in one rename, so a run stopped part-way
+// leaves the old one whole. The old output is removed only when the input was read and the
+// conversion then failed; a missing input or a type code without a reader leaves it as it
+// is. Otherwise the data set goes to `host`. A type code without a reader shows the message
+// box "unknown file type" (OK only, the program's title) unless `state.CommandLineMode`, and
 // returns UnknownFileType; callers show nothing more. Failures throw ConversionError.
 GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, ReviewHost* host = nullptr);
 

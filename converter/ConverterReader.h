@@ -32,6 +32,10 @@ public:
     // (`Settings.NumSensors`), which readers may set, and the saved defaults. A failure the
     // reader does not absorb itself is thrown (ConversionError, plat::FileError, ...).
     virtual void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) = 0;
+    // Whether the last read met at least one record of the reader's format (a header or
+    // identification line alone is none). A file without one is refused: it is not a file
+    // of this kind, and an empty data set would pass for its conversion.
+    virtual bool RecognisedAnyRecord() const = 0;
 };
 
 // A new reader for a type code, or nullptr when the code has no reader (5, or outside 0..10,

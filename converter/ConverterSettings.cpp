@@ -224,7 +224,12 @@ void SaveSettings(const ConverterRunState& state, const std::filesystem::path& f
     if (s.HistoryPath != programFolder) bag.WriteProperty("HistoryPath", s.HistoryPath);
     if (s.ConfigPath != programFolder) bag.WriteProperty("ConfigPath", s.ConfigPath);
     bag.WriteProperty("FileType", s.FileType);
-    if (state.CurrentFileType == toCode(ConverterFileType::JilsDat)) {
+    if (s.EnteredJils) {
+        bag.WriteProperty("NumSensors", std::int32_t{s.EnteredJils->NumSensors});
+        bag.WriteProperty("LoadPlateRadius", s.EnteredJils->LoadPlateRadius);
+        bag.WriteProperty("SensorXAxis", s.EnteredJils->SensorXAxis);
+        bag.WriteProperty("SensorYAxis", s.EnteredJils->SensorYAxis);
+    } else if (state.CurrentFileType == toCode(ConverterFileType::JilsDat)) {
         bag.WriteProperty("NumSensors", std::int32_t{s.NumSensors});
         bag.WriteProperty("LoadPlateRadius", s.LoadPlateRadius);
         bag.WriteProperty("SensorXAxis", s.SensorXAxis);

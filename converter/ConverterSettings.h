@@ -57,9 +57,17 @@ struct ConverterSettings {
     std::string LoadPlateRadius;
     std::string SensorXAxis;
     std::string SensorYAxis;
+    // The JILS defaults as the operator last confirmed them in the settings dialog in this
+    // run (not a key of its own). They are saved whatever type is in use at exit; the
+    // working sensor count above may have been changed by a reader since.
+    struct JilsDefaults {
+        std::int16_t NumSensors = 0;
+        std::string LoadPlateRadius;
+        std::string SensorXAxis;
+        std::string SensorYAxis;
+    };
+    std::optional<JilsDefaults> EnteredJils;
 };
-
-struct OutputFolderIndex;  // names of the folder a direct output goes to (Conversion.cpp)
 
 // The process-wide working state of the converter.
 struct ConverterRunState {
@@ -76,9 +84,6 @@ struct ConverterRunState {
     std::int16_t StartNumSensors = 0;
     // A command-line run: no message box is shown, every failure goes to standard error.
     bool CommandLineMode = false;
-    // The output folder's names as last listed, so that a batch does not list its folder
-    // again for every file; re-listed whenever the folder changed behind the converter.
-    std::shared_ptr<OutputFolderIndex> OutputFolder;
 };
 
 // The one state of the running program (tests build their own).

@@ -174,11 +174,15 @@ void frmConfiguration::optionClicked(std::int32_t code) {
         return;
     }
     fraJILSDefaults->show();
-    const std::int16_t n = settings_.NumSensors;
+    // The values confirmed in this run, else the saved ones (the working sensor count may
+    // have been changed by a reader since).
+    const ConverterSettings::JilsDefaults* entered = settings_.EnteredJils ? &*settings_.EnteredJils : nullptr;
+    const std::int16_t n = entered ? entered->NumSensors : settings_.NumSensors;
+    const std::string& radius = entered ? entered->LoadPlateRadius : settings_.LoadPlateRadius;
     cboJILSNumSensors->setCurrentIndex(n >= 6 && n <= 10 ? n - 6 : -1);
-    txtJILSLoadPlateRadi->setText(plat::toQString(settings_.LoadPlateRadius.empty() ? "6" : settings_.LoadPlateRadius));
-    txtJILSXAxis->setText(plat::toQString(settings_.SensorXAxis));
-    txtJILSYAxis->setText(plat::toQString(settings_.SensorYAxis));
+    txtJILSLoadPlateRadi->setText(plat::toQString(radius.empty() ? "6" : radius));
+    txtJILSXAxis->setText(plat::toQString(entered ? entered->SensorXAxis : settings_.SensorXAxis));
+    txtJILSYAxis->setText(plat::toQString(entered ? entered->SensorYAxis : settings_.SensorYAxis));
 }
 
 void frmConfiguration::sensorCountChosen(int index) {

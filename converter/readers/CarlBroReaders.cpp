@@ -75,6 +75,7 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     CarlBroTimeSet = false;
     StartTimeSet = false;
     CarlBroTempColumns.fill(0);
+    RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
 
     FieldArray fields(rd::kMaxFields);
@@ -142,7 +143,11 @@ void CarlBroFwdReader::header(const FieldArray& f, PDDXFile& pddx) {
         Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
         NumSensors = static_cast<std::int16_t>(n > 0 ? n - 1 : 0);
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+    } else {
+        return;
     }
+    // Block markers ("$1") alone are no content: a record is a line the blocks know.
+    RecordSeen = true;
 }
 
 PDDXSection& CarlBroFwdReader::currentLocation(std::string_view label) const {
@@ -170,7 +175,10 @@ void CarlBroFwdReader::location(const FieldArray& f, PDDXFile& pddx) {
         currentLocation(label).MutableElements()["TestComment"].setValue(Trimmed(f[2]));
     } else if (ContainsText("Pavement", label)) {
         Set(pddx, kLocId, "PavementType", Trimmed(f[2]));
+    } else {
+        return;
     }
+    RecordSeen = true;
 }
 
 void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
@@ -192,6 +200,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
             Set(pddx, kOpsInfo, "StartTime", t);
         }
         Set(pddx, kOpsInfo, "EndTime", t);
+        RecordSeen = true;
     } else if (ContainsText("Drop", label)) {
         rd::CheckSensorFields(n, n + 3);
         const bool english = plat::toUpper1252(rd::TrimView(f[static_cast<std::size_t>(n) + 3])) == "LBF";
@@ -216,6 +225,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
         CarlBroTempColumns[0] = static_cast<std::int16_t>(k);
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(static_cast<long long>(k)));
         Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
+        RecordSeen = true;
     } else if (rd::IsNumber(label) &&
                static_cast<long long>(f.count()) > n + static_cast<long long>(CarlBroTempColumns[0])) {
         rd::CheckSensorFields(n, n + 3);
@@ -233,6 +243,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
             appendPoint(temperatures, f[static_cast<std::size_t>(CarlBroTempColumns[t])]);
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
+        RecordSeen = true;
     }
 }
 
@@ -284,6 +295,7 @@ void CarlBroIniReader::Read(const std::string& path, PDDXFile& pddx, ConverterRu
 void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx) {
     SensorKind kind = SensorKind::None;
     std::int16_t geophone = 0;
+    RecordSeen = false;
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
         if (line.empty()) return;
         const std::size_t tab = line.find('\t');
@@ -303,6 +315,10 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             else rd::AppendItem(el, item);
         };
 
+        static constexpr std::string_view kLabels[] = {"Customer", "Geophone nr.", "Force", "Air temp.",
+                                                       "Surface temp.", "Manual temp.", "ID", "Slope", "[dd/mm/yy]"};
+        for (std::string_view known : kLabels)
+            if (label == known) RecordSeen = true;
         if (label == "Customer") {
             needValue();
             Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(value));

@@ -22,6 +22,8 @@ inline constexpr std::size_t kCarlBroMaxTemperatureColumns = 10;
 class CarlBroFwdReader : public ConverterReader {
 public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
 
     // Applies one split non-empty line. A line that breaks a rule throws rd::LineError.
@@ -46,6 +48,8 @@ private:
 class CarlBroIniReader : public ConverterReader {
 public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx);
 };
 

@@ -35,6 +35,7 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
     MetricUnits = false;
     HeaderLineCount = 0;
     GeometryLine.clear();
+    RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
 
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
@@ -66,6 +67,8 @@ void F20Reader::ParseF20Line(std::string_view line, std::size_t n, PDDXFile& pdd
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::string(count));
         Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(Columns(line, 9, 16)));
         Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", std::string(Columns(line, 17, 24)));
+        // The header line alone is no content: the file's records start with the sensors.
+        RecordSeen = true;
         return;
     }
     case 3:
@@ -79,6 +82,7 @@ void F20Reader::ParseF20Line(std::string_view line, std::size_t n, PDDXFile& pdd
         return;
     case 22:
         unitsLine(line, pddx);
+        RecordSeen = true;
         return;
     default:
         break;
@@ -120,6 +124,7 @@ void F20Reader::calibration(std::string_view line, std::size_t n, PDDXFile& pddx
         rd::AppendItem(rd::Element(pddx, kDevCal, "SensorReferenceCalibrationFactor"), factor);
         rd::AppendItem(rd::Element(pddx, kDevCal, "SensorCalibrationCenterGain"), gain);
     }
+    RecordSeen = true;
 }
 
 void F20Reader::unitsLine(std::string_view line, PDDXFile& pddx) {
@@ -180,6 +185,7 @@ void F20Reader::record(std::string_view line, PDDXFile& pddx) {
     switch (line[0]) {
     case '*':
         Set(pddx, kLocId, "SectionName", std::string(line.substr(1)));
+        RecordSeen = true;
         return;
     case 'S':
     case 'I':
@@ -190,12 +196,14 @@ void F20Reader::record(std::string_view line, PDDXFile& pddx) {
         e["TestLocation"].setValue(rd::Trimmed(Columns(line, 2, 9)));
         e["TestTime"].setValue(std::string(Columns(line, 29, 30)) + ":" + std::string(Columns(line, 31, 32)) + ":00");
         e["TestLane"].setValue(std::string(Columns(line, 10, 13)));
+        RecordSeen = true;
         return;
     }
     case 'B':
         if (!CurrentTestLocation) throw rd::LineError("a drop-history record (\"B\") before the first station");
         DropDataMode = false;
         CurrentTestLocation->MutableElements()["DropHistoryType"].setValue("load and deflections");
+        RecordSeen = true;
         return;
     case ' ':
     case '1':
@@ -209,6 +217,7 @@ void F20Reader::record(std::string_view line, PDDXFile& pddx) {
             text += rd::TrimView(Columns(line, a, a + 5));
         }
         CurrentTestLocation->AddDropData(0).setValue(std::move(text));
+        RecordSeen = true;
         return;
     }
     default:

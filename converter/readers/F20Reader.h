@@ -19,6 +19,8 @@ namespace velkorn {
 class F20Reader : public ConverterReader {
 public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes; `path` names the file in errors and FileName.
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace velkorn {
@@ -56,6 +57,15 @@ std::int16_t whole16(const std::string& text) {
     } catch (const std::exception&) {
         throw RecordFailure{};
     }
+}
+
+// Records that give the data set content: units, dates, geometry, sensors, names, stations
+// and their records, history blocks. The identification lines (5001 to 5003) and the record
+// numbers the reader passes over are none (drops and samples count where they are taken).
+bool contentRecord(double r) {
+    auto in = [r](double lo, double hi) { return r >= lo && r <= hi; };
+    return r == 5010 || r == 5011 || r == 5020 || r == 5021 || in(5030, 5032) || r == 5185 || in(5200, 5218) ||
+           r == 5280 || in(5301, 5303);
 }
 
 bool isDigits(std::string_view s) {
@@ -112,6 +122,10 @@ void F25Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
     SkipFirstStation = true;
     HistoryTypeAdded = false;
     MetricUnits = false;
+    PendingPosition.reset();
+    PositionGiven = false;
+    DropsRead = false;
+    RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
 
     FieldArray fields(kF25MaxFields);
@@ -140,7 +154,9 @@ void F25Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
 
 void F25Reader::ParseF25Record(const FieldArray& fields, PDDXFile& pddx) {
     try {
-        applyRecord(f25::RecordNumber(fields[1]), fields, pddx);
+        const double record = f25::RecordNumber(fields[1]);
+        if (contentRecord(record)) RecordSeen = true;
+        applyRecord(record, fields, pddx);
     } catch (const RecordFailure&) {
     } catch (const PDDXOverflowError&) {
         throw;  // a count the data set cannot hold: the caller reports it
@@ -259,16 +275,33 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
             factors.setValue(factors.Value() + ", " + f[5]);
         }
     } else if (r == 5280) {
-        if (testLocationCount(pddx) > 0)
-            current(CurrentTestLocation).Elements()["GPSLocation"].setValue(
-                Trimmed(f[4]) + ", " + Trimmed(f[5]) + ", " + Trimmed(f[6]));
+        // Field files write a station's position just before its 5301 record; some put it
+        // right after. A position read before the first location, or after the current one
+        // has drops or a position already, waits for the location the next 5301 opens.
+        std::string position = Trimmed(f[4]) + ", " + Trimmed(f[5]) + ", " + Trimmed(f[6]);
+        if (CurrentTestLocation && !DropsRead && !PositionGiven) {
+            CurrentTestLocation->Elements()["GPSLocation"].setValue(std::move(position));
+            PositionGiven = true;
+        } else {
+            PendingPosition = std::move(position);
+        }
     } else if (r == 5281) {
     } else if (r == 5301) {
+        // A held position belongs to the station this record opens; the skipped first
+        // station takes its position with it.
+        std::optional<std::string> position = std::move(PendingPosition);
+        PendingPosition.reset();
         if (SkipFirstStation) {
             SkipFirstStation = false;
             return;
         }
         CurrentTestLocation = &pddx.AddTestLocation(0);
+        DropsRead = false;
+        PositionGiven = false;
+        if (position) {
+            CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
+            PositionGiven = true;
+        }
         // A start date that is not a date leaves the start date and time unset; the station
         // and its drops are still read.
         if (testLocationCount(pddx) == 1) {
@@ -364,6 +397,8 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
         if (location.Elements().Contains(std::string(pddx::kDropDataPrefix) + pddx::NumberText(last + 1)))
             throw RecordFailure{};
         location.AddDropData(0).setValue(std::move(text));
+        DropsRead = true;
+        RecordSeen = true;
     } else {
         if (HistorySampleCount == INT16_MAX) throw PDDXOverflowError("DropHistoryData", "32768");
         ++HistorySampleCount;
@@ -373,6 +408,8 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
             "DropHistoryData_" + pddx::NumberText(d) + "_" + pddx::NumberText(HistorySampleCount);
         if (location.Elements().Contains(handle)) throw RecordFailure{};  // the first sample stays
         location.AddHistoryData(d, HistorySampleCount).setValue(std::move(text));
+        DropsRead = true;
+        RecordSeen = true;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class PDDXFile;
@@ -25,6 +26,8 @@ public:
     // Reads the whole file, then sets the file-level elements. A line with more than 40
     // fields, a counter that passes 32767 and a file that cannot be read throw.
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes in memory; `path` names the file in errors and FileName.
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
 
@@ -41,6 +44,10 @@ public:
     bool SkipFirstStation = true;
     bool HistoryTypeAdded = false;
     bool MetricUnits = false;
+    // A GPS position (5280) waiting for the test location that the next 5301 opens.
+    std::optional<std::string> PendingPosition;
+    bool PositionGiven = false;  // the current test location has its position
+    bool DropsRead = false;      // the current test location has drops or history samples
     // The converter's working sensor count, shared with the other readers.
     std::int16_t NumSensors = 0;
 

@@ -98,6 +98,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, PD
     CurrentTestLocation = nullptr;
     CurrentLocationNumber = 0;
     AirTemperature.clear();
+    RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
 
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
@@ -165,7 +166,10 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, PDDXFile& pddx) {
     } else {
         double first = 0;
         if (rd::ParseNumber(key, first)) drop(f, first, pddx);
+        return;
     }
+    // The first line (the FWD's name) is read apart; any keyed line after it is the format's.
+    RecordSeen = true;
 }
 
 void JilsDatReader::dateTime(FieldArray& f, PDDXFile& pddx) {
@@ -226,6 +230,7 @@ void JilsDatReader::drop(const FieldArray& f, double first, PDDXFile& pddx) {
         text += f[firstDeflection + i];
     }
     CurrentTestLocation->AddDropData(0).setValue(std::move(text));
+    RecordSeen = true;
 }
 
 // --- Setup.Par ---------------------------------------------------------------------------
@@ -250,6 +255,7 @@ void JilsParReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunSt
 }
 
 void JilsParReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx) {
+    RecordSeen = false;
     std::string section, element;
     FieldArray f(rd::kMaxFields);
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
@@ -271,6 +277,7 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, PD
             }
         }
         Set(pddx, section, element, std::move(value));
+        RecordSeen = true;
     });
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".PAR", ".DDX"));
     Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
@@ -285,6 +292,7 @@ void JilsCfgReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunSt
 void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
     rd::SharedSensorCount shared(state, NumSensors);
     NumSensors = 0;
+    RecordSeen = false;
     long long gainLine = -1;
     FieldArray f(rd::kMaxFields);
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
@@ -295,6 +303,7 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, PD
             NumSensors = rd::Whole16(f[1], "the sensor count");
             Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
             Set(pddx, kDevInfo, "SensorSerialNumbers", "");
+            RecordSeen = true;
         }
         if (n > 1 && n == NumSensors + 3) {
             SplitComma(line, f);

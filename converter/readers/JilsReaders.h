@@ -24,6 +24,8 @@ namespace velkorn {
 class JilsDatReader : public ConverterReader {
 public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
 
     // Applies the fields of one non-empty line; rewrites the fields of a "Date-Time:" line.
@@ -47,6 +49,8 @@ private:
 class JilsParReader : public ConverterReader {
 public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx);
 };
 
@@ -58,6 +62,8 @@ void JilsParTarget(std::string_view line, std::string& section, std::string& ele
 class JilsCfgReader : public ConverterReader {
 public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
     std::int16_t NumSensors = 0;
 };

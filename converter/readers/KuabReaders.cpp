@@ -60,6 +60,7 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, PD
     SensorDistances = FieldArray(kKuabMaxDistanceWords);
     ColumnWidths.fill(0);
     DashLineSeen = false;
+    RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
 
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
@@ -86,10 +87,13 @@ void KuabFwdReader::ParseKUABLine(std::string_view line, PDDXFile& pddx) {
         else if (ContainsText("kN", line)) unitsLine(body, true, pddx);
         else if (ContainsText("lbf", line)) unitsLine(body, false, pddx);
         else if (ContainsText("---", line)) dashLine(body);
+        else return;
+        RecordSeen = true;
         return;
     }
     case 'D':
         drop(line, pddx);
+        RecordSeen = true;
         return;
     default:
         return;
@@ -154,7 +158,10 @@ void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
         SplitSpaces(text, words);
         Set(pddx, kUnits, "NominalTestSpacingUnits", UnitName(words[2]));
         Set(pddx, kDeflData, "NominalTestSpacing", Trimmed(words[1]));
+    } else {
+        return;
     }
+    RecordSeen = true;
 }
 
 void KuabFwdReader::heading(std::string_view body, bool firstForm, PDDXFile& pddx) {
@@ -269,7 +276,11 @@ class FvoIni {
 public:
     FvoIni(std::string_view bytes, const std::string& path) : ini_(plat::IniFile::parse(bytes)), path_(path) {}
 
+    // Whether any key read so far was in the file.
+    bool anyKeyFound() const { return found_; }
+
     std::string text(std::string_view section, std::string_view key) const {
+        if (!found_ && ini_.hasKey(section, key)) found_ = true;
         std::string v = ini_.get(section, key);
         if (v.size() > kProfileValueMax) v.resize(kProfileValueMax);
         return v;
@@ -295,6 +306,7 @@ public:
 private:
     plat::IniFile ini_;
     std::string path_;
+    mutable bool found_ = false;
 };
 
 }  // namespace
@@ -307,6 +319,7 @@ void KuabIniReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunSt
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
                              PDDXFile& pddx) {
     const FvoIni ini(bytes, path);
+    RecordSeen = false;
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
 
     const std::string type = ini.text("rack", "fwdtype");
@@ -354,6 +367,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     }
 
     Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", ini.number("distmeter", "calfac"));
+    RecordSeen = ini.anyKeyFound();
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".INI", ".DDX"));
     Set(pddx, kOpsInfo, "EndDate", plat::Format(lastChange, "dd-mmm-yyyy"));
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");

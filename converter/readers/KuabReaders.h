@@ -28,6 +28,8 @@ class KuabFwdReader : public ConverterReader {
 public:
     KuabFwdReader();
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
 
     // Applies one non-empty line (not the first). Going past a limit throws rd::LineError.
@@ -58,6 +60,8 @@ private:
 class KuabIniReader : public ConverterReader {
 public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    bool RecognisedAnyRecord() const override { return RecordSeen; }
+    bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes; `lastChange` (local time) gives EndDate.
     void ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange, PDDXFile& pddx);
 };

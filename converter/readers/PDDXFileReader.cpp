@@ -91,6 +91,12 @@ void PDDXFileReader::ReadText(std::string_view text, const std::string& path, PD
                               ConverterRunState& state) {
     // The parse indexes the text where it lies: the text outlives the source.
     const PDDXSource source = PDDXSource::view(text, path);
+    // A record of a PDDX file is a key of one of the data set's sections; a file without
+    // one is not a PDDX file, whatever else it holds.
+    RecordSeen = false;
+    const PDDXSections& sections = pddx.Sections();
+    for (std::size_t s = 0, n = sections.Count(); s < n && !RecordSeen; ++s)
+        RecordSeen = !source.ini().keys(sections.At(s).Handle()).empty();
     readAll(source, path, pddx, state);
 }
 

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     if (ec) self = std::filesystem::absolute(argv[0], ec);
     const std::string window = (self.parent_path() / "VelkornWindow").string();
     ::execv(window.c_str(), argv);
-    std::cerr << "Velkorn: " << window << ": cannot start the window: " << std::strerror(errno) << '\n';
+    std::cerr << "Velkorn: " << velkorn::PrintableLine(window + ": cannot start the window: " + std::strerror(errno))
+              << '\n';
     return 1;
 }

@@ -108,7 +108,8 @@ TEST_F(RunTest, ConvertsAndRemembersTheType) {
     const std::string out = plat::readFileBytes(dir / "data" / "Run1cvt.DDX");
     EXPECT_NE(out.find("[Test Location 1]\r\n"), std::string::npos);
     EXPECT_EQ(savedType(), 1);
-    EXPECT_EQ(run(in + ",0"), ExitConverted);
+    // Read as PDDX the file holds nothing of that format; the type is remembered all the same.
+    EXPECT_EQ(run(in + ",0"), ExitConversionFailed);
     EXPECT_EQ(savedType(), 0);
 }
 
@@ -119,11 +120,11 @@ TEST_F(RunTest, APathWithACommaConverts) {
     EXPECT_TRUE(fs::exists(dir / "data" / "a,b" / "Run2cvt.DDX"));
 }
 
-TEST_F(RunTest, PDDXOfAFileThatIsNotPDDXGivesTheHeadings) {
+TEST_F(RunTest, PDDXOfAFileThatIsNotPDDXIsRefused) {
     const std::string in = put("Run1.F25", kF25);
-    EXPECT_EQ(run(in + ",0"), ExitConverted) << err.str();
-    EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.DDX"),
-              plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / "headings.golden.DDX"));
+    EXPECT_EQ(run(in + ",0"), ExitConversionFailed);
+    EXPECT_EQ(err.str(), "Velkorn: " + in + ": holds no PDDX records\n");
+    EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.DDX"));
 }
 
 struct FailCase {
@@ -134,29 +135,33 @@ struct FailCase {
     std::optional<std::int32_t> savedType;  // nullopt: the settings file is not written
     std::string input = kF25;
     bool outputIsAFolder = false;  // the output's name is taken by a folder that cannot be removed
+    bool inputRead = false;        // the run read its input before it failed
 };
 
 class RunFailureTest : public RunTest, public ::testing::WithParamInterface<FailCase> {};
 
-TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndLeavesNoOutput) {
+TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndWritesNoOutput) {
     const FailCase& c = GetParam();
     const std::string in = put("Run1.F25", c.input);
     if (c.outputIsAFolder) {
         fs::create_directories(dir / "data" / "Run1cvt.DDX");
         put("Run1cvt.DDX/keep", "x");
     }
-    // An older output of the same name in another case must not survive a failure.
-    put("Run1cvt.ddx", "old");
+    // An older output is removed only by a run that read its input and failed; the name in
+    // another case is another file and is never touched.
+    if (!c.outputIsAFolder) put("Run1cvt.DDX", "old output");
+    put("Run1cvt.ddx", "other file");
     std::string arg = c.arg;
     if (auto p = arg.find('@'); p != std::string::npos) arg.replace(p, 1, in);
     EXPECT_EQ(run(arg), c.status);
     const std::string message = err.str();
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
-    if (c.status != ExitBadArgument) {
-        EXPECT_FALSE(fs::is_regular_file(dir / "data" / "Run1cvt.DDX"));
-        EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.ddx"));
+    if (!c.outputIsAFolder) {
+        if (c.inputRead) EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.DDX"));
+        else EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.DDX"), "old output");
     }
+    EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.ddx"), "other file");
     if (c.outputIsAFolder) EXPECT_TRUE(fs::exists(dir / "data" / "Run1cvt.DDX" / "keep"));
     if (c.savedType) {
         EXPECT_EQ(savedType(), *c.savedType);
@@ -178,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"NonNumericCode", "@,F25", ExitBadArgument, "not a whole number", std::nullopt},
         FailCase{"MissingFile", "@x,1", ExitConversionFailed, "Run1.F25x: the file does not exist", 1},
         FailCase{"ReaderError", "@,1", ExitConversionFailed, "Run1.F25: line 2 has more than 40 fields", 1,
-                 "5001,x\r\n1" + std::string(40 * 2, ',') + "\r\n"}),
+                 "5001,x\r\n1" + std::string(40 * 2, ',') + "\r\n", false, true},
+        FailCase{"NoRecords", "@,1", ExitConversionFailed, "Run1.F25: holds no Dynatest F25 records", 1,
+                 "not an F25 file\r\n", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -242,20 +249,158 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 4: the sensor count 38 needs field 41"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RunTest, ABatchSeesOutputsMadeBehindItsBack) {
+TEST_F(RunTest, OnlyTheExactOutputIsEverReplacedOrRemoved) {
     ConverterRunState state;
     state.DirectOutput = true;
     state.CurrentFileType = 1;
     const std::string a = put("A.F25", kF25), b = put("B.F25", kF25);
+    put("acvt.DDX", "other spelling of A's output");
     state.OutputFileName = OutputFileNameFor(a);
     EXPECT_EQ(GetDataNow(state, a), GetDataResult::Written);
-    put("Bcvt.ddx", "older output");  // appears after the folder was listed
-    put("B.F25", "1" + std::string(50, ',') + "\r\n");  // and B now fails to read
+    EXPECT_NE(plat::readFileBytes(dir / "data" / "Acvt.DDX").find("[Test Location 1]"), std::string::npos);
+    put("Bcvt.ddx", "other spelling of B's output");
+    put("Bcvt.DDX", "older output");
+    put("B.F25", "1" + std::string(50, ',') + "\r\n");  // B now fails to read
     state.OutputFileName = OutputFileNameFor(b);
     EXPECT_THROW(GetDataNow(state, b), ConversionError);
-    EXPECT_FALSE(fs::exists(dir / "data" / "Bcvt.ddx"));
     EXPECT_FALSE(fs::exists(dir / "data" / "Bcvt.DDX"));
-    EXPECT_TRUE(fs::exists(dir / "data" / "Acvt.DDX"));
+    EXPECT_EQ(plat::readFileBytes(dir / "data" / "Bcvt.ddx"), "other spelling of B's output");
+    EXPECT_EQ(plat::readFileBytes(dir / "data" / "acvt.DDX"), "other spelling of A's output");
+}
+
+// The cases of a run that never reads its input: the older output stays as it is.
+struct KeepCase {
+    const char* name;
+    const char* input;   // created with the F25 text unless empty
+    std::string arg;     // "@" stands for the data folder
+    int status;
+    std::vector<std::pair<std::string, std::string>> kept;  // files and the bytes they keep
+};
+
+class RunKeepTest : public RunTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(RunKeepTest, TheOlderOutputStays) {
+    const KeepCase& c = GetParam();
+    if (*c.input) put(c.input, kF25);
+    else fs::create_directories(dir / "data" / "sub");
+    for (const auto& [name, bytes] : c.kept) put(name, bytes);
+    std::string arg = c.arg;
+    arg.replace(arg.find('@'), 1, (dir / "data").string());
+    EXPECT_EQ(run(arg), c.status) << err.str();
+    for (const auto& [name, bytes] : c.kept) EXPECT_EQ(plat::readFileBytes(dir / "data" / name), bytes) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunKeepTest,
+    ::testing::Values(
+        KeepCase{"OtherSpellingBesideAnUnknownType", "z.F25", "@/z.F25,5", ExitUnknownFileType,
+                 {{"ZCVT.ddx", "keep me"}}},
+        KeepCase{"OwnOutputBesideAnUnknownType", "z.F25", "@/z.F25,5", ExitUnknownFileType, {{"zcvt.DDX", "keep me"}}},
+        KeepCase{"TypoInTheInputName", "keep.F25", "@/keep.F52,1", ExitConversionFailed,
+                 {{"keepcvt.DDX", "keep me"}}},
+        KeepCase{"InputIsAFolder", "", "@/sub,1", ExitConversionFailed, {{"subcvt.DDX", "keep me"}}},
+        KeepCase{"OtherSpellingsBesideASuccess", "z.F25", "@/z.F25,1", ExitConverted,
+                 {{"ZCVT.ddx", "keep me"}, {"zcvt.ddx", "me too"}, {"Zcvt.DDX", "and me"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file in which the reader meets nothing of its format (empty, garbage, a header line
+// alone) is refused by every reader: exit 1, one line naming the file, no output.
+struct EmptyCase {
+    const char* name;
+    int code;
+    std::string text;
+    std::string cause;  // after "<path>: "
+};
+
+class RunEmptyTest : public RunTest, public ::testing::WithParamInterface<EmptyCase> {};
+
+TEST_P(RunEmptyTest, IsRefused) {
+    const EmptyCase& c = GetParam();
+    const std::string in = put("in.dat", c.text);
+    EXPECT_EQ(run(in + "," + std::to_string(c.code)), ExitConversionFailed);
+    const std::string line = err.str();
+    EXPECT_EQ(line.rfind("Velkorn: " + in + ": " + c.cause, 0), 0u) << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    EXPECT_FALSE(fs::exists(dir / "data" / "incvt.DDX"));
+}
+
+const std::string kGarbage = "\x01\x02garbage \xff\xfe\r\nmore, of it\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, RunEmptyTest,
+    ::testing::Values(
+        EmptyCase{"F25Empty", 1, "", "holds no Dynatest F25 records"},
+        EmptyCase{"F25Garbage", 1, kGarbage, "holds no Dynatest F25 records"},
+        EmptyCase{"F25HeaderLine", 1, "5001,FWDwin 2.1.3\r\n", "holds no Dynatest F25 records"},
+        EmptyCase{"F25ColumnHeading", 1, "Station,Load,D1,D2,D3\r\n", "holds no Dynatest F25 records"},
+        EmptyCase{"F20Empty", 2, "", "holds no Dynatest F20 or FWD records"},
+        EmptyCase{"F20HeaderLine", 2, "F20 DATA FILE030512        222.5\r\n", "holds no Dynatest F20 or FWD records"},
+        EmptyCase{"F20Garbage", 2, kGarbage, "line 1: the year in columns 14-15"},
+        EmptyCase{"CarlBroFwdEmpty", 3, "", "holds no Carl Bro FWD records"},
+        EmptyCase{"CarlBroFwdGarbage", 3, kGarbage, "holds no Carl Bro FWD records"},
+        EmptyCase{"CarlBroFwdBlockMarkers", 3, "$1\r\n$2\r\n$3\r\n", "holds no Carl Bro FWD records"},
+        EmptyCase{"CarlBroIniEmpty", 4, "", "holds no Carl Bro INI records"},
+        EmptyCase{"CarlBroIniGarbage", 4, kGarbage, "holds no Carl Bro INI records"},
+        EmptyCase{"JilsDatEmpty", 6, "", "the file is empty"},
+        EmptyCase{"JilsDatHeaderLine", 6, "JILS FWD 20\r\n", "holds no JILS DAT records"},
+        EmptyCase{"JilsDatGarbage", 6, kGarbage, "holds no JILS DAT records"},
+        EmptyCase{"JilsParEmpty", 7, "", "holds no JILS Setup.Par records"},
+        EmptyCase{"JilsParGarbage", 7, kGarbage, "holds no JILS Setup.Par records"},
+        EmptyCase{"KuabFwdEmpty", 8, "", "the file is empty"},
+        EmptyCase{"KuabFwdHeaderLine", 8, "KUAB FWD file\r\n", "holds no KUAB FWD records"},
+        EmptyCase{"KuabFwdGarbage", 8, kGarbage, "holds no KUAB FWD records"},
+        EmptyCase{"KuabIniEmpty", 9, "", "holds no KUAB FVO.INI records"},
+        EmptyCase{"KuabIniOtherSections", 9, "[other]\r\nkey=1\r\n", "holds no KUAB FVO.INI records"},
+        EmptyCase{"JilsCfgEmpty", 10, "", "holds no JILS CFG records"},
+        EmptyCase{"JilsCfgGarbage", 10, kGarbage, "line 1: the sensor count"},
+        EmptyCase{"PDDXEmpty", 0, "", "holds no PDDX records"},
+        EmptyCase{"PDDXGarbage", 0, kGarbage, "holds no PDDX records"},
+        EmptyCase{"PDDXHeadingOnly", 0, "[Operations Information]\r\n", "holds no PDDX records"},
+        EmptyCase{"PDDXForeignSection", 0, "[Other]\r\nOperatorName=x\r\n", "holds no PDDX records"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Text from outside (an input's bytes, a path) never splits the one line or reaches the
+// terminal as control bytes.
+TEST_F(RunTest, ControlBytesInTheLineAreShownEscaped) {
+    struct Case {
+        std::string file;  // created with `text` unless empty
+        std::string text;
+        std::string arg;   // "@" stands for the data folder
+        std::string shown;
+    } cases[] = {
+        {"LOAD.CFG", "\x1b[2J\x1b]0;owned\x07\r\n", "@/LOAD.CFG,10", "\"\\x1b[2J\\x1b]0;owned\\x07\""},
+        {"", "", "@/a\nb\r.F25,1", "a\\nb\\r.F25: the file does not exist"},
+        {"", "", "@/x.F25\t\x7f", "x.F25\\t\\x7f\": no type code"},
+    };
+    for (const Case& c : cases) {
+        if (!c.file.empty()) put(c.file, c.text);
+        std::string arg = c.arg;
+        arg.replace(arg.find('@'), 1, (dir / "data").string());
+        EXPECT_NE(run(arg), ExitConverted);
+        const std::string line = err.str();
+        EXPECT_NE(line.find(c.shown), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+        for (char ch : line.substr(0, line.size() - 1))
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << line;
+    }
+}
+
+TEST(PrintableLine, ShowsControlBytesEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text, Prüfung", "plain text, Prüfung"},
+        {"a\nb\r\nc\td", "a\\nb\\r\\nc\\td"},
+        {std::string("\0\x01\x1b\x1f\x7f", 5), "\\x00\\x01\\x1b\\x1f\\x7f"},
+        {"\x95 \xe9", "\x95 \xe9"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(PrintableLine(in), out);
+}
+
+TEST_F(RunTest, AReadOnlyOlderOutputIsNotRemovedAfterAFailedRead) {
+    const std::string in = put("Run1.F25", "garbage\r\n");
+    put("Run1cvt.DDX", "read-only output");
+    fs::permissions(dir / "data" / "Run1cvt.DDX", fs::perms::owner_read);
+    EXPECT_EQ(run(in + ",1"), ExitConversionFailed);
+    EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.DDX"), "read-only output");
 }
 
 }  // namespace

@@ -236,10 +236,15 @@ TEST_F(ReaderTest, WhatTheConverterWritesReadsBackTheSame) {
     EXPECT_EQ(PDDXOutput(back), text);
 }
 
-TEST_F(ReaderTest, AFileThatIsNotPDDXGivesOnlyTheHeadings) {
+TEST_F(ReaderTest, AFileThatIsNotPDDXGivesOnlyTheHeadingsAndNoRecord) {
     PDDXFile p(VelkornPDDXSchema());
-    PDDXFileReader().Read(write("x.F25", "5001,FWDwin\r\n5301,x\r\n"), p, state);
+    PDDXFileReader reader;
+    reader.Read(write("x.F25", "5001,FWDwin\r\n5301,x\r\n"), p, state);
     EXPECT_EQ(PDDXOutput(p), golden("headings.golden.DDX"));
+    EXPECT_FALSE(reader.RecognisedAnyRecord());  // so a conversion refuses it
+    PDDXFile q(VelkornPDDXSchema());
+    reader.Read(write("y.DDX", "[Operations Information]\r\nOperatorName=J. Smith\r\n"), q, state);
+    EXPECT_TRUE(reader.RecognisedAnyRecord());
 }
 
 TEST_F(ReaderTest, ValuesAreCutTo254Bytes) {

@@ -186,6 +186,68 @@ INSTANTIATE_TEST_SUITE_P(
                  {T1, "DropData_3", "3"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Field files write a station's GPS record just before its station record: 5280, 5301, 5302,
+// 5303, drops, station after station. Some write it right after its 5301. Every location
+// gets its own position either way.
+TEST(F25, EveryTestLocationGetsItsOwnPosition) {
+    const std::string header = "5001,FWDwin 2.1.3\r\n5010,0,a,b,c,0,0,d,2,e,f,0\r\n5020,150,0,200,N0\r\n";
+    // A station in the field order, with its position first.
+    auto station = [](const std::string& gps, const std::string& chainage, const std::string& drops) {
+        std::string s;
+        if (!gps.empty()) s += "5280,x,x," + gps + "\r\n";
+        s += "5301,x,x,x,x," + chainage + ",x,x,\"L1\",26,12,14,9,30\r\n";
+        s += "5302,x,x,x,x,x,x,x,x,\"dry\"\r\n5303,x,16.0,18.5,20.1\r\n" + drops;
+        return s;
+    };
+    const std::string drops = "1,700,100,80\r\n2,710,101,81\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> positions;  // GPSLocation of Test Location 1, 2, ...
+    } cases[] = {
+        {"FieldOrder",
+         header + station("40.0,-75.0,10.0", "0", "") + station("40.1,-75.1,11.0", "10", drops) +
+             station("40.2,-75.2,12.0", "20", drops) + station("40.3,-75.3,13.0", "30", drops),
+         {"40.1, -75.1, 11.0", "40.2, -75.2, 12.0", "40.3, -75.3, 13.0"}},
+        {"PositionRightAfterItsStation",
+         header + "5301,first\r\n5301,x,x,x,x,10\r\n5280,x,x,1,2,3\r\n" + drops + "5301,x,x,x,x,20\r\n5280,x,x,4,5,6\r\n" +
+             drops,
+         {"1, 2, 3", "4, 5, 6"}},
+        {"AStationWithoutAPositionTakesNoneFromItsNeighbours",
+         header + station("9,9,9", "0", "") + station("", "10", drops) + station("40.2,-75.2,12.0", "20", drops) +
+             station("", "30", drops),
+         {"", "40.2, -75.2, 12.0", ""}},
+        {"AStationWithoutDropsKeepsItsOwnPosition",
+         header + station("", "0", "") + station("1,1,1", "10", "") + station("2,2,2", "20", drops),
+         {"1, 1, 1", "2, 2, 2"}},
+        {"APositionAfterHistorySamplesWaitsForTheNextStation",
+         header + station("", "0", "") + station("1,1,1", "10", drops + "5185,,,,,,,,,,,,,,,,2\r\n9,1,2\r\n") +
+             station("2,2,2", "20", drops),
+         {"1, 1, 1", "2, 2, 2"}},
+        {"APositionAtTheEndBelongsToNoLocation", header + station("", "0", "") + station("1,1,1", "10", drops) +
+                                                     "5280,x,x,2,2,2\r\n",
+         {"1, 1, 1"}},
+    };
+    for (const Case& c : cases) {
+        ConverterRunState state;
+        auto p = read(c.text, state);
+        const std::string count = p->Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value();
+        ASSERT_EQ(count, std::to_string(c.positions.size())) << c.name;
+        for (std::size_t i = 0; i < c.positions.size(); ++i) {
+            PDDXSection& loc = p->Sections()["Test Location " + std::to_string(i + 1)];
+            EXPECT_EQ(loc.Elements()["GPSLocation"].Value(), c.positions[i]) << c.name << ", location " << i + 1;
+        }
+        if (std::string(c.name) == "FieldOrder") {
+            // The other station records stay with their own station.
+            PDDXSection& second = p->Sections()["Test Location 2"];
+            EXPECT_EQ(second.Elements()["TestLocation"].Value(), "20, 0, 0");
+            EXPECT_EQ(second.Elements()["TestComment"].Value(), "dry");
+            EXPECT_EQ(second.Elements()["TestTemperatures"].Value(), "20.1, 18.5, 16.0");
+            EXPECT_EQ(second.Elements()["DropData_2"].Value(), "710, 101, 81");
+        }
+    }
+}
+
 TEST(F25, FileNameReplacesTheExtensionOnlyInItsOwnCase) {
     struct Case {
         std::string path, fileName;

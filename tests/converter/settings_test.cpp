@@ -1,6 +1,7 @@
 #include "converter/ConverterSettings.h"
 
 #include "calibdata/ConverterFileType.h"
+#include "converter/Configuration.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,34 @@ INSTANTIATE_TEST_SUITE_P(Settings, JilsDefaultsTest,
                                            JilsCase{"JilsInUse", 6, 8, "5.9", "0, 8, 12, 18, 24, 36, 48, 60",
                                                     "0, 0, 0, 0, 0, 0, 0, 0"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the operator entered in the settings dialog is kept at exit whatever type the open
+// dialog is on, also after a reader changed the working sensor count.
+TEST_F(SettingsTest, JilsValuesEnteredInTheDialogAreKeptWhateverTypeIsInUse) {
+    for (std::int32_t typeInUse : {1, 6, 8, 5}) {
+        fs::remove(dir / "Config.bag");
+        ConverterRunState s;
+        LoadSettings(s, dir);
+        ConfigurationInput in;
+        in.InputPath = in.HistoryPath = in.ConfigPath = folder();
+        in.ChosenType = toCode(ConverterFileType::JilsDat);
+        in.SensorCount = 9;
+        in.LoadPlateRadius = "5.9";
+        in.XAxis = "0, 8, 12, 18, 24, 36, 48, 60,-12";
+        in.YAxis = "0, 0, 0, 0, 0, 0, 0, 0,  0";
+        ApplyConfiguration(s.Settings, in);
+        s.CurrentFileType = typeInUse;
+        s.Settings.NumSensors = 3;  // a file read since set the working count
+        SaveSettings(s, dir);
+        ConverterRunState next;
+        LoadSettings(next, dir);
+        EXPECT_EQ(next.Settings.FileType, 6) << typeInUse;
+        EXPECT_EQ(next.Settings.NumSensors, 9) << typeInUse;
+        EXPECT_EQ(next.Settings.LoadPlateRadius, "5.9") << typeInUse;
+        EXPECT_EQ(next.Settings.SensorXAxis, in.XAxis) << typeInUse;
+        EXPECT_EQ(next.Settings.SensorYAxis, in.YAxis) << typeInUse;
+    }
+}
 
 TEST_F(SettingsTest, JilsKeysAreIgnoredWhenTheDefaultTypeIsNotJils) {
     PropertyBag bag;

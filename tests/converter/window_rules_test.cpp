@@ -148,6 +148,36 @@ TEST_F(Batch, AnOlderOutputOfAFailedFileDoesNotSurvive) {
     EXPECT_FALSE(fs::exists(dir.path() / "RUN3cvt.DDX"));
 }
 
+// Names that differ only in case are other files: each input's own output is written and
+// kept, and the summary counts the files written.
+TEST_F(Batch, NamesDifferingInCaseAreOtherFiles) {
+    write("RUN1.F25", "5301,a\r\n5301,x,x,x,x,111\r\n1,700\r\n");
+    write("RUN3.F25", kF25);
+    state.DirectOutput = true;
+    const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/RUN1.F25"));
+    EXPECT_EQ(summary.Converted, 4);
+    EXPECT_TRUE(summary.Failed.empty());
+    EXPECT_EQ(BatchSummaryText(summary), "4 of 4 files converted to PDDX.");
+    for (const char* name : {"RUN1cvt.DDX", "run1cvt.DDX", "RUN2cvt.DDX", "RUN3cvt.DDX"})
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / name)) << name;
+    EXPECT_NE(plat::readFileBytes(dir.path() / "RUN1cvt.DDX").find("TestLocation = 111, 0, 0"), std::string::npos);
+    EXPECT_EQ(plat::readFileBytes(dir.path() / "RUN1cvt.DDX").find("TestLocation = 0.0, 0, 0"), std::string::npos);
+}
+
+// Two inputs whose names differ only in the extension's case have one output: the second is
+// not converted over the first's output, and says why.
+TEST_F(Batch, ASecondInputOfTheSameOutputIsNotWrittenOverTheFirst) {
+    write("RUN3.f25", "5301,a\r\n5301,x,x,x,x,333\r\n1,700\r\n");
+    write("RUN3.F25", kF25);
+    state.DirectOutput = true;
+    const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/RUN3.F25"));
+    EXPECT_EQ(summary.Converted, 3);
+    ASSERT_EQ(summary.Failed.size(), 1u);
+    EXPECT_EQ(summary.Failed[0].File, "RUN3.f25");
+    EXPECT_EQ(summary.Failed[0].Cause, "its output RUN3cvt.DDX was written from RUN3.F25 in this batch");
+    EXPECT_EQ(plat::readFileBytes(dir.path() / "RUN3cvt.DDX").find("333"), std::string::npos);
+}
+
 TEST_F(Batch, ATypeWithoutAReaderFailsEveryFile) {
     state.DirectOutput = true;
     state.CurrentFileType = toCode(ConverterFileType::CarlBroHistory);

@@ -190,12 +190,12 @@ struct Failure {
     int status;
     std::string message;
     void (*prepare)(const fs::path& work) = nullptr;
-    bool convertsToRun1 = true;  // the output would be Run1cvt.DDX, so an older one is removed
 };
 
 class VelkornProcessFailure : public VelkornProcess, public ::testing::WithParamInterface<Failure> {};
 
-TEST_P(VelkornProcessFailure, ExitsNonZeroWithItsMessageAndLeavesNoOutput) {
+// None of these runs reads its input: an older output stays as it was.
+TEST_P(VelkornProcessFailure, ExitsNonZeroWithItsMessageAndKeepsTheOlderOutput) {
     const Failure& f = GetParam();
     std::ofstream(dir / "work" / "Run1cvt.DDX") << "an older output";
     if (f.prepare) f.prepare(dir / "work");
@@ -204,9 +204,7 @@ TEST_P(VelkornProcessFailure, ExitsNonZeroWithItsMessageAndLeavesNoOutput) {
     EXPECT_EQ(r.err.rfind("Velkorn: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(f.message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-    if (f.status != 2 && f.convertsToRun1) {
-        EXPECT_FALSE(fs::is_regular_file(dir / "work" / "Run1cvt.DDX"));
-    }
+    EXPECT_EQ(plat::readFileBytes(dir / "work" / "Run1cvt.DDX"), "an older output");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,9 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"MissingFile", "Run1.F2,1", 1, "Run1.F2: the file does not exist"},
                       Failure{"NoComma", "Run1.F25", 2, "\"Run1.F25\": no type code"},
                       Failure{"NonNumericCode", "Run1.F25,one", 2, "is not a whole number"},
-                      Failure{"NotADirectory", "Run1.F25/Run1.F25,1", 1, "Run1.F25/Run1.F25: Not a directory", nullptr, false},
-                      Failure{"NameTooLong", std::string(300, 'a') + ".F25,1", 1, ".F25: File name too long", nullptr,
-                              false},
+                      Failure{"NotADirectory", "Run1.F25/Run1.F25,1", 1, "Run1.F25/Run1.F25: Not a directory"},
+                      Failure{"NameTooLong", std::string(300, 'a') + ".F25,1", 1, ".F25: File name too long"},
                       // Inputs that are not regular files are refused before they are opened.
                       Failure{"InputIsANamedPipe", "Run1.pipe,1", 1, "Run1.pipe: not a regular file but a named pipe",
                               [](const fs::path& w) { ASSERT_EQ(::mkfifo((w / "Run1.pipe").c_str(), 0600), 0); }},
@@ -259,10 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputInTheWay{"NamedPipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
                        "a named pipe", fs::file_type::fifo},
         OutputInTheWay{"LinkToADevice", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
-                       "a character device", fs::file_type::symlink},
-        OutputInTheWay{"OtherSpellingIsAFolder",
-                       [](const fs::path& at) { fs::create_directory(at.parent_path() / "run1CVT.DDX"); }, "a folder",
-                       fs::file_type::not_found}),
+                       "a character device", fs::file_type::symlink}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A settings file that is a named pipe does not stop the start or the end of a run: the
@@ -277,10 +271,48 @@ TEST_F(VelkornProcess, ANamedPipeForTheSettingsDoesNotHang) {
     EXPECT_EQ(fs::symlink_status(dir / "home" / "Config.bag").type(), fs::file_type::fifo);
 }
 
+// Another spelling of the output's name is another file, whatever it is.
+TEST_F(VelkornProcess, OtherSpellingsOfTheOutputAreOtherFiles) {
+    fs::create_directory(dir / "work" / "run1CVT.DDX");
+    std::ofstream(dir / "work" / "RUN1cvt.ddx") << "another file";
+    const ProcessResult r = run({"Run1.F25,1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(plat::readFileBytes(dir / "work" / "Run1cvt.DDX"), plat::readFileBytes(kData / "Run1cvt.golden.DDX"));
+    EXPECT_TRUE(fs::is_directory(dir / "work" / "run1CVT.DDX"));
+    EXPECT_EQ(plat::readFileBytes(dir / "work" / "RUN1cvt.ddx"), "another file");
+}
+
+// A run killed at any moment leaves the older output whole (or, once it is done, the new
+// one whole): the older one is never removed before the new one replaces it.
+TEST_F(VelkornProcess, AKilledRunLeavesTheOlderOutputWhole) {
+    std::string big = plat::readFileBytes(kData / "Run1.F25");
+    for (int i = 0; i < 30000; ++i) big += "1,700,100,80,60\r\n";
+    std::ofstream(dir / "work" / "Big.F25", std::ios::binary) << big;
+    const fs::path out = dir / "work" / "Bigcvt.DDX";
+    ASSERT_EQ(run({"Big.F25,1"}).status, 0);
+    const std::string converted = plat::readFileBytes(out);
+    ASSERT_NE(converted.find("DropData_30001"), std::string::npos);
+    int killedBeforeTheEnd = 0;
+    for (int delay : {0, 2, 5, 10, 20, 40, 80, 160, 320}) {
+        std::ofstream(out, std::ios::binary | std::ios::trunc) << "an older output";
+        const pid_t pid = start({"Big.F25,1"});
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        ::kill(pid, SIGKILL);
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        if (WIFSIGNALED(st)) ++killedBeforeTheEnd;
+        const std::string now = plat::readFileBytes(out);
+        EXPECT_TRUE(now == "an older output" || now == converted) << "killed after " << delay << " ms: " << now.size()
+                                                                  << " bytes";
+    }
+    EXPECT_GT(killedBeforeTheEnd, 0);
+}
+
 TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
     EXPECT_EQ(run({"Run1.F20,2"}).status, 1);  // a missing file, but the type is kept
     EXPECT_EQ(savedType(), 2);
-    EXPECT_EQ(run({"Run1.F25,0"}).status, 0);
+    EXPECT_EQ(run({"Run1.F25,0"}).status, 1);  // not a PDDX file, but the type is kept
     EXPECT_EQ(savedType(), 0);
     EXPECT_EQ(run({"Run1.F25,5"}).status, 3);
     EXPECT_EQ(savedType(), 5);
@@ -291,6 +323,16 @@ TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
 }  // namespace
 
 namespace {
+
+// Without a display the window cannot open: one line and status 2, not the toolkit's abort.
+TEST_F(VelkornProcess, WithoutADisplayTheWindowEndsWithOneLine) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+        const ProcessResult r = run(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.err.rfind("Velkorn: the window cannot be opened: no display", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
 
 // Without an argument (or with an empty one) the command-line program hands over to the
 // window program, which then runs until it is closed.
