@@ -593,6 +593,36 @@ TEST_F(ConverterWindow, SettingsFolderPickers) {
     EXPECT_EQ(dlg->txtHistoryPath->text(), "");
 }
 
+// JILS values entered in the dialog survive the exit whatever type the open dialog is on,
+// and the dialog shows them again after a reader changed the working sensor count.
+TEST_F(ConverterWindow, JilsValuesEnteredAreKeptAtExit) {
+    skmtest::TempDir home;
+    ConverterRunState s;
+    LoadSettings(s, home.path());
+    s.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+    frmConfiguration dlg(s.Settings);
+    dlg.show();
+    child<QRadioButton>(dlg.fraFileType, "optJils")->click();
+    dlg.cboJILSNumSensors->setCurrentIndex(2);  // 8 sensors
+    dlg.txtJILSLoadPlateRadi->setText("5.9");
+    dlg.txtJILSYAxis->setText("0, 0, 0, 0, 0, 0, 0, 1");
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    s.Settings.NumSensors = 3;  // a file read since
+    dlg.show();
+    child<QRadioButton>(dlg.fraFileType, "optJils")->click();
+    EXPECT_EQ(dlg.cboJILSNumSensors->currentText(), "8");
+    EXPECT_EQ(dlg.txtJILSLoadPlateRadi->text(), "5.9");
+    QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+    SaveSettings(s, home.path());
+    ConverterRunState next;
+    LoadSettings(next, home.path());
+    EXPECT_EQ(next.Settings.FileType, 6);
+    EXPECT_EQ(next.Settings.NumSensors, 8);
+    EXPECT_EQ(next.Settings.LoadPlateRadius, "5.9");
+    EXPECT_EQ(next.Settings.SensorXAxis, "0, 8, 12, 18, 24, 36, 48, 60");
+    EXPECT_EQ(next.Settings.SensorYAxis, "0, 0, 0, 0, 0, 0, 0, 1");
+}
+
 TEST_F(ConverterWindow, CascadePlacesTheOpenWindowsAndTheLastInFront) {
     frmReview* gone = blank();
     gone->setDirty(false);
