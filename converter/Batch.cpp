@@ -55,8 +55,8 @@ BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
         if (onFile) onFile(path);
         state.OutputFileName = OutputFileNameFor(path);
         if (auto it = writtenFrom.find(state.OutputFileName); it != writtenFrom.end()) {
-            summary.Failed.push_back({name, "its output " + std::filesystem::path(state.OutputFileName).filename().string() +
-                                                " was written from " + it->second + " in this batch"});
+            const std::string output = std::filesystem::path(state.OutputFileName).filename().string();
+            summary.Failed.push_back({name, "its output " + output + " was written from " + it->second + " in this batch"});
             continue;
         }
         try {

@@ -12,9 +12,6 @@
 #include <filesystem>
 #include <new>
 #include <optional>
-#include <algorithm>
-#include <system_error>
-#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,10 +38,6 @@ void checkInput(const std::string& path) {
     if (!S_ISREG(st.st_mode)) throw ConversionError(path, plat::notRegularFileText(st.st_mode));
 }
 
-}  // namespace
-
-namespace {
-
 // Why the entry at the output's path cannot be replaced by the converted file, or nothing
 // when it can (a regular file, a link to one, a dangling link, nothing there). A folder
 // (also an empty one), a named pipe, a device or a link to one is never replaced. Only the
@@ -65,9 +58,10 @@ std::optional<std::string> removeStaleOutput(const fs::path& output) {
     struct stat st {};
     if (::lstat(output.c_str(), &st) != 0) return std::nullopt;
     if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return std::nullopt;
-    if (::unlink(output.c_str()) != 0 && errno != ENOENT)
-        return "; the previous output " + output.string() + " could not be removed: " + std::strerror(errno);
-    return std::nullopt;
+    if (::unlink(output.c_str()) == 0) return std::nullopt;
+    const int err = errno;
+    if (err == ENOENT) return std::nullopt;
+    return "; the previous output " + output.string() + " could not be removed: " + std::strerror(err);
 }
 
 // Reads `path` with the reader of `fileType`. `inputRead` tells afterwards whether the

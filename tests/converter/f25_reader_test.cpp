@@ -210,8 +210,8 @@ TEST(F25, EveryTestLocationGetsItsOwnPosition) {
              station("40.2,-75.2,12.0", "20", drops) + station("40.3,-75.3,13.0", "30", drops),
          {"40.1, -75.1, 11.0", "40.2, -75.2, 12.0", "40.3, -75.3, 13.0"}},
         {"PositionRightAfterItsStation",
-         header + "5301,first\r\n5301,x,x,x,x,10\r\n5280,x,x,1,2,3\r\n" + drops + "5301,x,x,x,x,20\r\n5280,x,x,4,5,6\r\n" +
-             drops,
+         header + "5301,first\r\n5301,x,x,x,x,10\r\n5280,x,x,1,2,3\r\n" + drops +
+             "5301,x,x,x,x,20\r\n5280,x,x,4,5,6\r\n" + drops,
          {"1, 2, 3", "4, 5, 6"}},
         {"AStationWithoutAPositionTakesNoneFromItsNeighbours",
          header + station("9,9,9", "0", "") + station("", "10", drops) + station("40.2,-75.2,12.0", "20", drops) +
