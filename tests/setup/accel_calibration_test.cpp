@@ -87,10 +87,10 @@ TEST_F(WithBoard, TheEightHoursEdgeHoldsOnEveryDate) {
         bool dayBefore;  // calibrated on the day before now's day
         int nowHour, nowMinute;
         bool valid;
-    } edges[] = {{6, 30, 0, false, 14, 30, true},
-                 {6, 29, 59, false, 14, 30, false},
-                 {20, 0, 0, true, 4, 0, true},
-                 {19, 59, 59, true, 4, 0, false}};
+    } edges[] = {{6, 30, 0, false, 14, 30, true},  {6, 29, 59, false, 14, 30, false},
+                 {0, 21, 0, false, 8, 21, true},   {0, 20, 59, false, 8, 21, false},
+                 {17, 7, 0, true, 1, 7, true},     {17, 6, 59, true, 1, 7, false},
+                 {20, 0, 0, true, 4, 0, true},     {19, 59, 59, true, 4, 0, false}};
     const double first = plat::ToSerial(plat::DateTime{2024, 1, 1});
     for (int d = 0; d < 3 * 366; ++d) {
         const plat::DateTime day = plat::FromSerial(first + d);
