@@ -373,8 +373,11 @@ void Build(CalibState& s, std::int16_t number, const std::string& historyItem) {
                 NL + "You should not use this data!!!" + NL + "Please reject!!");
         break;
     case 303: {
+        // The peak is held in pound-force whatever the load cell's unit; the text quotes it in
+        // the unit it names.
         const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
-        const std::string v = pounds ? plat::Format(s.MaxAcceleration, "#00,000") : plat::Format(s.MaxAcceleration, "000.0");
+        const std::string v = pounds ? plat::Format(s.MaxAcceleration, "#00,000")
+                                     : plat::Format(s.MaxAcceleration * 0.0044482, "000.0");
         const std::string u = pounds ? "pound-force" : "kN";
         const std::string l = pounds ? "23,500 pound-force" : "105 kN";
         set("Peak Load Above Acceptable Limits (303)",

@@ -231,12 +231,28 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
     const fs::path& folder = state.ProgramFolder;
     std::error_code ec;
 
-    // A review replaced the center configuration: put the operator's own back.
+    // A review replaced the center configuration: put the operator's own back. One rename over
+    // the file replaces it whole, so the folder holds a center configuration at every moment,
+    // wherever the program is stopped; a failed rename leaves both files as they were.
     if (state.ReviewMode && !folder.empty()) {
         if (auto backup = plat::findNoCase(folder, kCenterConfigBackupName)) {
             const fs::path current = plat::resolveNoCase(folder, kCenterConfigName);
-            fs::remove(current, ec);
-            fs::rename(*backup, folder / kCenterConfigName, ec);
+            std::string failure;
+            if (!fs::is_regular_file(fs::symlink_status(*backup, ec))) {
+                failure = "it is not a regular file";
+            } else if (fs::rename(*backup, current, ec); ec) {
+                failure = ec.message();
+            }
+            if (!failure.empty()) {
+                plat::MessageBoxRequest box;
+                box.title = plat::appTitle();
+                box.text = "The center configuration " + current.string() + " could not be put back from " +
+                           backup->string() + ": " + failure + ".\r\nThe configuration of the review stays in its place.";
+                box.buttons = plat::vbOKOnly;
+                box.icon = plat::vbExclamation;
+                plat::MsgBox(box);
+                ec.clear();
+            }
         }
     }
 

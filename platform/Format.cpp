@@ -990,7 +990,9 @@ bool IsNumeric(std::string_view text) {
     } catch (const TypeMismatchError&) {
         return false;
     } catch (const OverflowError&) {
-        return true;  // a number, only too large for a Double
+        // Too large for a Double: no conversion can take it, so it is not a number to anyone
+        // who asks before converting.
+        return false;
     }
 }
 

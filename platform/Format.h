@@ -84,6 +84,7 @@ std::int32_t CLng(std::string_view text);
 // Val(): reads the longest numeric prefix (blanks inside ignored), 0 when none;
 // "&H.." and "&O.." read as hexadecimal and octal. A magnitude past a Double throws OverflowError.
 double Val(std::string_view text);
+// True when CDbl takes the text: a magnitude past a Double ("1e400") is not numeric.
 bool IsNumeric(std::string_view text);
 
 // Round half to even to `digits` decimals (digits >= 0).

@@ -10,12 +10,21 @@
 namespace setup {
 
 namespace {
-constexpr double kValidMinutes = 480.0;
 constexpr double kValidDegrees = 5.0;
 
-// Only the day of `date` and the time of day of `time`.
-plat::DateTime dayAndTime(const plat::DateTime& date, const plat::DateTime& time) {
-    return {date.year, date.month, date.day, time.hour, time.minute, time.second};
+constexpr long long kValidSeconds = 480LL * 60;
+
+// The moment made of the day of `date` and the time of day of `time`, in whole seconds since
+// the day serials' origin. Counted in whole seconds, an age of exactly 480 minutes is 28800
+// on every date; a difference of fractional day serials is not.
+long long secondsOf(const plat::DateTime& date, const plat::DateTime& time) {
+    const long long day = std::llround(plat::ToSerial(plat::DateTime{date.year, date.month, date.day}));
+    return day * 86400 + time.hour * 3600LL + time.minute * 60LL + time.second;
+}
+
+long long secondsSince(const CalibState& s) {
+    const plat::DateTime n = plat::Now();
+    return secondsOf(n, n) - secondsOf(s.AccelDailyCalibrationDate, s.AccelDailyCalibrationTime);
 }
 
 // Stores a result of a step: a value that is not finite stops the computation.
@@ -26,12 +35,7 @@ bool store(double& target, double value) {
 }
 }  // namespace
 
-double AccelCalibration::MinutesSinceAccelDailyCal() const {
-    const plat::DateTime n = plat::Now();
-    const double now = plat::ToSerial(dayAndTime(n, n));
-    const double then = plat::ToSerial(dayAndTime(state_.AccelDailyCalibrationDate, state_.AccelDailyCalibrationTime));
-    return (now - then) * 24 * 60;
-}
+double AccelCalibration::MinutesSinceAccelDailyCal() const { return static_cast<double>(secondsSince(state_)) / 60; }
 
 void AccelCalibration::ReadTemperature(float& celsius) {
     if (!state_.ReviewMode) {
@@ -52,8 +56,7 @@ bool AccelCalibration::IsAccelDailyCalValid() {
     float now = 0;
     ReadTemperature(now);
     const bool tooWarmOrCold = std::abs(daily - now) > kValidDegrees;
-    const double age = MinutesSinceAccelDailyCal();
-    return age <= kValidMinutes && !tooWarmOrCold;
+    return secondsSince(state_) <= kValidSeconds && !tooWarmOrCold;
 }
 
 bool AccelCalibration::ComputeAccelFlipCalibration() {

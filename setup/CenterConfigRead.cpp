@@ -8,9 +8,11 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -171,6 +173,30 @@ void TakeCenterKeys(const PDDXFile& pdx, CalibState& s, const std::string& file,
     s.LocationOfFWDDataTransfer = k.text("LocationOfFWDDataTransfer");
 }
 
+void TakeFlipDeviations(const PDDXSource& file, CalibState& s) {
+    auto number = [&](const char* key) {
+        const std::string value = file.get(kCenter, key);
+        try {
+            return plat::CDbl(ZeroIfEmpty(value));
+        } catch (const std::exception&) {
+            throw CenterConfigError(file.path(), key, value, "is not a number");
+        }
+    };
+    s.AccelDailyPlus1G.StdDev = number("AccelDailyCalibration+1GStdDev");
+    s.AccelDailyMinus1G.StdDev = number("AccelDailyCalibration-1GStdDev");
+    s.AccelDailyFlipPlus1G.StdDev = number("AccelDailyCalibration+1GFlipStdDev");
+}
+
+void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
+    RequireCenterSection(fileName);
+    auto scratch = std::make_unique<CalibState>();
+    scratch->InterimCalRestored = restored;
+    PDDXFile probe;
+    ReadPDDXFile(fileName, probe, false, *scratch);
+    TakeCenterKeys(probe, *scratch, fileName, plat::DateTime{});
+    TakeFlipDeviations(PDDXSource::load(fileName), *scratch);
+}
+
 void ApplyInterimVersion(CalibState& s, const std::string& value) {
     if (value.empty()) {
         s.InterimCalVersion2 = false;
@@ -191,11 +217,20 @@ fs::path InterimCenterConfigPath(const CalibState& s) {
     return plat::resolveNoCase(folder, centercfg::kFileName);
 }
 
+void RequireCenterSection(const fs::path& file) {
+    if (!plat::IniFile::parse(plat::readFileBytes(file)).hasSection(kCenter))
+        throw plat::FileError(file, std::string("it holds no section \"") + kCenter +
+                                        "\", so it is not a center configuration; nothing was read from it");
+}
+
 void ReadCenterConfigFile(CalibState& s, PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
                           const CenterReadHooks& hooks) {
     if (fileName.empty()) return;
+    std::error_code ec;
+    if (fs::exists(fileName, ec)) RequireCenterSection(fileName);
     ReadPDDXFile(fileName, pdx, false, s);
     TakeCenterKeys(pdx, s, fileName, now, hooks);
+    TakeFlipDeviations(PDDXSource::load(fileName), s);
 
     ApplyInterimVersion(s, dataFolderKey(s, "interimcal.ddx", "VersionNumber"));
 
@@ -219,7 +254,6 @@ void ReadCenterConfigFile(CalibState& s, PDDXFile& pdx, const std::string& fileN
     // The copy is replaced as a whole: a failure leaves the old one intact. Before the first
     // calibration of a run this is the program folder's own configuration.
     const fs::path copy = InterimCenterConfigPath(s);
-    std::error_code ec;
     if (!fs::is_directory(copy.parent_path(), ec)) return;
     s.InterimCenterConfigPath = copy.string();
     RewriteCenterConfig(s, copy);

@@ -19,6 +19,7 @@
 
 struct CalibState;
 class PDDXFile;
+class PDDXSource;
 
 namespace setupcfg {
 
@@ -51,6 +52,19 @@ std::string LoadCellTriggerPlainText(const CalibState& state);
 void TakeCenterKeys(const PDDXFile& pdx, CalibState& state, const std::string& file, const plat::DateTime& now,
                     const CenterReadHooks& hooks = {});
 
+// The standard deviations of the three accepted blocks of the daily flip calibration
+// ("AccelDailyCalibration+1GStdDev", "-1GStdDev", "+1GFlipStdDev"), read after the key
+// table: every rewrite of the center keys writes them, so they come back with the rest.
+// The data set's template does not hold them; they are read from the file itself. A value
+// that is no number throws CenterConfigError.
+void TakeFlipDeviations(const PDDXSource& file, CalibState& state);
+
+// Reads the file as the reading would, into a state of its own, without changing anything:
+// throws what the reading would throw (plat::FileError for a file that is no center
+// configuration, CenterConfigError for a value that cannot be converted). `restored` as
+// InterimCalRestored would be.
+void ProbeCenterConfigFile(const std::string& fileName, bool restored);
+
 // The version flag from the "VersionNumber" value of the interim calibration in the FWD data
 // folder: nothing read clears it; "Version 2..." (the two characters from the first blank,
 // blank included, above 1) sets it; anything else leaves it as it was.
@@ -61,11 +75,17 @@ void ApplyInterimVersion(CalibState& state, const std::string& versionValue);
 // an existing file of that name in any case taken.
 std::filesystem::path InterimCenterConfigPath(const CalibState& state);
 
+// A center configuration is a file that holds the section "FWD Calibration Center": anything
+// else (a file of other content, random bytes) would read as an empty center. Throws
+// plat::FileError naming the file when it cannot be read or lacks that section.
+void RequireCenterSection(const std::filesystem::path& file);
+
 // The whole reading of one file (steps 2 to 7): the data set loaded, the keys taken, the
 // version flag, the restored calibration's levels and drops, the notes, and the interim copy
 // rewritten in one replacement (nothing written when its folder does not exist). An empty
 // file name does nothing. Throws CenterConfigError for a value that cannot be converted and
-// plat::FileError when the file or the interim copy cannot be read or written.
+// plat::FileError when the file or the interim copy cannot be read or written, or when an
+// existing file is no center configuration (RequireCenterSection): nothing is changed then.
 void ReadCenterConfigFile(CalibState& state, PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
                           const CenterReadHooks& hooks = {});
 

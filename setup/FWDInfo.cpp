@@ -143,8 +143,11 @@ GainBox checkGain(std::string_view text, std::string_view pattern) {
         if (*v == 0) {
             g.kind = Typed::Zero;
         } else {
+            // The box shows the rewritten text, and the gain is what it shows: the data set,
+            // the interim copy and the variable all hold the same number.
             g.kind = Typed::Accepted;
             g.text = plat::Format(*v, pattern);
+            g.value = plat::CDbl(g.text);
         }
     }
     return g;

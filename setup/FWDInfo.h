@@ -89,7 +89,7 @@ DateBox CheckDateBox(std::string_view text);
 
 struct GainBox {
     Typed kind = Typed::Invalid;  // Accepted, Zero or Invalid
-    double value = 0;
+    double value = 0;             // Accepted: the number of `text`, as the box shows it
     std::string text;             // Accepted: rewritten with the box's pattern
 };
 // The load cell gain: "0.000#".

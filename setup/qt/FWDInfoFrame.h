@@ -51,6 +51,8 @@ public:
     void ReadFWDConfig(const std::string& fileName);
     void cboFWDMfg_Click();
     void cboFWDMfg_KeyUp();
+    // The sensor count list's selection: the count, the data set's key and the grid follow it.
+    void cboNumSensors_Click();
     void cmdReadFWDConfig_Click();
     void cmdNewOwner_Click();
     void cmdNewFWD_Click();
@@ -73,7 +75,6 @@ private:
     void selectMaker(int position);
     void selectSensorCount(int count);
     void rebuildGrid(bool filling);
-    void cboNumSensors_Click();
     void cboSensorType_Click();
     void setCell(int row, int column, const std::string& text);
     std::string cellText(int row, int column) const;

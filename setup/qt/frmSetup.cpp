@@ -454,7 +454,9 @@ void frmSetup::Form_Load() {
     s.NumberDropsPerLoadLevel = 6;
     selectListIndex(cboNumDrops_, 1, &frmSetup::cboNumDrops_Click);
 
+    // "9" selected as the operator would: the count and the grid follow the list.
     cboNumSensors_->setCurrentIndex(3);
+    fwd_->cboNumSensors_Click();
     cboFWDMfg_->setCurrentIndex(-1);
 
     if (s.LocationOfFWDDataTransfer.empty()) {
@@ -949,13 +951,19 @@ void frmSetup::cmdReadCalCenter_Click() {
         return;
     }
     const fs::path file(*chosen);
+    // A file that is no center configuration changes nothing: not the folders, not the
+    // program folder's configuration, and it begins no review.
+    try {
+        setupcfg::RequireCenterSection(file);
+    } catch (const plat::FileError& e) {
+        ReportUnreadableCenterConfig(file.string(), e.description());
+        backToStart();
+        return;
+    }
     if (s.ReviewMode) {
         // A file that cannot be read begins no review: it is tried before anything starts.
         try {
-            auto scratch = std::make_unique<CalibState>();
-            PDDXFile probe;
-            ReadPDDXFile(file.string(), probe, false, *scratch);
-            setupcfg::TakeCenterKeys(probe, *scratch, file.string(), plat::Now());
+            setupcfg::ProbeCenterConfigFile(file.string(), false);
         } catch (const std::exception& e) {
             ReportUnreadableCenterConfig(file.string(), e.what());
             backToStart();
@@ -995,6 +1003,15 @@ void frmSetup::cmdReadCalCenter_Click() {
 void frmSetup::ReviewDataRestore(const std::string& fileName) {
     CalibState& s = state();
     pages::Pages& pg = context().pages;
+    // A stored calibration that does not read as one (random bytes, no center section, center
+    // values that are no numbers) is refused before anything of it is taken: the page and the
+    // values keep what the chosen configuration gave them.
+    try {
+        setupcfg::ProbeCenterConfigFile(fileName, true);
+    } catch (const std::exception&) {
+        ShowNumberedMessage(s, 204, plat::vbOKOnly, plat::vbExclamation);
+        return;
+    }
     s.InterimCalRestored = true;
     ReadCalCenterConfig(fileName);
     ReadFWDConfig(fileName);
@@ -1113,15 +1130,20 @@ void frmSetup::loadCellTrigger_Validate(bool& cancel) {
         return;
     }
     const std::string shown = plat::Format(readFormatted(text), s.EnglishUnits ? "#,##0" : "#,##0.0");
-    loadCellTrigger_->setText(q(shown));
     const double x = readFormatted(shown);
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
-    if (s.EnglishUnits)
-        s.ReferenceLoadCellSensitivity = pounds ? readFormatted(plat::Format(x, "#,##0"))
-                                                : readFormatted(plat::Format(x * kKNPerPound, "#,##0.0"));
-    else
-        s.ReferenceLoadCellSensitivity = pounds ? readFormatted(plat::Format(x / kKNPerPound, "#,##0"))
-                                                : readFormatted(plat::Format(x, "#,##0.0"));
+    // The trigger in the reference load cell's unit, rounded as that unit is kept.
+    double inCellUnit = x;
+    if (s.EnglishUnits && !pounds) inCellUnit = x * kKNPerPound;
+    if (!s.EnglishUnits && pounds) inCellUnit = x / kKNPerPound;
+    if (!std::isfinite(inCellUnit)) {
+        // A number the unit conversion cannot hold is no number for this box either.
+        plat::MsgBox("Please type in a number", plat::vbOKOnly);
+        cancel = true;
+        return;
+    }
+    loadCellTrigger_->setText(q(shown));
+    s.ReferenceLoadCellSensitivity = readFormatted(plat::Format(inCellUnit, pounds ? "#,##0" : "#,##0.0"));
 }
 
 void frmSetup::showLoadCellTrigger(const char* englishPattern, const char* metricPattern) {

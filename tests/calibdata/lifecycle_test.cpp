@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using skmtest::Log;
@@ -293,6 +297,59 @@ TEST_F(LifecycleTest, QuittingAReviewPutsTheCenterConfigurationBack) {
     std::getline(in, text);
     EXPECT_EQ(text, "own");
     EXPECT_FALSE(fs::exists(data.path() / "OrvaneCenterConfigOld.Ini"));
+}
+
+// The events the folder sees while `act` runs: "delete NAME", "from NAME", "to NAME".
+std::vector<std::string> FolderEvents(const fs::path& folder, const std::function<void()>& act) {
+    const int fd = inotify_init1(IN_NONBLOCK);
+    EXPECT_GE(fd, 0);
+    inotify_add_watch(fd, folder.c_str(), IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    act();
+    std::vector<std::string> events;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            const std::string name = e->len ? e->name : "";
+            if (e->mask & IN_DELETE) events.push_back("delete " + name);
+            if (e->mask & IN_MOVED_FROM) events.push_back("from " + name);
+            if (e->mask & IN_MOVED_TO) events.push_back("to " + name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    close(fd);
+    return events;
+}
+
+// Never a moment without a center configuration: the backup is renamed over the file that is
+// there (in the spelling it has), which is never deleted first.
+TEST_F(LifecycleTest, TheCenterConfigurationComesBackInOneRename) {
+    for (const char* existing : {"OrvaneCenterConfig.Ini", "orvanecenterconfig.ini"}) {
+        SCOPED_TRACE(existing);
+        { std::ofstream(data.path() / existing) << "reviewed"; }
+        { std::ofstream(data.path() / "OrvaneCenterConfigOld.Ini") << "own"; }
+        const auto events = FolderEvents(data.path(), [&] { EXPECT_TRUE(QuitProgram(*state, rec.pages)); });
+        EXPECT_EQ(events, (std::vector<std::string>{"from OrvaneCenterConfigOld.Ini", std::string("to ") + existing}));
+        std::ifstream in(data.path() / existing);
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "own");
+        EXPECT_EQ(std::distance(fs::directory_iterator(data.path()), fs::directory_iterator()), 1);
+        fs::remove(data.path() / existing);
+    }
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(LifecycleTest, ACenterConfigurationThatCannotBePutBackIsReportedAndKept) {
+    fs::create_directory(data.path() / "OrvaneCenterConfig.Ini");
+    fs::create_directory(data.path() / "OrvaneCenterConfig.Ini" / "inside");
+    { std::ofstream(data.path() / "OrvaneCenterConfigOld.Ini") << "own"; }
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const std::string& text = seams.box.asked[0].text;
+    EXPECT_NE(text.find((data.path() / "OrvaneCenterConfig.Ini").string()), std::string::npos) << text;
+    EXPECT_TRUE(fs::is_regular_file(data.path() / "OrvaneCenterConfigOld.Ini"));
+    EXPECT_TRUE(fs::is_directory(data.path() / "OrvaneCenterConfig.Ini" / "inside"));
 }
 
 TEST_F(LifecycleTest, QuittingRemovesEmptyInterimFolders) {

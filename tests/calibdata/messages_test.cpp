@@ -326,18 +326,18 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"m303OtherCapitals", 303,
                     [](CalibState& s) {
                         s.ReferenceLoadCellUnits = "Pound-Force";
-                        s.MaxAcceleration = 106.25;
+                        s.MaxAcceleration = 24000;  // pound-force: 106.7568 kN
                     },
                     "Peak Load Above Acceptable Limits (303)",
-                    "The maximum load of the drop was 106.3 kN.\r\nThe allowable maximum is 105 kN\r\nCheck to be sure "
+                    "The maximum load of the drop was 106.8 kN.\r\nThe allowable maximum is 105 kN\r\nCheck to be sure "
                     "the FWD loads are set up properly.\r\n\r\nYou should not use this data!!!\r\nPlease reject!!"},
         MessageCase{"m303Kilonewton", 303,
                     [](CalibState& s) {
                         s.ReferenceLoadCellUnits = "kN";
-                        s.MaxAcceleration = 7.5;
+                        s.MaxAcceleration = 23605;  // pound-force: 104.99976 kN, shown as the 105 kN limit
                     },
                     "Peak Load Above Acceptable Limits (303)",
-                    "The maximum load of the drop was 007.5 kN.\r\nThe allowable maximum is 105 kN\r\nCheck to be sure "
+                    "The maximum load of the drop was 105.0 kN.\r\nThe allowable maximum is 105 kN\r\nCheck to be sure "
                     "the FWD loads are set up properly.\r\n\r\nYou should not use this data!!!\r\nPlease reject!!"},
         MessageCase{"m304", 304, nullptr, "Cannot Read Interim Calibration File (304)",
                     "Cannot read the InterimCal.ddx file.\r\nIt may be corrupted or just incomplete.\r\nCheck file and "

@@ -238,6 +238,10 @@ TEST(CDbl, ReadsNumbersAndRejectsTheRest) {
     EXPECT_TRUE(IsNumeric(" 12.5 "));
     EXPECT_FALSE(IsNumeric("12a"));
     EXPECT_FALSE(IsNumeric(""));
+    // Past a Double: no conversion takes it, so it is no number; a magnitude too small reads as 0.
+    for (const char* huge : {"1e400", "-1E+999", "1e309", "&H1FFFFFFFF"}) EXPECT_FALSE(IsNumeric(huge)) << huge;
+    EXPECT_TRUE(IsNumeric("1e-400"));
+    EXPECT_TRUE(IsNumeric("1.7976931348623157e308"));
 }
 
 TEST(Val, ReadsTheNumericPrefix) {

@@ -7,6 +7,7 @@
 #include "acquisition/frmDAQ.h"
 #include "calibdata/AccelCorrectionReport.h"
 #include "platform/FakeSeams.h"
+#include "platform/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,35 @@ TEST_F(WithBoard, AgeInMinutesAcrossMidnightAndFromTheDayAndTimeParts) {
         state->AccelDailyCalibrationTime.year = 2001;
         fakes.clock.current = c.now;
         EXPECT_NEAR(accel.MinutesSinceAccelDailyCal(), c.minutes, 1e-6);
+    }
+}
+
+// The edge of the 480 minutes holds on every date, also across midnight and month ends:
+// exactly 480 minutes is valid, one second more is not.
+TEST_F(WithBoard, TheEightHoursEdgeHoldsOnEveryDate) {
+    state->AccelDailyCalibrationTemp = reading();
+    struct Edge {
+        int calHour, calMinute, calSecond;
+        bool dayBefore;  // calibrated on the day before now's day
+        int nowHour, nowMinute;
+        bool valid;
+    } edges[] = {{6, 30, 0, false, 14, 30, true},  {6, 29, 59, false, 14, 30, false},
+                 {0, 21, 0, false, 8, 21, true},   {0, 20, 59, false, 8, 21, false},
+                 {17, 7, 0, true, 1, 7, true},     {17, 6, 59, true, 1, 7, false},
+                 {20, 0, 0, true, 4, 0, true},     {19, 59, 59, true, 4, 0, false}};
+    const double first = plat::ToSerial(plat::DateTime{2024, 1, 1});
+    for (int d = 0; d < 3 * 366; ++d) {
+        const plat::DateTime day = plat::FromSerial(first + d);
+        const plat::DateTime before = plat::FromSerial(first + d - 1);
+        for (const Edge& e : edges) {
+            const plat::DateTime& cal = e.dayBefore ? before : day;
+            calibratedAt({cal.year, cal.month, cal.day, e.calHour, e.calMinute, e.calSecond});
+            fakes.clock.current = {day.year, day.month, day.day, e.nowHour, e.nowMinute, 0};
+            ASSERT_EQ(accel.IsAccelDailyCalValid(), e.valid)
+                << day.year << "-" << day.month << "-" << day.day << " calibrated at " << e.calHour << ":"
+                << e.calMinute << ":" << e.calSecond;
+            EXPECT_DOUBLE_EQ(accel.MinutesSinceAccelDailyCal(), e.valid ? 480.0 : 28801.0 / 60);
+        }
     }
 }
 

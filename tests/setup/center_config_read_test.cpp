@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -80,6 +81,8 @@ TEST_F(CenterConfigRead, EveryKeyOfTheTableReachesItsVariable) {
          "AccelDailyCalibrationDate=05-Mar-2005\r\nAccelDailyCalibrationTime=08:05\r\n"
          "AccelDailyCalibration+1GVoltage=1.01\r\nAccelDailyCalibration-1GVoltage=-0.99\r\n"
          "AccelDailyCalibration+1GFlipVoltage=1.011\r\nAccelDailyCalibrationTemp=21.5\r\n"
+         "AccelDailyCalibration+1GStdDev=0.0015\r\nAccelDailyCalibration-1GStdDev=0.0021\r\n"
+         "AccelDailyCalibration+1GFlipStdDev=0.0018\r\n"
          "AccelDailyCalibrationTemperatureUnit=Celsius\r\nAccelNewSlopeFactor=1.0025\r\nAccelSensitivity=0.3\r\n"
          "LocationOfFWDDataTransfer=/data/fwd/\r\nNotes=First line,second,, third   one\r\n");
     const CalibState& c = *s;
@@ -122,6 +125,9 @@ TEST_F(CenterConfigRead, EveryKeyOfTheTableReachesItsVariable) {
     EXPECT_EQ(c.AccelDailyCalibrationPlus1GVoltage, 1.01);
     EXPECT_EQ(c.AccelDailyCalibrationMinus1GVoltage, -0.99);
     EXPECT_EQ(c.AccelDailyCalibrationPlus1GFlipVoltage, 1.011);
+    EXPECT_EQ(c.AccelDailyPlus1G.StdDev, 0.0015);
+    EXPECT_EQ(c.AccelDailyMinus1G.StdDev, 0.0021);
+    EXPECT_EQ(c.AccelDailyFlipPlus1G.StdDev, 0.0018);
     EXPECT_EQ(c.AccelDailyCalibrationTemp, 21.5);
     EXPECT_EQ(c.AccelDailyCalibrationTemperatureUnit, "Celsius");
     EXPECT_EQ(c.AccelNewSlopeFactor, 1.0025);
@@ -245,6 +251,50 @@ TEST_F(CenterConfigRead, TheInterimCopyIsRewrittenWhole) {
         plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "setup" / "center_config_reread.ini");
     EXPECT_EQ(plat::readFileBytes(copy), replaceAll(golden, "@FILE@", copy.string()));
     EXPECT_EQ(s->InterimCenterConfigPath, copy.string());
+}
+
+// The flip calibration's block deviations go out with every rewrite of the center keys; what
+// the operator measured must come back at a board start (the program folder's file), when the
+// calibration is continued (its interim file, read as a restored calibration) and at the next
+// save, never as 0.
+TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
+    s->InterimBaseName = "InterimCal20050305";
+    const fs::path folder = dir.path() / s->InterimBaseName;
+    fs::create_directories(folder);
+    writeText(dir.path() / "OrvaneCenterConfig.Ini",
+              kCenter + "CalibrationCenter=Kell\r\nAccelDailyCalibration+1GVoltage=1.01\r\n"
+                        "AccelDailyCalibration+1GStdDev=0.0015\r\nAccelDailyCalibration-1GStdDev=0.0021\r\n"
+                        "AccelDailyCalibration+1GFlipStdDev=0.0018\r\n");
+    struct Stage {
+        const char* what;
+        fs::path read;
+        bool restored;
+    } stages[] = {{"board start", dir.path() / "OrvaneCenterConfig.Ini", false},
+                  {"continued calibration", folder / "OrvaneCenterConfig.Ini", true},
+                  {"read again after the continuation", folder / "OrvaneCenterConfig.Ini", true}};
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.what);
+        auto fresh = std::make_unique<CalibState>();
+        fresh->ProgramFolder = dir.path();
+        fresh->InterimBaseName = s->InterimBaseName;
+        fresh->InterimCalRestored = st.restored;
+        s = std::move(fresh);
+        read(plat::readFileBytes(st.read), "read.ini");
+        EXPECT_EQ(s->AccelDailyPlus1G.StdDev, 0.0015);
+        EXPECT_EQ(s->AccelDailyMinus1G.StdDev, 0.0021);
+        EXPECT_EQ(s->AccelDailyFlipPlus1G.StdDev, 0.0018);
+        // The interim copy this reading rewrote, and the keys the next save writes.
+        const plat::IniFile copy = plat::IniFile::load(folder / "OrvaneCenterConfig.Ini");
+        const std::vector<IniKeyWrite> saved = CenterConfigKeys(*s, "saved.ddx", plat::DateTime{2005, 3, 5, 15, 0, 0});
+        for (auto [key, value] : {std::pair{"AccelDailyCalibration+1GStdDev", "0.0015"},
+                                  std::pair{"AccelDailyCalibration-1GStdDev", "0.0021"},
+                                  std::pair{"AccelDailyCalibration+1GFlipStdDev", "0.0018"}}) {
+            EXPECT_EQ(copy.get("FWD Calibration Center", key), value) << key;
+            EXPECT_NE(std::find(saved.begin(), saved.end(), IniKeyWrite{"FWD Calibration Center", key, value}),
+                      saved.end())
+                << key;
+        }
+    }
 }
 
 TEST_F(CenterConfigRead, BeforeTheFirstCalibrationTheProgramFoldersFileIsRewritten) {

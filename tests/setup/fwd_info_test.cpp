@@ -130,27 +130,34 @@ TEST(FWDPageCheck, TheReadButtonIsNextOnlyWhenValuesBeforeTheFolderAreMissing) {
 }
 
 TEST(FWDBoxes, LoadCellGainDatesAndSensorGains) {
+    // An accepted gain is the number of the text the box shows, not the one typed.
     struct GainCase {
         const char* text;
         Typed kind;
         const char* shown;
+        double value;
     };
-    const GainCase lc[] = {{"1.23", Typed::Accepted, "1.230"}, {"1.23456", Typed::Accepted, "1.2346"},
-                           {"0", Typed::Zero, ""},            {"0.000", Typed::Zero, ""},
-                           {"gain", Typed::Invalid, ""},      {"", Typed::Invalid, ""}};
+    const GainCase lc[] = {{"1.23", Typed::Accepted, "1.230", 1.23},     {"1.23456", Typed::Accepted, "1.2346", 1.2346},
+                           {"1.00345", Typed::Accepted, "1.0035", 1.0035}, {"0.99996", Typed::Accepted, "1.000", 1.0},
+                           {"0", Typed::Zero, "", 0},                      {"0.000", Typed::Zero, "", 0},
+                           {"gain", Typed::Invalid, "", 0},                {"", Typed::Invalid, "", 0},
+                           {"1e400", Typed::Invalid, "", 0}};
     for (const GainCase& c : lc) {
         SCOPED_TRACE(c.text);
         const GainBox g = CheckLoadCellGain(c.text);
         EXPECT_EQ(g.kind, c.kind);
         EXPECT_EQ(g.text, c.shown);
+        EXPECT_EQ(g.value, c.value);
     }
-    const GainCase sensor[] = {{"1.01", Typed::Accepted, "1.0100"}, {"0.99995", Typed::Accepted, "1.0000"},
-                               {"0", Typed::Zero, ""}, {"1.0.0", Typed::Invalid, ""}};
+    const GainCase sensor[] = {{"1.01", Typed::Accepted, "1.0100", 1.01}, {"0.99995", Typed::Accepted, "1.0000", 1.0},
+                               {"1.00345", Typed::Accepted, "1.0035", 1.0035}, {"0", Typed::Zero, "", 0},
+                               {"1.0.0", Typed::Invalid, "", 0}, {"-1e999", Typed::Invalid, "", 0}};
     for (const GainCase& c : sensor) {
         SCOPED_TRACE(c.text);
         const GainBox g = CheckSensorGain(c.text);
         EXPECT_EQ(g.kind, c.kind);
         EXPECT_EQ(g.text, c.shown);
+        EXPECT_EQ(g.value, c.value);
     }
 
     const DateBox d = CheckDateBox("5-Mar-2005");

@@ -280,6 +280,12 @@ TEST_F(FWDPageTest, LoadCellGainAndDateBoxes) {
     EXPECT_EQ(interimKey("Device Calibration", "LoadCellCalibrationCenterGain"), "1.230");
     type(gain, "1.23456");
     EXPECT_EQ(text(gain), "1.2346");
+    // The gain is the number shown, wherever it goes.
+    type(gain, "1.00345");
+    EXPECT_EQ(text(gain), "1.0035");
+    EXPECT_EQ(state->LoadCell.InitialGain, 1.0035);
+    EXPECT_EQ(interimKey("Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
+    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
     EXPECT_TRUE(seams.box.asked.empty());
 
     type(gain, "0");
@@ -335,6 +341,11 @@ TEST_F(FWDPageTest, TheSensorEditorFloatsMovesAndValidatesGains) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(cell(1, 2), "1.5000");
     EXPECT_EQ(state->SensorData(1).InitialGain, 1.5);
+    grid()->setCurrentCell(1, 2);
+    editor->setText("1.00345");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(cell(1, 2), "1.0035");
+    EXPECT_EQ(state->SensorData(1).InitialGain, 1.0035);
     EXPECT_EQ(grid()->currentRow(), 2);
     EXPECT_EQ(grid()->currentColumn(), 0);
 

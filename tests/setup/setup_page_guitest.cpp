@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 namespace fs = std::filesystem;
 using skmtest::logged;
@@ -83,6 +84,14 @@ protected:
 };
 
 // ---- The wizard --------------------------------------------------------------------------
+
+TEST_F(SetupPageTest, FormLoadSelectsNineSensorsAndTheCountFollows) {
+    // The form was loaded when it came to the front: the list's "9" is the count in force.
+    auto* count = child<QComboBox>("cboNumSensors");
+    EXPECT_EQ(count->currentText(), "9");
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 9);
+    EXPECT_EQ(child<QTableWidget>("grdSensor")->rowCount(), 9);
+}
 
 TEST_F(SetupPageTest, NextFollowsTheFlagTable) {
     struct Case {
@@ -379,6 +388,38 @@ TEST_F(SetupPageTest, TheLoadCellTriggerEntry) {
     page->loadCellTrigger_Validate(cancel);
     EXPECT_TRUE(cancel);
     EXPECT_DOUBLE_EQ(state->ReferenceLoadCellSensitivity, 1500);
+}
+
+// A number too large for the program (for a Double, or for the unit the load cell keeps) is no
+// number for the trigger boxes: the page's own message, the focus kept, the stored value kept.
+TEST_F(SetupPageTest, AnOutOfRangeNumberIsNoNumberForTheTriggerBoxes) {
+    state->AccelSensitivity = 0.3;
+    state->ReferenceLoadCellSensitivity = 1500;
+    struct Case {
+        const char* box;
+        bool english;
+        const char* units;
+        const char* typed;
+    } cases[] = {{"AccelTrigger", true, "pound-force", "1e400"},
+                 {"AccelTrigger", true, "pound-force", "-1E+999"},
+                 {"loadCellTrigger", true, "pound-force", "1e400"},
+                 {"loadCellTrigger", false, "kN", "1e400"},
+                 {"loadCellTrigger", false, "pound-force", "1e308"}};  // past a Double once in pound-force
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        state->EnglishUnits = c.english;
+        state->ReferenceLoadCellUnits = c.units;
+        seams.box.asked.clear();
+        child<QLineEdit>(c.box)->setText(QString::fromLatin1(c.typed));
+        bool cancel = false;
+        if (std::string(c.box) == "AccelTrigger") EXPECT_NO_THROW(page->AccelTrigger_Validate(cancel));
+        else EXPECT_NO_THROW(page->loadCellTrigger_Validate(cancel));
+        EXPECT_TRUE(cancel);
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        EXPECT_EQ(seams.box.asked[0].text, "Please type in a number");
+        EXPECT_EQ(state->AccelSensitivity, 0.3);
+        EXPECT_EQ(state->ReferenceLoadCellSensitivity, 1500);
+    }
 }
 
 TEST_F(SetupPageTest, TheLoadCellTriggerShowsTwoFormats) {
@@ -733,6 +774,43 @@ TEST_F(SetupPageTest, ABadValueIsReportedAndNothingIsRewritten) {
     (void)s;
 }
 
+// What a file chosen as a center configuration may be that is none: it would read as an
+// empty center.
+std::vector<std::pair<const char*, std::string>> NoCenterConfigurations() {
+    std::mt19937 random(29);
+    std::string bytes(4096, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    return {{"random bytes", bytes},
+            {"empty", ""},
+            {"another section", "[Device Information]\r\nDeviceSerialNumber=8002\r\n"},
+            {"the header only", "[Pavement Deflection Data Exchange File]\r\nPDDXVersionNumber=1.0\r\n"}};
+}
+
+TEST_F(SetupPageTest, AFileThatIsNoCenterConfigurationIsRefusedAndNothingIsRewritten) {
+    CalibState& s = *state;
+    const std::string own = "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n";
+    writeText(dir.path() / "OrvaneCenterConfig.Ini", own);
+    s.CalibrationCenter = "Mine";
+    s.LocationOfFWDDataTransfer = "/kept/";
+    for (const auto& [what, content] : NoCenterConfigurations()) {
+        SCOPED_TRACE(what);
+        const fs::path chosen = dir.path() / "chosen.ini";
+        writeText(chosen, content);
+        seams.box.asked.clear();
+        seams.box.answers = {plat::vbOK};
+        seams.files.openAnswers = {chosen.string()};
+        page->cmdReadCalCenter_Click();
+        ASSERT_EQ(seams.box.asked.size(), 2u);  // message 101, then the refusal
+        const std::string& text = seams.box.asked[1].text;
+        EXPECT_NE(text.find(chosen.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("\"FWD Calibration Center\""), std::string::npos) << text;
+        EXPECT_EQ(plat::readFileBytes(dir.path() / "OrvaneCenterConfig.Ini"), own);
+        EXPECT_EQ(s.CalibrationCenter, "Mine");
+        EXPECT_EQ(s.LocationOfFWDDataTransfer, "/kept/");
+        EXPECT_NE(page->FWDDataFolder(), dir.path().string() + "/");
+    }
+}
+
 class SetupReviewTest : public SetupPageTest {
 protected:
     fs::path data;
@@ -798,6 +876,57 @@ TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
     EXPECT_EQ(s.CurrentProcedure, 0);
     EXPECT_EQ(s.CurrentProcStep, 0);
     EXPECT_TRUE(logged(fakes.log, "frmMainMenu.BringToFront"));
+}
+
+TEST_F(SetupReviewTest, AFileThatIsNoCenterConfigurationBeginsNoReview) {
+    CalibState& s = *state;
+    for (const auto& [what, content] : NoCenterConfigurations()) {
+        SCOPED_TRACE(what);
+        writeText(data / "chosen.ini", content);
+        seams.box.asked.clear();
+        fakes.log.clear();
+        seams.files.openAnswers = {(data / "chosen.ini").string()};
+        page->cmdReadCalCenter_Click();
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        EXPECT_NE(seams.box.asked[0].text.find((data / "chosen.ini").string()), std::string::npos);
+        EXPECT_TRUE(s.InterimFileName.empty());  // no calibration begun
+        EXPECT_TRUE(logged(fakes.log, "frmAbout.BringToFront"));
+        EXPECT_EQ(plat::readFileBytes(dir.path() / "OrvaneCenterConfig.Ini"),
+                  "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n");
+    }
+}
+
+// A stored calibration that does not read as one leaves the review with what the chosen
+// configuration gave: its values, and the page showing them.
+TEST_F(SetupReviewTest, AGarbageStoredCalibrationIsRefusedAndTheValuesStay) {
+    CalibState& s = *state;
+    std::mt19937 random(30);
+    std::string garbage(8192, '\0');
+    for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
+    const std::pair<const char*, std::string> stored[] = {
+        {"random bytes", garbage},
+        {"center values that are no numbers", "[FWD Calibration Center]\r\nCalibrationCenter=Other\r\n"
+                                              "AccelSensitivity=lots\r\nVersionNumber=Version 2.2.14\r\n"}};
+    for (const auto& [what, content] : stored) {
+        SCOPED_TRACE(what);
+        s.InterimFileName.clear();
+        s.InterimBaseName.clear();
+        s.SetupPending = true;
+        writeText(data / "InterimCal.DDX", content);
+        seams.box.asked.clear();
+        seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
+        page->cmdReadCalCenter_Click();
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        EXPECT_EQ(seams.box.asked[0].title, "Cannot Read Interim Calibration File (204)");
+        EXPECT_FALSE(s.InterimCalRestored);
+        EXPECT_TRUE(s.SetupPending);
+        EXPECT_EQ(s.CalibrationCenter, "Harlow");
+        EXPECT_EQ(s.CalibrationCenterOperator, "Ann");
+        EXPECT_EQ(s.AccelSensitivity, 0.3);
+        EXPECT_EQ(s.ReferenceLoadCellPlusVoltage, 2.1);
+        EXPECT_EQ(box("txtCalCenter"), "Harlow");
+        EXPECT_EQ(box("AccelTrigger"), "0.3");
+    }
 }
 
 TEST_F(SetupReviewTest, ACancelledChoiceBringsBackTheStartPage) {
