@@ -146,11 +146,13 @@ void noteOutput(ConverterRunState& state, const std::string& output) {
 
 }  // namespace
 
-std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state) {
+std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
+                                       bool forOutput) {
     std::unique_ptr<ConverterReader> reader = MakeReader(fileType);
     if (!reader) return nullptr;
     checkInput(path);
     auto pddx = std::make_unique<PDDXFile>(VelkornPDDXSchema());
+    pddx->setPackNumberedSections(forOutput);
     try {
         reader->Read(path, *pddx, state);
     } catch (const ConversionError&) {
@@ -178,7 +180,7 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
                                             " files is not available in this version");
     if (state.DirectOutput) {
         state.Settings.NumSensors = state.StartNumSensors;
-        std::unique_ptr<PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state);
+        std::unique_ptr<PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state, true);
         try {
             WriteDataSet(*pddx, state.OutputFileName);
             noteOutput(state, state.OutputFileName);

@@ -33,7 +33,10 @@ inline constexpr std::string_view kUnknownFileType = "unknown file type";
 // Reads `path` with the reader of `fileType` into a fresh data set of the converter's
 // template. Returns nullptr when the code has no reader. A missing or unreadable file and a
 // reader's failure throw ConversionError naming the file and the cause.
-std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state);
+// `forOutput`: the data set is only to be written (direct output), so its test locations
+// are held packed (PDDXFile::setPackNumberedSections).
+std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
+                                       bool forOutput = false);
 
 // Converts `fileName` by `state.CurrentFileType`. With `state.DirectOutput`, any file of the
 // output's name (in any case) is removed first, the sensor count starts from
