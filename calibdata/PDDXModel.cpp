@@ -132,6 +132,12 @@ bool TryWhole16(std::string_view text, std::int16_t& out) {
 }
 
 std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::string_view key) {
+    // A counter is mostly plain digits, which every rule reads as they stand.
+    if (!text.empty() && text.size() <= 5 && text.front() != '0' &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int16_t n = 0;
+        if (TryWhole16(text, n)) return n;
+    }
     std::string t;
     switch (rule) {
     case PDDXCounterRule::ZeroPrefixed: {
@@ -531,14 +537,14 @@ void PDDXFile::Class_Initialize() {
 }
 
 PDDXSection& PDDXFile::AddSection(std::string_view name) {
-    if (PDDXSection* existing = sections_.Find(name)) {
+    auto [s, added] = sections_.TryEmplace(name);  // one look-up for both
+    if (!added) {
         if (Policy().DuplicateSectionIsError) throw PDDXDuplicateKey(name);
-        return *existing;
+        return *s;
     }
-    PDDXSection& s = sections_.Emplace(std::string(name));
-    s.setParent(this);
-    s.setHandle(std::string(name));
-    return s;
+    s->setParent(this);
+    s->setHandle(std::string(name));
+    return *s;
 }
 
 PDDXSection& PDDXFile::AddNumberedSection(std::string_view prefix, std::string_view counterSection,

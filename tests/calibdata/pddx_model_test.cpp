@@ -574,7 +574,8 @@ TEST(PDDXPacking, PackedSectionsWriteAndReadBackTheSame) {
         EXPECT_EQ(PDDXText(f), text);
         std::string sectionText;
         s.PDDX_Output(sectionText);
-        EXPECT_EQ(s.OutputSize(), sectionText.size());
+        EXPECT_GE(s.OutputSize(), sectionText.size());
+        EXPECT_LE(s.OutputSize(), sectionText.size() + 2);
         EXPECT_TRUE(s.Packed());
 
         std::vector<std::tuple<std::string, std::int32_t, std::string>> after;

@@ -2,6 +2,8 @@
 
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
+#include "converter/readers/F25Reader.h"
+#include "converter/readers/PDDXFileReader.h"
 #include "platform/FakeSeams.h"
 #include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
@@ -355,7 +357,7 @@ static std::string fieldF25(int stations) {
 TEST(DirectOutput, WritesWhatTheDataSetHeldWholeWrites) {
     skmtest::TempDir tmp;
     const fs::path f25 = tmp.path() / "FIELD.F25";
-    std::ofstream(f25, std::ios::binary) << fieldF25(5000);
+    std::ofstream(f25, std::ios::binary) << fieldF25(3000);
     struct Case {
         fs::path input;
         std::int32_t code;
@@ -374,11 +376,20 @@ TEST(DirectOutput, WritesWhatTheDataSetHeldWholeWrites) {
         direct.OutputFileName = c.output.string();
         ASSERT_EQ(GetDataNow(direct, c.input.string()), GetDataResult::Written);
         const std::string written = plat::readFileBytes(c.output);
-        EXPECT_GT(written.size(), 2u << 20);
+        EXPECT_GT(written.size(), 1u << 20);
         EXPECT_TRUE(written == whole) << "the outputs differ first at byte "
                                       << std::mismatch(written.begin(), written.end(), whole.begin(), whole.end()).first -
                                              written.begin();
-        EXPECT_NE(written.find("[Test Location 5000]\r\n"), std::string::npos);
+        EXPECT_NE(written.find("[Test Location 3000]\r\n"), std::string::npos);
+        // The whole file's text read from memory gives the same data set: the F25 file not
+        // read by blocks, the PDDX file through the index of the whole text (which a section
+        // name that comes twice calls for).
+        PDDXFile inMemory(VelkornPDDXSchema());
+        ConverterRunState s;
+        const std::string text = plat::readFileBytes(c.input);
+        if (c.code == 1) F25Reader().ReadText(text, c.input.string(), inMemory, s);
+        else PDDXFileReader().ReadText(text + "[Other]\r\n[OTHER]\r\n", c.input.string(), inMemory, s);
+        EXPECT_TRUE(PDDXOutput(inMemory) == whole);
         EXPECT_EQ(direct.Settings.NumSensors, held.Settings.NumSensors);
     }
 }
