@@ -3,10 +3,14 @@
 // settings folder, as the calibration program starts it; the time from start to exit and
 // the program's own processor time (user and system) and its peak memory.
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,6 +44,43 @@ public:
         return runProgram({program, argument});
     }
 
+    // A program run through a fresh copy of this benchmark (see MeasureChildMain), so that
+    // its peak memory is its own: a program started straight from a process counts that
+    // process's peak as its own starting point.
+    VelkornRun runMeasured(std::vector<std::string> args) {
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        std::vector<std::string> all = {self, "--measure-child"};
+        all.insert(all.end(), args.begin(), args.end());
+        int fds[2];
+        VelkornRun r;
+        if (::pipe(fds) != 0) return r;
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        ::posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = ::posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp_.data());
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string out;
+        char buf[256];
+        for (ssize_t n; spawned == 0 && (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        if (spawned != 0) return r;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        int ok = 0;
+        const std::size_t at = out.rfind("measured: ");
+        if (at != std::string::npos &&
+            std::sscanf(out.c_str() + at, "measured: %d %lf %lf %lf", &ok, &r.seconds, &r.cpuSeconds, &r.peakBytes) == 4)
+            r.ok = ok == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return r;
+    }
+
     // Any program (its path first, then its arguments) with the same environment.
     VelkornRun runProgram(std::vector<std::string> args) {
         std::vector<char*> argv;
@@ -58,6 +99,23 @@ public:
         r.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
         r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         return r;
+    }
+
+    // The other half of runMeasured: a benchmark's main calls this first. With the arguments
+    // "--measure-child <program> <arguments>" it runs the program and prints whether it ended
+    // well, its time from start to exit, its processor time and its peak memory in bytes,
+    // then returns true (main ends); otherwise it returns false.
+    static bool MeasureChildMain(int argc, char** argv, int& exitCode) {
+        if (argc < 3 || std::strcmp(argv[1], "--measure-child") != 0) return false;
+        VelkornStarter self(std::filesystem::current_path());
+        self.env_.clear();
+        self.envp_.clear();
+        for (char** e = environ; *e; ++e) self.envp_.push_back(*e);
+        self.envp_.push_back(nullptr);
+        const VelkornRun r = self.runProgram(std::vector<std::string>(argv + 2, argv + argc));
+        std::printf("measured: %d %.6f %.6f %.0f\n", r.ok ? 1 : 0, r.seconds, r.cpuSeconds, r.peakBytes);
+        exitCode = r.ok ? 0 : 1;
+        return true;
     }
 
 private:

@@ -219,7 +219,7 @@ FieldInput& fieldInput() {
 // processor), by the time from start to exit, and its peak memory against the input's size.
 template <class Run>
 void ReportProcess(benchmark::State& state, std::size_t bytes, Run run) {
-    double cpuSeconds = 0, wallSeconds = 0, peak = 0;
+    double cpuSeconds = 0, wallSeconds = 0, peak = 0, bestCpu = 0;
     for (auto _ : state) {
         const bench::VelkornRun r = run();
         if (!r.ok) {
@@ -228,12 +228,15 @@ void ReportProcess(benchmark::State& state, std::size_t bytes, Run run) {
         }
         state.SetIterationTime(r.seconds);
         cpuSeconds += r.cpuSeconds;
+        if (bestCpu == 0 || r.cpuSeconds < bestCpu) bestCpu = r.cpuSeconds;
         wallSeconds += r.seconds;
         peak = std::max(peak, r.peakBytes);
     }
     const double mb = static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6;
     state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
     if (cpuSeconds > 0) state.counters["cpu_MB/s"] = mb / cpuSeconds;
+    // The fastest run: on a busy machine the others also hold waits for the caches.
+    if (bestCpu > 0) state.counters["best_cpu_MB/s"] = static_cast<double>(bytes) / 1e6 / bestCpu;
     if (wallSeconds > 0) state.counters["wall_MB/s"] = mb / wallSeconds;
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak/input"] = peak / static_cast<double>(bytes);
@@ -242,36 +245,36 @@ void ReportProcess(benchmark::State& state, std::size_t bytes, Run run) {
 void BM_FieldConvertF25(benchmark::State& state) {
     FieldInput& in = fieldInput();
     bench::VelkornStarter velkorn(in.dir / "home");
-    ReportProcess(state, in.f25Bytes, [&] { return velkorn.run(in.f25.string() + ",1"); });
+    ReportProcess(state, in.f25Bytes, [&] { return velkorn.runMeasured({VELKORN_PROGRAM, in.f25.string() + ",1"}); });
     state.SetLabel("target: cpu_MB/s >= 50, peak/input <= 3");
 }
-BENCHMARK(BM_FieldConvertF25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FieldConvertF25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_FieldConvertPDDX(benchmark::State& state) {
     FieldInput& in = fieldInput();
     bench::VelkornStarter velkorn(in.dir / "home");
-    ReportProcess(state, in.pddxBytes, [&] { return velkorn.run(in.pddx.string() + ",0"); });
+    ReportProcess(state, in.pddxBytes, [&] { return velkorn.runMeasured({VELKORN_PROGRAM, in.pddx.string() + ",0"}); });
     state.SetLabel("target: cpu_MB/s >= 50, peak/input <= 3");
 }
-BENCHMARK(BM_FieldConvertPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FieldConvertPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_FieldCopyF25(benchmark::State& state) {
     FieldInput& in = fieldInput();
     bench::VelkornStarter starter(in.dir / "home");
     const std::string to = (in.dir / "copy.F25").string();
-    ReportProcess(state, in.f25Bytes, [&] { return starter.runProgram({"/bin/cp", in.f25.string(), to}); });
+    ReportProcess(state, in.f25Bytes, [&] { return starter.runMeasured({"/bin/cp", in.f25.string(), to}); });
     state.SetLabel("cp of the F25 file");
 }
-BENCHMARK(BM_FieldCopyF25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FieldCopyF25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_FieldCopyPDDX(benchmark::State& state) {
     FieldInput& in = fieldInput();
     bench::VelkornStarter starter(in.dir / "home");
     const std::string to = (in.dir / "copy.DDX").string();
-    ReportProcess(state, in.pddxBytes, [&] { return starter.runProgram({"/bin/cp", in.pddx.string(), to}); });
+    ReportProcess(state, in.pddxBytes, [&] { return starter.runMeasured({"/bin/cp", in.pddx.string(), to}); });
     state.SetLabel("cp of the PDDX file");
 }
-BENCHMARK(BM_FieldCopyPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FieldCopyPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // The library path of both conversions in this process (read, write atomically), by
 // processor time (the MB/s column).
@@ -293,6 +296,7 @@ BENCHMARK_CAPTURE(BM_FieldConvertLibrary, PDDX, true)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int code = 0; bench::VelkornStarter::MeasureChildMain(argc, argv, code)) return code;
     velkorn::TuneAllocator();  // as the program does at start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
