@@ -493,7 +493,8 @@ public:
     // flag, a data type outside 0..255 or a key other than its handle.
     bool Pack();
     bool Packed() const { return packed_ != nullptr; }
-    // The length of the text PDDX_Output appends when every section is written.
+    // Room for the text PDDX_Output appends: its length, or more when a value holds a line
+    // break (written as one blank) or a section without values is not written.
     std::size_t OutputSize() const;
 
 private:
