@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------
@@ -271,11 +272,26 @@ void PDDXElement::Disconnect(PDDXHandlerId id) {
 // (a byte: 0 then the handle's length and bytes; k for the handle of row k of `rows`; 255
 // then n for "DropData_" + n) and the value (its length and bytes). Lengths and numbers are
 // written 7 bits to a byte, the high bit set on all but the last.
+// The bytes follow the record in the same allocation.
 struct PDDXSection::PackedElements {
-    std::string bytes;
     const std::vector<PDDXElementRow>* rows = nullptr;
     std::size_t count = 0;
+    std::size_t size = 0;
     bool anyValue = false;
+
+    std::string_view bytes() const { return std::string_view(reinterpret_cast<const char*>(this + 1), size); }
+    static std::unique_ptr<PackedElements> make(std::string_view bytes) {
+        std::unique_ptr<PackedElements> p(new (Room{bytes.size()}) PackedElements());
+        p->size = bytes.size();
+        std::memcpy(reinterpret_cast<char*>(p.get() + 1), bytes.data(), bytes.size());
+        return p;
+    }
+    struct Room {
+        std::size_t bytes;
+    };
+    static void* operator new(std::size_t self, Room room) { return ::operator new(self + room.bytes); }
+    static void operator delete(void* p, Room) { ::operator delete(p); }
+    static void operator delete(void* p) { ::operator delete(p); }
 };
 
 namespace {
@@ -318,7 +334,7 @@ std::size_t dropNumberOf(std::string_view handle) {
 
 // Walks the packed elements: fn(dataType, handle, value) for each, in order.
 template <class Fn>
-void forEachPacked(const std::string& bytes, const std::vector<PDDXElementRow>* rows, Fn&& fn) {
+void forEachPacked(std::string_view bytes, const std::vector<PDDXElementRow>* rows, Fn&& fn) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     std::string drop(pddx::kDropDataPrefix);
@@ -361,11 +377,11 @@ bool PDDXSection::Pack() {
             return false;
         size += e.handle_.size() + e.value_.size() + 12;
     }
-    auto packed = std::make_unique<PackedElements>();
-    packed->rows = rows;
-    packed->count = count;
-    std::string& out = packed->bytes;
+    // Made in a buffer kept for the next section, then copied into one allocation of its size.
+    thread_local std::string out;
+    out.clear();
     out.reserve(size);
+    bool anyValue = false;
     for (std::size_t i = 0; i < count; ++i) {
         const PDDXElement& e = elements_.At(i);
         out += static_cast<char>(static_cast<unsigned char>(e.dataType_));
@@ -382,9 +398,13 @@ bool PDDXSection::Pack() {
         }
         putLength(out, e.value_.size());
         out += e.value_;
-        if (!e.value_.empty()) packed->anyValue = true;
+        if (!e.value_.empty()) anyValue = true;
     }
-    out.shrink_to_fit();
+    std::unique_ptr<PackedElements> packed = PackedElements::make(out);
+    packed->rows = rows;
+    packed->count = count;
+    packed->anyValue = anyValue;
+    if (out.capacity() > (1u << 16)) std::string().swap(out);  // a section of many drops
     elements_ = PDDXElements();
     packed_ = std::move(packed);
     return true;
@@ -394,7 +414,7 @@ void PDDXSection::unpack() const {
     PDDXElements made;
     made.Reserve(packed_->count);
     auto* self = const_cast<PDDXSection*>(this);
-    forEachPacked(packed_->bytes, packed_->rows, [&](std::int32_t type, std::string_view handle, std::string_view value) {
+    forEachPacked(packed_->bytes(), packed_->rows, [&](std::int32_t type, std::string_view handle, std::string_view value) {
         PDDXElement& e = made.Emplace(std::string(handle));
         e.parent_ = self;
         e.handle_ = std::string(handle);
@@ -408,7 +428,7 @@ void PDDXSection::unpack() const {
 std::size_t PDDXSection::OutputSize() const {
     std::size_t size = handle_.size() + 6;
     if (packed_) {
-        forEachPacked(packed_->bytes, packed_->rows, [&](std::int32_t, std::string_view handle, std::string_view value) {
+        forEachPacked(packed_->bytes(), packed_->rows, [&](std::int32_t, std::string_view handle, std::string_view value) {
             if (!value.empty()) size += handle.size() + value.size() + 5;
         });
         return size;
@@ -457,7 +477,7 @@ void PDDXSection::PDDX_Output(std::string& out) const {
         if (!hasBreak(handle_)) out += handle_;
         else appendOneLine(out, handle_);
         out += "]\r\n";
-        forEachPacked(packed_->bytes, packed_->rows, [&](std::int32_t, std::string_view handle, std::string_view value) {
+        forEachPacked(packed_->bytes(), packed_->rows, [&](std::int32_t, std::string_view handle, std::string_view value) {
             appendElementLine(out, handle, value);
         });
         out += "\r\n";

@@ -80,12 +80,12 @@ void AddDropData(PDDXFile& pddx, std::int16_t dropsToAdd) {
 std::string PDDXOutput(const PDDXFile& pddx) { return PDDXText(pddx); }
 
 void WriteDataSet(const PDDXFile& pddx, const std::filesystem::path& path) {
-    // Written a section at a time in pieces of about a megabyte: the text of a large data set
+    // Written a section at a time in pieces of a quarter megabyte: the text of a large data set
     // is never held whole beside it.
-    constexpr std::size_t kPiece = 1u << 20;
+    constexpr std::size_t kPiece = 1u << 18;
     plat::writeFileAtomicPieces(path, [&](const plat::FilePieceWriter& write) {
         std::string piece;
-        piece.reserve(kPiece + 64 * 1024);
+        piece.reserve(kPiece + 16 * 1024);
         for (const PDDXSection& s : pddx.Sections()) {
             s.PDDX_Output(piece);
             if (piece.size() >= kPiece) {

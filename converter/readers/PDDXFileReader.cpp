@@ -31,7 +31,7 @@ std::int16_t countOf(std::string_view text, const std::string& path, std::string
 // of a section are parsed (plat::IniFile) only when asked for, one section at a time, so
 // that a file of tens of thousands of test locations is never indexed whole. A file on disk
 // is not held whole either: it is read a block at a time to find the sections, and then
-// its sections are read again as asked for, through a window of about a megabyte (they are
+// its sections are read again as asked for, through a window of a quarter megabyte (they are
 // mostly asked for in file order). Answers as the whole file's index would, as long as no
 // section name comes twice (the INI service then takes keys from every occurrence): make()
 // refuses such a file.
@@ -92,7 +92,7 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = UINT32_MAX;
-    static constexpr std::size_t kWindow = 1u << 20;
+    static constexpr std::size_t kWindow = 1u << 18;
     struct Range {
         std::size_t begin;
         std::size_t end;

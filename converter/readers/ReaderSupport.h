@@ -159,7 +159,7 @@ public:
     void forEachLineAt(const std::string& path, Fn&& fn) const;
 
 private:
-    static constexpr std::size_t kBlock = 1u << 20;
+    static constexpr std::size_t kBlock = 1u << 18;
     std::string_view bytes_;
     const std::string* file_ = nullptr;
 };

@@ -95,11 +95,11 @@ TEST(ReaderSupport, ColumnsAndLines) {
 
 namespace {
 
-// A file read a block (a megabyte) at a time gives the lines, numbers and offsets the text
+// A file read a block (a quarter megabyte) at a time gives the lines, numbers and offsets the text
 // in memory gives, wherever the blocks end: inside a CR LF, right after one, inside a line
 // longer than a block.
 TEST(LineSource, AFileReadByBlocksGivesTheLinesOfTheWholeText) {
-    constexpr std::size_t kBlock = 1u << 20;
+    constexpr std::size_t kBlock = 1u << 18;
     auto upTo = [](std::size_t at, const std::string& end) {  // lines so that `end` starts at byte `at`
         std::string s;
         while (s.size() + 100 < at) s += std::string(97, 'a') + "\r\n" + "b";
