@@ -2,7 +2,10 @@
 // path the command line and batch conversion use (read, write the converted file
 // atomically), and reports files per second and MB/s of input. Beside it, one PDDX file of
 // 8 MB (2,000 test locations of 50 drops) converted by the library alone and by the Velkorn
-// program from process start to exit, as the calibration program runs it.
+// program from process start to exit, as the calibration program runs it. Last, a file shaped
+// like a day in the field (32,000 stations of four drops, about 14 MB) and its converted PDDX
+// file, each converted by the program, beside `cp` of the same file: processor time, time
+// from start to exit and peak memory.
 #include "F25Sample.h"
 #include "MakerSamples.h"
 
@@ -19,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -173,9 +177,126 @@ void BM_CopyPDDXFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyPDDXFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// ---------------------------------------------------------------------------------------
+// A day in the field: many stations of few drops, where the cost is per section and per
+// element rather than per byte. The F25 file and its converted PDDX file, each converted by
+// the program (`Velkorn "<file>,<code>"`, process start to exit, the output written
+// atomically and flushed to disk) and copied by `cp`, for scale.
+constexpr int kFieldStations = 32000;
+
+struct FieldInput {
+    fs::path dir;
+    fs::path f25;
+    fs::path pddx;  // the F25 file's converted output, itself an input of the PDDX path
+    std::size_t f25Bytes = 0;
+    std::size_t pddxBytes = 0;
+    FieldInput() {
+        dir = fs::temp_directory_path() / ("velkorn_field_bench_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "home");
+        f25 = dir / "FIELD.F25";
+        const std::string text = bench::FieldF25Sample(kFieldStations, 1);
+        std::ofstream(f25, std::ios::binary) << text;
+        f25Bytes = text.size();
+        velkorn::ConverterRunState run;
+        run.DirectOutput = true;
+        run.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+        run.OutputFileName = (dir / "FIELDPDDX.DDX").string();
+        velkorn::GetDataNow(run, f25.string());
+        pddx = run.OutputFileName;
+        pddxBytes = fs::file_size(pddx);
+    }
+    ~FieldInput() { fs::remove_all(dir); }
+};
+
+FieldInput& fieldInput() {
+    static FieldInput f;
+    return f;
+}
+
+// Runs `run()` (a process) every iteration and reports by its processor time (user and
+// system: on a busy machine the time from start to exit also holds the waits for a
+// processor), by the time from start to exit, and its peak memory against the input's size.
+template <class Run>
+void ReportProcess(benchmark::State& state, std::size_t bytes, Run run) {
+    double cpuSeconds = 0, wallSeconds = 0, peak = 0, bestCpu = 0;
+    for (auto _ : state) {
+        const bench::VelkornRun r = run();
+        if (!r.ok) {
+            state.SkipWithError("the program failed");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        cpuSeconds += r.cpuSeconds;
+        if (bestCpu == 0 || r.cpuSeconds < bestCpu) bestCpu = r.cpuSeconds;
+        wallSeconds += r.seconds;
+        peak = std::max(peak, r.peakBytes);
+    }
+    const double mb = static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6;
+    state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
+    if (cpuSeconds > 0) state.counters["cpu_MB/s"] = mb / cpuSeconds;
+    // The fastest run: on a busy machine the others also hold waits for the caches.
+    if (bestCpu > 0) state.counters["best_cpu_MB/s"] = static_cast<double>(bytes) / 1e6 / bestCpu;
+    if (wallSeconds > 0) state.counters["wall_MB/s"] = mb / wallSeconds;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak/input"] = peak / static_cast<double>(bytes);
+}
+
+void BM_FieldConvertF25(benchmark::State& state) {
+    FieldInput& in = fieldInput();
+    bench::VelkornStarter velkorn(in.dir / "home");
+    ReportProcess(state, in.f25Bytes, [&] { return velkorn.runMeasured({VELKORN_PROGRAM, in.f25.string() + ",1"}); });
+    state.SetLabel("target: cpu_MB/s >= 50, peak/input <= 3");
+}
+BENCHMARK(BM_FieldConvertF25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_FieldConvertPDDX(benchmark::State& state) {
+    FieldInput& in = fieldInput();
+    bench::VelkornStarter velkorn(in.dir / "home");
+    ReportProcess(state, in.pddxBytes, [&] { return velkorn.runMeasured({VELKORN_PROGRAM, in.pddx.string() + ",0"}); });
+    state.SetLabel("target: cpu_MB/s >= 50, peak/input <= 3");
+}
+BENCHMARK(BM_FieldConvertPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_FieldCopyF25(benchmark::State& state) {
+    FieldInput& in = fieldInput();
+    bench::VelkornStarter starter(in.dir / "home");
+    const std::string to = (in.dir / "copy.F25").string();
+    ReportProcess(state, in.f25Bytes, [&] { return starter.runMeasured({"/bin/cp", in.f25.string(), to}); });
+    state.SetLabel("cp of the F25 file");
+}
+BENCHMARK(BM_FieldCopyF25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+void BM_FieldCopyPDDX(benchmark::State& state) {
+    FieldInput& in = fieldInput();
+    bench::VelkornStarter starter(in.dir / "home");
+    const std::string to = (in.dir / "copy.DDX").string();
+    ReportProcess(state, in.pddxBytes, [&] { return starter.runMeasured({"/bin/cp", in.pddx.string(), to}); });
+    state.SetLabel("cp of the PDDX file");
+}
+BENCHMARK(BM_FieldCopyPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The library path of both conversions in this process (read, write atomically), by
+// processor time (the MB/s column).
+void BM_FieldConvertLibrary(benchmark::State& state, bool pddx) {
+    FieldInput& in = fieldInput();
+    velkorn::ConverterRunState run;
+    run.DirectOutput = true;
+    run.CurrentFileType = toCode(pddx ? ConverterFileType::PDDX : ConverterFileType::DynatestF25);
+    const fs::path file = pddx ? in.pddx : in.f25;
+    run.OutputFileName = (in.dir / (pddx ? "LIBPDDXcvt.DDX" : "LIBF25cvt.DDX")).string();
+    for (auto _ : state) velkorn::GetDataNow(run, file.string());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(pddx ? in.pddxBytes : in.f25Bytes));
+    state.SetLabel("target: at least 50 MB/s of processor time");
+}
+BENCHMARK_CAPTURE(BM_FieldConvertLibrary, F25, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_FieldConvertLibrary, PDDX, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int code = 0; bench::VelkornStarter::MeasureChildMain(argc, argv, code)) return code;
     velkorn::TuneAllocator();  // as the program does at start
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

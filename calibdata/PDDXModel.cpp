@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 // ---------------------------------------------------------------------------------------
@@ -132,6 +133,12 @@ bool TryWhole16(std::string_view text, std::int16_t& out) {
 }
 
 std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::string_view key) {
+    // A counter is mostly plain digits, which every rule reads as they stand.
+    if (!text.empty() && text.size() <= 5 && text.front() != '0' &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int16_t n = 0;
+        if (TryWhole16(text, n)) return n;
+    }
     std::string t;
     switch (rule) {
     case PDDXCounterRule::ZeroPrefixed: {
@@ -215,17 +222,20 @@ void appendOneLine(std::string& out, std::string_view s) {
     out.append(s.data() + start, s.size() - start);
 }
 inline bool hasBreak(std::string_view s) { return plat::hasLineBreak(s); }
-}  // namespace
 
-void PDDXElement::PDDX_Output(std::string& out) const {
-    if (value_.empty()) return;
-    if (!hasBreak(handle_)) out += handle_;
-    else appendOneLine(out, handle_);
+// The line "handle = value" CR LF, when the value is not empty.
+void appendElementLine(std::string& out, std::string_view handle, std::string_view value) {
+    if (value.empty()) return;
+    if (!hasBreak(handle)) out += handle;
+    else appendOneLine(out, handle);
     out += " = ";
-    if (!hasBreak(value_)) out += value_;
-    else appendOneLine(out, value_);
+    if (!hasBreak(value)) out += value;
+    else appendOneLine(out, value);
     out += "\r\n";
 }
+}  // namespace
+
+void PDDXElement::PDDX_Output(std::string& out) const { appendElementLine(out, handle_, value_); }
 
 const std::string& PDDXElement::SectionName() const {
     static const std::string empty;
@@ -258,13 +268,185 @@ void PDDXElement::Disconnect(PDDXHandlerId id) {
 // ---------------------------------------------------------------------------------------
 // Section
 
+// The elements of a packed section, one after another: the data type (a byte), the handle
+// (a byte: 0 then the handle's length and bytes; k for the handle of row k of `rows`; 255
+// then n for "DropData_" + n) and the value (its length and bytes). Lengths and numbers are
+// written 7 bits to a byte, the high bit set on all but the last.
+// The bytes follow the record in the same allocation.
+struct PDDXSection::PackedElements {
+    const std::vector<PDDXElementRow>* rows = nullptr;
+    std::size_t count = 0;
+    std::size_t size = 0;
+    bool anyValue = false;
+
+    std::string_view bytes() const { return std::string_view(reinterpret_cast<const char*>(this + 1), size); }
+    static std::unique_ptr<PackedElements> make(std::string_view bytes) {
+        std::unique_ptr<PackedElements> p(new (Room{bytes.size()}) PackedElements());
+        p->size = bytes.size();
+        std::memcpy(reinterpret_cast<char*>(p.get() + 1), bytes.data(), bytes.size());
+        return p;
+    }
+    struct Room {
+        std::size_t bytes;
+    };
+    static void* operator new(std::size_t self, Room room) { return ::operator new(self + room.bytes); }
+    static void operator delete(void* p, Room) { ::operator delete(p); }
+    static void operator delete(void* p) { ::operator delete(p); }
+};
+
+namespace {
+
+constexpr unsigned char kLiteralHandle = 0;
+constexpr unsigned char kDropHandle = 255;
+constexpr std::size_t kMaxRowCode = 254;
+
+void putLength(std::string& out, std::size_t n) {
+    while (n >= 0x80) {
+        out += static_cast<char>(static_cast<unsigned char>(n & 0x7F) | 0x80);
+        n >>= 7;
+    }
+    out += static_cast<char>(n);
+}
+
+std::size_t getLength(const char*& p) {
+    std::size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*p++);
+        n |= static_cast<std::size_t>(b & 0x7F) << shift;
+        if (!(b & 0x80)) return n;
+    }
+}
+
+// n when `handle` is exactly "DropData_" + n (1..32767 written plainly), else 0.
+std::size_t dropNumberOf(std::string_view handle) {
+    const std::string_view prefix = pddx::kDropDataPrefix;
+    if (handle.size() <= prefix.size() || handle.size() > prefix.size() + 5 || handle.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::size_t n = 0;
+    const std::string_view digits = handle.substr(prefix.size());
+    if (digits[0] == '0') return 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return n <= 32767 ? n : 0;
+}
+
+// Walks the packed elements: fn(dataType, handle, value) for each, in order.
+template <class Fn>
+void forEachPacked(std::string_view bytes, const std::vector<PDDXElementRow>* rows, Fn&& fn) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    std::string drop(pddx::kDropDataPrefix);
+    const std::size_t dropBase = drop.size();
+    while (p < end) {
+        const auto type = static_cast<unsigned char>(*p++);
+        const auto code = static_cast<unsigned char>(*p++);
+        std::string_view handle;
+        if (code == kLiteralHandle) {
+            const std::size_t n = getLength(p);
+            handle = std::string_view(p, n);
+            p += n;
+        } else if (code == kDropHandle) {
+            drop.resize(dropBase);
+            drop += std::to_string(getLength(p));
+            handle = drop;
+        } else {
+            handle = (*rows)[code - 1].Handle;
+        }
+        const std::size_t n = getLength(p);
+        fn(static_cast<std::int32_t>(type), handle, std::string_view(p, n));
+        p += n;
+    }
+}
+
+}  // namespace
+
+PDDXSection::PDDXSection() = default;
+PDDXSection::~PDDXSection() = default;
+
+bool PDDXSection::Pack() {
+    if (packed_) return true;
+    const std::vector<PDDXElementRow>* rows = parent_ ? &parent_->Schema().TestLocation : nullptr;
+    std::size_t size = 0;
+    const std::size_t count = elements_.Count();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PDDXElement& e = elements_.At(i);
+        if (e.handlers_ || !e.description_.empty() || e.flagged_ || e.dataType_ < 0 || e.dataType_ > 255 ||
+            e.parent_ != this || elements_.KeyAt(i) != e.handle_)
+            return false;
+        size += e.handle_.size() + e.value_.size() + 12;
+    }
+    // Made in a buffer kept for the next section, then copied into one allocation of its size.
+    thread_local std::string out;
+    out.clear();
+    out.reserve(size);
+    bool anyValue = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PDDXElement& e = elements_.At(i);
+        out += static_cast<char>(static_cast<unsigned char>(e.dataType_));
+        // Mostly the template's row of the same place, or a drop.
+        if (rows && i < rows->size() && i < kMaxRowCode && (*rows)[i].Handle == e.handle_) {
+            out += static_cast<char>(static_cast<unsigned char>(i + 1));
+        } else if (const std::size_t drop = dropNumberOf(e.handle_)) {
+            out += static_cast<char>(kDropHandle);
+            putLength(out, drop);
+        } else {
+            out += static_cast<char>(kLiteralHandle);
+            putLength(out, e.handle_.size());
+            out += e.handle_;
+        }
+        putLength(out, e.value_.size());
+        out += e.value_;
+        if (!e.value_.empty()) anyValue = true;
+    }
+    std::unique_ptr<PackedElements> packed = PackedElements::make(out);
+    packed->rows = rows;
+    packed->count = count;
+    packed->anyValue = anyValue;
+    if (out.capacity() > (1u << 16)) std::string().swap(out);  // a section of many drops
+    elements_ = PDDXElements();
+    packed_ = std::move(packed);
+    return true;
+}
+
+void PDDXSection::unpack() const {
+    PDDXElements made;
+    made.Reserve(packed_->count);
+    auto* self = const_cast<PDDXSection*>(this);
+    forEachPacked(packed_->bytes(), packed_->rows, [&](std::int32_t type, std::string_view handle, std::string_view value) {
+        PDDXElement& e = made.Emplace(std::string(handle));
+        e.parent_ = self;
+        e.handle_ = std::string(handle);
+        e.dataType_ = type;
+        e.value_ = std::string(value);
+    });
+    elements_ = std::move(made);
+    packed_.reset();
+}
+
+std::size_t PDDXSection::OutputSize() const {
+    std::size_t size = handle_.size() + 6;
+    if (packed_) {
+        forEachPacked(packed_->bytes(), packed_->rows, [&](std::int32_t, std::string_view handle, std::string_view value) {
+            if (!value.empty()) size += handle.size() + value.size() + 5;
+        });
+        return size;
+    }
+    for (const PDDXElement& e : elements_)
+        if (!e.value_.empty()) size += e.handle_.size() + e.value_.size() + 5;
+    return size;
+}
+
 void PDDXSection::setElements(PDDXElements elements) {
+    packed_.reset();
     elements_ = std::move(elements);
     for (PDDXElement& e : elements_) e.setParent(this);
 }
 
 PDDXElement& PDDXSection::AddElement(std::string_view handle, std::string_view description, std::int32_t dataType,
                                      std::string_view value) {
+    if (packed_) unpack();
     auto [made, added] = elements_.TryEmplace(handle);
     if (!added) {
         if (parent_ && !parent_->Policy().DuplicateElementIsError) return *made;
@@ -289,6 +471,18 @@ PDDXElement& PDDXSection::AddElement(std::string_view handle, std::string_view d
 }
 
 void PDDXSection::PDDX_Output(std::string& out) const {
+    if (packed_) {
+        if (!packed_->anyValue && !(parent_ && parent_->Policy().WriteEmptySections)) return;
+        out += '[';
+        if (!hasBreak(handle_)) out += handle_;
+        else appendOneLine(out, handle_);
+        out += "]\r\n";
+        forEachPacked(packed_->bytes(), packed_->rows, [&](std::int32_t, std::string_view handle, std::string_view value) {
+            appendElementLine(out, handle, value);
+        });
+        out += "\r\n";
+        return;
+    }
     bool any = false;
     for (const PDDXElement& e : elements_) {
         e.PDDX_SectionName();
@@ -307,6 +501,7 @@ void PDDXSection::PDDX_Output(std::string& out) const {
 }
 
 PDDXElement& PDDXSection::AddDropData(std::int16_t dropNum) {
+    if (packed_) unpack();
     long n = dropNum;
     PDDXElement* counter = nullptr;
     if (dropNum == 0) {
@@ -332,6 +527,7 @@ PDDXElement& PDDXSection::AddHistoryData(std::int16_t a, std::int16_t b) {
 }
 
 bool PDDXSection::RemoveElement(std::string_view handle, std::string_view, std::int32_t, std::string_view) {
+    if (packed_) unpack();
     return elements_.Remove(handle);
 }
 
@@ -347,6 +543,7 @@ PDDXFile::PDDXFile() : PDDXFile(SkellmarPDDXSchema()) {}
 PDDXFile::PDDXFile(const PDDXSchema& schema) : schema_(&schema) { Class_Initialize(); }
 
 void PDDXFile::setSections(PDDXSections sections) {
+    lastNumbered_.clear();
     sections_ = std::move(sections);
     for (PDDXSection& s : sections_) s.setParent(this);
 }
@@ -360,14 +557,14 @@ void PDDXFile::Class_Initialize() {
 }
 
 PDDXSection& PDDXFile::AddSection(std::string_view name) {
-    if (PDDXSection* existing = sections_.Find(name)) {
+    auto [s, added] = sections_.TryEmplace(name);  // one look-up for both
+    if (!added) {
         if (Policy().DuplicateSectionIsError) throw PDDXDuplicateKey(name);
-        return *existing;
+        return *s;
     }
-    PDDXSection& s = sections_.Emplace(std::string(name));
-    s.setParent(this);
-    s.setHandle(std::string(name));
-    return s;
+    s->setParent(this);
+    s->setHandle(std::string(name));
+    return *s;
 }
 
 PDDXSection& PDDXFile::AddNumberedSection(std::string_view prefix, std::string_view counterSection,
@@ -383,8 +580,13 @@ PDDXSection& PDDXFile::AddNumberedSection(std::string_view prefix, std::string_v
     std::string name(prefix);
     name += pddx::NumberText(n);
     if (counter) counter->setValue(pddx::NumberText(n));
+    if (packNumbered_ && !lastNumbered_.empty() && !pddx::EqualNoCase(lastNumbered_, name))
+        if (PDDXSection* last = sections_.Find(lastNumbered_)) last->Pack();
     PDDXSection& s = AddSection(name);
+    // Room for the template's elements and a few drops in one allocation.
+    if (s.Elements().Count() == 0) s.MutableElements().Reserve(rows.size() + 4);
     for (const PDDXElementRow& e : rows) s.AddElement(e.Handle, e.Description, e.DataType, e.Value);
+    if (packNumbered_) lastNumbered_ = name;
     return s;
 }
 

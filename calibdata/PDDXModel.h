@@ -429,6 +429,7 @@ public:
     void Disconnect(PDDXHandlerId id);
 
 private:
+    friend class PDDXSection;  // packs and remakes its elements (PDDXSection::Pack)
     PDDXSection* parent_ = nullptr;
     std::string handle_;
     std::string description_;
@@ -442,7 +443,8 @@ private:
 
 class PDDXSection {
 public:
-    PDDXSection() = default;
+    PDDXSection();
+    ~PDDXSection();
     PDDXSection(const PDDXSection&) = delete;
     PDDXSection& operator=(const PDDXSection&) = delete;
 
@@ -450,7 +452,10 @@ public:
     const std::string& Handle() const { return handle_; }
     // Replaces the elements (they are re-parented to this section).
     void setElements(PDDXElements elements);
-    const PDDXElements& Elements() const { return elements_; }
+    const PDDXElements& Elements() const {
+        if (packed_) unpack();
+        return elements_;
+    }
     void setParent(PDDXFile* parent) { parent_ = parent; }
     PDDXFile* Parent() const { return parent_; }
 
@@ -474,15 +479,34 @@ public:
     bool RemoveElement(std::string_view handle, std::string_view description = {}, std::int32_t dataType = 0,
                        std::string_view value = {});
 
-    PDDXElements& MutableElements() { return elements_; }
+    PDDXElements& MutableElements() {
+        if (packed_) unpack();
+        return elements_;
+    }
+
+    // Keeps the elements as one compact record until they are next asked for: Elements(),
+    // MutableElements() and every change make them again, with the same handles, data types
+    // and values, in the same order (new objects: pointers to the old ones are no longer
+    // valid). PDDX_Output writes a packed section as it is. A data set of tens of thousands
+    // of test locations that is read and written once holds a fraction of the memory so.
+    // Returns false, changing nothing, while an element has handlers, a description or a
+    // flag, a data type outside 0..255 or a key other than its handle.
+    bool Pack();
+    bool Packed() const { return packed_ != nullptr; }
+    // Room for the text PDDX_Output appends: its length, or more when a value holds a line
+    // break (written as one blank) or a section without values is not written.
+    std::size_t OutputSize() const;
 
 private:
     friend class PDDXElement;
     void NotifyElementChanged(PDDXElement& element);
+    void unpack() const;
 
     std::string handle_;
-    PDDXElements elements_;
+    mutable PDDXElements elements_;  // empty while packed
     PDDXFile* parent_ = nullptr;
+    struct PackedElements;
+    mutable std::unique_ptr<PackedElements> packed_;
 };
 
 class PDDXFile {
@@ -522,6 +546,12 @@ public:
     // Returns the new or the existing section.
     PDDXSection& AddSection(std::string_view name);
 
+    // While on, a section added by AddTestLocation or AddOrvaneHistory packs the one such
+    // section added before it (PDDXSection::Pack), so that only the newest is held as
+    // element objects. For a data set that is filled and written once (a conversion); off by
+    // default, as pointers to a packed section's elements do not stay valid.
+    void setPackNumberedSections(bool on) { packNumbered_ = on; }
+
     // ElementChange(element): raised for every value set on an element of this data set.
     PDDXHandlerId ConnectElementChange(std::function<void(PDDXElement&)> handler);
     void Disconnect(PDDXHandlerId id);
@@ -537,4 +567,6 @@ private:
     PDDXSections sections_;
     std::vector<std::pair<PDDXHandlerId, std::function<void(PDDXElement&)>>> elementChange_;
     PDDXHandlerId nextHandler_ = 1;
+    bool packNumbered_ = false;
+    std::string lastNumbered_;  // the name of the numbered section added last
 };

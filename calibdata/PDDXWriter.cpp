@@ -10,11 +10,7 @@ std::string PDDXText(const PDDXFile& pddx) {
     std::string out;
     // Room for every line at once: large data sets would otherwise regrow many times.
     std::size_t size = 0;
-    for (const PDDXSection& s : pddx.Sections()) {
-        size += s.Handle().size() + 6;
-        for (const PDDXElement& e : s.Elements())
-            if (!e.Value().empty()) size += e.Handle().size() + e.Value().size() + 5;
-    }
+    for (const PDDXSection& s : pddx.Sections()) size += s.OutputSize();
     out.reserve(size);
     pddx.PDDX_Output(out);
     return out;

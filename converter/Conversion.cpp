@@ -66,13 +66,16 @@ std::optional<std::string> removeStaleOutput(const fs::path& output) {
 
 // Reads `path` with the reader of `fileType`. `inputRead` tells afterwards whether the
 // input's bytes were read (a failure to find, open or read the file leaves it false).
+// `forOutput`: the data set is only to be written (direct output), so its test locations
+// are held packed (PDDXFile::setPackNumberedSections).
 std::unique_ptr<PDDXFile> readInput(const std::string& path, std::int32_t fileType, ConverterRunState& state,
-                                    bool& inputRead) {
+                                    bool& inputRead, bool forOutput) {
     inputRead = false;
     std::unique_ptr<ConverterReader> reader = MakeReader(fileType);
     if (!reader) return nullptr;
     checkInput(path);
     auto pddx = std::make_unique<PDDXFile>(VelkornPDDXSchema());
+    pddx->setPackNumberedSections(forOutput);
     try {
         reader->Read(path, *pddx, state);
     } catch (const plat::FileError& e) {
@@ -98,9 +101,10 @@ std::unique_ptr<PDDXFile> readInput(const std::string& path, std::int32_t fileTy
 
 std::string NoRecordsCause(std::int32_t fileType) { return "holds no " + FileTypeName(fileType) + " records"; }
 
-std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state) {
+std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
+                                       bool forOutput) {
     bool inputRead = false;
-    return readInput(path, fileType, state, inputRead);
+    return readInput(path, fileType, state, inputRead, forOutput);
 }
 
 GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, ReviewHost* host) {
@@ -127,7 +131,7 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
     bool inputRead = false;
     std::unique_ptr<PDDXFile> pddx;
     try {
-        pddx = readInput(fileName, state.CurrentFileType, state, inputRead);
+        pddx = readInput(fileName, state.CurrentFileType, state, inputRead, true);
     } catch (const ConversionError& e) {
         if (!inputRead) throw;
         if (auto failed = removeStaleOutput(output)) throw ConversionError(e.path(), e.cause() + *failed);

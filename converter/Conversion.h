@@ -34,7 +34,10 @@ inline constexpr std::string_view kUnknownFileType = "unknown file type";
 // template. Returns nullptr when the code has no reader. A missing or unreadable file, a
 // reader's failure and a file in which the reader met no record of its format throw
 // ConversionError naming the file and the cause.
-std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state);
+// `forOutput`: the data set is only to be written (direct output), so its test locations
+// are held packed (PDDXFile::setPackNumberedSections).
+std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
+                                       bool forOutput = false);
 
 // The cause of the refusal of a file that holds nothing of the format read
 // ("holds no Dynatest F25 records").

@@ -80,7 +80,21 @@ void AddDropData(PDDXFile& pddx, std::int16_t dropsToAdd) {
 std::string PDDXOutput(const PDDXFile& pddx) { return PDDXText(pddx); }
 
 void WriteDataSet(const PDDXFile& pddx, const std::filesystem::path& path) {
-    plat::writeFileAtomic(path, PDDXText(pddx));
+    // Written a section at a time in pieces of a quarter megabyte: the text of a large data set
+    // is never held whole beside it.
+    constexpr std::size_t kPiece = 1u << 18;
+    plat::writeFileAtomicPieces(path, [&](const plat::FilePieceWriter& write) {
+        std::string piece;
+        piece.reserve(kPiece + 16 * 1024);
+        for (const PDDXSection& s : pddx.Sections()) {
+            s.PDDX_Output(piece);
+            if (piece.size() >= kPiece) {
+                write(piece);
+                piece.clear();
+            }
+        }
+        write(piece);
+    });
 }
 
 }  // namespace velkorn

@@ -6,6 +6,10 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -48,7 +52,41 @@ void splitOn(std::string_view text, char separator, FieldArray& fields) {
     bool quoted = false;
     std::size_t start = 0;  // 0-based index of the first character of the current field
     // The last character is never examined as a separator.
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const std::size_t last = text.empty() ? 0 : text.size() - 1;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time while they hold no quote: the separators among them end
+    // fields. A block with a quote is taken one character at a time below.
+    const __m128i sep = _mm_set1_epi8(separator);
+    const __m128i quote = _mm_set1_epi8('"');
+    while (i + 16 <= last) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)) != 0) {
+            for (const std::size_t end = i + 16; i < end; ++i) {
+                const char c = text[i];
+                if (c == '"') quoted = !quoted;
+                if (c == separator && !quoted) {
+                    out.store(count, text.substr(start, i - start));
+                    ++count;
+                    start = i + 1;
+                }
+            }
+            continue;
+        }
+        if (!quoted) {
+            auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, sep)));
+            while (mask != 0) {
+                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+                mask &= mask - 1;
+                out.store(count, text.substr(start, at - start));
+                ++count;
+                start = at + 1;
+            }
+        }
+        i += 16;
+    }
+#endif
+    for (; i < last; ++i) {
         const char c = text[i];
         if (c == '"') quoted = !quoted;
         if (c == separator && !quoted) {

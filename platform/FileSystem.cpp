@@ -113,6 +113,10 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
+    writeFileAtomicPieces(requested, [bytes](const FilePieceWriter& write) { write(bytes); });
+}
+
+void writeFileAtomicPieces(const fs::path& requested, const std::function<void(const FilePieceWriter&)>& produce) {
     if (requested.empty() || !requested.has_filename()) throw FileError(requested, "Not a file name");
     const fs::path path = followLinks(requested);
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -147,7 +151,15 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
         throw FileError(requested, errnoText(err));
     };
 
-    if (!writeAll(fd, bytes)) fail(errno);
+    try {
+        produce([&](std::string_view piece) {
+            if (!writeAll(fd, piece)) throw FileError(requested, errnoText(errno));
+        });
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
     if (hadOld && ::fchmod(fd, mode) != 0) {
         // Not being allowed to copy the mode is no reason to fail the write.
     }

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,12 @@ DateTime FileLastChange(const std::filesystem::path& path);
 // refused before anything is written. Temporary files that an earlier write of the same
 // file left behind when its program was killed are removed.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// The same with the bytes made piece by piece, so that a large text need not be held whole:
+// `produce` is called once with a function that writes the next piece. An exception from
+// `produce` (or a failed write, FileError) removes the temporary file and passes on; the old
+// file stays intact.
+using FilePieceWriter = std::function<void(std::string_view)>;
+void writeFileAtomicPieces(const std::filesystem::path& path, const std::function<void(const FilePieceWriter&)>& produce);
 
 // What kind of entry an st_mode names: "a regular file", "a folder", "a named pipe",
 // "a character device", "a block device", "a socket".

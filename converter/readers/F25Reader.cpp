@@ -111,10 +111,10 @@ double RecordNumber(const std::string& field) {
 }  // namespace f25
 
 void F25Reader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
-    ReadText(plat::readFileBytes(path), path, pddx, state);
+    ReadText(rd::LineSource::File(path), path, pddx, state);
 }
 
-void F25Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
     CurrentTestLocation = nullptr;
     DropDataMode = false;
     DropHistoryMode = false;
@@ -129,7 +129,7 @@ void F25Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
     rd::SharedSensorCount shared(state, NumSensors);
 
     FieldArray fields(kF25MaxFields);
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t lineNumber) {
+    bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         if (line.empty()) return;
         try {
             SplitComma(line, fields);

@@ -5,6 +5,7 @@
 // samples after a 5185 record.
 #include "converter/ConverterReader.h"
 #include "converter/TextRoutines.h"
+#include "converter/readers/ReaderSupport.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,9 @@ public:
     void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    // The same from the file's bytes in memory; `path` names the file in errors and FileName.
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    // The same from the file's bytes in memory (or read a block at a time, as Read does);
+    // `path` names the file in errors and FileName.
+    void ReadText(rd::LineSource bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
 
     // Applies one non-empty line's fields to `pddx` and to the reader state. A record that
     // fails part-way (a field that should be a number, a record that needs a test location

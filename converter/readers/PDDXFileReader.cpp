@@ -2,7 +2,14 @@
 
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "converter/readers/ReaderSupport.h"
+#include "platform/IniFile.h"
 #include "platform/Text1252.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace velkorn {
 
@@ -20,12 +27,199 @@ std::int16_t countOf(std::string_view text, const std::string& path, std::string
     }
 }
 
-void readSection(const PDDXSource& source, PDDXSection& section, PDDXFile& pddx) {
-    const PDDXElements& elements = section.Elements();
-    for (std::size_t i = 0, n = elements.Count(); i < n; ++i) ReadPDDXElement(source, elements.At(i), pddx, false);
+// The file's sections, found by one pass with the INI service's rule for a heading; the keys
+// of a section are parsed (plat::IniFile) only when asked for, one section at a time, so
+// that a file of tens of thousands of test locations is never indexed whole. A file on disk
+// is not held whole either: it is read a block at a time to find the sections, and then
+// its sections are read again as asked for, through a window of a quarter megabyte (they are
+// mostly asked for in file order). Answers as the whole file's index would, as long as no
+// section name comes twice (the INI service then takes keys from every occurrence): make()
+// refuses such a file.
+class SectionSource {
+public:
+    // `text` outlives the source.
+    static std::optional<SectionSource> fromText(std::string_view text) {
+        SectionSource s;
+        s.text_ = text;
+        s.size_ = text.size();
+        rd::LineSource(text).forEachLineAt("", [&](std::string_view line, std::size_t, std::size_t at) { s.note(line, at); });
+        if (!s.finish()) return std::nullopt;
+        return s;
+    }
+    static std::optional<SectionSource> fromFile(const std::string& path) {
+        SectionSource s;
+        s.file_ = std::make_unique<rd::FileBlocks>(path);
+        rd::LineSource::File(path).forEachLineAt(path, [&](std::string_view line, std::size_t, std::size_t at) {
+            s.note(line, at);
+        });
+        s.size_ = s.file_->size();
+        if (!s.finish()) return std::nullopt;
+        return s;
+    }
+
+    std::size_t sizeBytes() const { return size_; }
+    std::uint32_t sectionId(std::string_view section) const {
+        section = trimmed(section);
+        // Mostly the section after the one asked for last.
+        if (next_ < ranges_.size() && plat::equalsNoCase(nameOf(ranges_[next_]), section)) return next_++;
+        const std::uint32_t h = static_cast<std::uint32_t>(plat::hashNoCase(section));
+        auto it = std::lower_bound(byHash_.begin(), byHash_.end(), std::pair<std::uint32_t, std::uint32_t>(h, 0));
+        for (; it != byHash_.end() && it->first == h; ++it)
+            if (plat::equalsNoCase(nameOf(ranges_[it->second]), section)) {
+                next_ = it->second + 1;
+                return it->second;
+            }
+        return kNone;
+    }
+    std::string get(std::string_view section, std::string_view key) const { return get(sectionId(section), key); }
+    std::string get(std::uint32_t id, std::string_view key) const {
+        if (id == kNone) return {};
+        if (id != parsed_ && id != scanned_) {
+            // The first key asked of a section is found by a scan of its lines (the counts
+            // are checked one key a section); the second has its keys parsed.
+            scanned_ = id;
+            return cut(scan(slice(id), key));
+        }
+        if (id != parsed_) {
+            ini_ = plat::IniFile::view(slice(id));
+            parsedId_ = ini_.sectionId(nameOf(ranges_[id]));
+            parsed_ = id;
+        }
+        std::string_view v;
+        if (!ini_.find(parsedId_, key, v)) return {};
+        return cut(v);
+    }
+
+private:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    static constexpr std::size_t kWindow = 1u << 18;
+    struct Range {
+        std::size_t begin;
+        std::size_t end;
+        std::uint32_t nameAt;  // in names_
+        std::uint32_t nameLength;
+    };
+
+    std::string_view nameOf(const Range& r) const { return std::string_view(names_).substr(r.nameAt, r.nameLength); }
+
+    // A line of the file at offset `at`: a heading starts a section and ends the one before.
+    void note(std::string_view line, std::size_t at) {
+        const std::string_view t = trimmed(line);
+        if (t.empty() || t.front() != '[') return;
+        const std::size_t close = t.find(']');
+        if (close == std::string_view::npos) return;
+        if (!ranges_.empty()) ranges_.back().end = at;
+        const std::string_view name = trimmed(t.substr(1, close - 1));
+        ranges_.push_back(Range{at, kUnbounded, static_cast<std::uint32_t>(names_.size()),
+                                static_cast<std::uint32_t>(name.size())});
+        names_ += name;
+    }
+    static constexpr std::size_t kUnbounded = SIZE_MAX;
+
+    // Indexes the names; false when one comes twice.
+    bool finish() {
+        if (!ranges_.empty() && ranges_.back().end == kUnbounded) ranges_.back().end = size_;
+        byHash_.reserve(ranges_.size());
+        for (std::uint32_t i = 0; i < ranges_.size(); ++i)
+            byHash_.emplace_back(static_cast<std::uint32_t>(plat::hashNoCase(nameOf(ranges_[i]))), i);
+        std::sort(byHash_.begin(), byHash_.end());
+        for (std::size_t i = 0; i < byHash_.size(); ++i)
+            for (std::size_t j = i + 1; j < byHash_.size() && byHash_[j].first == byHash_[i].first; ++j)
+                if (plat::equalsNoCase(nameOf(ranges_[byHash_[i].second]), nameOf(ranges_[byHash_[j].second])))
+                    return false;
+        return true;
+    }
+
+    // The text of a section: from the text, or read from the file into the window.
+    std::string_view slice(std::uint32_t id) const {
+        const Range& r = ranges_[id];
+        if (!file_) return text_.substr(std::min(r.begin, text_.size()), r.end - r.begin);
+        if (r.begin < windowAt_ || r.end > windowAt_ + window_.size()) {
+            parsed_ = kNone;  // its parse looked into the window
+            window_.resize(std::max(kWindow, r.end - r.begin));
+            window_.resize(file_->readAt(r.begin, window_.data(), window_.size()));
+            windowAt_ = r.begin;
+        }
+        // A file that has become shorter meanwhile gives what is left of the section.
+        const std::size_t from = r.begin - windowAt_;
+        return std::string_view(window_).substr(std::min(from, window_.size()), r.end - r.begin);
+    }
+
+    static std::string cut(std::string_view v) {
+        return std::string(v.size() > kPDDXMaxValueLength ? v.substr(0, kPDDXMaxValueLength) : v);
+    }
+
+    // The value of the first key line of the section whose key is `key`, by the INI
+    // service's rules: lines trimmed of blanks and tabs, ";" lines skipped, the key before
+    // the first "=" (not at the start) right-trimmed, the value trimmed and one pair of
+    // matching quotes dropped.
+    static std::string_view scan(std::string_view section, std::string_view key) {
+        key = trimmed(key);
+        const char* base = section.data();
+        const std::size_t n = section.size();
+        std::size_t pos = 0;
+        bool heading = true;  // the section's own heading comes first
+        while (pos < n) {
+            const std::size_t end = static_cast<std::size_t>(plat::findLineBreak(base + pos, base + n) - base);
+            const std::string_view t = trimmed(std::string_view(base + pos, end - pos));
+            pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
+            if (t.empty()) continue;
+            if (heading) {
+                heading = false;
+                continue;
+            }
+            if (t.front() == ';') continue;
+            const std::size_t eq = t.find('=');
+            if (eq == std::string_view::npos || eq == 0) continue;
+            std::string_view k = t.substr(0, eq);
+            while (!k.empty() && (k.back() == ' ' || k.back() == '\t')) k.remove_suffix(1);
+            if (!plat::equalsNoCase(k, key)) continue;
+            std::string_view v = trimmed(t.substr(eq + 1));
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                v = v.substr(1, v.size() - 2);
+            return v;
+        }
+        return {};
+    }
+
+    static std::string_view trimmed(std::string_view s) {
+        std::size_t b = 0, e = s.size();
+        while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+        while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+        return s.substr(b, e - b);
+    }
+
+    std::string_view text_;
+    std::unique_ptr<rd::FileBlocks> file_;
+    std::size_t size_ = 0;
+    std::vector<Range> ranges_;
+    std::string names_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byHash_;  // (hash of the name, section), sorted
+    mutable std::uint32_t next_ = 0;
+    mutable std::string window_;
+    mutable std::size_t windowAt_ = 0;
+    mutable plat::IniFile ini_;
+    mutable std::uint32_t parsed_ = kNone;
+    mutable std::uint32_t scanned_ = kNone;
+    mutable plat::IniFile::SectionId parsedId_ = plat::IniFile::kNoSection;
+};
+
+// The element takes the file's value of its section and key, also when empty.
+template <class Source>
+void readElement(const Source& source, const PDDXElement& element, PDDXFile& pddx) {
+    const std::string& section = element.SectionName();
+    std::string value = source.get(section, element.Handle());
+    pddx.Sections()[section].Elements()[element.Handle()].setValue(std::move(value));
 }
 
-void readAll(const PDDXSource& source, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+template <class Source>
+void readSection(const Source& source, PDDXSection& section, PDDXFile& pddx) {
+    const PDDXElements& elements = section.Elements();
+    for (std::size_t i = 0, n = elements.Count(); i < n; ++i) readElement(source, elements.At(i), pddx);
+}
+
+template <class Source>
+void readAll(const Source& source, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
     // 1. Every element of the sections the data set holds now (the template's).
     const PDDXSections& sections = pddx.Sections();
     for (std::size_t s = 0, n = sections.Count(); s < n; ++s) readSection(source, sections.At(s), pddx);
@@ -84,12 +278,20 @@ void readAll(const PDDXSource& source, const std::string& path, PDDXFile& pddx, 
 }  // namespace
 
 void PDDXFileReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+    if (const std::optional<SectionSource> sections = SectionSource::fromFile(path)) {
+        readAll(*sections, path, pddx, state);
+        return;
+    }
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
 void PDDXFileReader::ReadText(std::string_view text, const std::string& path, PDDXFile& pddx,
                               ConverterRunState& state) {
     // The parse indexes the text where it lies: the text outlives the source.
+    if (const std::optional<SectionSource> sections = SectionSource::fromText(text)) {
+        readAll(*sections, path, pddx, state);
+        return;
+    }
     const PDDXSource source = PDDXSource::view(text, path);
     // A record of a PDDX file is a key of one of the data set's sections; a file without
     // one is not a PDDX file, whatever else it holds.

@@ -1,6 +1,14 @@
 #include "converter/readers/ReaderSupport.h"
 
 #include "calibdata/PDDXModel.h"
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -191,6 +199,62 @@ void RethrowForLine(const std::string& path, std::size_t lineNumber) {
     } catch (const std::exception& e) {
         throw ConversionError(path, LineCause(lineNumber, e));
     }
+}
+
+FileBlocks::FileBlocks(const std::string& path) : path_(path) {
+    // Only a regular file is read: a named pipe would wait for a writer for ever, and a
+    // device such as /dev/zero never ends. Checked before opening and on what was opened.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw plat::FileError(path, std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw plat::FileError(path, plat::notRegularFileText(st.st_mode));
+    do {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) throw plat::FileError(path, std::strerror(errno));
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        throw plat::FileError(path, S_ISREG(st.st_mode) ? std::strerror(err) : plat::notRegularFileText(st.st_mode));
+    }
+}
+
+FileBlocks::~FileBlocks() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileBlocks::readMore(std::string& buffer, std::size_t n) {
+    const std::size_t have = buffer.size();
+    buffer.resize(have + n);
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer.data() + have, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int err = errno;
+            buffer.resize(have);
+            throw plat::FileError(path_, std::strerror(err));
+        }
+        buffer.resize(have + static_cast<std::size_t>(got));
+        return got > 0;
+    }
+}
+
+std::size_t FileBlocks::readAt(std::size_t offset, char* into, std::size_t n) {
+    std::size_t have = 0;
+    while (have < n) {
+        const ssize_t got = ::pread(fd_, into + have, n - have, static_cast<off_t>(offset + have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw plat::FileError(path_, std::strerror(errno));
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    return have;
+}
+
+std::size_t FileBlocks::size() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) throw plat::FileError(path_, std::strerror(errno));
+    return st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
 }  // namespace velkorn::rd

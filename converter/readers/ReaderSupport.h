@@ -115,6 +115,105 @@ void ForEachLine(std::string_view bytes, const std::string& path, Fn&& fn) {
     }
 }
 
+// A file read a block at a time: the same checks and errors (plat::FileError naming the
+// file) as plat::readFileBytes, which reads it whole.
+class FileBlocks {
+public:
+    explicit FileBlocks(const std::string& path);
+    ~FileBlocks();
+    FileBlocks(const FileBlocks&) = delete;
+    FileBlocks& operator=(const FileBlocks&) = delete;
+    // Appends up to `n` more bytes to `buffer`; false (nothing appended) at the file's end.
+    bool readMore(std::string& buffer, std::size_t n);
+    // Reads up to `n` bytes from `offset` on (fewer at the file's end); returns how many.
+    std::size_t readAt(std::size_t offset, char* into, std::size_t n);
+    // The file's size now.
+    std::size_t size() const;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// The lines of a reader's input: text in memory, or a file read a block at a time so that a
+// large file is never held whole. Both give the same lines, numbered alike (ForEachLine).
+class LineSource {
+public:
+    LineSource(std::string_view bytes) : bytes_(bytes) {}
+    LineSource(const std::string& bytes) : bytes_(bytes) {}
+    LineSource(const char* bytes) : bytes_(bytes) {}
+    static LineSource File(const std::string& file) {
+        LineSource s{std::string_view()};
+        s.file_ = &file;
+        return s;
+    }
+
+    // ForEachLine over the text or the file. A file that cannot be opened or read throws
+    // plat::FileError; the lines before a failure to read have been handed on.
+    template <class Fn>
+    void forEachLine(const std::string& path, Fn&& fn) const {
+        forEachLineAt(path, [&fn](std::string_view line, std::size_t number, std::size_t) { fn(line, number); });
+    }
+    // The same, fn(line, number, offset of the line's first byte).
+    template <class Fn>
+    void forEachLineAt(const std::string& path, Fn&& fn) const;
+
+private:
+    static constexpr std::size_t kBlock = 1u << 18;
+    std::string_view bytes_;
+    const std::string* file_ = nullptr;
+};
+
+template <class Fn>
+void LineSource::forEachLineAt(const std::string& path, Fn&& fn) const {
+    if (!file_) {
+        const char* base = bytes_.data();
+        ForEachLine(bytes_, path, [&](std::string_view line, std::size_t number) {
+            fn(line, number, static_cast<std::size_t>(line.data() - base));
+        });
+        return;
+    }
+    FileBlocks in(*file_);
+    std::string buffer;
+    buffer.reserve(kBlock + 4096);
+    std::size_t before = 0;   // lines of the blocks done
+    std::size_t offset = 0;   // of the buffer's first byte in the file
+    std::size_t scanned = 0;  // bytes of the buffer known to hold no line end but a last CR
+    for (bool more = true; more;) {
+        more = in.readMore(buffer, kBlock);
+        // Whole lines only: up to the last line end, a CR at the very end excepted (an LF may
+        // follow it in the next block).
+        std::size_t cut = buffer.size();
+        if (more) {
+            cut = 0;
+            for (std::size_t j = buffer.size(); j > 0 && j >= scanned; --j) {
+                const char c = buffer[j - 1];
+                if (c == '\n' || (c == '\r' && j < buffer.size())) {
+                    cut = j;
+                    break;
+                }
+            }
+            if (cut == 0) {
+                scanned = buffer.size();
+                continue;
+            }
+        }
+        LineCursor cursor(std::string_view(buffer).substr(0, cut));
+        std::string_view line;
+        while (cursor.next(line)) {
+            try {
+                fn(line, before + cursor.number(), offset + static_cast<std::size_t>(line.data() - buffer.data()));
+            } catch (...) {
+                RethrowForLine(path, before + cursor.number());
+            }
+        }
+        before += cursor.number();
+        offset += cut;
+        buffer.erase(0, cut);
+        scanned = 0;
+    }
+}
+
 // Keeps a reader's working sensor count and writes it back to the run state when the read
 // ends, also when it fails: the count is shared with the readers that follow.
 class SharedSensorCount {

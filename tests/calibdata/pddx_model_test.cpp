@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -541,3 +542,97 @@ TEST(PDDXOutput, GainedSectionsFollowTheTemplateInOrderAdded) {
 }
 
 }  // namespace
+
+// A packed section writes the same text as before and gives back the same elements, in
+// order, when next asked for; one that cannot be packed stays as it is.
+TEST(PDDXPacking, PackedSectionsWriteAndReadBackTheSame) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> extra;  // handle, value added after the template
+    } cases[] = {
+        {"template only", {}},
+        {"drops", {{"DropData_1", "700, 100, 80"}, {"DropData_2", ""}, {"DropData_12", "1,2"}}},
+        {"handles that only look like drops",
+         {{"DropData_01", "a"}, {"dropdata_3", "b"}, {"DropData_", "c"}, {"DropData_99999", "d"}, {"DropData_x", "e"}}},
+        {"history and odd values",
+         {{"DropHistoryData_2_1", "10, 1"}, {"Notes", "a\r\nb"}, {"Blank", "   "}, {"Long", std::string(300, 'x')}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PDDXFile f;
+        PDDXSection& s = f.AddTestLocation(0);
+        s.Elements()["TestLocation"].setValue("0.025, 0, 0");
+        s.Elements()["TestType"].setValue("\xE9t\xE9");
+        for (const auto& [handle, v] : c.extra) s.AddElement(handle, "", pddxNumber, v);
+        s.Elements()["TestTime"].setDataType(pddxText);
+        std::vector<std::tuple<std::string, std::int32_t, std::string>> before;
+        for (const PDDXElement& e : s.Elements()) before.emplace_back(e.Handle(), e.DataType(), e.Value());
+        const std::string text = PDDXText(f);
+
+        ASSERT_TRUE(s.Pack());
+        EXPECT_TRUE(s.Packed());
+        EXPECT_EQ(PDDXText(f), text);
+        std::string sectionText;
+        s.PDDX_Output(sectionText);
+        EXPECT_GE(s.OutputSize(), sectionText.size());
+        EXPECT_LE(s.OutputSize(), sectionText.size() + 2);
+        EXPECT_TRUE(s.Packed());
+
+        std::vector<std::tuple<std::string, std::int32_t, std::string>> after;
+        for (const PDDXElement& e : s.Elements()) {
+            after.emplace_back(e.Handle(), e.DataType(), e.Value());
+            EXPECT_EQ(e.Parent(), &s);
+        }
+        EXPECT_FALSE(s.Packed());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(PDDXText(f), text);
+        // Found by key again, without regard to case.
+        EXPECT_EQ(s.Elements()["testlocation"].Value(), "0.025, 0, 0");
+    }
+}
+
+TEST(PDDXPacking, SectionsWithHandlersDescriptionsOrFlagsAreNotPacked) {
+    struct Case {
+        const char* name;
+        void (*change)(PDDXElement&);
+    } cases[] = {
+        {"handler", [](PDDXElement& e) { e.ConnectValueChange([] {}); }},
+        {"description", [](PDDXElement& e) { e.setDescription("why"); }},
+        {"flag", [](PDDXElement& e) { e.setFlagged(true); }},
+        {"data type", [](PDDXElement& e) { e.setDataType(256); }},
+        {"renamed", [](PDDXElement& e) { e.setHandle("Other"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PDDXFile f;
+        PDDXSection& s = f.AddTestLocation(0);
+        PDDXElement& e = s.Elements()["TestLane"];
+        c.change(e);
+        EXPECT_FALSE(s.Pack());
+        EXPECT_FALSE(s.Packed());
+        EXPECT_EQ(&s.Elements()["TestLane"], &e);
+    }
+}
+
+// With packing on, each test location is packed when the next is added; the data set reads
+// and writes as one that holds every element, also after changes to a packed section.
+TEST(PDDXPacking, DataSetPackingNumberedSectionsWritesTheSame) {
+    PDDXFile plain, packing;
+    packing.setPackNumberedSections(true);
+    for (PDDXFile* f : {&plain, &packing}) {
+        for (int i = 1; i <= 40; ++i) {
+            PDDXSection& s = f->AddTestLocation(0);
+            s.Elements()["TestLocation"].setValue(std::to_string(i * 25) + ", 0, 0");
+            for (int d = 1; d <= i % 5; ++d) s.AddDropData(0).setValue(std::to_string(500 + d) + ", 12, 11");
+        }
+        f->AddOrvaneHistory(0).Elements()["LoadCellSerialNumber"].setValue("LC1");
+        // Changes to a section packed meanwhile.
+        f->Sections()["Test Location 3"].AddDropData(0).setValue("late");
+        f->Sections()["Test Location 7"].Elements()["TestComment"].setValue("changed");
+    }
+    EXPECT_TRUE(packing.Sections()["Test Location 40"].Packed());
+    EXPECT_FALSE(packing.Sections()["Device Calibration_1"].Packed());
+    EXPECT_FALSE(plain.Sections()["Test Location 1"].Packed());
+    EXPECT_EQ(PDDXText(packing), PDDXText(plain));
+    EXPECT_EQ(packing.Sections()["Test Location 3"].Elements()["NumberOfDrops"].Value(), "4");
+}

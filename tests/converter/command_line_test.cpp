@@ -2,12 +2,15 @@
 
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
+#include "converter/readers/F25Reader.h"
+#include "converter/readers/PDDXFileReader.h"
 #include "platform/FakeSeams.h"
 #include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -468,3 +471,70 @@ TEST(GetDataNow, ATypeWithoutAReaderShowsItsMessageOutsideTheCommandLine) {
 }
 
 }  // namespace
+
+// A file shaped like a day in the field (stations of four drops of nine deflections, each
+// with its GPS position, comment and temperatures), large enough to be written in several
+// pieces.
+static std::string fieldF25(int stations) {
+    std::string s =
+        "5001,FWDwin 2.1.3\r\n5002,F25,\"8002-123\"\r\n5010,0,0,0,0,0,0,0,2,0,0,0\r\n5011,1,1,2003,3,5,17,42\r\n"
+        "5020,150,0,200,300,450,600,900,1200,1500,-300,N0\r\n5021,300,0,0,0,0,0,0,0,0,0,N0\r\n"
+        "5030,\"Operator\"\r\n5200,\"LC1234\",1,1.002,0.998\r\n5201,\"S1\",1,1.01,0.991\r\n5301,header\r\n";
+    for (int i = 0; i < stations; ++i) {
+        const std::string n = std::to_string(i);
+        s += "5280,0,0800" + std::to_string(10 + i % 50) + ",55.6" + n + ",12.5" + n + ",1" + std::to_string(i % 7) + ".2,9\r\n";
+        s += "5301,1,1,1,1," + std::to_string(i / 40) + "." + std::to_string(100 + i % 40 * 25).substr(1) +
+             ",0,0,\"L1\",03,3,5,8," + std::to_string(i % 60) + "\r\n";
+        s += "5302,0,0,0,0,0,0,0,0,\"" + std::string(i % 3 ? "" : "Crack ") + n + "\"\r\n";
+        s += "5303,1,1" + std::to_string(i % 9) + ".0,18.5," + (i % 11 ? "21.2" : "N0") + "\r\n";
+        for (int d = 1; d <= 4; ++d) {
+            s += std::to_string(d) + ", " + std::to_string(500 + (i * 7 + d) % 90) + ".0";
+            for (int k = 1; k <= 9; ++k) s += ", " + std::to_string(400 / k + (i + d * k) % 37) + "." + std::to_string(k);
+            s += "\r\n";
+        }
+    }
+    return s;
+}
+
+// The direct output (test locations held packed, the text written in pieces) is byte for
+// byte the text of the data set held whole, on both roads: F25 to PDDX, and that PDDX file
+// converted again.
+TEST(DirectOutput, WritesWhatTheDataSetHeldWholeWrites) {
+    skmtest::TempDir tmp;
+    const fs::path f25 = tmp.path() / "FIELD.F25";
+    std::ofstream(f25, std::ios::binary) << fieldF25(3000);
+    struct Case {
+        fs::path input;
+        std::int32_t code;
+        fs::path output;
+    } cases[] = {
+        {f25, 1, tmp.path() / "FIELDcvt.DDX"},
+        {tmp.path() / "FIELDcvt.DDX", 0, tmp.path() / "FIELDcvtcvt.DDX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.string());
+        ConverterRunState held;
+        const std::string whole = PDDXOutput(*ReadDataFile(c.input.string(), c.code, held));
+        ConverterRunState direct;
+        direct.DirectOutput = true;
+        direct.CurrentFileType = c.code;
+        direct.OutputFileName = c.output.string();
+        ASSERT_EQ(GetDataNow(direct, c.input.string()), GetDataResult::Written);
+        const std::string written = plat::readFileBytes(c.output);
+        EXPECT_GT(written.size(), 1u << 20);
+        EXPECT_TRUE(written == whole) << "the outputs differ first at byte "
+                                      << std::mismatch(written.begin(), written.end(), whole.begin(), whole.end()).first -
+                                             written.begin();
+        EXPECT_NE(written.find("[Test Location 3000]\r\n"), std::string::npos);
+        // The whole file's text read from memory gives the same data set: the F25 file not
+        // read by blocks, the PDDX file through the index of the whole text (which a section
+        // name that comes twice calls for).
+        PDDXFile inMemory(VelkornPDDXSchema());
+        ConverterRunState s;
+        const std::string text = plat::readFileBytes(c.input);
+        if (c.code == 1) F25Reader().ReadText(text, c.input.string(), inMemory, s);
+        else PDDXFileReader().ReadText(text + "[Other]\r\n[OTHER]\r\n", c.input.string(), inMemory, s);
+        EXPECT_TRUE(PDDXOutput(inMemory) == whole);
+        EXPECT_EQ(direct.Settings.NumSensors, held.Settings.NumSensors);
+    }
+}

@@ -310,3 +310,40 @@ TEST_F(ReaderTest, DeclaredEmptyDropsOfABlankDataSetAreKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of a test location's section that the INI service reads by its own rules.
+struct KeyRuleCase {
+    const char* name;
+    std::string lines;
+};
+
+TEST(PDDXReaderKeyRules, ASectionReadAloneReadsAsTheWholeFileIndexReadsIt) {
+    const KeyRuleCase cases[] = {
+        {"quotes", "TestLocation = \"0.025, 0, 0\"\r\nTestLane='L1'\r\nTestComment=\"a'\r\nNumberOfDrops=1\r\nDropData_1 = \"1, 2\"\r\n"},
+        {"case, blanks and tabs", "  testlocation\t=  x  \r\n\tTESTLANE =\tL2\t\r\nnumberofdrops = 2\r\ndropdata_2=b\r\ndropdata_1=a\r\n"},
+        {"comments and lines without a key",
+         "; TestLocation = comment\r\nTestLocation = real\r\n=nokey\r\n[no bracket = 3\r\nplain line\r\nNumberOfDrops=1\r\nDropData_1=x\r\n"},
+        {"first line of a key wins", "TestLocation = 1\r\nTestLocation = 2\r\nNumberOfDrops = 2\r\nNumberOfDrops = 5\r\n"
+                                     "DropData_1=a\r\nDROPDATA_1=b\r\nDropData_2=c\r\n"},
+        {"long value", "TestLocation=" + std::string(300, 'y') + "\r\nNumberOfDrops=0\r\n"},
+        {"empty values", "TestLocation=\r\nTestLane=\"\"\r\nNumberOfDrops=\r\n"},
+        {"line ends", "TestLocation=a\rTestLane=b\nNumberOfDrops=1\r\n\r\nDropData_1=c"},
+    };
+    for (const KeyRuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = "[Deflection Data]\r\nNumberOfTestLocations=2\r\n[Test Location 1]\r\n" + c.lines +
+                                 "\r\n[Test Location 2]\r\n" + c.lines + "\r\n";
+        // A section name that comes twice has the file read through the whole file's index.
+        const std::string repeated = text + "[Other]\r\na=1\r\n[other]\r\nb=2\r\n";
+        ConverterRunState state;
+        PDDXFile alone(VelkornPDDXSchema()), whole(VelkornPDDXSchema());
+        PDDXFileReader().ReadText(text, "a.DDX", alone, state);
+        PDDXFileReader().ReadText(repeated, "a.DDX", whole, state);
+        EXPECT_EQ(PDDXOutput(alone), PDDXOutput(whole));
+        EXPECT_TRUE(alone.Sections().Contains("Test Location 2"));
+    }
+}
+
+}  // namespace

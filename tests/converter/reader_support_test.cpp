@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileSystem.h"
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace velkorn;
 
@@ -80,6 +89,62 @@ TEST(ReaderSupport, ColumnsAndLines) {
     } catch (const ConversionError& e) {
         EXPECT_STREQ(e.what(), "d/f.X: line 2: what was wrong");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A file read a block (a quarter megabyte) at a time gives the lines, numbers and offsets the text
+// in memory gives, wherever the blocks end: inside a CR LF, right after one, inside a line
+// longer than a block.
+TEST(LineSource, AFileReadByBlocksGivesTheLinesOfTheWholeText) {
+    constexpr std::size_t kBlock = 1u << 18;
+    auto upTo = [](std::size_t at, const std::string& end) {  // lines so that `end` starts at byte `at`
+        std::string s;
+        while (s.size() + 100 < at) s += std::string(97, 'a') + "\r\n" + "b";
+        s += std::string(at - s.size(), 'c');
+        return s + end;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"no line end at the end", "a\r\nb"},
+        {"CR LF across the block end", upTo(kBlock - 1, "\r\nnext\r\n")},
+        {"CR LF right at the block end", upTo(kBlock - 2, "\r\nnext\r\n")},
+        {"CR alone at the block end", upTo(kBlock - 1, "\rnext\r")},
+        {"LF alone after the block end", upTo(kBlock, "\n\nnext")},
+        {"a line longer than a block", "first\r\n" + std::string(kBlock * 5 / 2, 'x') + "\r\nlast\r\n"},
+        {"empty lines", "\r\n\r\n\n\r\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("skm-linesource-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(file, std::ios::binary) << c.text;
+        std::vector<std::tuple<std::string, std::size_t, std::size_t>> whole, blocks;
+        rd::LineSource(c.text).forEachLineAt("t", [&](std::string_view l, std::size_t n, std::size_t at) {
+            whole.emplace_back(std::string(l), n, at);
+        });
+        const std::string path = file.string();
+        rd::LineSource::File(path).forEachLineAt("t", [&](std::string_view l, std::size_t n, std::size_t at) {
+            blocks.emplace_back(std::string(l), n, at);
+        });
+        std::filesystem::remove(file);
+        EXPECT_EQ(blocks.size(), whole.size());
+        EXPECT_TRUE(blocks == whole);
+    }
+}
+
+TEST(LineSource, AFileThatCannotBeReadIsAFileError) {
+    const std::string missing = "/nonexistent-skm-folder/RUN.F25";
+    EXPECT_THROW(rd::LineSource::File(missing).forEachLine("t", [](std::string_view, std::size_t) {}),
+                 plat::FileError);
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_THROW(rd::LineSource::File(folder).forEachLine("t", [](std::string_view, std::size_t) {}),
+                 plat::FileError);
 }
 
 }  // namespace
