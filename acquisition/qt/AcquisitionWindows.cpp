@@ -4,7 +4,10 @@
 #include "acquisition/frmSimulator.h"
 #include "platform/qt/QtText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QThread>
 #include <QGridLayout>
@@ -74,7 +77,6 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     connect(command1, &QPushButton::clicked, this, [this] { board_.Command1_Click(); });
 
     resize(560, 520);
-    move(500 / 15, 500 / 15);  // 500 twips from the screen's left and top
 }
 
 void KusbWindow::setStatus(const std::string& label1) { label1_->setText(plat::toQString(label1)); }

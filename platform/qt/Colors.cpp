@@ -15,8 +15,8 @@ constexpr const char* kBackColorProperty = "BackColor";
 
 QPalette::ColorRole systemRole(std::uint32_t index) {
     switch (index) {
-    case 0x05: return QPalette::Window;          // window background
-    case 0x08: return QPalette::WindowText;      // window text
+    case 0x05: return QPalette::Base;            // window background: text boxes, lists, grid cells
+    case 0x08: return QPalette::Text;            // window text: the writing in those
     case 0x0D: return QPalette::Highlight;       // highlight
     case 0x0E: return QPalette::HighlightedText; // highlighted text
     case 0x0F: return QPalette::Button;          // button face

@@ -85,9 +85,11 @@ frmRelResults::frmRelResults(shell::ShellContext& ctx, QWidget* parent)
     fraStdError_->hide();
     chkANOVA_ = addControl<QCheckBox>("chkANOVA", 8160, 6900, 2400, 330, kTag, nullptr, QStringLiteral("Show &ANOVA"));
 
-    fraANOVA_ = addControl<QGroupBox>("fraANOVA", 240, 2440, 11520, 5100, kTag, nullptr, QStringLiteral("ANOVA Results"));
+    // The ANOVA frame covers the means table and the advice text while it is open, and ends
+    // above "Close ANOVA", so that the check box that closes it can still be clicked.
+    fraANOVA_ = addControl<QGroupBox>("fraANOVA", 240, 2440, 11520, 4380, kTag, nullptr, QStringLiteral("ANOVA Results"));
     grdANOVA_ = grid(*this, "grdANOVA", 120, 300, 7200, 2700, fraANOVA_);
-    txtResultsAnova_ = addControl<QPlainTextEdit>("txtResultsAnova", 7440, 300, 3960, 4680, kTag, fraANOVA_);
+    txtResultsAnova_ = addControl<QPlainTextEdit>("txtResultsAnova", 7440, 300, 3960, 3960, kTag, fraANOVA_);
     txtResultsAnova_->setReadOnly(true);
     fraANOVA_->hide();
     fraANOVA_->installEventFilter(this);
@@ -166,9 +168,12 @@ void frmRelResults::chkANOVA_Click() {
     if (chkANOVA_->isChecked()) {
         fraANOVA_->show();
         fraANOVA_->raise();
+        chkANOVA_->raise();  // stays reachable wherever the operator drags the frame
         chkANOVA_->setText(QStringLiteral("Close ANOVA"));
     } else {
         fraANOVA_->hide();
+        grdMeans_->show();
+        txtResults_->show();
         chkANOVA_->setText(QStringLiteral("Show ANOVA"));
     }
 }

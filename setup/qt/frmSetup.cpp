@@ -112,12 +112,17 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
 
 void frmSetup::buildCenterPage() {
     QGroupBox* f = fraCalCenter_;
-    addControl<QLabel>("lblCalCenter", 240, 420, 2500, 300, kTag, f, QStringLiteral("&Calibration Center:"));
+    // Each label's access key takes the focus to the box beside it (and is drawn underlined).
+    auto* lblCalCenter = addControl<QLabel>("lblCalCenter", 240, 420, 2500, 300, kTag, f, QStringLiteral("&Calibration Center:"));
     txtCalCenter_ = addControl<QLineEdit>("txtCalCenter", 2800, 360, 3600, 375, kTag, f);
-    addControl<QLabel>("lblCenterID", 240, 900, 2500, 300, kTag, f, QStringLiteral("Calibration Center &ID:"));
+    auto* lblCenterID = addControl<QLabel>("lblCenterID", 240, 900, 2500, 300, kTag, f, QStringLiteral("Calibration Center &ID:"));
     txtCenterID_ = addControl<QLineEdit>("txtCenterID", 2800, 840, 900, 375, kTag, f);
-    addControl<QLabel>("lblCenterOperator", 240, 1380, 2500, 300, kTag, f, QStringLiteral("Center &Operator:"));
+    auto* lblCenterOperator =
+        addControl<QLabel>("lblCenterOperator", 240, 1380, 2500, 300, kTag, f, QStringLiteral("Center &Operator:"));
     txtCenterOperator_ = addControl<QLineEdit>("txtCenterOperator", 2800, 1320, 3600, 375, kTag, f);
+    lblCalCenter->setBuddy(txtCalCenter_);
+    lblCenterID->setBuddy(txtCenterID_);
+    lblCenterOperator->setBuddy(txtCenterOperator_);
     txtCalCenter_->setReadOnly(true);
     txtCenterID_->setReadOnly(true);
 
