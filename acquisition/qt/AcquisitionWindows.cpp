@@ -33,6 +33,38 @@ QColor fromBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF,
 
 }  // namespace
 
+QPoint placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size) {
+    if (mainWindow.isValid()) {
+        const QPoint beside[] = {
+            {mainWindow.right() + 1, mainWindow.top()},
+            {mainWindow.left(), mainWindow.bottom() + 1},
+            {mainWindow.left() - size.width(), mainWindow.top()},
+            {mainWindow.left(), mainWindow.top() - size.height()},
+        };
+        for (const QPoint& at : beside)
+            if (screen.contains(QRect(at, size))) return at;
+    }
+    return {screen.left(), std::max(screen.top(), screen.bottom() + 1 - size.height())};
+}
+
+void showClearOfMainWindow(QWidget* window, bool visible, bool& placed) {
+    if (visible && !placed && !window->isVisible()) {
+        QRect main;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible() && qobject_cast<QMainWindow*>(w)) {
+                main = w->frameGeometry();
+                break;
+            }
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+            window->move(placeClearOf(screen->availableGeometry(), main, frame));
+            placed = true;
+        }
+    }
+    window->QWidget::setVisible(visible);
+}
+
 // ---- DAQ - KUSB --------------------------------------------------------------------------
 
 KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {

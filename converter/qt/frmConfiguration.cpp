@@ -61,7 +61,7 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     auto addPath = [&](int row, const char* labelName, const char* text, QLineEdit*& box, const char* boxName,
                        QPushButton*& button, const char* buttonName, const char* caption, bool hidden) {
         QLabel* l = label(this, labelName, text);
-        box = lineEdit(this, boxName, 48);
+        box = lineEdit(this, boxName, 64);
         button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(buttonName));
         button->setAutoDefault(false);

@@ -165,17 +165,18 @@ void frmRelResults::ShowMeansTable() {
 }
 
 void frmRelResults::chkANOVA_Click() {
-    if (chkANOVA_->isChecked()) {
-        fraANOVA_->show();
+    // The ANOVA results take the place of the means table and its advice text while they are
+    // open; closing them brings the table and the text back.
+    const bool open = chkANOVA_->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(lblChartTitle_), static_cast<QWidget*>(grdMeans_),
+                       static_cast<QWidget*>(txtResults_)})
+        w->setVisible(!open);
+    fraANOVA_->setVisible(open);
+    if (open) {
         fraANOVA_->raise();
         chkANOVA_->raise();  // stays reachable wherever the operator drags the frame
-        chkANOVA_->setText(QStringLiteral("Close ANOVA"));
-    } else {
-        fraANOVA_->hide();
-        grdMeans_->show();
-        txtResults_->show();
-        chkANOVA_->setText(QStringLiteral("Show ANOVA"));
     }
+    chkANOVA_->setText(open ? QStringLiteral("Close ANOVA") : QStringLiteral("Show ANOVA"));
 }
 
 void frmRelResults::Form_DragDrop(QWidget* source, int x, int y) {

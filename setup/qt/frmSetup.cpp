@@ -41,6 +41,14 @@ using pages::Colour;
 
 namespace {
 
+// A message that names a path, with a line break allowed after each folder separator, so
+// that a long path wraps in a narrow label instead of running past its edge.
+QString breakablePath(QString text) {
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    return text;
+}
+
 constexpr const char* kTag = "WCXYD";
 constexpr double kKNPerPound = 0.0044482;
 constexpr const char* kCenterSection = "FWD Calibration Center";
@@ -816,7 +824,7 @@ void frmSetup::LoadCentersList() {
     std::error_code ec;
     if (!fs::is_regular_file(CentersDatabasePath, ec)) {
         // A fresh machine has no centers database: the list stays empty and says why.
-        lblCentersStatus_->setText(q("The centers database " + CentersDatabasePath + " is missing."));
+        lblCentersStatus_->setText(breakablePath(q("The centers database " + CentersDatabasePath + " is missing.")));
         return;
     }
     try {
@@ -827,7 +835,7 @@ void frmSetup::LoadCentersList() {
                 grdCalCenters_->setItem(static_cast<int>(r), static_cast<int>(c),
                                         new QTableWidgetItem(q(t.rows[r][c])));
     } catch (const plat::TableError& e) {
-        lblCentersStatus_->setText(q("The centers list could not be read from " + e.file() + ": " + e.cause()));
+        lblCentersStatus_->setText(breakablePath(q("The centers list could not be read from " + e.file() + ": " + e.cause())));
     }
 }
 

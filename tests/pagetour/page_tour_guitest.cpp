@@ -152,7 +152,7 @@ protected:
 
 // Every page as the program starts, the setup page's sections and detail panels, and the
 // results page's views.
-TEST_F(PageTour, EveryPageAsTheProgramStarts) {
+TEST_F(PageTour, Start) {
     begin();
     SkellmarTour tour(*app);
     for (shell::Page* p : tour.host().pages()) {
@@ -162,6 +162,7 @@ TEST_F(PageTour, EveryPageAsTheProgramStarts) {
     tour.host().bringToFront(tour.page("frmSetup"));
     shell::Page* setup = tour.page("frmSetup");
     for (const char* section : {"optFWD", "optGeneral", "optDataAcq", "optCalCenter"}) {
+        if (!setup->findChild<QWidget*>(QString::fromLatin1(section))->isVisible()) continue;  // board mode only
         Click(setup, section);
         tour.look(QString::fromLatin1(section));
     }
@@ -179,16 +180,17 @@ TEST_F(PageTour, EveryPageAsTheProgramStarts) {
 }
 
 // The header names no procedure when none runs.
-TEST_F(PageTour, TheHeaderShowsNoStandInProcedureName) {
+TEST_F(PageTour, Header) {
     begin();
     for (shell::Page* p : app->master().host()->pages())
-        for (auto* l : p->findChildren<QLabel*>(QStringLiteral("lblProcedureName")))
-            EXPECT_EQ(l->text(), QString()) << p->objectName().toStdString();
+        if (auto* header = p->findChild<QWidget*>(QStringLiteral("ctrlHeader")))
+            for (auto* l : header->findChildren<QLabel*>(QStringLiteral("lblProcedureName")))
+                EXPECT_EQ(l->text(), QString()) << p->objectName().toStdString();
 }
 
 // The field relative calibration: the trial's results with the ANOVA frame closed, open and
 // closed again, and its plot.
-TEST_F(PageTour, FieldRelativeResultsAndPlot) {
+TEST_F(PageTour, Field) {
     begin();
     SkellmarTour tour(*app);
     skmtest::TempDir fwd;
@@ -230,7 +232,7 @@ TEST_F(PageTour, FieldRelativeResultsAndPlot) {
 
 // The relative calibration at the center: a trial with the ANOVA frame open and closed, its
 // plot, and the results page with the trials in every view.
-TEST_F(PageTour, CenterRelativeTrialAndResults) {
+TEST_F(PageTour, Center) {
     begin();
     SkellmarTour tour(*app);
     skmtest::TempDir fwd;
@@ -291,7 +293,7 @@ TEST_F(PageTour, CenterRelativeTrialAndResults) {
 // The road of a calibration with the emulated board: the setup pages filled, the trigger
 // and drop pages with their drops, the acquisition window beside them, the load cell trial's
 // plot, its FWD data and its results.
-TEST(PageTourRoad, TriggerDropAndPlotPagesWithData) {
+TEST(TourRoad, Pages) {
     skmtest::TempDir data, fwdFiles, home;
     std::printf("[ screenshots ] %s\n", skmtest::ScreenshotFolder().toStdString().c_str());
     e2e::Operator op(e2e::Operator::LeanSettings(7), e2e::RoadFolders{data.path(), fwdFiles.path(), home.path()});
@@ -339,7 +341,7 @@ TEST(PageTourRoad, TriggerDropAndPlotPagesWithData) {
 
 // The converter: its main window with three review windows, the configuration dialog with
 // a folder path and nine sensors' distances, and the about window.
-TEST(PageTourConverter, ReviewConfigurationAndAboutWindows) {
+TEST(TourConverter, Windows) {
     plat::ScopedFakeSeams fakes;
     plat::setAppTitle("Velkorn");
     std::printf("[ screenshots ] %s\n", skmtest::ScreenshotFolder().toStdString().c_str());

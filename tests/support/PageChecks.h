@@ -19,7 +19,10 @@
 #include <QTableWidget>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,8 +65,9 @@ inline QString CaptionMisfit(QWidget* w) {
                     .arg(head ? head->text() : QString()).arg(h->sectionSizeHint(c)).arg(h->sectionSize(c));
             for (int r = 0; r < t->rowCount(); ++r) {
                 const QTableWidgetItem* item = t->item(r, c);
-                if (!item || item->text().isEmpty()) continue;
-                const int need = cells.horizontalAdvance(item->text()) + 6;  // the cell's text margins
+                // Blanks around a heading only widen its column: what shows is the rest.
+                if (!item || item->text().trimmed().isEmpty()) continue;
+                const int need = cells.horizontalAdvance(item->text().trimmed()) + 6;  // the cell's text margins
                 if (t->columnWidth(c) < need || t->rowHeight(r) < cells.height())
                     return QStringLiteral("cell '%1' needs %2x%3, has %4x%5")
                         .arg(item->text()).arg(need).arg(cells.height()).arg(t->columnWidth(c)).arg(t->rowHeight(r));
@@ -147,32 +151,42 @@ inline std::vector<std::string> CoveredControls(QWidget* root, const std::set<QS
     return found;
 }
 
+// Whether two drawn colours are the same to the eye: the styles shade faces and frames a
+// little (a button's gradient, a frame's panel), never by `tolerance` or more in a channel.
+inline bool SameColour(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance &&
+           std::abs(a.blue() - b.blue()) < tolerance;
+}
+
 // The share of the pixels of `area` (in the image's coordinates) drawn in `colour`.
-inline double ShareInColour(const QImage& shot, const QRect& area, const QColor& colour,
+inline double ShareInColour(const QImage& shot, const QRect& area, const QColor& colour, int tolerance,
                             const std::function<bool(QPoint)>& skip = {}) {
     int in = 0, all = 0;
     for (int y = area.top(); y <= area.bottom(); y += 2)
         for (int x = area.left(); x <= area.right(); x += 2) {
             if (!shot.rect().contains(x, y) || (skip && skip(QPoint(x, y)))) continue;
             ++all;
-            if (shot.pixelColor(x, y).rgb() == colour.rgb()) ++in;
+            if (SameColour(shot.pixelColor(x, y), colour, tolerance)) ++in;
         }
     return all ? double(in) / all : 1.0;
 }
 
-// A frame opened over other controls paints all of its own area (its title and border
-// aside) in its background colour where none of its own controls lies.
+// A frame opened over other controls paints all of its own area: the window shows there
+// what the frame draws by itself (its background, its border and title, its controls) and
+// nothing of what it covers.
 inline std::string FrameOpacity(const QImage& shot, QWidget* frame) {
-    QWidget* window = frame->window();
-    const QColor own = frame->palette().color(frame->backgroundRole());
-    const QRect inner = frame->rect().adjusted(6, 22, -6, -6);
-    const double share = ShareInColour(
-        shot, QRect(frame->mapTo(window, inner.topLeft()), inner.size()), own, [&](QPoint p) {
-            return frame->childAt(frame->mapFrom(window, p)) != nullptr;
-        });
-    if (share >= 0.99) return {};
-    return nameOf(frame) + " lets what lies under it show through (" + std::to_string(int(share * 100)) +
-           "% of its free area in its own colour " + own.name().toStdString() + ")";
+    const QImage alone = frame->grab().toImage();
+    const QPoint at = frame->mapTo(frame->window(), QPoint(0, 0));
+    int differ = 0, all = 0;
+    for (int y = 0; y < alone.height(); y += 2)
+        for (int x = 0; x < alone.width(); x += 2) {
+            if (!shot.rect().contains(at + QPoint(x, y))) continue;
+            ++all;
+            if (!SameColour(shot.pixelColor(at + QPoint(x, y)), alone.pixelColor(x, y), 6)) ++differ;
+        }
+    if (all == 0 || differ <= all / 200) return {};
+    return nameOf(frame) + " lets what lies under it show through (" + std::to_string(differ * 100 / all) +
+           "% of its area differs from the frame drawn alone)";
 }
 
 // Every visible control under `root` whose background colour the page set (a colour number,
@@ -193,7 +207,11 @@ inline std::vector<std::string> ColoursNotDrawn(const QImage& shot, QWidget* roo
                 QWidget* at = window->childAt(p);
                 return at != self && !(qobject_cast<QAbstractScrollArea*>(self) && self->isAncestorOf(at));
             };
-            const double share = ShareInColour(shot, area(w, w->rect().adjusted(3, 3, -3, -3)), want, hidden);
+            // Buttons and lists are drawn with a shaded face; the rest flat.
+            const bool shaded = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                qobject_cast<QGroupBox*>(w);
+            const double share =
+                ShareInColour(shot, area(w, w->rect().adjusted(3, 3, -3, -3)), want, shaded ? 24 : 6, hidden);
             if (share < 0.3)
                 found.push_back(nameOf(w) + " is set to " + want.name().toStdString() + " but drawn so over only " +
                                 std::to_string(int(share * 100)) + "%");
@@ -206,7 +224,7 @@ inline std::vector<std::string> ColoursNotDrawn(const QImage& shot, QWidget* roo
                     const QRect cell = t->visualItemRect(item).intersected(t->viewport()->rect()).adjusted(2, 2, -2, -2);
                     if (cell.width() < 4 || cell.height() < 4) continue;
                     if (window->childAt(t->viewport()->mapTo(window, cell.center())) != t->viewport()) continue;
-                    const double share = ShareInColour(shot, area(t->viewport(), cell), item->background().color());
+                    const double share = ShareInColour(shot, area(t->viewport(), cell), item->background().color(), 6);
                     if (share < 0.3)
                         found.push_back(nameOf(t) + " cell (" + std::to_string(r) + "," + std::to_string(c) + ") is set to " +
                                         item->background().color().name().toStdString() + " but drawn so over only " +
