@@ -187,6 +187,12 @@ void frmRelResults::Form_DragDrop(QWidget* source, int x, int y) {
     if (fraANOVA_->x() < 0) fraANOVA_->move(0, fraANOVA_->y());
 }
 
+void frmRelResults::resizeEvent(QResizeEvent* event) {
+    PageOf::resizeEvent(event);
+    for (QTableWidget* g : {grdMeans_, grdANOVA_})
+        if (g->columnCount() > 0) g->resizeColumnsToContents();
+}
+
 bool frmRelResults::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fraANOVA_ && event->type() == QEvent::MouseButtonPress) {
         dragOffset_ = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -171,12 +171,12 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     // The two sensor grids stand side by side, each tall enough for twelve sensors with their
     // separator, average and change rows under the two heading rows (a grid with more trials
     // than its width scrolls sideways); their verdicts stand beside them.
-    label(fraRef_, "lblRefCal", 240, 200, 4440, "Reference Calibration");
-    grdRefCal_ = grid(fraRef_, "grdRefCal", 240, 460, 4440, 4360);
-    label(fraRef_, "lblRelCal", 4800, 200, 3480, "Relative Calibration");
-    grdRelCal_ = grid(fraRef_, "grdRelCal", 4800, 460, 3480, 4360);
-    txtRefMsg_ = textBox(fraRef_, "txtRefMsg", 8400, 460, 3240, 2000);
-    txtRelMsg_ = textBox(fraRef_, "txtRelMsg", 8400, 2580, 3240, 2240);
+    label(fraRef_, "lblRefCal", 240, 200, 4380, "Reference Calibration");
+    grdRefCal_ = grid(fraRef_, "grdRefCal", 240, 460, 4380, 4360);
+    label(fraRef_, "lblRelCal", 4740, 200, 4260, "Relative Calibration");
+    grdRelCal_ = grid(fraRef_, "grdRelCal", 4740, 460, 4260, 4360);
+    txtRefMsg_ = textBox(fraRef_, "txtRefMsg", 9120, 460, 2520, 2000);
+    txtRelMsg_ = textBox(fraRef_, "txtRelMsg", 9120, 2580, 2520, 2240);
     cmdAcceptReference_ = button(fraRef_, "cmdAcceptReference", 240, 4860, 2760, 480, "&Accept Reference Cals");
     cmdAdditionalRefTrial_ =
         button(fraRef_, "cmdAdditionalRefTrial", 3120, 4860, 2760, 480, "&Perform Another Reference Trial");

@@ -5,6 +5,7 @@
 // and the colours the page set drawn as set.
 #include "calibdata/ConverterLink.h"
 #include "calibdata/Dispatcher.h"
+#include "acquisition/qt/AcquisitionWindows.h"
 #include "converter/qt/frmAbout.h"
 #include "converter/qt/frmConfiguration.h"
 #include "converter/qt/frmMain.h"
@@ -127,10 +128,14 @@ public:
         }
         window(kDesignWindow);
     }
+    // Looks at a page and brings back the page that was in front, where the road goes on.
     void show(const char* name, const QString& state = {}) {
+        shell::Page* before = host().frontPage();
         host().bringToFront(page(name));
         QApplication::processEvents();
         look(state);
+        if (before) host().bringToFront(before);
+        QApplication::processEvents();
     }
 
 private:
@@ -307,30 +312,46 @@ TEST(TourRoad, Pages) {
     op.triggerLevel();
     tour.show("frmOrvane_AccelTrigger", QStringLiteral("data"));
     tour.show("frmOrvane_AccelDrop", QStringLiteral("data"));
-    // The acquisition windows that opened stand clear of the trigger page's results.
-    tour.host().bringToFront(tour.page("frmOrvane_AccelTrigger"));
-    QApplication::processEvents();
+    // The acquisition windows that opened are placed clear of the results of the pages
+    // that capture (the main window at the pages' design size in the corner of a 1280x1024
+    // screen): the result labels stay readable while the board's monitor is open.
+    shell::Page* before = tour.host().frontPage();
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect mainWindow(QPoint(0, 0), op.app().master().frameGeometry().size());
+    const std::pair<const char*, std::vector<const char*>> captures[] = {
+        {"frmOrvane_AccelTrigger", {"lblPeakValue", "lblPeak", "lblRiseTime", "lblRiseTimea"}},
+        {"frmOrvane_AccelDrop", {"lblPeakMils", "lblPeakMicrons", "lblRiseTime", "lblZeroCalc_0", "lblZeroCalc_1"}},
+    };
+    int windows = 0;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() != "frmKUSB" && top->objectName() != "frmSimulator") continue;
+        ++windows;
         top->show();
         QApplication::processEvents();
-        const QRect frame = top->frameGeometry();
-        for (const char* result : {"lblPeakValue", "lblRiseTime", "picDropResponse"}) {
-            QWidget* w = tour.page("frmOrvane_AccelTrigger")->findChild<QWidget*>(QString::fromLatin1(result));
-            ASSERT_NE(w, nullptr) << result;
-            const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
-            EXPECT_FALSE(frame.intersects(global)) << top->windowTitle().toStdString() << " covers " << result;
+        top->grab().save(skmtest::ScreenshotFolder() + QLatin1Char('/') + top->objectName() + QStringLiteral(".png"), "PNG");
+        const QRect placed(acq::placeClearOf(screen, mainWindow, top->frameGeometry().size()),
+                           top->frameGeometry().size());
+        EXPECT_TRUE(screen.contains(placed)) << top->windowTitle().toStdString();
+        for (const auto& [pageName, results] : captures) {
+            tour.host().bringToFront(tour.page(pageName));
+            QApplication::processEvents();
+            for (const char* result : results) {
+                QWidget* w = tour.page(pageName)->findChild<QWidget*>(QString::fromLatin1(result));
+                ASSERT_NE(w, nullptr) << pageName << "." << result;
+                const QRect onMain(w->mapTo(&op.app().master(), QPoint(0, 0)), w->size());
+                EXPECT_FALSE(placed.intersects(onMain)) << top->windowTitle().toStdString() << " covers " << result;
+            }
         }
-        const QImage shot = top->grab().toImage();
-        shot.save(skmtest::ScreenshotFolder() + QLatin1Char('/') + top->objectName() + QStringLiteral(".png"), "PNG");
         top->hide();
     }
+    EXPECT_GT(windows, 0) << "no acquisition window was made";
+    tour.host().bringToFront(before);
+    QApplication::processEvents();
     op.loadCellCalibration();
     tour.show("frmRegressionPlot", QStringLiteral("load_cell"));
     tour.show("frmGetFWDData", QStringLiteral("load_cell"));
     tour.show("frmOrvane_AccelDrop", QStringLiteral("load_cell"));
     tour.show("frmOrvane_Accel", QStringLiteral("load_cell"));
-    ASSERT_EQ(tour.front(), "frmOrvane_Accel");
     tour.host().bringToFront(tour.page("frmResults"));
     for (const char* view : {"optSummary", "optAccel", "optRef", "optLoadCell"}) {
         Click(tour.page("frmResults"), view);
