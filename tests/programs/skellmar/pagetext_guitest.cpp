@@ -121,7 +121,8 @@ TEST_P(PageText, ScreenshotsOfTheMainPagesShowWhatTheyShould) {
                 EXPECT_EQ(colourAt("Image2", QPoint(3, page->height() - 3)), QColor(0xB0, 0xD0, 0xE0));
             if (std::string_view(name) == "frmMainMenu")
                 EXPECT_EQ(colourAt("lblBoardName", QPoint(1, 1)),
-                          GetParam() ? QApplication::palette().color(QPalette::Window) : QColor(255, 0, 0));
+                          // the window background (&H80000005) is drawn as text boxes are
+                          GetParam() ? QApplication::palette().color(QPalette::Base) : QColor(255, 0, 0));
         }
     }
 }
