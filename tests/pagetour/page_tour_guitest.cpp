@@ -56,7 +56,7 @@ const std::set<QString> kOverFrames = {
     QStringLiteral("fraDelLCTrails"),  QStringLiteral("fraMessage"),     QStringLiteral("txtPleaseWait"),
 };
 
-const QSize kDesignWindow(1024, 768);  // the window the pages were drawn for
+const QSize kDesignWindow(1024, 768);  // a common window: the converter's, the road's start
 const QSize kLargeWindow(1280, 1024);
 
 // Saves the picture of `window` as <folder>/<name>.png and checks what `root` shows in it.
@@ -116,17 +116,23 @@ public:
         app_.master().resize(size);
         QApplication::processEvents();
     }
-    // The page in front at both window sizes, named <prefix>_<page>[_<state>]_<w>x<h>.
+    // The window sized so that the pages have their design size.
+    void designSize() {
+        shell::Page* p = host().frontPage();
+        window(p->designSizePixels() + (app_.master().size() - host().size()));
+    }
+    // The page in front at its design size and in a 1280x1024 window, named
+    // <page>[_<state>]_design or _1280x1024.
     void look(const QString& state = {}) {
         shell::Page* p = host().frontPage();
         ASSERT_NE(p, nullptr);
-        for (QSize size : {kDesignWindow, kLargeWindow}) {
-            window(size);
-            QString name = p->objectName();
-            if (!state.isEmpty()) name += QLatin1Char('_') + state;
-            Look(&app_.master(), p, QStringLiteral("%1_%2x%3").arg(name).arg(size.width()).arg(size.height()));
-        }
-        window(kDesignWindow);
+        QString name = p->objectName();
+        if (!state.isEmpty()) name += QLatin1Char('_') + state;
+        window(kLargeWindow);
+        Look(&app_.master(), p, name + QStringLiteral("_1280x1024"));
+        designSize();
+        EXPECT_EQ(host().size(), p->designSizePixels());
+        Look(&app_.master(), p, name + QStringLiteral("_design"));
     }
     // Looks at a page and brings back the page that was in front, where the road goes on.
     void show(const char* name, const QString& state = {}) {
@@ -316,6 +322,7 @@ TEST(TourRoad, Pages) {
     // that capture (the main window at the pages' design size in the corner of a 1280x1024
     // screen): the result labels stay readable while the board's monitor is open.
     shell::Page* before = tour.host().frontPage();
+    tour.window(kDesignWindow);
     const QRect screen(0, 0, 1280, 1024);
     const QRect mainWindow(QPoint(0, 0), op.app().master().frameGeometry().size());
     const std::pair<const char*, std::vector<const char*>> captures[] = {
