@@ -171,12 +171,12 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     // The two sensor grids stand side by side, each tall enough for twelve sensors with their
     // separator, average and change rows under the two heading rows (a grid with more trials
     // than its width scrolls sideways); their verdicts stand beside them.
-    label(fraRef_, "lblRefCal", 240, 200, 4380, "Reference Calibration");
-    grdRefCal_ = grid(fraRef_, "grdRefCal", 240, 460, 4380, 4360);
-    label(fraRef_, "lblRelCal", 4740, 200, 4260, "Relative Calibration");
-    grdRelCal_ = grid(fraRef_, "grdRelCal", 4740, 460, 4260, 4360);
-    txtRefMsg_ = textBox(fraRef_, "txtRefMsg", 9120, 460, 2520, 2000);
-    txtRelMsg_ = textBox(fraRef_, "txtRelMsg", 9120, 2580, 2520, 2240);
+    label(fraRef_, "lblRefCal", 240, 200, 4680, "Reference Calibration");
+    grdRefCal_ = grid(fraRef_, "grdRefCal", 240, 460, 4680, 4360);
+    label(fraRef_, "lblRelCal", 5040, 200, 4500, "Relative Calibration");
+    grdRelCal_ = grid(fraRef_, "grdRelCal", 5040, 460, 4500, 4360);
+    txtRefMsg_ = textBox(fraRef_, "txtRefMsg", 9660, 460, 1980, 2000);
+    txtRelMsg_ = textBox(fraRef_, "txtRelMsg", 9660, 2580, 1980, 2240);
     cmdAcceptReference_ = button(fraRef_, "cmdAcceptReference", 240, 4860, 2760, 480, "&Accept Reference Cals");
     cmdAdditionalRefTrial_ =
         button(fraRef_, "cmdAdditionalRefTrial", 3120, 4860, 2760, 480, "&Perform Another Reference Trial");
