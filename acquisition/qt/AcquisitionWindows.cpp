@@ -4,7 +4,10 @@
 #include "acquisition/frmSimulator.h"
 #include "platform/qt/QtText.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QThread>
 #include <QGridLayout>
@@ -29,6 +32,38 @@ QLabel* captioned(QGridLayout* grid, int row, const char* caption, const char* n
 QColor fromBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 }  // namespace
+
+QPoint placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size) {
+    if (mainWindow.isValid()) {
+        const QPoint beside[] = {
+            {mainWindow.right() + 1, mainWindow.top()},
+            {mainWindow.left(), mainWindow.bottom() + 1},
+            {mainWindow.left() - size.width(), mainWindow.top()},
+            {mainWindow.left(), mainWindow.top() - size.height()},
+        };
+        for (const QPoint& at : beside)
+            if (screen.contains(QRect(at, size))) return at;
+    }
+    return {screen.left(), std::max(screen.top(), screen.bottom() + 1 - size.height())};
+}
+
+void showClearOfMainWindow(QWidget* window, bool visible, bool& placed) {
+    if (visible && !placed && !window->isVisible()) {
+        QRect main;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible() && qobject_cast<QMainWindow*>(w)) {
+                main = w->frameGeometry();
+                break;
+            }
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+            window->move(placeClearOf(screen->availableGeometry(), main, frame));
+            placed = true;
+        }
+    }
+    window->QWidget::setVisible(visible);
+}
 
 // ---- DAQ - KUSB --------------------------------------------------------------------------
 
@@ -74,7 +109,6 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     connect(command1, &QPushButton::clicked, this, [this] { board_.Command1_Click(); });
 
     resize(560, 520);
-    move(500 / 15, 500 / 15);  // 500 twips from the screen's left and top
 }
 
 void KusbWindow::setStatus(const std::string& label1) { label1_->setText(plat::toQString(label1)); }

@@ -20,12 +20,19 @@ class QGroupBox;
 
 namespace acq {
 
+// Shows or hides an acquisition window. The first time it is shown it is placed beside the
+// program's main window where the screen has room, else in the screen's bottom-left corner,
+// so that it does not open over the results at the top of the page that started it.
+void showClearOfMainWindow(QWidget* window, bool visible, bool& placed);
+// Where such a window goes on a screen (available area) beside a main window (frame).
+QPoint placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size);
+
 class KusbWindow : public QWidget, public KusbView {
     Q_OBJECT
 public:
     explicit KusbWindow(frmKUSB& board);
 
-    void setVisible(bool visible) override { QWidget::setVisible(visible); }
+    void setVisible(bool visible) override { showClearOfMainWindow(this, visible, placed_); }
     void setStatus(const std::string& label1) override;
     void setQueueSizes(int ready, int inProcess, int done) override;
     void setQueueDoneAtEnd(int done) override;
@@ -38,6 +45,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool placed_ = false;
     frmKUSB& board_;
     StripChart* dtpGraph_;
     StripChart* dtpResults_;
@@ -54,7 +62,7 @@ class SimulatorWindow : public QWidget, public SimulatorView {
 public:
     explicit SimulatorWindow(frmSimulator& simulator);
 
-    void setVisible(bool visible) override { QWidget::setVisible(visible); }
+    void setVisible(bool visible) override { showClearOfMainWindow(this, visible, placed_); }
     void setFileName(const std::string& text) override;
     void startStripChart(float yMin, float yMax) override;
     void appendStrip(std::span<const float> samples) override;
@@ -63,6 +71,7 @@ public:
     QTimer* timer1() { return &timer1_; }
 
 private:
+    bool placed_ = false;
     frmSimulator& simulator_;
     StripChart* dtpGraph_;
     QLineEdit* txtFilename_;

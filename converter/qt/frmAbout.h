@@ -28,6 +28,7 @@ public:
     // The acknowledgements window, once it is shown (nullptr after its OK).
     frmAcknowledge* Acknowledge() const { return acknowledge_; }
 
+    QLabel* Image1 = nullptr;  // a picture of a deflectometer at work
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* lblVersion = nullptr;

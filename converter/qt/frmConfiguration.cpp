@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,9 +33,13 @@ constexpr Option kOptions[] = {
     {"optCarlBroINI", ConverterFileType::CarlBroIni, true}, {"optCarlBroHist", ConverterFileType::CarlBroHistory, true},
 };
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
+// A box wide enough to show `characters` characters of what it holds (a folder path, a
+// distance list of nine sensors) without scrolling.
+QLineEdit* lineEdit(QWidget* parent, const char* name, int characters = 12) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
+    const QFontMetrics fm(box->font());
+    box->setMinimumWidth(fm.horizontalAdvance(QString(characters, QLatin1Char('0'))) + 12);
     return box;
 }
 
@@ -56,7 +61,7 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     auto addPath = [&](int row, const char* labelName, const char* text, QLineEdit*& box, const char* boxName,
                        QPushButton*& button, const char* buttonName, const char* caption, bool hidden) {
         QLabel* l = label(this, labelName, text);
-        box = lineEdit(this, boxName);
+        box = lineEdit(this, boxName, 64);
         button = new QPushButton(QString::fromLatin1(caption), this);
         button->setObjectName(QString::fromLatin1(buttonName));
         button->setAutoDefault(false);
@@ -102,10 +107,10 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     cboJILSNumSensors->setCurrentIndex(-1);
     jils->addWidget(cboJILSNumSensors, 2, 1);
     jils->addWidget(label(fraJILSDefaults, "Label7", "X-axis"), 3, 0);
-    txtJILSXAxis = lineEdit(fraJILSDefaults, "txtJILSXAxis");
+    txtJILSXAxis = lineEdit(fraJILSDefaults, "txtJILSXAxis", 40);
     jils->addWidget(txtJILSXAxis, 3, 1);
     jils->addWidget(label(fraJILSDefaults, "Label8", "Y-axis"), 4, 0);
-    txtJILSYAxis = lineEdit(fraJILSDefaults, "txtJILSYAxis");
+    txtJILSYAxis = lineEdit(fraJILSDefaults, "txtJILSYAxis", 40);
     jils->addWidget(txtJILSYAxis, 4, 1);
     fraJILSDefaults->hide();
     connect(cboJILSNumSensors, &QComboBox::currentIndexChanged, this, &frmConfiguration::sensorCountChosen);

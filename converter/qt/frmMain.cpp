@@ -103,6 +103,18 @@ frmReview* frmMain::NewReview(std::unique_ptr<PDDXFile> dataSet, const std::stri
     QMdiSubWindow* sub = mdiArea->addSubWindow(review);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->resize(review->size() + (sub->size() - sub->contentsRect().size()));
+    // A new window opens on the cascade's next step, inside the visible area: when that step
+    // would reach past the area's edge the cascade starts again at the top left.
+    std::erase_if(reviewWindows_, [](const QPointer<frmReview>& w) { return !w || w->Closed(); });
+    const QSize area = mdiArea->viewport()->size();
+    auto fits = [&](int k) {
+        const int at = plat::twipsToPixels(CascadeTwips(k));
+        return at + sub->width() <= area.width() && at + sub->height() <= area.height();
+    };
+    int steps = 1;  // the cascade steps at which a window lies wholly inside the area
+    while (fits(steps)) ++steps;
+    const int at = fits(0) ? plat::twipsToPixels(CascadeTwips(int(reviewWindows_.size()) % steps)) : 0;
+    sub->move(at, at);
     sub->show();
     reviewWindows_.emplace_back(review);
     return review;

@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
+#include <QPaintEvent>
+#include <QStylePainter>
 #include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
@@ -15,8 +18,8 @@ constexpr const char* kBackColorProperty = "BackColor";
 
 QPalette::ColorRole systemRole(std::uint32_t index) {
     switch (index) {
-    case 0x05: return QPalette::Window;          // window background
-    case 0x08: return QPalette::WindowText;      // window text
+    case 0x05: return QPalette::Base;            // window background: text boxes, lists, grid cells
+    case 0x08: return QPalette::Text;            // window text: the writing in those
     case 0x0D: return QPalette::Highlight;       // highlight
     case 0x0E: return QPalette::HighlightedText; // highlighted text
     case 0x0F: return QPalette::Button;          // button face
@@ -29,6 +32,37 @@ QPalette::ColorRole systemRole(std::uint32_t index) {
     default: return QPalette::Window;
     }
 }
+
+// Draws a drop-down list whose colour the page set with a flat face in that colour, as a
+// coloured list shows: the style would shade the colour into a gradient of paler ones.
+class FlatComboFace : public QObject {
+public:
+    static FlatComboFace* instance() {
+        static auto* filter = new FlatComboFace(QCoreApplication::instance());
+        return filter;
+    }
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo || event->type() != QEvent::Paint || combo->isEditable()) return false;
+        QStylePainter p(combo);
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = false;
+        opt.frame = combo->hasFrame();
+        opt.currentText = combo->currentText();
+        opt.currentIcon = combo->itemIcon(combo->currentIndex());
+        opt.iconSize = combo->iconSize();
+        opt.subControls = QStyle::SC_All;
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        const QRect face = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        p.fillRect(face, combo->palette().color(QPalette::Button));
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -58,6 +92,11 @@ void setBackColor(QWidget* widget, std::uint32_t colour) {
     pal.setColor(QPalette::Base, c);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
+    if (qobject_cast<QComboBox*>(widget) && FlatComboFace::instance()) {
+        widget->removeEventFilter(FlatComboFace::instance());
+        widget->installEventFilter(FlatComboFace::instance());
+        widget->update();
+    }
 }
 
 }  // namespace plat

@@ -379,6 +379,12 @@ void frmCenterRelative::ShowRelativeAnalysis() {
     fraStdError_->show();
 }
 
+void frmCenterRelative::resizeEvent(QResizeEvent* event) {
+    PageOf::resizeEvent(event);
+    for (QTableWidget* g : {grdSensors_, grdSets_, grdANOVA_})
+        if (g->columnCount() > 0) g->resizeColumnsToContents();
+}
+
 void frmCenterRelative::chkANOVA_Click() {
     const bool on = chkANOVA_->isChecked();
     fraANOVA_->setVisible(on);

@@ -36,6 +36,10 @@ public:
     void chkANOVA_Click();
     void cmdPlot_Click();
 
+protected:
+    // The grids' columns fit their texts again when the layout has scaled their fonts.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showResultsPage();
     void ShowRelativeAnalysis();

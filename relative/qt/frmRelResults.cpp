@@ -85,9 +85,11 @@ frmRelResults::frmRelResults(shell::ShellContext& ctx, QWidget* parent)
     fraStdError_->hide();
     chkANOVA_ = addControl<QCheckBox>("chkANOVA", 8160, 6900, 2400, 330, kTag, nullptr, QStringLiteral("Show &ANOVA"));
 
-    fraANOVA_ = addControl<QGroupBox>("fraANOVA", 240, 2440, 11520, 5100, kTag, nullptr, QStringLiteral("ANOVA Results"));
+    // The ANOVA frame covers the means table and the advice text while it is open, and ends
+    // above "Close ANOVA", so that the check box that closes it can still be clicked.
+    fraANOVA_ = addControl<QGroupBox>("fraANOVA", 240, 2440, 11520, 4380, kTag, nullptr, QStringLiteral("ANOVA Results"));
     grdANOVA_ = grid(*this, "grdANOVA", 120, 300, 7200, 2700, fraANOVA_);
-    txtResultsAnova_ = addControl<QPlainTextEdit>("txtResultsAnova", 7440, 300, 3960, 4680, kTag, fraANOVA_);
+    txtResultsAnova_ = addControl<QPlainTextEdit>("txtResultsAnova", 7440, 300, 3960, 3960, kTag, fraANOVA_);
     txtResultsAnova_->setReadOnly(true);
     fraANOVA_->hide();
     fraANOVA_->installEventFilter(this);
@@ -163,14 +165,18 @@ void frmRelResults::ShowMeansTable() {
 }
 
 void frmRelResults::chkANOVA_Click() {
-    if (chkANOVA_->isChecked()) {
-        fraANOVA_->show();
+    // The ANOVA results take the place of the means table and its advice text while they are
+    // open; closing them brings the table and the text back.
+    const bool open = chkANOVA_->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(lblChartTitle_), static_cast<QWidget*>(grdMeans_),
+                       static_cast<QWidget*>(txtResults_)})
+        w->setVisible(!open);
+    fraANOVA_->setVisible(open);
+    if (open) {
         fraANOVA_->raise();
-        chkANOVA_->setText(QStringLiteral("Close ANOVA"));
-    } else {
-        fraANOVA_->hide();
-        chkANOVA_->setText(QStringLiteral("Show ANOVA"));
+        chkANOVA_->raise();  // stays reachable wherever the operator drags the frame
     }
+    chkANOVA_->setText(open ? QStringLiteral("Close ANOVA") : QStringLiteral("Show ANOVA"));
 }
 
 void frmRelResults::Form_DragDrop(QWidget* source, int x, int y) {
@@ -179,6 +185,12 @@ void frmRelResults::Form_DragDrop(QWidget* source, int x, int y) {
     const int headerHeight = header() ? header()->height() : 0;
     if (fraANOVA_->y() < headerHeight) fraANOVA_->move(fraANOVA_->x(), headerHeight);
     if (fraANOVA_->x() < 0) fraANOVA_->move(0, fraANOVA_->y());
+}
+
+void frmRelResults::resizeEvent(QResizeEvent* event) {
+    PageOf::resizeEvent(event);
+    for (QTableWidget* g : {grdMeans_, grdANOVA_})
+        if (g->columnCount() > 0) g->resizeColumnsToContents();
 }
 
 bool frmRelResults::eventFilter(QObject* watched, QEvent* event) {

@@ -56,6 +56,8 @@ protected:
     void Form_Activate() override;
     // The ANOVA frame is dragged with the mouse: pressed, moved, released where it goes.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The grids' columns fit their texts again when the layout has scaled their fonts.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPoint dragOffset_;

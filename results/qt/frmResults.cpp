@@ -115,7 +115,8 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
         g->verticalHeader()->hide();
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionMode(QAbstractItemView::NoSelection);
-        g->verticalHeader()->setDefaultSectionSize(17);
+        g->verticalHeader()->setMinimumSectionSize(1);
+        g->verticalHeader()->setDefaultSectionSize(QFontMetrics(g->font()).height() + 2);
         g->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         return g;
     };
@@ -167,12 +168,15 @@ frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
     txtCalc_ = textBox(fraAccel_, "txtCalc", 5520, 300, 6000, 5400);
 
     // Deflection sensors.
-    label(fraRef_, "lblRefCal", 240, 240, 3600, "Reference Calibration");
-    grdRefCal_ = grid(fraRef_, "grdRefCal", 240, 540, 7800, 1920);
-    txtRefMsg_ = textBox(fraRef_, "txtRefMsg", 8160, 540, 3480, 1920);
-    label(fraRef_, "lblRelCal", 240, 2520, 3600, "Relative Calibration");
-    grdRelCal_ = grid(fraRef_, "grdRelCal", 240, 2820, 7800, 1920);
-    txtRelMsg_ = textBox(fraRef_, "txtRelMsg", 8160, 2820, 3480, 1920);
+    // The two sensor grids stand side by side, each tall enough for twelve sensors with their
+    // separator, average and change rows under the two heading rows (a grid with more trials
+    // than its width scrolls sideways); their verdicts stand beside them.
+    label(fraRef_, "lblRefCal", 240, 200, 4680, "Reference Calibration");
+    grdRefCal_ = grid(fraRef_, "grdRefCal", 240, 460, 4680, 4360);
+    label(fraRef_, "lblRelCal", 5040, 200, 4500, "Relative Calibration");
+    grdRelCal_ = grid(fraRef_, "grdRelCal", 5040, 460, 4500, 4360);
+    txtRefMsg_ = textBox(fraRef_, "txtRefMsg", 9660, 460, 1980, 2000);
+    txtRelMsg_ = textBox(fraRef_, "txtRelMsg", 9660, 2580, 1980, 2240);
     cmdAcceptReference_ = button(fraRef_, "cmdAcceptReference", 240, 4860, 2760, 480, "&Accept Reference Cals");
     cmdAdditionalRefTrial_ =
         button(fraRef_, "cmdAdditionalRefTrial", 3120, 4860, 2760, 480, "&Perform Another Reference Trial");
@@ -308,7 +312,7 @@ void frmResults::showGrid(QTableWidget* grid, const results::GridView& view) {
 
 void frmResults::fitGrid(QTableWidget* grid) {
     grid->resizeColumnsToContents();
-    const int rowHeight = std::max(17, QFontMetrics(grid->font()).height() + 4);
+    const int rowHeight = QFontMetrics(grid->font()).height() + 2;
     for (int r = 0; r < grid->rowCount(); ++r) grid->setRowHeight(r, rowHeight);
 }
 

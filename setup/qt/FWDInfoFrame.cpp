@@ -75,16 +75,19 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     };
 
     // The FWD's identity, in two columns below the units frame of the form.
-    fraFWDData_ = page_.addControl<QGroupBox>("fraFWDData", 240, 1680, 5400, 1320, "WCXYD", fraFWD_);
+    // Unit and model, serial and operator side by side; the two folder boxes across the
+    // whole frame, wide enough for the stand-in text they show until a folder is chosen.
+    fraFWDData_ = page_.addControl<QGroupBox>("fraFWDData", 240, 1600, 5400, 1560, "WCXYD", fraFWD_);
     const char* idNames[] = {"txtFWDName", "txtFWDModel", "txtFWDSerial", "txtFWDOperator", "txtFWDOwner", "txtFWDUnitFolder"};
     const char* idLabels[] = {"Unit:", "Model:", "Serial No.:", "Operator:", "Owner Folder:", "FWD Folder:"};
     const char* idLabelNames[] = {"lblFWDName", "lblFWDModel", "lblFWDSerial", "lblFWDOperator", "lblFWDOwner", "lblFWDUnitFolder"};
     QLineEdit* idBoxes[6];
     for (int k = 0; k < 6; ++k) {
-        const int column = k < 3 ? 0 : 1, row = k % 3;
-        const int left = 60 + column * 2640, top = 220 + row * 360;
-        label(idLabelNames[k], left, top + 15, 1150, idLabels[k], fraFWDData_)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        idBoxes[k] = box(idNames[k], left + 1200, top, 1400, fraFWDData_);
+        const bool folder = k >= 4;
+        const int column = folder ? 0 : k % 2, row = folder ? k - 2 : k / 2;
+        const int left = 60 + column * 2660, top = 180 + row * 340;
+        label(idLabelNames[k], left, top + 15, 1080, idLabels[k], fraFWDData_)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        idBoxes[k] = box(idNames[k], left + 1120, top, folder ? 4120 : 1460, fraFWDData_);
     }
     txtFWDName_ = idBoxes[0];
     txtFWDModel_ = idBoxes[1];
@@ -142,24 +145,24 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     lblHyphenHint_->setVisible(false);
 
     // The calibration folders and the history database.
-    fraFWDDataBase_ = page_.addControl<QGroupBox>("fraFWDDataBase", 240, 3080, 5400, 2960, "WCXYD", fraFWD_,
+    fraFWDDataBase_ = page_.addControl<QGroupBox>("fraFWDDataBase", 240, 3220, 5400, 2820, "WCXYD", fraFWD_,
                                                   QStringLiteral("Calibration Folder"));
-    DirFWDOwner_ = page_.addControl<FolderList>("DirFWDOwner", 120, 260, 3600, 1270, "WCXYD", fraFWDDataBase_);
+    DirFWDOwner_ = page_.addControl<FolderList>("DirFWDOwner", 120, 260, 3600, 1170, "WCXYD", fraFWDDataBase_);
     cmdNewOwner_ = page_.addControl<QPushButton>("cmdNewOwner", 3840, 260, 1440, 450, "WCXYD", fraFWDDataBase_,
                                                  QStringLiteral("New O&wner"));
     cmdNewFWD_ = page_.addControl<QPushButton>("cmdNewFWD", 3840, 800, 1440, 450, "WCXYD", fraFWDDataBase_,
                                                QStringLiteral("&New FWD"));
-    txtCalibrationFolder_ = box("txtCalibrationFolder", 120, 1580, 5160, fraFWDDataBase_);
+    txtCalibrationFolder_ = box("txtCalibrationFolder", 120, 1480, 5160, fraFWDDataBase_);
     txtCalibrationFolder_->setReadOnly(true);
-    msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 1940, 2520, 520, "WCXYD", fraFWDDataBase_);
-    msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2760, 1940, 2520, 520, "WCXYD", fraFWDDataBase_);
+    msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 1840, 2520, 520, "WCXYD", fraFWDDataBase_);
+    msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2760, 1840, 2520, 520, "WCXYD", fraFWDDataBase_);
     for (QTableWidget* g : {msfgOwner_, msfgFWDUnit_}) {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->setVisible(false);
     }
     msfgOwner_->setToolTip(QStringLiteral("FWD Owner"));
     msfgFWDUnit_->setToolTip(QStringLiteral("FWD Unit"));
-    lblHistoryDatabase_ = page_.addControl<QLabel>("lblHistoryDatabase", 120, 2480, 5160, 440, "WCXYD", fraFWDDataBase_);
+    lblHistoryDatabase_ = page_.addControl<QLabel>("lblHistoryDatabase", 120, 2380, 5160, 400, "WCXYD", fraFWDDataBase_);
     lblHistoryDatabase_->setWordWrap(true);
     lblHistoryDatabase_->setVisible(false);
 

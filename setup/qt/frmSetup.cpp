@@ -41,6 +41,14 @@ using pages::Colour;
 
 namespace {
 
+// A message that names a path, with a line break allowed after each folder separator, so
+// that a long path wraps in a narrow label instead of running past its edge.
+QString breakablePath(QString text) {
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    return text;
+}
+
 constexpr const char* kTag = "WCXYD";
 constexpr double kKNPerPound = 0.0044482;
 constexpr const char* kCenterSection = "FWD Calibration Center";
@@ -112,12 +120,17 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
 
 void frmSetup::buildCenterPage() {
     QGroupBox* f = fraCalCenter_;
-    addControl<QLabel>("lblCalCenter", 240, 420, 2500, 300, kTag, f, QStringLiteral("&Calibration Center:"));
+    // Each label's access key takes the focus to the box beside it (and is drawn underlined).
+    auto* lblCalCenter = addControl<QLabel>("lblCalCenter", 240, 420, 2500, 300, kTag, f, QStringLiteral("&Calibration Center:"));
     txtCalCenter_ = addControl<QLineEdit>("txtCalCenter", 2800, 360, 3600, 375, kTag, f);
-    addControl<QLabel>("lblCenterID", 240, 900, 2500, 300, kTag, f, QStringLiteral("Calibration Center &ID:"));
+    auto* lblCenterID = addControl<QLabel>("lblCenterID", 240, 900, 2500, 300, kTag, f, QStringLiteral("Calibration Center &ID:"));
     txtCenterID_ = addControl<QLineEdit>("txtCenterID", 2800, 840, 900, 375, kTag, f);
-    addControl<QLabel>("lblCenterOperator", 240, 1380, 2500, 300, kTag, f, QStringLiteral("Center &Operator:"));
+    auto* lblCenterOperator =
+        addControl<QLabel>("lblCenterOperator", 240, 1380, 2500, 300, kTag, f, QStringLiteral("Center &Operator:"));
     txtCenterOperator_ = addControl<QLineEdit>("txtCenterOperator", 2800, 1320, 3600, 375, kTag, f);
+    lblCalCenter->setBuddy(txtCalCenter_);
+    lblCenterID->setBuddy(txtCenterID_);
+    lblCenterOperator->setBuddy(txtCenterOperator_);
     txtCalCenter_->setReadOnly(true);
     txtCenterID_->setReadOnly(true);
 
@@ -813,7 +826,7 @@ void frmSetup::LoadCentersList() {
     std::error_code ec;
     if (!fs::is_regular_file(CentersDatabasePath, ec)) {
         // A fresh machine has no centers database: the list stays empty and says why.
-        lblCentersStatus_->setText(q("The centers database " + CentersDatabasePath + " is missing."));
+        lblCentersStatus_->setText(breakablePath(q("The centers database " + CentersDatabasePath + " is missing.")));
         return;
     }
     try {
@@ -824,7 +837,7 @@ void frmSetup::LoadCentersList() {
                 grdCalCenters_->setItem(static_cast<int>(r), static_cast<int>(c),
                                         new QTableWidgetItem(q(t.rows[r][c])));
     } catch (const plat::TableError& e) {
-        lblCentersStatus_->setText(q("The centers list could not be read from " + e.file() + ": " + e.cause()));
+        lblCentersStatus_->setText(breakablePath(q("The centers list could not be read from " + e.file() + ": " + e.cause())));
     }
 }
 

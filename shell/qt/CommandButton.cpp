@@ -28,6 +28,13 @@ void CommandButton::paintEvent(QPaintEvent*) {
     opt.text.clear();
     opt.icon = QIcon();
     p.drawControl(QStyle::CE_PushButton, opt);  // the bevel and the focus frame
+    // A button the page colours shows its colour flat on its face, as set, not the style's
+    // shading of it (which turns light orange into a pale peach).
+    if (property("BackColor").isValid()) {
+        QColor face = opt.palette.color(QPalette::Button);
+        if (opt.state & (QStyle::State_On | QStyle::State_Sunken)) face = face.darker(110);
+        p.fillRect(rect().adjusted(2, 2, -2, -2), face);
+    }
 
     QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
     if (opt.state & (QStyle::State_On | QStyle::State_Sunken))

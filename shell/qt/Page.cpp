@@ -4,6 +4,7 @@
 #include "shell/qt/ctrlHeader.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -41,6 +42,9 @@ void Page::initControl(QWidget* w, const char* name, int left, int top, int widt
     w->setFont(defaultFont_);
     placeTwips(w, left, top, width, height);
     setTag(w, tag ? tag : "");
+    // A frame paints its whole area: one shown over other controls hides them, as a frame
+    // does, instead of letting their captions show through its own.
+    if (qobject_cast<QGroupBox*>(w)) w->setAutoFillBackground(true);
 }
 
 void Page::load() {

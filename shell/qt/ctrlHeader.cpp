@@ -66,6 +66,8 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     connect(cmdMainMenu_, &QPushButton::clicked, this, Guarded(this, &ctrlHeader::cmdMainMenu_Click));
 
     ctx_.clone.RegisterHeader(this);
+    // The design caption is only a stand-in: a header shows the procedure named, or nothing.
+    lblProcedureName_->setText(plat::toQString(ctx_.clone.GetProcedureName()));
     // The band records its design geometry at once, so that the page can place it at any
     // width before it is first shown.
     SetLayout();

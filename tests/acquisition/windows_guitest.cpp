@@ -111,4 +111,31 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     EXPECT_EQ(lib->outstanding(), 0u);
 }
 
+// Where an acquisition window opens: beside the main window when the screen has room,
+// else in the screen's bottom-left corner, clear of the results at the top of the pages.
+struct PlacementCase {
+    const char* name;
+    QRect screen, mainWindow;
+    QSize window;
+    QPoint expected;
+};
+
+class AcquisitionWindowPlacement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(AcquisitionWindowPlacement, OpensClearOfTheMainWindowWhereItCan) {
+    const PlacementCase& c = GetParam();
+    EXPECT_EQ(acq::placeClearOf(c.screen, c.mainWindow, c.window), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, AcquisitionWindowPlacement,
+    testing::Values(
+        PlacementCase{"RightOfASmallWindow", {0, 0, 1280, 1024}, {0, 0, 640, 480}, {560, 520}, {640, 0}},
+        PlacementCase{"BelowAWideWindow", {0, 0, 1280, 1024}, {0, 0, 1280, 480}, {560, 520}, {0, 480}},
+        PlacementCase{"LeftOfAWindowAtTheRight", {0, 0, 1920, 1080}, {1000, 0, 920, 1080}, {522, 337}, {478, 0}},
+        PlacementCase{"BottomLeftWhenNothingFits", {0, 0, 1280, 1024}, {0, 0, 1024, 768}, {560, 520}, {0, 504}},
+        PlacementCase{"BottomLeftWithoutAMainWindow", {0, 0, 1280, 1024}, {}, {522, 337}, {0, 687}},
+        PlacementCase{"TopWhenTallerThanTheScreen", {0, 0, 800, 600}, {0, 0, 800, 600}, {560, 700}, {0, 0}}),
+    [](const testing::TestParamInfo<PlacementCase>& i) { return i.param.name; });
+
 }  // namespace

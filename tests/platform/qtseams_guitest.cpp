@@ -428,9 +428,11 @@ INSTANTIATE_TEST_SUITE_P(Values, ColourNumbers,
                                          ColourCase{0xFFFFFF, QColor(255, 255, 255)}));
 
 TEST(ColourNumbersSystem, FollowThePalette) {
-    EXPECT_EQ(plat::basicColor(0x80000005), QApplication::palette().color(QPalette::Window));
+    // The window background is what text boxes and grid cells are drawn on, not the grey of
+    // forms (that is the button face).
+    EXPECT_EQ(plat::basicColor(0x80000005), QApplication::palette().color(QPalette::Base));
     EXPECT_EQ(plat::basicColor(0x8000000F), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(plat::basicColor(0x80000008), QApplication::palette().color(QPalette::WindowText));
+    EXPECT_EQ(plat::basicColor(0x80000008), QApplication::palette().color(QPalette::Text));
 }
 
 TEST(ColourNumbersSystem, BackColorRoundTrips) {

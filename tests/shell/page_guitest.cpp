@@ -125,7 +125,8 @@ TEST_F(PageTest, WritingOneHeaderReachesTheOther) {
 }
 
 TEST_F(PageTest, HeadersShowDesignTextsUntilTheFirstWrite) {
-    EXPECT_EQ(text(headerA(), "lblProcedureName"), "Procedure Name");
+    // The procedure's design caption is a stand-in: with no procedure named it shows nothing.
+    EXPECT_EQ(text(headerA(), "lblProcedureName"), "");
     EXPECT_TRUE(headerA()->findChild<QLabel*>("lblFWDOwner")->isHidden());
     EXPECT_TRUE(headerA()->findChild<QLabel*>("lblFWDName")->isHidden());
     EXPECT_EQ(headerA()->findChild<QPushButton*>("cmdMainMenu")->text(), "&Main Menu");

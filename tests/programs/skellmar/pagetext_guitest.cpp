@@ -12,6 +12,7 @@
 #include "shell/qt/QtLayout.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
+#include "tests/support/PageChecks.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
 
@@ -33,66 +34,12 @@
 
 namespace {
 
-// Why a control's caption does not fit it; empty when it does.
-QString misfit(QWidget* w) {
-    const QFontMetrics fm(w->font());
-    auto check = [&](const QRect& room, int flags, const QString& text) -> QString {
-        const QRect needed = fm.boundingRect(room, flags, text);
-        if (room.contains(needed)) return {};
-        return QStringLiteral("'%1' needs %2x%3 at (%4,%5), has %6x%7 at (%8,%9)")
-            .arg(text)
-            .arg(needed.width()).arg(needed.height()).arg(needed.x()).arg(needed.y())
-            .arg(room.width()).arg(room.height()).arg(room.x()).arg(room.y());
-    };
-    if (auto* b = qobject_cast<shell::CommandButton*>(w))
-        return b->text().isEmpty() ? QString() : check(b->captionRect(), b->captionFlags(), b->text());
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (l->text().isEmpty() || Qt::mightBeRichText(l->text())) return {};
-        QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
-        return check(room, flags, l->text());
-    }
-    if (auto* t = qobject_cast<QTableWidget*>(w)) {
-        const QHeaderView* h = t->horizontalHeader();
-        const QFontMetrics cells(t->font());
-        for (int c = 0; c < t->columnCount(); ++c) {
-            const QTableWidgetItem* head = t->horizontalHeaderItem(c);
-            if (!h->isHidden() && h->sectionSize(c) < h->sectionSizeHint(c))
-                return QStringLiteral("heading '%1' needs %2, has %3")
-                    .arg(head ? head->text() : QString()).arg(h->sectionSizeHint(c)).arg(h->sectionSize(c));
-            for (int r = 0; r < t->rowCount(); ++r) {
-                const QTableWidgetItem* item = t->item(r, c);
-                if (!item || item->text().isEmpty()) continue;
-                const int need = cells.horizontalAdvance(item->text()) + 6;  // the cell's text margins
-                if (t->columnWidth(c) < need || t->rowHeight(r) < cells.height())
-                    return QStringLiteral("cell '%1' needs %2x%3, has %4x%5")
-                        .arg(item->text()).arg(need).arg(cells.height()).arg(t->columnWidth(c)).arg(t->rowHeight(r));
-            }
-        }
-        return {};
-    }
-    if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        const int need = fm.horizontalAdvance(QString(g->title()).remove(QLatin1Char('&')));
-        return need <= g->width() ? QString() : QStringLiteral("title '%1' needs %2, has %3 (%4 pt)")
-                                              .arg(g->title()).arg(need).arg(g->width()).arg(g->font().pointSizeF());
-    }
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {  // option buttons and check boxes
-        if (b->text().isEmpty()) return {};
-        const QSize need = b->sizeHint();
-        return need.width() <= b->width() && fm.height() <= b->height()
-                   ? QString()
-                   : QStringLiteral("'%1' needs %2x%3, has %4x%5")
-                         .arg(b->text()).arg(need.width()).arg(fm.height()).arg(b->width()).arg(b->height());
-    }
-    return {};
-}
-
 // Every caption of a page that does not fit, one line each.
 std::vector<std::string> misfits(shell::Page* page, QSize size) {
     std::vector<std::string> found;
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(page)) continue;
-        const QString why = misfit(w);
+        const QString why = skmtest::CaptionMisfit(w);
         if (!why.isEmpty())
             found.push_back(page->objectName().toStdString() + "." + w->objectName().toStdString() + " at " +
                             std::to_string(size.width()) + "x" + std::to_string(size.height()) + ": " +
@@ -174,7 +121,8 @@ TEST_P(PageText, ScreenshotsOfTheMainPagesShowWhatTheyShould) {
                 EXPECT_EQ(colourAt("Image2", QPoint(3, page->height() - 3)), QColor(0xB0, 0xD0, 0xE0));
             if (std::string_view(name) == "frmMainMenu")
                 EXPECT_EQ(colourAt("lblBoardName", QPoint(1, 1)),
-                          GetParam() ? QApplication::palette().color(QPalette::Window) : QColor(255, 0, 0));
+                          // the window background (&H80000005) is drawn as text boxes are
+                          GetParam() ? QApplication::palette().color(QPalette::Base) : QColor(255, 0, 0));
         }
     }
 }

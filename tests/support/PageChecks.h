@@ -1,0 +1,238 @@
+#pragma once
+// What an operator sees of a page, checked on the page as it stands: captions and texts
+// that fit their controls, controls that are not covered by a sibling drawn above them,
+// frames opened over other controls that paint their own background, and colours that are
+// drawn as the page set them. Each check returns one line per fault, empty when none.
+#include "platform/qt/Colors.h"
+#include "shell/qt/CommandButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTableWidget>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace skmtest {
+
+inline std::string nameOf(const QWidget* w) {
+    std::string name = w->objectName().toStdString();
+    if (name.empty()) name = std::string("<") + w->metaObject()->className() + ">";
+    return name;
+}
+
+// Why a control's caption does not fit it; empty when it does. Labels, buttons, frame
+// titles, check boxes and option buttons, and the headings and cells of tables.
+inline QString CaptionMisfit(QWidget* w) {
+    const QFontMetrics fm(w->font());
+    auto check = [&](const QRect& room, int flags, const QString& text) -> QString {
+        const QRect needed = fm.boundingRect(room, flags, text);
+        if (room.contains(needed)) return {};
+        return QStringLiteral("'%1' needs %2x%3 at (%4,%5), has %6x%7 at (%8,%9)")
+            .arg(text)
+            .arg(needed.width()).arg(needed.height()).arg(needed.x()).arg(needed.y())
+            .arg(room.width()).arg(room.height()).arg(room.x()).arg(room.y());
+    };
+    if (auto* b = qobject_cast<shell::CommandButton*>(w))
+        return b->text().isEmpty() ? QString() : check(b->captionRect(), b->captionFlags(), b->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty() || Qt::mightBeRichText(l->text())) return {};
+        QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+        return check(room, flags, l->text());
+    }
+    if (auto* t = qobject_cast<QTableWidget*>(w)) {
+        const QHeaderView* h = t->horizontalHeader();
+        const QFontMetrics cells(t->font());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QTableWidgetItem* head = t->horizontalHeaderItem(c);
+            if (!h->isHidden() && h->sectionSize(c) < h->sectionSizeHint(c))
+                return QStringLiteral("heading '%1' needs %2, has %3")
+                    .arg(head ? head->text() : QString()).arg(h->sectionSizeHint(c)).arg(h->sectionSize(c));
+            for (int r = 0; r < t->rowCount(); ++r) {
+                const QTableWidgetItem* item = t->item(r, c);
+                // Blanks around a heading only widen its column: what shows is the rest.
+                if (!item || item->text().trimmed().isEmpty()) continue;
+                const int need = cells.horizontalAdvance(item->text().trimmed()) + 6;  // the cell's text margins
+                if (t->columnWidth(c) < need || t->rowHeight(r) < cells.height())
+                    return QStringLiteral("cell '%1' needs %2x%3, has %4x%5")
+                        .arg(item->text()).arg(need).arg(cells.height()).arg(t->columnWidth(c)).arg(t->rowHeight(r));
+            }
+        }
+        return {};
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        const int need = fm.horizontalAdvance(QString(g->title()).remove(QLatin1Char('&')));
+        return need <= g->width() ? QString() : QStringLiteral("title '%1' needs %2, has %3 (%4 pt)")
+                                              .arg(g->title()).arg(need).arg(g->width()).arg(g->font().pointSizeF());
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {  // option buttons and check boxes
+        if (b->text().isEmpty()) return {};
+        const QSize need = b->sizeHint();
+        return need.width() <= b->width() && fm.height() <= b->height()
+                   ? QString()
+                   : QStringLiteral("'%1' needs %2x%3, has %4x%5")
+                         .arg(b->text()).arg(need.width()).arg(fm.height()).arg(b->width()).arg(b->height());
+    }
+    return {};
+}
+
+// Why what a control shows besides its caption does not show whole; empty when it does:
+// the text of a one-line box (its placeholder when it is empty) and of a drop-down list's
+// choice fit the box, and a label's access key is drawn as one (the label has a control to
+// go to), never as a literal "&".
+inline QString TextMisfit(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const QString text = e->text().isEmpty() ? e->placeholderText() : e->displayText();
+        if (text.isEmpty()) return {};
+        const int room = e->width() - 8;  // the box's frame and text margins
+        const int need = QFontMetrics(e->font()).horizontalAdvance(text);
+        return need <= room ? QString() : QStringLiteral("text '%1' needs %2, has %3").arg(text).arg(need).arg(room);
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable() || c->currentText().isEmpty()) return {};
+        const int room = c->width() - 24;  // the arrow and the frame
+        const int need = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
+        return need <= room ? QString()
+                            : QStringLiteral("choice '%1' needs %2, has %3").arg(c->currentText()).arg(need).arg(room);
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->textFormat() == Qt::PlainText || l->buddy() || Qt::mightBeRichText(l->text())) return {};
+        const QString t = QString(l->text()).replace(QStringLiteral("&&"), QString());
+        if (t.contains(QLatin1Char('&')))
+            return QStringLiteral("'%1' shows its access key as '&' (no control to go to)").arg(l->text());
+    }
+    return {};
+}
+
+// The controls an operator uses (buttons, boxes, lists, tables), as opposed to labels,
+// frames and pictures.
+inline bool IsOperated(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+// Every visible, enabled control under `root` that the widget drawn at its middle does not
+// belong to, unless that widget lies in one of `overFrames` (frames a page opens over other
+// controls on purpose; their opacity is checked apart) or in another window of a workspace.
+inline std::vector<std::string> CoveredControls(QWidget* root, const std::set<QString>& overFrames) {
+    std::vector<std::string> found;
+    QWidget* window = root->window();
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !IsOperated(w)) continue;
+        // Parts of a control (a list's viewport, a table's scroll bars) go with it.
+        bool part = false;
+        for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+            if (IsOperated(p)) part = true;
+        if (part) continue;
+        const QPoint middle = w->mapTo(window, w->rect().center());
+        QWidget* top = window->childAt(middle);
+        if (!top || top == w || w->isAncestorOf(top)) continue;
+        bool onPurpose = false;
+        for (QWidget* p = top; p && p != window; p = p->parentWidget())
+            if ((overFrames.count(p->objectName()) || qobject_cast<QMdiSubWindow*>(p)) && !p->isAncestorOf(w))
+                onPurpose = true;  // a frame opened over it, or another window of a workspace
+        if (!onPurpose) found.push_back(nameOf(w) + " is covered by " + nameOf(top));
+    }
+    return found;
+}
+
+// Whether two drawn colours are the same to the eye: the styles shade faces and frames a
+// little (a button's gradient, a frame's panel), never by `tolerance` or more in a channel.
+inline bool SameColour(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance &&
+           std::abs(a.blue() - b.blue()) < tolerance;
+}
+
+// The share of the pixels of `area` (in the image's coordinates) drawn in `colour`.
+inline double ShareInColour(const QImage& shot, const QRect& area, const QColor& colour, int tolerance,
+                            const std::function<bool(QPoint)>& skip = {}) {
+    int in = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            if (!shot.rect().contains(x, y) || (skip && skip(QPoint(x, y)))) continue;
+            ++all;
+            if (SameColour(shot.pixelColor(x, y), colour, tolerance)) ++in;
+        }
+    return all ? double(in) / all : 1.0;
+}
+
+// A frame opened over other controls paints all of its own area: the window shows there
+// what the frame draws by itself (its background, its border and title, its controls) and
+// nothing of what it covers.
+inline std::string FrameOpacity(const QImage& shot, QWidget* frame) {
+    const QImage alone = frame->grab().toImage();
+    const QPoint at = frame->mapTo(frame->window(), QPoint(0, 0));
+    int differ = 0, all = 0;
+    for (int y = 0; y < alone.height(); y += 2)
+        for (int x = 0; x < alone.width(); x += 2) {
+            if (!shot.rect().contains(at + QPoint(x, y))) continue;
+            ++all;
+            if (!SameColour(shot.pixelColor(at + QPoint(x, y)), alone.pixelColor(x, y), 6)) ++differ;
+        }
+    if (all == 0 || differ <= all / 200) return {};
+    return nameOf(frame) + " lets what lies under it show through (" + std::to_string(differ * 100 / all) +
+           "% of its area differs from the frame drawn alone)";
+}
+
+// Every visible control under `root` whose background colour the page set (a colour number,
+// system colours included) is drawn in that colour over a fair part of it; and every table
+// cell given a background is drawn in it.
+inline std::vector<std::string> ColoursNotDrawn(const QImage& shot, QWidget* root) {
+    std::vector<std::string> found;
+    QWidget* window = root->window();
+    auto area = [&](QWidget* w, QRect r) { return QRect(w->mapTo(window, r.topLeft()), r.size()); };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() < 12 || w->height() < 10) continue;
+        const QVariant number = w->property("BackColor");
+        if (number.isValid() && window->childAt(w->mapTo(window, w->rect().center())) != nullptr) {
+            const QColor want = plat::basicColor(number.toUInt());
+            // Only the part of the control that nothing is drawn over counts.
+            QWidget* self = w;
+            const auto hidden = [&](QPoint p) {
+                QWidget* at = window->childAt(p);
+                return at != self && !(qobject_cast<QAbstractScrollArea*>(self) && self->isAncestorOf(at));
+            };
+            // Buttons and lists are drawn with a shaded face; the rest flat.
+            const bool shaded = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                qobject_cast<QGroupBox*>(w);
+            const double share =
+                ShareInColour(shot, area(w, w->rect().adjusted(3, 3, -3, -3)), want, shaded ? 24 : 6, hidden);
+            if (share < 0.3)
+                found.push_back(nameOf(w) + " is set to " + want.name().toStdString() + " but drawn so over only " +
+                                std::to_string(int(share * 100)) + "%");
+        }
+        if (auto* t = qobject_cast<QTableWidget*>(w)) {
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c) {
+                    const QTableWidgetItem* item = t->item(r, c);
+                    if (!item || item->background().style() == Qt::NoBrush) continue;
+                    const QRect cell = t->visualItemRect(item).intersected(t->viewport()->rect()).adjusted(2, 2, -2, -2);
+                    if (cell.width() < 4 || cell.height() < 4) continue;
+                    if (window->childAt(t->viewport()->mapTo(window, cell.center())) != t->viewport()) continue;
+                    const double share = ShareInColour(shot, area(t->viewport(), cell), item->background().color(), 6);
+                    if (share < 0.3)
+                        found.push_back(nameOf(t) + " cell (" + std::to_string(r) + "," + std::to_string(c) + ") is set to " +
+                                        item->background().color().name().toStdString() + " but drawn so over only " +
+                                        std::to_string(int(share * 100)) + "%");
+                }
+        }
+    }
+    return found;
+}
+
+}  // namespace skmtest
