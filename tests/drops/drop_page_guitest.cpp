@@ -394,6 +394,27 @@ TEST_F(DropPageTest, AStoredDropIsReviewedFromTheDropTable) {
     EXPECT_EQ(record->DropIndex, 7);
 }
 
+TEST_F(DropPageTest, AReviewedLoadCellDropUsesItsOwnShuntMultiplierAndKeepsTheLiveOne) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    loadCell = true;
+    // The conditioner reads 0.4 % high today, and the shunt check measured it.
+    state->ShuntCalibrationMultiplier = 1.004;
+    loadPeakVolts = 3.0 * 1.004;  // 9000 pound-force
+    record->DropIndex = 0;
+    page->Start();
+    EXPECT_NEAR(record->PeakEnglish, 9000, 0.9);
+    click("cmdAccept");
+    const auto file = interim() / "LoadCell1-H1D1.txt";
+    EXPECT_NE(readBytes(file).find("Daily Shunt Multiplier = 1.004\r\n"), std::string::npos);
+
+    // A later shunt check measured another drift; the stored drop keeps its own.
+    state->ShuntCalibrationMultiplier = 0.996;
+    state->DropReviewMode = true;
+    page->StartReview(0);
+    EXPECT_NEAR(record->PeakEnglish, 9000, 0.9);
+    EXPECT_EQ(state->ShuntCalibrationMultiplier, 0.996) << "the live multiplier is not replaced";
+}
+
 TEST_F(DropPageTest, AcceptRefusesADropIndexOutsideTheTrial) {
     page->Start();
     box->asked.clear();
