@@ -269,6 +269,7 @@ TEST_F(DropPageTest, AFailedAnalysisClearsTheResultsAndCannotBeAccepted) {
     page->Start();
     ASSERT_FALSE(text("lblZeroCalc_1").isEmpty());
     atRest = true;  // no pulse: the analysis fails
+    daq->setTrigger(nullptr);  // the block is taken at once (nothing would trigger)
     page->Start();
     ASSERT_EQ(record->PeakEnglish, -1);
     ASSERT_EQ(box->asked.size(), 1u);
