@@ -181,6 +181,12 @@ bool frmDAQ::CaptureFailed() {
     return b && b->CaptureFailed;
 }
 
+std::optional<double> frmDAQ::BlockShuntMultiplier() {
+    AcquisitionBoard* b = target(true);
+    if (!b || b != simulator_.get()) return std::nullopt;
+    return simulator_->BlockShuntMultiplier();
+}
+
 std::string frmDAQ::CaptureError() {
     AcquisitionBoard* b = target(true);
     return b ? b->CaptureError : std::string();

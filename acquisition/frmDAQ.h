@@ -19,6 +19,7 @@
 #include "acquisition/frmSimulator.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -73,6 +74,9 @@ public:
     // The last capture failed (its error already reported); see AcquisitionBoard.
     bool CaptureFailed();
     std::string CaptureError();
+    // The shunt multiplier stored with the block that the last capture replayed from a drop
+    // file; none for a board's block or one without it.
+    std::optional<double> BlockShuntMultiplier();
 
     // Raised again for every AcquisitionComplete / AcquisitionFailed of the bound board.
     acq::Signal<> AcquisitionComplete;

@@ -108,6 +108,7 @@ void frmSimulator::CaptureBlock(std::int16_t) {
     if (playbackBuffer_) endPlayback();  // a playback still running ends here
 
     StopPlayback_ = false;
+    blockShunt_.reset();
     std::string failure;
     bool ok = true;
     if (simSource_ == 1)
@@ -225,7 +226,7 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
             return false;
         }
         // The file was read whole: only now does it change the calibration values.
-        if (values.shuntCalibrationMultiplier) state_.ShuntCalibrationMultiplier = *values.shuntCalibrationMultiplier;
+        blockShunt_ = values.shuntCalibrationMultiplier;
         if (values.plus1GVoltage) {
             state_.AccelDailyCalibrationPlus1GVoltage = *values.plus1GVoltage;
             if (pages_) pages_->ComputeAccelFlipCalibration();

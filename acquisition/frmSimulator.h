@@ -4,8 +4,9 @@
 // once, from uniform random values (SetRandom) or from a stored file (SetFile), raises
 // AcquisitionComplete before it returns, and then plays the block into the strip chart of
 // its window "DAQ Simulation" in chunks of 500 samples; the end of the playback sets
-// BlockCaptured. A stored drop file also puts back the daily calibration values that were
-// in force when the drop was recorded.
+// BlockCaptured. A stored drop file also puts back the daily flip voltages that were in
+// force when the drop was recorded; its shunt multiplier serves that block only
+// (BlockShuntMultiplier).
 #include "acquisition/AcquisitionBoard.h"
 #include "acquisition/AcquisitionPages.h"
 #include "acquisition/AcquisitionViews.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,9 @@ public:
     std::span<const float> SimSamples() const { return simSamples_; }
     bool Playing() const { return playbackBuffer_ != 0; }
     const std::string& txtFilename() const { return txtFilename_; }
+    // The shunt multiplier of the drop file that gave the present block ("Daily Shunt");
+    // none for other blocks. It belongs to that drop only: the live multiplier is kept.
+    std::optional<double> BlockShuntMultiplier() const { return blockShunt_; }
 
 private:
     // Takes a block read from a file as the samples to serve.
@@ -113,4 +118,5 @@ private:
     bool StopPlayback_ = false;
     bool timerEnabled_ = false;
     std::string txtFilename_ = "SimData\\Buf Data Array 0000.txt";
+    std::optional<double> blockShunt_;
 };

@@ -92,8 +92,11 @@ CaptureOutcome CaptureLoadCellDrop(CalibState& state, DropRecord& record, frmDAQ
     colour(hooks, 0x80FFFF);
     if (hooks.showPage) hooks.showPage();
     daq.GetResultsVolts(state);
-    return LoadCellAnalysis(state, record) == AnalysisResult::Done ? CaptureOutcome::Analysed
-                                                                   : CaptureOutcome::AnalysisFailed;
+    // A replayed drop is corrected with the multiplier stored with it; the live one stays
+    // for the live drops.
+    const double shunt = daq.BlockShuntMultiplier().value_or(state.ShuntCalibrationMultiplier);
+    return LoadCellAnalysis(state, record, shunt) == AnalysisResult::Done ? CaptureOutcome::Analysed
+                                                                          : CaptureOutcome::AnalysisFailed;
 }
 
 }  // namespace drops

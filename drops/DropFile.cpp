@@ -116,7 +116,7 @@ std::string accelerometerFile(const CalibState& s, const DropRecord& r, const pl
     header.tab(85).text(std::string("Displacement(") + kMicro + ")");
     out << header;
     plat::PrintLine row;
-    for (std::int32_t i = 0; i < s.SampleCount; ++i) {
+    for (std::int32_t i = 0; i <= s.SampleCount; ++i) {
         sampleRow(row, s, i);
         row.tab(36).text(sci(r.AccelerationG(i)) + ",");
         row.tab(53).text(sci(r.RelativeAcceleration(i)));
@@ -149,14 +149,16 @@ std::string loadCellFile(const CalibState& s, const DropRecord& r, const plat::D
     out << labelled("Start Pulse Reading Number = ", r.PulseStartIndex);
     out << labelled("Peak Reading Number = ", static_cast<double>(r.PeakIndex) + 1);
     out << "Pulse Rise Time (mSec) = " + plat::Format(r.RiseTime, "#0.0");
-    out << "Daily Shunt Multiplier = " + plat::Format(s.ShuntCalibrationMultiplier, "0.000");
+    // The multiplier the drop was analysed with: a replayed drop keeps its own.
+    const double shunt = r.ShuntMultiplier > 0 ? r.ShuntMultiplier : s.ShuntCalibrationMultiplier;
+    out << "Daily Shunt Multiplier = " + plat::Format(shunt, "0.000");
     out << "";
     plat::PrintLine header;
     header.text("Sample,").tab(10).text("Time (sec),").tab(22).text("Volts,").tab(36).text("Total Load (lbs),");
     header.tab(53).text("Zeroed Load (lbs)");
     out << header;
     plat::PrintLine row;
-    for (std::int32_t i = 0; i < s.SampleCount; ++i) {
+    for (std::int32_t i = 0; i <= s.SampleCount; ++i) {
         sampleRow(row, s, i);
         row.tab(36).text(sci7(r.Velocity(i)) + ",");
         row.tab(53).text(sci7(r.Deflection(i)));

@@ -3,7 +3,8 @@
 // the reference device, the drop's results and every sample, as text (Windows-1252, CR LF).
 // The acquisition front's replay reads it back (ReadStoredDropFile). An accelerometer drop
 // is a "Reference" file, a load cell drop (procedure 5) a "LoadCell" file, named by
-// StoredDropFileName for the trial being collected.
+// StoredDropFileName for the trial being collected. SampleCount names the record's last
+// index, so the rows are samples 0 to SampleCount: a replay gives back the whole record.
 #include "calibdata/CalibState.h"
 #include "drops/DropRecord.h"
 #include "platform/DateTime.h"

@@ -9,7 +9,8 @@
 // read, so that a bad record takes their failure path instead.
 //
 // For a load cell drop RelativeAccelerationG holds the shunt-corrected volts, Velocity the
-// total load and Deflection the zeroed load (pound-force).
+// total load and Deflection the zeroed load (pound-force); ShuntMultiplier the multiplier
+// that corrected them.
 #include "calibdata/CheckedArray.h"
 #include "platform/DateTime.h"
 
@@ -68,6 +69,8 @@ struct DropRecord {
     // or the load (pound-force) at the start of a load pulse; and its two captions.
     double ZeroCalc = 0;
     CheckedArray<std::string, 0, 1, "lblZeroCalc"> ZeroCalcCaption;
+    // The shunt multiplier the last load cell analysis divided the volts by (0: none yet).
+    double ShuntMultiplier = 0;
 
     // ---- The trial ------------------------------------------------------------------
     std::int16_t DropIndex = 0;  // drop of the trial, from 0: (level - 1) * drops per level + drop - 1

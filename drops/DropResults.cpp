@@ -31,8 +31,11 @@ std::string SaveFolderCaption(const CalibState& s, const plat::DateTime& now) {
            std::string(26, ' ') + plat::Format(now, "dd-mmm-yyyy") + " " + plat::Format(now, "hh:nn:ss");
 }
 
+bool AnalysisFailed(const DropRecord& r) { return r.PeakMetric < 0 || r.PeakEnglish < 0; }
+
 std::optional<std::string> StoreAcceptedDrop(CalibState& s, DropRecord& r) {
     const std::int32_t k = r.DropIndex;
+    if (AnalysisFailed(r)) return "The analysis of this drop failed; its peak was not stored. Repeat the drop.";
     if (k < 0 || k >= CalibLimits::MaxReferenceDrops)
         return "The drop number " + std::to_string(k + 1) + " lies outside the " +
                std::to_string(CalibLimits::MaxReferenceDrops) + " drops a trial can hold; its peak was not stored.";

@@ -7,6 +7,10 @@ namespace drops {
 
 DropsPerLevelResult MinimumDropsPerLevel(std::int16_t levels, double high, double low) {
     DropsPerLevelResult result;
+    if (high < 0 || low < 0) {
+        result.failedDrop = true;
+        return result;
+    }
     if (levels < 2) return result;
     double s = 0;
     for (int j = 0; j < levels; ++j) {

@@ -14,6 +14,8 @@ struct DropsPerLevelResult {
     // 203) or the load levels are fewer than two (no line through two peaks).
     std::optional<std::int16_t> drops;
     double sumOfSquares = 0;  // S
+    // A test drop whose analysis failed (a peak of -1, message 270): nothing is computed.
+    bool failedDrop = false;
 };
 
 DropsPerLevelResult MinimumDropsPerLevel(std::int16_t numberLoadLevels, double highDropPeak, double lowDropPeak);

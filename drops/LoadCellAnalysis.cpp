@@ -34,14 +34,20 @@ double LoadOfVolts(const CalibState& state, double v) {
 }
 
 AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& r) {
+    return LoadCellAnalysis(state, r, state.ShuntCalibrationMultiplier);
+}
+
+AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& r, double shuntMultiplier) {
     const std::int32_t n = state.SampleCount;
+    r.ShuntMultiplier = shuntMultiplier;
     if (n < 0 || n > kLastSampleIndex) return failed(r);
+    if (!(shuntMultiplier > 0) || !std::isfinite(shuntMultiplier)) return failed(r);
     const double* total = &r.Velocity(0);
     double* zeroed = &r.Deflection(0);
 
     // Loads of every sample.
     for (std::int32_t i = 0; i <= n; ++i) {
-        const double v = static_cast<double>(state.CapturedVolts(i)) * state.ShuntCalibrationMultiplier;
+        const double v = static_cast<double>(state.CapturedVolts(i)) / shuntMultiplier;
         r.RelativeAccelerationG(i) = v;
         r.Velocity(i) = LoadOfVolts(state, v);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The analysis of a reference load cell drop: every sample of CapturedVolts (times the
+// The analysis of a reference load cell drop: every sample of CapturedVolts (divided by the
 // daily shunt multiplier) to a total load with the reference load cell's polynomial
 // (divided by 0.0044482 unless its units are exactly "pound-force"), the peak, the zero
 // period 50 to 25 ms before the peak with its noise, the zeroed load, the start of the
@@ -23,9 +23,16 @@ namespace drops {
 // 80 pound-force, no stop requested.
 void PrepareLoadCellCapture(CalibState& state, DropRecord& record);
 
-// The total load of one sample of v volts (already multiplied by the shunt multiplier).
+// The total load of one sample of v volts (already corrected by the shunt multiplier).
 double LoadOfVolts(const CalibState& state, double volts);
 
+// The shunt multiplier is the measured shunt span over the stored one: the signal
+// conditioner's gain drift since the load cell was calibrated. The live volts carry the
+// same drift, so they are divided by it. The analysis of a live drop takes
+// ShuntCalibrationMultiplier; a replayed drop takes the multiplier stored with it. The
+// record keeps the multiplier used (ShuntMultiplier), which its drop file stores. A
+// multiplier that is not a positive number fails the analysis.
 AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& record);
+AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& record, double shuntMultiplier);
 
 }  // namespace drops

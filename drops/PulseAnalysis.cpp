@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace drops {
 
@@ -39,10 +40,25 @@ public:
           relG_(&r.RelativeAccelerationG(0)), vel_(&r.Velocity(0)), defl_(&r.Deflection(0)) {}
 
     void run() {
-        std::int32_t searchFrom = 0;
-        while (r_.PeakMetric < 50) {
-            searchFrom = attempt(searchFrom);
-            if (r_.PulseNotFound) break;
+        attempt(0);
+        // A peak below 50 microns may be a disturbance before the drop: search on for a
+        // larger pulse behind this one. The search resumes behind the attempt's peak window,
+        // so that the tail of the same pulse is never taken for a new one; a further attempt
+        // that finds no new pulse, fails, starts inside the earlier attempt's pulse or
+        // measures no larger peak gives the earlier attempt's result back and ends the
+        // analysis.
+        while (r_.PeakMetric < 50 && !r_.PulseNotFound) {
+            const auto kept = std::make_unique<DropRecord>(r_);
+            bool better = false;
+            try {
+                attempt(kept->PeakSearchEnd);
+                better = !r_.PulseNotFound && r_.FulcrumIndex > kept->PeakSearchEnd && r_.PeakMetric > kept->PeakMetric;
+            } catch (const Failure&) {
+            }
+            if (!better) {
+                r_ = *kept;
+                return;
+            }
         }
     }
 
@@ -87,9 +103,8 @@ private:
     }
     double t(std::int32_t k) const { return (static_cast<double>(k - r_.FulcrumIndex) * kSampleInterval) * 1000; }
 
-    // One attempt from the search centre given; returns the centre where it detected the
-    // pulse (the next attempt searches on from there).
-    std::int32_t attempt(std::int32_t searchFrom) {
+    // One attempt, its first search window centred 75 samples after searchFrom.
+    void attempt(std::int32_t searchFrom) {
         std::int32_t zeroStart = 0;
         std::int32_t detectedAt = searchFrom;
         if (search(searchFrom, detectedAt)) {
@@ -106,6 +121,7 @@ private:
                     break;
                 }
             }
+            r_.FulcrumIndex = footOfPulse(c, r_.FulcrumIndex);
             zeroStart = std::max(r_.FulcrumIndex - kHalfWindow, 0);
         } else {
             r_.FulcrumIndex = kHalfWindow;
@@ -130,7 +146,49 @@ private:
 
         r_.VelocityFulcrum = r_.DeflectionFulcrum = f;
         measure();
-        return detectedAt;
+    }
+
+    // The look-back finds a quiet, rising sample; inside a small, smooth pulse every
+    // sample looks quiet, so when the band caught only the middle of such a pulse the
+    // fulcrum would lie inside it. Measured against the rest before the detection (its
+    // mean and spread), a pulse that goes on before the fulcrum is followed back to its
+    // foot: where the acceleration has come back to rest for five samples. The fulcrum
+    // stays where it is when nothing of a pulse lies before it.
+    std::int32_t footOfPulse(std::int32_t centre, std::int32_t fulcrum) const {
+        const std::int32_t restEnd = centre - 600, restStart = std::max(centre - 1500, 0);
+        if (restEnd - restStart < 75 || fulcrum > n_) return fulcrum;
+        double sum = 0, squares = 0;
+        for (std::int32_t i = restStart; i <= restEnd; ++i) {
+            sum += acc_[i];
+            squares += acc_[i] * acc_[i];
+        }
+        const double count = restEnd - restStart + 1;
+        const double rest = sum / count;
+        const double spread = std::sqrt(std::max(squares / count - rest * rest, 0.0));
+        if (!std::isfinite(rest) || !std::isfinite(spread)) return fulcrum;
+        const double band = std::max(r_.TriggerLevel / 4, 4 * spread);
+
+        // The earliest run of five samples outside the band before the fulcrum, with no
+        // more than 10 ms of rest between the runs, at most 60 ms back.
+        std::int32_t onset = -1;
+        int run = 0, quiet = 0;
+        for (std::int32_t i = fulcrum - 1; i >= std::max(fulcrum - 900, 1); --i) {
+            if (std::abs(acc_[i] - rest) > band) {
+                quiet = 0;
+                if (++run >= 5) onset = i;
+            } else {
+                run = 0;
+                if (++quiet >= 150) break;
+            }
+        }
+        if (onset < 0) return fulcrum;
+        const double still = std::max(3 * spread, 1e-4);
+        int atRest = 0;
+        for (std::int32_t i = onset; i >= std::max(onset - 900, 0); --i) {
+            atRest = std::abs(acc_[i] - rest) <= still ? atRest + 1 : 0;
+            if (atRest >= 5) return i + 4;
+        }
+        return fulcrum;
     }
 
     // Windows of 151 samples centred 75 apart from searchFrom + 75; true with the centre of

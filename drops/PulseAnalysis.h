@@ -9,9 +9,11 @@
 // arrays and results of the record and shows nothing.
 //
 // An analysis makes attempts until one measures a peak of 50 microns or more, or finds no
-// pulse. Each further attempt searches on from the centre of the window in which the
-// previous one detected the pulse, so the attempts end at the latest at the end of the
-// record.
+// pulse. Each further attempt searches on behind the previous attempt's peak window, so a
+// pulse is never measured again from inside itself and the attempts end at the latest at
+// the end of the record. A further attempt counts only when it finds a new pulse that
+// starts behind that window and is larger; otherwise (no pulse, a failure, a pulse inside
+// the window or no larger peak) the previous attempt's result stands and the analysis ends.
 //
 // A failure (no pulse, an index that falls outside the record, a zero divisor or a value
 // that is not finite) ends the analysis at once with PeakMetric = PeakEnglish = -1; what

@@ -221,6 +221,13 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
         record_.ExcessNoise = false;
 
     showResults(review);
+    // A failed analysis is no measurement: nothing of an earlier drop stays in the labels,
+    // and the drop cannot be accepted (it is rejected and taken again).
+    const bool failed = !review && drops::AnalysisFailed(record_);
+    if (failed) {
+        for (QLabel* l : {lblPeakMicrons_, lblPeakMils_, lblRiseTime_, lblZeroCalc_[0], lblZeroCalc_[1]}) l->clear();
+    }
+    cmdAccept_->setEnabled(!failed);
 
     if (!record_.ExcessNoise) {
         cmdAccept_->show();
@@ -229,8 +236,9 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
             chkZoom_->show();
             Frame1_->show();
         }
-        setDefaultButton(cmdAccept_);
-        cmdAccept_->setFocus();
+        QPushButton* next = failed ? cmdReject_ : cmdAccept_;
+        setDefaultButton(next);
+        next->setFocus();
     }
     Form_Resize();
     Frame1_->raise();
@@ -326,6 +334,12 @@ void frmOrvane_AccelDrop::cmdAccept_Click() {
     SetTimerDropEnabled(false);
     s.RemoteButtonLastState = false;
     if (!s.DropReviewMode) {
+        if (drops::AnalysisFailed(record_)) {
+            // The remote button reaches here too: the operator is told again to repeat the drop.
+            ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
+            if (!s.ReviewMode) SetTimerDropEnabled(true);
+            return;
+        }
         if (const auto refusal = drops::StoreAcceptedDrop(s, record_)) {
             plat::MsgBox(*refusal, plat::vbOKOnly + plat::vbCritical);
             return;
@@ -381,6 +395,7 @@ void frmOrvane_AccelDrop::cmdMainMenu_Click() {
 
 void frmOrvane_AccelDrop::cmdErrOK_Click() {
     cmdAccept_->show();
+    cmdAccept_->setEnabled(state().DropReviewMode || !drops::AnalysisFailed(record_));
     cmdReject_->setVisible(!state().DropReviewMode);
     setDefaultButton(cmdAccept_);
     chkZoom_->show();

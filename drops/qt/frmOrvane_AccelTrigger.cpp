@@ -3,6 +3,7 @@
 #include "acquisition/frmDAQ.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
+#include "drops/DropResults.h"
 #include "drops/DropsPerLevel.h"
 #include "drops/qt/EventLoopWait.h"
 #include "platform/FileSystem.h"
@@ -299,7 +300,14 @@ void frmOrvane_AccelTrigger::Start() {
     DoDrop();
     if (s.StopRequested) return;
 
+    // A failed analysis (message 270) is no measurement: its labels stay empty, and neither
+    // Calculate nor the number of drops takes it.
+    testDropFailed_ = drops::AnalysisFailed(record_);
     showPeak();
+    if (testDropFailed_) {
+        lblPeakValue_->clear();
+        lblRiseTime_->clear();
+    }
     plot_.window.first = std::max(record_.FulcrumIndex - 600, 0);
     plot_.window.last = plot_.window.first + 3000;
     PlotResponse();
@@ -318,7 +326,9 @@ void frmOrvane_AccelTrigger::Start() {
     cmdCancel_->setVisible(true);
 
     if (s.CurrentProcedure == ProcedureCode::NumberOfDrops) {
-        if (CurrentDropStep_ == 1) {
+        if (testDropFailed_) {
+            if (CurrentDropStep_ != 1) cmdAccept_->setVisible(true);
+        } else if (CurrentDropStep_ == 1) {
             HighDropPeak_ = record_.PeakMetric;
         } else {
             LowDropPeak_ = record_.PeakMetric;
@@ -393,6 +403,14 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
     CalibState& s = state();
     pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
+    const bool calculating =
+        s.CurrentProcedure == ProcedureCode::NumberOfDrops || cmdAccept_->text() == QStringLiteral("&Calculate");
+    if (calculating && testDropFailed_) {
+        // The test drop gave no peak: nothing is proposed, the operator repeats the drop.
+        ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
+        if (!s.ReviewMode) SetTimerDropEnabled(true);
+        return;
+    }
     if (s.CurrentProcedure == ProcedureCode::NumberOfDrops) {
         ++CurrentDropStep_;
         cmdStart_->setText(QStringLiteral("Start"));
@@ -553,6 +571,11 @@ void frmOrvane_AccelTrigger::DetermineNumberOfDrops() {
     CalibState& s = state();
     pages::Pages& pg = context().pages;
     const drops::DropsPerLevelResult r = drops::MinimumDropsPerLevel(s.NumberLoadLevels, HighDropPeak_, LowDropPeak_);
+    if (r.failedDrop) {
+        ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
+        CurrentDropStep_ = 1;
+        return;
+    }
     if (!r.drops) {
         ShowNumberedMessage(s, 203, plat::vbOKCancel, plat::vbInformation);
         CurrentDropStep_ = 1;

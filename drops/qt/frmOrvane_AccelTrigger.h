@@ -97,6 +97,8 @@ private:
     float buttonReading_ = 0;
     std::int16_t CurrentDropStep_ = 0;
     double HighDropPeak_ = 0;
+    // The last test drop's analysis failed: it gives no trigger and no number of drops.
+    bool testDropFailed_ = false;
     double LowDropPeak_ = 0;
 
     QPushButton* cmdStart_;

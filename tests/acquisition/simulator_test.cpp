@@ -227,6 +227,28 @@ TEST_F(Simulator, ReplaysAStoredDropFileAndPutsBackItsDailyValues) {
     EXPECT_TRUE(sim.BlockCaptured);
 }
 
+TEST_F(Simulator, ALoadCellDropFileKeepsItsShuntMultiplierForItsOwnBlock) {
+    state->ProgramFolder = tmp;
+    fs::create_directories(tmp / "InterimCal20050305");
+    std::ofstream(tmp / "InterimCal20050305" / "LoadCell1-H2D3.txt", std::ios::binary)
+        << "Load Cell Calibration\r\nDaily Shunt Multiplier = 1.004\r\n\r\n"
+           "Sample,  Time (sec), Volts,        Total Load (lbs),Zeroed Load (lbs)\r\n"
+           "1,      0.0000E+00,  1.0000E-03,   1.0000000E+00,   5.0000000E-01\r\n"
+           "2,      6.6667E-05,  3.0120E+00,   9.0000000E+03,   8.9990000E+03\r\n";
+    state->DropReviewMode = true;
+    state->CurrentProcedure = 5;
+    state->ShuntCalibrationMultiplier = 0.996;
+    sim.SetFile("LoadCell1");
+    sim.CaptureBlock(0);
+    ASSERT_TRUE(fakes.box.asked.empty()) << fakes.box.asked[0].text;
+    EXPECT_EQ(sim.BlockShuntMultiplier(), std::optional<double>(1.004));
+    EXPECT_EQ(state->ShuntCalibrationMultiplier, 0.996) << "the live multiplier stays for the live drops";
+    playToEnd();
+    sim.SetRandom(1.0f, 0.1f);
+    sim.CaptureBlock(0);
+    EXPECT_EQ(sim.BlockShuntMultiplier(), std::nullopt) << "another block has none";
+}
+
 TEST_F(Simulator, NumberedFileComesFirstAndOnlyItsValuesAreHandedOver) {
     sim.SetFile("Ref1");
     sim.CaptureBlock(0);

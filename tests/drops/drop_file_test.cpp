@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -43,7 +45,7 @@ protected:
         s->DeviceSerialNumber = "8012-123";
         s->CalCenterIDCode = 7;
         s->CalibrationCenter = "Center";
-        s->SampleCount = 3;  // rows 0 to 2: two short rows and one long one
+        s->SampleCount = 2;  // the last index: rows 0 to 2, two short rows and one long one
         r->PulseStartIndex = 1;
         r->PeakIndex = 2;
     }
@@ -153,6 +155,30 @@ TEST_F(DropFileTest, RepeatedDropReplacesTheFileAndTheReplayReadsItsVolts) {
     ASSERT_TRUE(load.shuntCalibrationMultiplier);
     EXPECT_DOUBLE_EQ(*load.shuntCalibrationMultiplier, 0.998);
     EXPECT_FLOAT_EQ(samples[1], -0.002f);
+}
+
+// Every sample of the record is written: a replay gives back the same record, and a drop
+// written again from its replay loses nothing more.
+TEST_F(DropFileTest, AWrittenRecordReplaysWholeAndUnchanged) {
+    for (const bool loadCell : {false, true}) {
+        loadCell ? loadCellDrop() : accelerometerDrop();
+        s->SampleCount = 15000;
+        for (int i = 0; i <= 15000; ++i) s->CapturedVolts(i) = static_cast<float>(3 * std::sin(i * 0.01) + i * 1e-4);
+        const std::string first = readBytes(drops::SaveDropFile(*s, *r, kNow));
+        std::vector<float> samples(15001, -9.0f);
+        const StoredDropValues back = ReadStoredDropFile(first, samples);
+        ASSERT_EQ(back.block.count, 15001u) << loadCell;
+        for (int i = 0; i <= 15000; ++i) {
+            const double v = s->CapturedVolts(i);
+            ASSERT_NEAR(samples[i], v, 5e-5 * std::abs(v) + 1e-9) << loadCell << " sample " << i;
+        }
+
+        for (int i = 0; i <= 15000; ++i) s->CapturedVolts(i) = samples[i];
+        s->SampleCount = static_cast<std::int32_t>(back.block.count) - 1;
+        const std::string second = readBytes(drops::SaveDropFile(*s, *r, kNow));
+        const auto rows = [](const std::string& text) { return text.substr(text.find("\r\nSample,")); };
+        EXPECT_EQ(rows(second), rows(first)) << loadCell;
+    }
 }
 
 TEST_F(DropFileTest, AWriteThatFailsNamesTheFileAndLeavesTheOldOne) {

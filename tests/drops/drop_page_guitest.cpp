@@ -72,6 +72,7 @@ protected:
     bool loadCell = false;
     double loadPeakVolts = 8.0;
     double noiseVolts = 0;
+    bool atRest = false;  // the accelerometer records no drop
     std::function<void()> duringWait;  // runs once the wait has produced its first samples
 
     double signal(int channel, std::int64_t i) const {
@@ -81,6 +82,7 @@ protected:
             if (i >= kPulseAt && i <= kPulseAt + 450) v += loadPeakVolts * std::sin(std::numbers::pi * (i - kPulseAt) / 450.0);
             return v;
         }
+        if (atRest) return 1.0;
         droptest::Pulse pulse;
         pulse.start = kPulseAt;
         return 1.0 + pulse.g(static_cast<int>(i));
@@ -262,6 +264,38 @@ TEST_F(DropPageTest, ExcessNoiseHoldsAcceptAndRejectUntilOK) {
     EXPECT_DOUBLE_EQ(state->RefPeaks(2), record->PeakEnglish);
 }
 
+TEST_F(DropPageTest, AFailedAnalysisClearsTheResultsAndCannotBeAccepted) {
+    record->DropIndex = 3;
+    page->Start();
+    ASSERT_FALSE(text("lblZeroCalc_1").isEmpty());
+    atRest = true;  // no pulse: the analysis fails
+    daq->setTrigger(nullptr);  // the block is taken at once (nothing would trigger)
+    page->Start();
+    ASSERT_EQ(record->PeakEnglish, -1);
+    ASSERT_EQ(box->asked.size(), 1u);
+    EXPECT_NE(box->asked[0].title.find("(270)"), std::string::npos) << box->asked[0].title;
+    for (const char* label : {"lblPeakMils", "lblPeakMicrons", "lblRiseTime", "lblZeroCalc_0", "lblZeroCalc_1"})
+        EXPECT_EQ(text(label), "") << label << ": neither -1 nor the drop before";
+    EXPECT_TRUE(shown("cmdAccept"));
+    EXPECT_FALSE(child<QPushButton>("cmdAccept")->isEnabled());
+    EXPECT_EQ(page->defaultButton(), child<QPushButton>("cmdReject"));
+    const QString folder = QStringLiteral(SKM_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page->grab().save(folder + QStringLiteral("/frmOrvane_AccelDrop_failed.png"), "PNG"));
+
+    // The remote button's release reaches Accept: refused with 270 again, nothing stored.
+    fakes.log.clear();
+    buttonVolts = 2.0;
+    tick();
+    buttonVolts = 0.0;
+    tick();
+    ASSERT_EQ(box->asked.size(), 2u);
+    EXPECT_NE(box->asked[1].title.find("(270)"), std::string::npos);
+    EXPECT_EQ(state->RefPeaks(3), 0);
+    EXPECT_TRUE(fakes.log.empty()) << "the page stays for the drop to be taken again";
+    EXPECT_TRUE(page->TimerDropEnabled());
+}
+
 TEST_F(DropPageTest, MainMenuDuringTheWaitEndsTheCaptureAndAsksTheRejectQuestion) {
     struct Case {
         int answer;
@@ -359,6 +393,27 @@ TEST_F(DropPageTest, AStoredDropIsReviewedFromTheDropTable) {
     click("cmdAccept");
     EXPECT_EQ(state->RefPeaks(7), -5);
     EXPECT_EQ(record->DropIndex, 7);
+}
+
+TEST_F(DropPageTest, AReviewedLoadCellDropUsesItsOwnShuntMultiplierAndKeepsTheLiveOne) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    loadCell = true;
+    // The conditioner reads 0.4 % high today, and the shunt check measured it.
+    state->ShuntCalibrationMultiplier = 1.004;
+    loadPeakVolts = 3.0 * 1.004;  // 9000 pound-force
+    record->DropIndex = 0;
+    page->Start();
+    EXPECT_NEAR(record->PeakEnglish, 9000, 0.9);
+    click("cmdAccept");
+    const auto file = interim() / "LoadCell1-H1D1.txt";
+    EXPECT_NE(readBytes(file).find("Daily Shunt Multiplier = 1.004\r\n"), std::string::npos);
+
+    // A later shunt check measured another drift; the stored drop keeps its own.
+    state->ShuntCalibrationMultiplier = 0.996;
+    state->DropReviewMode = true;
+    page->StartReview(0);
+    EXPECT_NEAR(record->PeakEnglish, 9000, 0.9);
+    EXPECT_EQ(state->ShuntCalibrationMultiplier, 0.996) << "the live multiplier is not replaced";
 }
 
 TEST_F(DropPageTest, AcceptRefusesADropIndexOutsideTheTrial) {

@@ -37,6 +37,32 @@ struct LoadCell : ::testing::Test {
     std::unique_ptr<drops::DropRecord> rec = std::make_unique<drops::DropRecord>();
 };
 
+// The signal conditioner's gain has drifted by f since the shunt span was stored: the live
+// volts and the measured span both carry f, and the multiplier (measured over stored span)
+// takes it out again.
+TEST_F(LoadCell, TheShuntMultiplierTakesTheConditionersDriftOutOfTheLoad) {
+    for (const double f : {0.996, 1.004, 1.0}) {
+        record(15000, 5000, 450, 9000);
+        for (int i = 0; i <= 15000; ++i)
+            state->CapturedVolts(i) = static_cast<float>(static_cast<double>(state->CapturedVolts(i)) * f);
+        state->ShuntCalibrationMultiplier = f;
+        ASSERT_EQ(drops::LoadCellAnalysis(*state, *rec), AnalysisResult::Done) << f;
+        EXPECT_NEAR(rec->PeakEnglish, 9000.0, 0.0001 * 9000) << f;
+        EXPECT_NEAR(rec->RelativeAccelerationG(5225), 9.0625, 1e-5) << f << ": the corrected volts the plot shows";
+        EXPECT_EQ(rec->ShuntMultiplier, f);
+    }
+    // A stored drop's own multiplier, given for that drop, leaves the live one alone.
+    record(15000, 5000, 450, 9000);
+    for (int i = 0; i <= 15000; ++i)
+        state->CapturedVolts(i) = static_cast<float>(static_cast<double>(state->CapturedVolts(i)) * 1.004);
+    ASSERT_EQ(drops::LoadCellAnalysis(*state, *rec, 1.004), AnalysisResult::Done);
+    EXPECT_NEAR(rec->PeakEnglish, 9000.0, 0.9);
+    EXPECT_EQ(state->ShuntCalibrationMultiplier, 1.0);
+    // A multiplier that is no positive number gives no load.
+    for (const double bad : {0.0, -1.0, std::nan("")})
+        EXPECT_EQ(drops::LoadCellAnalysis(*state, *rec, bad), AnalysisResult::Failed) << bad;
+}
+
 TEST_F(LoadCell, AHalfSinePulseOverItsBaseline) {
     record(15000, 5000, 450, 9000);
     ASSERT_EQ(drops::LoadCellAnalysis(*state, *rec), AnalysisResult::Done);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 namespace {
 
 using drops::AnalysisResult;
@@ -106,9 +110,12 @@ TEST_F(Analysis, AttemptsGoOnPastASmallPulseAndEndAtTheRecordsEnd) {
     const double w = std::numbers::pi / (small.length / 15000.0);
     const double band = 0.8 * 4 * small.depth * w * w / 9.80665e6;
     droptest::makeRecord(*state, *rec, 15000, {small}, band);
-    // Alone: the next attempts search on past it and the record ends.
-    EXPECT_EQ(analyse(), AnalysisResult::Failed);
-    EXPECT_TRUE(rec->PulseNotFound);
+    // Alone: the next attempt searches on past it, finds no other pulse, and the small
+    // pulse's own result stands.
+    ASSERT_EQ(analyse(), AnalysisResult::Done);
+    EXPECT_FALSE(rec->PulseNotFound);
+    EXPECT_NEAR(rec->PeakMetric, 20.0, 0.2);
+    EXPECT_EQ(rec->PeakSearchEnd, 2025 + 1500);
 
     // With a large pulse later, an attempt after the small one finds it.
     rec = std::make_unique<drops::DropRecord>();
@@ -125,16 +132,22 @@ TEST_F(Analysis, AttemptsGoOnPastASmallPulseAndEndAtTheRecordsEnd) {
 }
 
 TEST_F(Analysis, FiftyMicronsEndTheAttemptsAndJustBelowStartsAnother) {
+    // Both are measured; below 50 microns a further attempt looks behind the pulse, finds
+    // nothing and leaves the first attempt's result (a pulse of 49.9 microns too, with a
+    // larger one later, is left for that one).
     struct Case {
         double depth;
-        AnalysisResult result;
-    } cases[] = {{50.04, AnalysisResult::Done}, {49.9, AnalysisResult::Failed}};
+        std::vector<Pulse> later;
+        double peak;
+    } cases[] = {{50.04, {}, 50.0}, {49.9, {}, 49.9}, {49.9, {Pulse{10000, 450, 300.04}}, 300.0}};
     for (const auto& c : cases) {
         rec = std::make_unique<drops::DropRecord>();
-        droptest::makeRecord(*state, *rec, 15000, {Pulse{5000, 225, c.depth}}, 0.1);
-        EXPECT_EQ(analyse(), c.result) << c.depth;
+        std::vector<Pulse> pulses{Pulse{5000, 225, c.depth}};
+        pulses.insert(pulses.end(), c.later.begin(), c.later.end());
+        droptest::makeRecord(*state, *rec, 15000, pulses, 0.1);
+        ASSERT_EQ(analyse(), AnalysisResult::Done) << c.depth;
+        EXPECT_NEAR(rec->PeakMetric, c.peak, 0.15) << c.depth;
     }
-    EXPECT_EQ(rec->PeakMetric, -1);
 }
 
 TEST_F(Analysis, ACountOutsideTheArrayIsAFailedCapture) {
@@ -150,6 +163,48 @@ TEST_F(Analysis, AccelerationTooLargeToIntegrateFails) {
     rec->AccelerationG(9000) = 1e306;  // its velocity overflows
     EXPECT_EQ(analyse(), AnalysisResult::Failed);
     EXPECT_EQ(rec->PeakMetric, -1);
+}
+
+// Small and large pulses at every trigger level an operator uses: each is measured from
+// its own foot (within 1 %), or, where it never leaves the trigger band for 11 samples,
+// fails cleanly. A repeated search after a small pulse must not detect the same pulse
+// again from its inside (which reads a deflection several times too large).
+TEST_F(Analysis, PulsesFromTwentyToEightHundredMicronsAtEveryTriggerLevel) {
+    const double depths[] = {20, 30, 40, 45, 49, 50.04, 51, 60, 75, 100, 150, 200, 400, 800};
+    const double levels[] = {0.05, 0.1, 0.16, 0.3};
+    for (double level : levels) {
+        for (double depth : depths) {
+            const Pulse p{5000, 450, depth};
+            // The longest run of the clean pulse outside the band.
+            int run = 0, longest = 0;
+            for (int i = p.start; i <= p.start + p.length; ++i) {
+                run = std::abs(p.g(i)) > level ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            // Small noise (about 0.001 g), the same for every case.
+            std::mt19937 random(29);
+            rec = std::make_unique<drops::DropRecord>();
+            for (int i = 0; i <= 15000; ++i) {
+                const double noise = (random() + random() + random()) / 4294967296.0 - 1.5;
+                state->CapturedVolts(i) = static_cast<float>(1.0 + p.g(i) + 0.002 * noise);
+            }
+            state->SampleCount = 15000;
+            drops::ConvertAccelRecord(*state, *rec);
+            rec->TriggerLevel = level;
+            const auto result = analyse();
+            const std::string what = "depth " + std::to_string(depth) + " at " + std::to_string(level) + " g";
+            if (result == AnalysisResult::Failed) {
+                EXPECT_LT(longest, 11) << what << ": the pulse leaves the band and must be measured";
+                EXPECT_EQ(rec->PeakMetric, -1) << what;
+                continue;
+            }
+            EXPECT_NEAR(rec->PeakMetric, depth, 0.01 * depth) << what;
+            EXPECT_LE(rec->PeakMetric, depth * 1.01) << what;
+            EXPECT_NEAR(rec->PeakIndex, p.start + p.length / 2, 3) << what;
+            EXPECT_LT(rec->FulcrumIndex, p.start + 20) << what << ": measured from its own foot";
+            EXPECT_NEAR(rec->RiseTime, 15.0, 10.0) << what;
+        }
+    }
 }
 
 // ---- The measuring steps on a given deflection -------------------------------------------

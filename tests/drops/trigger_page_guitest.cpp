@@ -242,6 +242,30 @@ TEST_F(TriggerPageTest, TheTriggerLabelsAcceptWithoutTheButton) {
     EXPECT_FALSE(s.TriggerDetermined);
 }
 
+TEST_F(TriggerPageTest, AFailedTestDropShowsNoPeakAndCalculateRefusesIt) {
+    CalibState& s = *state;
+    storeDrop(500.04, 1);
+    beginTriggerLevel();
+    click("cmdErrOK");
+    click("cmdStart");
+    ASSERT_FALSE(text("lblPeakValue").isEmpty());
+    storeDrop(0, 1);  // at rest: no pulse, the analysis fails
+    click("cmdStart");
+    ASSERT_EQ(record->PeakMetric, -1);
+    EXPECT_EQ(text("lblPeakValue"), "") << "no -1 shown, nothing of the drop before";
+    EXPECT_EQ(text("lblRiseTime"), "");
+    EXPECT_EQ(caption("cmdAccept"), "&Calculate");
+    seams.box.asked.clear();
+    click("cmdAccept");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].title.find("(270)"), std::string::npos) << seams.box.asked[0].title;
+    EXPECT_EQ(seams.box.asked[0].icon, plat::vbCritical);
+    EXPECT_EQ(caption("cmdAccept"), "&Calculate") << "nothing proposed";
+    EXPECT_EQ(text("lblNewTrigger"), "");
+    EXPECT_EQ(text("lblUpperTrigger"), "");
+    EXPECT_EQ(s.AccelSensitivity, 0.3);
+}
+
 class DropsPerLevelPageTest : public TriggerPageTest {
 protected:
     void begin() {
@@ -322,6 +346,36 @@ TEST_F(DropsPerLevelPageTest, TooSmallPeaksAskMessage203AndGoBackToTheFirstDrop)
     EXPECT_NE(seams.box.asked[0].title.find("(203)"), std::string::npos);
     EXPECT_EQ(s.NumberDropsPerLoadLevel, 7);
     EXPECT_EQ(page->CurrentDropStep(), 1);
+    EXPECT_FALSE(s.SequenceApproved);
+}
+
+TEST_F(DropsPerLevelPageTest, AFailedTestDropIsRefusedAndTakesNoPlaceInTheNumber) {
+    CalibState& s = *state;
+    s.NumberDropsPerLoadLevel = 7;
+    storeDrop(0, 4);  // the high drop fails
+    storeDrop(400, 1);
+    begin();
+    click("cmdErrOK");
+    click("cmdStart");
+    EXPECT_EQ(text("lblPeakValue"), "");
+    click("cmdAccept");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].title.find("(270)"), std::string::npos) << seams.box.asked[0].title;
+    EXPECT_EQ(page->CurrentDropStep(), 1) << "the high drop is taken again";
+    EXPECT_EQ(page->HighDropPeak(), 0);
+
+    // The repeated high drop counts; a failed low drop is refused the same way.
+    storeDrop(800, 4);
+    click("cmdStart");
+    click("cmdAccept");
+    EXPECT_EQ(page->CurrentDropStep(), 2);
+    storeDrop(0, 1);
+    seams.box.asked.clear();
+    drop();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].title.find("(270)"), std::string::npos);
+    EXPECT_EQ(page->CurrentDropStep(), 2);
+    EXPECT_EQ(s.NumberDropsPerLoadLevel, 7) << "nothing proposed";
     EXPECT_FALSE(s.SequenceApproved);
 }
 

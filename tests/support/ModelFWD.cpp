@@ -255,7 +255,7 @@ double ModelFWD::loadCellVolts(double kilonewtons) const {
     auto f = [&](double v) { return v * (c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * c[4])))); };
     auto df = [&](double v) { return c[0] + v * (2 * c[1] + v * (3 * c[2] + v * (4 * c[3] + v * 5 * c[4]))); };
     const double v = solve(f, df, own, c[0] != 0 ? own / c[0] : 0.0);
-    return v / settings_.shuntFactor;
+    return v * settings_.shuntFactor;
 }
 
 double ModelFWD::accelSignal(std::int64_t sample) const {

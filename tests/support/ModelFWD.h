@@ -124,9 +124,10 @@ struct ModelSettings {
     double accelNoiseVolts = 0.0004;     // white noise on the reference signals
     double loadCellNoiseVolts = 0.0004;
     double staticNoiseVolts = 0.0005;    // on single readings (their mean of ten is exact)
-    // The signal conditioner today: the shunt readings are the stored ones times this, and
-    // the load cell's output falls short by it, so that the program's shunt correction
-    // (volts times the measured over the stored span) gives the true load back.
+    // The signal conditioner's gain today against the day its shunt readings were stored:
+    // the shunt readings and the load cell's output both carry it, so that the program's
+    // shunt correction (volts divided by the measured over the stored span) gives the true
+    // load back.
     double shuntFactor = 1.0;
     double balancedZeroVolts = 0.001;    // what remains after the auto balance
     double temperatureC = 22.0;          // 10 mV per degree on the temperature channel
