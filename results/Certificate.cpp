@@ -44,7 +44,7 @@ public:
         for (std::size_t at; (at = text_.find(folded, from)) != std::string::npos;) {
             const std::size_t end = at + word.size();
             const bool overlaps = std::any_of(claimed_.begin(), claimed_.end(), [&](const auto& r) {
-                return *at < r.second && r.first < end;
+                return at < r.second && r.first < end;
             });
             if (!overlaps) {
                 claimed_.emplace_back(at, end);

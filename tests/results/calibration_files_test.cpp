@@ -195,25 +195,25 @@ TEST_F(ProductionTest, AFailedWriteIsReportedAndTheProductionGoesOn) {
 TEST_F(ProductionTest, TheCertificationIsCompleteOnlyWhenEveryFileWasWritten) {
     struct Case {
         const char* name;
-        std::function<void(ProductionTest&)> arrange;
+        std::function<void()> arrange;
         std::size_t unableBoxes;  // "Unable to ..." messages
     };
     const Case cases[] = {
-        {"a folder in place of the center's copy", [](ProductionTest& t) { fs::create_directories(t.centerCopy); }, 1},
+        {"a folder in place of the center's copy", [this] { fs::create_directories(centerCopy); }, 1},
         {"the FWD's copy cancelled",
-         [](ProductionTest& t) {
-             t.seams.files.saveAnswers.clear();
-             t.answerDialogs(t.centerCopy, std::nullopt);
+         [this] {
+             seams.files.saveAnswers.clear();
+             answerDialogs(centerCopy, std::nullopt);
          },
          0},
-        {"the certificate not written", [](ProductionTest& t) { t.fakes.report.certificateWritten = false; }, 0},
-        {"a full disk", [](ProductionTest&) {}, 5},
+        {"the certificate not written", [this] { fakes.report.certificateWritten = false; }, 0},
+        {"a full disk", [] {}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDownFiles();
         answerDialogs(centerCopy, fwdCopy);
-        c.arrange(*this);
+        c.arrange();
         {
             std::optional<skmtest::ScopedFileSizeLimit> full;
             if (c.unableBoxes == 5) full.emplace(0);
