@@ -44,7 +44,7 @@ std::string grownTemplate(std::size_t size, bool oneLine) {
     const std::string sentence = oneLine ? "Text of the center's own certificate, with no paragraph end. "
                                          : "Fixed text of the center's certificate, with {\\b bold} words.\\par\r\n";
     while (t.size() + extra.size() < size) extra += sentence;
-    t.insert(t.find("\\pard Messages:"), extra);
+    t.insert(t.find("Messages:"), extra);
     return t;
 }
 

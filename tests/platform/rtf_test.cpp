@@ -1,4 +1,4 @@
-// The RTF reader, its plain text, find and replace, and the writer.
+// The RTF reader, its plain text, find and replace, the writer, and edits of the source in place.
 #include "platform/FileSystem.h"
 #include "platform/Rtf.h"
 
