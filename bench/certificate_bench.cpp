@@ -5,7 +5,7 @@
 // (a 1 MB template fills in well under a second). "OneLine" is a template of one long line
 // of text without paragraph ends.
 #include "calibdata/CenterConfig.h"
-#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "results/Certificate.h"
 
 #include <benchmark/benchmark.h>
@@ -65,8 +65,8 @@ void fill(benchmark::State& state, bool oneLine) {
 void BM_CertificateFill(benchmark::State& state) { fill(state, false); }
 void BM_CertificateFillOneLine(benchmark::State& state) { fill(state, true); }
 
-BENCHMARK(BM_CertificateFill)->Arg(125 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_CertificateFillOneLine)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CertificateFill)->Arg(125 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CertificateFillOneLine)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -573,6 +573,7 @@ RtfDocument parseRtf(std::string_view bytes) {
 RtfDocument parseRtf(std::string_view bytes, RtfSourceMap& map) {
     map.clear();
     if (!looksLikeRtf(bytes)) return parsePlainText(bytes);
+    map.reserve(bytes.size() / 2);  // most templates hold more text than control words
     return Parser(bytes, &map).run();
 }
 

@@ -273,15 +273,15 @@ void keptOfRange(std::string& out, std::string_view src, std::size_t from, std::
             } else if (i < to && src[i] == ' ') {
                 ++i;
             }
-            tokens.push_back({start, i, Token::Word, !isCharacterWord(word)});
+            if (!isCharacterWord(word)) tokens.push_back({start, i, Token::Word, true});
             continue;
         }
+        // Text bytes and control symbols are characters: they go, and need no token.
         if (c == '\\' && i + 1 < to) {
             i += src[i + 1] == '\'' ? std::min<std::size_t>(4, to - i) : 2;
         } else {
             ++i;
         }
-        tokens.push_back({start, i, Token::Other, false});
     }
     for (const Token& t : tokens)
         if (t.keep) join(out, src.substr(t.begin, t.end - t.begin));
