@@ -1,9 +1,11 @@
 // Filling the certificate (find every placeholder and marker, put in the values, cut a
 // part, write the source) from templates of growing size: the shipped template with a
 // center's logo (a picture group of hex digits) and pages of fixed text added in front of
-// its end. The argument is the template's size in bytes; the time grows with it linearly
+// its end. The argument is the template's size in bytes; the work grows with it linearly
 // (a 1 MB template fills in well under a second). "OneLine" is a template of one long line
-// of text without paragraph ends.
+// of text without paragraph ends. At 10 MB the fill touches a few hundred MB of fresh
+// memory (the document model and the source map), so the time there also shows how fast
+// the machine hands out new pages.
 #include "calibdata/CenterConfig.h"
 #include "platform/Text1252.h"
 #include "results/Certificate.h"
