@@ -199,8 +199,10 @@ void FWDHistory::Update(CalibState& state) {
             return;
     }
 
-    // The next section follows the file's last one, whatever the count held in memory.
-    const int n = std::clamp(std::max<int>(inFile, state.NumberCalibrations), 0, 32766) + 1;
+    // The next section follows the file's last one, whatever the count held in memory; a
+    // section already there (a count that fell behind its sections) is never written over.
+    int n = inFile + 1;
+    while (n < 32767 && ini.hasSection(std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n))) ++n;
     const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n);
     const int sensors = std::clamp<int>(state.NumberOfDeflectionSensors, 0, 12);
     std::vector<IniKeyWrite> writes;
