@@ -313,6 +313,9 @@ struct CalibState {
     // relative calibration is accepted.
     std::string NewSensorCalibrationCenterDate;
     std::string NewSensorCalibrationCenterGain;
+    // The day the load cell calibration was accepted; the default date until then (and in
+    // an interim calibration restored from a file, which does not keep it).
+    plat::DateTime LoadCellAcceptedDate;
     // The FWD sensors' last calibration at a center, as the setup page holds it.
     plat::DateTime SensorCalibrationDate;
     // ---- Setup wizard (set by the setup page and the trigger-level page) --------------

@@ -305,8 +305,9 @@ public:
 // The certificate page (frmReport).
 class ReportPage : public Page {
 public:
-    // Fills the certificate from its template, shows it and saves its two copies.
-    virtual void PrintReferenceCalReport() = 0;
+    // Fills the certificate from its template, shows it and saves its two copies. True when
+    // both copies were written.
+    virtual bool PrintReferenceCalReport() = 0;
 };
 
 // The important message page (frmShowFile).

@@ -99,11 +99,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Parser {
 public:
-    explicit Parser(std::string_view in) : in_(in) {}
+    Parser(std::string_view in, RtfSourceMap* map) : in_(in), map_(map) {}
 
     RtfDocument run() {
         stack_.push_back(State{});
         while (pos_ < in_.size()) {
+            tokenStart_ = pos_;
             const char c = in_[pos_];
             switch (c) {
             case '{':
@@ -129,6 +130,7 @@ public:
                 groupStart_ = false;
                 if (ucSkip_ > 0) {
                     --ucSkip_;
+                    extendFallback();
                     break;
                 }
                 charOut(byteToChar(static_cast<unsigned char>(c)));
@@ -137,6 +139,7 @@ public:
         }
         flushSurrogate();
         if (!para_.runs.empty()) endParagraph();
+        finishMap();
         return std::move(doc_);
     }
 
@@ -212,7 +215,25 @@ private:
     bool skippedAsFallback() {
         if (ucSkip_ <= 0) return false;
         --ucSkip_;
+        extendFallback();
         return true;
+    }
+
+    // --- The source map -------------------------------------------------------------
+    void record(RtfSourceSpan span) {
+        if (map_ != nullptr) map_->push_back(span);
+    }
+    RtfSourceSpan tokenSpan() const { return {charBegin_ != kNoBegin ? charBegin_ : tokenStart_, pos_}; }
+    // A \u character's fallback belongs to it.
+    void extendFallback() {
+        if (map_ != nullptr && fallbackOwner_ && !map_->empty()) map_->back().end = pos_;
+    }
+    // The last paragraph's end is no character of the plain text. A map that does not match
+    // the text (it cannot happen) is given back empty rather than wrong.
+    void finishMap() {
+        if (map_ == nullptr) return;
+        if (!doc_.paragraphs.empty() && !map_->empty()) map_->pop_back();
+        if (map_->size() != plainLength(doc_)) map_->clear();
     }
 
     void controlSymbol(char c) {
@@ -363,12 +384,18 @@ private:
             s.chr.font = doc_.defaultFont;
         } else if (w == "uc") s.uc = hasParam ? std::clamp(p, 0, kMaxUnicodeSkip) : 1;
         else if (w == "u" && hasParam) unicodeOut(p);
-        else if (w == "cell" || w == "nestcell") ++pendingCellTabs_;
-        else if (w == "row" || w == "nestrow") {
+        else if (w == "cell" || w == "nestcell") {
+            ++pendingCellTabs_;
+            pendingCellSpans_.push_back({tokenStart_, pos_});
+        } else if (w == "row" || w == "nestrow") {
             // n cells give n - 1 separating tabs on the row's line.
             const int tabs = pendingCellTabs_ - 1;
             pendingCellTabs_ = 0;
-            for (int i = 0; i < tabs; ++i) addChar(U'\t');
+            for (int i = 0; i < tabs; ++i) {
+                appendToRun(U'\t');
+                record(pendingCellSpans_[static_cast<std::size_t>(i)]);
+            }
+            pendingCellSpans_.clear();
             paragraphBreak();
         } else if (w == "page" || w == "sect") paragraphBreak();
         else {
@@ -385,23 +412,26 @@ private:
         char32_t cp = p < 0 ? static_cast<char32_t>(p + 65536) : static_cast<char32_t>(p);
         if (p < -32768) cp = U'\uFFFD';
         ucSkip_ = cur().uc;
+        const std::size_t before = map_ != nullptr ? map_->size() : 0;
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             flushSurrogate();
             highSurrogate_ = cp;
-            return;
-        }
-        if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            highStart_ = tokenStart_;
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             if (highSurrogate_ != 0) {
                 const char32_t full = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (cp - 0xDC00);
                 highSurrogate_ = 0;
+                charBegin_ = highStart_;  // the pair is one character
                 emit(full);
+                charBegin_ = kNoBegin;
             } else {
                 emit(U'\uFFFD');
             }
-            return;
+        } else {
+            flushSurrogate();
+            emit(cp);
         }
-        flushSurrogate();
-        emit(cp);
+        fallbackOwner_ = map_ != nullptr && map_->size() > before;
     }
 
     // A high surrogate that no low one followed is shown as a replacement character.
@@ -446,8 +476,14 @@ private:
 
     void addChar(char32_t cp) {
         if (cur().dest != Dest::Text) return;
-        for (; pendingCellTabs_ > 0; --pendingCellTabs_) appendToRun(U'\t');
+        for (std::size_t i = 0; i < pendingCellSpans_.size(); ++i) {
+            appendToRun(U'\t');
+            record(pendingCellSpans_[i]);
+        }
+        pendingCellTabs_ = 0;
+        pendingCellSpans_.clear();
         appendToRun(cp);
+        record(tokenSpan());
     }
 
     void appendToRun(char32_t cp) {
@@ -460,10 +496,12 @@ private:
         if (cur().dest != Dest::Text) return;
         flushSurrogate();
         pendingCellTabs_ = 0;
+        pendingCellSpans_.clear();
         endParagraph();
     }
 
     void endParagraph() {
+        record(tokenSpan());
         para_.align = cur().align;
         para_.tabStops = cur().tabStops;
         para_.markFormat = cur().chr;
@@ -485,8 +523,16 @@ private:
         colorHasValue_ = false;
     }
 
+    static constexpr std::size_t kNoBegin = static_cast<std::size_t>(-1);
+
     std::string_view in_;
+    RtfSourceMap* map_ = nullptr;
     std::size_t pos_ = 0;
+    std::size_t tokenStart_ = 0;           // where the token being read began
+    std::size_t charBegin_ = kNoBegin;     // a character that began before its token (a surrogate pair)
+    std::size_t highStart_ = 0;            // where the pending high surrogate's \u began
+    bool fallbackOwner_ = false;           // the last \u made a character that its fallback belongs to
+    std::vector<RtfSourceSpan> pendingCellSpans_;  // the \cell words whose tabs are not out yet
     RtfDocument doc_;
     std::vector<State> stack_;
     std::size_t overflow_ = 0;
@@ -521,7 +567,14 @@ RtfDocument parsePlainText(std::string_view bytes) {
 
 RtfDocument parseRtf(std::string_view bytes) {
     if (!looksLikeRtf(bytes)) return parsePlainText(bytes);
-    return Parser(bytes).run();
+    return Parser(bytes, nullptr).run();
+}
+
+RtfDocument parseRtf(std::string_view bytes, RtfSourceMap& map) {
+    map.clear();
+    if (!looksLikeRtf(bytes)) return parsePlainText(bytes);
+    map.reserve(bytes.size() / 2);  // most templates hold more text than control words
+    return Parser(bytes, &map).run();
 }
 
 RtfDocument readRtfFile(const std::filesystem::path& path) {

@@ -111,6 +111,18 @@ bool looksLikeRtf(std::string_view bytes);
 // for any input.
 RtfDocument parseRtf(std::string_view bytes);
 
+// Where each character of plainText() stands in the RTF source it was read from: the bytes
+// [begin, end) of the control word, symbol or byte that made it (a paragraph end: its \par,
+// \row, ...; a \u character: with its fallback). In source order, one entry per character.
+struct RtfSourceSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+using RtfSourceMap = std::vector<RtfSourceSpan>;
+
+// parseRtf() that also gives the source map of the document (empty for plain text).
+RtfDocument parseRtf(std::string_view bytes, RtfSourceMap& map);
+
 // Reads a file with parseRtf(). Throws plat::FileError naming the path when it cannot be read.
 RtfDocument readRtfFile(const std::filesystem::path& path);
 
@@ -142,6 +154,28 @@ void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::st
 // own: the same tables, the runs cut to the range, each paragraph keeping its alignment and
 // tab stops. What a printed selection shows.
 RtfDocument sliceDocument(const RtfDocument& doc, std::size_t pos, std::size_t length);
+
+// The plain text with its letters folded as findText() compares them without regard to
+// case: for searching one document many times, each search a plain string search.
+std::string foldedPlainText(const RtfDocument& doc);
+
+// An edit of the plain text: `length` characters from `pos` replaced by `text`
+// (Windows-1252; CR LF, CR or LF a paragraph end, '\t' a tab, '\v' a line break).
+struct RtfTextEdit {
+    std::size_t pos = 0;
+    std::size_t length = 0;
+    std::string text;
+};
+
+// Applies edits of the plain text to the RTF source itself, in one pass: everything the
+// edits do not touch (pictures, headers and footers, style sheets, tables, page setup,
+// fields) stays byte for byte. The replaced characters' bytes go, together with the
+// groups that lie wholly among them (a picture inside a removed part); the control words
+// among them that set formatting stay, so the text after an edit keeps its look. The new
+// text stands where the first replaced character stood and takes its formatting. `map` is
+// the source map of `source`; edits must not overlap (they are applied in position order).
+// Time linear in the source and the edits.
+std::string editRtfSource(std::string_view source, const RtfSourceMap& map, std::vector<RtfTextEdit> edits);
 
 // findText(doc, field, from) and, when found, replaceRange() of it by `value`. Returns
 // whether it was found.

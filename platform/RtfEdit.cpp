@@ -171,6 +171,184 @@ RtfDocument sliceDocument(const RtfDocument& doc, std::size_t pos, std::size_t l
     return out;
 }
 
+std::string foldedPlainText(const RtfDocument& doc) {
+    std::string out;
+    out.reserve(plainLength(doc));
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
+        if (i > 0) out.push_back('\n');
+        for (const RtfRun& r : doc.paragraphs[i].runs)
+            for (char32_t c : r.text) {
+                const char32_t f = foldCase(c);
+                out.push_back(f < 0x80 ? static_cast<char>(f) : unicodeToCp1252(f));
+            }
+    }
+    return out;
+}
+
+namespace {
+
+bool isRtfLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isRtfDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when `out` ends in a control word without its delimiting blank ("\b", "\fs22"):
+// text put right after it would run into it.
+bool endsInBareControlWord(std::string_view out) {
+    std::size_t i = out.size();
+    while (i > 0 && isRtfDigit(out[i - 1])) --i;
+    if (i > 0 && i < out.size() && out[i - 1] == '-') --i;
+    const std::size_t lettersEnd = i;
+    while (i > 0 && isRtfLetter(out[i - 1])) --i;
+    if (i == lettersEnd || i == 0 || out[i - 1] != '\\') return false;
+    std::size_t slashes = 0;
+    while (slashes < i && out[i - 1 - slashes] == '\\') ++slashes;
+    return slashes % 2 == 1;
+}
+
+// Joins a piece to the output; a blank keeps a control word at the join from taking in
+// the letters, digits or blank that follow it.
+void join(std::string& out, std::string_view piece) {
+    if (piece.empty()) return;
+    const char c = piece.front();
+    if ((isRtfLetter(c) || isRtfDigit(c) || c == ' ' || c == '-') && endsInBareControlWord(out)) out += ' ';
+    out.append(piece);
+}
+
+// Control words that stand for characters of the text: they go with the characters.
+bool isCharacterWord(std::string_view w) {
+    static constexpr std::string_view kWords[] = {
+        "par", "line", "lbr", "tab", "cell", "nestcell", "row", "nestrow", "page", "sect", "u", "bin",
+        "emdash", "endash", "bullet", "lquote", "rquote", "ldblquote", "rdblquote", "emspace", "enspace", "qmspace",
+        "zwbo",
+    };
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+struct Token {
+    std::size_t begin, end;
+    enum Kind { Open, Close, Word, Other } kind;
+    bool keep = false;  // a formatting word, or a brace whose partner lies outside the range
+};
+
+// The bytes of [from, to) of the source that stay when the characters there are removed:
+// braces whose partner is outside the range and the control words that are no character,
+// each at its place; whole groups inside the range go.
+void keptOfRange(std::string& out, std::string_view src, std::size_t from, std::size_t to) {
+    std::vector<Token> tokens;
+    std::vector<std::size_t> open;  // indexes of '{' tokens not yet closed
+    std::size_t i = from;
+    while (i < to) {
+        const std::size_t start = i;
+        const char c = src[i];
+        if (c == '{') {
+            open.push_back(tokens.size());
+            tokens.push_back({start, ++i, Token::Open, true});
+            continue;
+        }
+        if (c == '}') {
+            ++i;
+            if (!open.empty()) {
+                // A group wholly inside the range: nothing of it stays.
+                tokens[open.back()].keep = false;
+                tokens.resize(open.back() + 1);
+                tokens.back().end = i;
+                tokens.back().kind = Token::Other;
+                open.pop_back();
+            } else {
+                tokens.push_back({start, i, Token::Close, true});
+            }
+            continue;
+        }
+        if (c == '\\' && i + 1 < to && isRtfLetter(src[i + 1])) {
+            ++i;
+            while (i < to && isRtfLetter(src[i])) ++i;
+            const std::string_view word = src.substr(start + 1, i - start - 1);
+            if (i < to && src[i] == '-') ++i;
+            std::size_t digits = i;
+            while (i < to && isRtfDigit(src[i])) ++i;
+            if (word == "bin") {
+                std::size_t n = 0;
+                for (std::size_t k = digits; k < i && n < to; ++k) n = n * 10 + static_cast<std::size_t>(src[k] - '0');
+                if (i < to && src[i] == ' ') ++i;
+                i = std::min(to, i + n);
+            } else if (i < to && src[i] == ' ') {
+                ++i;
+            }
+            if (!isCharacterWord(word)) tokens.push_back({start, i, Token::Word, true});
+            continue;
+        }
+        // Text bytes and control symbols are characters: they go, and need no token.
+        if (c == '\\' && i + 1 < to) {
+            i += src[i + 1] == '\'' ? std::min<std::size_t>(4, to - i) : 2;
+        } else {
+            ++i;
+        }
+    }
+    for (const Token& t : tokens)
+        if (t.keep) join(out, src.substr(t.begin, t.end - t.begin));
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
+    std::string piece;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b == '\r' || b == '\n') {
+            if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            piece += "\\par ";
+        } else if (b == '\t') {
+            piece += "\\tab ";
+        } else if (b == '\v') {
+            piece += "\\line ";
+        } else if (b == '\\' || b == '{' || b == '}') {
+            piece += '\\';
+            piece += static_cast<char>(b);
+        } else if (b >= 0x80) {
+            static const char kHex[] = "0123456789abcdef";
+            piece += "\\'";
+            piece += kHex[b >> 4];
+            piece += kHex[b & 15];
+        } else if (b >= 0x20) {
+            piece += static_cast<char>(b);
+        }
+    }
+    join(out, piece);
+}
+
+}  // namespace
+
+std::string editRtfSource(std::string_view source, const RtfSourceMap& map, std::vector<RtfTextEdit> edits) {
+    std::sort(edits.begin(), edits.end(), [](const RtfTextEdit& a, const RtfTextEdit& b) { return a.pos < b.pos; });
+    std::string out;
+    out.reserve(source.size() + source.size() / 8);
+    std::size_t copied = 0;  // the source bytes before this are out
+    bool seam = false;       // the next copy joins pieces that did not stand together
+    auto copyTo = [&](std::size_t to) {
+        if (to <= copied) return;
+        const std::string_view piece = source.substr(copied, to - copied);
+        if (seam) join(out, piece);
+        else out.append(piece);
+        copied = to;
+        seam = false;
+    };
+    for (const RtfTextEdit& e : edits) {
+        if (e.pos >= map.size() && !(e.pos == map.size() && e.length == 0)) continue;
+        const std::size_t length = std::min(e.length, map.size() - e.pos);
+        // Where the new text goes: at the first replaced character, or (an insertion) after
+        // the character before.
+        std::size_t at = length > 0 ? map[e.pos].begin : (e.pos > 0 ? map[e.pos - 1].end : map.empty() ? source.size() : map[0].begin);
+        if (at < copied) continue;  // overlaps an earlier edit
+        copyTo(at);
+        appendEscaped(out, e.text);
+        if (length > 0) {
+            const std::size_t end = map[e.pos + length - 1].end;
+            keptOfRange(out, source, at, end);
+            copied = end;
+        }
+        seam = true;
+    }
+    copyTo(source.size());
+    return out;
+}
+
 bool replaceFirst(RtfDocument& doc, std::string_view field, std::string_view value, std::size_t from,
                   bool matchCase) {
     const std::optional<std::size_t> at = findText(doc, field, from, matchCase);

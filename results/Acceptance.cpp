@@ -8,7 +8,7 @@ namespace results {
 
 double RoundGain8(double value) { return plat::Val(plat::Format(value, "0.00000000")); }
 
-void AcceptLoadCellState(CalibState& s, double finalLoadCellGain) {
+void AcceptLoadCellState(CalibState& s, double finalLoadCellGain, const plat::DateTime& today) {
     if (s.SensorRelCalComplete) {
         s.CurrentProcedure = ProcedureCode::Results;
     } else {
@@ -17,6 +17,7 @@ void AcceptLoadCellState(CalibState& s, double finalLoadCellGain) {
     }
     s.LoadCellCalComplete = true;
     s.LoadCell.NewGain = RoundGain8(finalLoadCellGain);
+    s.LoadCellAcceptedDate = {today.year, today.month, today.day, 0, 0, 0};
 }
 
 void AcceptSensorsState(CalibState& s, const plat::DateTime& today) {

@@ -10,8 +10,9 @@ namespace results {
 double RoundGain8(double value);
 
 // The load cell: LoadCellCalComplete, LoadCell.NewGain = the final gain rounded to 8
-// places, and the procedure: 10 when the sensors are accepted, else 4 at step 40.
-void AcceptLoadCellState(CalibState& state, double finalLoadCellGain);
+// places, the day of the acceptance, and the procedure: 10 when the sensors are accepted,
+// else 4 at step 40.
+void AcceptLoadCellState(CalibState& state, double finalLoadCellGain, const plat::DateTime& today);
 
 // The relative calibration: SensorRelCalComplete, every sensor's FinalGain rounded to 8
 // places (sensor 1 always), and the acceptance's date and gains that the interim file

@@ -82,11 +82,15 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
     fs::create_directories(interim, ec);
 
     // 2. The center configuration, replaced in one write.
+    // Whether every file of the production was written: only then is the certification
+    // complete. A cancelled save dialog leaves its copy unwritten too.
+    bool everyFile = true;
     const fs::path config = fileIn(interim, centercfg::kFileName);
     try {
         RewriteCenterConfig(state, config);
     } catch (const plat::FileError& e) {
         report("Unable to write the center configuration:", config.string(), e.description());
+        everyFile = false;
     }
 
     // 3. The calibration result in the interim folder.
@@ -99,7 +103,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
         report("Unable to create PDDX file:", result.string(), e.description());
     }
     PDDXFile& pdx = setup->pdxOrvaneDDX();
-    if (resultMade) writeResult(pdx, result);
+    if (!resultMade || !writeResult(pdx, result)) everyFile = false;
 
     // 4. Today's output folder.
     std::optional<fs::path> dateFolder;
@@ -108,6 +112,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
         dateFolder = fs::path(*state.DeviceOwnerSNDateFolder);
     } catch (const plat::FileError& e) {
         report("Unable to make the calibration's output folder:", e.path().string(), e.description());
+        everyFile = false;
     }
 
     // 5, 6. The copy for the center, printed when reports are printed.
@@ -116,6 +121,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
     center.fileName = dateFolder ? (*dateFolder / OutputFileName(today)).string() : OutputFileName(today);
     if (dateFolder) center.initialDir = dateFolder->string();
     const std::optional<fs::path> centerCopy = saveCopy(pdx, center);
+    if (!centerCopy) everyFile = false;
     if (centerCopy && state.AutoPrint) PrintTextFile(centerCopy->string());
 
     // 7.
@@ -127,7 +133,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
     fwd.title = "Save FWD Configuration PDDX File for FWD";
     fwd.initialDir = state.LocationOfFWDDataTransfer;
     fwd.fileName = OutputFileName(today);
-    saveCopy(pdx, fwd);
+    if (!saveCopy(pdx, fwd)) everyFile = false;
 
     if (dateFolder) {
         // 9. The interim folder into the date folder.
@@ -136,6 +142,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
             CopyFolderContents(interim, *dateFolder);
         } catch (const plat::FileError& e) {
             report("Unable to copy into the calibration's output folder:", e.path().string(), e.description());
+            everyFile = false;
         }
         if (busy) busy(false);
         // 10. The record: the interim file's copy under the record's name, which an older
@@ -143,17 +150,23 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
         if (const std::optional<fs::path> copy = plat::findNoCase(*dateFolder, kInterimCopyName)) {
             const fs::path record = *dateFolder / RecordFileName(today);
             fs::rename(*copy, record, ec);
-            if (ec) report("Unable to keep the calibration record:", record.string(), ec.message());
+            if (ec) {
+                report("Unable to keep the calibration record:", record.string(), ec.message());
+                everyFile = false;
+            }
         }
     }
 
     // 11. The certificate.
     if (pages.report != nullptr) {
         pages.report->BringToFront();
-        pages.report->PrintReferenceCalReport();
+        if (!pages.report->PrintReferenceCalReport()) everyFile = false;
+    } else {
+        everyFile = false;
     }
-    // 12.
-    if (state.LoadCellCalComplete && state.SensorRelCalComplete) state.CertificationComplete = true;
+    // 12. Complete only with every file in its place; a failed production leaves the flag as
+    // it was, and the operator produces the files again once the cause is mended.
+    if (everyFile && state.LoadCellCalComplete && state.SensorRelCalComplete) state.CertificationComplete = true;
 }
 
 }  // namespace results

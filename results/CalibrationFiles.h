@@ -7,7 +7,8 @@
 // Every file is replaced atomically. A step that fails is reported (the path and the cause)
 // and the production goes on with the next one; a cancelled save dialog writes (and
 // prints) nothing for its copy. When the FWD's configuration cannot be brought up to date,
-// that is shown and nothing is written.
+// that is shown and nothing is written. The certification is complete (both calibrations
+// accepted) only when the production wrote every file, the certificate's two copies too.
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 #include "platform/DateTime.h"

@@ -36,26 +36,35 @@ std::string gain(double value) { return plat::Format(value, "0.000"); }
 // word already holds, searched from the second character on without regard to case.
 class Locator {
 public:
-    explicit Locator(const plat::RtfDocument& doc) : doc_(doc) {}
+    explicit Locator(const plat::RtfDocument& doc) : text_(plat::foldedPlainText(doc)) {}
 
     std::optional<std::size_t> claim(std::string_view word) {
+        const std::string folded = fold(word);
         std::size_t from = 1;
-        while (auto at = plat::findText(doc_, word, from)) {
-            const std::size_t end = *at + word.size();
+        for (std::size_t at; (at = text_.find(folded, from)) != std::string::npos;) {
+            const std::size_t end = at + word.size();
             const bool overlaps = std::any_of(claimed_.begin(), claimed_.end(), [&](const auto& r) {
-                return *at < r.second && r.first < end;
+                return at < r.second && r.first < end;
             });
             if (!overlaps) {
-                claimed_.emplace_back(*at, end);
+                claimed_.emplace_back(at, end);
                 return at;
             }
-            from = *at + 1;
+            from = at + 1;
         }
         return std::nullopt;
     }
 
 private:
-    const plat::RtfDocument& doc_;
+    // The words searched are the template's own ASCII words.
+    static std::string fold(std::string_view word) {
+        std::string out(word);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        return out;
+    }
+
+    std::string text_;
     std::vector<std::pair<std::size_t, std::size_t>> claimed_;
 };
 
@@ -190,7 +199,8 @@ std::string CertificateFileName(const plat::DateTime& today) {
 
 Certificate FillCertificate(std::string_view templateBytes, const CalibState& s, const CertificateInputs& in) {
     Certificate out;
-    out.document = plat::parseRtf(templateBytes);
+    plat::RtfSourceMap map;
+    out.document = plat::parseRtf(templateBytes, map);
     plat::RtfDocument& doc = out.document;
 
     // Every word is located in the untouched template before anything changes.
@@ -230,10 +240,21 @@ Certificate FillCertificate(std::string_view templateBytes, const CalibState& s,
         return std::any_of(cuts.begin(), cuts.end(), [&](const auto& c) { return e.pos >= c.first && e.pos < c.second; });
     });
     for (const auto& [from, to] : cuts) edits.push_back({from, to - from, std::string()});
-    // From the end backwards: each edit leaves the positions before it as they were.
+
+    if (doc.wasRtf && plat::plainLength(doc) == map.size()) {
+        // The template's own source with the edits in place: whatever they do not touch
+        // (a center's logo, headers, footers, page setup) stays as the template has it.
+        std::vector<plat::RtfTextEdit> sourceEdits;
+        sourceEdits.reserve(edits.size());
+        for (Edit& e : edits) sourceEdits.push_back({e.pos, e.length, std::move(e.text)});
+        const std::string filled = plat::editRtfSource(templateBytes, map, std::move(sourceEdits));
+        out.document = plat::parseRtf(filled);
+        out.source = WithInchMargins(filled);
+        return out;
+    }
+    // A template of plain text: the document written as rich text.
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.pos > b.pos; });
     for (const Edit& e : edits) plat::replaceRange(doc, e.pos, e.length, e.text);
-
     out.source = WithInchMargins(plat::writeRtf(doc));
     return out;
 }
@@ -262,10 +283,12 @@ std::optional<Certificate> ProduceCertificate(const CalibState& s, const Certifi
     std::vector<fs::path> targets{s.ProgramFolder / s.InterimBaseName / name};
     if (s.DeviceOwnerSNDateFolder) targets.push_back(*s.DeviceOwnerSNDateFolder / name);
     const std::string bytesOut = cert.source + kCrLf;
+    cert.saved = s.DeviceOwnerSNDateFolder.has_value();
     for (const fs::path& target : targets) {
         try {
             plat::saveRtfFile(target, bytesOut);
         } catch (const plat::FileError& e) {
+            cert.saved = false;
             report("Unable to save the certificate:" + std::string(kCrLf) + target.string() + kCrLf + e.description());
         }
     }

@@ -4,13 +4,14 @@
 // was not accepted, and saved as "CalibrationCertificate" + date + ".rtf" in the interim
 // folder and the output date folder.
 //
-// The fill works on the rich-text document model (platform/Rtf.h), never on the source:
-// every placeholder and marker is located in the template's own text before anything is
-// inserted, so a value holding a later placeholder or marker word ("SN1007", "Load Cell
-// Calibration Services") can never be taken for one. The values are then put in from the
-// end of the document backwards and the parts cut, and writeRtf escapes whatever they
-// hold. A value's tabs and line ends become tabs and paragraph ends; it keeps the
-// character format of the placeholder it replaces.
+// Every placeholder and marker is located in the template's own text (the rich-text
+// document model, platform/Rtf.h) before anything is inserted, so a value holding a later
+// placeholder or marker word ("SN1007", "Load Cell Calibration Services") can never be
+// taken for one. The values and the cuts are then applied to the template's source in one
+// pass (plat::editRtfSource), which escapes whatever they hold and keeps everything else of
+// the template byte for byte: pictures, headers, footers, styles, page setup. The fill
+// takes time linear in the template's size. A value's tabs and line ends become tabs and
+// paragraph ends; it keeps the character format of the placeholder it replaces.
 #include "calibdata/CalibState.h"
 #include "platform/DateTime.h"
 #include "platform/Rtf.h"
@@ -55,6 +56,7 @@ private:
 struct Certificate {
     plat::RtfDocument document;  // what the page shows and prints
     std::string source;          // the saved rich text, with 1-inch left and right margins
+    bool saved = false;          // ProduceCertificate wrote both copies
 };
 
 // "Dynatest", "Carlbro", "JILS", "KUAB" for makers 0 to 3; "" otherwise.

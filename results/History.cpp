@@ -31,6 +31,25 @@ std::string folderOf(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+plat::DateTime dayOf(const plat::DateTime& d) { return {d.year, d.month, d.day, 0, 0, 0}; }
+
+bool sameDay(const plat::DateTime& a, const plat::DateTime& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// The date of calibration section n as the grid shows it: the load cell's, else the sensors'.
+std::string latestDate(const plat::IniFile& ini, int n) {
+    const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n);
+    const std::string lc = ini.get(section, "LoadCellCalibrationCenterDate");
+    return lc.empty() ? ini.get(section, "SensorCalibrationCenterDate") : lc;
+}
+
+void reportNotUpdated(const std::string& path, const std::string& cause) {
+    plat::MsgBox("Unable to update the FWD calibration history file:" + std::string(kCrLf) + path + kCrLf + cause +
+                     kCrLf + "The file and its calibrations were left as they were.",
+                 plat::vbOKOnly + plat::vbExclamation);
+}
+
 std::string gainCell(std::string item) {
     if (plat::IsNumeric(item)) return plat::Format(plat::CDbl(item), "0.000");
     return item;
@@ -143,19 +162,53 @@ void FWDHistory::Update(CalibState& state) {
         plat::MsgBox(kHistoryNotRead, plat::vbOKOnly + plat::vbExclamation);
         return;
     }
-    // No calibration, or a latest date that cannot be read, is not today.
-    if (grid_.cols > 1) {
-        const std::optional<plat::DateTime> latest = plat::ParseDate(grid_.cell(0, 1));
-        const plat::DateTime now = plat::Now();
-        if (latest && latest->year == now.year && latest->month == now.month && latest->day == now.day) return;
+    const plat::DateTime now = plat::Now();
+    // This calibration's own dates: the days its results were accepted. A calibration
+    // restored from its interim file no longer knows the load cell's day, nor does a
+    // reference calibration whose relative calibration is not accepted yet: the day of the
+    // update, a day of this calibration, stands for it.
+    const plat::DateTime loadCellDate =
+        state.LoadCellAcceptedDate != plat::DateTime{} ? state.LoadCellAcceptedDate : dayOf(now);
+    const plat::DateTime sensorDate = plat::ParseDate(state.NewSensorCalibrationCenterDate).value_or(dayOf(now));
+
+    std::vector<plat::DateTime> ours;
+    if (state.LoadCellCalComplete) ours.push_back(loadCellDate);
+    if (state.SensorRefCalComplete) ours.push_back(sensorDate);
+    if (ours.empty()) return;  // nothing to write: the count stays
+    ours.push_back(now);
+
+    // The history as it is on disk now: an earlier update of this calibration is in it even
+    // though the grid still shows the file as it was read.
+    plat::IniFile ini;
+    try {
+        ini = plat::IniFile::adopt(plat::readFileBytes(readPath_));
+    } catch (const plat::FileError& e) {
+        reportNotUpdated(readPath_, e.description());
+        return;
     }
-    const int n = ++state.NumberCalibrations;
+    const std::string countText = ini.get(pddx::kDeviceCalibration, pddx::kNumberCalibrations);
+    const int inFile = plat::IsNumeric(countText) ? static_cast<int>(std::clamp(plat::CDbl(countText), 0.0, 32766.0)) : 0;
+    // Once a day, and once per calibration: a latest calibration dated today or on one of
+    // this calibration's days is this one.
+    std::vector<std::string> latest;
+    if (grid_.cols > 1) latest.push_back(grid_.cell(0, 1));
+    if (inFile > 0) latest.push_back(latestDate(ini, inFile));
+    for (const std::string& text : latest) {
+        const std::optional<plat::DateTime> d = plat::ParseDate(text);
+        if (d && std::any_of(ours.begin(), ours.end(), [&](const plat::DateTime& o) { return sameDay(*d, o); }))
+            return;
+    }
+
+    // The next section follows the file's last one, whatever the count held in memory; a
+    // section already there (a count that fell behind its sections) is never written over.
+    int n = inFile + 1;
+    while (n < 32767 && ini.hasSection(std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n))) ++n;
     const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n);
     const int sensors = std::clamp<int>(state.NumberOfDeflectionSensors, 0, 12);
     std::vector<IniKeyWrite> writes;
     if (state.LoadCellCalComplete) {
         writes.push_back({section, "LoadCellSerialNumber", state.LoadCell.Serial});
-        writes.push_back({section, "LoadCellCalibrationCenterDate", plat::FormatShortDate(state.LoadCell.CalibrationCenterDate)});
+        writes.push_back({section, "LoadCellCalibrationCenterDate", plat::FormatShortDate(loadCellDate)});
         writes.push_back({section, "LoadCellCalibrationCenterGain", plat::CStr(state.LoadCell.NewGain)});
     }
     if (state.SensorRefCalComplete) {
@@ -166,23 +219,21 @@ void FWDHistory::Update(CalibState& state) {
             gains += (j ? ", " : "") + plat::Format(state.SensorData(j).FinalGain, pattern);
         }
         writes.push_back({section, "NumberOfDeflectionSensors", std::to_string(sensors)});
-        writes.push_back({section, "SensorCalibrationCenterDate", plat::FormatShortDate(state.SensorCalibrationDate)});
+        writes.push_back({section, "SensorCalibrationCenterDate", plat::FormatShortDate(sensorDate)});
         writes.push_back({section, "SensorSerialNumbers", serials});
         writes.push_back({section, "SensorCalibrationCenterGain", gains});
     }
-    if (writes.empty()) return;
     writes.push_back({std::string(pddx::kDeviceCalibration), std::string(pddx::kNumberCalibrations), std::to_string(n)});
 
     try {
-        plat::IniFile ini = plat::IniFile::adopt(plat::readFileBytes(readPath_));
         ApplyKeyWrites(ini, writes);
         plat::writeFileAtomic(readPath_, ini.text());
     } catch (const plat::FileError& e) {
-        plat::MsgBox("Unable to update the FWD calibration history file:" + std::string(kCrLf) + readPath_ + kCrLf +
-                         e.description(),
-                     plat::vbOKOnly + plat::vbExclamation);
+        reportNotUpdated(readPath_, e.description());
         return;
     }
+    // The count follows the file: it rises with a written section only.
+    state.NumberCalibrations = static_cast<std::int16_t>(n);
     if (converted_)
         plat::MsgBox("The FWD calibration history was updated in the PDDX file" + std::string(kCrLf) + readPath_ +
                          kCrLf + "(the FWD's own file was not changed).",

@@ -38,8 +38,12 @@ public:
     // Reads the history file at `path` into the page's data set, shows message 150 for
     // each identity field that differs and builds the grid. Throws on failure.
     void ReadPDDXHistory(CalibState& state, const std::string& path);
-    // The update button. Does nothing on the day of the latest calibration shown; without a
-    // file read, says so. A write that fails is reported with the path and the cause.
+    // The update button: appends this calibration, dated with the days its results were
+    // accepted, as the section after the file's last one. Does nothing when the latest
+    // calibration (shown, or in the file since an earlier update) is dated today or on one
+    // of this calibration's days; without a file read, says so. NumberCalibrations rises
+    // only with a written section; a write that fails is reported with the path and the
+    // cause, and leaves the file and the count as they were.
     void Update(CalibState& state);
 
     bool hasRead() const { return !readPath_.empty(); }

@@ -56,7 +56,7 @@ frmReport::~frmReport() = default;
 
 void frmReport::Form_Load() { header()->setPageTitle("Certificate"); }
 
-void frmReport::PrintReferenceCalReport() {
+bool frmReport::PrintReferenceCalReport() {
     const pages::Pages& p = context().pages;
     results::CertificateInputs in;
     in.loadCellAccepted = p.results && p.results->LoadCellOptionColour() == pages::ColourGreen;
@@ -64,10 +64,11 @@ void frmReport::PrintReferenceCalReport() {
     in.setupComment = setupComment(context());
     in.today = plat::Now();
     std::optional<results::Certificate> cert = results::ProduceCertificate(state(), in);
-    if (!cert) return;
+    if (!cert) return false;
     certificate_ = std::move(cert->document);
     plat::fillDocument(*rtbReport_->document(), certificate_);
     rtbReport_->moveCursor(QTextCursor::Start);
+    return cert->saved;
 }
 
 void frmReport::cmdPrint_Click() {

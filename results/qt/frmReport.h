@@ -18,8 +18,8 @@ public:
     ~frmReport() override;
 
     // pages::ReportPage: fills the certificate from the template in the program folder,
-    // shows it and saves its two copies.
-    void PrintReferenceCalReport() override;
+    // shows it and saves its two copies. True when both were written.
+    bool PrintReferenceCalReport() override;
     // The certificate on the page, as filled (the print dialog prints it or its selection).
     const plat::RtfDocument& certificate() const { return certificate_; }
 

@@ -481,7 +481,7 @@ void frmResults::cmdAcceptLC_Click() {
     if (auto* cell = grdLoadCell_->item(2, s.LoadCellRefTrials + 2)) cell->setBackground(plat::basicColor(pages::ColourGreen));
     cmdDelLCTrials_->hide();
     const bool sensorsDone = s.SensorRelCalComplete;
-    results::AcceptLoadCellState(s, FinalLoadCellGain_);
+    results::AcceptLoadCellState(s, FinalLoadCellGain_, plat::seams().clock->now());
     if (sensorsDone) {
         cmdPrintPDDX_[0]->show();
         plat::setBackColor(cmdPrintPDDX_[0], pages::ColourLightCyan);

@@ -1,4 +1,4 @@
-// The RTF reader, its plain text, find and replace, and the writer.
+// The RTF reader, its plain text, find and replace, the writer, and edits of the source in place.
 #include "platform/FileSystem.h"
 #include "platform/Rtf.h"
 
@@ -6,6 +6,7 @@
 
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -492,6 +493,66 @@ TEST_F(RtfFiles, MissingFileThrowsFileErrorNamingIt) {
 TEST_F(RtfFiles, SaveIntoMissingFolderThrowsAndWritesNothing) {
     EXPECT_THROW(saveRtfFile(dir_ / "no" / "such" / "x.rtf", "{\\rtf1}"), FileError);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
+}
+
+}  // namespace
+
+namespace {
+
+// Edits of the plain text applied to the source: the bytes that come out, the plain text
+// they read as, and the source map of every case covering the plain text character by
+// character.
+TEST(RtfSourceEdit, EditsInPlaceKeepEverythingElse) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::vector<RtfTextEdit> edits;
+        std::string expected;
+    };
+    const std::string header = "{\\header \\pard\\qc Center header\\par}";
+    const std::string footer = "{\\footer \\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+    const std::string logo = "{\\pict\\pngblip\\picw10\\pich10 89504e470d0a}";
+    const Case cases[] = {
+        {"a word replaced", "{\\rtf1 Hello NAME\\par}", {{6, 4, "Bob"}}, "{\\rtf1 Hello Bob\\par}"},
+        {"a word spread over groups", "{\\rtf1 A Cert{\\b ifi}cate\\par}", {{2, 11, "X"}}, "{\\rtf1 A X\\par}"},
+        {"a word inside a group keeps its format", "{\\rtf1 A {\\b NAME} B\\par}", {{2, 4, "Bob"}},
+         "{\\rtf1 A {\\b Bob} B\\par}"},
+        {"escapes, tabs, paragraph and line ends", "{\\rtf1 [X]\\par}", {{1, 1, "a\\b{c}\r\n\tz \xe9\v!"}},
+         "{\\rtf1 [a\\\\b\\{c\\}\\par \\tab z \\'e9\\line !]\\par}"},
+        {"header, footer and picture stay", "{\\rtf1 " + header + footer + "A " + logo + "NAME\\par}",
+         {{2, 4, "Bob"}}, "{\\rtf1 " + header + footer + "A " + logo + "Bob\\par}"},
+        {"a cut takes its picture, keeps the formatting after it",
+         "{\\rtf1 A\\par CUT " + logo + "\\b more\\par\\pard\\qc B\\par}", {{2, 9, ""}},
+         "{\\rtf1 A\\par \\b \\pard\\qc B\\par}"},
+        {"a cut ends inside a group", "{\\rtf1 AB{\\i CD}E\\par}", {{1, 2, ""}}, "{\\rtf1 A{\\i D}E\\par}"},
+        {"a value after a control word without its blank", "{\\rtf1\\fs20\\'e9tude\\par}", {{0, 1, "5"}},
+         "{\\rtf1\\fs20 5tude\\par}"},
+        {"a cut joins a control word and text", "{\\rtf1 X\\b0\\'e9Y\\par}", {{0, 2, ""}}, "{\\rtf1 \\b0 Y\\par}"},
+        {"a unicode character with its fallback", "{\\rtf1\\uc1 A\\u8212?B\\par}", {{1, 1, "-"}},
+         "{\\rtf1\\uc1 A-B\\par}"},
+        {"a table cell", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard C\\par}",
+         {{2, 1, "Bob"}}, "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell Bob\\cell\\row\\pard C\\par}"},
+        {"several edits, in any order", "{\\rtf1 ONE two THREE\\par}", {{8, 5, "3"}, {0, 3, "1"}},
+         "{\\rtf1 1 two 3\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtfSourceMap map;
+        const RtfDocument doc = parseRtf(c.source, map);
+        ASSERT_EQ(map.size(), plainLength(doc));
+        // What the edits do to the plain text is what the edited source reads as.
+        std::string expectedPlain = plainText(doc);
+        std::vector<RtfTextEdit> byEnd = c.edits;
+        std::sort(byEnd.begin(), byEnd.end(), [](const auto& a, const auto& b) { return a.pos > b.pos; });
+        for (const RtfTextEdit& e : byEnd) {
+            std::string text = e.text;
+            for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+            expectedPlain.replace(e.pos, e.length, text);
+        }
+        const std::string out = editRtfSource(c.source, map, c.edits);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(plainText(parseRtf(out)), expectedPlain);
+    }
 }
 
 }  // namespace

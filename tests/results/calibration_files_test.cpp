@@ -1,17 +1,22 @@
 // Producing the calibration files on a temporary calibration tree with scripted dialogs
 // and a fixed clock: the files in their order and with their "FileName" keys, the record,
 // the certificate step, a second production on the same day, cancelled dialogs, automatic
-// printing, a configuration that cannot be brought up to date.
+// printing, a configuration that cannot be brought up to date, the certification complete
+// only when every file was written.
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "results/CalibrationFiles.h"
 #include "tests/results/CertificateState.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordingPages.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 using skmtest::Log;
@@ -54,6 +59,18 @@ protected:
         seams.files.saveAnswers.push_back(fwd ? std::optional<std::string>(fwd->string()) : std::nullopt);
     }
     void produce() { results::ProduceCalibrationFiles(*state, fakes.pages); }
+    // Back to the tree before any production: no output, no answers, no messages.
+    void TearDownFiles() {
+        fs::remove_all(*state->DeviceOwnerSNFolder);
+        fs::create_directories(*state->DeviceOwnerSNFolder);
+        state->DeviceOwnerSNDateFolder.reset();
+        fs::remove(fwdCopy);
+        seams.files.saveAnswers.clear();
+        seams.box.asked.clear();
+        fakes.log.clear();
+        fakes.report.certificateWritten = true;
+        state->CertificationComplete = false;
+    }
     static std::string fileNameKey(const fs::path& p) {
         return plat::IniFile::load(p).get("Operations Information", "FileName");
     }
@@ -173,6 +190,46 @@ TEST_F(ProductionTest, AFailedWriteIsReportedAndTheProductionGoesOn) {
     EXPECT_EQ(seams.box.asked[0].text.rfind("Unable to create PDDX file:\r\n" + centerCopy.string() + "\r\n", 0), 0u);
     EXPECT_TRUE(fs::exists(fwdCopy));
     EXPECT_TRUE(fs::exists(dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"));
+}
+
+TEST_F(ProductionTest, TheCertificationIsCompleteOnlyWhenEveryFileWasWritten) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::size_t unableBoxes;  // "Unable to ..." messages
+    };
+    const Case cases[] = {
+        {"a folder in place of the center's copy", [this] { fs::create_directories(centerCopy); }, 1},
+        {"the FWD's copy cancelled",
+         [this] {
+             seams.files.saveAnswers.clear();
+             answerDialogs(centerCopy, std::nullopt);
+         },
+         0},
+        {"the certificate not written", [this] { fakes.report.certificateWritten = false; }, 0},
+        {"a full disk", [] {}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownFiles();
+        answerDialogs(centerCopy, fwdCopy);
+        c.arrange();
+        {
+            std::optional<skmtest::ScopedFileSizeLimit> full;
+            if (c.unableBoxes == 5) full.emplace(0);
+            produce();
+        }
+        std::size_t unable = 0;
+        for (const auto& m : seams.box.asked) unable += m.text.rfind("Unable to ", 0) == 0;
+        EXPECT_EQ(unable, c.unableBoxes);
+        EXPECT_FALSE(state->CertificationComplete);
+        EXPECT_TRUE(skmtest::logged(fakes.log, "frmReport.PrintReferenceCalReport"));
+    }
+    // Once the cause is gone, producing again completes it.
+    TearDownFiles();
+    answerDialogs(centerCopy, fwdCopy);
+    produce();
+    EXPECT_TRUE(state->CertificationComplete);
 }
 
 }  // namespace

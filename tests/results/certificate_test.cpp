@@ -216,6 +216,28 @@ TEST_F(CertificateTest, SpecialsAndAccentsAreEscapedAndReadBack) {
         }
 }
 
+// A center's own template: its logo, header and footer come out as they went in, whatever
+// the fill replaces or cuts; a picture inside a cut part goes with the part.
+TEST_F(CertificateTest, PicturesHeadersAndFootersStayByteForByte) {
+    const std::string header = "{\\header \\pard\\qc\\b Midwest Center {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+    const std::string footer = "{\\footer \\pard\\fs16 Form 12-C, CalibrationDate\\par}";
+    const std::string logo = "{\\pict\\pngblip\\picw320\\pich120\\picwgoal4800\\pichgoal1800\r\n"
+                             "89504e470d0a1a0a0000000d49484452000001400000007808060000\r\n}";
+    const std::string scale = "{\\*\\shppict{\\pict\\emfblip 0100000088}}";
+    std::string tmpl = kSmallTemplate;
+    tmpl.insert(tmpl.find("\\viewkind4"), header + footer);
+    tmpl.insert(tmpl.find("Certificate\\par"), logo);
+    tmpl.insert(tmpl.find("LCSerialNumber"), scale);  // in the load cell part
+    for (const bool loadCell : {true, false}) {
+        in.loadCellAccepted = loadCell;
+        const results::Certificate cert = results::FillCertificate(tmpl, *state, in);
+        for (const std::string& group : {header, footer, logo})
+            EXPECT_EQ(count(cert.source, group), 1u) << group;
+        EXPECT_EQ(count(cert.source, scale), loadCell ? 1u : 0u);
+        EXPECT_EQ(lines(plat::plainText(cert.document)).at(1).substr(0, 26), "05-Mar-2005|Midwest Center");
+    }
+}
+
 TEST_F(CertificateTest, MarginsEditOfTheSource) {
     EXPECT_EQ(results::WithInchMargins("{\\rtf1\\viewkind4\\uc1 x}"), "{\\rtf1\\viewkind4\\margl1440\\margr1440\\uc1 x}");
     // An escaped backslash is text: the words after it are not a control word.

@@ -1,12 +1,14 @@
 // The FWD calibration history: reading files of 0 and 3 calibrations into the grid, the
 // identity messages, the sensor count kept, the read button's dialog and conversion
 // choice, and the update (load cell, sensors, both, neither, the same day, nothing read,
-// a re-read, a "FileName" naming another file).
+// a re-read, a "FileName" naming another file, this calibration's own dates, a second
+// update, a write that fails on a full disk).
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/IniFile.h"
 #include "results/History.h"
 #include "tests/results/CertificateState.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +53,12 @@ protected:
 
     void SetUp() override {
         seams.clock.current = {2005, 3, 5, 14, 30, 0};
-        state->LoadCell.CalibrationCenterDate = {2005, 3, 5, 0, 0, 0};
-        state->SensorCalibrationDate = {2005, 3, 4, 0, 0, 0};
+        // The FWD's previous calibration at a center, as its configuration gives it...
+        state->LoadCell.CalibrationCenterDate = {2004, 6, 1, 0, 0, 0};
+        state->SensorCalibrationDate = {2004, 6, 2, 0, 0, 0};
+        // ... and the days this calibration's results were accepted.
+        state->LoadCellAcceptedDate = {2005, 3, 4, 0, 0, 0};
+        state->NewSensorCalibrationCenterDate = "03-Mar-2005";
         skmtest::writeBytes(file, historyText(other.string()));
         skmtest::writeBytes(other, "untouched");
     }
@@ -146,11 +152,11 @@ TEST_F(HistoryTest, UpdateWritesIntoTheFileReadWithItsFormats) {
     };
     const Case cases[] = {
         {true, false, 0,
-         {{"LoadCellSerialNumber", "LC-55"}, {"LoadCellCalibrationCenterDate", "3/5/2005"},
+         {{"LoadCellSerialNumber", "LC-55"}, {"LoadCellCalibrationCenterDate", "3/4/2005"},
           {"LoadCellCalibrationCenterGain", "1.0123"}}},
         {false, true, 1,
          {{"NumberOfDeflectionSensors", "7"},
-          {"SensorCalibrationCenterDate", "3/4/2005"},
+          {"SensorCalibrationCenterDate", "3/3/2005"},
           {"SensorSerialNumbers", "G100,G101,G102,G103,G104,G105,G106"},
           {"SensorCalibrationCenterGain",
            "1.30000000, 1.31000000, 1.32000000, 1.33000000, 1.34000000, 1.35000000, 1.36000000"}}},
@@ -182,7 +188,7 @@ TEST_F(HistoryTest, ARereadShowsTheNewCalibrationFirst) {
     EXPECT_EQ(state->NumberCalibrations, 4);
     history.ReadPDDXHistory(*state, file.string());
     EXPECT_EQ(history.grid().cols, 5);
-    EXPECT_EQ(column(1)[0], "3/5/2005");
+    EXPECT_EQ(column(1)[0], "3/4/2005");
     EXPECT_EQ(column(1)[1], "");  // this update writes no center code
     EXPECT_EQ(column(1)[2], "1.0123");
     EXPECT_EQ(column(1)[4], "1.300");
@@ -196,12 +202,12 @@ TEST_F(HistoryTest, UpdatesThatWriteNothing) {
     EXPECT_EQ(seams.box.asked[0].text, "Read the FWD calibration history file first.");
     EXPECT_EQ(state->NumberCalibrations, 0);
     const std::string before = skmtest::readBytes(file);
-    // Neither calibration complete: the count rises, the file stays.
+    // Neither calibration complete: no section, so neither the file nor the count changes.
     state->LoadCellCalComplete = false;
     state->SensorRefCalComplete = false;
     history.ReadPDDXHistory(*state, file.string());
     history.Update(*state);
-    EXPECT_EQ(state->NumberCalibrations, 4);
+    EXPECT_EQ(state->NumberCalibrations, 3);
     EXPECT_EQ(skmtest::readBytes(file), before);
     // The latest calibration is today's: nothing at all.
     state->LoadCellCalComplete = true;
@@ -211,6 +217,62 @@ TEST_F(HistoryTest, UpdatesThatWriteNothing) {
     EXPECT_EQ(state->NumberCalibrations, 3);
     EXPECT_EQ(skmtest::readBytes(file), before);
     EXPECT_EQ(seams.box.asked.size(), 1u);
+}
+
+TEST_F(HistoryTest, ASecondUpdateOfTheSameCalibrationWritesNothing) {
+    // Later updates: the same day, the next day, after a re-read; each finds this
+    // calibration already in the file.
+    const plat::DateTime days[] = {{2005, 3, 5, 16, 0, 0}, {2005, 3, 6, 9, 0, 0}};
+    history.ReadPDDXHistory(*state, file.string());
+    history.Update(*state);
+    const std::string once = skmtest::readBytes(file);
+    ASSERT_NE(once.find("[Device Calibration_4]"), std::string::npos);
+    for (const plat::DateTime& day : days) {
+        seams.clock.current = day;
+        history.Update(*state);
+        EXPECT_EQ(skmtest::readBytes(file), once);
+        EXPECT_EQ(state->NumberCalibrations, 4);
+        history.ReadPDDXHistory(*state, file.string());
+        history.Update(*state);
+        EXPECT_EQ(skmtest::readBytes(file), once);
+    }
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+TEST_F(HistoryTest, WithoutAcceptanceDaysTheUpdateIsDatedToday) {
+    // An interim calibration restored from its file: the acceptance days are not known.
+    state->LoadCellAcceptedDate = {};
+    state->NewSensorCalibrationCenterDate.clear();
+    history.ReadPDDXHistory(*state, file.string());
+    history.Update(*state);
+    EXPECT_EQ(written().get("Device Calibration_4", "LoadCellCalibrationCenterDate"), "3/5/2005");
+    EXPECT_EQ(written().get("Device Calibration_4", "SensorCalibrationCenterDate"), "3/5/2005");
+}
+
+TEST_F(HistoryTest, AFailedWriteLeavesFileAndCountAndSaysSo) {
+    history.ReadPDDXHistory(*state, file.string());
+    const std::string before = skmtest::readBytes(file);
+    {
+        const skmtest::ScopedFileSizeLimit full(before.size());  // the longer file cannot be written
+        history.Update(*state);
+    }
+    EXPECT_EQ(skmtest::readBytes(file), before);
+    EXPECT_EQ(state->NumberCalibrations, 3);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const std::string& text = seams.box.asked[0].text;
+    EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("left as they were"), std::string::npos) << text;
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) entries += e.is_regular_file();
+    EXPECT_EQ(entries, 2u);  // no temporary left beside the file
+    // The retry writes the next section, not one past a gap.
+    history.Update(*state);
+    const plat::IniFile ini = written();
+    EXPECT_EQ(ini.get("Device Calibration", "NumberCalibrations"), "4");
+    EXPECT_TRUE(ini.hasKey("Device Calibration_4", "LoadCellSerialNumber"));
+    EXPECT_FALSE(ini.hasSection("Device Calibration_5"));
+    EXPECT_EQ(state->NumberCalibrations, 4);
 }
 
 }  // namespace

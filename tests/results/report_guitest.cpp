@@ -181,4 +181,46 @@ TEST(CertificatePdf, LetterPortraitInsideTheMarginsAndASelectionAlone) {
     SetProgramVersion({});
 }
 
+// The whole certificate of a calibration of 12 sensors, with every message and the ten
+// comment lines, prints on one Letter page: its last line, the owner's signature, too.
+TEST(CertificatePdf, TwelveSensorsWithEveryMessageFitOnePage) {
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir dir;
+    SetProgramVersion({1, 0, 0, ""});
+    const auto state = skmtest::finishedCalibration(dir.path());
+    CalibState& s = *state;
+    s.NumberOfDeflectionSensors = 12;
+    s.RelTrials = 4;
+    for (int j = 7; j < 12; ++j) {
+        SensorRec& r = s.SensorData(j);
+        r.Serial = "G" + std::to_string(100 + j);
+        r.InitialGain = 1.0 + 0.01 * j;
+        for (int k = 0; k < 4; ++k) r.RefTrial(k).Gain = 1.1 + 0.01 * j + 0.001 * k;
+        for (int k = 0; k < 4; ++k) r.RelTrial(k).Gain = 1.2 + 0.01 * j + 0.001 * k;
+        r.FinalGain = 1.3 + 0.01 * j;
+    }
+    s.LoadCellMessage = "All data checks passed";
+    s.RefCalMessages(0) = "All data checks passed";
+    for (int k = 1; k <= 3; ++k) s.RefCalMessages(k) = "Note " + std::to_string(k) + " on the reference calibration.";
+    s.RelCalMessage = "Sensor Calibration Completed!\r\nFinal Acceptance Critera are met for all sensors.\r\n";
+    for (int k = 0; k < CalibLimits::CommentLines; ++k)
+        s.CalibrationComment(k) = "Comment line " + std::to_string(k + 1) + " of the center's operator.";
+    const results::Certificate cert = results::FillCertificate(skmtest::shippedTemplate(), s,
+                                                               {true, true, "comment", {2005, 3, 5, 0, 0, 0}});
+    const fs::path pdf = dir.path() / "certificate12.pdf";
+    plat::QtPrinterService::systemPrinter().printRichText(plat::RichTextJob{"Certificate", cert.document, 0, 0},
+                                                          plat::PrintTarget{"", pdf.string(), false});
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf.string())}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b")))) << info.toStdString();
+    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()),
+                                                                             QStringLiteral("-")}));
+    for (const char* shown : {"G111", "Comment line 10", "Calibrated by", "Accepted for the FWD owner"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
+    // The page as a picture, kept with the run's screenshots.
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()),
+                                     skmtest::ScreenshotFolder() + QStringLiteral("/certificate-12-sensors")});
+    SetProgramVersion({});
+}
+
 }  // namespace

@@ -121,6 +121,8 @@ TEST_F(ResultsPageTest, AcceptingTheLoadCellFirst) {
     const CalibState& s = *state;
     EXPECT_TRUE(s.LoadCellCalComplete);
     EXPECT_DOUBLE_EQ(s.LoadCell.NewGain, 1.00123457);
+    const plat::DateTime today = seams.clock.current;  // the day the history gives the calibration
+    EXPECT_EQ(s.LoadCellAcceptedDate, (plat::DateTime{today.year, today.month, today.day, 0, 0, 0}));
     EXPECT_EQ(s.CurrentProcedure, ProcedureCode::SensorReference);
     EXPECT_EQ(s.CurrentProcStep, StepCode::SensorRefStarted);
     EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");

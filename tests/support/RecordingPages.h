@@ -385,7 +385,11 @@ struct RecResults : pages::ResultsPage, RecordingFake {
 struct RecReport : pages::ReportPage, RecordingFake {
     explicit RecReport(Recorder& r) : RecordingFake(r, "frmReport") {}
     void BringToFront() override { hit("BringToFront"); }
-    void PrintReferenceCalReport() override { hit("PrintReferenceCalReport"); }
+    bool PrintReferenceCalReport() override {
+        hit("PrintReferenceCalReport");
+        return certificateWritten;
+    }
+    bool certificateWritten = true;  // what the fill answers
 };
 
 struct RecShowFile : pages::ShowFilePage, RecordingFake {
