@@ -72,6 +72,11 @@ public:
         return kNone;
     }
     std::string get(std::string_view section, std::string_view key) const { return get(sectionId(section), key); }
+    // Whether the section of that name holds a key line at all.
+    bool hasKeys(std::string_view section) const {
+        const std::uint32_t id = sectionId(section);
+        return id != kNone && !scan(slice(id), {}, true).empty();
+    }
     std::string get(std::uint32_t id, std::string_view key) const {
         if (id == kNone) return {};
         if (id != parsed_ && id != scanned_) {
@@ -153,7 +158,8 @@ private:
     // service's rules: lines trimmed of blanks and tabs, ";" lines skipped, the key before
     // the first "=" (not at the start) right-trimmed, the value trimmed and one pair of
     // matching quotes dropped.
-    static std::string_view scan(std::string_view section, std::string_view key) {
+    // With `anyKey`, the first key line's key is returned, whatever it is.
+    static std::string_view scan(std::string_view section, std::string_view key, bool anyKey = false) {
         key = trimmed(key);
         const char* base = section.data();
         const std::size_t n = section.size();
@@ -173,6 +179,7 @@ private:
             if (eq == std::string_view::npos || eq == 0) continue;
             std::string_view k = t.substr(0, eq);
             while (!k.empty() && (k.back() == ' ' || k.back() == '\t')) k.remove_suffix(1);
+            if (anyKey) return k;
             if (!plat::equalsNoCase(k, key)) continue;
             std::string_view v = trimmed(t.substr(eq + 1));
             if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -277,8 +284,19 @@ void readAll(const Source& source, const std::string& path, PDDXFile& pddx, Conv
 
 }  // namespace
 
+// A record of a PDDX file is a key of one of the data set's sections; a file without one is
+// not a PDDX file, whatever else it holds.
+template <class Has>
+static bool anySectionHasKeys(const PDDXFile& pddx, Has has) {
+    const PDDXSections& sections = pddx.Sections();
+    for (std::size_t s = 0, n = sections.Count(); s < n; ++s)
+        if (has(sections.At(s).Handle())) return true;
+    return false;
+}
+
 void PDDXFileReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
     if (const std::optional<SectionSource> sections = SectionSource::fromFile(path)) {
+        RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return sections->hasKeys(h); });
         readAll(*sections, path, pddx, state);
         return;
     }
@@ -289,16 +307,12 @@ void PDDXFileReader::ReadText(std::string_view text, const std::string& path, PD
                               ConverterRunState& state) {
     // The parse indexes the text where it lies: the text outlives the source.
     if (const std::optional<SectionSource> sections = SectionSource::fromText(text)) {
+        RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return sections->hasKeys(h); });
         readAll(*sections, path, pddx, state);
         return;
     }
     const PDDXSource source = PDDXSource::view(text, path);
-    // A record of a PDDX file is a key of one of the data set's sections; a file without
-    // one is not a PDDX file, whatever else it holds.
-    RecordSeen = false;
-    const PDDXSections& sections = pddx.Sections();
-    for (std::size_t s = 0, n = sections.Count(); s < n && !RecordSeen; ++s)
-        RecordSeen = !source.ini().keys(sections.At(s).Handle()).empty();
+    RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return !source.ini().keys(h).empty(); });
     readAll(source, path, pddx, state);
 }
 
