@@ -2,6 +2,8 @@
 
 #include "platform/Text1252.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 
 namespace plat {
@@ -21,6 +23,15 @@ std::string fromQString(const QString& text) {
     out.reserve(static_cast<std::size_t>(text.size()));
     for (char32_t cp : text.toUcs4()) out.push_back(unicodeToCp1252(cp));
     return out;
+}
+
+QString pathToQString(std::string_view fsBytes) {
+    return QFile::decodeName(QByteArray(fsBytes.data(), static_cast<qsizetype>(fsBytes.size())));
+}
+
+std::string pathFromQString(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace plat
