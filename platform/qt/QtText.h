@@ -13,7 +13,8 @@ std::string fromQString(const QString& text);  // characters without a 1252 byte
 // A path between the file system and a widget or a Qt dialog. A path is the file system's
 // bytes (UTF-8 on Linux) from the dialog or the text box to the open call, never the
 // Windows-1252 text above: "Prüfung/Lauf1.F25" is shown as such and opens the file of that
-// name. Bytes that are not valid in the file system's encoding come back unchanged.
+// name. Any bytes come back unchanged: those that are not UTF-8 (a name written in another
+// code page) pass through the widget as lone surrogates.
 QString pathToQString(std::string_view fsBytes);
 std::string pathFromQString(const QString& path);
 
