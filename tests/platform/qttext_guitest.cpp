@@ -62,7 +62,9 @@ TEST(QtText, PathsKeepTheFileSystemsBytes) {
     };
     for (const PathCase& c : cases) {
         const QString text = plat::pathToQString(c.bytes);
-        if (!c.shown.isEmpty()) EXPECT_EQ(text, c.shown) << c.what;
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(text, c.shown) << c.what;
+        }
         EXPECT_EQ(plat::pathFromQString(text), c.bytes) << c.what;
         QLineEdit edit;
         edit.setText(text);
