@@ -163,6 +163,10 @@ TEST_F(ProgramTest, ReviewWithACenterConfigurationInAFolderWithLettersOutsideAsc
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QString::fromUtf8(folder.c_str()));
     for (const auto& asked : seams.box.asked) EXPECT_EQ(asked.text.find("not exist"), std::string::npos) << asked.text;
+    // The setup page as the operator sees it, the folder's letters in its boxes.
+    app->master().resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_TRUE(app->master().grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/setup_folder_letters.png"), "PNG"));
 }
 
 TEST_F(ProgramTest, ClosingFromTheTitleBarAsksFirst) {
