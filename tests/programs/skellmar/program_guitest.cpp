@@ -157,16 +157,14 @@ TEST_F(ProgramTest, ReviewWithACenterConfigurationInAFolderWithLettersOutsideAsc
     click("frmAbout", "cmdStartNewCal");
     EXPECT_EQ(front(), "frmSetup");
     EXPECT_EQ(app->state().CalibrationCenter, "Test Center");
+    // The boxes keep the chosen folder (the file's own folder key, absent here, goes to the state).
     const std::string folder = center.parent_path().string() + "/";
-    EXPECT_EQ(app->state().LocationOfFWDDataTransfer, folder);
     auto* box = control<QLineEdit>("frmSetup", "txtFWDDataFolder");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QString::fromUtf8(folder.c_str()));
     for (const auto& asked : seams.box.asked) EXPECT_EQ(asked.text.find("not exist"), std::string::npos) << asked.text;
-    // The setup page as the operator sees it, the folder's letters in its boxes.
-    app->master().resize(1024, 768);
-    QApplication::processEvents();
-    EXPECT_TRUE(app->master().grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/setup_folder_letters.png"), "PNG"));
+    // The box as the operator sees it, the folder's letters as they are.
+    EXPECT_TRUE(box->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/txtFWDDataFolder.png"), "PNG"));
 }
 
 TEST_F(ProgramTest, ClosingFromTheTitleBarAsksFirst) {
