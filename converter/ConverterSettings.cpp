@@ -191,6 +191,9 @@ std::filesystem::path ConverterDataFolder() {
 }
 
 void LoadSettings(ConverterRunState& state, const std::filesystem::path& folder) {
+    // A run killed while saving the settings left its temporary; a start clears it, even
+    // when this run leaves the settings unchanged and so never writes.
+    plat::removeStaleTemporaries(folder);
     PropertyBag bag;
     LoadBag(bag, folder / kSettingsFileName);
     const std::string programFolder = folderText(folder);

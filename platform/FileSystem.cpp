@@ -73,27 +73,63 @@ std::string uniqueSuffix() {
 // process's id and a suffix of its own.
 std::string tempPrefix(const std::string& name) { return "." + name + ".tmp-"; }
 
-// Removes the temporaries of earlier writes of `name` in `folder` whose writer is gone (a
-// program killed between creating and renaming its temporary). A temporary of a process
-// that still runs may be a write in progress and is left alone.
-void removeStaleTemporaries(const fs::path& folder, const std::string& name) {
-    const std::string prefix = tempPrefix(name);
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) return;
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The writer's process id of a temporary named as writeFileAtomic names them
+// (".NAME.tmp-PID-SALT-COUNTER", all three numbers decimal), or 0 for any other name.
+long temporaryWriter(std::string_view entry) {
+    if (entry.size() < 2 || entry.front() != '.') return 0;
+    const std::size_t at = entry.rfind(".tmp-");
+    if (at == std::string_view::npos || at < 2) return 0;
+    const std::string_view rest = entry.substr(at + 5);
+    const std::size_t d1 = rest.find('-');
+    if (d1 == std::string_view::npos) return 0;
+    const std::size_t d2 = rest.find('-', d1 + 1);
+    if (d2 == std::string_view::npos) return 0;
+    const std::string_view pid = rest.substr(0, d1), salt = rest.substr(d1 + 1, d2 - d1 - 1),
+                           counter = rest.substr(d2 + 1);
+    if (!allDigits(pid) || !allDigits(salt) || !allDigits(counter) || pid.size() > 9) return 0;
+    long value = 0;
+    std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    return value;
+}
+
+// A temporary whose writer is gone: the process that named it no longer exists (killed
+// between creating and renaming it). A temporary of a process that still runs (this one
+// included) may be a write in progress and is left alone.
+bool writerIsGone(long pid) {
+    if (pid <= 0) return false;
+    if (pid == static_cast<long>(::getpid())) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+bool isTemporaryName(std::string_view name) { return temporaryWriter(name) > 0; }
+
+bool isReadOnlyMode(unsigned int mode) { return (mode & S_IWUSR) == 0; }
+
+std::size_t removeStaleTemporaries(const fs::path& folder) {
+    std::size_t removed = 0;
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return 0;
     while (const dirent* e = ::readdir(d)) {
-        const std::string_view entry(e->d_name);
-        if (entry.size() <= prefix.size() || entry.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string_view rest = entry.substr(prefix.size());
-        long pid = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-        if (ec != std::errc() || end == rest.data() || end == rest.data() + rest.size() || *end != '-' || pid <= 0)
-            continue;
-        if (pid == static_cast<long>(::getpid())) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        (void)::unlinkat(::dirfd(d), e->d_name, 0);
+        if (!writerIsGone(temporaryWriter(e->d_name))) continue;
+        // Only files: a folder of that name is not ours.
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
     }
     ::closedir(d);
+    return removed;
 }
+
+namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -130,9 +166,12 @@ void writeFileAtomicPieces(const fs::path& requested, const std::function<void(c
     if (hadOld) {
         if (S_ISDIR(old.st_mode)) throw FileError(requested, errnoText(EISDIR));
         if (!S_ISREG(old.st_mode)) throw FileError(requested, notRegularFileText(old.st_mode));
+        // A file marked read-only stays, whoever runs the program: root may write anything,
+        // but the mark is the operator's word that the file is not to be replaced.
+        if (isReadOnlyMode(old.st_mode)) throw FileError(requested, errnoText(EACCES));
         mode = old.st_mode & 07777;
     }
-    removeStaleTemporaries(folder, path.filename().string());
+    removeStaleTemporaries(folder);
 
     fs::path temp;
     int fd = -1;

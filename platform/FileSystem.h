@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,8 +34,9 @@ DateTime FileLastChange(const std::filesystem::path& path);
 // renames it over `path`. On failure throws FileError and leaves any old file intact.
 // A link is followed: the file it names is replaced and the link kept. Only a regular file
 // is ever replaced: a folder, a named pipe, a device or a socket in the target's place is
-// refused before anything is written. Temporary files that an earlier write of the same
-// file left behind when its program was killed are removed.
+// refused before anything is written, and so is a file marked read-only (no write
+// permission for its owner), whoever runs the program. Temporary files that earlier
+// writes into the folder left behind when their program was killed are removed.
 void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // The same with the bytes made piece by piece, so that a large text need not be held whole:
 // `produce` is called once with a function that writes the next piece. An exception from
@@ -42,6 +44,18 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // file stays intact.
 using FilePieceWriter = std::function<void(std::string_view)>;
 void writeFileAtomicPieces(const std::filesystem::path& path, const std::function<void(const FilePieceWriter&)>& produce);
+
+// True when an st_mode marks a file read-only: its owner may not write it. Writers refuse
+// such a file even when the system would let them (as root).
+bool isReadOnlyMode(unsigned int mode);
+
+// True for the name of a temporary file of writeFileAtomic (".NAME.tmp-" and the writer's
+// process id and suffix). Folder copies leave such files out.
+bool isTemporaryName(std::string_view name);
+// Removes the temporaries in `folder` whose writer is gone (its process no longer runs);
+// a temporary of a running process is a write in progress and stays. Returns how many
+// were removed; a folder that cannot be read removes none.
+std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
 
 // What kind of entry an st_mode names: "a regular file", "a folder", "a named pipe",
 // "a character device", "a block device", "a socket".

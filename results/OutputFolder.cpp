@@ -92,6 +92,9 @@ void CopyFolderContents(const fs::path& from, const fs::path& to) {
     for (; it != end; it.increment(ec)) {
         if (ec) throw plat::FileError(from, ec.message());
         const fs::path source = it->path();
+        // A write's temporary (in progress, or left by a killed writer) is not part of the
+        // folder's contents.
+        if (plat::isTemporaryName(source.filename().string())) continue;
         const fs::file_status st = fs::symlink_status(source, ec);
         if (ec) throw plat::FileError(source, ec.message());
         const fs::path target = to / source.filename();

@@ -3,6 +3,7 @@
 #include "acquisition/frmDAQ.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
+#include "platform/FileSystem.h"
 #include "shell/Clone.h"
 
 #include <cerrno>
@@ -52,6 +53,7 @@ InstanceLock::InstanceLock(const fs::path& lockFile) {
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldByAnother_ = errno == EWOULDBLOCK;
         problem_ = errno == EWOULDBLOCK ? "another Skellmar is running with the data folder " +
                                               lockFile.parent_path().string()
                                         : "cannot lock " + lockFile.string() + ": " + std::strerror(errno);
@@ -68,6 +70,27 @@ InstanceLock::InstanceLock(const fs::path& lockFile) {
 
 InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+void RemoveStaleTemporaries(const fs::path& dataFolder) {
+    plat::removeStaleTemporaries(dataFolder);
+    std::error_code ec;
+    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->is_directory(kind) && !it->is_symlink(kind)) plat::removeStaleTemporaries(it->path());
+    }
+}
+
+std::optional<int> StartRefused(const InstanceLock& lock, std::FILE* err) {
+    if (lock.acquired()) return std::nullopt;
+    if (lock.heldByAnother()) return 0;
+    std::string line = "Skellmar: " + lock.problem();
+    // One line, whatever the path holds.
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(err, "%s\n", line.c_str());
+    std::fflush(err);
+    return 1;
 }
 
 void CloneHeaderValues::SetProcedureName(const std::string& text) { clone_.SetProcedureName(text); }

@@ -5,7 +5,9 @@
 // state, and the three pages stacked so that the start page lies on top.
 #include "calibdata/PageServices.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 struct CalibState;
@@ -38,13 +40,27 @@ public:
 
     // False when another running program holds the lock (or the file cannot be opened).
     bool acquired() const { return fd_ >= 0; }
+    // True when the lock was not taken because another running program holds it.
+    bool heldByAnother() const { return heldByAnother_; }
     // Why the lock was not taken, for a message on the terminal.
     const std::string& problem() const { return problem_; }
 
 private:
     int fd_ = -1;
+    bool heldByAnother_ = false;
     std::string problem_;
 };
+
+// Removes the temporaries that writers killed mid-write left in the data folder and in the
+// folders directly inside it (the interim folders); a running writer's stay. Run once the
+// lock is held, so that no other program of this data folder is writing.
+void RemoveStaleTemporaries(const std::filesystem::path& dataFolder);
+
+// How a start ends for the lock it tried to take: nullopt when the lock is held (the start
+// goes on); 0 without a word when another running program holds it (a second start ends
+// silently); 1 after one line on `err` naming the lock file and the cause when the file
+// cannot be opened or locked (a read-only data folder, a folder at the lock's name).
+std::optional<int> StartRefused(const InstanceLock& lock, std::FILE* err);
 
 // The header values written through Clone (pages::HeaderValues for the lower layers).
 class CloneHeaderValues : public pages::HeaderValues {

@@ -137,24 +137,25 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
 
     connect(cmdBrowseInput, &QPushButton::clicked, this, [this] {
         const std::string f = BrowseForFolder(std::string(kInputFolderTitle));
-        if (!f.empty()) txtInputPath->setText(plat::toQString(f));
+        if (!f.empty()) txtInputPath->setText(plat::pathToQString(f));
     });
     connect(cmdBrowseHistory, &QPushButton::clicked, this, [this] {
         const std::string f = BrowseForFolder(std::string(kHistoryFolderTitle));
-        if (!f.empty()) txtHistoryPath->setText(plat::toQString(f));
+        if (!f.empty()) txtHistoryPath->setText(plat::pathToQString(f));
     });
     connect(cmdBrowseConfig, &QPushButton::clicked, this, [this] {
         const std::string f = BrowseForFolder(std::string(kConfigFolderTitle));
-        if (!f.empty()) txtConfigPath->setText(plat::toQString(f));
+        if (!f.empty()) txtConfigPath->setText(plat::pathToQString(f));
     });
 
     fillFromSettings();
 }
 
 void frmConfiguration::fillFromSettings() {
-    txtInputPath->setText(plat::toQString(settings_.InputPath));
-    txtHistoryPath->setText(plat::toQString(settings_.HistoryPath));
-    txtConfigPath->setText(plat::toQString(settings_.ConfigPath));
+    // The folder boxes hold paths: the file system's bytes, not Windows-1252 text.
+    txtInputPath->setText(plat::pathToQString(settings_.InputPath));
+    txtHistoryPath->setText(plat::pathToQString(settings_.HistoryPath));
+    txtConfigPath->setText(plat::pathToQString(settings_.ConfigPath));
     // The chosen type starts as the saved one, so OK without a click keeps it.
     chosenType_ = settings_.FileType;
     for (const Option& o : kOptions) {
@@ -199,9 +200,9 @@ void frmConfiguration::sensorCountChosen(int index) {
 
 void frmConfiguration::cmdOK_Click() {
     ConfigurationInput input;
-    input.InputPath = plat::fromQString(txtInputPath->text());
-    input.HistoryPath = plat::fromQString(txtHistoryPath->text());
-    input.ConfigPath = plat::fromQString(txtConfigPath->text());
+    input.InputPath = plat::pathFromQString(txtInputPath->text());
+    input.HistoryPath = plat::pathFromQString(txtHistoryPath->text());
+    input.ConfigPath = plat::pathFromQString(txtConfigPath->text());
     input.ChosenType = chosenType_;
     if (cboJILSNumSensors->currentIndex() >= 0)
         input.SensorCount = static_cast<std::int16_t>(cboJILSNumSensors->currentIndex() + 6);

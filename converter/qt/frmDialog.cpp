@@ -135,7 +135,7 @@ void frmDialog::OpenFile() {
 }
 
 void frmDialog::GetDataNow() {
-    dialogFileName_ = plat::fromQString(txtFilename->text());
+    dialogFileName_ = plat::pathFromQString(txtFilename->text());
     if (dialogFileName_.empty()) {
         hide();
         return;
@@ -161,7 +161,7 @@ std::string frmDialog::chooseFile(const std::string& title) {
 void frmDialog::takeChosenFile(const std::string& path) {
     dialogFileName_ = path;
     state_.CurrentInputPath = folderOf(path);
-    txtFilename->setText(plat::toQString(path));
+    txtFilename->setText(plat::pathToQString(path));
 }
 
 void frmDialog::cmdBrowse_Click() {
@@ -193,7 +193,7 @@ void frmDialog::cmdBatch_Click() {
     if (plat::MsgBox(question) != plat::vbYes) return;
     state_.DirectOutput = true;
     const BatchSummary summary = RunBatch(state_, plan, [this](const std::string& file) {
-        txtFilename->setText(plat::toQString(file));
+        txtFilename->setText(plat::pathToQString(file));
     });
     plat::MsgBox(BatchSummaryText(summary), plat::vbOKOnly + (summary.Failed.empty() ? plat::vbInformation : plat::vbExclamation),
                  std::string(kBatchTitle));

@@ -97,8 +97,9 @@ void frmReview::onElementChange(PDDXElement& element) {
 
 void frmReview::setSourceFile(const std::string& path) {
     sourcePath_ = path;
-    txtSource->setPlainText(plat::toQString(path));
-    setWindowTitle(plat::toQString(FileNamePart(path)));
+    // The source is a file name: the file system's bytes.
+    txtSource->setPlainText(plat::pathToQString(path));
+    setWindowTitle(plat::pathToQString(FileNamePart(path)));
     defaultOutputName_ = velkorn::DefaultOutputName(path);
 }
 

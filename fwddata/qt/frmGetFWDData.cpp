@@ -325,7 +325,7 @@ void frmGetFWDData::browse() {
     if (conversion.outcome == ConversionOutcome::Declined) return;
     if (p.regressionPlot) p.regressionPlot->SetFileNameText(fileName);
     FWDFilePath = *chosen;
-    txtFilename_->setText(plat::toQString(FWDFilePath));
+    txtFilename_->setText(plat::pathToQString(FWDFilePath));
     if (conversion.outcome == ConversionOutcome::Failed) {
         cmdGraph_->hide();
         plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:\r\n" + conversion.reason,
@@ -477,7 +477,7 @@ void frmGetFWDData::PrintReport() {
     }
     // A report that cannot be written is told and the others still written: the trial's
     // data are safe in the interim calibration either way.
-    for (const ReportWrite& w : WriteTrialReports(s, folder, plat::fromQString(txtFilename_->text()), now)) {
+    for (const ReportWrite& w : WriteTrialReports(s, folder, plat::pathFromQString(txtFilename_->text()), now)) {
         if (!w.error.empty()) {
             plat::MsgBox("Unable to write the trial report:\r\n" + w.path.string() + "\r\n" + w.error,
                          plat::vbExclamation);

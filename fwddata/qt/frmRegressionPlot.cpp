@@ -136,7 +136,7 @@ void frmRegressionPlot::resizeEvent(QResizeEvent* event) {
     if (isLoaded() && plotRequested_) drawPlot(false);
 }
 
-void frmRegressionPlot::SetFileNameText(const std::string& name) { txtFilename_->setText(q(name)); }
+void frmRegressionPlot::SetFileNameText(const std::string& name) { txtFilename_->setText(plat::pathToQString(name)); }
 void frmRegressionPlot::SetHelpContextID(int context) { setProperty("HelpContextID", context); }
 
 // ---- The plot ---------------------------------------------------------------------------

@@ -222,15 +222,16 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool 
         const qsizetype index = request.filterIndex - 1;
         dialog.selectNameFilter(filters[index >= 0 && index < filters.size() ? index : 0]);
     }
-    if (!request.initialDir.empty()) dialog.setDirectory(toQString(request.initialDir));
-    if (!request.fileName.empty()) dialog.selectFile(toQString(request.fileName));
+    // Folders and names are the file system's bytes, in and out.
+    if (!request.initialDir.empty()) dialog.setDirectory(pathToQString(request.initialDir));
+    if (!request.fileName.empty()) dialog.selectFile(pathToQString(request.fileName));
     if (!request.defaultExt.empty()) {
         std::string ext = request.defaultExt;
         if (ext.front() == '.') ext.erase(0, 1);
         dialog.setDefaultSuffix(toQString(ext));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromQString(dialog.selectedFiles().front());
+    return pathFromQString(dialog.selectedFiles().front());
 }
 
 }  // namespace
@@ -244,13 +245,13 @@ std::optional<std::string> QtFileDialogService::save(const FileDialogRequest& re
 }
 
 std::optional<std::string> QtFolderPickerService::pick(const std::string& title, const std::string& startFolder) {
-    QFileDialog dialog(QApplication::activeWindow(), captionFor(title), toQString(startFolder));
+    QFileDialog dialog(QApplication::activeWindow(), captionFor(title), pathToQString(startFolder));
     dialog.setObjectName(QStringLiteral("FolderPicker"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromQString(dialog.selectedFiles().front());
+    return pathFromQString(dialog.selectedFiles().front());
 }
 
 namespace {
@@ -326,8 +327,11 @@ void runOn(const std::string& pdfPath, const std::string& printerName, const std
         paint(printer, info.printerName());
         return;
     }
-    const QString target = toQString(pdfPath);
+    const QString target = pathToQString(pdfPath);
     const QFileInfo targetInfo(target);
+    // A PDF marked read-only stays, as every other file the programs write.
+    if (targetInfo.exists() && !(targetInfo.permissions() & QFileDevice::WriteOwner))
+        throw std::runtime_error("Unable to create PDF file: " + pdfPath + " (Permission denied)");
     QTemporaryFile temp(targetInfo.absoluteDir().filePath(QStringLiteral(".print-XXXXXX.pdf")));
     if (!temp.open()) throw std::runtime_error("Unable to create PDF file: " + pdfPath);
     temp.close();
@@ -335,7 +339,7 @@ void runOn(const std::string& pdfPath, const std::string& printerName, const std
     printer.setOutputFileName(temp.fileName());
     paint(printer, target);
     std::error_code ec;
-    std::filesystem::rename(temp.fileName().toStdString(), targetInfo.absoluteFilePath().toStdString(), ec);
+    std::filesystem::rename(pathFromQString(temp.fileName()), pathFromQString(targetInfo.absoluteFilePath()), ec);
     if (ec) throw std::runtime_error("Unable to create PDF file: " + pdfPath + " (" + ec.message() + ")");
     temp.setAutoRemove(false);
 }
@@ -367,7 +371,7 @@ PrintTarget printTargetOf(const QAbstractPrintDialog& dialog) {
     PrintTarget target;
     const QPrinter* printer = dialog.printer();
     if (printer->outputFormat() == QPrinter::PdfFormat || !printer->outputFileName().isEmpty()) {
-        target.pdfPath = fromQString(printer->outputFileName());
+        target.pdfPath = pathFromQString(printer->outputFileName());
     } else {
         target.printerName = fromQString(printer->printerName());
     }
@@ -380,7 +384,7 @@ std::optional<PrintTarget> QtPrinterService::askPrintTarget(const PrintDialogReq
     setLetterPortraitPage(printer);
     if (!pdfPath_.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(toQString(pdfPath_));
+        printer.setOutputFileName(pathToQString(pdfPath_));
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("PrintDialog"));

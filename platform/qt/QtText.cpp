@@ -23,4 +23,84 @@ std::string fromQString(const QString& text) {
     return out;
 }
 
+// UTF-8 decoded strictly; a byte that does not belong to a valid sequence becomes the lone
+// surrogate U+DC00 + byte, which pathFromQString turns back into the byte. So every name the
+// file system holds (one written in another code page included) survives a widget.
+QString pathToQString(std::string_view fsBytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(fsBytes.size()));
+    const auto* p = reinterpret_cast<const unsigned char*>(fsBytes.data());
+    const std::size_t n = fsBytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        std::size_t len = 0;
+        char32_t cp = 0, min = 0;
+        if (c < 0x80) {
+            out.append(QChar(static_cast<char16_t>(c)));
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
+        bool ok = len != 0 && i + len <= n;
+        for (std::size_t k = 1; ok && k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!ok) {
+            out.append(QChar(static_cast<char16_t>(0xDC00 + c)));
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out.append(QChar(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10))));
+            out.append(QChar(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))));
+        } else {
+            out.append(QChar(static_cast<char16_t>(cp)));
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string pathFromQString(const QString& path) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(path.size()));
+    auto put = [&out](char32_t cp) {
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    };
+    const qsizetype n = path.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = path[i].unicode();
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && path[i + 1].unicode() >= 0xDC00 && path[i + 1].unicode() <= 0xDFFF) {
+            put(0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (path[i + 1].unicode() - 0xDC00));
+            ++i;
+        } else if (u >= 0xDC80 && u <= 0xDCFF) {
+            out.push_back(static_cast<char>(u - 0xDC00));  // a byte that was not UTF-8
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back('?');  // a lone surrogate typed from nowhere
+        } else {
+            put(u);
+        }
+    }
+    return out;
+}
+
 }  // namespace plat

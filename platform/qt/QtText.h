@@ -1,6 +1,6 @@
 #pragma once
 // The one conversion between the Windows-1252 bytes the programs keep and the QString
-// a widget shows.
+// a widget shows, and the one for paths, which are the file system's bytes.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -9,5 +9,13 @@ namespace plat {
 
 QString toQString(std::string_view cp1252);
 std::string fromQString(const QString& text);  // characters without a 1252 byte become '?'
+
+// A path between the file system and a widget or a Qt dialog. A path is the file system's
+// bytes (UTF-8 on Linux) from the dialog or the text box to the open call, never the
+// Windows-1252 text above: "Prüfung/Lauf1.F25" is shown as such and opens the file of that
+// name. Any bytes come back unchanged: those that are not UTF-8 (a name written in another
+// code page) pass through the widget as lone surrogates.
+QString pathToQString(std::string_view fsBytes);
+std::string pathFromQString(const QString& path);
 
 }  // namespace plat

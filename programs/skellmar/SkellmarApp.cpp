@@ -229,7 +229,10 @@ int Run(QApplication& app) {
         return 1;
     }
     shell::InstanceLock lock(shell::InstanceLockPath(folder));
-    if (!lock.acquired()) return 0;  // one program per user: a second start ends at once
+    // One program per data folder: a second start ends at once and silently; a lock file
+    // that cannot be opened is reported.
+    if (const std::optional<int> status = shell::StartRefused(lock, stderr)) return *status;
+    shell::RemoveStaleTemporaries(folder);
 
     QCoreApplication::setApplicationName(QStringLiteral("Skellmar"));
     plat::setAppTitle("Skellmar");

@@ -196,7 +196,7 @@ std::string frmCenterRelative::UnitLabelText(int index) const {
     return index == 0 || index == 1 ? plat::fromQString(UnitLabel_[index]->text()) : std::string();
 }
 
-std::string frmCenterRelative::FileNameText() const { return plat::fromQString(txtFilename_->text()); }
+std::string frmCenterRelative::FileNameText() const { return plat::pathFromQString(txtFilename_->text()); }
 
 // ---- Start and set-up of a trial --------------------------------------------------------
 
@@ -310,7 +310,7 @@ void frmCenterRelative::cmdBrowse_Click() {
     fileDialogName_ = *chosen;
 
     std::string path = *chosen;
-    txtFilename_->setText(q(path));
+    txtFilename_->setText(plat::pathToQString(path));
     const fs::path chosenPath(path);
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
     if (p.setup) p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);

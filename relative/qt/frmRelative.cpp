@@ -313,7 +313,7 @@ void frmRelative::cmdBrowse_Click() {
     if (!chosen || chosen->empty()) return;  // Cancel stays silent
 
     std::string path = *chosen;
-    txtFilename_->setText(q(path));
+    txtFilename_->setText(plat::pathToQString(path));
     const fs::path chosenPath(path);
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
     if (pages::SetupPage* setup = context().pages.setup) setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
@@ -358,7 +358,7 @@ void frmRelative::ShowSensorSerials() {
         startTrial(SelectedSensor_);
         return;
     }
-    const FieldDataName name = SplitFieldDataName(plat::fromQString(txtFilename_->text()));
+    const FieldDataName name = SplitFieldDataName(plat::pathFromQString(txtFilename_->text()));
     s.FieldDataFolder = name.folder;
     s.FieldDataBaseName = name.baseName;
     s.FieldDataExtension = name.extension;

@@ -281,8 +281,8 @@ void FWDInfoFrame::optFWDClick() {
                 const std::string unit = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerSNFolder", "", 255, interim);
                 if (!unit.empty()) {
                     show = unit;
-                    txtCalibrationFolder_->setText(toQString(unit));
-                    txtFWDUnitFolder_->setText(toQString(fwdfolders::BaseName(unit)));
+                    txtCalibrationFolder_->setText(plat::pathToQString(unit));
+                    txtFWDUnitFolder_->setText(plat::pathToQString(fwdfolders::BaseName(unit)));
                 }
             }
             setFolderListPath(show);
@@ -395,7 +395,7 @@ void FWDInfoFrame::CheckFWDData() {
         in.gainCells.push_back(cellText(r, 2));
     }
     in.loadCellGain = s.LoadCell.InitialGain;
-    in.unitFolderText = textOf(txtFWDUnitFolder_);
+    in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
     const fwdinfo::CheckResult r = fwdinfo::CheckFWDData(in);
 
     paint(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
@@ -700,7 +700,7 @@ void FWDInfoFrame::setFolderListPath(const fs::path& folder) { DirFWDOwner_->set
 void FWDInfoFrame::DirFWDOwner_Change() {
     CalibState& s = state();
     const fs::path chosen = DirFWDOwner_->path();
-    txtCalibrationFolder_->setText(toQString(chosen.string()));
+    txtCalibrationFolder_->setText(plat::pathToQString(chosen.string()));
     switch (fwdfolders::LevelOf(chosen)) {
     case fwdfolders::Level::Improper: {
         plat::MsgBox(std::string(fwdfolders::kImproperDirectory), plat::vbOKOnly + plat::vbCritical);
@@ -733,7 +733,7 @@ void FWDInfoFrame::DirFWDOwner_Change() {
         fwdfolders::TakeFWDFolder(s, chosen);
         page_.context().clone.SetFWDName(s.DeviceOwnerSNFolder->filename().string());
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
-        txtFWDUnitFolder_->setText(toQString(s.DeviceOwnerSNFolder->filename().string()));
+        txtFWDUnitFolder_->setText(plat::pathToQString(s.DeviceOwnerSNFolder->filename().string()));
         paint(txtFWDOwner_, pages::ColourWindowBackground);
         paint(txtFWDUnitFolder_, pages::ColourWindowBackground);
         break;
@@ -772,7 +772,7 @@ void FWDInfoFrame::cmdNewFWD_Click() {
         if (plat::MsgBox(fwdfolders::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK) {
             fwdfolders::TakeFWDFolder(s, made.folder);
             txtFWDOwner_->setText(toQString(s.DeviceOwner));
-            txtFWDUnitFolder_->setText(toQString(made.folder.filename().string()));
+            txtFWDUnitFolder_->setText(plat::pathToQString(made.folder.filename().string()));
             paint(txtFWDOwner_, pages::ColourWindowBackground);
             paint(txtFWDUnitFolder_, pages::ColourWindowBackground);
         }

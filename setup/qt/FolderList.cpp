@@ -19,7 +19,7 @@ FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
 }
 
 fs::path FolderList::entryPath(const QListWidgetItem* item) {
-    return fs::path(plat::fromQString(item->data(Qt::UserRole).toString()));
+    return fs::path(plat::pathFromQString(item->data(Qt::UserRole).toString()));
 }
 
 void FolderList::setPath(const fs::path& folder) {
@@ -45,8 +45,8 @@ void FolderList::setPath(const fs::path& folder) {
     clear();
     int depth = 0;
     auto add = [this](const fs::path& p, const std::string& name, int indent) {
-        auto* item = new QListWidgetItem(QString(indent * 2, QLatin1Char(' ')) + plat::toQString(name), this);
-        item->setData(Qt::UserRole, plat::toQString(p.string()));
+        auto* item = new QListWidgetItem(QString(indent * 2, QLatin1Char(' ')) + plat::pathToQString(name), this);
+        item->setData(Qt::UserRole, plat::pathToQString(p.string()));
     };
     for (const fs::path& p : chain) add(p, p.has_filename() ? p.filename().string() : p.string(), depth++);
     setCurrentRow(count() - 1);

@@ -55,6 +55,9 @@ constexpr const char* kCenterSection = "FWD Calibration Center";
 
 QString q(std::string_view s) { return plat::toQString(s); }
 std::string str(const QString& s) { return plat::fromQString(s); }
+// The folder boxes hold paths: the file system's bytes, not Windows-1252 text.
+QString qPath(std::string_view s) { return plat::pathToQString(s); }
+std::string strPath(const QString& s) { return plat::pathFromQString(s); }
 
 void paint(QWidget* w, Colour c) { plat::setBackColor(w, c); }
 
@@ -475,9 +478,9 @@ void frmSetup::Form_Load() {
     if (s.LocationOfFWDDataTransfer.empty()) {
         std::string folder = s.ProgramFolder.string();
         if (!folder.empty() && folder.back() != '/') folder += '/';
-        txtSimDataLocation_->setText(q(folder));
+        txtSimDataLocation_->setText(qPath(folder));
     }
-    txtFWDDataFolder_->setText(q(s.LocationOfFWDDataTransfer));
+    txtFWDDataFolder_->setText(qPath(s.LocationOfFWDDataTransfer));
 
     optCalCenter_->setChecked(true);
     optCalCenter_Click();
@@ -485,7 +488,7 @@ void frmSetup::Form_Load() {
 
 void frmSetup::Form_Activate() {
     CalibState& s = state();
-    txtFWDDataFolder_->setText(q(s.LocationOfFWDDataTransfer));
+    txtFWDDataFolder_->setText(qPath(s.LocationOfFWDDataTransfer));
     const std::string kind1 = GetFormatString(1, s);
     showLoadCellTrigger(kind1.c_str(), kind1.c_str());
     if (s.CurrentProcStep == StepCode::SensorRefFWDData && s.FlagUnacceptedTrial) {
@@ -988,8 +991,8 @@ void frmSetup::cmdReadCalCenter_Click() {
         std::string folder = file.parent_path().string();
         if (folder.empty() || folder.back() != '/') folder += '/';
         s.LocationOfFWDDataTransfer = folder;
-        txtFWDDataFolder_->setText(q(folder));
-        txtSimDataLocation_->setText(q(folder));
+        txtFWDDataFolder_->setText(qPath(folder));
+        txtSimDataLocation_->setText(qPath(folder));
         txtFWDDataFolder_validate();
         txtSimDataLocation_validate();
         if (s.ReviewMode) {
@@ -1003,7 +1006,7 @@ void frmSetup::cmdReadCalCenter_Click() {
         optCalCenter_Click();
         AllowCalibration();
         if (s.ReviewMode && s.SetupPending) {
-            const std::string interim = str(txtSimDataLocation_->text()) + "InterimCal.DDX";
+            const std::string interim = strPath(txtSimDataLocation_->text()) + "InterimCal.DDX";
             if (const auto found = plat::findNoCase(fs::path(interim).parent_path(), "InterimCal.DDX"))
                 ReviewDataRestore(found->string());
         }
@@ -1224,7 +1227,7 @@ void frmSetup::cmdBrowse_Click() {
     std::string folder = BrowseForFolder("Select folder where simulation files are located.");
     if (folder.empty()) return;
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
-    txtSimDataLocation_->setText(q(folder));
+    txtSimDataLocation_->setText(qPath(folder));
     s.LocationOfFWDDataTransfer = folder;
 }
 
@@ -1257,10 +1260,10 @@ void frmSetup::SetSimulationRowVisible(bool visible) {
     txtSimDataLocation_->setVisible(visible);
     cmdBrowse_->setVisible(visible);
 }
-std::string frmSetup::SimDataLocation() const { return str(txtSimDataLocation_->text()); }
-void frmSetup::SetSimDataLocation(const std::string& folder) { txtSimDataLocation_->setText(q(folder)); }
-std::string frmSetup::FWDDataFolder() const { return str(txtFWDDataFolder_->text()); }
-void frmSetup::SetFWDDataFolder(const std::string& folder) { txtFWDDataFolder_->setText(q(folder)); }
+std::string frmSetup::SimDataLocation() const { return strPath(txtSimDataLocation_->text()); }
+void frmSetup::SetSimDataLocation(const std::string& folder) { txtSimDataLocation_->setText(qPath(folder)); }
+std::string frmSetup::FWDDataFolder() const { return strPath(txtFWDDataFolder_->text()); }
+void frmSetup::SetFWDDataFolder(const std::string& folder) { txtFWDDataFolder_->setText(qPath(folder)); }
 
 void frmSetup::SetAutoPrintOption(int item) {
     if (item < 0 || item > 1) return;

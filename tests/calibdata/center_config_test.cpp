@@ -287,4 +287,23 @@ TEST_F(CenterConfig, UnwritableFileIsAnError) {
     EXPECT_TRUE(fs::is_directory(dir_ / "OrvaneCenterConfig.Ini"));
 }
 
+// A center configuration or interim file marked read-only keeps its bytes, whoever runs
+// the program; the error names the file.
+TEST_F(CenterConfig, ReadOnlyFileIsAnErrorAndStays) {
+    const fs::path file = dir_ / "OrvaneCenterConfig.Ini";
+    const std::string old = "[FWD Calibration Center]\r\nOldKey=1\r\n";
+    plat::writeFileAtomic(file, old);
+    fs::permissions(file, fs::perms::owner_read);
+    for (auto write : {&WritePDDXHeader, &RewriteCenterConfig}) {
+        try {
+            write(*state_, file);
+            ADD_FAILURE() << "a read-only file was written";
+        } catch (const plat::FileError& e) {
+            EXPECT_EQ(e.path(), file);
+            EXPECT_EQ(e.description(), "Permission denied");
+        }
+        EXPECT_EQ(plat::readFileBytes(file), old);
+    }
+}
+
 }  // namespace

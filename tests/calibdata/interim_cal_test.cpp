@@ -401,6 +401,22 @@ TEST_F(InterimCal, FailingCopyIsReported) {
     EXPECT_EQ(plat::readFileBytes(copy()), before);
 }
 
+// An interim file marked read-only is kept as it is, whoever runs the program; the save
+// fails with an error naming it.
+TEST_F(InterimCal, ReadOnlyFileIsKeptAndTheSaveFails) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string before = plat::readFileBytes(file());
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    saved_->CurrentProcStep = 44;
+    try {
+        SaveInterimCal(*saved_, pages_.pages);
+        ADD_FAILURE() << "a read-only interim file was replaced";
+    } catch (const plat::FileError& e) {
+        EXPECT_EQ(e.path(), file());
+    }
+    EXPECT_EQ(plat::readFileBytes(file()), before);
+}
+
 TEST_F(InterimCal, FolderThatCannotBeMadeStopsTheSaveBeforeAnythingIsWritten) {
     plat::writeFileAtomic(file(), "previous");
     plat::writeFileAtomic(dir_ / kBaseName, "a file where the folder belongs");

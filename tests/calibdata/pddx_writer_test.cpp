@@ -110,4 +110,18 @@ TEST_F(PDDXWriter, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(entries, 1u);
 }
 
+// A file marked read-only is not replaced, whoever runs the program: the message names
+// the file and the cause.
+TEST_F(PDDXWriter, ReadOnlyFileIsKeptAndReported) {
+    const fs::path p = dir_ / "keep.ddx";
+    const std::string old = "[Units]\r\nLoadUnits = kN\r\n\r\n";
+    std::ofstream(p, std::ios::binary) << old;
+    fs::permissions(p, fs::perms::owner_read | fs::perms::group_read);
+    PDDXFile f;
+    WritePDDXFile(f, p.string());
+    EXPECT_EQ(slurp(p), old);
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    EXPECT_EQ(fakes_.box.asked[0].text, "Unable to create PDDX file:\r\n" + p.string() + "\r\nPermission denied");
+}
+
 }  // namespace

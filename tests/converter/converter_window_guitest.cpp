@@ -37,6 +37,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 
@@ -621,6 +623,98 @@ TEST_F(ConverterWindow, JilsValuesEnteredAreKeptAtExit) {
     EXPECT_EQ(next.Settings.LoadPlateRadius, "5.9");
     EXPECT_EQ(next.Settings.SensorXAxis, "0, 8, 12, 18, 24, 36, 48, 60");
     EXPECT_EQ(next.Settings.SensorYAxis, "0, 0, 0, 0, 0, 0, 0, 1");
+}
+
+// Every dialog of the converter with a folder and file names holding letters outside
+// ASCII: the path stays the file system's name from the dialog (or the text box) to the
+// open or write, and a box shows it as the operator knows it.
+TEST_F(ConverterWindow, DialogsTakeFolderAndFileNamesWithLettersOutsideAscii) {
+    const fs::path folder = dir.path() / "Prüfung Straße";
+    fs::create_directories(folder);
+    const fs::path input = folder / "Lauf1-ä.F25";
+    std::ofstream(input, std::ios::binary) << kF25;
+    const QString shown = QString::fromUtf8(input.string().c_str());
+    struct Case {
+        const char* dialog;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"Open (Browse)",
+         [&] {
+             fakes.files.openAnswers = {input.string()};
+             QTest::mouseClick(openDialog()->cmdBrowse, Qt::LeftButton);
+         },
+         [&] {
+             ASSERT_EQ(main->ReviewWindows().size(), 1u);
+             EXPECT_EQ(main->ReviewWindows().back()->SourceFile(), input.string());
+             EXPECT_EQ(main->Dialog()->txtFilename->text(), shown);
+             EXPECT_EQ(state.CurrentInputPath, folder.string());
+         }},
+        {"a path typed in the file name box",
+         [&] {
+             frmDialog* d = openDialog();
+             d->txtFilename->setText(shown);
+             d->GetDataNow();
+         },
+         [&] {
+             ASSERT_EQ(main->ReviewWindows().size(), 1u);
+             EXPECT_EQ(main->ReviewWindows().back()->SourceFile(), input.string());
+         }},
+        {"Write PDDX File",
+         [&] {
+             fakes.files.openAnswers = {input.string()};
+             QTest::mouseClick(openDialog()->cmdBrowse, Qt::LeftButton);
+             ASSERT_EQ(main->ReviewWindows().size(), 1u);
+             fakes.files.saveAnswers = {(folder / "Ergebnis-ö.DDX").string()};
+             QTest::mouseClick(main->ReviewWindows().back()->cmdWrite, Qt::LeftButton);
+         },
+         [&] {
+             EXPECT_TRUE(fs::is_regular_file(folder / "Ergebnis-ö.DDX"));
+             EXPECT_EQ(fakes.files.saveAsked.at(0).initialDir, folder.string());
+         }},
+        {"Batch",
+         [&] {
+             fakes.files.openAnswers = {input.string()};
+             fakes.box.answers = {plat::vbYes};
+             QTest::mouseClick(openDialog()->cmdBatch, Qt::LeftButton);
+         },
+         [&] {
+             EXPECT_TRUE(fs::is_regular_file(folder / "Lauf1-äcvt.DDX"));
+             ASSERT_EQ(fakes.box.asked.size(), 2u);
+             EXPECT_EQ(fakes.box.asked[1].text, "1 of 1 file converted to PDDX.");
+         }},
+        {"Configuration folder pickers",
+         [&] {
+             main->ShowConfiguration();
+             frmConfiguration* c = main->Configuration();
+             fakes.folders.answers = {folder.string(), folder.string(), folder.string()};
+             c->cmdBrowseInput->click();
+             c->cmdBrowseHistory->click();
+             c->cmdBrowseConfig->click();
+             EXPECT_EQ(c->txtInputPath->text(), QString::fromUtf8(folder.string().c_str()));
+             EXPECT_EQ(c->txtConfigPath->text(), QString::fromUtf8(folder.string().c_str()));
+             c->cmdOK->click();
+         },
+         [&] {
+             EXPECT_EQ(state.Settings.InputPath, folder.string());
+             EXPECT_EQ(state.Settings.HistoryPath, folder.string());
+             EXPECT_EQ(state.Settings.ConfigPath, folder.string());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        fakes.box.asked.clear();
+        fakes.files.saveAsked.clear();
+        c.act();
+        c.check();
+        for (frmReview* w : main->ReviewWindows()) {
+            w->setDirty(false);
+            w->parentWidget()->close();
+        }
+        QCoreApplication::processEvents();
+        main->Dialog()->hide();
+    }
 }
 
 TEST_F(ConverterWindow, CascadePlacesTheOpenWindowsAndTheLastInFront) {

@@ -2,9 +2,12 @@
 
 #include "calibdata/ConverterFileType.h"
 #include "converter/Configuration.h"
+#include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -212,6 +215,42 @@ TEST_F(SettingsTest, AFolderInPlaceOfConfigBagReadsAsDefaultsAndSavingFailsClean
     EXPECT_EQ(s.Settings.FileType, 1);
     EXPECT_ANY_THROW(SaveSettings(s, dir));
     EXPECT_TRUE(fs::is_directory(dir / "Config.bag"));
+}
+
+// A Config.bag marked read-only is kept, whoever runs the program: the save fails with an
+// error naming it.
+TEST_F(SettingsTest, AReadOnlyConfigBagIsKeptAndTheSaveNamesIt) {
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    s.Settings.FileType = 2;
+    SaveSettings(s, dir);
+    const std::string before = plat::readFileBytes(dir / "Config.bag");
+    fs::permissions(dir / "Config.bag", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    s.Settings.FileType = 3;
+    try {
+        SaveSettings(s, dir);
+        ADD_FAILURE() << "a read-only Config.bag was replaced";
+    } catch (const plat::FileError& e) {
+        EXPECT_EQ(e.path(), dir / "Config.bag");
+    }
+    EXPECT_EQ(plat::readFileBytes(dir / "Config.bag"), before);
+}
+
+// A run killed while saving left its temporary; the next start removes it even when it
+// leaves the settings unchanged. A running writer's temporary stays.
+TEST_F(SettingsTest, AStartRemovesTheTemporaryOfAKilledSave) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const fs::path dead = dir / (".Config.bag.tmp-" + std::to_string(child) + "-7-0");
+    const fs::path live = dir / (".Config.bag.tmp-" + std::to_string(::getppid()) + "-7-0");
+    std::ofstream(dead) << "half";
+    std::ofstream(live) << "half";
+    ConverterRunState s;
+    LoadSettings(s, dir);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(live));
 }
 
 TEST_F(SettingsTest, SaveCreatesTheDataFolder) {

@@ -205,4 +205,22 @@ TEST_F(DropFileTest, AWriteThatFailsNamesTheFileAndLeavesTheOldOne) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Other" / "Reference1-H2D3.txt"));
 }
 
+// A drop file marked read-only stays as it is, whoever runs the program; the error names it.
+TEST_F(DropFileTest, AReadOnlyDropFileIsKeptAndNamed) {
+    accelerometerDrop();
+    const auto path = drops::SaveDropFile(*s, *r, kNow);
+    const std::string before = readBytes(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    s->CapturedVolts(1) = 0.75f;  // a repeated drop
+    try {
+        drops::SaveDropFile(*s, *r, kNow);
+        FAIL() << "a read-only drop file was replaced";
+    } catch (const drops::DropFileError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The drop file could not be written: " + path.string() + "\r\n", 0), 0u)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(path), before);
+}
+
 }  // namespace

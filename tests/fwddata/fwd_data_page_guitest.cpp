@@ -232,6 +232,23 @@ TEST_F(FWDDataPageTest, ATrialBeyondTheRecordsIsRefused) {
     }
 }
 
+// An FWD file chosen from a folder whose name, like the file's, holds letters outside
+// ASCII is copied, converted and read; the boxes show its name as it is.
+TEST_F(FWDDataPageTest, BrowseOfAFileInAFolderWithLettersOutsideAscii) {
+    state->Manufacturer = ManufacturerCode::Dynatest;
+    const fs::path folder = fwdFolder.path() / "Prüfung Straße";
+    fs::create_directories(folder);
+    write(folder / "Lauf-ä1.F25", "the FWD's file");
+    page->Start();
+    browse((folder / "Lauf-ä1.F25").string());
+    EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
+    ASSERT_EQ(seams.process.calls.size(), 1u);
+    EXPECT_EQ(seams.process.calls[0].args[0], (dir.path() / "InterimCal20240315" / "Lauf-ä1.F25").string() + ",1");
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, folder.string() + "/");
+    EXPECT_EQ(text("txtFilename"), QString::fromUtf8((folder / "Lauf-ä1.F25").string().c_str()));
+    EXPECT_EQ(text("txtNumSensors"), "3");
+}
+
 TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
     state->Manufacturer = ManufacturerCode::Dynatest;
     converted.drops = {"1, 5, 10, 20", "1, 10, 20, 40", "1, 15, 30, 60"};

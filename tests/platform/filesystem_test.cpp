@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include <sys/resource.h>
@@ -122,6 +123,58 @@ TEST_F(FileSystemTest, FailedWriteInAReadOnlyFolder) {
     EXPECT_EQ(readFileBytes(p), "old");
 }
 
+// A file marked read-only (no write permission for its owner) is refused by every write,
+// whoever runs the program (root included); the file keeps its bytes and no temporary stays.
+struct ModeCase {
+    fs::perms perms;
+    bool refused;
+};
+class ReadOnlyFile : public FileSystemTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {
+    const fs::path p = dir / "Config.bag";
+    writeFileAtomic(p, "old");
+    fs::permissions(p, GetParam().perms);
+    const fs::path source = dir / "source";
+    std::ofstream(source) << "copied";
+    if (GetParam().refused) {
+        try {
+            writeFileAtomic(p, "new");
+            ADD_FAILURE() << "a read-only file was replaced";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), p.string() + ": Permission denied");
+        }
+        EXPECT_THROW(copyFileAtomic(source, p), FileError);
+        EXPECT_EQ(readFileBytes(p), "old");
+        EXPECT_EQ((fs::status(p).permissions() & fs::perms::all), GetParam().perms);
+    } else {
+        writeFileAtomic(p, "new");
+        EXPECT_EQ(readFileBytes(p), "new");
+    }
+    fs::remove(source);
+    EXPECT_EQ(entries(), std::vector<std::string>{"Config.bag"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlyFile, ::testing::Values(
+    ModeCase{fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+    ModeCase{fs::perms::owner_read, true},
+    ModeCase{fs::perms::none, true},
+    // Others may write, the owner may not: still marked read-only.
+    ModeCase{fs::perms::owner_read | fs::perms::group_write | fs::perms::others_write, true},
+    ModeCase{fs::perms::owner_read | fs::perms::owner_write, false},
+    ModeCase{fs::perms::owner_write, false}));
+
+// A link to a read-only file is refused like the file itself.
+TEST_F(FileSystemTest, LinkToAReadOnlyFileIsRefused) {
+    const fs::path target = dir / "target.ddx";
+    writeFileAtomic(target, "old");
+    fs::permissions(target, fs::perms::owner_read);
+    fs::create_symlink("target.ddx", dir / "link.ddx");
+    EXPECT_THROW(writeFileAtomic(dir / "link.ddx", "new"), FileError);
+    EXPECT_EQ(readFileBytes(target), "old");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ddx"));
+}
+
 TEST_F(FileSystemTest, CopyAndReadErrors) {
     writeFileAtomic(dir / "a", "bytes");
     copyFileAtomic(dir / "a", dir / "b");
@@ -215,6 +268,58 @@ TEST_F(FileSystemTest, TheNextWriteRemovesTemporariesOfKilledWriters) {
     writeFileAtomic(p, "final");
     EXPECT_EQ(readFileBytes(p), "final");
     EXPECT_EQ(entries(), (std::vector<std::string>{live, "big.ddx"}));
+}
+
+// A process id that no longer runs: a child that has ended and been reaped.
+pid_t deadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int st = 0;
+    ::waitpid(child, &st, 0);
+    return child;
+}
+
+// Temporaries of killed writers of any name are removed by the next write into their
+// folder and by removeStaleTemporaries (what the programs run at start); everything else
+// stays: a live writer's temporary, names that only resemble ours, a folder of that name.
+TEST_F(FileSystemTest, WritesIntoAFolderRemoveEveryTemporaryOfAGoneWriter) {
+    const std::string dead = std::to_string(deadPid());
+    const std::string live = std::to_string(::getppid());
+    struct Entry {
+        std::string name;
+        bool ours;   // named as writeFileAtomic names its temporaries
+        bool stale;  // and its writer is gone
+    };
+    const std::vector<Entry> table = {
+        {".InterimCal20261214.DDX.tmp-" + dead + "-77-0", true, true},
+        {".Config.bag.tmp-" + dead + "-1-12", true, true},
+        {".a.tmp-1-2-3.tmp-" + dead + "-4-5", true, true},
+        {".History.ini.tmp-" + live + "-1-0", true, false},
+        {".History.ini.tmp-" + std::to_string(::getpid()) + "-1-0", true, false},
+        {"Config.bag.tmp-" + dead + "-1-0", false, false},
+        {".Config.bag.tmp-" + dead + "-1", false, false},
+        {".Config.bag.tmp-" + dead + "-x-0", false, false},
+        {".Config.bag.tmp-" + dead + "-1-0.bak", false, false},
+        {".print-abc.pdf", false, false},
+        {"Lauf1.F25", false, false},
+    };
+    for (bool byWrite : {true, false}) {
+        for (const Entry& e : table) std::ofstream(dir / e.name) << "x";
+        const fs::path folderLikeATemp = dir / (".Dir.tmp-" + dead + "-1-0");
+        fs::create_directory(folderLikeATemp);
+        if (byWrite)
+            writeFileAtomic(dir / "other.txt", "bytes");
+        else
+            EXPECT_EQ(removeStaleTemporaries(dir), 3u);
+        for (const Entry& e : table) {
+            EXPECT_EQ(fs::exists(dir / e.name), !e.stale) << e.name << (byWrite ? " (write)" : " (start)");
+            EXPECT_EQ(isTemporaryName(e.name), e.ours) << e.name;
+        }
+        EXPECT_TRUE(fs::is_directory(folderLikeATemp));
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+    }
+    EXPECT_EQ(removeStaleTemporaries(dir / "missing"), 0u);
 }
 
 TEST_F(FileSystemTest, FindNoCase) {

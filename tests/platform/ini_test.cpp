@@ -248,11 +248,22 @@ TEST_F(IniFileTest, FailedWriteReportsFalseAndKeepsTheFile) {
     EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", p));
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
-    // An unreadable file is not replaced by one holding only the new key.
-    fs::permissions(p, fs::perms::none);
-    EXPECT_FALSE(WritePrivateProfileString("S", "New", "x", p));
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
+}
+
+// A file without write permission for its owner (read-only, or neither readable nor
+// writable) is not rewritten, whoever runs the program; an unreadable file is never
+// replaced by one holding only the new key.
+TEST_F(IniFileTest, ReadOnlyOrUnreadableFileIsNotRewritten) {
+    for (fs::perms perms : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_read, fs::perms::none}) {
+        const fs::path p = dir / "ro.ini";
+        writeFileAtomic(p, "[S]\r\nK=1\r\n");
+        fs::permissions(p, perms);
+        EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", p));
+        EXPECT_FALSE(WritePrivateProfileString("S", "New", "x", p));
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
+        fs::remove(p);
+    }
 }
 
 TEST(IniSet, KeepsIndexesRightAcrossInsertions) {

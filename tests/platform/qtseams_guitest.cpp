@@ -5,6 +5,7 @@
 #include "platform/qt/Colors.h"
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtSeams.h"
+#include "platform/qt/QtText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -295,6 +296,65 @@ TEST(FolderPicker, ReturnsTheChosenFolderAndCancelReturnsNothing) {
     whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "reject"); });
     EXPECT_EQ(service.pick("Select the FWD data folder", folder.toStdString()), std::nullopt);
 }
+
+// Folders and file names with letters outside ASCII come back as the file system's bytes,
+// so that the chosen file opens; the folder and name given to the dialog are taken the same way.
+struct NonAsciiCase {
+    const char* what;
+    const char* folder;  // UTF-8, as the file system names it
+    const char* file;
+};
+
+class NonAsciiDialog : public testing::TestWithParam<NonAsciiCase> {};
+
+TEST_P(NonAsciiDialog, ChosenPathIsTheFileSystemsName) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / GetParam().folder;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / GetParam().file;
+    std::ofstream(file) << "x";
+
+    plat::FileDialogRequest r;
+    r.title = "Open";
+    r.filter = "All Files|*.*";
+    r.initialDir = folder.string();
+    r.fileName = GetParam().file;
+    r.mustExist = true;
+    QString shownFolder;
+    whenModal([&shownFolder](QWidget* dialog) {
+        shownFolder = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<std::string> opened = plat::QtFileDialogService().open(r);
+    EXPECT_EQ(shownFolder, QString::fromStdString(folder.string()));
+    ASSERT_EQ(opened, std::optional<std::string>(file.string()));
+    EXPECT_TRUE(std::filesystem::exists(*opened));
+
+    r.mustExist = false;
+    r.fileName = std::string("Neu-") + GetParam().file;
+    whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
+    const std::optional<std::string> saved = plat::QtFileDialogService().save(r);
+    ASSERT_EQ(saved, std::optional<std::string>((folder / r.fileName).string()));
+    std::ofstream(*saved) << "y";
+    EXPECT_TRUE(std::filesystem::exists(folder / r.fileName));
+
+    whenModal([](QWidget* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
+    EXPECT_EQ(plat::QtFolderPickerService().pick("Select", folder.string()), std::optional<std::string>(folder.string()));
+
+    // A path through a text box stays the file system's name.
+    QLineEdit box;
+    box.setText(plat::pathToQString(file.string()));
+    EXPECT_EQ(box.text(), QString::fromStdString(file.string()));
+    EXPECT_EQ(plat::pathFromQString(box.text()), file.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NonAsciiDialog,
+    testing::Values(NonAsciiCase{"Umlauts", "Prüfung", "Lauf1.F25"},
+                    NonAsciiCase{"AccentedFile", "Mesures été", "Essai-ñ.F25"},
+                    NonAsciiCase{"OutsideTheCodePage", "Испытание", "Прогон ☃.ddx"}),
+    [](const testing::TestParamInfo<NonAsciiCase>& i) { return std::string(i.param.what); });
 
 // ---- Help viewer -------------------------------------------------------------------------------
 

@@ -40,4 +40,43 @@ TEST(QtText, CharactersWithoutAByteBecomeQuestionMarks) {
     EXPECT_EQ(plat::fromQString(QString::fromUtf8("\xF0\x9F\x98\x80")), "?");  // one character, two UTF-16 units
 }
 
+// Paths are the file system's bytes: UTF-8 names show as their letters, and any bytes at
+// all (a name written in another code page, a broken sequence) come back unchanged.
+struct PathCase {
+    const char* what;
+    std::string bytes;
+    QString shown;  // empty: only the round trip is checked
+};
+
+TEST(QtText, PathsKeepTheFileSystemsBytes) {
+    const PathCase cases[] = {
+        {"ASCII", "/data/Run1.F25", QStringLiteral("/data/Run1.F25")},
+        {"umlauts", "/data/Pr\xC3\xBC" "fung/Lauf1.F25", QString::fromUtf8("/data/Prüfung/Lauf1.F25")},
+        {"outside the code page", "/\xD0\x98\xD1\x81\xE2\x98\x83", QString::fromUtf8("/Ис☃")},
+        {"four bytes", "/\xF0\x9F\x98\x80.ddx", QString::fromUtf8("/😀.ddx")},
+        {"a Windows-1252 name", "/Pr\xFC" "fung", QString()},
+        {"a cut sequence", "/a\xC3", QString()},
+        {"an overlong slash", "/\xC0\xAF", QString()},
+        {"an encoded surrogate", "/\xED\xA0\x80", QString()},
+        {"a lone continuation byte", "/\x80\xBF", QString()},
+    };
+    for (const PathCase& c : cases) {
+        const QString text = plat::pathToQString(c.bytes);
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(text, c.shown) << c.what;
+        }
+        EXPECT_EQ(plat::pathFromQString(text), c.bytes) << c.what;
+        QLineEdit edit;
+        edit.setText(text);
+        EXPECT_EQ(plat::pathFromQString(edit.text()), c.bytes) << c.what;
+    }
+    // Every byte, alone or after a valid letter.
+    for (int b = 1; b < 256; ++b) {
+        const std::string one = "x" + std::string(1, static_cast<char>(b)) + "\xC3\xA4";
+        EXPECT_EQ(plat::pathFromQString(plat::pathToQString(one)), one) << b;
+    }
+    // What the operator types is the file system's name.
+    EXPECT_EQ(plat::pathFromQString(QString::fromUtf8("Straße")), "Stra\xC3\x9F" "e");
+}
+
 }  // namespace

@@ -232,4 +232,16 @@ TEST_F(ProductionTest, TheCertificationIsCompleteOnlyWhenEveryFileWasWritten) {
     EXPECT_TRUE(state->CertificationComplete);
 }
 
+// The two save dialogs with folder and file names holding letters outside ASCII: the
+// copies are written where the dialogs chose.
+TEST_F(ProductionTest, CopiesGoToFoldersWithLettersOutsideAscii) {
+    const fs::path folder = fwdFolder.path() / "Prüfung Straße";
+    fs::create_directories(folder);
+    answerDialogs(dateFolder / "Zentrum-ä.ddx", folder / "Für das FWD-é.ddx");
+    produce();
+    EXPECT_TRUE(fs::is_regular_file(dateFolder / "Zentrum-ä.ddx"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "Für das FWD-é.ddx"));
+    EXPECT_EQ(seams.box.asked.size(), 1u);  // only the message between the dialogs
+}
+
 }  // namespace

@@ -275,4 +275,19 @@ TEST_F(HistoryTest, AFailedWriteLeavesFileAndCountAndSaysSo) {
     EXPECT_EQ(state->NumberCalibrations, 4);
 }
 
+// A history file chosen from a folder whose name, like the file's, holds letters outside
+// ASCII is read from where the dialog found it.
+TEST_F(HistoryTest, AFileInAFolderWithLettersOutsideAsciiIsRead) {
+    const fs::path folder = dir.path() / "Prüfung Straße";
+    fs::create_directories(folder);
+    const fs::path chosen = folder / "Verlauf-ä.ddx";
+    fs::copy_file(file, chosen);
+    seams.files.openAnswers.push_back(chosen.string());
+    ASSERT_TRUE(history.ReadFromDialog(*state));
+    EXPECT_EQ(history.readPath(), chosen.string());
+    EXPECT_EQ(state->LocationOfFWDDataTransfer, folder.string() + "/");
+    EXPECT_EQ(state->NumberCalibrations, 3);
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using skmtest::readFile;
 using skmtest::writeFile;
@@ -80,6 +82,23 @@ TEST_F(OutputFolderTest, CopySkipsLinksAndReplacesFilesOfTheSameName) {
     EXPECT_EQ(readFile(to / "sub" / "inner.txt"), "inner");
     EXPECT_FALSE(fs::exists(fs::symlink_status(to / "link.txt")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(to / "looped")));
+}
+
+// Temporaries of writes (a running one's or a killed writer's) are never copied.
+TEST_F(OutputFolderTest, CopyLeavesTemporariesOut) {
+    const std::vector<std::pair<std::string, bool>> names = {
+        {".Reference1-H1D1.txt.tmp-999999-1-0", false},
+        {".InterimCal.DDX.tmp-" + std::to_string(::getpid()) + "-5-2", false},
+        {"Reference1-H1D1.txt", true},
+        {".hidden-but-not-a-temporary.txt", true},
+    };
+    for (const auto& [name, copied] : names) writeFile(interim / name, "x");
+    fs::create_directories(interim / "sub");
+    writeFile(interim / "sub" / ".inner.txt.tmp-999999-1-0", "x");
+    const fs::path to = dir.path() / "to";
+    results::CopyFolderContents(interim, to);
+    for (const auto& [name, copied] : names) EXPECT_EQ(fs::exists(to / name), copied) << name;
+    EXPECT_TRUE(fs::is_empty(to / "sub"));
 }
 
 TEST_F(OutputFolderTest, ConfigurationFileNamesItself) {

@@ -29,6 +29,7 @@
 
 #include <fstream>
 #include <random>
+#include <functional>
 
 namespace fs = std::filesystem;
 using skmtest::logged;
@@ -808,6 +809,79 @@ TEST_F(SetupPageTest, AFileThatIsNoCenterConfigurationIsRefusedAndNothingIsRewri
         EXPECT_EQ(s.CalibrationCenter, "Mine");
         EXPECT_EQ(s.LocationOfFWDDataTransfer, "/kept/");
         EXPECT_NE(page->FWDDataFolder(), dir.path().string() + "/");
+    }
+}
+
+// The setup page's dialogs with folder and file names holding letters outside ASCII: the
+// chosen path is the file system's name, the file is read, and the folder boxes show the
+// letters and give back the same bytes.
+TEST_F(SetupPageTest, DialogsTakeFolderAndFileNamesWithLettersOutsideAscii) {
+    CalibState& s = *state;
+    const fs::path folder = dir.path() / "Prüfung Straße";
+    fs::create_directories(folder);
+    const std::string slashed = folder.string() + "/";
+    const QString shown = QString::fromUtf8(slashed.c_str());
+    writeText(folder / "Zentrum-ä.ini", kConfigBase);
+    writeText(folder / "Gerät-é.ddx",
+              "[Device Information]\r\nDeviceDesignationName=Dynatest 8000\r\nDeviceModelNumber=F25\r\n"
+              "DeviceSerialNumber=1234\r\nLoadCellSerialNumber=LC77\r\n"
+              "[Device Configuration]\r\nNumberOfDeflectionSensors=7\r\n");
+    struct Case {
+        const char* dialog;
+        std::function<void()> act;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"Update FWD Cal Center Configuration",
+         [&] {
+             seams.box.answers = {plat::vbOK};
+             seams.files.openAnswers = {(folder / "Zentrum-ä.ini").string()};
+             page->cmdReadCalCenter_Click();
+         },
+         [&] {
+             EXPECT_EQ(s.CalibrationCenter, "Harlow");
+             EXPECT_EQ(box("txtSimDataLocation"), shown);
+             EXPECT_EQ(page->SimDataLocation(), slashed);
+             EXPECT_EQ(page->FWDDataFolder(), slashed);
+         }},
+        {"FWD page Browse",
+         [&] {
+             child<QComboBox>("cboFWDMfg")->setCurrentIndex(0);
+             page->cboFWDMfg_Click();
+             seams.files.openAnswers = {(folder / "Gerät-é.ddx").string()};
+             QTest::mouseClick(child<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
+         },
+         [&] {
+             EXPECT_EQ(s.DeviceSerialNumber, "1234");
+             EXPECT_EQ(s.LocationOfFWDDataTransfer, slashed);
+             EXPECT_EQ(box("txtFWDDataFolder"), shown);
+             EXPECT_EQ(page->FWDDataFolder(), slashed);
+         }},
+        {"simulation folder Browse",
+         [&] {
+             seams.folders.answers = {folder.string()};
+             page->cmdBrowse_Click();
+         },
+         [&] {
+             EXPECT_EQ(box("txtSimDataLocation"), shown);
+             EXPECT_EQ(s.LocationOfFWDDataTransfer, slashed);
+             EXPECT_EQ(page->SimDataLocation(), slashed);
+         }},
+        {"a folder typed in the box",
+         [&] {
+             page->SetSimDataLocation("/");
+             child<QLineEdit>("txtSimDataLocation")->setText(QString::fromUtf8(folder.string().c_str()));
+             page->txtSimDataLocation_validate();
+         },
+         [&] { EXPECT_EQ(page->SimDataLocation(), slashed); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        seams.box.asked.clear();
+        c.act();
+        c.check();
+        for (const auto& asked : seams.box.asked)
+            EXPECT_EQ(asked.text.find("not exist"), std::string::npos) << asked.text;
     }
 }
 

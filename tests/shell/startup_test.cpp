@@ -11,9 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using skmtest::Log;
@@ -156,6 +161,78 @@ TEST(InstanceLock, UnopenableFileIsReported) {
     shell::InstanceLock lock(tmp.path() / "missing" / "Skellmar.lock");
     EXPECT_FALSE(lock.acquired());
     EXPECT_FALSE(lock.problem().empty());
+}
+
+// The text a refused start writes on stderr, and its status.
+std::pair<std::optional<int>, std::string> refusal(const shell::InstanceLock& lock) {
+    std::FILE* err = std::tmpfile();
+    const std::optional<int> status = shell::StartRefused(lock, err);
+    std::rewind(err);
+    std::string text;
+    for (int c; (c = std::fgetc(err)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(err);
+    return {status, text};
+}
+
+// A lock file that cannot be opened ends the start with status 1 and one line naming the
+// file and the cause; another running program ends it silently with 0; a held lock goes on.
+TEST(InstanceLock, StartEndsWithOneLineWhenTheLockFileCannotBeOpened) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)> arrange;
+        const char* cause;  // empty: the lock is taken
+    };
+    const std::vector<Case> cases = {
+        {"a folder at the lock's name", [](const fs::path& f) { fs::create_directory(f / "Skellmar.lock"); },
+         "Is a directory"},
+        {"a link at the lock's name", [](const fs::path& f) { fs::create_symlink("elsewhere", f / "Skellmar.lock"); },
+         "Too many levels of symbolic links"},
+        {"a data folder that is gone", [](const fs::path& f) { fs::remove_all(f); }, "No such file or directory"},
+        {"a free lock", [](const fs::path&) {}, ""},
+    };
+    for (const Case& c : cases) {
+        skmtest::TempDir tmp;
+        const fs::path folder = tmp.path() / "Daten Prüfung";
+        fs::create_directory(folder);
+        c.arrange(folder);
+        const fs::path file = shell::InstanceLockPath(folder);
+        shell::InstanceLock lock(file);
+        const auto [status, text] = refusal(lock);
+        if (*c.cause == '\0') {
+            EXPECT_EQ(status, std::nullopt) << c.what;
+            EXPECT_EQ(text, "") << c.what;
+            continue;
+        }
+        EXPECT_EQ(status, std::optional<int>(1)) << c.what;
+        EXPECT_EQ(text, "Skellmar: cannot open " + file.string() + ": " + c.cause + "\n") << c.what;
+    }
+    skmtest::TempDir tmp;
+    shell::InstanceLock first(shell::InstanceLockPath(tmp.path()));
+    shell::InstanceLock second(shell::InstanceLockPath(tmp.path()));
+    EXPECT_EQ(refusal(second), (std::pair<std::optional<int>, std::string>{0, ""}));
+}
+
+// A start removes the temporaries of writers killed mid-write in the data folder and in
+// the interim folders inside it; a running writer's temporary and other files stay.
+TEST(DataFolder, StartRemovesTemporariesOfGoneWriters) {
+    skmtest::TempDir tmp;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int st = 0;
+    ::waitpid(child, &st, 0);
+    const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+    const fs::path interim = tmp.path() / "InterimCal20261214";
+    fs::create_directories(interim / "deeper");
+    const std::vector<std::pair<fs::path, bool>> files = {
+        {tmp.path() / (".OrvaneCenterConfig.Ini.tmp-" + dead + "-3-0"), false},
+        {interim / (".Drop1.txt.tmp-" + dead + "-3-1"), false},
+        {interim / (".Drop2.txt.tmp-" + live + "-3-1"), true},
+        {interim / "Drop3.txt", true},
+        {tmp.path() / "InterimCal20261214.DDX", true},
+    };
+    for (const auto& [p, stays] : files) touch(p);
+    shell::RemoveStaleTemporaries(tmp.path());
+    for (const auto& [p, stays] : files) EXPECT_EQ(fs::exists(p), stays) << p;
 }
 
 }  // namespace

@@ -70,4 +70,31 @@ TEST_F(CenterRelativeProgramTest, TwoTrialsFromStep44ToTheResultsPage) {
     EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
 }
 
+// A trial file chosen from a folder whose name, like the file's, holds letters outside
+// ASCII is found, copied, converted and read.
+TEST_F(CenterRelativeProgramTest, ATrialFromAFolderWithLettersOutsideAscii) {
+    CalibState& s = app->state();
+    skmtest::prepareCenterTrial(s, data.path());
+    for (int i = 0; i < 7; ++i) s.SensorData(i).InitialGain = s.SensorData(i).InterimGain = 1.0;
+    seams.process.onRun = [](const std::string&, const std::vector<std::string>& args) {
+        const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
+        skmtest::write(OutputFileNameFor(input), skmtest::centerTrialFile(40, 1, 1));
+    };
+    ResumeProcedure(s, app->pages(), s.CurrentProcedure);
+    ASSERT_EQ(front(), "frmCenterRelative");
+    const fs::path folder = fwd.path() / "Prüfung Straße";
+    fs::create_directories(folder);
+    const fs::path file = folder / "Relativ-ä1.F25";
+    std::ofstream(file) << "FWD file";
+    click("frmCenterRelative", "cmdRelSteps");
+    click("frmCenterRelative", "Command1");
+    seams.files.openAnswers.push_back(file.string());
+    click("frmCenterRelative", "cmdBrowse");
+    EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
+    EXPECT_EQ(s.LocationOfFWDDataTransfer, folder.string() + "/");
+    EXPECT_TRUE(fs::exists(data.path() / "InterimCal20050305" / "Relativ-ä1.F25"));
+    click("frmCenterRelative", "cmdPlot");
+    EXPECT_EQ(front(), "frmCenterRelPlot");
+}
+
 }  // namespace

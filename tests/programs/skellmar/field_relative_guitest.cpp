@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -27,6 +28,7 @@ protected:
     skmtest::TempDir fwd;
     std::string converted;
     int files = 0;
+    std::string site = "Site.2009";  // the folder of the trial files
 
     void SetUp() override {
         plat::setAppTitle("Skellmar");
@@ -69,7 +71,7 @@ protected:
         converted = skmtest::fieldTrialText(7, skmtest::fieldDrops(7, [sensor1Shift](int j, int p, int s, int k) {
             return skmtest::sevenSensorEffect(j, p, s, k) + (j == 1 ? sensor1Shift : 0.0);
         }));
-        const fs::path raw = fwd.path() / ("Site.2009" / fs::path("M0309-" + std::to_string(++files) + ".F25"));
+        const fs::path raw = fwd.path() / (site / fs::path("M0309-" + std::to_string(++files) + ".F25"));
         fs::create_directories(raw.parent_path());
         std::ofstream(raw) << "raw FWD file";
         seams.files.openAnswers.push_back(raw.string());
@@ -138,6 +140,23 @@ TEST_F(FieldRelativeProgramTest, SensorReplacementFromTheStartPage) {
     EXPECT_TRUE(fs::exists(folder / "M0309-1_03-Mar-2009.SFG"));
     EXPECT_EQ(seams.box.asked.back().title, "Gain Factor for Replacement Sensor (173)");
     EXPECT_GT(s.SensorData(2).FinalGain, 0);
+}
+
+// Trial files in a folder whose name holds letters outside ASCII are read, and the reports
+// are written beside them.
+TEST_F(FieldRelativeProgramTest, TrialsFromAFolderWithLettersOutsideAscii) {
+    site = "Stätte Prüfung.2009";
+    click("frmAbout", "cmdRelativeCal");
+    click("frmRelative", "optMonthlyRelative");
+    chooseFromList("cboFWDMfgR", 0);
+    chooseFromList("cboNumSensorsR", 1);
+    browse();
+    const fs::path folder = fwd.path() / site;
+    EXPECT_EQ(control<QLineEdit>("frmRelative", "txtFilename")->text(),
+              QString::fromUtf8((folder / "M0309-1.F25").string().c_str()));
+    acceptOnThePlot();
+    EXPECT_EQ(app->state().RelTrials, 1);
+    EXPECT_TRUE(fs::exists(folder / "M0309-1_03-Mar-2009.MC1"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -143,6 +144,27 @@ TEST_F(ProgramTest, StartCalibrationMainMenuSetupAndQuit) {
     EXPECT_TRUE(seams.box.asked.empty());
     EXPECT_FALSE(fs::exists(data.path() / "InterimCal20050305.DDX"));
     EXPECT_FALSE(fs::exists(data.path() / "InterimCal20050305"));
+}
+
+// A review begun with a center configuration in a folder whose name, like the file's,
+// holds letters outside ASCII: the file is read and the folder boxes show its name.
+TEST_F(ProgramTest, ReviewWithACenterConfigurationInAFolderWithLettersOutsideAscii) {
+    const fs::path center = data.path() / "Prüfung Straße" / "Zentrum-ä.ini";
+    fs::create_directories(center.parent_path());
+    std::ofstream(center) << "[FWD Calibration Center]\r\nCalibrationCenter=Test Center\r\n";
+    seams.box.answers = {plat::vbOK};
+    seams.files.openAnswers = {center.string()};
+    click("frmAbout", "cmdStartNewCal");
+    EXPECT_EQ(front(), "frmSetup");
+    EXPECT_EQ(app->state().CalibrationCenter, "Test Center");
+    // The boxes keep the chosen folder (the file's own folder key, absent here, goes to the state).
+    const std::string folder = center.parent_path().string() + "/";
+    auto* box = control<QLineEdit>("frmSetup", "txtFWDDataFolder");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QString::fromUtf8(folder.c_str()));
+    for (const auto& asked : seams.box.asked) EXPECT_EQ(asked.text.find("not exist"), std::string::npos) << asked.text;
+    // The box as the operator sees it, the folder's letters as they are.
+    EXPECT_TRUE(box->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/txtFWDDataFolder.png"), "PNG"));
 }
 
 TEST_F(ProgramTest, ClosingFromTheTitleBarAsksFirst) {
