@@ -157,7 +157,9 @@ TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndLeavesNoOutput) {
         EXPECT_FALSE(fs::is_regular_file(dir / "data" / "Run1cvt.DDX"));
         EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.ddx"));
     }
-    if (c.outputIsAFolder) EXPECT_TRUE(fs::exists(dir / "data" / "Run1cvt.DDX" / "keep"));
+    if (c.outputIsAFolder) {
+        EXPECT_TRUE(fs::exists(dir / "data" / "Run1cvt.DDX" / "keep"));
+    }
     if (c.savedType) {
         EXPECT_EQ(savedType(), *c.savedType);
     } else {
