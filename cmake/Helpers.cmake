@@ -126,9 +126,9 @@ endfunction()
 # skm_fuzz_target(NAME SOURCE LIBS ...): a fuzz target with its seed corpus in
 # fuzz/corpus/NAME. In the fuzz build (clang, SKELLMAR_FUZZ=ON) it is a libFuzzer program for
 # fuzzing at length. In the other builds the same source is linked with a small replay driver
-# against this build's libraries, and ctest runs it once over its seed corpus
-# (fuzz_regression_NAME): in the test build under AddressSanitizer and UBSan, without a second
-# build of the libraries.
+# (skm_fuzz_replay, fuzz/CMakeLists.txt) against this build's libraries, and ctest runs it
+# once over its seed corpus (fuzz_regression_NAME): in the test build under AddressSanitizer
+# and UBSan, without a second build of the libraries.
 function(skm_fuzz_target name src)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   if(SKELLMAR_FUZZ)
@@ -137,8 +137,8 @@ function(skm_fuzz_target name src)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     return()
   endif()
-  add_executable(${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} skm_fuzz_replay)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME fuzz_regression_${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
 endfunction()
