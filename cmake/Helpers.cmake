@@ -25,9 +25,9 @@ endfunction()
 # (headless under QT_QPA_PLATFORM=offscreen). LIBS that do not exist in this build are skipped,
 # so a folder can name its Qt library before it has one. One program per folder and kind, with
 # the test framework's headers precompiled once for all programs of a kind (skm_test_pch),
-# keeps the build short on a small machine; ctest
-# runs each program once (a sanitizer build starts a process in about a third of a second, which
-# for every test on its own cost more than the tests); SKELLMAR_TESTS_ONE_BY_ONE=ON lists every
+# keeps the build short on a small machine; ctest runs each program once (a sanitizer build
+# starts a process in about a third of a second, which for every test on its own cost more
+# than the tests); SKELLMAR_TESTS_ONE_BY_ONE=ON lists every
 # test with ctest instead. Test data paths: SKM_TEST_DATA_DIR.
 # SHARDS n: the GUI program runs as n ctest entries, each a share of its tests (for a folder
 # whose tests are long, so that they spread over the cores and no entry runs into the timeout).
