@@ -32,8 +32,9 @@ endfunction()
 # SHARDS n: the GUI program runs as n ctest entries, each a share of its tests (for a folder
 # whose tests are long, so that they spread over the cores and no entry runs into the timeout).
 # GUI_ENVIRONMENT var=value...: more environment for the GUI program's ctest entries.
+# GUI_TIMEOUT s: the GUI program's entries' own timeout, instead of ctest's default.
 function(skm_tests folder)
-  cmake_parse_arguments(A "" "SHARDS" "LIBS;GUI_ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT" "LIBS;GUI_ENVIRONMENT" ${ARGN})
   file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(plain)
@@ -58,6 +59,9 @@ function(skm_tests folder)
     endif()
     if(A_GUI_ENVIRONMENT)
       set_property(TEST ${entries} APPEND PROPERTY ENVIRONMENT ${A_GUI_ENVIRONMENT})
+    endif()
+    if(A_GUI_TIMEOUT)
+      set_tests_properties(${entries} PROPERTIES TIMEOUT ${A_GUI_TIMEOUT})
     endif()
   endif()
 endfunction()
