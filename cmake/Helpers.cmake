@@ -24,14 +24,17 @@ endfunction()
 # the *_guitest.cpp files make one more, FOLDER_guitests, that runs inside a QApplication
 # (headless under QT_QPA_PLATFORM=offscreen). LIBS that do not exist in this build are skipped,
 # so a folder can name its Qt library before it has one. One program per folder and kind, with
-# the test framework's headers precompiled, keeps the build short on a small machine; ctest
-# runs each program once (a sanitizer build starts a process in about a third of a second, which
-# for every test on its own cost more than the tests); SKELLMAR_TESTS_ONE_BY_ONE=ON lists every
+# the test framework's headers precompiled once for all programs of a kind (skm_test_pch),
+# keeps the build short on a small machine; ctest runs each program once (a sanitizer build
+# starts a process in about a third of a second, which for every test on its own cost more
+# than the tests); SKELLMAR_TESTS_ONE_BY_ONE=ON lists every
 # test with ctest instead. Test data paths: SKM_TEST_DATA_DIR.
 # SHARDS n: the GUI program runs as n ctest entries, each a share of its tests (for a folder
 # whose tests are long, so that they spread over the cores and no entry runs into the timeout).
+# GUI_ENVIRONMENT var=value...: more environment for the GUI program's ctest entries.
+# GUI_TIMEOUT s: the GUI program's entries' own timeout, instead of ctest's default.
 function(skm_tests folder)
-  cmake_parse_arguments(A "" "SHARDS" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT" "LIBS;GUI_ENVIRONMENT" ${ARGN})
   file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(plain)
@@ -39,7 +42,11 @@ function(skm_tests folder)
   endif()
   if(gui)
     skm_test_program(${folder}_guitests ON "${gui}" ${A_LIBS})
-    if(A_SHARDS AND NOT SKELLMAR_TESTS_ONE_BY_ONE)
+    if(SKELLMAR_TESTS_ONE_BY_ONE)
+      return()
+    endif()
+    set(entries ${folder}_guitests)
+    if(A_SHARDS)
       set_tests_properties(${folder}_guitests PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=0")
       math(EXPR last "${A_SHARDS} - 1")
@@ -47,8 +54,49 @@ function(skm_tests folder)
         add_test(NAME ${folder}_guitests_${i} COMMAND ${folder}_guitests --gtest_brief=1)
         set_tests_properties(${folder}_guitests_${i} PROPERTIES ENVIRONMENT
           "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}")
+        list(APPEND entries ${folder}_guitests_${i})
       endforeach()
     endif()
+    if(A_GUI_ENVIRONMENT)
+      set_property(TEST ${entries} APPEND PROPERTY ENVIRONMENT ${A_GUI_ENVIRONMENT})
+    endif()
+    if(A_GUI_TIMEOUT)
+      set_tests_properties(${entries} PROPERTIES TIMEOUT ${A_GUI_TIMEOUT})
+    endif()
+  endif()
+endfunction()
+
+# The compile settings every test program shares with the two precompiled headers it reuses
+# (a precompiled header is only taken by a compilation with the same settings).
+function(skm_test_compile_settings target)
+  target_compile_definitions(${target} PRIVATE
+    SKM_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    SKM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Qt's targets ask for position-independent code; the programs that link no Qt ask for it
+  # too, so that all of them take the same precompiled header.
+  target_compile_options(${target} PRIVATE -fPIC)
+  # Qt's test library defines each program's build and source folder (for QFINDTESTDATA,
+  # which these tests do not use: their data is found through SKM_TEST_DATA_DIR). Those
+  # differ from program to program and would keep the shared header from being taken.
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# skm_test_pch(NAME [GUI]): the precompiled header of the test framework (and, for the page
+# tests, Qt's widgets and QTest), built once in NAME and reused by every test program of its
+# kind instead of once per program.
+function(skm_test_pch name)
+  cmake_parse_arguments(A "GUI" "" "" ${ARGN})
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_pch.cpp)
+  target_link_libraries(${name} PRIVATE GTest::gmock)
+  skm_test_compile_settings(${name})
+  if(A_GUI)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
+    target_precompile_headers(${name} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QWidget> <QTest> <QString>
+      <string> <vector> <filesystem> <memory>)
+  else()
+    target_precompile_headers(${name} PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <filesystem> <memory> <map>)
   endif()
 endfunction()
 
@@ -60,17 +108,15 @@ function(skm_test_program exe is_gui sources)
   target_link_libraries(${exe} PRIVATE GTest::gmock)
   if(is_gui)
     target_link_libraries(${exe} PRIVATE skm_qt_test_main Qt6::Test)
-    target_precompile_headers(${exe} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QWidget> <QTest> <QString>
-      <string> <vector> <filesystem> <memory>)
+    target_precompile_headers(${exe} REUSE_FROM skm_test_gui_pch)
   else()
     target_link_libraries(${exe} PRIVATE GTest::gtest_main)
-    target_precompile_headers(${exe} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <filesystem> <memory> <map>)
+    target_precompile_headers(${exe} REUSE_FROM skm_test_pch)
   endif()
-  target_compile_definitions(${exe} PRIVATE
-    SKM_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    SKM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  skm_test_compile_settings(${exe})
+  # The moc file of a test program is empty or self-contained: it does not load the header.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${exe} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(SKELLMAR_TESTS_ONE_BY_ONE)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
@@ -81,13 +127,24 @@ function(skm_test_program exe is_gui sources)
   endif()
 endfunction()
 
-# skm_fuzz_target(NAME SOURCE LIBS ...): a libFuzzer target (fuzz build only), with its
-# seed corpus in fuzz/corpus/NAME.
+# skm_fuzz_target(NAME SOURCE LIBS ...): a fuzz target with its seed corpus in
+# fuzz/corpus/NAME. In the fuzz build (clang, SKELLMAR_FUZZ=ON) it is a libFuzzer program for
+# fuzzing at length. In the other builds the same source is linked with a small replay driver
+# (skm_fuzz_replay, fuzz/CMakeLists.txt) against this build's libraries, and ctest runs it
+# once over its seed corpus (fuzz_regression_NAME): in the test build under AddressSanitizer
+# and UBSan, without a second build of the libraries.
 function(skm_fuzz_target name src)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  if(SKELLMAR_FUZZ)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    return()
+  endif()
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} skm_fuzz_replay)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME fuzz_regression_${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
 endfunction()
 
 # skm_subsystem(NAME DEPS ... [QT_DEPS ...])

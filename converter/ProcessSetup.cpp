@@ -27,11 +27,10 @@ namespace {
 // several times its size. Faulting that memory in 4 KB pages costs more than building it
 // (each first touch of a page is a trip to the kernel, dear on virtual machines); the heap
 // is reserved at once and asked to be backed by huge pages where the system offers them.
-constexpr std::size_t kHeapReserve = 60u * 1024 * 1024;  // below the mmap threshold: taken from the heap
-constexpr std::uintptr_t kHugePage = 2u * 1024 * 1024;
-
 void adviseHugeHeap() {
 #if !defined(VELKORN_NO_HEAP_ADVICE)
+    constexpr std::size_t kHeapReserve = 60u * 1024 * 1024;  // below the mmap threshold: taken from the heap
+    constexpr std::uintptr_t kHugePage = 2u * 1024 * 1024;
     // One large allocation grows the heap by the reserve; it is advised and given back to
     // the heap (which keeps it: the trim threshold is above it), untouched.
     void* room = std::malloc(kHeapReserve);

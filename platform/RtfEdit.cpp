@@ -25,7 +25,7 @@ std::vector<Item> flatten(const RtfDocument& doc) {
     std::vector<Item> items;
     for (const RtfParagraph& p : doc.paragraphs) {
         for (const RtfRun& r : p.runs)
-            for (char32_t c : r.text) items.push_back(Item{c, false, r.format, RtfAlign::Left});
+            for (char32_t c : r.text) items.push_back(Item{c, false, r.format, RtfAlign::Left, {}});
         items.push_back(Item{kRtfParagraphEnd, true, p.markFormat, p.align, p.tabStops});
     }
     return items;
@@ -114,7 +114,7 @@ void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::st
         if (text.empty()) return;
         RtfCharFormat f;
         f.font = doc.defaultFont;
-        items.push_back(Item{kRtfParagraphEnd, true, f, RtfAlign::Left});
+        items.push_back(Item{kRtfParagraphEnd, true, f, RtfAlign::Left, {}});
     }
     const std::size_t total = items.size() - 1;  // the last paragraph's mark is not in the text
     pos = std::min(pos, total);
@@ -139,12 +139,12 @@ void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::st
             if (b == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             inserted.push_back(Item{kRtfParagraphEnd, true, format, align, tabStops});
         } else if (b == '\t') {
-            inserted.push_back(Item{kRtfTab, false, format, RtfAlign::Left});
+            inserted.push_back(Item{kRtfTab, false, format, RtfAlign::Left, {}});
         } else if (b == '\v') {
-            inserted.push_back(Item{kRtfLineBreak, false, format, RtfAlign::Left});
+            inserted.push_back(Item{kRtfLineBreak, false, format, RtfAlign::Left, {}});
         } else if (b >= 0x20) {
             inserted.push_back(Item{b < 0x80 ? static_cast<char32_t>(b) : cp1252ToUnicode(b), false, format,
-                                    RtfAlign::Left});
+                                    RtfAlign::Left, {}});
         }
     }
     const auto first = items.begin() + static_cast<std::ptrdiff_t>(pos);

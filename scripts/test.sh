@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, builds the fuzz targets with clang, and runs every test.
+# UndefinedBehaviorSanitizer, and runs every test: the test programs, the whole-calibration
+# runs and the fuzz targets over their seed corpora. Tests that skip are listed at the end,
+# each with its reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,13 +15,8 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 
-# Fuzz targets (clang, libFuzzer); the test build runs them over their seed corpora.
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKELLMAR_FUZZ=ON "${launcher[@]}" >/dev/null
-cmake --build build/fuzz -j "$jobs"
-
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKELLMAR_SANITIZE=ON \
-  -DSKELLMAR_FUZZ_BUILD_DIR="$PWD/build/fuzz" "${launcher[@]}" >/dev/null
+  "${launcher[@]}" >/dev/null
 cmake --build build/test -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
@@ -32,4 +29,17 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cd build/test
-ctest --output-on-failure -j "$jobs" --timeout 300
+status=0
+ctest --output-on-failure -j "$jobs" --timeout 300 || status=$?
+
+# A test program runs many tests as one ctest entry, so a skipped test does not show in the
+# summary above: list each one with the reason it gave (see "Tests that skip" in README.md).
+log=Testing/Temporary/LastTest.log
+if [ -f "$log" ] && grep -q ': Skipped$' "$log"; then
+  echo
+  echo "Skipped tests (ctest entry, place, reason):"
+  awk '/^[0-9]+\/[0-9]+ Test: / { entry = $3 }
+       /: Skipped$/ { place = $0; sub(/: Skipped$/, "", place); sub(/^.*\/tests\//, "tests/", place);
+                      getline reason; printf "  %s  %s  %s\n", entry, place, reason }' "$log"
+fi
+exit "$status"

@@ -39,7 +39,9 @@ TEST(StandPositions, LayoutsForSixToTwelveSensors) {
         // Every placed sensor knows its position.
         const StandLayout l = SensorStandLayout(t.n, 0);
         for (int j = 0; j < kStandPositions; ++j)
-            if (l.sensorAt[j]) EXPECT_EQ(l.positionOf[l.sensorAt[j] - 1], j + 1);
+            if (l.sensorAt[j]) {
+                EXPECT_EQ(l.positionOf[l.sensorAt[j] - 1], j + 1);
+            }
     }
     // Trials alternate in pairs, counting relative trials after the reference trials.
     for (int s : {0, 3, 4, 7}) EXPECT_TRUE(SensorStandLayout(7, s).ascending) << s;

@@ -161,11 +161,16 @@ TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndWritesNoOutput) {
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
     if (!c.outputIsAFolder) {
-        if (c.inputRead) EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.DDX"));
-        else EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.DDX"), "old output");
+        if (c.inputRead) {
+            EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.DDX"));
+        } else {
+            EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.DDX"), "old output");
+        }
     }
     EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.ddx"), "other file");
-    if (c.outputIsAFolder) EXPECT_TRUE(fs::exists(dir / "data" / "Run1cvt.DDX" / "keep"));
+    if (c.outputIsAFolder) {
+        EXPECT_TRUE(fs::exists(dir / "data" / "Run1cvt.DDX" / "keep"));
+    }
     if (c.savedType) {
         EXPECT_EQ(savedType(), *c.savedType);
     } else {

@@ -28,7 +28,9 @@ TEST(DropsPerLevel, TheCases) {
     for (const auto& c : cases) {
         const auto r = drops::MinimumDropsPerLevel(c.levels, c.high, c.low);
         EXPECT_EQ(r.drops, c.drops) << c.levels << " " << c.high << " " << c.low;
-        if (c.s != 0) EXPECT_DOUBLE_EQ(r.sumOfSquares, c.s);
+        if (c.s != 0) {
+            EXPECT_DOUBLE_EQ(r.sumOfSquares, c.s);
+        }
         EXPECT_EQ(r.failedDrop, c.failedDrop) << c.levels << " " << c.high << " " << c.low;
     }
 }

@@ -124,7 +124,9 @@ TEST_F(LoadCell, PeakAbove23500PoundForceInEitherUnit) {
         state->ErrMsgNumber = 0;
         drops::LoadCellAnalysis(*state, *rec);
         EXPECT_EQ(state->ErrMsgNumber, c.message ? 303 : 0) << c.units << " " << c.volts;
-        if (c.message) EXPECT_EQ(state->MaxAcceleration, drops::LoadOfVolts(*state, static_cast<float>(c.volts)));
+        if (c.message) {
+            EXPECT_EQ(state->MaxAcceleration, drops::LoadOfVolts(*state, static_cast<float>(c.volts)));
+        }
     }
 }
 

@@ -112,7 +112,9 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     std::vector<std::string> checkpoints;
     op->onCheckpoint = [&](const std::string& name) {
         checkpoints.push_back(name);
-        if (name == "setup: saved") EXPECT_TRUE(fs::exists(data.path() / op->state().InterimFileName));
+        if (name == "setup: saved") {
+            EXPECT_TRUE(fs::exists(data.path() / op->state().InterimFileName));
+        }
     };
     op->beginCalibration();
 

@@ -324,7 +324,9 @@ TEST_F(CertificateTest, TheShippedTemplateHoldsEachWordOnceInOrder) {
     // Filled with everything accepted, no word of the template is left.
     const std::string text = plat::plainText(results::FillCertificate(bytes, *state, in).document);
     for (const std::string& word : results::CertificatePlaceholders())
-        if (word != "Messages:") EXPECT_EQ(plat::findText(plat::parseRtf(text), word), std::nullopt) << word;
+        if (word != "Messages:") {
+            EXPECT_EQ(plat::findText(plat::parseRtf(text), word), std::nullopt) << word;
+        }
     EXPECT_NE(text.find("G106\t1.060"), std::string::npos);
 }
 

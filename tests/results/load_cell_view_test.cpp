@@ -56,7 +56,9 @@ TEST_P(LoadCellViewTest, GridMessageColoursAndVerdict) {
         EXPECT_EQ(v.controls.find("cmdAcceptLC")->visible, false);
     }
     EXPECT_EQ(v.mainMenuColour.has_value(), c.passed);
-    if (c.passed) EXPECT_EQ(*v.mainMenuColour, Cyan);
+    if (c.passed) {
+        EXPECT_EQ(*v.mainMenuColour, Cyan);
+    }
 }
 
 const std::string kRepeat = "     Perform an additional Load Cell Trial or Delete any erroneous trials.\r\n";

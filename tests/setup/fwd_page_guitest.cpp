@@ -197,7 +197,9 @@ TEST_F(FWDPageTest, DuplicatesAndHyphensColourCellsButLeaveNextAlone) {
     EXPECT_FALSE(control<QLabel>("lblHyphenHint")->isHidden());
     EXPECT_EQ(control<QLabel>("lblDuplicateHint")->text(), "*Sensor name is the same as another");
     EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourLightOrange);
-    if (next) EXPECT_FALSE(next->isHidden());
+    if (next) {
+        EXPECT_FALSE(next->isHidden());
+    }
 }
 
 TEST_F(FWDPageTest, AMakersFileThroughTheReplaceQuestionAndAFailedConverter) {

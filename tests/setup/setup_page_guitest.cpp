@@ -130,7 +130,9 @@ TEST_F(SetupPageTest, NextFollowsTheFlagTable) {
         EXPECT_EQ(fs::exists(dir.path() / s.InterimFileName), c.saved);
         EXPECT_EQ(s.SetupPending, c.pendingAfter);
         EXPECT_EQ(s.SetupDone, c.saved);
-        if (c.call) EXPECT_TRUE(logged(fakes.log, c.call));
+        if (c.call) {
+            EXPECT_TRUE(logged(fakes.log, c.call));
+        }
         if (c.focus) {
             EXPECT_FALSE(shown("cmdNext"));
             EXPECT_TRUE(shown("fraGeneral"));
@@ -138,7 +140,9 @@ TEST_F(SetupPageTest, NextFollowsTheFlagTable) {
             EXPECT_EQ(shown("fraTestSequence"), c.trigger || c.loadCellOnly);
             EXPECT_EQ(colour("cmdNumberDrops"), pages::ColourLightOrange);
         }
-        if (c.saved) EXPECT_EQ(colour("cmdNumberDrops"), pages::ColourButtonFace);
+        if (c.saved) {
+            EXPECT_EQ(colour("cmdNumberDrops"), pages::ColourButtonFace);
+        }
     }
 }
 

@@ -117,12 +117,14 @@ TEST_P(PageText, ScreenshotsOfTheMainPagesShowWhatTheyShould) {
                 EXPECT_NE(w, nullptr) << control;
                 return w ? shot.pixelColor(w->mapTo(&app->master(), where)) : QColor();
             };
-            if (std::string_view(name) == "frmAbout")
+            if (std::string_view(name) == "frmAbout") {
                 EXPECT_EQ(colourAt("Image2", QPoint(3, page->height() - 3)), QColor(0xB0, 0xD0, 0xE0));
-            if (std::string_view(name) == "frmMainMenu")
+            }
+            if (std::string_view(name) == "frmMainMenu") {
                 EXPECT_EQ(colourAt("lblBoardName", QPoint(1, 1)),
                           // the window background (&H80000005) is drawn as text boxes are
                           GetParam() ? QApplication::palette().color(QPalette::Base) : QColor(255, 0, 0));
+            }
         }
     }
 }
@@ -140,7 +142,9 @@ TEST_P(PageText, EveryControlGoesBackToItsDesignPlace) {
             // A label as wide as its text takes the width of its text, not of the design.
             const auto* control = dynamic_cast<const shell::WidgetLayoutControl*>(r.Target.get());
             const bool autoSized = control && control->widget() && control->widget()->property("AutoSize").toBool();
-            if (!autoSized) EXPECT_EQ(r.Target->width(), r.SavedWidth) << where;
+            if (!autoSized) {
+                EXPECT_EQ(r.Target->width(), r.SavedWidth) << where;
+            }
             EXPECT_EQ(r.Target->height(), r.SavedHeight) << where;
         }
         sizePages({1920, 1061});
