@@ -54,6 +54,15 @@ void splitOn(std::string_view text, char separator, FieldArray& fields) {
     // The last character is never examined as a separator.
     const std::size_t last = text.empty() ? 0 : text.size() - 1;
     std::size_t i = 0;
+    auto oneCharacter = [&](std::size_t at) {
+        const char c = text[at];
+        if (c == '"') quoted = !quoted;
+        if (c == separator && !quoted) {
+            out.store(count, text.substr(start, at - start));
+            ++count;
+            start = at + 1;
+        }
+    };
 #if defined(__SSE2__)
     // Sixteen characters at a time while they hold no quote: the separators among them end
     // fields. A block with a quote is taken one character at a time below.
@@ -62,15 +71,7 @@ void splitOn(std::string_view text, char separator, FieldArray& fields) {
     while (i + 16 <= last) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)) != 0) {
-            for (const std::size_t end = i + 16; i < end; ++i) {
-                const char c = text[i];
-                if (c == '"') quoted = !quoted;
-                if (c == separator && !quoted) {
-                    out.store(count, text.substr(start, i - start));
-                    ++count;
-                    start = i + 1;
-                }
-            }
+            for (const std::size_t end = i + 16; i < end; ++i) oneCharacter(i);
             continue;
         }
         if (!quoted) {
@@ -86,15 +87,7 @@ void splitOn(std::string_view text, char separator, FieldArray& fields) {
         i += 16;
     }
 #endif
-    for (; i < last; ++i) {
-        const char c = text[i];
-        if (c == '"') quoted = !quoted;
-        if (c == separator && !quoted) {
-            out.store(count, text.substr(start, i - start));
-            ++count;
-            start = i + 1;
-        }
-    }
+    for (; i < last; ++i) oneCharacter(i);
     out.store(count, text.substr(std::min(start, text.size())));
     out.finish(count);
 }

@@ -193,10 +193,12 @@ TEST_F(PageTour, Start) {
 // The header names no procedure when none runs.
 TEST_F(PageTour, Header) {
     begin();
-    for (shell::Page* p : app->master().host()->pages())
-        if (auto* header = p->findChild<QWidget*>(QStringLiteral("ctrlHeader")))
+    for (shell::Page* p : app->master().host()->pages()) {
+        if (auto* header = p->findChild<QWidget*>(QStringLiteral("ctrlHeader"))) {
             for (auto* l : header->findChildren<QLabel*>(QStringLiteral("lblProcedureName")))
                 EXPECT_EQ(l->text(), QString()) << p->objectName().toStdString();
+        }
+    }
 }
 
 // The field relative calibration: the trial's results with the ANOVA frame closed, open and
