@@ -303,10 +303,7 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     // without its seconds. The certificate's PDF holds the moment it was made (its text
     // is compared instead).
     e2e::AllowedDifferences allowed;
-    // The reading of the center configuration does not take the daily readings' standard
-    // deviations back, so a continued calibration writes them as 0.
-    allowed.lines = {"Accelerometer Daily Calibration Date and Time = ", "AccelDailyCalibration+1GStdDev=",
-                     "AccelDailyCalibration-1GStdDev=", "AccelDailyCalibration+1GFlipStdDev="};
+    allowed.lines = {"Accelerometer Daily Calibration Date and Time = "};
     allowed.files = {"certificate.pdf"};
     // The center configuration and the interim file keep numbers to 15 significant digits:
     // the accelerometer's correction after a continuation can differ in the last place, which
