@@ -5,6 +5,7 @@
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
+#include "tests/support/PageChecks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -114,16 +115,7 @@ void Operator::click(const std::string& pageName, const std::string& controlName
     if (!b) throw std::logic_error(controlName + " on " + pageName + " is not a button");
     if (!b->isVisible()) throw std::logic_error(controlName + " on " + pageName + " is hidden");
     if (!b->isEnabled()) throw std::logic_error(controlName + " on " + pageName + " is disabled");
-    // A check box or option button takes a click on its box or its caption only, not on the
-    // empty rest of its width.
-    QPoint at = b->rect().center();
-    QStyleOptionButton option;
-    option.initFrom(b);
-    if (qobject_cast<QCheckBox*>(b))
-        at = b->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, b).center();
-    else if (qobject_cast<QRadioButton*>(b))
-        at = b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, b).center();
-    QTest::mouseClick(b, Qt::LeftButton, {}, at);
+    QTest::mouseClick(b, Qt::LeftButton, {}, skmtest::ClickPoint(b));
 }
 
 void Operator::type(const std::string& pageName, const std::string& controlName, const std::string& text) {

@@ -87,13 +87,7 @@ void Click(QWidget* root, const char* name) {
     auto* b = root->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_NE(b, nullptr) << name;
     ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-    QPoint at = b->rect().center();
-    QStyleOptionButton option;
-    option.initFrom(b);
-    if (qobject_cast<QCheckBox*>(b))
-        at = b->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, b).center();
-    else if (qobject_cast<QRadioButton*>(b))
-        at = b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, b).center();
+    const QPoint at = skmtest::ClickPoint(b);
     // The click goes where the window's pointer lands, so that a control covered there
     // does not get it.
     QWidget* window = b->window();

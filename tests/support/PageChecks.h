@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTextDocument>
 
@@ -28,6 +32,17 @@
 #include <vector>
 
 namespace skmtest {
+
+// Where the mouse clicks a button: a check box or option button takes a click on its box or
+// its caption only, not on the empty rest of its width.
+inline QPoint ClickPoint(QAbstractButton* b) {
+    QStyleOptionButton option;
+    option.initFrom(b);
+    if (qobject_cast<QCheckBox*>(b)) return b->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, b).center();
+    if (qobject_cast<QRadioButton*>(b))
+        return b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, b).center();
+    return b->rect().center();
+}
 
 inline std::string nameOf(const QWidget* w) {
     std::string name = w->objectName().toStdString();
