@@ -12,6 +12,16 @@
 
 namespace skmtest {
 
+// Sensor j of a finished calibration: its serial and its gains through the trials.
+inline void fillSensor(CalibState& s, int j) {
+    SensorRec& r = s.SensorData(j);
+    r.Serial = "G" + std::to_string(100 + j);
+    r.InitialGain = 1.0 + 0.01 * j;
+    for (int k = 0; k < 4; ++k) r.RefTrial(k).Gain = 1.1 + 0.01 * j + 0.001 * k;
+    for (int k = 0; k < 4; ++k) r.RelTrial(k).Gain = 1.2 + 0.01 * j + 0.001 * k;
+    r.FinalGain = 1.3 + 0.01 * j;
+}
+
 inline std::unique_ptr<CalibState> finishedCalibration(const std::filesystem::path& programFolder) {
     auto st = std::make_unique<CalibState>();
     CalibState& s = *st;
@@ -38,14 +48,7 @@ inline std::unique_ptr<CalibState> finishedCalibration(const std::filesystem::pa
     s.LoadCell.InitialGain = 1.0;
     s.LoadCell.NewGain = 1.0123;
     for (int i = 0; i < 4; ++i) s.LoadCell.Trial(i).Gain = 1.01 + 0.001 * i;
-    for (int j = 0; j < 7; ++j) {
-        SensorRec& r = s.SensorData(j);
-        r.Serial = "G" + std::to_string(100 + j);
-        r.InitialGain = 1.0 + 0.01 * j;
-        for (int k = 0; k < 4; ++k) r.RefTrial(k).Gain = 1.1 + 0.01 * j + 0.001 * k;
-        for (int k = 0; k < 4; ++k) r.RelTrial(k).Gain = 1.2 + 0.01 * j + 0.001 * k;
-        r.FinalGain = 1.3 + 0.01 * j;
-    }
+    for (int j = 0; j < 7; ++j) fillSensor(s, j);
     s.LoadCellCalComplete = true;
     s.SensorRefCalComplete = true;
     s.SensorRelCalComplete = true;

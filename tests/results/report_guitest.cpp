@@ -191,14 +191,7 @@ TEST(CertificatePdf, TwelveSensorsWithEveryMessageFitOnePage) {
     CalibState& s = *state;
     s.NumberOfDeflectionSensors = 12;
     s.RelTrials = 4;
-    for (int j = 7; j < 12; ++j) {
-        SensorRec& r = s.SensorData(j);
-        r.Serial = "G" + std::to_string(100 + j);
-        r.InitialGain = 1.0 + 0.01 * j;
-        for (int k = 0; k < 4; ++k) r.RefTrial(k).Gain = 1.1 + 0.01 * j + 0.001 * k;
-        for (int k = 0; k < 4; ++k) r.RelTrial(k).Gain = 1.2 + 0.01 * j + 0.001 * k;
-        r.FinalGain = 1.3 + 0.01 * j;
-    }
+    for (int j = 7; j < 12; ++j) skmtest::fillSensor(s, j);
     s.LoadCellMessage = "All data checks passed";
     s.RefCalMessages(0) = "All data checks passed";
     for (int k = 1; k <= 3; ++k) s.RefCalMessages(k) = "Note " + std::to_string(k) + " on the reference calibration.";
