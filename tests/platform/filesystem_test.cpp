@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <chrono>
 #include <csignal>
@@ -113,14 +114,19 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(entries(), std::vector<std::string>{"keep.ini"});
 }
 
+// Root may write into any folder: run as root, the write is done as an ordinary user who
+// owns the folder and the file.
 TEST_F(FileSystemTest, FailedWriteInAReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     const fs::path p = dir / "ro.txt";
     writeFileAtomic(p, "old");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(writeFileAtomic(p, "new"), FileError);
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    {
+        skmtest::Unprivileged user(dir, {p});
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_THROW(writeFileAtomic(p, "new"), FileError);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    }
     EXPECT_EQ(readFileBytes(p), "old");
+    EXPECT_EQ(entries(), std::vector<std::string>{"ro.txt"});
 }
 
 // A file marked read-only (no write permission for its owner) is refused by every write,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <chrono>
 #include <csignal>
@@ -240,13 +241,18 @@ TEST_F(IniFileTest, FailedWriteForAnyUserReportsFalseAndKeepsWhatWasThere) {
     EXPECT_EQ(GetPrivateProfileString("S", "K", "absent", 255, folder), "absent");
 }
 
+// Root may write into any folder: run as root, the write is done as an ordinary user who
+// owns the folder and the file (and so may read the file, as the rewrite must).
 TEST_F(IniFileTest, FailedWriteReportsFalseAndKeepsTheFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     const fs::path p = dir / "ro.ini";
     writeFileAtomic(p, "[S]\r\nK=1\r\n");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", p));
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    {
+        skmtest::Unprivileged user(dir, {p});
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(WritePrivateProfileString("S", "K", "2", p));
+        EXPECT_EQ(GetPrivateProfileString("S", "K", "", 255, p), "1");
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    }
     EXPECT_EQ(readFileBytes(p), "[S]\r\nK=1\r\n");
 }
 
