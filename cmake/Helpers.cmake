@@ -33,8 +33,10 @@ endfunction()
 # whose tests are long, so that they spread over the cores and no entry runs into the timeout).
 # GUI_ENVIRONMENT var=value...: more environment for the GUI program's ctest entries.
 # GUI_TIMEOUT s: the GUI program's entries' own timeout, instead of ctest's default.
+# GUI_COST c: ctest starts entries of a higher cost first; on a first run (no times kept from
+# an earlier one) the long entries then do not start last and keep the others waiting.
 function(skm_tests folder)
-  cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT" "LIBS;GUI_ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT;GUI_COST" "LIBS;GUI_ENVIRONMENT" ${ARGN})
   file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(plain)
@@ -63,6 +65,9 @@ function(skm_tests folder)
     if(A_GUI_TIMEOUT)
       set_tests_properties(${entries} PROPERTIES TIMEOUT ${A_GUI_TIMEOUT})
     endif()
+    if(A_GUI_COST)
+      set_tests_properties(${entries} PROPERTIES COST ${A_GUI_COST})
+    endif()
   endif()
 endfunction()
 
@@ -79,6 +84,22 @@ function(skm_test_compile_settings target)
   # which these tests do not use: their data is found through SKM_TEST_DATA_DIR). Those
   # differ from program to program and would keep the shared header from being taken.
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`), which
+  # the tests write often, for a copy of more bytes than memory holds: libstdc++'s false
+  # positives again (GCC bug 105651). Off for the tests of GCC 12's optimised builds only.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow -Wno-array-bounds>)
+  endif()
+endfunction()
+
+# A test program's sources are compiled together, a few files to a unit: the headers they
+# share (the pages, Qt's widgets, the test framework's templates) are read and instantiated
+# once per unit instead of once per file, which takes about 40 % off the test build. The
+# programs themselves are compiled file by file, as they ship. A file can keep out of the
+# shared unit with the source property SKIP_UNITY_BUILD_INCLUSION.
+function(skm_test_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # skm_test_pch(NAME [GUI]): the precompiled header of the test framework (and, for the page
@@ -114,6 +135,7 @@ function(skm_test_program exe is_gui sources)
     target_precompile_headers(${exe} REUSE_FROM skm_test_pch)
   endif()
   skm_test_compile_settings(${exe})
+  skm_test_unity_build(${exe})
   # The moc file of a test program is empty or self-contained: it does not load the header.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
     TARGET_DIRECTORY ${exe} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

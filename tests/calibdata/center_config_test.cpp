@@ -8,6 +8,7 @@
 
 #include "CenterTestState.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,7 @@ const std::string H = "Pavement Deflection Data Exchange File";
 const std::string O = "Operations Information";
 const std::string C = "FWD Calibration Center";
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using skmtest::replaceAll;
 
 class CenterConfig : public ::testing::Test {
 protected:

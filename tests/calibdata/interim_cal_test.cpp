@@ -10,6 +10,7 @@
 #include "CenterTestState.h"
 #include "tests/support/RecordingPages.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextEdits.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,11 +38,7 @@ namespace {
 const char* const kFileName = "InterimCal20050305.DDX";
 const char* const kBaseName = "InterimCal20050305";
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using skmtest::replaceAll;
 
 // The text with one whole line replaced (an empty replacement removes the line).
 std::string withLine(const std::string& text, const std::string& line, const std::string& replacement) {

@@ -10,7 +10,7 @@ using namespace readertest;
 
 namespace {
 
-constexpr int kFwd = 8, kIni = 9;
+constexpr int kKuabFwd = 8, kKuabIni = 9;
 
 std::string words(const std::string& word, int n) {
     std::string s;
@@ -28,14 +28,14 @@ TEST_P(KuabCases, Elements) {
 INSTANTIATE_TEST_SUITE_P(
     Fwd, KuabCases,
     ::testing::Values(
-        Case{"AFileOfOneLine", kFwd, "HRoad Name: skipped", 2,
+        Case{"AFileOfOneLine", kKuabFwd, "HRoad Name: skipped", 2,
              {{OPS, "FileName", "d/RUN.DDX"}, {U, "DropHistoryDataFrequencyUnits", "Hertz"}, {DI, "DeviceLoadType", "Impulse"},
               {LOC, "FacilityName", ""}, {DD, "NumberOfTestLocations", "0"}},
              {T1},
              2,
              "d/RUN.FWD"},
-        Case{"ALowerCaseExtensionStays", kFwd, "x", 0, {{OPS, "FileName", "d/run.fwd"}}, {}, -1, "d/run.fwd"},
-        Case{"SecondHeadingFormCountsThreeCharacterSensorsAndGivesNoTime", kFwd,
+        Case{"ALowerCaseExtensionStays", kKuabFwd, "x", 0, {{OPS, "FileName", "d/run.fwd"}}, {}, -1, "d/run.fwd"},
+        Case{"SecondHeadingFormCountsThreeCharacterSensorsAndGivesNoTime", kKuabFwd,
              "x\nHSensor Distance: 0 1 2 3 4 5 6 7 8 9 10 in\nJ Station Time Load D0 D1 D10 Ground\n"
              "J------- ----- ---- -- -- --- ----\nDS1 12:00 40 1 2 3 4\n",
              0,
@@ -45,39 +45,39 @@ INSTANTIATE_TEST_SUITE_P(
               {U, "SensorsLocationUnits", "inch"}},
              {},
              3},
-        Case{"FirstHeadingFormCountsOnlyTwoCharacterSensors", kFwd,
+        Case{"FirstHeadingFormCountsOnlyTwoCharacterSensors", kKuabFwd,
              "x\nHSensor Distance: 0 1 2 3 4 5 6 7 8 9 10 in\nJ Distance D0 D10 d2 Pave\n", 0,
              {{DC, "NumberOfDeflectionSensors", "2"}, {DC, "DeflectionSensorXAxisDistances", "0, 2"},
               {DC, "NumberOfTemperatureSensors", "1"}, {DC, "TemperatureSensorUse", "Pavement"}},
              {},
              2},
-        Case{"AFrontSensorKeepsItsSignInTheHeading", kFwd,
+        Case{"AFrontSensorKeepsItsSignInTheHeading", kKuabFwd,
              "x\nHSensor Distance: 0 200 300 mm\nHSensor Position: Center FrOnT Back\nJ Distance D2 D1 D0\n", 0,
              {{DC, "DeflectionSensorXAxisDistances", "300, -200, 0"}, {DC, "NumberOfTemperatureSensors", "0"},
               {DC, "TemperatureSensorUse", ""}}},
-        Case{"SensorPositionsAlone", kFwd, "x\nHSensor Distance: 0 200 300 mm\nHSensor Position: c front\n", 0,
+        Case{"SensorPositionsAlone", kKuabFwd, "x\nHSensor Distance: 0 200 300 mm\nHSensor Position: c front\n", 0,
              {{DC, "DeflectionSensorXAxisDistances", "0, -200, 300"}, {DC, "DeflectionSensorYAxisDistances", "0, 0, 0"},
               {DC, "NumberOfDeflectionSensors", "3"}, {U, "SensorsLocationUnits", "millimeter"}}},
-        Case{"EnglishUnitsLineAndAUnitsLineWithoutTemperatureColumns", kFwd,
+        Case{"EnglishUnitsLineAndAUnitsLineWithoutTemperatureColumns", kKuabFwd,
              "x\nJ ft hh lbf mils F\nJ Distance a b c Air\nJ mi hh kN um \xB0""F\n", 0,
              {{U, "TestLocationUnits", "mile, mile, mile"}, {U, "LoadUnits", "kilo-Newton"}, {U, "DeflectionUnits", "micron"},
               {U, "TemperatureUnits", "Fahrenheit"}}},
-        Case{"AUnitsLineBeforeATemperatureColumnLeavesTheTemperatureUnit", kFwd, "x\nJ ft hh lbf mils F\n", 0,
+        Case{"AUnitsLineBeforeATemperatureColumnLeavesTheTemperatureUnit", kKuabFwd, "x\nJ ft hh lbf mils F\n", 0,
              {{U, "TestLocationUnits", "foot, inch, inch"}, {U, "LoadUnits", "pound-force"}, {U, "DeflectionUnits", "mil"},
               {U, "TemperatureUnits", ""}}},
-        Case{"LabelsWithoutRegardToCaseInWindows1252", kFwd,
+        Case{"LabelsWithoutRegardToCaseInWindows1252", kKuabFwd,
              "x\nIOPERAT\xD6R: Bo\nCSite: anything\nHno colon\nH: colon first\nhRoad Name: lower\nHTESTPOINT SPACING: 25 ft\n",
              0,
              {{OPS, "OperatorName", " Bo"}, {LOC, "SiteName", "3/5/2005"}, {LOC, "FacilityName", ""},
               {U, "NominalTestSpacingUnits", "foot"}, {DD, "NominalTestSpacing", "25"}}},
-        Case{"DropsWithoutAHeadingCarryNoTime", kFwd, "x\nDA 1 50 1 2\nDA 2 51 3 4\n", 2,
+        Case{"DropsWithoutAHeadingCarryNoTime", kKuabFwd, "x\nDA 1 50 1 2\nDA 2 51 3 4\n", 2,
              {{T1, "DropData_2", "51, 3, 4"}, {T1, "TestTemperatures", ""}, {OPS, "EndTime", ""}}}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Ini, KuabCases,
     ::testing::Values(
-        Case{"ThreeSensorsAndTheFourthIsNotRead", kIni,
+        Case{"ThreeSensorsAndTheFourthIsNotRead", kKuabIni,
              "[sensors]\nnumberofsensors=3\n[sensor0]\nseismoid=A\ncalfac=1.0\n[sensor1]\nseismoid=B\n[sensor2]\nseismoid=C\n"
              "dyncalfac=3\n[sensor3]\nseismoid=D\n",
              5,
@@ -87,15 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              5,
              "d/FVO.INI"},
-        Case{"NoSensorCountStillReadsSensor0", kIni, "[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n", 0,
+        Case{"NoSensorCountStillReadsSensor0", kKuabIni, "[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n", 0,
              {{DC, "NumberOfDeflectionSensors", ""}, {DI, "SensorSerialNumbers", "A"},
               {CAL, "SensorCalibrationCenterGain", "0.9876543"}, {OPS, "FileName", "d/fvo.ini"}},
              {},
              -1,
              "d/fvo.ini"},
-        Case{"ALongValueIsCutTo254", kIni, "[sensor0]\nseismoid=" + std::string(300, 'x') + "\n", 0,
+        Case{"ALongValueIsCutTo254", kKuabIni, "[sensor0]\nseismoid=" + std::string(300, 'x') + "\n", 0,
              {{DI, "SensorSerialNumbers", std::string(254, 'x')}}},
-        Case{"CountRoundedHalfToEven", kIni, "[sensors]\nnumberofsensors=2.5\n[sensor1]\nseismoid=B\n", 0,
+        Case{"CountRoundedHalfToEven", kKuabIni, "[sensors]\nnumberofsensors=2.5\n[sensor1]\nseismoid=B\n", 0,
              {{DC, "NumberOfDeflectionSensors", "2.5"}, {DI, "SensorSerialNumbers", ", B"}}}),
     CaseName);
 
@@ -107,7 +107,7 @@ TEST(KuabIni, ModelCodes) {
     };
     for (const auto& [value, model] : cases) {
         ConverterRunState state;
-        auto p = ReadBytes(kIni, "[rack]\nfwdtype=" + value + "\n", state, "d/FVO.INI");
+        auto p = ReadBytes(kKuabIni, "[rack]\nfwdtype=" + value + "\n", state, "d/FVO.INI");
         EXPECT_EQ(p->Sections()[DI].Elements()["DeviceModelNumber"].Value(), model) << value;
     }
 }
@@ -118,27 +118,27 @@ TEST_P(KuabErrors, NameTheFileAndTheLine) { CheckError(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Files, KuabErrors,
     ::testing::Values(
-        ErrorCase{"Empty", kFwd, "", 0, "the file is empty"},
-        ErrorCase{"FortyOneFields", kFwd, "x\nD" + words("f", 41) + "\n", 0, "line 2: more than 40 fields"},
-        ErrorCase{"TwentySixHeadingColumns", kFwd, "x\nJ Distance" + words("c", 25) + "\n", 0,
+        ErrorCase{"Empty", kKuabFwd, "", 0, "the file is empty"},
+        ErrorCase{"FortyOneFields", kKuabFwd, "x\nD" + words("f", 41) + "\n", 0, "line 2: more than 40 fields"},
+        ErrorCase{"TwentySixHeadingColumns", kKuabFwd, "x\nJ Distance" + words("c", 25) + "\n", 0,
                   "line 2: a heading line has more than 25 columns"},
-        ErrorCase{"TwentySixDashColumns", kFwd, "x\nJ" + words("---", 26) + "\n", 0,
+        ErrorCase{"TwentySixDashColumns", kKuabFwd, "x\nJ" + words("---", 26) + "\n", 0,
                   "line 2: a dash line has more than 25 columns"},
-        ErrorCase{"ElevenTemperatureColumns", kFwd, "x\nJ Station" + words("Air", 11) + "\n", 0,
+        ErrorCase{"ElevenTemperatureColumns", kKuabFwd, "x\nJ Station" + words("Air", 11) + "\n", 0,
                   "line 2: a heading line has more than 10 temperature columns"},
-        ErrorCase{"SensorD25", kFwd, "x\nJ Station D25\n", 0, "line 2: the sensor number of heading \"D25\" is outside 0 to 24"},
-        ErrorCase{"SensorNumberNotANumber", kFwd, "x\nJ Distance Dx\n", 0, "line 2: the sensor number of heading \"Dx\""},
-        ErrorCase{"TwentySixDistanceWords", kFwd, "x\nHSensor Distance:" + words("", 26) + "\n", 0,
+        ErrorCase{"SensorD25", kKuabFwd, "x\nJ Station D25\n", 0, "line 2: the sensor number of heading \"D25\" is outside 0 to 24"},
+        ErrorCase{"SensorNumberNotANumber", kKuabFwd, "x\nJ Distance Dx\n", 0, "line 2: the sensor number of heading \"Dx\""},
+        ErrorCase{"TwentySixDistanceWords", kKuabFwd, "x\nHSensor Distance:" + words("", 26) + "\n", 0,
                   "line 2: the sensor distances have more than 25 words"},
-        ErrorCase{"NoDistanceWords", kFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
-        ErrorCase{"SensorCountPastField40", kFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
-        ErrorCase{"IniNotANumber", kIni, "[loadplate1]\ncalfac=1,5\n", 0, "[loadplate1] calfac \"1,5\" is not a number"},
-        ErrorCase{"IniSensorNotANumber", kIni, "[sensors]\nnumberofsensors=2\n[sensor1]\ndyncalfac=&H10\n", 0,
+        ErrorCase{"NoDistanceWords", kKuabFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
+        ErrorCase{"SensorCountPastField40", kKuabFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
+        ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "[loadplate1] calfac \"1,5\" is not a number"},
+        ErrorCase{"IniSensorNotANumber", kKuabIni, "[sensors]\nnumberofsensors=2\n[sensor1]\ndyncalfac=&H10\n", 0,
                   "[sensor1] dyncalfac \"&H10\" is not a number"},
-        ErrorCase{"IniTooManySensors", kIni, "[sensors]\nnumberofsensors=25\n", 0,
+        ErrorCase{"IniTooManySensors", kKuabIni, "[sensors]\nnumberofsensors=25\n", 0,
                   "[sensors] numberofsensors \"25\" is outside 0 to 24"},
-        ErrorCase{"IniNegativeSensors", kIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 24"},
-        ErrorCase{"IniBeyondASingle", kIni, "[distmeter]\ncalfac=1e39\n", 0, "[distmeter] calfac \"1e39\" is beyond"}),
+        ErrorCase{"IniNegativeSensors", kKuabIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 24"},
+        ErrorCase{"IniBeyondASingle", kKuabIni, "[distmeter]\ncalfac=1e39\n", 0, "[distmeter] calfac \"1e39\" is beyond"}),
     ErrorCaseName);
 
 TEST(KuabFwd, AFileWithoutAHeadingAfterOneWithAHeading) {
@@ -148,9 +148,9 @@ TEST(KuabFwd, AFileWithoutAHeadingAfterOneWithAHeading) {
 }
 
 TEST(KuabFwd, ThePositionLineCannotReachPastTheDistances) {
-    EXPECT_NE(ErrorOf(kFwd, "x\nHSensor Position: a b\n", 26, "d/a.FWD").find("line 2: the sensor count 26 is more than"),
+    EXPECT_NE(ErrorOf(kKuabFwd, "x\nHSensor Position: a b\n", 26, "d/a.FWD").find("line 2: the sensor count 26 is more than"),
               std::string::npos);
-    EXPECT_EQ(ErrorOf(kFwd, "x\nHSensor Position: a b\n", 25, "d/a.FWD"), "");
+    EXPECT_EQ(ErrorOf(kKuabFwd, "x\nHSensor Position: a b\n", 25, "d/a.FWD"), "");
 }
 
 TEST(KuabIni, ReadsTheFileAndItsDateOfLastChange) {

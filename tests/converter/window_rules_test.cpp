@@ -84,7 +84,7 @@ TEST(ReviewRules, QuestionsAndCascadePlaces) {
 // Batch conversion
 
 // A small F25 file: a header, one station with two drops.
-const std::string kF25 =
+const std::string kWindowF25 =
     "5001,FWDwin 2.1.3\r\n5002,F25,\"8002-123\"\r\n5020,150,0,200,300,N0\r\n5301,header\r\n"
     "5301,x,x,x,x,0.0,x,x,\"L1\",03,3,5,9,30\r\n1,700,100,80,60\r\n2,710,101,81,61\r\n";
 // More fields on one line than the reader holds: the reader fails.
@@ -93,10 +93,10 @@ const std::string kBrokenF25 = "5001,FWDwin\r\n" + std::string(60, ',') + "\r\n"
 class Batch : public ::testing::Test {
 protected:
     void SetUp() override {
-        write("RUN2.f25", kF25);
+        write("RUN2.f25", kWindowF25);
         write("NOTES.TXT", "not an FWD file");
         write("RUN3.F25", kBrokenF25);
-        write("run1.F25", kF25);
+        write("run1.F25", kWindowF25);
         state.CurrentFileType = toCode(ConverterFileType::DynatestF25);
         state.CommandLineMode = false;
     }
@@ -152,7 +152,7 @@ TEST_F(Batch, AnOlderOutputOfAFailedFileDoesNotSurvive) {
 // kept, and the summary counts the files written.
 TEST_F(Batch, NamesDifferingInCaseAreOtherFiles) {
     write("RUN1.F25", "5301,a\r\n5301,x,x,x,x,111\r\n1,700\r\n");
-    write("RUN3.F25", kF25);
+    write("RUN3.F25", kWindowF25);
     state.DirectOutput = true;
     const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/RUN1.F25"));
     EXPECT_EQ(summary.Converted, 4);
@@ -168,7 +168,7 @@ TEST_F(Batch, NamesDifferingInCaseAreOtherFiles) {
 // not converted over the first's output, and says why.
 TEST_F(Batch, ASecondInputOfTheSameOutputIsNotWrittenOverTheFirst) {
     write("RUN3.f25", "5301,a\r\n5301,x,x,x,x,333\r\n1,700\r\n");
-    write("RUN3.F25", kF25);
+    write("RUN3.F25", kWindowF25);
     state.DirectOutput = true;
     const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/RUN3.F25"));
     EXPECT_EQ(summary.Converted, 3);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,19 @@ struct RoadFolders {
     std::filesystem::path fwdFiles;
     std::filesystem::path converterHome;  // the converter's settings
 };
+
+// An FWD a road is run with: its number of sensors, its maker and its units, named for the
+// test that runs it.
+struct RoadCase {
+    const char* name;
+    int sensors;
+    model::Maker maker;
+    bool english;
+    friend void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// How near a gain a road recovers comes to the one planted in the model (relative).
+inline constexpr double kGainTolerance = 0.003;
 
 class Operator {
 public:

@@ -78,7 +78,7 @@ private:
 };
 
 // An option button takes a click on its circle or its caption only, as the mouse gives it.
-void choose(QWidget* w, const std::string& name) {
+void chooseOption(QWidget* w, const std::string& name) {
     auto* option = qobject_cast<QRadioButton*>(w);
     if (!option) throw std::logic_error(name + " is not an option button");
     if (!option->isVisible() || !option->isEnabled()) throw std::logic_error(name + " cannot be chosen");
@@ -90,7 +90,7 @@ void choose(QWidget* w, const std::string& name) {
     if (!option->isChecked()) throw std::logic_error(name + " did not take the click");
 }
 
-bool shown(QWidget* w) { return w != nullptr && w->isVisible() && w->isEnabled(); }
+bool usable(QWidget* w) { return w != nullptr && w->isVisible() && w->isEnabled(); }
 
 // The FWD's calibration history as its owner keeps it: one calibration a year before this
 // one, with the gains the FWD has now.
@@ -149,7 +149,7 @@ void Operator::relativeCalibration() {
         // The reference trials accepted on the results page lead straight on to the first
         // relative trial, once the operator has read how to prepare the load cell.
         toResultsPage();
-        choose(control("frmResults", "optRef"), "optRef");
+        chooseOption(control("frmResults", "optRef"), "optRef");
         boxes().expected.push_back({"up the Reference Load Cell", plat::vbOK});
         click("frmResults", "cmdAcceptReference");
     } else if (front() != "frmCenterRelative") {
@@ -183,14 +183,14 @@ void Operator::relativeCalibration() {
 void Operator::results() {
     toResultsPage();
     if (!state().LoadCellCalComplete) {
-        choose(control("frmResults", "optLoadCell"), "optLoadCell");
-        if (state().LoadCellPassedAllCriteria && shown(control("frmResults", "cmdAcceptLC"))) {
+        chooseOption(control("frmResults", "optLoadCell"), "optLoadCell");
+        if (state().LoadCellPassedAllCriteria && usable(control("frmResults", "cmdAcceptLC"))) {
             click("frmResults", "cmdAcceptLC");
             checkpoint("load cell accepted");
         }
     }
     if (!state().SensorRelCalComplete) {
-        choose(control("frmResults", "optRef"), "optRef");
+        chooseOption(control("frmResults", "optRef"), "optRef");
         // Accepted only when the final criteria are met; else the page shows which failed.
         if (state().RelCalCriteriaMet) {
             click("frmResults", "cmdReviewSensors");
@@ -205,7 +205,7 @@ fs::path Operator::history() {
     CalibState& s = state();
     const fs::path file = folders_.fwdFiles / (s.DeviceSerialNumber + " History.ddx");
     if (!fs::exists(file)) plat::writeFileAtomic(file, historyText(s, settings_, file));
-    choose(control("frmResults", "optSummary"), "optSummary");
+    chooseOption(control("frmResults", "optSummary"), "optSummary");
     seams().files.openAnswers.push_back(file.string());
     click("frmResults", "cmdReadHistory");
     click("frmResults", "cmdUpdateHistory");
@@ -218,7 +218,7 @@ void Operator::calibrationFiles() {
     QWidget* produce = nullptr;
     for (int i = 0; i < 3 && !produce; ++i) {
         QWidget* b = control("frmResults", "cmdPrintPDDX_" + std::to_string(i));
-        if (shown(b)) produce = b;
+        if (usable(b)) produce = b;
     }
     if (!produce) throw std::logic_error("the results page offers no calibration files");
     Swap<plat::FileDialogService> names(plat::seams().fileDialog,

@@ -176,7 +176,7 @@ void Operator::flipCalibration() {
 namespace {
 
 // Chooses a list entry by its text as the mouse does.
-void choose(QWidget* w, const std::string& text) {
+void chooseEntry(QWidget* w, const std::string& text) {
     auto* list = qobject_cast<QComboBox*>(w);
     if (!list) throw std::logic_error(w->objectName().toStdString() + " is not a list");
     const int index = list->findText(QString::fromStdString(text));
@@ -232,8 +232,8 @@ void Operator::beginCalibration() {
 
     // The FWD: its maker, its configuration file, the units, its owner and FWD folders.
     const bool kuab = m.maker == model::Maker::Kuab;
-    choose(control(kSetup, "cboFWDMfg"), kuab ? "KUAB" : "Dynatest");
-    if (kuab) choose(control(kSetup, "cboSensorType"), "Seismometer");
+    chooseEntry(control(kSetup, "cboFWDMfg"), kuab ? "KUAB" : "Dynatest");
+    if (kuab) chooseEntry(control(kSetup, "cboSensorType"), "Seismometer");
     const fs::path config = fwd_.writeConfigFile(folders_.fwdFiles);
     seams_.files.openAnswers.push_back(config.string());
     click(kSetup, "cmdReadFWDConfig");
@@ -252,7 +252,7 @@ void Operator::beginCalibration() {
     click(kSetup, "cmdNext");
 
     // The sequence page: the load levels. The drops per level come from their procedure.
-    choose(control(kSetup, "cboNumHeights"), std::to_string(fwd_.levels()));
+    chooseEntry(control(kSetup, "cboNumHeights"), std::to_string(fwd_.levels()));
     boxes_->expected.push_back({kLeaveSetupQuestion, plat::vbYes});
     clickMainMenu(page(kSetup));
     if (front() != kMainMenu) throw std::logic_error("the setup did not go back to the main menu but " + front());
@@ -300,7 +300,7 @@ void Operator::triggerLevel() {
     boxes_->expected.push_back({kDropsNumberMessage, plat::vbOK});
     click(kTrigger, "cmdAccept");
     if (front() != kSetup) throw std::logic_error("the accepted number of drops went to " + front());
-    choose(control(kSetup, "cboNumDrops"), std::to_string(m.dropsPerLevel));
+    chooseEntry(control(kSetup, "cboNumDrops"), std::to_string(m.dropsPerLevel));
 
     // Next saves the calibration and begins the sensor calibration with its checklist; the
     // operator goes to the main menu from there.

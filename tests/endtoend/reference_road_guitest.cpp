@@ -22,15 +22,8 @@ namespace {
 
 using model::Maker;
 
-constexpr double kGainTolerance = 0.003;
-
-struct RoadCase {
-    const char* name;
-    int sensors;
-    Maker maker;
-    bool english;
-    friend void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
-};
+using e2e::kGainTolerance;
+using e2e::RoadCase;
 
 std::string boxText(e2e::Operator& op, const char* page, const char* control) {
     return plat::fromQString(qobject_cast<QPlainTextEdit*>(op.control(page, control))->toPlainText());

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kGainTolerance = 0.003;
+using e2e::kGainTolerance;
 
 struct Road {
     const char* name;

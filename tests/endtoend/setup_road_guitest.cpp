@@ -26,12 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RoadCase {
-    const char* name;
-    int sensors;
-    model::Maker maker;
-    bool english;
-};
+using e2e::RoadCase;
 
 class SetupRoad : public testing::TestWithParam<RoadCase> {
 protected:

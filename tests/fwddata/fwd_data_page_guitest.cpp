@@ -11,6 +11,8 @@
 #include "tests/fwddata/ConvertedFile.h"
 #include "tests/fwddata/ShownFit.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/PageColours.h"
+#include "tests/support/TempDir.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,10 +29,10 @@ using skmtest::logged;
 
 namespace {
 
-constexpr pages::Colour kGreen = 0x80FF80;
+using skmtest::LightGreen;
 constexpr pages::Colour kOrange = 0x80C0FF;
 
-void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using skmtest::writeBytes;
 
 class FWDDataPageTest : public skmtest::PageFixture {
 protected:
@@ -63,9 +65,9 @@ protected:
         converted.drops = {"1, 10, 5, 20", "1, 20, 10, 40", "1, 30, 15, 60"};
         seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            write(OutputFileNameFor(input), skmtest::text(converted));
+            writeBytes(OutputFileNameFor(input), skmtest::text(converted));
         };
-        write(fwdFolder.path() / "T1.F25", "the FWD's file");
+        writeBytes(fwdFolder.path() / "T1.F25", "the FWD's file");
     }
     void TearDown() override { lifecycle::SetExecutableFolder({}); }
 
@@ -238,7 +240,7 @@ TEST_F(FWDDataPageTest, BrowseOfAFileInAFolderWithLettersOutsideAscii) {
     state->Manufacturer = ManufacturerCode::Dynatest;
     const fs::path folder = fwdFolder.path() / "Prüfung Straße";
     fs::create_directories(folder);
-    write(folder / "Lauf-ä1.F25", "the FWD's file");
+    writeBytes(folder / "Lauf-ä1.F25", "the FWD's file");
     page->Start();
     browse((folder / "Lauf-ä1.F25").string());
     EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
@@ -267,7 +269,7 @@ TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
     EXPECT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "2.0000", "2.020", "0.0000"}));
     EXPECT_EQ(text("txtNumSensors"), "3");
     EXPECT_EQ(text("txtR2"), "1.0000");
-    EXPECT_EQ(plat::backColor(child("txtStdError")), kGreen);
+    EXPECT_EQ(plat::backColor(child("txtStdError")), LightGreen);
     EXPECT_EQ(state->SensorData(2).RefTrial(0).AdjFactor, 0.5);
     EXPECT_EQ(page->findChild<QLineEdit*>("txtData_2", Qt::FindChildrenRecursively)->text(), "30.00");
     EXPECT_TRUE(shown("cmdGraph"));
@@ -305,7 +307,7 @@ TEST_F(FWDDataPageTest, TheColourLimitIsLooserRightAfterBrowse) {
     startAndBrowse();
     EXPECT_NEAR(state->SensorData(0).RefTrial(0).StdErr, 0.00203, 0.00001);
     EXPECT_EQ(text("txtSensorNum"), "1");
-    EXPECT_EQ(plat::backColor(child("txtStdError")), kGreen);
+    EXPECT_EQ(plat::backColor(child("txtStdError")), LightGreen);
     QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
@@ -366,7 +368,7 @@ TEST_F(FWDDataPageTest, DecliningTheReplaceReadsNothing) {
     const double adj = state->SensorData(0).RefTrial(0).AdjFactor;
     converted.drops = {"1, 1, 1, 1", "1, 2, 2, 2", "1, 3, 3, 3"};
     fs::create_directories(fwdFolder.path() / "other");
-    write(fwdFolder.path() / "other" / "T1.F25", "another file");
+    writeBytes(fwdFolder.path() / "other" / "T1.F25", "another file");
     seams.box.answers.push_back(plat::vbNo);
     fakes.log.clear();
     browse((fwdFolder.path() / "other" / "T1.F25").string());

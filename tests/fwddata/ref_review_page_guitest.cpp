@@ -6,6 +6,7 @@
 #include "platform/qt/Colors.h"
 #include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/PageColours.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +24,7 @@ using skmtest::Log;
 
 namespace {
 
-constexpr pages::Colour kGreen = 0x80FF80;
+using skmtest::LightGreen;
 
 class RefReviewPageTest : public skmtest::PageFixture {
 protected:
@@ -161,11 +162,11 @@ TEST_F(RefReviewPageTest, APassedPairGoesToTheResults) {
     EXPECT_FALSE(shown("lblRMS"));
     EXPECT_FALSE(shown("txtRMS"));
     EXPECT_EQ(notes(), "Reference Trial criteria passed.");
-    EXPECT_EQ(plat::backColor(child<QPlainTextEdit>("txtRefNotes")), kGreen);
+    EXPECT_EQ(plat::backColor(child<QPlainTextEdit>("txtRefNotes")), LightGreen);
     EXPECT_EQ(grid()->columnCount(), 7);
     EXPECT_EQ(cell(1, 6), "Difference");
     EXPECT_EQ(cell(2, 6), "0.0050");
-    EXPECT_EQ(cellColour(2, 6), kGreen);
+    EXPECT_EQ(cellColour(2, 6), LightGreen);
     EXPECT_EQ(cell(3, 6), "-0.0020");
     EXPECT_EQ(button("cmdAccept")->text(), "&Accept");
     EXPECT_NEAR(state->SensorData(0).InterimGain, 1.0025, 1e-12);
@@ -180,7 +181,7 @@ TEST_F(RefReviewPageTest, AFailedPairOffersTwoMoreTrialsOrTheResults) {
     page->Start();
     click("cmdAccept");
     EXPECT_EQ(cellColour(3, 6), pages::ColourLightOrange);
-    EXPECT_EQ(cellColour(2, 6), kGreen);
+    EXPECT_EQ(cellColour(2, 6), LightGreen);
     EXPECT_EQ(notes(),
               "One or more sensors has a difference in the reference gain factor between the two trials of more than "
               "0.005.\nPlease perform two more reference calibrations.");

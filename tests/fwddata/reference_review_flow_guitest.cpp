@@ -11,6 +11,7 @@
 #include "platform/Text1252.h"
 #include "tests/fwddata/ConvertedFile.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,7 +29,7 @@ using skmtest::logged;
 
 namespace {
 
-void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using skmtest::writeBytes;
 
 class ReferenceReviewFlowTest : public skmtest::PageFixture {
 protected:
@@ -71,7 +72,7 @@ protected:
         // The converter writes `converted` as the output of the file it is given.
         seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            write(OutputFileNameFor(input), skmtest::text(converted));
+            writeBytes(OutputFileNameFor(input), skmtest::text(converted));
         };
         // The main menu's sensor operation leads, through the drops, to the next trial's
         // FWD data step.
@@ -102,7 +103,7 @@ protected:
     // One trial's FWD data step: browse its file, look at every plot, go on to the review.
     void fwdDataStep(const std::string& file, const std::vector<std::string>& drops) {
         ASSERT_TRUE(fwd->isFront());
-        write(fwdFolder.path() / file, "the FWD's file");
+        writeBytes(fwdFolder.path() / file, "the FWD's file");
         converted.drops = drops;
         seams.files.openAnswers.push_back((fwdFolder.path() / file).string());
         click(fwd, "cmdBrowse");

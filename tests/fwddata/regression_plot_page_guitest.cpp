@@ -10,6 +10,7 @@
 #include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/PageColours.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -24,7 +25,7 @@ using skmtest::Log;
 
 namespace {
 
-constexpr pages::Colour kGreen = 0x80FF80;
+using skmtest::LightGreen;
 constexpr pages::Colour kPaleCyan = 0xFFFFC0;
 
 class RegressionPlotPageTest : public skmtest::PageFixture {
@@ -191,7 +192,7 @@ TEST_F(RegressionPlotPageTest, ResultBoxesAndTheirColours) {
     EXPECT_EQ(text("txtR2"), "1.0000");
     // Within the limit Next takes its design colour again.
     plot(3, 0.002049);
-    EXPECT_EQ(plat::backColor(child("txtStdError")), kGreen);
+    EXPECT_EQ(plat::backColor(child("txtStdError")), LightGreen);
     EXPECT_EQ(plat::backColor(button("cmdNext")), kPaleCyan);
 }
 

@@ -4,6 +4,7 @@
 // a temporary calibration tree (interim folder, unit folder).
 #include "calibdata/CalibState.h"
 #include "platform/Text1252.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -56,10 +57,6 @@ inline std::unique_ptr<CalibState> finishedCalibration(const std::filesystem::pa
     s.DeviceOwnerSNFolder = programFolder / "Calibrations" / "State DOT" / "8012-345";
     std::filesystem::create_directories(*s.DeviceOwnerSNFolder);
     return st;
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 inline std::string readBytes(const std::filesystem::path& path) { return plat::readFileBytes(path); }

@@ -1,6 +1,7 @@
 // The load cell view: the grid, the message, the colours and whether every check passed,
 // for the trial sets the checks turn on.
 #include "results/Views.h"
+#include "tests/support/PageColours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr pages::Colour Orange = pages::ColourLightOrange, Cyan = pages::ColourLightCyan, Green = pages::ColourGreen;
+using skmtest::Cyan;
+using skmtest::Green;
+using skmtest::Orange;
 
 struct LoadCellCase {
     const char* name;

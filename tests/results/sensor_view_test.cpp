@@ -2,6 +2,7 @@
 // acceptance criteria at their bounds, the failure lines, an odd relative trial count, and
 // the F test of the sensors against a fixture worked out by hand.
 #include "results/SensorView.h"
+#include "tests/support/PageColours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,9 @@ namespace {
 using results::SensorText::AllMet;
 using results::SensorText::CheckTrend;
 
-constexpr pages::Colour Orange = pages::ColourLightOrange, Cyan = pages::ColourLightCyan, Green = pages::ColourGreen;
+using skmtest::Cyan;
+using skmtest::Green;
+using skmtest::Orange;
 constexpr pages::Colour Met = 0x80FF80;
 
 bool shown(const results::SensorView& v, const char* name) {

@@ -12,6 +12,7 @@
 #include "platform/Text1252.h"
 #include "setup/CenterConfigRead.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextEdits.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,7 @@ void writeText(const fs::path& p, const std::string& text) {
     out << text;
 }
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
+using skmtest::replaceAll;
 
 const std::string kCenter = "[FWD Calibration Center]\r\n";
 

@@ -96,7 +96,6 @@ protected:
     shell::ctrlHeader* headerB() { return b->header(); }
 };
 
-}  // namespace
 
 TEST_F(PageTest, EverySetterReachesBothHeaders) {
     clone.SetBoardName("KUSB-3116");
@@ -477,7 +476,6 @@ TEST(HelpPages, AreBuiltInAndFoundByTheHelpFileName) {
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/SkellmarHelp/") + QLatin1String(page))) << page;
 }
 
-namespace {
 
 // Enter presses the focused button, else the page's default button; the unload step runs
 // once for every page when the main window closes them.
@@ -518,7 +516,6 @@ TEST_F(PageTest, UnloadRunsOncePerPage) {
     EXPECT_EQ(b->unloads, 1);
 }
 
-}  // namespace
 
 TEST_F(PageTest, ThePageThatLeavesTheFrontIsDeactivatedBeforeTheNextIsActivated) {
     std::vector<std::string> log;
@@ -533,3 +530,5 @@ TEST_F(PageTest, ThePageThatLeavesTheFrontIsDeactivatedBeforeTheNextIsActivated)
     EXPECT_EQ(log, (std::vector<std::string>{"frmOne begins", "frmOne ends", "frmOne leaves", "frmTwo begins",
                                              "frmTwo ends"}));
 }
+
+}  // namespace
