@@ -84,12 +84,13 @@ function(skm_test_compile_settings target)
   # which these tests do not use: their data is found through SKM_TEST_DATA_DIR). Those
   # differ from program to program and would keep the shared header from being taken.
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-  # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`), which
-  # the tests write often, for a copy of more bytes than memory holds: libstdc++'s false
-  # positives again (GCC bug 105651). Off for the tests of GCC 12's optimised builds only.
+  # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`) and a
+  # long temporary moved into a string, which the tests write often, for copies out of bounds:
+  # libstdc++'s false positives again (GCC bug 105651). Off for the tests of GCC 12's optimised
+  # builds only.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow -Wno-array-bounds>)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
   endif()
 endfunction()
 
