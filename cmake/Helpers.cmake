@@ -8,6 +8,12 @@ function(skm_library name dir)
   set(kind PUBLIC)
   if(srcs)
     add_library(${name} STATIC ${srcs} ${hdrs})
+    # The folder's files are compiled a few to a unit: the headers they share (the standard
+    # library's, Qt's) are read and instantiated once per unit instead of once per file. Every
+    # build does so, so what the tests test is what ships. Two files of a folder that define a
+    # helper of the same name show it as a compile error; such helpers are named apart or
+    # defined once in a header of the folder.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   else()
     add_library(${name} INTERFACE)
     set(kind INTERFACE)
