@@ -12,6 +12,13 @@ constexpr long kDriverErrorBase = 22010;
 // The number of a buffer-library failure is the object-error base plus the library's status.
 constexpr long kObjectErrorBase = -2147221504L;  // &H80040000
 
+// A number as the error reports show it: with a leading blank when it is not negative.
+inline std::string withSign(long long n) {
+    std::string s = std::to_string(n);
+    if (n >= 0) s.insert(s.begin(), ' ');
+    return s;
+}
+
 class AcqError : public std::runtime_error {
 public:
     AcqError(long number, std::string source, std::string description)

@@ -1,5 +1,6 @@
 #include "acquisition/frmKUSB.h"
 
+#include "acquisition/AcqError.h"
 #include "acquisition/OLBuffers.h"
 #include "calibdata/CalibState.h"
 #include "platform/Seams.h"
@@ -7,13 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// A number with a leading blank when it is not negative, as the error reports show it.
-std::string withSign(long long n) {
-    std::string s = std::to_string(n);
-    if (n >= 0) s.insert(s.begin(), ' ');
-    return s;
-}
 
 constexpr long kAutomationError = 440;
 constexpr std::uint32_t kMarkerBlue = 0xFF0000;  // &HFF0000
@@ -73,13 +67,13 @@ void frmKUSB::logAppend(const std::string& text) {
 void frmKUSB::logLine(const std::string& text) { logAppend("\r\n" + text); }
 
 void frmKUSB::logStepError(const acq::AcqError& e) {
-    logLine(e.description() + " DTOL Error code =  " + withSign(device_.lastError()) + ":  " +
+    logLine(e.description() + " DTOL Error code =  " + acq::withSign(device_.lastError()) + ":  " +
             device_.lastErrDescription());
 }
 
 std::string frmKUSB::errorReport(const acq::AcqError& e) {
-    return "Error = " + withSign(e.number()) + ":  " + e.description() + " - " + e.source() + "\r\n" +
-           "DTOL Error code =  " + withSign(device_.lastError()) + ":  " + device_.lastErrDescription();
+    return "Error = " + acq::withSign(e.number()) + ":  " + e.description() + " - " + e.source() + "\r\n" +
+           "DTOL Error code =  " + acq::withSign(device_.lastError()) + ":  " + device_.lastErrDescription();
 }
 
 // ---- Discovery and initialisation -----------------------------------------------------

@@ -1,5 +1,6 @@
 #include "acquisition/frmSimulator.h"
 
+#include "acquisition/AcqError.h"
 #include "acquisition/OLBuffers.h"
 #include "acquisition/SimulationFiles.h"
 #include "calibdata/CalibState.h"
@@ -11,16 +12,6 @@
 #include <cmath>
 #include <limits>
 #include <vector>
-
-namespace {
-
-std::string withSign(long long n) {
-    std::string s = std::to_string(n);
-    if (n >= 0) s.insert(s.begin(), ' ');
-    return s;
-}
-
-}  // namespace
 
 frmSimulator::frmSimulator(CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages)
     : state_(state), buffers_(buffers), pages_(pages) {
@@ -130,7 +121,7 @@ void frmSimulator::CaptureBlock(std::int16_t) {
         try {
             playbackBuffer_ = CallocBuffer(buffers_, 0, 0, playbackChunk_, 4);
         } catch (const acq::AcqError& e) {
-            std::string text = "Error = " + withSign(e.number()) + ":  " + e.description() + " - " + e.source();
+            std::string text = "Error = " + acq::withSign(e.number()) + ":  " + e.description() + " - " + e.source();
             plat::MsgBox(text, plat::vbOKOnly);
             failCapture(e.description());
             return;
@@ -293,7 +284,7 @@ void frmSimulator::Timer1_Timer() {
     } catch (const acq::AcqError& e) {
         // A playback that cannot go on ends, and so does the wait for it.
         endPlayback();
-        std::string text = "Error = " + withSign(e.number()) + ":  " + e.description() + " - " + e.source();
+        std::string text = "Error = " + acq::withSign(e.number()) + ":  " + e.description() + " - " + e.source();
         plat::MsgBox(text, plat::vbOKOnly);
         failCapture(e.description());
     }

@@ -1,6 +1,7 @@
 #include "calibdata/CenterConfig.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/NumberText.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -16,7 +17,7 @@ ProgramVersionInfo& versionStore() {
     return version;
 }
 
-std::string number(double v) { return plat::CStr(v); }
+using numbertext::number;
 std::string whole(long long v) { return plat::CStr(v); }
 std::string flag(bool v) { return v ? "True" : "False"; }
 

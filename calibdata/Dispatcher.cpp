@@ -6,10 +6,6 @@
 
 namespace {
 
-bool AccelDailyCalValid(pages::Pages& pages) {
-    return pages.accel != nullptr && pages.accel->IsAccelDailyCalValid();
-}
-
 void ShowMainMenu(pages::Pages& pages) {
     if (pages.mainMenu) pages.mainMenu->BringToFront();
 }

@@ -4,6 +4,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimKeyTable.h"
+#include "calibdata/NumberText.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
@@ -29,7 +30,7 @@ namespace {
 const std::string kDC(interimcal::kCalibrationSection);
 const std::string kDI(interimcal::kDeviceInformationSection);
 const std::string kCenter(centercfg::kCenterSection);
-constexpr const char* NL = "\r\n";
+constexpr const char* kCrLf = "\r\n";
 
 
 // Counts that index the records: outside these a save or a restore would read or write
@@ -59,9 +60,7 @@ fs::path pathInProgramFolder(const CalibState& s, const std::string& name, const
 
 namespace ik = interimkeys;
 
-// Numbers as the general conversion writes them; a value that is not finite as "NaN",
-// "Inf" or "-Inf", which the restore reads back.
-std::string number(double v) { return plat::CStr(v); }
+using numbertext::number;
 
 template <class T>
 T& slotRef(ik::Slot slot, const ik::Key& key) {
@@ -453,7 +452,7 @@ void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyRead
         if (!list.empty())
             for (int n = 1; n <= CalibLimits::CommentLines; ++n)
                 if (!GetListItem(static_cast<std::int16_t>(n), list).empty())
-                    display += s.CalibrationComment(n - 1) + NL;
+                    display += s.CalibrationComment(n - 1) + kCrLf;
         if (setup) page("setup page's comment box", [&] { setup->SetCommentText(display); });
         if (pg.results) page("results page's comment box", [&] { pg.results->SetCommentText(display); });
     }
@@ -527,9 +526,9 @@ std::string InterimRestoreResult::description() const {
 }
 
 std::string InterimRestoreFailureText(const InterimRestoreResult& r) {
-    std::string text = std::string("Cannot read the interim calibration file") + NL + r.file + NL + NL;
-    if (!r.key.empty()) text += "Key \"" + r.key + "\" in section [" + r.section + "]:" + NL;
-    text += r.problem + NL + NL +
+    std::string text = std::string("Cannot read the interim calibration file") + kCrLf + r.file + kCrLf + kCrLf;
+    if (!r.key.empty()) text += "Key \"" + r.key + "\" in section [" + r.section + "]:" + kCrLf;
+    text += r.problem + kCrLf + kCrLf +
             "The calibration has not been continued and the file has been left as it is; nothing will be "
             "saved over it.";
     return text;

@@ -23,10 +23,6 @@ fs::path& executableFolderSetting() {
     return folder;
 }
 
-bool AccelDailyCalValid(pages::Pages& pages) {
-    return pages.accel != nullptr && pages.accel->IsAccelDailyCalValid();
-}
-
 // The name exists in the folder, found without regard to case.
 bool ExistsNoCase(const fs::path& folder, const std::string& name) {
     return plat::findNoCase(folder, name).has_value();

@@ -398,6 +398,10 @@ struct Pages {
     HeaderValues* header = nullptr;   // the page headers' shared values
 };
 
+// The accelerometer's daily calibration still holds (false while the accelerometer routines
+// are not wired).
+inline bool AccelDailyCalValid(Pages& p) { return p.accel != nullptr && p.accel->IsAccelDailyCalValid(); }
+
 // The members of a registry that are not wired, by name ("setup", "accel", ...). The
 // program checks at start-up that there are none.
 inline std::vector<std::string> UnwiredRoles(const Pages& p) {

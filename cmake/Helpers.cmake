@@ -8,6 +8,13 @@ function(skm_library name dir)
   set(kind PUBLIC)
   if(srcs)
     add_library(${name} STATIC ${srcs} ${hdrs})
+    # The folder's files are compiled a few to a unit: the headers they share (the standard
+    # library's, Qt's) are read and instantiated once per unit instead of once per file. Every
+    # build does so, so what the tests test is what ships. The file-local helpers of a folder's
+    # files then meet: a name defined twice is a compile error, but overloads of one name with
+    # other parameters are not, so helpers get names of their own or one definition in a
+    # header of the folder.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   else()
     add_library(${name} INTERFACE)
     set(kind INTERFACE)

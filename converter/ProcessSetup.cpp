@@ -42,6 +42,8 @@ void adviseHugeHeap() {
     std::free(room);
 #endif
 }
+// The files compiled after this one in the same unit do not see the switch.
+#undef VELKORN_NO_HEAP_ADVICE
 
 }  // namespace
 

@@ -11,7 +11,6 @@ namespace drops {
 namespace {
 constexpr double kKilonewtonsPerPound = 0.0044482;
 constexpr double kPeakLoadLimit = 23500;  // pound-force
-constexpr double kMillisecondsPerSample = 0.06666666666666667;
 
 AnalysisResult failed(DropRecord& r) {
     r.PeakEnglish = -1;

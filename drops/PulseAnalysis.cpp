@@ -13,7 +13,6 @@ namespace {
 constexpr double kStandardGravity = 9.80665;
 constexpr std::int32_t kHalfWindow = 75;    // the search windows are 151 samples wide
 constexpr std::int32_t kPeakWindow = 1500;  // 100 ms
-constexpr double kMillisecondsPerSample = 0.06666666666666667;
 
 // A run-time failure inside the analysis: it ends the analysis on the failure path.
 struct Failure {};

@@ -28,6 +28,8 @@ enum class AnalysisResult { Done, Failed };
 
 // The sample interval of the integrations: 1/15000 s in single precision, used as a double.
 inline constexpr double kSampleInterval = static_cast<double>(1.0f / 15000.0f);
+// Milliseconds per sample, for the rise times: 1/15 ms in double precision.
+inline constexpr double kMillisecondsPerSample = 0.06666666666666667;
 
 AnalysisResult RegressionIntegration(DropRecord& record, std::int32_t sampleCount);
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-int sensorCount(const CalibState& s) { return std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors); }
-
 constexpr const char* kFixedColumns = "^  Serial   |^      Serial       |^ Initial  ";
 
 std::string trialColumn(int t) { return "|^    Trial " + std::to_string(t) + "    "; }
@@ -61,7 +59,7 @@ ReviewGrid RefTrialGrid(const CalibState& s, int n) {
     const int columns = 6;
     if (n < 1 || n > CalibLimits::MaxTrials) return g;
     const int t = n - 1;
-    for (int k = 0; k < sensorCount(s); ++k) {
+    for (int k = 0; k < RefSensorCount(s); ++k) {
         const SensorRec& sensor = s.SensorData(k);
         const TrialRec& trial = sensor.RefTrial(t);
         std::vector<ReviewCell> row = sensorCells(sensor, k, columns);
@@ -93,7 +91,7 @@ ReviewSummary RefSummaryView(const CalibState& s, const RefSensorStats& stats, i
         g.subHeadings.push_back(n == 4 ? "Deviation" : "Difference");
     }
     bool pairFailed = false;
-    for (int k = 0; k < sensorCount(s); ++k) {
+    for (int k = 0; k < RefSensorCount(s); ++k) {
         const SensorRec& sensor = s.SensorData(k);
         std::vector<ReviewCell> row = sensorCells(sensor, k, columns);
         for (int t = 1; t <= n; ++t)

@@ -7,9 +7,6 @@
 
 namespace {
 
-int sensorCount(const CalibState& s) {
-    return std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
-}
 int trialCount(const CalibState& s) { return std::clamp<int>(s.RefTrials, 0, CalibLimits::MaxTrials); }
 
 // Sample standard deviation from sums; 0 for fewer than two values (a single trial or a
@@ -30,7 +27,7 @@ double gain(const CalibState& s, int sensor, int trial) { return s.SensorData(se
 
 void CalcRefStats(const CalibState& state, RefSensorStats& stats) {
     const int trials = trialCount(state);
-    for (int k = 0; k < sensorCount(state); ++k) {
+    for (int k = 0; k < RefSensorCount(state); ++k) {
         double sum = 0, sumSq = 0;
         for (int t = 0; t < trials; ++t) {
             sum += gain(state, k, t);
@@ -53,7 +50,7 @@ std::string RefTrialNotes(const CalibState& state, int trial) {
     if (trial < 0 || trial >= CalibLimits::MaxTrials) return {};
     std::string lines;
     int count = 0;
-    for (int k = 0; k < sensorCount(state); ++k) {
+    for (int k = 0; k < RefSensorCount(state); ++k) {
         const SensorRec& sensor = state.SensorData(k);
         if (sensor.RefTrial(trial).StdErr > RefStdErrLimit) {
             ++count;
@@ -70,7 +67,7 @@ std::string RefTrialNotes(const CalibState& state, int trial) {
 
 void RefCalcStats(CalibState& state, int trial) {
     if (trial < 0 || trial >= CalibLimits::MaxTrials) return;
-    const int n = sensorCount(state);
+    const int n = RefSensorCount(state);
     double sumG = 0, sumGSq = 0, sumI = 0;
     for (int k = 0; k < n; ++k) {
         sumG += gain(state, k, trial);
@@ -119,7 +116,7 @@ bool RefCalGood(CalibState& state, RefSensorStats& stats, std::string& message, 
     CalcRefStats(state, stats);
     message = state.SensorRefCalComplete ? RefCalText::Accepted : "";
     scrollResultsGrid = state.RefTrials == 4;
-    for (int k = 0; k < sensorCount(state); ++k)
+    for (int k = 0; k < RefSensorCount(state); ++k)
         if (PairDiffFails(stats.SensorPairDiff[k])) state.RefCalCriteriaMet = false;
     if (!state.RefCalCriteriaMet) message += RefCalText::PairFailed;
     else message += RefCalText::Met;

@@ -13,6 +13,7 @@
 // than 12 sensors or 4 trials) are held to the records' size.
 #include "calibdata/CalibState.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,11 @@
 inline constexpr double RefPairLimit = 0.005;
 // A slope's standard error beyond this is noted (the texts say 0.002).
 inline constexpr double RefStdErrLimit = 0.002049;
+
+// The sensors the reference statistics cover: the state's count held to the records' size.
+inline int RefSensorCount(const CalibState& s) {
+    return std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
+}
 
 // Per-sensor statistics of the reference trials, by sensor index. They live only in
 // memory: all zero until the first CalcRefStats.

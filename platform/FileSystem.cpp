@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include "platform/CharClass.h"
 #include "platform/Text1252.h"
 
 #include <atomic>
@@ -72,13 +73,6 @@ std::string uniqueSuffix() {
 // The prefix of the temporary files of writes of `name`: ".NAME.tmp-", then the writing
 // process's id and a suffix of its own.
 std::string tempPrefix(const std::string& name) { return "." + name + ".tmp-"; }
-
-bool allDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 // The writer's process id of a temporary named as writeFileAtomic names them
 // (".NAME.tmp-PID-SALT-COUNTER", all three numbers decimal), or 0 for any other name.

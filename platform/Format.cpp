@@ -1,5 +1,6 @@
 #include "platform/Format.h"
 
+#include "platform/CharClass.h"
 #include "platform/Text1252.h"
 
 #include <array>
@@ -124,7 +125,7 @@ std::string nonFinite(double v) {
 // Number patterns.
 
 enum class Tok { Zero, Hash, Point, Comma, Exp, Percent, Literal };
-struct Token {
+struct NumberToken {
     Tok kind;
     std::string text;   // literal text; for Exp: "E" or "e"
     char sign = '+';    // for Exp: '+' always shows the sign, '-' only a minus
@@ -150,8 +151,8 @@ std::vector<std::string> splitSections(std::string_view pattern) {
     return out;
 }
 
-std::vector<Token> tokenizeNumber(std::string_view p) {
-    std::vector<Token> toks;
+std::vector<NumberToken> tokenizeNumber(std::string_view p) {
+    std::vector<NumberToken> toks;
     auto literal = [&](std::string_view s) {
         if (!toks.empty() && toks.back().kind == Tok::Literal)
             toks.back().text += s;
@@ -194,7 +195,7 @@ std::vector<Token> tokenizeNumber(std::string_view p) {
 // What a number pattern's section asks for, worked out once per pattern: the tokens and
 // the regions of its placeholders.
 struct NumberLayout {
-    std::vector<Token> toks;
+    std::vector<NumberToken> toks;
     int I = 0, F = 0;  // integer and fraction placeholders
     int minInt = 0, minFrac = 0;
     int expZeros = 0, percents = 0, scale = 0;
@@ -204,7 +205,7 @@ struct NumberLayout {
 NumberLayout layoutOf(std::string_view pattern) {
     NumberLayout L;
     L.toks = tokenizeNumber(pattern);
-    const std::vector<Token>& toks = L.toks;
+    const std::vector<NumberToken>& toks = L.toks;
 
     // Regions: integer placeholders (before the point and the exponent), fraction
     // placeholders (after the point), exponent placeholders (after E+/E-).
@@ -275,7 +276,7 @@ const NumberLayout& cachedLayout(std::string_view pattern) {
 
 std::string formatNumberSection(double value, std::string_view pattern, bool showMinus) {
     const NumberLayout& L = cachedLayout(pattern);
-    const std::vector<Token>& toks = L.toks;
+    const std::vector<NumberToken>& toks = L.toks;
     const int I = L.I, F = L.F, minInt = L.minInt, minFrac = L.minFrac;
     const int expZeros = L.expZeros, percents = L.percents, scale = L.scale;
     const bool grouping = L.grouping, hasPoint = L.hasPoint, hasExp = L.hasExp;
@@ -316,7 +317,7 @@ std::string formatNumberSection(double value, std::string_view pattern, bool sho
     int intSeen = 0, fracSeen = 0;
     bool expDigitsDone = false, intDone = I > 0 ? false : true;
     bool afterExp = false;
-    for (const Token& t : toks) {
+    for (const NumberToken& t : toks) {
         switch (t.kind) {
         case Tok::Literal:
         case Tok::Percent:
@@ -588,8 +589,6 @@ bool namedNumberFormat(std::string_view pattern, std::string& resolved) {
 
 // ---------------------------------------------------------------------------------------
 // Reading numbers.
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Converts a cleaned decimal text ("-123.45e6") to double; huge magnitudes overflow.
 double decimalToDouble(const std::string& clean) {
@@ -1034,13 +1033,6 @@ std::string MonthName(int month, bool abbreviate) {
 }
 
 namespace {
-
-bool allDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!isDigit(c)) return false;
-    return true;
-}
 
 int toInt(std::string_view s) {
     int v = 0;

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/CharClass.h"
 #include "platform/FileSystem.h"
 #include "platform/Text1252.h"
 
@@ -11,8 +12,6 @@
 namespace plat {
 
 namespace {
-
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimmed(std::string_view s) {
     std::size_t b = 0, e = s.size();

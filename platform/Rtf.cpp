@@ -1,6 +1,7 @@
 // The RTF reader: a byte scanner with an explicit stack of group states.
 #include "platform/Rtf.h"
 
+#include "platform/CharClass.h"
 #include "platform/FileSystem.h"
 #include "platform/Text1252.h"
 
@@ -95,7 +96,6 @@ int hexValue(char c) {
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Parser {
 public:

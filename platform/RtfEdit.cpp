@@ -223,7 +223,7 @@ bool isCharacterWord(std::string_view w) {
     return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
 }
 
-struct Token {
+struct RtfToken {
     std::size_t begin, end;
     enum Kind { Open, Close, Word, Other } kind;
     bool keep = false;  // a formatting word, or a brace whose partner lies outside the range
@@ -233,7 +233,7 @@ struct Token {
 // braces whose partner is outside the range and the control words that are no character,
 // each at its place; whole groups inside the range go.
 void keptOfRange(std::string& out, std::string_view src, std::size_t from, std::size_t to) {
-    std::vector<Token> tokens;
+    std::vector<RtfToken> tokens;
     std::vector<std::size_t> open;  // indexes of '{' tokens not yet closed
     std::size_t i = from;
     while (i < to) {
@@ -241,7 +241,7 @@ void keptOfRange(std::string& out, std::string_view src, std::size_t from, std::
         const char c = src[i];
         if (c == '{') {
             open.push_back(tokens.size());
-            tokens.push_back({start, ++i, Token::Open, true});
+            tokens.push_back({start, ++i, RtfToken::Open, true});
             continue;
         }
         if (c == '}') {
@@ -251,10 +251,10 @@ void keptOfRange(std::string& out, std::string_view src, std::size_t from, std::
                 tokens[open.back()].keep = false;
                 tokens.resize(open.back() + 1);
                 tokens.back().end = i;
-                tokens.back().kind = Token::Other;
+                tokens.back().kind = RtfToken::Other;
                 open.pop_back();
             } else {
-                tokens.push_back({start, i, Token::Close, true});
+                tokens.push_back({start, i, RtfToken::Close, true});
             }
             continue;
         }
@@ -273,7 +273,7 @@ void keptOfRange(std::string& out, std::string_view src, std::size_t from, std::
             } else if (i < to && src[i] == ' ') {
                 ++i;
             }
-            if (!isCharacterWord(word)) tokens.push_back({start, i, Token::Word, true});
+            if (!isCharacterWord(word)) tokens.push_back({start, i, RtfToken::Word, true});
             continue;
         }
         // Text bytes and control symbols are characters: they go, and need no token.
@@ -283,7 +283,7 @@ void keptOfRange(std::string& out, std::string_view src, std::size_t from, std::
             ++i;
         }
     }
-    for (const Token& t : tokens)
+    for (const RtfToken& t : tokens)
         if (t.keep) join(out, src.substr(t.begin, t.end - t.begin));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Text1252.h"
 
+#include "platform/CharClass.h"
 #include "platform/FileSystem.h"
 
 #include <array>
@@ -143,7 +144,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 char32_t cp1252ToUnicode(unsigned char byte) {

@@ -28,7 +28,7 @@ std::string sectionValue(const PDDXFile& pddx, const std::string& section, const
     return e->Value();
 }
 
-double number(const std::string& text, const std::string& what, const std::string& file) {
+double centerNumber(const std::string& text, const std::string& what, const std::string& file) {
     try {
         return plat::CDbl(ZeroIfEmpty(text));
     } catch (const std::exception&) {
@@ -37,7 +37,7 @@ double number(const std::string& text, const std::string& what, const std::strin
 }
 
 std::int16_t count(const std::string& text, const std::string& what, const std::string& file) {
-    const double v = number(text, what, file);
+    const double v = centerNumber(text, what, file);
     try {
         return plat::CInt(v);
     } catch (const std::exception&) {
@@ -78,7 +78,7 @@ void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& st
     if (sensor.InitialGain == 0) {
         std::string gains = sectionValue(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
         sensor.InitialGain =
-            number(GetListItem(n, gains), "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain",
+            centerNumber(GetListItem(n, gains), "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain",
                    file);
     }
     const int drops = count(sectionValue(pddx, "Test Location 1", "NumberOfDrops", file), "NumberOfDrops", file);
@@ -104,7 +104,7 @@ void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& st
             if (blank(line)) throw RelativeDataError(file, key + " of [" + section + "] is missing or empty");
             const std::string item = GetListItem(static_cast<std::int16_t>(n + 1), line);
             const auto first = item.find_first_not_of(' ');
-            double x = number(first == std::string::npos ? std::string() : item.substr(first),
+            double x = centerNumber(first == std::string::npos ? std::string() : item.substr(first),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
                               file);
             x = x * sensor.InterimGain / sensor.InitialGain;

@@ -21,7 +21,7 @@ std::string value(const PDDXFile& pddx, const std::string& section, const std::s
     return e->Value();
 }
 
-double number(const std::string& text, const std::string& section, const std::string& key, const std::string& file,
+double keyNumber(const std::string& text, const std::string& section, const std::string& key, const std::string& file,
               const std::string& what = "") {
     if (text.empty()) return 0;
     try {
@@ -32,9 +32,9 @@ double number(const std::string& text, const std::string& section, const std::st
     }
 }
 
-std::int16_t whole(const std::string& text, const std::string& section, const std::string& key,
+std::int16_t keyWhole(const std::string& text, const std::string& section, const std::string& key,
                    const std::string& file) {
-    const double v = number(text, section, key, file);
+    const double v = keyNumber(text, section, key, file);
     try {
         return plat::CInt(v);
     } catch (const std::exception&) {
@@ -62,7 +62,7 @@ double cov(double sd, double mean) { return mean == 0 ? 0 : sd / mean * 100; }
 FieldTrialHeader ReadFieldTrialHeader(const PDDXFile& pddx, const std::string& file) {
     FieldTrialHeader h;
     h.NumberOfDeflectionSensors =
-        whole(value(pddx, "Device Configuration", "NumberOfDeflectionSensors", file), "Device Configuration",
+        keyWhole(value(pddx, "Device Configuration", "NumberOfDeflectionSensors", file), "Device Configuration",
               "NumberOfDeflectionSensors", file);
     const int n = h.NumberOfDeflectionSensors;
     h.SensorSerial.assign(1, "");
@@ -72,12 +72,12 @@ FieldTrialHeader ReadFieldTrialHeader(const PDDXFile& pddx, const std::string& f
         std::string gains = value(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
         for (int i = 1; i <= n; ++i) {
             h.SensorSerial.push_back(GetListItem(static_cast<std::int16_t>(i), serials));
-            h.SensorGain.push_back(number(GetListItem(static_cast<std::int16_t>(i), gains), "Device Calibration",
+            h.SensorGain.push_back(keyNumber(GetListItem(static_cast<std::int16_t>(i), gains), "Device Calibration",
                                           "SensorCalibrationCenterGain", file, "item " + std::to_string(i)));
         }
     }
     h.TestLocationCount =
-        whole(value(pddx, "Deflection Data", "NumberOfTestLocations", file), "Deflection Data", "NumberOfTestLocations",
+        keyWhole(value(pddx, "Deflection Data", "NumberOfTestLocations", file), "Deflection Data", "NumberOfTestLocations",
               file);
     return h;
 }
@@ -118,7 +118,7 @@ std::int16_t ReadFieldDropCount(const PDDXFile& pddx, int location, const std::s
     const std::string text = value(pddx, section, "NumberOfDrops", file);
     if (text.find_first_not_of(' ') == std::string::npos)
         throw FieldDataError(file, "key NumberOfDrops in section [" + section + "] is missing or empty");
-    return whole(text, section, "NumberOfDrops", file);
+    return keyWhole(text, section, "NumberOfDrops", file);
 }
 
 FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, int sensors, int drops,
@@ -135,9 +135,9 @@ FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, in
         // A drop the file counts but does not give is missing, not a drop of zeros.
         if (line.find_first_not_of(' ') == std::string::npos)
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
-        r.DropLoad[d] = number(withoutBlanks(GetListItem(1, line)), section, key, file, "item 1");
+        r.DropLoad[d] = keyNumber(withoutBlanks(GetListItem(1, line)), section, key, file, "item 1");
         for (int j = 1; j <= sensors; ++j)
-            r.DropDeflection[j][d] = number(withoutBlanks(GetListItem(static_cast<std::int16_t>(j + 1), line)), section,
+            r.DropDeflection[j][d] = keyNumber(withoutBlanks(GetListItem(static_cast<std::int16_t>(j + 1), line)), section,
                                             key, file, "item " + std::to_string(j + 1));
     }
     return r;

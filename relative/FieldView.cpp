@@ -15,7 +15,7 @@ const std::string kBullet = "\x95";
 const std::string kPlusMinus = "\xB1";
 const std::string kCRLF = "\r\n";
 
-std::string whole(long long n) { return std::to_string(n); }
+std::string wholeText(long long n) { return std::to_string(n); }
 
 std::vector<std::string> splitHeadings(const std::string& s) {
     std::vector<std::string> out;
@@ -51,7 +51,7 @@ std::optional<FieldMaker> FieldMakerFor(int index) {
 std::vector<std::string> FieldSensorCounts() { return {"6", "7", "8", "9", "10"}; }
 
 std::string FieldDropInstructions(int n, bool englishUnits) {
-    return "  " + kBullet + " Set the up the FWD to perform " + whole(n * 7LL) +
+    return "  " + kBullet + " Set the up the FWD to perform " + wholeText(n * 7LL) +
            " drops in sets of seven (2 seating then 5 recorded drops). " + kCRLF + "   " + kBullet +
            " Position the sensors in the stand as shown in Set 1. " + kCRLF + "   " + kBullet +
            " Perform sets of seven drops (2 seating followed by 5 recorded) at a deflection of " +
@@ -67,12 +67,12 @@ RotationGrid BuildRotationGrid(int n, bool kuab) {
     g.cells.assign(static_cast<std::size_t>(n) + 1, std::vector<std::string>(static_cast<std::size_t>(n) + 1));
     g.green.assign(static_cast<std::size_t>(n) + 1, std::vector<bool>(static_cast<std::size_t>(n) + 1, false));
     g.cells[0][0] = "Position";
-    for (int j = 0; j < n; ++j) g.cells[0][j + 1] = "Set " + whole(j + 1);
+    for (int j = 0; j < n; ++j) g.cells[0][j + 1] = "Set " + wholeText(j + 1);
     for (int i = 0; i < n; ++i) {
         g.cells[i + 1][0] = ColumnLetter(static_cast<std::int16_t>(i + 1));
         for (int j = 0; j < n; ++j) {
             const int m = (i + j) % n;
-            g.cells[i + 1][j + 1] = "D" + whole(kuab ? m : m + 1);
+            g.cells[i + 1][j + 1] = "D" + wholeText(kuab ? m : m + 1);
             g.green[i + 1][j + 1] = m == 0;
         }
     }
@@ -80,7 +80,7 @@ RotationGrid BuildRotationGrid(int n, bool kuab) {
 }
 
 std::string FieldSetupProcedureName(bool replace, int trial) {
-    return (replace ? "Replace a Sensor - Trial " : "Monthly Relative Calibration - Trial ") + whole(trial);
+    return (replace ? "Replace a Sensor - Trial " : "Monthly Relative Calibration - Trial ") + wholeText(trial);
 }
 
 pages::Colour FieldTrialColour(int relTrials) {
@@ -214,7 +214,7 @@ std::string AnovaConclusions(int toleranceFlags, const FieldAnalysis& a, double 
 
 std::string CochranNote(int sensor, bool standardErrorGreen) {
     std::string s = kBullet + " Results of Cochran Test on Significance of Variance Between Geophones" + kCRLF +
-                    "The variance for Sensor No. " + whole(sensor) + " is significantly larger than";
+                    "The variance for Sensor No. " + wholeText(sensor) + " is significantly larger than";
     if (standardErrorGreen)
         s += " the other sensors. This could be a result of a sensor issue, but is possibly just an artifact of the "
              "statistical test. Please review the calibration plot carefully for anomalies.";
@@ -242,7 +242,7 @@ std::vector<std::string> MeansHeadings(int procedure, int R) {
     if (procedure == ProcedureCode::ReplaceSensorRelative)
         return splitHeadings("^   Trial   |^   Sensor   |^    Serial   |^   Existing  |^   Means  |^   Relative |^  Out of ");
     std::string s = "^  Sensor   |^  Serial   |^    Existing   ";
-    for (int k = 1; k <= R + 1; ++k) s += "|^          Trial " + whole(k) + " |^       Trial " + whole(k) + "     ";
+    for (int k = 1; k <= R + 1; ++k) s += "|^          Trial " + wholeText(k) + " |^       Trial " + wholeText(k) + "     ";
     if (R > 0) s += " |^   Calculated   ";
     s += " |^ Out of Limit |^ Out of Limit";
     return splitHeadings(s);
@@ -308,10 +308,10 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
     const int n = a.N;
     FieldResultsView v;
     const bool replace = in.procedure == ProcedureCode::ReplaceSensorRelative;
-    v.procedureName = (replace ? "Deflection Sensor Replacement - Trial " : "Monthly Calibration - Trial ") + whole(R + 1);
+    v.procedureName = (replace ? "Deflection Sensor Replacement - Trial " : "Monthly Calibration - Trial ") + wholeText(R + 1);
     v.title1 = "FWD S/N: " + in.fwdSerial + "  Calibration Date: " + FieldDateText(in.endDate);
-    v.title2 = "Data File Name: " + in.dataFileName + "                   Data Set " + whole(in.location) + " of " +
-               whole(in.locationCount);
+    v.title2 = "Data File Name: " + in.dataFileName + "                   Data Set " + wholeText(in.location) + " of " +
+               wholeText(in.locationCount);
     v.title3 = "Operator: " + in.operatorName;
     v.meansHeadings = MeansHeadings(in.procedure, R);
     v.means = headed(v.meansHeadings, MeansSecondHeadings(in.procedure, R));
@@ -333,7 +333,7 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
             for (int i = 0; i <= last; ++i) {
                 const std::size_t row = static_cast<std::size_t>(i) + 2;
                 const double gain = rec.RelTrial(i).Gain;
-                put(v.means, row, 0, whole(i + 1));
+                put(v.means, row, 0, wholeText(i + 1));
                 put(v.means, row, 1, plat::Format(s, "0"));
                 put(v.means, row, 2, plat::FormatText(rec.Serial, "@@@@@@@@"));
                 put(v.means, row, 3, plat::Format(rec.InitialGain, "0.000"));

@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
+#include "results/ViewModel.h"
 
 #include <system_error>
 
@@ -18,10 +19,9 @@ namespace results {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 
-void report(const std::string& what, const std::string& path, const std::string& cause) {
-    plat::MsgBox(what + kCrLf + path + kCrLf + cause, plat::vbOKOnly + plat::vbExclamation);
+void reportFileFailure(const std::string& what, const std::string& path, const std::string& cause) {
+    plat::MsgBox(what + CRLF + path + CRLF + cause, plat::vbOKOnly + plat::vbExclamation);
 }
 
 // An existing file of the name in another case is the same file.
@@ -36,7 +36,7 @@ bool writeResult(const PDDXFile& pddx, const fs::path& path) {
         WriteResultFile(pddx, path);
         return true;
     } catch (const plat::FileError& e) {
-        report("Unable to create PDDX file:", path.string(), e.description());
+        reportFileFailure("Unable to create PDDX file:", path.string(), e.description());
         return false;
     }
 }
@@ -89,7 +89,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
     try {
         RewriteCenterConfig(state, config);
     } catch (const plat::FileError& e) {
-        report("Unable to write the center configuration:", config.string(), e.description());
+        reportFileFailure("Unable to write the center configuration:", config.string(), e.description());
         everyFile = false;
     }
 
@@ -100,7 +100,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
         setup->SaveOrvaneDDX(result.string());
         resultMade = true;
     } catch (const plat::FileError& e) {
-        report("Unable to create PDDX file:", result.string(), e.description());
+        reportFileFailure("Unable to create PDDX file:", result.string(), e.description());
     }
     PDDXFile& pdx = setup->pdxOrvaneDDX();
     if (!resultMade || !writeResult(pdx, result)) everyFile = false;
@@ -111,7 +111,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
         PrepareDateFolder(state, today);
         dateFolder = fs::path(*state.DeviceOwnerSNDateFolder);
     } catch (const plat::FileError& e) {
-        report("Unable to make the calibration's output folder:", e.path().string(), e.description());
+        reportFileFailure("Unable to make the calibration's output folder:", e.path().string(), e.description());
         everyFile = false;
     }
 
@@ -141,7 +141,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
         try {
             CopyFolderContents(interim, *dateFolder);
         } catch (const plat::FileError& e) {
-            report("Unable to copy into the calibration's output folder:", e.path().string(), e.description());
+            reportFileFailure("Unable to copy into the calibration's output folder:", e.path().string(), e.description());
             everyFile = false;
         }
         if (busy) busy(false);
@@ -151,7 +151,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
             const fs::path record = *dateFolder / RecordFileName(today);
             fs::rename(*copy, record, ec);
             if (ec) {
-                report("Unable to keep the calibration record:", record.string(), ec.message());
+                reportFileFailure("Unable to keep the calibration record:", record.string(), ec.message());
                 everyFile = false;
             }
         }

@@ -31,7 +31,7 @@ bool isInside(const fs::path& inner, const fs::path& outer) {
     return true;
 }
 
-void report(const std::string& what, const std::exception& e) {
+void reportFailure(const std::string& what, const std::exception& e) {
     std::string where, cause = e.what();
     if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) {
         where = fe->path().string();
@@ -126,13 +126,13 @@ bool SaveAcceptedOutput(CalibState& s, pages::Pages& p) {
         PrepareDateFolder(s, today);
         folderReady = true;
     } catch (const std::exception& e) {
-        report("The output folder of the calibration could not be made:", e);
+        reportFailure("The output folder of the calibration could not be made:", e);
     }
     bool ok = folderReady;
     try {
         SaveInterimCal(s, p);
     } catch (const std::exception& e) {
-        report("The interim calibration could not be saved:", e);
+        reportFailure("The interim calibration could not be saved:", e);
         ok = false;
     }
     if (!folderReady) return false;
@@ -143,13 +143,13 @@ bool SaveAcceptedOutput(CalibState& s, pages::Pages& p) {
         if (fs::is_symlink(fs::symlink_status(target))) fs::remove(target);
         plat::writeFileAtomic(target, ConfigurationFileText(p.setup->pdxFWDWarmUp(), target));
     } catch (const std::exception& e) {
-        report("The FWD's configuration could not be written to the output folder:", e);
+        reportFailure("The FWD's configuration could not be written to the output folder:", e);
         ok = false;
     }
     try {
         CopyFolderContents(InterimFolderPath(s), folder);
     } catch (const std::exception& e) {
-        report("The interim folder could not be copied to the output folder:", e);
+        reportFailure("The interim folder could not be copied to the output folder:", e);
         ok = false;
     }
     return ok;

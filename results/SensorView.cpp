@@ -5,6 +5,7 @@
 #include "fwddata/RefStats.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "results/ViewFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ constexpr pages::Colour kCriterionMet = 0x80FF80;
 constexpr int kAnovaDrops = 40;     // the recorded drops of a center relative trial
 constexpr int kStandPositions = 10;
 
-std::string fmt(double v, const char* pattern) { return plat::Format(v, pattern); }
 
 int sensorCount(const CalibState& s) { return std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors); }
 

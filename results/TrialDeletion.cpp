@@ -64,7 +64,7 @@ std::vector<fs::path> filesWithExtension(const fs::path& folder, const std::stri
     return found;
 }
 
-void report(const std::string& what, const std::exception& e, const std::string& after) {
+void reportDeletionFailure(const std::string& what, const std::exception& e, const std::string& after) {
     std::string text = what;
     if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) {
         if (!fe->path().empty()) text += "\r\n" + fe->path().string();
@@ -256,7 +256,7 @@ bool DeleteTrials(CalibState& s, pages::Pages& p, TrialKind kind, const std::fun
     try {
         SaveInterimCal(s, p);
     } catch (const std::exception& e) {
-        report("The interim calibration could not be saved before deleting the trials:", e,
+        reportDeletionFailure("The interim calibration could not be saved before deleting the trials:", e,
                "No trial was deleted.");
         return false;
     }
@@ -277,7 +277,7 @@ bool DeleteTrials(CalibState& s, pages::Pages& p, TrialKind kind, const std::fun
                 if (!safety.empty() && present(safety)) removeFolder(safety);
             } catch (const std::exception&) {
             }
-            report("The safety copy of the interim folder could not be made:", e, "No trial was deleted.");
+            reportDeletionFailure("The safety copy of the interim folder could not be made:", e, "No trial was deleted.");
             return false;
         }
     }
@@ -308,14 +308,14 @@ bool DeleteTrials(CalibState& s, pages::Pages& p, TrialKind kind, const std::fun
             if (runView) runView();
         } catch (const std::exception&) {
         }
-        report("The trials could not be deleted:", e, after);
+        reportDeletionFailure("The trials could not be deleted:", e, after);
         return false;
     }
     if (withFiles) {
         try {
             removeFolder(safety);
         } catch (const std::exception& e) {
-            report("The trials were deleted, but the safety copy could not be removed:", e, "");
+            reportDeletionFailure("The trials were deleted, but the safety copy could not be removed:", e, "");
         }
     }
     return true;

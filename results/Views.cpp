@@ -2,6 +2,7 @@
 
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "results/ViewFormat.h"
 
 #include <cmath>
 
@@ -9,7 +10,6 @@ namespace results {
 
 namespace {
 
-std::string fmt(double v, const char* pattern) { return plat::Format(v, pattern); }
 
 }  // namespace
 

@@ -21,12 +21,12 @@ namespace velkorn {
 
 namespace {
 
-struct Option {
+struct FileTypeOption {
     const char* name;
     ConverterFileType type;
     bool hidden;
 };
-constexpr Option kOptions[] = {
+constexpr FileTypeOption kFileTypeOptions[] = {
     {"optF20", ConverterFileType::DynatestF20, false},   {"optF25", ConverterFileType::DynatestF25, false},
     {"optCarlBroFWD", ConverterFileType::CarlBroFWD, false}, {"optJils", ConverterFileType::JilsDat, false},
     {"optKUABFWD", ConverterFileType::KuabFwd, false},   {"optPDDX", ConverterFileType::PDDX, false},
@@ -82,7 +82,7 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     fraFileType->setObjectName("fraFileType");
     auto* group = new QButtonGroup(this);
     auto* options = new QVBoxLayout(fraFileType);
-    for (const Option& o : kOptions) {
+    for (const FileTypeOption& o : kFileTypeOptions) {
         auto* b = new QRadioButton(plat::toQString(ConverterFileTypeCaption(toCode(o.type))), fraFileType);
         b->setObjectName(QString::fromLatin1(o.name));
         b->setVisible(!o.hidden);
@@ -158,7 +158,7 @@ void frmConfiguration::fillFromSettings() {
     txtConfigPath->setText(plat::pathToQString(settings_.ConfigPath));
     // The chosen type starts as the saved one, so OK without a click keeps it.
     chosenType_ = settings_.FileType;
-    for (const Option& o : kOptions) {
+    for (const FileTypeOption& o : kFileTypeOptions) {
         if (toCode(o.type) == settings_.FileType && HasConfigurationOption(settings_.FileType)) {
             fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name))->setChecked(true);
             optionClicked(toCode(o.type));

@@ -30,12 +30,12 @@ namespace velkorn {
 namespace {
 
 // The type options top to bottom; a code of -1 sets nothing.
-struct Option {
+struct TypeCodeOption {
     const char* name;
     std::int32_t code;
     bool hidden;
 };
-constexpr Option kOptions[] = {
+constexpr TypeCodeOption kTypeCodeOptions[] = {
     {"optF20", toCode(ConverterFileType::DynatestF20), false},
     {"optF25", toCode(ConverterFileType::DynatestF25), false},
     {"optCarlBroFWD", toCode(ConverterFileType::CarlBroFWD), false},
@@ -68,7 +68,7 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
     fraFileType->setObjectName("fraFileType");
     auto* options = new QVBoxLayout(fraFileType);
     QRadioButton* f25 = nullptr;
-    for (const Option& o : kOptions) {
+    for (const TypeCodeOption& o : kTypeCodeOptions) {
         const QString caption = o.code < 0 ? QStringLiteral("PDDX FWD Cal History")
                                            : plat::toQString(ConverterFileTypeCaption(o.code));
         auto* b = new QRadioButton(caption, fraFileType);
@@ -78,7 +78,7 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
         if (o.code == toCode(ConverterFileType::DynatestF25)) f25 = b;
     }
     f25->setChecked(true);  // before the options take clicks: the saved type decides below
-    for (const Option& o : kOptions) {
+    for (const TypeCodeOption& o : kTypeCodeOptions) {
         auto* b = fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name));
         const std::int32_t code = o.code;
         connect(b, &QRadioButton::toggled, this, [this, code](bool on) {
@@ -121,7 +121,7 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
 
     // The load step: the option of the saved default type (its click sets the current type);
     // a code without an option selects none and leaves the current type as it is.
-    for (const Option& o : kOptions)
+    for (const TypeCodeOption& o : kTypeCodeOptions)
         if (o.code >= 0 && o.code == state_.Settings.FileType && IsReaderTypeCode(o.code)) {
             fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name))->setChecked(true);
             state_.CurrentFileType = o.code;

@@ -20,7 +20,6 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint32_t kButtonFace = 0x8000000F;
 constexpr std::uint32_t kDropNow = 0x00FF00;
 constexpr std::uint32_t kCaptured = 0x80FFFF;
 }  // namespace
@@ -279,7 +278,7 @@ void frmOrvane_AccelDrop::showResults(bool review) {
     for (int k = 0; k < 2; ++k) {
         lblEPeak_[k]->setText(plat::toQString(c.englishUnit));
         lblMPeak_[k]->setText(plat::toQString(c.metricUnit));
-        plat::setBackColor(lblZeroCalc_[k], kButtonFace);
+        plat::setBackColor(lblZeroCalc_[k], pages::ColourButtonFace);
         lblZeroCalc_[k]->setText(plat::toQString(record_.ZeroCalcCaption(k)));
     }
     optAcceleration_->setText(plat::toQString(c.series0));

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kTag = "WCXYD";
-constexpr std::uint32_t kButtonFace = pages::ColourButtonFace;
 constexpr std::uint32_t kLightCyan = pages::ColourLightCyan;
 constexpr std::uint32_t kLightYellow = pages::ColourLightYellow;
 
@@ -431,7 +430,7 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
         setAccept(QStringLiteral("&Accept"));
         cmdNoTrigger_->setVisible(false);
         cmdTooEarly_->setVisible(false);
-        plat::setBackColor(cmdStart_, kButtonFace);
+        plat::setBackColor(cmdStart_, pages::ColourButtonFace);
         return;
     }
     // Accept the proposed trigger.

@@ -7,6 +7,7 @@
 #include "calibdata/TrialLimits.h"
 #include "drops/qt/ctrlHtDropArray.h"
 #include "fwddata/FWDReadings.h"
+#include "fwddata/RefReviewView.h"
 #include "fwddata/TrialDecision.h"
 #include "fwddata/TrialFit.h"
 #include "fwddata/TrialReport.h"
@@ -30,7 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr pages::Colour kButtonFace = 0x8000000F;
-constexpr pages::Colour kLightGreen = 0x80FF80;  // R128 G255 B128
 
 // Help topics of the FWD data step's three pages.
 constexpr int kSensorHelpContext = 10;
@@ -183,7 +183,7 @@ void frmGetFWDData::placeTrialBox(bool loadCell) {
 
 void frmGetFWDData::showStdError(double stdErr, double limit) {
     txtStdError_->setText(plat::toQString(plat::Format(stdErr, "0.0000")));
-    plat::setBackColor(txtStdError_, stdErr <= limit ? kLightGreen : pages::ColourLightOrange);
+    plat::setBackColor(txtStdError_, stdErr <= limit ? ColourLightGreen : pages::ColourLightOrange);
 }
 
 // The 1-based sensor shown in txtSensorNum (a KUAB FWD numbers its sensors from 0), or

@@ -16,17 +16,17 @@
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
-constexpr const char* kTitle = "Deflection Sensor Reference Calibration";
+using shell::kTag;
+constexpr const char* kRefReviewTitle = "Deflection Sensor Reference Calibration";
 constexpr int kHeadingRows = 2;
 
-QString q(const std::string& s) { return plat::toQString(s); }
+using plat::toQString;
 
 }  // namespace
 
 frmRefReview::frmRefReview(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmRefReview"), 12000, 8400, parent) {
-    addHeader(kTitle);
+    addHeader(kRefReviewTitle);
     grdDefCal_ = addControl<QTableWidget>("grdDefCal", 600, 1200, 10800, 4300, kTag);
     grdDefCal_->horizontalHeader()->hide();
     grdDefCal_->verticalHeader()->hide();
@@ -75,7 +75,7 @@ void frmRefReview::resizeEvent(QResizeEvent* event) {
 }
 
 void frmRefReview::Form_Load() {
-    if (header()) header()->setPageTitle(kTitle);
+    if (header()) header()->setPageTitle(kRefReviewTitle);
     FormatRefTrialGrid(state().RefTrials);
 }
 
@@ -100,7 +100,7 @@ void frmRefReview::showGrid(const ReviewGrid& g) {
     grdDefCal_->setColumnCount(columns);
     grdDefCal_->setRowCount(kHeadingRows + static_cast<int>(g.rows.size()));
     auto put = [this](int r, int c, const std::string& text, std::optional<pages::Colour> back, bool heading) {
-        auto* item = new QTableWidgetItem(q(text));
+        auto* item = new QTableWidgetItem(toQString(text));
         item->setTextAlignment(Qt::AlignCenter);
         if (heading) item->setBackground(plat::basicColor(pages::ColourButtonFace));
         else if (back) item->setBackground(plat::basicColor(*back));
@@ -162,10 +162,10 @@ void frmRefReview::ResetRefCalGrid() {
     RefCalcStats(trial);
     const ReviewSummary v = RefSummaryView(s, stats_, n);
     showGrid(v.grid);
-    txtRefNotes_->setPlainText(q(v.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtRefNotes_->setPlainText(toQString(v.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     plat::setBackColor(txtRefNotes_, v.notesBack);
-    cmdAccept_->setText(q(v.acceptCaption));
-    cmdReject_->setText(q(v.rejectCaption));
+    cmdAccept_->setText(toQString(v.acceptCaption));
+    cmdReject_->setText(toQString(v.rejectCaption));
     cmdReject_->setVisible(v.rejectVisible);
     cmdAccept_->setFocus();
     plat::setBackColor(cmdAccept_, pages::ColourLightCyan);

@@ -2,6 +2,7 @@
 
 #include "fwddata/RegressionPlot.h"
 #include "fwddata/RegressionPlotGeometry.h"
+#include "fwddata/RefReviewView.h"
 #include "fwddata/TrialDecision.h"
 #include "fwddata/qt/RegressionPlotArea.h"
 #include "platform/Format.h"
@@ -21,13 +22,12 @@
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
-constexpr const char* kTitle = "Plot of Reference Device vs. FWD";
+using shell::kTag;
+constexpr const char* kRegressionPlotTitle = "Plot of Reference Device vs. FWD";
 constexpr pages::Colour kPaleCyan = 0xFFFFC0;    // R192 G255 B255, Next's design colour
-constexpr pages::Colour kLightGreen = 0x80FF80;  // R128 G255 B128
 constexpr double kStdErrLimit = 0.002049;
 
-QString q(const std::string& s) { return plat::toQString(s); }
+using plat::toQString;
 
 // Places of the tick label templates (element 0), in twips.
 constexpr int kXTicTop = 6800, kXTicWidth = 900, kXTicHeight = 250;
@@ -37,7 +37,7 @@ constexpr int kYTicLeft = 150, kYTicWidth = 950, kYTicHeight = 250;
 
 frmRegressionPlot::frmRegressionPlot(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmRegressionPlot"), 12000, 8400, parent) {
-    addHeader(kTitle);
+    addHeader(kRegressionPlotTitle);
     lblXAxis_ = addControl<QLabel>("lblXAxis", 1200, 1050, 5200, 260, kTag);
     lblYAxisUnits_ = addControl<QLabel>("lblYAxisUnits", 1200, 1330, 1500, 260, kTag);
     pctRegression_ = addControl<RegressionPlotArea>("pctRegression", 1200, 1650, 6600, 5100, kTag);
@@ -67,7 +67,7 @@ frmRegressionPlot::frmRegressionPlot(shell::ShellContext& ctx, QWidget* parent)
     };
     int top = 330;
     for (const Row& r : rows) {
-        QLabel* l = addControl<QLabel>(r.label, 100, top + 30, 1600, 260, kTag, Frame1_, q(r.caption));
+        QLabel* l = addControl<QLabel>(r.label, 100, top + 30, 1600, 260, kTag, Frame1_, toQString(r.caption));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *r.target = addControl<QLineEdit>(r.box, 1750, top, 1750, 330, kTag, Frame1_);
         (*r.target)->setReadOnly(true);
@@ -120,7 +120,7 @@ void frmRegressionPlot::Form_Load() {
     };
     more(lblYTic_, "lblYTic");
     more(lblXTic_, "lblXTic");
-    if (header()) header()->setPageTitle(kTitle);
+    if (header()) header()->setPageTitle(kRegressionPlotTitle);
 }
 
 void frmRegressionPlot::Form_Unload() { state().StopRequested = true; }
@@ -153,8 +153,8 @@ void frmRegressionPlot::SetAxisTitles(bool loadCell, const std::string& units) {
     lblYAxis_->setText(loadCell ? QStringLiteral("FWD Load Cell") : QStringLiteral("FWD Deflection Sensor"));
     lblXAxis_->setText(loadCell ? QStringLiteral("Reference Load Cell")
                                 : QStringLiteral("Reference Accelerometer Deflection"));
-    lblYAxisUnits_->setText(q(units));
-    lblXAxisUnits_->setText(q(units));
+    lblYAxisUnits_->setText(toQString(units));
+    lblXAxisUnits_->setText(toQString(units));
 }
 
 void frmRegressionPlot::HideTickLabels() {
@@ -174,7 +174,7 @@ bool frmRegressionPlot::AddXTickLabel(double value) {
     const QRect plot = pctRegression_->geometry();
     l->move(int(TickLabelLeft(value, plot.x(), plot.width(), d.horzMin, d.horzMax - d.horzMin, lblXTic_[0]->width())),
             l->y());
-    l->setText(q(TickCaption(value)));
+    l->setText(toQString(TickCaption(value)));
     l->show();
     return true;
 }
@@ -186,7 +186,7 @@ bool frmRegressionPlot::AddYTickLabel(double value) {
     const QRect plot = pctRegression_->geometry();
     l->move(l->x(), int(TickLabelTop(value, plot.y(), plot.height(), d.vertMax, -(d.vertMax - d.vertMin),
                                      lblYTic_[0]->height())));
-    l->setText(q(TickCaption(value)));
+    l->setText(toQString(TickCaption(value)));
     l->show();
     return true;
 }
@@ -195,8 +195,8 @@ void frmRegressionPlot::SetArrowToolTips() {
     const CalibState& s = state();
     const int n = LastPlotSensorNum, count = s.NumberOfDeflectionSensors;
     const bool kuab = s.Manufacturer == ManufacturerCode::KUAB;
-    cmdUpRP_->setToolTip(q(ArrowToolTip(NextSensor(n, count), kuab)));
-    cmdDownRP_->setToolTip(q(ArrowToolTip(PreviousSensor(n, count), kuab)));
+    cmdUpRP_->setToolTip(toQString(ArrowToolTip(NextSensor(n, count), kuab)));
+    cmdDownRP_->setToolTip(toQString(ArrowToolTip(PreviousSensor(n, count), kuab)));
 }
 
 // The plot of the kept arguments. A failure (no trial to plot, a sensor outside those in
@@ -245,22 +245,22 @@ void frmRegressionPlot::drawPlot(bool takeFocus) {
 
     // 2. The result boxes; texts of the FWD data page that are not numbers are shown as they are.
     const plat::DateTime now = plat::seams().clock->now();
-    txtDate_->setText(q(plat::Format(now, "dd-mmm-yyyy")));
-    txtTime_->setText(q(plat::Format(now, "hh:nn")));
+    txtDate_->setText(toQString(plat::Format(now, "dd-mmm-yyyy")));
+    txtTime_->setText(toQString(plat::Format(now, "hh:nn")));
     auto formatted = [](const std::string& text, const char* picture) {
         return plat::IsNumeric(text) ? plat::Format(plat::Val(text), picture) : text;
     };
     const std::string adjFactorText = p.fwdData ? p.fwdData->AdjFactorText() : std::string();
-    txtOldGain_->setText(q(formatted(p.fwdData ? p.fwdData->InitialGainText() : std::string(), "0.000")));
-    txtAdjFactor_->setText(q(formatted(adjFactorText, "0.0000")));
-    txtStdError_->setText(q(plat::Format(LastPlotSE, "0.0000")));
-    txtR2_->setText(q(plat::Format(PlottedR2(s, loadCell, n), "0.0000")));
-    txtNewGain_->setText(q(formatted(p.fwdData ? p.fwdData->GainText() : std::string(), "0.000")));
+    txtOldGain_->setText(toQString(formatted(p.fwdData ? p.fwdData->InitialGainText() : std::string(), "0.000")));
+    txtAdjFactor_->setText(toQString(formatted(adjFactorText, "0.0000")));
+    txtStdError_->setText(toQString(plat::Format(LastPlotSE, "0.0000")));
+    txtR2_->setText(toQString(plat::Format(PlottedR2(s, loadCell, n), "0.0000")));
+    txtNewGain_->setText(toQString(formatted(p.fwdData ? p.fwdData->GainText() : std::string(), "0.000")));
     if (LastPlotSE > kStdErrLimit) {
         plat::setBackColor(txtStdError_, pages::ColourLightOrange);
         plat::setBackColor(cmdNext_, pages::ColourLightOrange);
     } else {
-        plat::setBackColor(txtStdError_, kLightGreen);
+        plat::setBackColor(txtStdError_, ColourLightGreen);
         // Within the limit Next takes its design colour again, not the orange of an
         // earlier plot; the load cell's Accept keeps the light cyan it was given above.
         if (!loadCell) plat::setBackColor(cmdNext_, kPaleCyan);
@@ -271,7 +271,7 @@ void frmRegressionPlot::drawPlot(bool takeFocus) {
     SetAxisTitles(loadCell, d.units);
     pctRegression_->clear();
     HideTickLabels();
-    Frame1_->setTitle(q(d.frameCaption));
+    Frame1_->setTitle(toQString(d.frameCaption));
     pctRegression_->setDrawing(d);
     for (double x : d.verticalLines)
         if (!AddXTickLabel(x)) return;

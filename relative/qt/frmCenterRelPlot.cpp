@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 // The axis, set, drop and legend labels: the drawing places them at every drawing (their
 // design places scaled with the page, then moved along their axis), not the layout.
 constexpr const char* kPlaced = "";
@@ -35,7 +35,7 @@ constexpr DesignRect kSetLabel{1800, 7920, 492, 252};
 constexpr DesignRect kSensorLabel{11040, 3000, 495, 255};
 
 double twips(int pixels) { return shell::pixelsToTwips(pixels); }
-QString q(const std::string& s) { return plat::toQString(s); }
+using plat::toQString;
 
 }  // namespace
 
@@ -105,7 +105,7 @@ void frmCenterRelPlot::Form_Load() {
 
 void frmCenterRelPlot::Form_Activate() {
     const CalibState& s = state();
-    lblRelTrialName_->setText(q("Relative Calibration Trial " + std::to_string(s.RelTrials + 1)));
+    lblRelTrialName_->setText(toQString("Relative Calibration Trial " + std::to_string(s.RelTrials + 1)));
     DrawRelativePlot();
     if (header())
         header()->setPageTitle(s.FieldRelativeMode ? "FWD Monthly Relative Calibration" : "FWD Annual Relative Calibration");
@@ -161,7 +161,7 @@ void frmCenterRelPlot::DrawRelativePlot() {
         return;  // nothing to draw for this trial: the page stays empty
     }
     auto place = [](QLabel* l, const PlotLabel& p, bool left) {
-        l->setText(q(p.caption));
+        l->setText(toQString(p.caption));
         const int at = shell::twipsToPixels(p.place);
         if (left) l->move(at, l->y());
         else l->move(l->x(), at);
@@ -179,13 +179,13 @@ void frmCenterRelPlot::DrawRelativePlot() {
     // The standard error: the field trial's own, or the center trial page's boxes.
     if (s.FieldRelativeMode) {
         const auto texts = StdErrorTexts(s.RelTrialStats(s.RelTrials).StdError, s.EnglishUnits);
-        for (int k = 0; k < 2; ++k) txtStandardError_[k]->setText(q(texts[k]));
+        for (int k = 0; k < 2; ++k) txtStandardError_[k]->setText(toQString(texts[k]));
         UnitLabel_[0]->setText(s.EnglishUnits ? QStringLiteral("mils") : QStringLiteral("microns"));
         UnitLabel_[1]->setText(s.EnglishUnits ? QStringLiteral("microns") : QStringLiteral("mils"));
     } else if (pages::CenterRelativePage* trial = context().pages.centerRelative) {
         for (int k = 0; k < 2; ++k) {
-            txtStandardError_[k]->setText(q(trial->StandardErrorText(k)));
-            UnitLabel_[k]->setText(q(trial->UnitLabelText(k)));
+            txtStandardError_[k]->setText(toQString(trial->StandardErrorText(k)));
+            UnitLabel_[k]->setText(toQString(trial->UnitLabelText(k)));
         }
     }
     PlotVerdict verdict;

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 constexpr pages::Colour kTotalGrey = 0xE0E0E0;
 
 // A stand seen from above: ten sockets, position 1 at the top, each with its number; the
@@ -70,7 +70,7 @@ private:
     bool square_;
 };
 
-QString q(const std::string& s) { return plat::toQString(s); }
+using plat::toQString;
 
 }  // namespace
 
@@ -183,8 +183,8 @@ void frmCenterRelative::ShowStandPicture(const StandPicture& picture) {
     pctSeisStand_->setVisible(picture.seismometerStand);
     pctGeoStand_->setVisible(!picture.seismometerStand);
     for (int j = 0; j < kStandPositions; ++j) {
-        lblSensor_[j]->setText(q(picture.lblSensor[j]));
-        lblSeis_[j]->setText(q(picture.lblSeis[j]));
+        lblSensor_[j]->setText(toQString(picture.lblSensor[j]));
+        lblSeis_[j]->setText(toQString(picture.lblSeis[j]));
     }
 }
 
@@ -237,8 +237,8 @@ void frmCenterRelative::Start() {
     bringToFront();
     SetUpForm();
     const std::string trial = std::to_string(s.RelTrials + 1);
-    lblTrial_->setText(q("Trial " + trial));
-    txtRecFileName_->setText(q("Relative" + trial));
+    lblTrial_->setText(toQString("Trial " + trial));
+    txtRecFileName_->setText(toQString("Relative" + trial));
     hideResults();
     chkANOVA_->setChecked(false);
     chkANOVA_Click();
@@ -256,8 +256,8 @@ void frmCenterRelative::SetUpForm() {
     fraANOVA_->hide();
     txtFilename_->clear();
     const auto units = UnitLabelTexts(s.EnglishUnits);
-    UnitLabel_[0]->setText(q(units[0]));
-    UnitLabel_[1]->setText(q(units[1]));
+    UnitLabel_[0]->setText(toQString(units[0]));
+    UnitLabel_[1]->setText(toQString(units[1]));
     try {
         ShowSensorStandPositions(s, context().pages);
     } catch (const std::exception&) {
@@ -349,7 +349,7 @@ void frmCenterRelative::fillGrid(QTableWidget* grid, const std::vector<std::vect
     grid->setColumnCount(columns);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < static_cast<int>(rows[r].size()); ++c) {
-            auto* item = new QTableWidgetItem(q(rows[r][c]));
+            auto* item = new QTableWidgetItem(toQString(rows[r][c]));
             const bool heading = r < headingRows;
             item->setTextAlignment(heading ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
             if (heading) item->setBackground(QColor(0xF0, 0xF0, 0xF0));
@@ -373,7 +373,7 @@ void frmCenterRelative::ShowRelativeAnalysis() {
     for (int c = 1; c <= 5; ++c) grdANOVA_->item(4, c)->setBackground(plat::basicColor(kTotalGrey));
     grdANOVA_->item(6, 3)->setBackground(plat::basicColor(v.standardErrorColour));
     for (int k = 0; k < 2; ++k) {
-        txtStandardError_[k]->setText(q(v.standardError[k]));
+        txtStandardError_[k]->setText(toQString(v.standardError[k]));
         plat::setBackColor(txtStandardError_[k], v.standardErrorColour);
     }
     fraStdError_->show();

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 
-QString q(const std::string& s) { return plat::toQString(s); }
+using plat::toQString;
 
 std::string elementValue(const PDDXFile& pddx, const char* section, const char* key) {
     const PDDXSection* s = pddx.Sections().Find(section);
@@ -51,7 +51,7 @@ void setCell(QTableWidget* g, int row, int column, const std::string& text, bool
              std::optional<pages::Colour> colour = std::nullopt) {
     if (g->rowCount() <= row) g->setRowCount(row + 1);
     if (g->columnCount() <= column) g->setColumnCount(column + 1);
-    auto* item = new QTableWidgetItem(q(text));
+    auto* item = new QTableWidgetItem(toQString(text));
     item->setTextAlignment(Qt::AlignCenter);
     if (heading) item->setBackground(QColor(0xF0, 0xF0, 0xF0));
     if (colour) item->setBackground(plat::basicColor(*colour));
@@ -109,7 +109,7 @@ frmRelResults::frmRelResults(shell::ShellContext& ctx, QWidget* parent)
 
 // ---- What the set-up page sets ------------------------------------------------------------------------
 
-void frmRelResults::SetTrialCaption(const std::string& caption) { lblTrialNumber_->setText(q(caption)); }
+void frmRelResults::SetTrialCaption(const std::string& caption) { lblTrialNumber_->setText(toQString(caption)); }
 void frmRelResults::SetTrialColour(pages::Colour colour) { plat::setBackColor(fraTrialNumber_, colour); }
 void frmRelResults::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
 
@@ -326,9 +326,9 @@ void frmRelResults::ShowRelativeResults(int location) {
     view_ = FieldResultsViewFor(s, in);
 
     context().clone.SetProcedureName(view_.procedureName);
-    lblTitle_[0]->setText(q(view_.title1));
-    lblTitle_[1]->setText(q(view_.title2));
-    lblTitle_[2]->setText(q(view_.title3));
+    lblTitle_[0]->setText(toQString(view_.title1));
+    lblTitle_[1]->setText(toQString(view_.title2));
+    lblTitle_[2]->setText(toQString(view_.title3));
 
     grdMeans_->clear();
     grdMeans_->setRowCount(static_cast<int>(view_.means.size()));
@@ -358,13 +358,13 @@ void frmRelResults::ShowRelativeResults(int location) {
     grdANOVA_->resizeColumnsToContents();
 
     for (int k = 0; k < 2; ++k) {
-        txtStandardError_[k]->setText(q(view_.standardErrorText[k]));
-        UnitLabel_[k]->setText(q(view_.unitLabel[k]));
+        txtStandardError_[k]->setText(toQString(view_.standardErrorText[k]));
+        UnitLabel_[k]->setText(toQString(view_.unitLabel[k]));
         plat::setBackColor(txtStandardError_[k], view_.cochranNote ? pages::ColourLightYellow : view_.standardErrorColour);
     }
     fraStdError_->show();
-    txtResults_->setPlainText(q(view_.results));
-    txtResultsAnova_->setPlainText(q(view_.resultsAnova));
+    txtResults_->setPlainText(toQString(view_.results));
+    txtResultsAnova_->setPlainText(toQString(view_.resultsAnova));
 }
 
 // ---- The buttons ------------------------------------------------------------------------------------------

@@ -32,9 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 
-QString q(const std::string& s) { return plat::toQString(s); }
+using plat::toQString;
 
 void uncheck(QRadioButton* b) {
     b->setAutoExclusive(false);
@@ -43,7 +43,7 @@ void uncheck(QRadioButton* b) {
 }
 
 void centredItem(QTableWidget* grid, int row, int column, const std::string& text) {
-    auto* item = new QTableWidgetItem(q(text));
+    auto* item = new QTableWidgetItem(toQString(text));
     item->setTextAlignment(Qt::AlignCenter);
     item->setFlags(Qt::ItemIsEnabled);
     grid->setItem(row, column, item);
@@ -224,7 +224,7 @@ void frmRelative::cboFWDMfgR_Click(int index) {
     if (maker->typeCode) s.ConverterFileTypeCode = *maker->typeCode;
     s.FWDFileFilter = maker->filter;
     cboSensorTypeR_->clear();
-    for (const std::string& t : maker->sensorTypes) cboSensorTypeR_->addItem(q(t));
+    for (const std::string& t : maker->sensorTypes) cboSensorTypeR_->addItem(toQString(t));
     cboSensorTypeR_->setCurrentIndex(-1);
     if (maker->selectGeophone) {
         s.SensorStand = 0;
@@ -234,7 +234,7 @@ void frmRelative::cboFWDMfgR_Click(int index) {
     lblSensorType_->show();
     cboSensorTypeR_->show();
     cboNumSensorsR_->clear();
-    for (const std::string& c : FieldSensorCounts()) cboNumSensorsR_->addItem(q(c));
+    for (const std::string& c : FieldSensorCounts()) cboNumSensorsR_->addItem(toQString(c));
     cboNumSensorsR_->setCurrentIndex(-1);
 }
 
@@ -272,7 +272,7 @@ void frmRelative::resizeEvent(QResizeEvent* event) {
 void frmRelative::BuildRotationGrid() {
     const CalibState& s = state();
     const int n = s.NumberOfDeflectionSensors;
-    lblSetUpSensors_->setText(q(FieldDropInstructions(n, s.EnglishUnits)));
+    lblSetUpSensors_->setText(toQString(FieldDropInstructions(n, s.EnglishUnits)));
     lblSetUpSensors_->show();
     const RotationGrid g = ::BuildRotationGrid(n, s.Manufacturer == ManufacturerCode::KUAB);
     msfgRelTest_->clear();

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 
 // The setup page's comment box, read by its name (it and the results page's box hold one
 // text). Without one, the comment lines of the calibration stand for it.

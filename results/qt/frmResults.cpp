@@ -36,7 +36,7 @@ using shell::Guarded;
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 
 QString q(const std::string& s) { return plat::toQString(s); }
 // The boxes show CR LF as one line break.

@@ -37,7 +37,7 @@ using plat::toQString;
 
 constexpr int kColumns = 3;
 
-void paint(QWidget* w, pages::Colour colour) {
+void paintIfPresent(QWidget* w, pages::Colour colour) {
     if (w) plat::setBackColor(w, colour);
 }
 
@@ -138,10 +138,10 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
     lblDuplicateHint_ = label("lblDuplicateHint", 120, 2790, 5160, "*Sensor name is the same as another", fraFWDSensors_);
-    paint(lblDuplicateHint_, pages::ColourLightOrange);
+    paintIfPresent(lblDuplicateHint_, pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
     lblHyphenHint_ = label("lblHyphenHint", 120, 3060, 5160, "**Sensor name cannot end in a hypen", fraFWDSensors_);
-    paint(lblHyphenHint_, fwdinfo::ColourLightPeach);
+    paintIfPresent(lblHyphenHint_, fwdinfo::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 
     // The calibration folders and the history database.
@@ -271,8 +271,8 @@ void FWDInfoFrame::optFWDClick() {
                 show = fwdfolders::EnsureCalibrationRoot(s);
             } else {
                 show = *s.DeviceOwnerSNFolder;
-                paint(txtFWDUnitFolder_, pages::ColourButtonFace);
-                paint(txtFWDOwner_, pages::ColourButtonFace);
+                paintIfPresent(txtFWDUnitFolder_, pages::ColourButtonFace);
+                paintIfPresent(txtFWDOwner_, pages::ColourButtonFace);
             }
             if (s.InterimOpen && !s.InterimFileName.empty()) {
                 const fs::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
@@ -303,10 +303,10 @@ void FWDInfoFrame::optFWDClick() {
     auto showDate = [](QLineEdit* box, const plat::DateTime& d) {
         if (fwdinfo::HasDate(d)) {
             box->setText(toQString(fwdinfo::ShownDate(d)));
-            paint(box, pages::ColourButtonFace);
+            paintIfPresent(box, pages::ColourButtonFace);
             box->setToolTip({});
         } else {
-            paint(box, pages::ColourLightYellow);
+            paintIfPresent(box, pages::ColourLightYellow);
             setTip(box, fwdinfo::kDateRecommendedTip);
         }
     };
@@ -398,7 +398,7 @@ void FWDInfoFrame::CheckFWDData() {
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
     const fwdinfo::CheckResult r = fwdinfo::CheckFWDData(in);
 
-    paint(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
+    paintIfPresent(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
     fwdinfo::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
     lblDuplicateHint_->setVisible(r.duplicateHint);
     lblHyphenHint_->setVisible(r.hyphenHint);
@@ -407,27 +407,27 @@ void FWDInfoFrame::CheckFWDData() {
         colourCell(static_cast<int>(i), 2, r.gainColours[i]);
     }
     if (r.loadCellGainZero) {
-        paint(txtFWDLCGain_, pages::ColourLightOrange);
+        paintIfPresent(txtFWDLCGain_, pages::ColourLightOrange);
         setTip(txtFWDLCGain_, fwdinfo::kLoadCellGainZeroTip);
     } else {
-        paint(txtFWDLCGain_, pages::ColourWindowBackground);
+        paintIfPresent(txtFWDLCGain_, pages::ColourWindowBackground);
         txtFWDLCGain_->setToolTip({});
     }
-    paint(cboFWDMfg_, pages::ColourWindowBackground);
+    paintIfPresent(cboFWDMfg_, pages::ColourWindowBackground);
     if (r.readButtonNext) {
         focusIfShown(cmdReadFWDConfig_);
-        paint(cmdReadFWDConfig_, pages::ColourLightCyan);
+        paintIfPresent(cmdReadFWDConfig_, pages::ColourLightCyan);
     }
-    paint(txtFWDUnitFolder_, r.unitFolderMissing ? pages::ColourLightOrange : pages::ColourWindowBackground);
-    paint(formControl("optFWD"), r.pageButton);
+    paintIfPresent(txtFWDUnitFolder_, r.unitFolderMissing ? pages::ColourLightOrange : pages::ColourWindowBackground);
+    paintIfPresent(formControl("optFWD"), r.pageButton);
     if (auto* next = qobject_cast<QPushButton*>(formControl("cmdNext"))) {
         if (r.complete) {
             next->setVisible(true);
-            paint(next, pages::ColourLightCyan);
+            paintIfPresent(next, pages::ColourLightCyan);
             focusIfShown(next);
         } else {
             next->setVisible(false);
-            paint(next, pages::ColourLightOrange);
+            paintIfPresent(next, pages::ColourLightOrange);
         }
     }
     setup_.AllowCalibration();
@@ -480,12 +480,12 @@ bool validateDate(QLineEdit* box, plat::DateTime& variable, PDDXFile& warmUp, co
     if (d.kind == fwdinfo::Typed::Accepted) {
         box->setText(toQString(d.text));
         variable = d.date;
-        paint(box, pages::ColourButtonFace);
+        paintIfPresent(box, pages::ColourButtonFace);
         fwdinfo::SetElement(warmUp, "Device Calibration", key, d.text);
         fwdinfo::WriteInterimKey(s, "Device Calibration", key, d.text);
         return false;
     }
-    paint(box, pages::ColourLightYellow);
+    paintIfPresent(box, pages::ColourLightYellow);
     if (d.kind == fwdinfo::Typed::Empty) {
         variable = plat::DateTime{};
         return false;
@@ -514,7 +514,7 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
         s.LoadCell.InitialGain = g.value;
         fwdinfo::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
         fwdinfo::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
-        paint(txtFWDLCGain_, pages::ColourWindowBackground);
+        paintIfPresent(txtFWDLCGain_, pages::ColourWindowBackground);
         CheckFWDData();
         break;
     case fwdinfo::Typed::Zero:
@@ -543,7 +543,7 @@ void FWDInfoFrame::cboSensorType_Click() {
     if (cboSensorType_->currentIndex() < 0) return;
     state().SensorStand = static_cast<std::int16_t>(cboSensorType_->currentIndex());
     cmdReadFWDConfig_->setVisible(true);
-    paint(cmdReadFWDConfig_, pages::ColourLightCyan);
+    paintIfPresent(cmdReadFWDConfig_, pages::ColourLightCyan);
 }
 
 // ---- Sensor grid editor ------------------------------------------------------------------------
@@ -679,7 +679,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
         plat::MsgBox(file.message, plat::vbOKOnly);
         return;
     }
-    if (s.ConverterFileTypeCode != 0) paint(cmdReadFWDConfig_, pages::ColourButtonFace);
+    if (s.ConverterFileTypeCode != 0) paintIfPresent(cmdReadFWDConfig_, pages::ColourButtonFace);
     try {
         ReadFWDConfig(file.path);
     } catch (const std::exception&) {
@@ -707,8 +707,8 @@ void FWDInfoFrame::DirFWDOwner_Change() {
         fs::path target;
         if (s.DeviceOwnerSNFolder && !s.DeviceOwnerSNFolder->empty()) {
             target = *s.DeviceOwnerSNFolder;
-            paint(txtFWDUnitFolder_, pages::ColourButtonFace);
-            paint(txtFWDOwner_, pages::ColourButtonFace);
+            paintIfPresent(txtFWDUnitFolder_, pages::ColourButtonFace);
+            paintIfPresent(txtFWDOwner_, pages::ColourButtonFace);
         } else {
             target = fwdfolders::EnsureCalibrationRoot(s);
         }
@@ -727,15 +727,15 @@ void FWDInfoFrame::DirFWDOwner_Change() {
     case fwdfolders::Level::Owner:
         fwdfolders::TakeOwnerFolder(s, chosen);
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
-        paint(txtFWDOwner_, pages::ColourWindowBackground);
+        paintIfPresent(txtFWDOwner_, pages::ColourWindowBackground);
         break;
     case fwdfolders::Level::FWD:
         fwdfolders::TakeFWDFolder(s, chosen);
         page_.context().clone.SetFWDName(s.DeviceOwnerSNFolder->filename().string());
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
         txtFWDUnitFolder_->setText(plat::pathToQString(s.DeviceOwnerSNFolder->filename().string()));
-        paint(txtFWDOwner_, pages::ColourWindowBackground);
-        paint(txtFWDUnitFolder_, pages::ColourWindowBackground);
+        paintIfPresent(txtFWDOwner_, pages::ColourWindowBackground);
+        paintIfPresent(txtFWDUnitFolder_, pages::ColourWindowBackground);
         break;
     case fwdfolders::Level::Other: return;
     }
@@ -773,8 +773,8 @@ void FWDInfoFrame::cmdNewFWD_Click() {
             fwdfolders::TakeFWDFolder(s, made.folder);
             txtFWDOwner_->setText(toQString(s.DeviceOwner));
             txtFWDUnitFolder_->setText(plat::pathToQString(made.folder.filename().string()));
-            paint(txtFWDOwner_, pages::ColourWindowBackground);
-            paint(txtFWDUnitFolder_, pages::ColourWindowBackground);
+            paintIfPresent(txtFWDOwner_, pages::ColourWindowBackground);
+            paintIfPresent(txtFWDUnitFolder_, pages::ColourWindowBackground);
         }
     } else {
         plat::MsgBox(std::string(fwdfolders::kNotFWDLevel), plat::vbOKOnly);

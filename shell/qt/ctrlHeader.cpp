@@ -3,6 +3,7 @@
 #include "shell/qt/ExceptionBarrier.h"
 
 #include "shell/qt/CommandButton.h"
+#include "shell/qt/LabelLookView.h"
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -26,12 +27,6 @@ W* make(QWidget* parent, const char* name, const char* text, int l, int t, int w
     placeTwips(c, l, t, w, h);
     setTag(c, tag);
     return c;
-}
-
-void applyLook(QLabel* label, const LabelLook& look) {
-    label->setText(plat::toQString(look.text));
-    plat::setBackColor(label, look.backColor);
-    label->setVisible(look.visible);
 }
 
 std::int16_t toInt16Twips(int pixels) {

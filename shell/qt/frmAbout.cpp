@@ -28,7 +28,6 @@ namespace shell {
 
 namespace {
 
-constexpr const char* kTag = "WCXYD";
 constexpr pages::Colour kDarkRed = 0x0000C0;   // red 192
 constexpr pages::Colour kDarkBlue = 0xC00000;  // blue 192
 

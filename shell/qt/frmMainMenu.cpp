@@ -1,6 +1,7 @@
 #include "shell/qt/frmMainMenu.h"
 
 #include "shell/qt/ExceptionBarrier.h"
+#include "shell/qt/LabelLookView.h"
 
 #include "calibdata/Dispatcher.h"
 #include "calibdata/Lifecycle.h"
@@ -18,13 +19,6 @@ namespace shell {
 
 namespace {
 
-void applyLook(QLabel* label, const LabelLook& look) {
-    label->setText(plat::toQString(look.text));
-    plat::setBackColor(label, look.backColor);
-    label->setVisible(look.visible);
-}
-
-constexpr const char* kTag = "WCXYD";
 constexpr const char* kLabelTag = "TWDCX";
 
 }  // namespace

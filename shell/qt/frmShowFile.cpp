@@ -13,12 +13,6 @@
 
 namespace shell {
 
-namespace {
-
-constexpr const char* kTag = "WCXYD";
-
-}  // namespace
-
 frmShowFile::frmShowFile(ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmShowFile"), kDesignWidth, kDesignHeight, parent) {
     setWindowTitle(QStringLiteral("Template"));
