@@ -103,9 +103,9 @@ endfunction()
 
 # A test program's sources are compiled together, a few files to a unit: the headers they
 # share (the pages, Qt's widgets, the test framework's templates) are read and instantiated
-# once per unit instead of once per file, which takes about 40 % off the test build. The
-# programs themselves are compiled file by file, as they ship. A file can keep out of the
-# shared unit with the source property SKIP_UNITY_BUILD_INCLUSION.
+# once per unit instead of once per file, which takes about 40 % off the test build (the
+# libraries do the same, skm_library). A file can keep out of the shared unit with the source
+# property SKIP_UNITY_BUILD_INCLUSION.
 function(skm_test_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
