@@ -1,7 +1,6 @@
 #include "calibdata/CenterConfig.h"
 
 #include "calibdata/CalibState.h"
-#include "calibdata/NumberText.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -17,7 +16,7 @@ ProgramVersionInfo& versionStore() {
     return version;
 }
 
-using numbertext::number;
+std::string number(double v) { return plat::CStr(v); }
 std::string whole(long long v) { return plat::CStr(v); }
 std::string flag(bool v) { return v ? "True" : "False"; }
 

@@ -4,7 +4,6 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimKeyTable.h"
-#include "calibdata/NumberText.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
@@ -60,8 +59,6 @@ fs::path pathInProgramFolder(const CalibState& s, const std::string& name, const
 
 namespace ik = interimkeys;
 
-using numbertext::number;
-
 template <class T>
 T& slotRef(ik::Slot slot, const ik::Key& key) {
     if (T** p = std::get_if<T*>(&slot)) return **p;
@@ -111,14 +108,16 @@ std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std
     };
     switch (key.Fmt) {
     case ik::Format::Whole: return plat::CStr(wholeOf(at(0), key));
-    case ik::Format::Number: return number(slotRef<double>(at(0), key));
+    // Numbers as the general conversion writes them; a value that is not finite as "NaN",
+    // "Inf" or "-Inf", which the restore reads back.
+    case ik::Format::Number: return plat::CStr(slotRef<double>(at(0), key));
     case ik::Format::Gain8: return plat::Format(slotRef<double>(at(0), key), "0.00000000");
     case ik::Format::Flag:
     case ik::Format::ExactTrue: return slotRef<bool>(at(0), key) ? "True" : "False";
     case ik::Format::Text: return slotRef<std::string>(at(0), key);
     case ik::Format::Folder: return slotRef<std::optional<fs::path>>(at(0), key)->string();
     case ik::Format::SaveDate: return today;
-    case ik::Format::NumberList: return list([&](int n) { return number(slotRef<double>(at(n), key)); });
+    case ik::Format::NumberList: return list([&](int n) { return plat::CStr(slotRef<double>(at(n), key)); });
     case ik::Format::WholeList: return list([&](int n) { return plat::CStr(wholeOf(at(n), key)); });
     case ik::Format::Comment: return commentText(s);
     }
@@ -357,7 +356,7 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
             try {
                 setWhole(at(n), plat::CInt(v));
             } catch (const plat::OverflowError&) {
-                r.fail(section, name, "the value " + number(v) + " is out of range");
+                r.fail(section, name, "the value " + plat::CStr(v) + " is out of range");
             }
         }
         break;

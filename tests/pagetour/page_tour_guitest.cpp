@@ -244,13 +244,8 @@ TEST_F(PageTour, Center) {
     SkellmarTour tour(*app);
     skmtest::TempDir fwd;
     CalibState& s = app->state();
-    skmtest::prepareCenterTrial(s, data.path());
-    for (int i = 0; i < 7; ++i) s.SensorData(i).InitialGain = s.SensorData(i).InterimGain = 1.0;
     double shift = 0;
-    seams.process.onRun = [&shift](const std::string&, const std::vector<std::string>& args) {
-        const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-        skmtest::write(OutputFileNameFor(input), skmtest::centerTrialFile(40, 1, shift));
-    };
+    seams.process.onRun = skmtest::prepareCenterProgramTrial(s, data.path(), shift);
     ResumeProcedure(s, app->pages(), s.CurrentProcedure);
     for (int trial = 1; trial <= 2; ++trial) {
         ASSERT_EQ(tour.front(), "frmCenterRelative") << trial;

@@ -3,10 +3,12 @@
 // what a test sets: the sensor count, serials, gains and the drop lines of each test
 // location ("load, deflection 1, deflection 2, ...").
 #include "calibdata/CalibState.h"
+#include "calibdata/ConverterLink.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,21 @@ inline RelativeFile centerTrialFile(int drops, int locations = 1, double shift =
         }
     }
     return f;
+}
+
+// The calibration program's side of a center trial: the calibration at step 44 with initial
+// and interim gains of 1, and the converter it runs stood in by a test, which turns every file
+// it is given into a center trial of 40 drops moved by `shift` (as `shift` stands when the
+// file is converted).
+using ConverterStandIn = std::function<void(const std::string& program, const std::vector<std::string>& args)>;
+inline ConverterStandIn prepareCenterProgramTrial(CalibState& s, const std::filesystem::path& programFolder,
+                                                  const double& shift) {
+    prepareCenterTrial(s, programFolder);
+    for (int i = 0; i < 7; ++i) s.SensorData(i).InitialGain = s.SensorData(i).InterimGain = 1.0;
+    return [&shift](const std::string&, const std::vector<std::string>& args) {
+        const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
+        write(OutputFileNameFor(input), centerTrialFile(40, 1, shift));
+    };
 }
 
 }  // namespace skmtest
