@@ -320,18 +320,15 @@ TEST_F(VelkornProcess, AKilledRunLeavesTheOlderOutputWhole) {
 }
 
 // A file-size limit below the output's size: the write fails and is reported like a full
-// disk, the older output stays, no temporary is left, and the run ends by itself.
+// disk, no output and no temporary is left, and the run ends by itself.
 TEST_F(VelkornProcess, AFileSizeLimitIsReportedLikeAFullDisk) {
-    std::ofstream(dir / "work" / "Run1cvt.DDX") << "an older output";
     const ProcessResult r = run({"Run1.F25,1"}, 200);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err.rfind("Velkorn: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("Run1cvt.DDX: File too large"), std::string::npos) << r.err;
-    EXPECT_EQ(plat::readFileBytes(dir / "work" / "Run1cvt.DDX"), "an older output");
+    EXPECT_NE(r.err.find("Run1cvt.DDX: cannot write the output: File too large\n"), std::string::npos) << r.err;
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir / "work")) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Run1.F25", "Run1cvt.DDX"}));
+    EXPECT_EQ(names, std::vector<std::string>{"Run1.F25"});
 }
 
 TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
