@@ -717,6 +717,45 @@ TEST_F(ConverterWindow, DialogsTakeFolderAndFileNamesWithLettersOutsideAscii) {
     }
 }
 
+// The grid shows a path ("FileName") with its letters, and an edit of it keeps the file
+// system's bytes; the window's title names the file the same way.
+TEST_F(ConverterWindow, TheGridShowsAndEditsAPathWithLettersOutsideAscii) {
+    const fs::path folder = dir.path() / "Prüfä";
+    fs::create_directories(folder);
+    const fs::path input = folder / "Läuf ä.F25";
+    std::ofstream(input, std::ios::binary) << kF25;
+    fakes.files.openAnswers = {input.string()};
+    QTest::mouseClick(openDialog()->cmdBrowse, Qt::LeftButton);
+    ASSERT_EQ(main->ReviewWindows().size(), 1u);
+    frmReview* review = main->ReviewWindows().back();
+    pdxGrid* grid = review->pdxDataGrid;
+    PDDXElement& name = element(review, "Operations Information", "FileName");
+    const std::string bytes = name.Value();
+    ASSERT_NE(bytes.find("Läuf ä"), std::string::npos) << bytes;
+    const int row = grid->rows().RowOf(&name);
+    EXPECT_EQ(grid->grdItems->model()->index(row - 1, 2).data().toString(), QString::fromUtf8(bytes.c_str()));
+    EXPECT_EQ(review->windowTitle(), QString::fromUtf8("Läuf ä.F25"));
+    review->setDirty(false);
+
+    clickCell(review, row, 2);
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_EQ(grid->txtGrid->text(), QString::fromUtf8(bytes.c_str()));
+    QTest::keyClick(grid->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(name.Value(), bytes);
+    EXPECT_FALSE(review->Dirty());
+    clickCell(review, row, 2);
+    QTest::keyClick(grid->txtGrid, Qt::Key_End);
+    grid->txtGrid->insert(QString::fromUtf8("ö"));
+    QTest::keyClick(grid->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(name.Value(), bytes + "ö");
+    // Other values stay Windows-1252 text.
+    PDDXElement& site = element(review, "Location Identification", "SiteName");
+    clickCell(review, grid->rows().RowOf(&site), 2);
+    grid->txtGrid->setText(QString::fromUtf8("Straße"));
+    QTest::keyClick(grid->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(site.Value(), "Stra\xDF" "e");
+}
+
 TEST_F(ConverterWindow, CascadePlacesTheOpenWindowsAndTheLastInFront) {
     frmReview* gone = blank();
     gone->setDirty(false);
