@@ -17,6 +17,7 @@
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -736,6 +737,15 @@ TEST_F(ConverterWindow, TheGridShowsAndEditsAPathWithLettersOutsideAscii) {
     EXPECT_EQ(grid->grdItems->model()->index(row - 1, 2).data().toString(), QString::fromUtf8(bytes.c_str()));
     EXPECT_EQ(review->windowTitle(), QString::fromUtf8("Läuf ä.F25"));
     review->setDirty(false);
+    // As the operator sees it, at the two screen sizes.
+    grid->grdItems->scrollTo(grid->grdItems->model()->index(row - 1, 2));
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        main->resize(size);
+        QApplication::processEvents();
+        const QString file = skmtest::ScreenshotFolder() +
+                             QStringLiteral("/velkorn_path_%1x%2.png").arg(size.width()).arg(size.height());
+        EXPECT_TRUE(main->grab().save(file, "PNG")) << file.toStdString();
+    }
 
     clickCell(review, row, 2);
     ASSERT_TRUE(grid->Editing());

@@ -142,6 +142,50 @@ TEST_F(FileSystemTest, AWriteBeyondTheFileSizeLimitFailsWithoutEndingTheProgram)
     EXPECT_TRUE(entries().empty());
 }
 
+// A rename moves and replaces only what the atomic write would replace: never a file marked
+// read-only (as source or target) and never anything but a regular file.
+TEST_F(FileSystemTest, RenameRefusesWhatAWriteWouldRefuse) {
+    struct Case {
+        const char* what;
+        void (*arrange)(const fs::path& from, const fs::path& to);
+        bool moved;
+    } cases[] = {
+        {"no target", [](const fs::path&, const fs::path&) {}, true},
+        {"a writable target", [](const fs::path&, const fs::path& to) { writeFileAtomic(to, "old"); }, true},
+        {"a read-only target",
+         [](const fs::path&, const fs::path& to) {
+             writeFileAtomic(to, "old");
+             fs::permissions(to, fs::perms::owner_read);
+         },
+         false},
+        {"a read-only source", [](const fs::path& from, const fs::path&) { fs::permissions(from, fs::perms::owner_read); },
+         false},
+        {"a folder as target", [](const fs::path&, const fs::path& to) { fs::create_directory(to); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path from = dir / "InterimCal.DDX", to = dir / "Record.ddx";
+        writeFileAtomic(from, "new");
+        c.arrange(from, to);
+        const bool hadTarget = fs::exists(to);
+        if (c.moved) {
+            EXPECT_NO_THROW(renameFile(from, to));
+            EXPECT_FALSE(fs::exists(from));
+            EXPECT_EQ(readFileBytes(to), "new");
+        } else {
+            EXPECT_THROW(renameFile(from, to), FileError);
+            EXPECT_EQ(readFileBytes(from), "new");
+            if (hadTarget && fs::is_regular_file(to)) {
+                EXPECT_EQ(readFileBytes(to), "old");
+            }
+        }
+        for (const fs::path& p : {from, to}) {
+            if (fs::exists(p)) fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
+            fs::remove_all(p);
+        }
+    }
+}
+
 // Every name the system allows can be written: the temporary's name is shortened where the
 // final name leaves it no room, also in the middle of a letter written in several bytes.
 TEST_F(FileSystemTest, NamesUpToTheSystemsLimitAreWritten) {
