@@ -1,6 +1,7 @@
 #include "converter/CommandLine.h"
 
 #include "converter/Conversion.h"
+#include "platform/Printable.h"
 
 #include <charconv>
 
@@ -21,28 +22,7 @@ void errorLine(std::ostream& err, std::string_view text) { err << kProgram << Pr
 
 }  // namespace
 
-std::string PrintableLine(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != 0x7F) {
-            out += ch;
-            continue;
-        }
-        switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
+std::string PrintableLine(std::string_view text) { return plat::printableLine(text); }
 
 std::optional<CommandLine> ParseCommandLine(std::string_view text, std::string& error) {
     const std::size_t comma = text.rfind(',');

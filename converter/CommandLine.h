@@ -36,8 +36,9 @@ std::optional<CommandLine> ParseCommandLine(std::string_view text, std::string& 
 std::string ArgumentText(int argc, const char* const* argv);
 
 // `text` for one line of standard error: control bytes (a line break in a path, an escape
-// sequence quoted from a file) are shown as "\n", "\r", "\t" or "\xNN", so that nothing
-// from outside splits the line or reaches the terminal as a command.
+// sequence quoted from a file, a C1 control) are shown as "\n", "\r", "\t" or "\xNN", so that
+// nothing from outside splits the line or reaches the terminal as a command
+// (plat::printableLine, for the terminal the program runs on).
 std::string PrintableLine(std::string_view text);
 
 // The whole command-line run: loads the settings from `dataFolder`, takes the type code as

@@ -1,6 +1,7 @@
 #include "converter/GridRows.h"
 
 #include "calibdata/PDDXModel.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
 
@@ -56,6 +57,11 @@ const std::string& GridRows::CellText(int row, int column) const {
     case 2: return e->Value();
     default: return kEmpty;
     }
+}
+
+bool GridRows::IsPathRow(int row) const {
+    const PDDXElement* e = RowElement(row);
+    return e != nullptr && plat::equalsNoCase(e->Handle(), "FileName");
 }
 
 std::uint32_t GridRows::ValueColor(int row) const {

@@ -38,6 +38,9 @@ public:
     int RowOf(const PDDXElement* element) const;
     // The text of a cell: column 0 the section's handle, 1 the element's handle, 2 its value.
     const std::string& CellText(int row, int column) const;
+    // Whether the row's value is a path ("FileName"): the file system's bytes, shown and
+    // edited as such rather than as Windows-1252 text.
+    bool IsPathRow(int row) const;
     // The colour of a row's Value cell.
     std::uint32_t ValueColor(int row) const;
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include <climits>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -70,9 +72,19 @@ std::string uniqueSuffix() {
     return std::to_string(::getpid()) + "-" + std::to_string(salt) + "-" + std::to_string(counter++);
 }
 
-// The prefix of the temporary files of writes of `name`: ".NAME.tmp-", then the writing
-// process's id and a suffix of its own.
-std::string tempPrefix(const std::string& name) { return "." + name + ".tmp-"; }
+// The name of a temporary file of a write of `name`: ".NAME.tmp-" and `suffix` (the writing
+// process's id and numbers of its own). A name near the system's limit is shortened in the
+// temporary (at a whole UTF-8 character), so that every name that may exist can be written.
+std::string temporaryName(const std::string& name, const std::string& suffix) {
+    constexpr std::size_t kNameMax = NAME_MAX;
+    const std::size_t fixed = 1 + 5 + suffix.size();
+    std::size_t keep = name.size();
+    if (fixed + keep > kNameMax) {
+        keep = kNameMax > fixed + 1 ? kNameMax - fixed : 1;
+        while (keep > 1 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + name.substr(0, keep) + ".tmp-" + suffix;
+}
 
 // The writer's process id of a temporary named as writeFileAtomic names them
 // (".NAME.tmp-PID-SALT-COUNTER", all three numbers decimal), or 0 for any other name.
@@ -103,6 +115,8 @@ bool writerIsGone(long pid) {
 }
 
 }  // namespace
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 bool isTemporaryName(std::string_view name) { return temporaryWriter(name) > 0; }
 
@@ -170,9 +184,7 @@ void writeFileAtomicPieces(const fs::path& requested, const std::function<void(c
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name = tempPrefix(path.filename().string());
-        name += uniqueSuffix();
-        temp = folder / name;
+        temp = folder / temporaryName(path.filename().string(), uniqueSuffix());
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST && errno != EINTR) break;
     }
@@ -222,6 +234,19 @@ std::string fileKindText(unsigned int mode) {
 }
 
 std::string notRegularFileText(unsigned int mode) { return "not a regular file but " + fileKindText(mode); }
+
+void renameFile(const fs::path& from, const fs::path& to) {
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) throw FileError(from, errnoText(errno));
+    if (!S_ISREG(st.st_mode)) throw FileError(from, notRegularFileText(st.st_mode));
+    if (isReadOnlyMode(st.st_mode)) throw FileError(from, errnoText(EACCES));
+    if (::stat(to.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw FileError(to, errnoText(EISDIR));
+        if (!S_ISREG(st.st_mode)) throw FileError(to, notRegularFileText(st.st_mode));
+        if (isReadOnlyMode(st.st_mode)) throw FileError(to, errnoText(EACCES));
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(to, errnoText(errno));
+}
 
 void copyFileAtomic(const fs::path& from, const fs::path& to) {
     writeFileAtomic(to, readFileBytes(from));

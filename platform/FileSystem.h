@@ -45,6 +45,12 @@ void writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 using FilePieceWriter = std::function<void(std::string_view)>;
 void writeFileAtomicPieces(const std::filesystem::path& path, const std::function<void(const FilePieceWriter&)>& produce);
 
+// Makes a write beyond the process's file-size limit (ulimit -f) fail with its error
+// ("File too large"), reported and cleaned up like a full disk, instead of ending the process
+// by its signal with nothing said and a temporary file left behind. Each program calls it
+// first thing in main.
+void ignoreFileSizeSignal();
+
 // True when an st_mode marks a file read-only: its owner may not write it. Writers refuse
 // such a file even when the system would let them (as root).
 bool isReadOnlyMode(unsigned int mode);
@@ -63,6 +69,11 @@ std::string fileKindText(unsigned int mode);
 // The description of a refusal to read or replace what is not a regular file, from the
 // st_mode of the entry (after following links): "not a regular file but a named pipe".
 std::string notRegularFileText(unsigned int mode);
+
+// Gives a file a new name, replacing what holds that name, under the rules of the atomic
+// write: only a regular file is moved or replaced, and neither one marked read-only (the
+// file stays where and as it is). Throws FileError naming the refused path.
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Copies a file atomically (the copy appears whole or not at all). Throws FileError.
 void copyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to);

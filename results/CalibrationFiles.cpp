@@ -148,10 +148,12 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
         // 10. The record: the interim file's copy under the record's name, which an older
         // record keeps until the new one takes its place.
         if (const std::optional<fs::path> copy = plat::findNoCase(*dateFolder, kInterimCopyName)) {
+            // A record marked read-only is kept as it is (and so is a copy marked so).
             const fs::path record = *dateFolder / RecordFileName(today);
-            fs::rename(*copy, record, ec);
-            if (ec) {
-                reportFileFailure("Unable to keep the calibration record:", record.string(), ec.message());
+            try {
+                plat::renameFile(*copy, record);
+            } catch (const plat::FileError& e) {
+                reportFileFailure("Unable to keep the calibration record:", e.path().string(), e.description());
                 everyFile = false;
             }
         }

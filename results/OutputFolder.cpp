@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
 
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -89,28 +90,36 @@ void CopyFolderContents(const fs::path& from, const fs::path& to) {
     }
     fs::directory_iterator it(from, ec), end;
     if (ec) throw plat::FileError(from, ec.message());
+    // A file that cannot be replaced (one marked read-only) stays as it is and does not keep
+    // the others from their copy; the first failure is passed on once the rest is copied.
+    std::optional<plat::FileError> firstFailure;
     for (; it != end; it.increment(ec)) {
         if (ec) throw plat::FileError(from, ec.message());
         const fs::path source = it->path();
         // A write's temporary (in progress, or left by a killed writer) is not part of the
         // folder's contents.
         if (plat::isTemporaryName(source.filename().string())) continue;
-        const fs::file_status st = fs::symlink_status(source, ec);
-        if (ec) throw plat::FileError(source, ec.message());
-        const fs::path target = to / source.filename();
-        if (fs::is_directory(st)) {
-            CopyFolderContents(source, target);
-        } else if (fs::is_regular_file(st)) {
-            // A link in the target's place would carry the copy elsewhere: it goes first.
-            if (fs::is_symlink(fs::symlink_status(target, ec))) {
-                fs::remove(target, ec);
-                if (ec) throw plat::FileError(target, ec.message());
+        try {
+            const fs::file_status st = fs::symlink_status(source, ec);
+            if (ec) throw plat::FileError(source, ec.message());
+            const fs::path target = to / source.filename();
+            if (fs::is_directory(st)) {
+                CopyFolderContents(source, target);
+            } else if (fs::is_regular_file(st)) {
+                // A link in the target's place would carry the copy elsewhere: it goes first.
+                if (fs::is_symlink(fs::symlink_status(target, ec))) {
+                    fs::remove(target, ec);
+                    if (ec) throw plat::FileError(target, ec.message());
+                }
+                plat::copyFileAtomic(source, target);
             }
-            plat::copyFileAtomic(source, target);
+            // Links, pipes, devices and sockets are not copied.
+        } catch (const plat::FileError& e) {
+            if (!firstFailure) firstFailure = e;
         }
-        // Links, pipes, devices and sockets are not copied.
     }
     if (ec) throw plat::FileError(from, ec.message());
+    if (firstFailure) throw *firstFailure;
 }
 
 std::string ConfigurationFileText(const PDDXFile& fwdWarmUp, const fs::path& target) {

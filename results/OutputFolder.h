@@ -33,8 +33,9 @@ void PrepareDateFolder(CalibState& state, const plat::DateTime& today);
 
 // Copies the regular files and folders of `from` into `to` (made when missing), replacing
 // files of the same name; each file is written atomically. Symbolic links inside `from`
-// are skipped, and a link in a target's place is replaced by the file, not followed.
-// Throws plat::FileError at the first failure.
+// are skipped, and a link in a target's place is replaced by the file, not followed. A file
+// that cannot be replaced (one marked read-only) stays and the others are copied all the
+// same; then the first failure is thrown (plat::FileError).
 void CopyFolderContents(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The text of "DARAveibration.ddx" at `target`: the data set's PDDX text with "FileName"

@@ -4,6 +4,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
 #include "platform/FileSystem.h"
+#include "platform/Printable.h"
 #include "shell/Clone.h"
 
 #include <cerrno>
@@ -88,6 +89,8 @@ std::optional<int> StartRefused(const InstanceLock& lock, std::FILE* err) {
     // One line, whatever the path holds.
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
+    // and no control byte of it reaches the terminal.
+    line = plat::printableLine(line);
     std::fprintf(err, "%s\n", line.c_str());
     std::fflush(err);
     return 1;

@@ -172,7 +172,7 @@ SimulatorWindow::SimulatorWindow(frmSimulator& simulator) : simulator_(simulator
     resize(7830 / 15, 5055 / 15);  // 7830 x 5055 twips
 }
 
-void SimulatorWindow::setFileName(const std::string& text) { txtFilename_->setText(plat::toQString(text)); }
+void SimulatorWindow::setFileName(const std::string& text) { txtFilename_->setText(plat::displayToQString(text)); }
 
 void SimulatorWindow::startStripChart(float yMin, float yMax) { dtpGraph_->startStrip(yMin, yMax); }
 

@@ -28,7 +28,9 @@ QVariant PDDXGridModel::data(const QModelIndex& index, int role) const {
     const int row = index.row() + 1;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return plat::toQString(rows_.CellText(row, index.column()));
+    case Qt::EditRole:
+        if (index.column() == 2 && rows_.IsPathRow(row)) return plat::pathToQString(rows_.CellText(row, 2));
+        return plat::toQString(rows_.CellText(row, index.column()));
     case Qt::BackgroundRole:
         if (index.column() == 2) return plat::basicColor(rows_.ValueColor(row));
         return {};
@@ -137,7 +139,8 @@ void pdxGrid::onClick(const QModelIndex& index) {
     editRow_ = index.row() + 1;
     editing_ = true;
     PlaceEditor();
-    txtGrid->setText(plat::toQString(rows_.CellText(editRow_, 2)));
+    const std::string& value = rows_.CellText(editRow_, 2);
+    txtGrid->setText(rows_.IsPathRow(editRow_) ? plat::pathToQString(value) : plat::toQString(value));
     txtGrid->show();
     txtGrid->setFocus();
     txtGrid->selectAll();
@@ -151,7 +154,8 @@ void pdxGrid::PlaceEditor() {
 void pdxGrid::CommitEdit() {
     if (!editing_) return;
     editing_ = false;
-    const std::string text = plat::fromQString(txtGrid->text());
+    const std::string text =
+        rows_.IsPathRow(editRow_) ? plat::pathFromQString(txtGrid->text()) : plat::fromQString(txtGrid->text());
     txtGrid->hide();
     grdItems->setFocus();
     if (rows_.CommitEdit(editRow_, text)) model_->rowChanged(editRow_);

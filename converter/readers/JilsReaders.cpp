@@ -69,26 +69,51 @@ void JilsDatReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunSt
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
+namespace {
+
+// The count of blank-separated fields of a line and its first field, as SplitSpaces finds them.
+std::size_t datFieldCount(std::string_view line, std::string_view& first) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        if (i == line.size()) break;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (++count == 1) first = line.substr(start, i - start);
+    }
+    return count;
+}
+
+}  // namespace
+
 bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& path) const {
+    // The layout is judged with the file's own sensor count (its first "Sensors:" line), so
+    // that a file reads the same whatever was converted before it; only a file that names no
+    // count is judged with the count in force.
+    long long sensors = NumSensors;
+    {
+        rd::LineCursor cursor(bytes);
+        std::string_view line, first;
+        while (cursor.next(line)) {
+            const std::size_t count = datFieldCount(line, first);
+            if (count > 0 && first == "Sensors:") {
+                sensors = static_cast<long long>(count) - 1;
+                break;
+            }
+        }
+    }
     // Only the first field and the count of fields decide; the fields are not stored.
     rd::LineCursor cursor(bytes);
     std::string_view line;
     while (cursor.next(line)) {
         if (line.find(kCompletedTime) != std::string_view::npos) return true;
         if (line.empty()) continue;
-        std::size_t count = 0;
         std::string_view first;
-        for (std::size_t i = 0; i < line.size();) {
-            while (i < line.size() && line[i] == ' ') ++i;
-            if (i == line.size()) break;
-            const std::size_t start = i;
-            while (i < line.size() && line[i] != ' ') ++i;
-            if (++count == 1) first = line.substr(start, i - start);
-        }
+        const std::size_t count = datFieldCount(line, first);
         if (count > rd::kMaxFields)
             throw ConversionError(path, "line " + std::to_string(cursor.number()) + ": more than " +
                                             std::to_string(rd::kMaxFields) + " fields in a line");
-        if (rd::IsNumber(first) && static_cast<long long>(count) > static_cast<long long>(NumSensors) + 1) return true;
+        if (rd::IsNumber(first) && static_cast<long long>(count) > sensors + 1) return true;
     }
     return false;
 }

@@ -177,7 +177,7 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
     s.CurrentLoadLevel = at.level;
     s.CurrentDrop = at.drop;
     lblHeightDrop_->setText(plat::toQString(drops::HeightDropCaption(at.level, at.drop)));
-    if (!review) lblFilename_->setText(plat::toQString(drops::SaveFolderCaption(s, plat::Now())));
+    if (!review) lblFilename_->setText(plat::displayToQString(drops::SaveFolderCaption(s, plat::Now())));
 
     cmdAccept_->hide();
     if (review) cmdReject_->hide();
@@ -304,7 +304,7 @@ void frmOrvane_AccelDrop::showNoiseMessage(std::int16_t number) {
     GetErrorMessage(s, number);
     fraMessage_->setTitle(plat::toQString(s.ErrMsgTitle));
     fraMessage_->setProperty("helpContext", number + 10000);
-    txtError_->setPlainText(plat::toQString(s.ErrMsgText));
+    txtError_->setPlainText(plat::displayToQString(s.ErrMsgText));
     fraMessage_->show();
     setDefaultButton(cmdErrOK_);
     lblNoise_->show();

@@ -198,8 +198,8 @@ void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
     GetErrorMessage(s, number);
     fraMessage_->setVisible(true);
     fraMessage_->raise();
-    fraMessage_->setTitle(q(s.ErrMsgTitle));
-    txtError_->setPlainText(q(s.ErrMsgText));
+    fraMessage_->setTitle(plat::displayToQString(s.ErrMsgTitle));
+    txtError_->setPlainText(plat::displayToQString(s.ErrMsgText));
     cmdErrOK_->setFocus();
     for (QWidget* w : {static_cast<QWidget*>(fraMessage_), static_cast<QWidget*>(cmdErrOK_),
                        static_cast<QWidget*>(txtError_)})

@@ -53,7 +53,7 @@ QtHelpService::QtHelpService(std::string defaultHelpFile, QStringList roots)
 QtHelpService::~QtHelpService() { delete viewer_.data(); }
 
 QString QtHelpService::helpSetFolder(const std::string& helpFile) const {
-    QString name = toQString(helpFile.empty() ? defaultHelpFile_ : helpFile);
+    QString name = pathToQString(helpFile.empty() ? defaultHelpFile_ : helpFile);
     name.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString stem = QFileInfo(name).completeBaseName();
     if (stem.isEmpty()) return {};
@@ -90,7 +90,7 @@ void QtHelpService::showContext(const std::string& helpFile, int context) {
     const QString folder = helpSetFolder(file);
     HelpViewer& v = ensureViewer();
     if (folder.isEmpty()) {
-        v.showNote(QStringLiteral("The help file %1 was not found.").arg(toQString(file)));
+        v.showNote(QStringLiteral("The help file %1 was not found.").arg(displayToQString(file)));
     } else {
         const QString topic = QDir(folder).filePath(QString::number(context) + QStringLiteral(".html"));
         if (QFileInfo::exists(topic))
@@ -107,7 +107,7 @@ void QtHelpService::showContents(const std::string& helpFile) {
     const QString folder = helpSetFolder(file);
     HelpViewer& v = ensureViewer();
     if (folder.isEmpty())
-        v.showNote(QStringLiteral("The help file %1 was not found.").arg(toQString(file)));
+        v.showNote(QStringLiteral("The help file %1 was not found.").arg(displayToQString(file)));
     else
         v.showPage(QDir(folder).filePath(QStringLiteral("index.html")), QString());
     present();

@@ -36,11 +36,12 @@ namespace plat {
 
 namespace {
 
-QString captionFor(const std::string& title) { return toQString(title.empty() ? appTitle() : title); }
+// Titles and texts of the boxes are only shown; a path in them shows its own letters.
+QString captionFor(const std::string& title) { return displayToQString(title.empty() ? appTitle() : title); }
 
 // CR LF, lone CR and lone LF all end a line.
 QString lines(const std::string& text) {
-    QString s = toQString(text);
+    QString s = displayToQString(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;

@@ -18,4 +18,12 @@ std::string fromQString(const QString& text);  // characters without a 1252 byte
 QString pathToQString(std::string_view fsBytes);
 std::string pathFromQString(const QString& path);
 
+// Text that is only shown (a message, a title, a label) and may hold a path among words of
+// the Windows-1252 text: "Unable to create PDDX file:" and a folder "Prüfung" shows the
+// folder's letters, not "PrÃ¼fung". A well-formed UTF-8 sequence of two to four bytes is taken
+// as UTF-8 (the path's bytes; Windows-1252 words practically never form one), every other
+// byte as Windows-1252, so a byte that is not UTF-8 stays visible as a letter of its own.
+// Never read back: a text box that is edited keeps to toQString or pathToQString.
+QString displayToQString(std::string_view text);
+
 }  // namespace plat

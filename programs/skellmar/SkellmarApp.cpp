@@ -11,6 +11,7 @@
 #include "fwddata/qt/frmGetFWDData.h"
 #include "fwddata/qt/frmRefReview.h"
 #include "fwddata/qt/frmRegressionPlot.h"
+#include "platform/Printable.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtSeams.h"
 #include "relative/qt/frmCenterRelPlot.h"
@@ -186,7 +187,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     // The certificate template goes into the data folder, where a center can adapt it; the
     // certificate names the file when it cannot be read there.
     if (const std::string problem = results::InstallShippedCertificateTemplate(dataFolder); !problem.empty())
-        std::fprintf(stderr, "Skellmar: %s\n", problem.c_str());
+        std::fprintf(stderr, "Skellmar: %s\n", plat::printableLine(problem).c_str());
 
     // The acquisition front comes first: the pages that acquire are handed it.
     auto buffers = std::make_shared<acq::MemoryBufferLibrary>();
@@ -225,7 +226,7 @@ int Run(QApplication& app) {
     try {
         folder = shell::EnsureDataFolder();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Skellmar: %s\n", e.what());
+        std::fprintf(stderr, "Skellmar: %s\n", plat::printableLine(e.what()).c_str());
         return 1;
     }
     shell::InstanceLock lock(shell::InstanceLockPath(folder));
@@ -245,7 +246,7 @@ int Run(QApplication& app) {
         return app.exec();
     } catch (const std::logic_error& e) {
         // The program is built wrongly (a page missing): it cannot start.
-        std::fprintf(stderr, "Skellmar: %s\n", e.what());
+        std::fprintf(stderr, "Skellmar: %s\n", plat::printableLine(e.what()).c_str());
         return 1;
     }
 }

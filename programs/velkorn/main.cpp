@@ -4,6 +4,7 @@
 #include "converter/CommandLine.h"
 #include "converter/ConverterSettings.h"
 #include "converter/ProcessSetup.h"
+#include "platform/FileSystem.h"
 #include "platform/Seams.h"
 
 #include <cerrno>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // A write beyond the file-size limit fails and is reported; it never ends the program.
+    plat::ignoreFileSizeSignal();
     plat::setAppTitle("Velkorn");
     velkorn::TuneAllocator();
 

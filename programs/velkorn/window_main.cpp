@@ -3,6 +3,7 @@
 #include "converter/ConverterSettings.h"
 #include "converter/ProcessSetup.h"
 #include "converter/qt/frmMain.h"
+#include "platform/FileSystem.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtSeams.h"
 
@@ -45,6 +46,8 @@ void startHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write beyond the file-size limit fails and is reported; it never ends the program.
+    plat::ignoreFileSizeSignal();
     plat::setAppTitle("Velkorn");
     velkorn::TuneAllocator();
     previousHandler = qInstallMessageHandler(startHandler);

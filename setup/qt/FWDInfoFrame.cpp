@@ -821,8 +821,8 @@ void FWDInfoFrame::LoadHistoryGrids() {
         fill(msfgFWDUnit_, units);
     } catch (const plat::TableError& e) {
         // The file's name and the cause under the grids; its whole path where the pointer rests.
-        lblHistoryDatabase_->setText(toQString(fs::path(e.file()).filename().string() + ": " + e.cause()));
-        lblHistoryDatabase_->setToolTip(toQString(e.file()));
+        lblHistoryDatabase_->setText(plat::displayToQString(fs::path(e.file()).filename().string() + ": " + e.cause()));
+        lblHistoryDatabase_->setToolTip(plat::displayToQString(e.file()));
         lblHistoryDatabase_->setVisible(true);
     }
 }

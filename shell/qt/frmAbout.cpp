@@ -186,7 +186,8 @@ void frmAbout::FillInterimGrid() {
         const InterimRow& row = rows[std::size_t(r)];
         const std::string cells[] = {row.fileName, row.endDate, row.owner, row.serialNumber};
         for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(plat::toQString(cells[c]));
+            // The file name is the file system's; the other cells are the file's text.
+            auto* item = new QTableWidgetItem(c == 0 ? plat::displayToQString(cells[c]) : plat::toQString(cells[c]));
             if (c > 0) item->setTextAlignment(Qt::AlignCenter);
             grdInterim_->setItem(r, c, item);
         }

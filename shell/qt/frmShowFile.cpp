@@ -39,7 +39,7 @@ void frmShowFile::Form_Load() { header()->setPageTitle("Important Message"); }
 
 void frmShowFile::ShowFile(const std::string& filePath, const std::string& title, const std::string& message) {
     header()->setPageTitle(title);
-    txtMessage_->setPlainText(plat::toQString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtMessage_->setPlainText(plat::displayToQString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     std::string error;
     if (!plat::loadRtfFile(*rtbMessage_->document(), std::filesystem::path(filePath), &error)) {
         const std::string text = "Error in retrieving file " + filePath + "\r\n" + error;

@@ -116,6 +116,32 @@ TEST_F(RunTest, ConvertsAndRemembersTheType) {
     EXPECT_EQ(savedType(), 0);
 }
 
+// A basic JILS file names its own sensor count: its layout does not depend on the count a
+// fresh install, an earlier file of another kind or an earlier JILS file left behind.
+TEST_F(RunTest, ABasicJilsFileConvertsTheSameWhateverRanBefore) {
+    const std::string jils = put("Run7.DAT",
+                                 "JILS FWD\r\nSensors: 11 12 13 14 15 16 17\r\n"
+                                 "9.012 15.10 11.20 8.30 6.40 4.50 3.60 2.70\r\n"
+                                 "9.105 15.20 11.30 8.40 6.50 4.60 3.70 2.80\r\n"
+                                 "12.2 20.10 15.20 11.30 8.40 6.50 4.60 3.70\r\n");
+    const std::string f25 = put("Run1.F25", kF25);
+    const std::string out = (dir / "data" / "Run7cvt.DDX").string();
+    auto convert = [&] {
+        EXPECT_EQ(run(jils + ",6"), ExitConverted) << err.str();
+        return plat::readFileBytes(out);
+    };
+    const std::string fresh = convert();
+    EXPECT_NE(fresh.find("[Test Location 1]\r\n"), std::string::npos) << fresh;
+    EXPECT_EQ(fresh.find("[Test Location 2]"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("DropData_1 = 9012, 15.10, 11.20, 8.30, 6.40, 4.50, 3.60, 2.70\r\n"), std::string::npos);
+    EXPECT_NE(fresh.find("DropData_3 = 12200, 20.10, 15.20, 11.30, 8.40, 6.50, 4.60, 3.70\r\n"), std::string::npos);
+    const std::string afterJils = convert();  // JILS is now the saved type, with its count
+    ASSERT_EQ(run(f25 + ",1"), ExitConverted) << err.str();
+    const std::string afterF25 = convert();
+    EXPECT_EQ(afterJils, fresh);
+    EXPECT_EQ(afterF25, fresh);
+}
+
 TEST_F(RunTest, APathWithACommaConverts) {
     fs::create_directories(dir / "data" / "a,b");
     const std::string in = put("a,b/Run2.F25", kF25);
@@ -398,7 +424,7 @@ TEST(PrintableLine, ShowsControlBytesEscaped) {
         {"plain text, Prüfung", "plain text, Prüfung"},
         {"a\nb\r\nc\td", "a\\nb\\r\\nc\\td"},
         {std::string("\0\x01\x1b\x1f\x7f", 5), "\\x00\\x01\\x1b\\x1f\\x7f"},
-        {"\x95 \xe9", "\x95 \xe9"},
+        {"\x95 \xe9", "\\x95 \xe9"},  // 0x95 is a control of an 8-bit terminal
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(PrintableLine(in), out);
 }

@@ -17,6 +17,7 @@
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -715,6 +716,54 @@ TEST_F(ConverterWindow, DialogsTakeFolderAndFileNamesWithLettersOutsideAscii) {
         QCoreApplication::processEvents();
         main->Dialog()->hide();
     }
+}
+
+// The grid shows a path ("FileName") with its letters, and an edit of it keeps the file
+// system's bytes; the window's title names the file the same way.
+TEST_F(ConverterWindow, TheGridShowsAndEditsAPathWithLettersOutsideAscii) {
+    const fs::path folder = dir.path() / "Prüfä";
+    fs::create_directories(folder);
+    const fs::path input = folder / "Läuf ä.F25";
+    std::ofstream(input, std::ios::binary) << kF25;
+    fakes.files.openAnswers = {input.string()};
+    QTest::mouseClick(openDialog()->cmdBrowse, Qt::LeftButton);
+    ASSERT_EQ(main->ReviewWindows().size(), 1u);
+    frmReview* review = main->ReviewWindows().back();
+    pdxGrid* grid = review->pdxDataGrid;
+    PDDXElement& name = element(review, "Operations Information", "FileName");
+    const std::string bytes = name.Value();
+    ASSERT_NE(bytes.find("Läuf ä"), std::string::npos) << bytes;
+    const int row = grid->rows().RowOf(&name);
+    EXPECT_EQ(grid->grdItems->model()->index(row - 1, 2).data().toString(), QString::fromUtf8(bytes.c_str()));
+    EXPECT_EQ(review->windowTitle(), QString::fromUtf8("Läuf ä.F25"));
+    review->setDirty(false);
+    // As the operator sees it, at the two screen sizes.
+    grid->grdItems->scrollTo(grid->grdItems->model()->index(row - 1, 2));
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        main->resize(size);
+        QApplication::processEvents();
+        const QString file = skmtest::ScreenshotFolder() +
+                             QStringLiteral("/velkorn_path_%1x%2.png").arg(size.width()).arg(size.height());
+        EXPECT_TRUE(main->grab().save(file, "PNG")) << file.toStdString();
+    }
+
+    clickCell(review, row, 2);
+    ASSERT_TRUE(grid->Editing());
+    EXPECT_EQ(grid->txtGrid->text(), QString::fromUtf8(bytes.c_str()));
+    QTest::keyClick(grid->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(name.Value(), bytes);
+    EXPECT_FALSE(review->Dirty());
+    clickCell(review, row, 2);
+    QTest::keyClick(grid->txtGrid, Qt::Key_End);
+    grid->txtGrid->insert(QString::fromUtf8("ö"));
+    QTest::keyClick(grid->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(name.Value(), bytes + "ö");
+    // Other values stay Windows-1252 text.
+    PDDXElement& site = element(review, "Location Identification", "SiteName");
+    clickCell(review, grid->rows().RowOf(&site), 2);
+    grid->txtGrid->setText(QString::fromUtf8("Straße"));
+    QTest::keyClick(grid->txtGrid, Qt::Key_Return);
+    EXPECT_EQ(site.Value(), "Stra\xDF" "e");
 }
 
 TEST_F(ConverterWindow, CascadePlacesTheOpenWindowsAndTheLastInFront) {

@@ -114,6 +114,98 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(entries(), std::vector<std::string>{"keep.ini"});
 }
 
+// A program that ignores the file-size signal (as both programs do from the start) sees a
+// write beyond the limit fail with its error, like a full disk, and the temporary removed;
+// the signal does not end it.
+TEST_F(FileSystemTest, AWriteBeyondTheFileSizeLimitFailsWithoutEndingTheProgram) {
+    const fs::path p = dir / "big.ini";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);  // as a shell starts a program
+        ignoreFileSizeSignal();
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 16;
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) ::_exit(3);
+        try {
+            writeFileAtomic(p, std::string(100, 'x'));
+        } catch (const FileError& e) {
+            ::_exit(e.description() == std::strerror(EFBIG) ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(entries().empty());
+}
+
+// A rename moves and replaces only what the atomic write would replace: never a file marked
+// read-only (as source or target) and never anything but a regular file.
+TEST_F(FileSystemTest, RenameRefusesWhatAWriteWouldRefuse) {
+    struct Case {
+        const char* what;
+        void (*arrange)(const fs::path& from, const fs::path& to);
+        bool moved;
+    } cases[] = {
+        {"no target", [](const fs::path&, const fs::path&) {}, true},
+        {"a writable target", [](const fs::path&, const fs::path& to) { writeFileAtomic(to, "old"); }, true},
+        {"a read-only target",
+         [](const fs::path&, const fs::path& to) {
+             writeFileAtomic(to, "old");
+             fs::permissions(to, fs::perms::owner_read);
+         },
+         false},
+        {"a read-only source", [](const fs::path& from, const fs::path&) { fs::permissions(from, fs::perms::owner_read); },
+         false},
+        {"a folder as target", [](const fs::path&, const fs::path& to) { fs::create_directory(to); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path from = dir / "InterimCal.DDX", to = dir / "Record.ddx";
+        writeFileAtomic(from, "new");
+        c.arrange(from, to);
+        const bool hadTarget = fs::exists(to);
+        if (c.moved) {
+            EXPECT_NO_THROW(renameFile(from, to));
+            EXPECT_FALSE(fs::exists(from));
+            EXPECT_EQ(readFileBytes(to), "new");
+        } else {
+            EXPECT_THROW(renameFile(from, to), FileError);
+            EXPECT_EQ(readFileBytes(from), "new");
+            if (hadTarget && fs::is_regular_file(to)) {
+                EXPECT_EQ(readFileBytes(to), "old");
+            }
+        }
+        for (const fs::path& p : {from, to}) {
+            if (fs::exists(p)) fs::permissions(p, fs::perms::owner_all, fs::perm_options::add);
+            fs::remove_all(p);
+        }
+    }
+}
+
+// Every name the system allows can be written: the temporary's name is shortened where the
+// final name leaves it no room, also in the middle of a letter written in several bytes.
+TEST_F(FileSystemTest, NamesUpToTheSystemsLimitAreWritten) {
+    for (std::size_t length : {200u, 230u, 236u, 250u, 255u}) {
+        for (const std::string letter : {"a", "\xc3\xa4", "\xe2\x82\xac"}) {
+            std::string name;
+            while (name.size() + letter.size() <= length) name += letter;
+            name.resize(name.size() + (length - name.size()), 'b');
+            const fs::path p = dir / name;
+            ASSERT_NO_THROW(writeFileAtomic(p, "old")) << length;
+            ASSERT_NO_THROW(writeFileAtomic(p, "new")) << length;
+            EXPECT_EQ(readFileBytes(p), "new");
+            EXPECT_EQ(entries(), std::vector<std::string>{name});
+            fs::remove(p);
+        }
+    }
+    EXPECT_THROW(writeFileAtomic(dir / std::string(256, 'a'), "x"), FileError);
+    EXPECT_TRUE(entries().empty());
+}
+
 // Root may write into any folder: run as root, the write is done as an ordinary user who
 // owns the folder and the file.
 TEST_F(FileSystemTest, FailedWriteInAReadOnlyFolder) {

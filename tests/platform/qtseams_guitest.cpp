@@ -88,6 +88,17 @@ TEST(MsgBox, ShowsTextLinesAndTitle) {
     EXPECT_NE(box.findChild<QLabel*>("lblIcon"), nullptr);
 }
 
+// A path in a message or a title shows its letters, not the Windows-1252 reading of its bytes.
+TEST(MsgBox, APathInTheTextOrTitleShowsItsLetters) {
+    plat::MessageBoxRequest r;
+    r.title = "/data/nosec \xC3\xA4.ini";
+    r.text = "Unable to create PDDX file:\r\n/data/Pr\xC3\xBC" "f\xC3\xA4/L\xC3\xA4uf \xC3\xA4.DDX";
+    plat::MsgBoxDialog box(r);
+    EXPECT_EQ(box.windowTitle(), QString::fromUtf8("/data/nosec ä.ini"));
+    EXPECT_EQ(box.findChild<QLabel*>("lblText")->text(),
+              QString::fromUtf8("Unable to create PDDX file:\n/data/Prüfä/Läuf ä.DDX"));
+}
+
 TEST(MsgBox, UntitledBoxTakesTheProgramTitle) {
     plat::setAppTitle("Skellmar");
     plat::MsgBoxDialog box(plat::MessageBoxRequest{});

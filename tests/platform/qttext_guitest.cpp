@@ -40,6 +40,22 @@ TEST(QtText, CharactersWithoutAByteBecomeQuestionMarks) {
     EXPECT_EQ(plat::fromQString(QString::fromUtf8("\xF0\x9F\x98\x80")), "?");  // one character, two UTF-16 units
 }
 
+// A text that is only shown may hold a path (UTF-8) among Windows-1252 words: each shows its
+// own letters, and a byte that is neither stays visible as its Windows-1252 letter.
+TEST(QtText, ShownTextDecodesThePathsUtf8AndTheRestAsWindows1252) {
+    const std::pair<std::string, QString> cases[] = {
+        {"Unable to create PDDX file:\r\n/data/Pr\xC3\xBC" "f\xC3\xA4/L\xC3\xA4uf \xC3\xA4.DDX",
+         QString::fromUtf8("Unable to create PDDX file:\r\n/data/Prüfä/Läuf ä.DDX")},
+        {"Caf\xE9 at 20\xB0 costs 5\x80", QString::fromUtf8("Café at 20° costs 5€")},
+        {"/\xD0\x98\xD1\x81\xE2\x98\x83 and \xF0\x9F\x98\x80", QString::fromUtf8("/Ис☃ and 😀")},
+        // A name in another code page, a cut sequence, an overlong form: their bytes as letters.
+        {"/Pr\xFC" "fung/a\xC3", QString::fromUtf8("/Prüfung/aÃ")},
+        {"/\xC0\xAF", QString::fromUtf8("/À¯")},
+        {"", QString()},
+    };
+    for (const auto& [bytes, shown] : cases) EXPECT_EQ(plat::displayToQString(bytes), shown) << bytes;
+}
+
 // Paths are the file system's bytes: UTF-8 names show as their letters, and any bytes at
 // all (a name written in another code page, a broken sequence) come back unchanged.
 struct PathCase {

@@ -232,6 +232,45 @@ TEST_F(ProductionTest, TheCertificationIsCompleteOnlyWhenEveryFileWasWritten) {
     EXPECT_TRUE(state->CertificationComplete);
 }
 
+// A file its owner may not write (mode 0444) is never replaced, moved or removed by any step
+// of the production: it keeps its bytes and mode, a message names it, and the certification
+// is not complete.
+TEST_F(ProductionTest, AReadOnlyTargetOfAnyStepStaysAndIsNamed) {
+    struct Case {
+        const char* step;
+        std::function<fs::path()> target;
+    };
+    const Case cases[] = {
+        {"the center configuration", [this] { return interim / "OrvaneCenterConfig.Ini"; }},
+        {"the calibration result", [this] { return interim / "DARAveibration.ddx"; }},
+        {"the center's copy", [this] { return centerCopy; }},
+        {"the FWD's copy", [this] { return fwdCopy; }},
+        {"a file of the interim folder's copy", [this] { return dateFolder / "Drop 1.txt"; }},
+        {"the calibration record", [this] { return dateFolder / "DARAveibrationRecord 05-Mar-2005.ddx"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        TearDownFiles();
+        const fs::path target = c.target();
+        fs::create_directories(target.parent_path());
+        skmtest::writeBytes(target, "kept");
+        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        answerDialogs(centerCopy, fwdCopy);
+        state->LoadCellCalComplete = state->SensorRelCalComplete = true;
+        produce();
+        EXPECT_EQ(plat::readFileBytes(target), "kept");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        bool named = false;
+        for (const auto& m : seams.box.asked)
+            named = named || (m.text.rfind("Unable to ", 0) == 0 && m.text.find(target.string()) != std::string::npos);
+        EXPECT_TRUE(named) << (seams.box.asked.empty() ? std::string("no message") : seams.box.asked[0].text);
+        EXPECT_FALSE(state->CertificationComplete);
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+        fs::remove(target);
+    }
+}
+
 // The two save dialogs with folder and file names holding letters outside ASCII: the
 // copies are written where the dialogs chose.
 TEST_F(ProductionTest, CopiesGoToFoldersWithLettersOutsideAscii) {

@@ -121,6 +121,30 @@ TEST_F(OutputFolderTest, SaveAcceptedOutputWritesTheWholeOutput) {
     EXPECT_TRUE(seams.box.asked.empty());
 }
 
+// Files of the date folder that their owner may not write stay as they are: each is named in
+// a message, the acceptance's output counts as failed, and the other files are written.
+TEST_F(OutputFolderTest, ReadOnlyFilesOfTheDateFolderStayAndAreNamed) {
+    const fs::path out = unit / "Sim20050305";
+    writeFile(interim / "Reference1-H1D1.txt", "drop");
+    writeFile(interim / "Reference1-H1D2.txt", "drop 2");
+    const fs::path kept[] = {out / "DARAveibration.ddx", out / "Reference1-H1D1.txt"};
+    fs::create_directories(out);
+    for (const fs::path& p : kept) {
+        writeFile(p, "kept");
+        fs::permissions(p, fs::perms::owner_read);
+    }
+    EXPECT_FALSE(results::SaveAcceptedOutput(*state, fakes.pages));
+    for (const fs::path& p : kept) {
+        EXPECT_EQ(readFile(p), "kept");
+        bool named = false;
+        for (const auto& m : seams.box.asked) named = named || m.text.find(p.string()) != std::string::npos;
+        EXPECT_TRUE(named) << p;
+    }
+    EXPECT_EQ(readFile(out / "Reference1-H1D2.txt"), "drop 2");
+    EXPECT_TRUE(fs::exists(out / "InterimCal.DDX"));
+    for (const fs::path& p : kept) fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(OutputFolderTest, AFailedStepIsReportedAndTheSaveStillHappens) {
     fs::create_directory_symlink(dir.path(), unit / "Sim20050305");
     EXPECT_FALSE(results::SaveAcceptedOutput(*state, fakes.pages));

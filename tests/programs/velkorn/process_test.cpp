@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +48,7 @@ protected:
     }
     // Starts the program in the work folder with `args`, without a display (with
     // `qpa` as the window platform when not empty); standard error and output go to files.
-    pid_t start(const std::vector<std::string>& args, const std::string& qpa = "") {
+    pid_t start(const std::vector<std::string>& args, const std::string& qpa = "", rlim_t fileSizeLimit = 0) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
@@ -74,6 +76,14 @@ protected:
             const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (e < 0 || o < 0 || ::dup2(e, 2) < 0 || ::dup2(o, 1) < 0 || ::chdir(work.c_str()) != 0) ::_exit(126);
+            if (fileSizeLimit > 0) {
+                // As "ulimit -f" in a shell: the limit, and the signal's default action.
+                std::signal(SIGXFSZ, SIG_DFL);
+                struct rlimit limit {};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+            }
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
@@ -82,11 +92,11 @@ protected:
 
     // Runs the program to its end; one that has not ended within 20 seconds is stopped and
     // counts as a failure (a read of a named pipe or a device would never end).
-    ProcessResult run(const std::vector<std::string>& args) {
+    ProcessResult run(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
         const std::string errPath = (dir / "stderr.txt").string();
         const std::string outPath = (dir / "stdout.txt").string();
         ProcessResult r;
-        const pid_t pid = start(args);
+        const pid_t pid = start(args, "", fileSizeLimit);
         int st = 0;
         bool ended = false;
         for (int i = 0; i < 2000 && !ended; ++i) {
@@ -307,6 +317,18 @@ TEST_F(VelkornProcess, AKilledRunLeavesTheOlderOutputWhole) {
                                                                   << " bytes";
     }
     EXPECT_GT(killedBeforeTheEnd, 0);
+}
+
+// A file-size limit below the output's size: the write fails and is reported like a full
+// disk, no output and no temporary is left, and the run ends by itself.
+TEST_F(VelkornProcess, AFileSizeLimitIsReportedLikeAFullDisk) {
+    const ProcessResult r = run({"Run1.F25,1"}, 200);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("Velkorn: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Run1cvt.DDX: cannot write the output: File too large\n"), std::string::npos) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir / "work")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Run1.F25"});
 }
 
 TEST_F(VelkornProcess, TheSavedDefaultTypeFollowsTheLastRun) {
