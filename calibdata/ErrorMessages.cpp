@@ -1,6 +1,7 @@
 #include "calibdata/ErrorMessages.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/Units.h"
 #include "platform/Format.h"
 
 #include <charconv>
@@ -111,7 +112,7 @@ void Build(CalibState& s, std::int16_t number, const std::string& historyItem) {
         break;
     case 103: {
         const std::string limit = s.EnglishUnits ? plat::Format(s.NoiseLimit, "00") + " pounds"
-                                                 : plat::Format(s.NoiseLimit * 0.0044482, "0.000") + " kN";
+                                                 : plat::Format(s.NoiseLimit * units::kKilonewtonsPerPound, "0.000") + " kN";
         set("Excess Noise in the Load Cell Average Zero Array (103)",
             "Noise in excess of " + limit + " has been detected in the " +
                 "Average Zero calculation.  Carefully review the graphical " + "data that is coming up next ..." + NL +
@@ -377,7 +378,7 @@ void Build(CalibState& s, std::int16_t number, const std::string& historyItem) {
         // the unit it names.
         const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
         const std::string v = pounds ? plat::Format(s.MaxAcceleration, "#00,000")
-                                     : plat::Format(s.MaxAcceleration * 0.0044482, "000.0");
+                                     : plat::Format(s.MaxAcceleration * units::kKilonewtonsPerPound, "000.0");
         const std::string u = pounds ? "pound-force" : "kN";
         const std::string l = pounds ? "23,500 pound-force" : "105 kN";
         set("Peak Load Above Acceptable Limits (303)",

@@ -5,6 +5,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/Units.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -20,7 +21,6 @@ namespace setupcfg {
 
 namespace {
 
-constexpr double kKNPerPound = 0.0044482;
 constexpr const char* kHeader = "Pavement Deflection Data Exchange File";
 constexpr const char* kCenter = "FWD Calibration Center";
 
@@ -106,8 +106,8 @@ std::string LoadCellTriggerPlainText(const CalibState& s) {
     const double v = s.ReferenceLoadCellSensitivity;
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     double shown = v;
-    if (s.EnglishUnits && !pounds) shown = v / kKNPerPound;
-    if (!s.EnglishUnits && pounds) shown = v * kKNPerPound;
+    if (s.EnglishUnits && !pounds) shown = v / units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) shown = v * units::kKilonewtonsPerPound;
     return plat::CStr(shown);
 }
 

@@ -8,6 +8,7 @@
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/Units.h"
 #include "calibdata/AccelCorrectionReport.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -50,7 +51,6 @@ QString breakablePath(QString text) {
 }
 
 constexpr const char* kTag = "WCXYD";
-constexpr double kKNPerPound = 0.0044482;
 constexpr const char* kCenterSection = "FWD Calibration Center";
 
 QString q(std::string_view s) { return plat::toQString(s); }
@@ -739,7 +739,7 @@ void frmSetup::FrameCalCenterUpdate() {
     txtCertDate_->setText(q("  " + Format(s.AccelReferenceCalibrationDate, "dd-mmm-yyyy")));
     txtCertP1GDC_->setText(q("  " + Format(s.AccelRefPlus1GDC * 1000, "#,000")));
     txtCertM1GDC_->setText(q(" " + Format(s.AccelRefMinus1GDC * 1000, "#,000")));
-    txtNISTGravity_->setText(q("  " + Format(9.80665, "0.00000")));
+    txtNISTGravity_->setText(q("  " + Format(units::kStandardGravity, "0.00000")));
     for (int i = 0; i < 4; ++i) {
         const double c = s.AccelRefCalibrationCoefficients(i);
         txtCert_[i]->setText(q((c >= 0 ? "  " : " ") + Format(c, "0.000E+00")));
@@ -766,7 +766,7 @@ void frmSetup::FrameCalCenterUpdate() {
         txtDailyP1GDC_->setText(q("  " + Format(plus * 1000, "#,##0.0")));
         txtDailyM1GDC_->setText(q(" " + Format(minus * 1000, "#,##0.0")));
     }
-    txtFieldGravity_->setText(q("  " + Format(9.80665, "0.000000")));
+    txtFieldGravity_->setText(q("  " + Format(units::kStandardGravity, "0.000000")));
     txtDailyTemp_->setText(q("  " + Format(s.AccelDailyCalibrationTemp, "#0.0")));
     txtDailyTempUnit_->setText(s.AccelDailyCalibrationTemperatureUnit == "Celsius" ? QString::fromUtf8(" °C")
                                                                                   : QString::fromUtf8(" °F"));
@@ -1150,8 +1150,8 @@ void frmSetup::loadCellTrigger_Validate(bool& cancel) {
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     // The trigger in the reference load cell's unit, rounded as that unit is kept.
     double inCellUnit = x;
-    if (s.EnglishUnits && !pounds) inCellUnit = x * kKNPerPound;
-    if (!s.EnglishUnits && pounds) inCellUnit = x / kKNPerPound;
+    if (s.EnglishUnits && !pounds) inCellUnit = x * units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) inCellUnit = x / units::kKilonewtonsPerPound;
     if (!std::isfinite(inCellUnit)) {
         // A number the unit conversion cannot hold is no number for this box either.
         plat::MsgBox("Please type in a number", plat::vbOKOnly);
@@ -1168,8 +1168,8 @@ void frmSetup::showLoadCellTrigger(const char* englishPattern, const char* metri
     const double v = s.ReferenceLoadCellSensitivity;
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     double shown = v;
-    if (s.EnglishUnits && !pounds) shown = v / kKNPerPound;
-    if (!s.EnglishUnits && pounds) shown = v * kKNPerPound;
+    if (s.EnglishUnits && !pounds) shown = v / units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) shown = v * units::kKilonewtonsPerPound;
     loadCellTrigger_->setText(q(plat::Format(shown, s.EnglishUnits ? englishPattern : metricPattern)));
 }
 
