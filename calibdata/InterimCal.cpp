@@ -11,6 +11,7 @@
 #include "calibdata/Statistics.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
@@ -29,7 +30,7 @@ namespace {
 const std::string kDC(interimcal::kCalibrationSection);
 const std::string kDI(interimcal::kDeviceInformationSection);
 const std::string kCenter(centercfg::kCenterSection);
-constexpr const char* kCrLf = "\r\n";
+using plat::kCrLf;
 
 
 // Counts that index the records: outside these a save or a restore would read or write

@@ -122,7 +122,7 @@ AnovaFinal ComputeAnovaFinal(const CalibState& s) {
 
 void ShowANOVAFinal(const CalibState& state, std::string& msg) {
     const AnovaFinal a = ComputeAnovaFinal(state);
-    if (a.line) msg += *a.line + CRLF;
+    if (a.line) msg += *a.line + kCrLf;
 }
 
 GridView FormatRefCalGrid(int T) {
@@ -333,7 +333,7 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         for (int sn = 0; sn < N; ++sn)
             if (s.FinalCriteriaStatus(sn) >= 3)
                 s.RelCalMessage += "Sensor " + std::to_string(sn + 1) + ":(" + s.SensorData(sn).Serial +
-                                   ") failed Final Acceptance Criteria 1 and 2." + CRLF;
+                                   ") failed Final Acceptance Criteria 1 and 2." + kCrLf;
         if (!s.RelCalMessage.empty()) {
             s.RelCalMessage = SensorText::CheckTrend + s.RelCalMessage;
         } else {

@@ -79,17 +79,17 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         if (n == 2) {
             if (std::fabs(s.LoadCell.Trial(0).Gain - s.LoadCell.Trial(1).Gain) > kLoadCellRepeatability) {
                 repeatable = false;
-                msg += std::string("Gain difference between Trial 1 and 2 is greater than 0.003.") + CRLF;
+                msg += std::string("Gain difference between Trial 1 and 2 is greater than 0.003.") + kCrLf;
             }
         } else {
             const double sd = StdDevFromSums(sum, sumSq, n);
             if (sd > kLoadCellRepeatability) {
                 repeatable = false;
-                msg += "Standard Deviation > 0.003 (= " + fmt(sd, "#0.0000") + ")." + CRLF;
+                msg += "Standard Deviation > 0.003 (= " + fmt(sd, "#0.0000") + ")." + kCrLf;
             }
         }
         if (!repeatable) {
-            msg += std::string("     Perform an additional Load Cell Trial or Delete any erroneous trials.") + CRLF;
+            msg += std::string("     Perform an additional Load Cell Trial or Delete any erroneous trials.") + kCrLf;
             c.colour("cmdAcceptLC", pages::ColourButtonFace);
             c.colour("cmdLCTrial", pages::ColourLightCyan);
             c.focus("cmdLCTrial");
@@ -98,21 +98,21 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         const std::pair<int, int> gainCell{2, n + 2}, changeCell{4, n + 2};
         v.grid.cellColours[gainCell] = pages::ColourGreen;
         if (finalGain > kFinalGainHigh) {
-            msg += std::string("     Final Gain larger than 1.02") + CRLF;
+            msg += std::string("     Final Gain larger than 1.02") + kCrLf;
             v.grid.cellColours[gainCell] = pages::ColourLightOrange;
         }
         if (finalGain < kFinalGainLow) {
-            msg += std::string("     Final Gain smaller than 0.98") + CRLF;
+            msg += std::string("     Final Gain smaller than 0.98") + kCrLf;
             v.grid.cellColours[gainCell] = pages::ColourLightOrange;
         }
         if (initial == 0) {
-            msg += std::string("     Initial Gain is 0; the change cannot be computed") + CRLF;
+            msg += std::string("     Initial Gain is 0; the change cannot be computed") + kCrLf;
             v.grid.cellColours[changeCell] = pages::ColourLightOrange;
         } else {
             const double ch = change(finalGain);
             v.grid.set(4, n + 2, fmt(ch, "Percent"));
             if (std::fabs(ch) > kChangeLimit) {
-                msg += std::string("     Percent change is greater than 1.0%") + CRLF;
+                msg += std::string("     Percent change is greater than 1.0%") + kCrLf;
                 v.grid.cellColours[changeCell] = pages::ColourLightOrange;
             } else {
                 v.grid.cellColours[changeCell] = pages::ColourGreen;
@@ -140,7 +140,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
     if (s.LoadCellCalComplete) v.optionColour = pages::ColourGreen;
     if (n == 4) c.hide("cmdLCTrial");
     if (s.LoadCellCalComplete) {
-        msg = std::string("Load Cell Calibration Complete!") + CRLF + msg;
+        msg = std::string("Load Cell Calibration Complete!") + kCrLf + msg;
         c.hide("cmdAcceptLC");
         c.hide("cmdLCTrial");
         c.hide("cmdDelLCTrials");
@@ -179,7 +179,7 @@ std::string CalculatedAcceleromterValues(const CalibState& s) {
     };
     std::string text;
     for (std::size_t i = 0; i < std::size(lines); ++i) {
-        if (i) text += CRLF;
+        if (i) text += kCrLf;
         text += lines[i];
     }
     return text;
@@ -214,10 +214,10 @@ void SplitComment(const std::string& text, CalibState& s) {
 
 std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensorsAccepted) {
     if (loadCellAccepted && sensorsAccepted) return std::nullopt;
-    std::string text = std::string("Calibration is not complete!") + CRLF;
-    if (!loadCellAccepted) text += std::string("Load Cell Calibration is not complete") + CRLF;
-    if (!sensorsAccepted) text += std::string("Deflection Sensor Calibration is not complete") + CRLF;
-    text += std::string("Are you done with the FWD calibration?") + CRLF + "If No, any interim data will be saved";
+    std::string text = std::string("Calibration is not complete!") + kCrLf;
+    if (!loadCellAccepted) text += std::string("Load Cell Calibration is not complete") + kCrLf;
+    if (!sensorsAccepted) text += std::string("Deflection Sensor Calibration is not complete") + kCrLf;
+    text += std::string("Are you done with the FWD calibration?") + kCrLf + "If No, any interim data will be saved";
     return text;
 }
 
