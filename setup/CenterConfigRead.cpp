@@ -12,7 +12,6 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -24,11 +23,7 @@ namespace {
 constexpr const char* kHeader = "Pavement Deflection Data Exchange File";
 constexpr const char* kCenter = "FWD Calibration Center";
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using plat::equalsNoCase;
 
 // The keys of one data set, converted as the key table says.
 class Keys {
