@@ -634,7 +634,7 @@ bool parseRadix(std::string_view s, std::size_t& used, double& out) {
 // The text as a number: optional sign, digits (commas allowed between integer digits as
 // thousands separators), point, digits, exponent E/D. Surrounding blanks allowed.
 std::optional<std::string> cleanNumber(std::string_view text) {
-    const std::string t = trim(text);
+    const std::string t(TrimSpacesAndTabs(text));
     std::string clean;
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
@@ -912,7 +912,7 @@ std::int32_t CLng(double value) {
 }
 
 double CDbl(std::string_view text) {
-    const std::string t = trim(text);
+    const std::string t(TrimSpacesAndTabs(text));
     std::size_t used = 0;
     double radix = 0;
     if (parseRadix(t, used, radix)) {
@@ -1094,14 +1094,14 @@ bool readDatePart(std::string_view s, DateTime& out) {
 }
 
 bool readTimePart(std::string_view s, DateTime& out) {
-    std::string t = trim(s);
+    std::string t(TrimSpacesAndTabs(s));
     int ampm = 0;  // 1 AM, 2 PM
     auto endsNoCase = [&](std::string_view w) {
         return t.size() >= w.size() && equalsNoCase(std::string_view(t).substr(t.size() - w.size()), w);
     };
     if (endsNoCase("AM") || endsNoCase("PM")) {
         ampm = endsNoCase("AM") ? 1 : 2;
-        t = trim(std::string_view(t).substr(0, t.size() - 2));
+        t = std::string(TrimSpacesAndTabs(std::string_view(t).substr(0, t.size() - 2)));
     }
     const auto p = splitOn(t, ':');
     if (p.size() < 2 || p.size() > 3) return false;
@@ -1125,7 +1125,7 @@ bool readTimePart(std::string_view s, DateTime& out) {
 }  // namespace
 
 std::optional<DateTime> ParseDate(std::string_view text) {
-    const std::string t = trim(text);
+    const std::string t(TrimSpacesAndTabs(text));
     if (t.empty()) return std::nullopt;
     DateTime out;
     const std::size_t blank = t.find_first_of(" \t");

@@ -25,7 +25,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool ParseNumber(std::string_view text, double& out) {
-    const std::string_view t = TrimView(text);
+    const std::string_view t = plat::TrimSpaces(text);
     std::size_t i = 0;
     const std::size_t n = t.size();
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
@@ -88,15 +88,6 @@ double Number(std::string_view text, std::string_view what) {
     if (!ParseNumber(text, v)) throw LineError(std::string(what) + " " + Quoted(text) + " is not a number");
     return v;
 }
-
-std::string_view TrimView(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
-std::string Trimmed(std::string_view s) { return std::string(TrimView(s)); }
 
 std::string_view Columns(std::string_view line, std::size_t a, std::size_t b) {
     if (a < 1) a = 1;
