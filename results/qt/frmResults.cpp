@@ -341,13 +341,13 @@ void frmResults::optSummary_Click() {
     txtLastSensorCalDate_->setText(setup ? q(setup->FWDSensorCalDateText()) : QString());
 }
 
-void frmResults::CalculatedAcceleromterValues() { txtCalc_->setPlainText(boxText(results::CalculatedAcceleromterValues(state()))); }
+void frmResults::CalculatedAccelerometerValues() { txtCalc_->setPlainText(boxText(results::CalculatedAccelerometerValues(state()))); }
 
 void frmResults::optAccel_Click() {
     pages::AccelCheck* accel = context().pages.accel;
     // The boxes show the stored readings even when the correction cannot be computed.
     if (accel) (void)accel->ComputeAccelFlipCalibration();
-    CalculatedAcceleromterValues();
+    CalculatedAccelerometerValues();
     frontFrame(fraAccel_, optAccel_);
     for (const auto& [name, text] : results::AccelBoxes(state()))
         if (auto* b = findChild<QLineEdit*>(q(name))) b->setText(q(text));
