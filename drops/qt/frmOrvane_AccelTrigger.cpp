@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -419,14 +420,10 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
         return;
     }
     if (cmdAccept_->text() == QStringLiteral("&Calculate")) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            const plat::WaitCursor wait;
             Determine_Trigger();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         setAccept(QStringLiteral("&Accept"));
         cmdNoTrigger_->setVisible(false);
         cmdTooEarly_->setVisible(false);

@@ -7,6 +7,7 @@
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
 #include "results/Acceptance.h"
 #include "results/OutputFolder.h"
 #include "results/SensorView.h"
@@ -50,17 +51,14 @@ public:
         page_.txtPleaseWait_->show();
         page_.txtPleaseWait_->raise();
         page_.repaint();
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~WaitBox() {
-        QGuiApplication::restoreOverrideCursor();
-        page_.txtPleaseWait_->hide();
-    }
+    ~WaitBox() { page_.txtPleaseWait_->hide(); }
     WaitBox(const WaitBox&) = delete;
     WaitBox& operator=(const WaitBox&) = delete;
 
 private:
     frmResults& page_;
+    plat::WaitCursor cursor_;
 };
 
 frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
