@@ -28,7 +28,7 @@ TEST(WaitCursor, TakenAwayWhenTheStepThrows) {
     EXPECT_THROW(
         {
             const plat::WaitCursor wait;
-            ASSERT_TRUE(hourglassShown());
+            EXPECT_TRUE(hourglassShown());
             throw std::runtime_error("the step failed");
         },
         std::runtime_error);
