@@ -11,8 +11,8 @@
 #include "calibdata/Statistics.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
-#include "platform/LineEnd.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
