@@ -13,7 +13,7 @@ namespace {
 // A number in the C locale: optional sign, digits, decimal point, exponent; blanks around
 // it allowed, nothing else.
 bool parseNumber(std::string_view text, double& out) {
-    std::string t = plat::trim(text);
+    std::string t(plat::TrimSpacesAndTabs(text));
     std::string_view s = t;
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
@@ -33,9 +33,9 @@ std::string lineRef(std::size_t lineNumber) { return "Line " + std::to_string(li
 float toSample(std::string_view field, std::size_t lineNumber) {
     double v = 0;
     if (!parseNumber(field, v))
-        throw SimulationFileError(lineRef(lineNumber) + "\"" + plat::trim(field) + "\" is not a number.");
+        throw SimulationFileError(lineRef(lineNumber) + "\"" + std::string(plat::TrimSpacesAndTabs(field)) + "\" is not a number.");
     if (std::fabs(v) > std::numeric_limits<float>::max())
-        throw SimulationFileError(lineRef(lineNumber) + "\"" + plat::trim(field) + "\" is out of range.");
+        throw SimulationFileError(lineRef(lineNumber) + "\"" + std::string(plat::TrimSpacesAndTabs(field)) + "\" is out of range.");
     return static_cast<float>(v);
 }
 
@@ -54,7 +54,7 @@ double valueAfterEquals(const std::string& line, std::size_t lineNumber) {
     double v = 0;
     std::string rest = line.substr(eq + 1);
     if (!parseNumber(rest, v))
-        throw SimulationFileError(lineRef(lineNumber) + "\"" + plat::trim(rest) + "\" is not a number.");
+        throw SimulationFileError(lineRef(lineNumber) + "\"" + std::string(plat::TrimSpacesAndTabs(rest)) + "\" is not a number.");
     return v;
 }
 
@@ -78,7 +78,7 @@ SampleBlockInfo ReadNumberedSimulationFile(std::string_view bytes, std::span<flo
             std::size_t comma = line.find(',', start);
             std::string_view field = std::string_view(line).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             // Empty fields (blank lines, a comma at the end of a line) hold no number.
-            if (!plat::trim(field).empty()) store(info, samples, toSample(field, lineNumber), lineNumber);
+            if (!plat::TrimSpacesAndTabs(field).empty()) store(info, samples, toSample(field, lineNumber), lineNumber);
             if (comma == std::string::npos) break;
             start = comma + 1;
         }

@@ -3,6 +3,7 @@
 // time. The counters report samples per second and the real-time factor (seconds of
 // signal analysed per second).
 #include "calibdata/CalibState.h"
+#include "calibdata/Units.h"
 #include "drops/AccelCapture.h"
 #include "drops/DropRecord.h"
 #include "drops/LoadCellAnalysis.h"
@@ -25,7 +26,7 @@ double pulse(int i, int start, int length, double depth) {
     const double w = std::numbers::pi / (length / 15000.0);
     const double x = w * ((i - start) / 15000.0);
     const double s = std::sin(x), c = std::cos(x);
-    return -4 * depth * w * w * s * s * (3 * c * c - s * s) / 9.80665e6;
+    return -4 * depth * w * w * s * s * (3 * c * c - s * s) / (units::kStandardGravity * 1e6);
 }
 
 std::unique_ptr<CalibState> accelState() {
@@ -113,7 +114,7 @@ std::unique_ptr<CalibState> pulseTrainState(double& band) {
         s->CapturedVolts(i) = static_cast<float>(g);
     }
     const double w = std::numbers::pi / (length / 15000.0);
-    band = 0.8 * 4 * depth * w * w / 9.80665e6;
+    band = 0.8 * 4 * depth * w * w / (units::kStandardGravity * 1e6);
     return s;
 }
 

@@ -24,25 +24,75 @@ inline constexpr std::int32_t kConverterFileTypeLast = 10;
 
 constexpr std::int32_t toCode(ConverterFileType t) { return static_cast<std::int32_t>(t); }
 
-// The display name of a type code ("Dynatest F25", ...); empty text for a code outside 0..10.
-constexpr std::string_view ConverterFileTypeName(std::int32_t code) {
-    constexpr std::string_view names[] = {
-        "PDDX",           "Dynatest F25", "Dynatest F20 or FWD", "Carl Bro FWD",
-        "Carl Bro INI",   "Carl Bro History", "JILS DAT",        "JILS Setup.Par",
-        "KUAB FWD",       "KUAB FVO.INI", "JILS CFG",
-    };
-    if (code < kConverterFileTypeFirst || code > kConverterFileTypeLast) return {};
-    return names[code];
+// Where the converter's windows offer a type as an option: not at all, shown, or present
+// but hidden (a hidden option is still chosen by a saved setting's code).
+enum class ConverterOption : std::uint8_t { None, Shown, Hidden };
+
+// One row of every type: its code, display name, the caption and control name of its option
+// in the converter's windows, and where those windows offer it. The rows stand in the order
+// the windows list their options, top to bottom.
+struct ConverterFileTypeRow {
+    ConverterFileType type;
+    std::string_view name;     // "Dynatest F25", as reports and messages name the type
+    std::string_view caption;  // its option's caption ("Jils DAT")
+    std::string_view option;   // its option's control name ("optF25")
+    ConverterOption openDialog;
+    ConverterOption configuration;  // the settings dialog's default type
+};
+
+inline constexpr ConverterFileTypeRow kConverterFileTypes[] = {
+    {ConverterFileType::DynatestF20, "Dynatest F20 or FWD", "Dynatest F20", "optF20", ConverterOption::Shown,
+     ConverterOption::Shown},
+    {ConverterFileType::DynatestF25, "Dynatest F25", "Dynatest F25", "optF25", ConverterOption::Shown,
+     ConverterOption::Shown},
+    {ConverterFileType::CarlBroFWD, "Carl Bro FWD", "Carl Bro FWD", "optCarlBroFWD", ConverterOption::Shown,
+     ConverterOption::Shown},
+    {ConverterFileType::JilsDat, "JILS DAT", "Jils DAT", "optJils", ConverterOption::Shown, ConverterOption::Shown},
+    {ConverterFileType::KuabFwd, "KUAB FWD", "KUAB FWD", "optKUABFWD", ConverterOption::Shown, ConverterOption::Shown},
+    {ConverterFileType::PDDX, "PDDX", "PDDX", "optPDDX", ConverterOption::Shown, ConverterOption::Shown},
+    {ConverterFileType::KuabIni, "KUAB FVO.INI", "KUAB INI", "optKuabIni", ConverterOption::Shown,
+     ConverterOption::None},
+    {ConverterFileType::CarlBroIni, "Carl Bro INI", "Carl Bro Configuration (Text)", "optCarlBroINI",
+     ConverterOption::Shown, ConverterOption::Hidden},
+    {ConverterFileType::CarlBroHistory, "Carl Bro History", "Carl Bro History", "optCarlBroHist",
+     ConverterOption::Hidden, ConverterOption::Hidden},
+    {ConverterFileType::JilsPar, "JILS Setup.Par", "JILS PAR (Setup)", "optJILSPAR", ConverterOption::Shown,
+     ConverterOption::None},
+    {ConverterFileType::JilsCfg, "JILS CFG", "JILS CFG (Load cell)", "optJILSCFG", ConverterOption::Shown,
+     ConverterOption::None},
+};
+
+// Every code from first to last has one row, and no other code has one.
+constexpr bool EveryConverterCodeHasOneRow() {
+    int rows = 0;
+    for (std::int32_t code = kConverterFileTypeFirst; code <= kConverterFileTypeLast; ++code) {
+        int found = 0;
+        for (const ConverterFileTypeRow& row : kConverterFileTypes) found += toCode(row.type) == code;
+        if (found != 1) return false;
+        ++rows;
+    }
+    int all = 0;
+    for (const ConverterFileTypeRow& row : kConverterFileTypes) all += row.name.empty() ? 0 : 1;
+    return all == rows;
+}
+static_assert(EveryConverterCodeHasOneRow());
+
+// The row of a type code, or nullptr for a code outside 0..10.
+constexpr const ConverterFileTypeRow* ConverterFileTypeRowOf(std::int32_t code) {
+    for (const ConverterFileTypeRow& row : kConverterFileTypes)
+        if (toCode(row.type) == code) return &row;
+    return nullptr;
 }
 
-// The caption of a type code's option in the converter's open dialog ("Jils DAT", ...);
-// empty text for a code outside 0..10. "Carl Bro History" is a hidden option.
+// The display name of a type code ("Dynatest F25", ...); empty text for a code outside 0..10.
+constexpr std::string_view ConverterFileTypeName(std::int32_t code) {
+    const ConverterFileTypeRow* row = ConverterFileTypeRowOf(code);
+    return row ? row->name : std::string_view();
+}
+
+// The caption of a type code's option in the converter's windows ("Jils DAT", ...); empty
+// text for a code outside 0..10.
 constexpr std::string_view ConverterFileTypeCaption(std::int32_t code) {
-    constexpr std::string_view captions[] = {
-        "PDDX",         "Dynatest F25",     "Dynatest F20",     "Carl Bro FWD",         "Carl Bro Configuration (Text)",
-        "Carl Bro History", "Jils DAT",     "JILS PAR (Setup)", "KUAB FWD",             "KUAB INI",
-        "JILS CFG (Load cell)",
-    };
-    if (code < kConverterFileTypeFirst || code > kConverterFileTypeLast) return {};
-    return captions[code];
+    const ConverterFileTypeRow* row = ConverterFileTypeRowOf(code);
+    return row ? row->caption : std::string_view();
 }

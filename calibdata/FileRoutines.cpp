@@ -3,17 +3,15 @@
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
 #include "platform/Seams.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // Wildcard match without regard to ASCII case: * any run, ? exactly one character.
 bool Matches(std::string_view pattern, std::string_view name) {
@@ -22,7 +20,8 @@ bool Matches(std::string_view pattern, std::string_view name) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || plat::equalsNoCase(pattern.substr(p, 1), name.substr(n, 1)))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
@@ -29,7 +30,7 @@ namespace {
 const std::string kDC(interimcal::kCalibrationSection);
 const std::string kDI(interimcal::kDeviceInformationSection);
 const std::string kCenter(centercfg::kCenterSection);
-constexpr const char* kCrLf = "\r\n";
+using plat::kCrLf;
 
 
 // Counts that index the records: outside these a save or a restore would read or write
@@ -246,7 +247,7 @@ public:
 
     // A number, or "NaN", "Inf", "-Inf" as the save writes a value that is not finite.
     double toNumber(const std::string& section, const std::string& key, const std::string& text) const {
-        const std::string t = plat::trim(text);
+        const std::string t(plat::TrimSpacesAndTabs(text));
         if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
         if (t == "Inf") return std::numeric_limits<double>::infinity();
         if (t == "-Inf") return -std::numeric_limits<double>::infinity();
@@ -260,7 +261,7 @@ public:
     // count of load levels, and rounding it would pad the drop lists with zeros).
     long long toWhole(const std::string& section, const std::string& key, const std::string& text, long long lo,
                       long long hi) const {
-        const std::string t = plat::trim(text);
+        const std::string t(plat::TrimSpacesAndTabs(text));
         const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
         const char* last = t.data() + t.size();
         long long v = 0;
@@ -277,7 +278,7 @@ public:
         return v;
     }
     bool toFlag(const std::string& section, const std::string& key, const std::string& text) const {
-        const std::string t = plat::trim(text);
+        const std::string t(plat::TrimSpacesAndTabs(text));
         if (plat::equalsNoCase(t, "True")) return true;
         if (plat::equalsNoCase(t, "False")) return false;
         if (plat::IsNumeric(t)) return plat::CDbl(t) != 0;

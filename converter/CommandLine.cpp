@@ -2,6 +2,7 @@
 
 #include "converter/Conversion.h"
 #include "platform/Printable.h"
+#include "platform/Text1252.h"
 
 #include <charconv>
 
@@ -10,12 +11,6 @@ namespace velkorn {
 namespace {
 
 constexpr std::string_view kProgram = "Velkorn: ";
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 // Writes one line: "Velkorn: " and the text with its control bytes shown escaped.
 void errorLine(std::ostream& err, std::string_view text) { err << kProgram << PrintableLine(text) << '\n'; }
@@ -36,7 +31,7 @@ std::optional<CommandLine> ParseCommandLine(std::string_view text, std::string& 
         error = "no file named before the \",\"";
         return std::nullopt;
     }
-    const std::string_view code = trimmed(text.substr(comma + 1));
+    const std::string_view code = plat::TrimSpacesAndTabs(text.substr(comma + 1));
     const char* first = code.data();
     const char* last = code.data() + code.size();
     if (first != last && *first == '+') ++first;

@@ -14,10 +14,8 @@ JilsDistances JilsDefaultDistances(std::int16_t count) {
 }
 
 bool HasConfigurationOption(std::int32_t code) {
-    for (ConverterFileType t : {ConverterFileType::PDDX, ConverterFileType::DynatestF25, ConverterFileType::DynatestF20,
-                                ConverterFileType::CarlBroFWD, ConverterFileType::JilsDat, ConverterFileType::KuabFwd})
-        if (toCode(t) == code) return true;
-    return false;
+    const ConverterFileTypeRow* row = ConverterFileTypeRowOf(code);
+    return row && row->configuration == ConverterOption::Shown;
 }
 
 void ApplyConfiguration(ConverterSettings& settings, const ConfigurationInput& input) {

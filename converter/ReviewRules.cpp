@@ -24,7 +24,7 @@ std::string DropCountPrompt(const std::string& testLocationNumber) {
 
 DropCountAnswer ParseDropCount(const std::optional<std::string>& answer) {
     if (!answer) return {};
-    const std::string text = plat::trim(*answer);
+    const std::string text(plat::TrimSpacesAndTabs(*answer));
     if (text.empty()) return {};
     if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return {DropCountAnswer::Invalid, 0};

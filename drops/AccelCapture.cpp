@@ -3,6 +3,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,7 @@
 namespace drops {
 
 namespace {
-constexpr const char* kNewLine = "\r\n";
+using plat::kCrLf;
 constexpr std::int32_t kBurstFirst = 10;
 constexpr std::int32_t kBurstLast = 3009;
 constexpr std::int32_t kShortWindow = 25;
@@ -61,7 +62,7 @@ void InitialBurstAcceleration(CalibState& state) {
     std::string problem;
     auto reading = [&](const char* side, double bound) {
         problem = std::string("Average Initial Burst ") + side + " than " + plat::Format(bound, "0.00") + " g! " +
-                  kNewLine + "Average Initial Burst Reading: " + plat::Format(g, "0.000") + "g" + kNewLine;
+                  kCrLf + "Average Initial Burst Reading: " + plat::Format(g, "0.000") + "g" + kCrLf;
     };
     if (g - 1 > 0.02)
         reading("more", 1.02);
@@ -69,8 +70,8 @@ void InitialBurstAcceleration(CalibState& state) {
         reading("less", 0.98);
     const double deviation = state.InitialBurst(1);
     if (deviation > 0.005)
-        problem += "Initial Burst Standard Deviations more than " + plat::Format(0.005, "0.000") + " V! " + kNewLine +
-                   "Average Initial Burst Std. Deviation: " + plat::Format(deviation, "0.0000") + "V" + kNewLine;
+        problem += "Initial Burst Standard Deviations more than " + plat::Format(0.005, "0.000") + " V! " + kCrLf +
+                   "Average Initial Burst Std. Deviation: " + plat::Format(deviation, "0.0000") + "V" + kCrLf;
     state.ErrArgs(1) = problem;
 }
 

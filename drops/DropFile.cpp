@@ -5,6 +5,7 @@
 #include "drops/PulseAnalysis.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 
 #include <algorithm>
 #include <system_error>
@@ -13,7 +14,7 @@ namespace drops {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+using plat::kCrLf;
 constexpr const char* kMicro = "\xB5";    // µ in Windows-1252
 constexpr const char* kSquared = "\xB2";  // ²
 

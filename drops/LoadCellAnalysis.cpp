@@ -1,6 +1,7 @@
 #include "drops/LoadCellAnalysis.h"
 
 #include "calibdata/ErrorMessages.h"
+#include "calibdata/Units.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace drops {
 
 namespace {
-constexpr double kKilonewtonsPerPound = 0.0044482;
+using units::kKilonewtonsPerPound;
 constexpr double kPeakLoadLimit = 23500;  // pound-force
 
 AnalysisResult failed(DropRecord& r) {

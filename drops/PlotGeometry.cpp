@@ -1,5 +1,6 @@
 #include "drops/PlotGeometry.h"
 
+#include "calibdata/Units.h"
 #include "platform/Format.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 namespace drops::plot {
 
 namespace {
-constexpr double kPoundsToKilonewtons = 0.0044482;
 constexpr double kMicronsPerMil = 25.4;
 constexpr std::int32_t kPreWindow = 600;     // 40 ms
 constexpr std::int32_t kWindowWidth = 3000;  // 200 ms
@@ -48,7 +48,7 @@ const double* SeriesData(const DropRecord& record, Page page, std::int32_t plotS
 
 double ToDisplayUnits(double value, Page page, std::int32_t procedure, std::int32_t plotSeries, bool englishUnits) {
     if (page == Page::Drop && procedure == 5 && deflectionLike(plotSeries))
-        return englishUnits ? value : value * kPoundsToKilonewtons;
+        return englishUnits ? value : value * units::kKilonewtonsPerPound;
     if (englishUnits && deflectionLike(plotSeries)) return value / kMicronsPerMil;
     return value;
 }

@@ -1,5 +1,6 @@
 #include "drops/PulseAnalysis.h"
 
+#include "calibdata/Units.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace drops {
 
 namespace {
 
-constexpr double kStandardGravity = 9.80665;
+using units::kStandardGravity;
 constexpr std::int32_t kHalfWindow = 75;    // the search windows are 151 samples wide
 constexpr std::int32_t kPeakWindow = 1500;  // 100 ms
 

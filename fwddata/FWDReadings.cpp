@@ -6,6 +6,7 @@
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
+#include "platform/Text1252.h"
 
 #include <array>
 #include <vector>
@@ -67,12 +68,6 @@ private:
     const PDDXFile& pddx_;
     const std::string& file_;
 };
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The drop count of the file and its drop lines ("DropData_1" ..), checked against the
 // trial's count; a status other than Read when the trial cannot go on (message shown).
@@ -158,7 +153,7 @@ FWDReadResult readLoadCellTrial(const Reader& r, CalibState& state) {
     const int trial = state.LoadCellRefTrials - 1;
     LoadCellRec& cell = state.LoadCell;
     const std::string serial =
-        cell.Serial.empty() ? trimBlanks(r.value("Device Information", "LoadCellSerialNumber")) : cell.Serial;
+        cell.Serial.empty() ? std::string(plat::TrimSpaces(r.value("Device Information", "LoadCellSerialNumber"))) : cell.Serial;
     double gain = cell.InitialGain;
     if (gain == 0) {
         gain = r.number(ZeroIfEmpty(r.value("Device Calibration", "LoadCellCalibrationCenterGain")),

@@ -1,5 +1,6 @@
 #include "fwddata/RefStats.h"
 
+#include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -8,14 +9,6 @@
 namespace {
 
 int trialCount(const CalibState& s) { return std::clamp<int>(s.RefTrials, 0, CalibLimits::MaxTrials); }
-
-// Sample standard deviation from sums; 0 for fewer than two values (a single trial or a
-// single sensor has no scatter) and for a variance that rounding left at or below zero.
-double sampleStdDev(double sum, double sumSq, int n) {
-    if (n < 2) return 0;
-    const double variance = (sumSq - sum * sum / n) / (n - 1);
-    return variance > 0 ? std::sqrt(variance) : 0;
-}
 
 double relativeChange(double avg, double meanInitial) {
     return meanInitial == 0 ? 0 : (avg - meanInitial) / meanInitial;
@@ -34,7 +27,7 @@ void CalcRefStats(const CalibState& state, RefSensorStats& stats) {
             sumSq += gain(state, k, t) * gain(state, k, t);
         }
         if (trials > 0 && trials % 2 == 0) {
-            stats.SensorGainStdDev[k] = sampleStdDev(sum, sumSq, trials);
+            stats.SensorGainStdDev[k] = StdDevFromSums(sum, sumSq, trials);  // two trials or more
             stats.SensorMeanGain[k] = sum / trials;
             double diff = 0;
             for (int p = 0; p < trials / 2; ++p) diff += gain(state, k, 2 * p + 1) - gain(state, k, 2 * p);
@@ -79,7 +72,7 @@ void RefCalcStats(CalibState& state, int trial) {
     const double meanInitial = n > 0 ? sumI / n : 0;
     TrialStatsRec& ts = state.RefTrialStats(trial);
     ts.Avg = n > 0 ? sumG / n : 0;
-    ts.StdDev = sampleStdDev(sumG, sumGSq, n);
+    ts.StdDev = n < 2 ? 0 : StdDevFromSums(sumG, sumGSq, n);  // a single sensor has no scatter
     ts.Change = relativeChange(ts.Avg, meanInitial);
 
     const int trials = trialCount(state);
@@ -94,7 +87,7 @@ void RefCalcStats(CalibState& state, int trial) {
         sumInterimSq += sensor.InterimGain * sensor.InterimGain;
     }
     state.RefCal.Avg = n > 0 ? sumInterim / n : 0;
-    state.RefCal.StdDev = sampleStdDev(sumInterim, sumInterimSq, n);
+    state.RefCal.StdDev = n < 2 ? 0 : StdDevFromSums(sumInterim, sumInterimSq, n);  // a single sensor: 0
     state.RefCal.Change = relativeChange(state.RefCal.Avg, meanInitial);
 }
 

@@ -6,9 +6,9 @@
 #include "drops/DropTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <span>
 
@@ -257,10 +257,7 @@ std::vector<std::string> TrialReportNames(const CalibState& s, const plat::DateT
     const std::string ext = ".RF" + std::to_string(trialIndex(s.RefTrials) + 1);
     std::vector<std::string> names;
     std::set<std::string> taken;  // compared without regard to case, as the file system may
-    const auto key = [](std::string x) {
-        for (char& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return x;
-    };
+    const auto key = [](const std::string& x) { return plat::toLower(x); };
     const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
     const int firstNumber = s.Manufacturer == ManufacturerCode::KUAB ? 0 : 1;
     for (int k = 0; k < sensors; ++k) {

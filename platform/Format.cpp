@@ -388,28 +388,7 @@ bool hasAny(std::string_view p, std::string_view chars) {
 // ---------------------------------------------------------------------------------------
 // Dates.
 
-long long daysFromCivil(long long y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(long long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-const long long kEpoch = daysFromCivil(1899, 12, 30);
+const long long kEpoch = DayNumber(1899, 12, 30);
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int daysInMonth(int y, int m) {
@@ -516,7 +495,7 @@ std::vector<DToken> tokenizeDate(std::string_view p) {
 }
 
 int weekday(const DateTime& d) {  // 1 = Sunday
-    const long long days = daysFromCivil(d.year, d.month, d.day) - kEpoch;  // day 0 was a Saturday
+    const long long days = DayNumber(d.year, d.month, d.day) - kEpoch;  // day 0 was a Saturday
     return static_cast<int>(((days % 7) + 7 + 6) % 7) + 1;
 }
 
@@ -545,7 +524,7 @@ std::string formatDate(const DateTime& d, std::string_view pattern) {
         case DTok::MonthName3: out += MonthName(d.month, true); break;
         case DTok::MonthName: out += MonthName(d.month, false); break;
         case DTok::DayOfYear:
-            out += std::to_string(daysFromCivil(d.year, d.month, d.day) - daysFromCivil(d.year, 1, 1) + 1);
+            out += std::to_string(DayNumber(d.year, d.month, d.day) - DayNumber(d.year, 1, 1) + 1);
             break;
         case DTok::Year2: out += two(((d.year % 100) + 100) % 100); break;
         case DTok::Year4: {
@@ -655,7 +634,7 @@ bool parseRadix(std::string_view s, std::size_t& used, double& out) {
 // The text as a number: optional sign, digits (commas allowed between integer digits as
 // thousands separators), point, digits, exponent E/D. Surrounding blanks allowed.
 std::optional<std::string> cleanNumber(std::string_view text) {
-    const std::string t = trim(text);
+    const std::string t(TrimSpacesAndTabs(text));
     std::string clean;
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
@@ -933,7 +912,7 @@ std::int32_t CLng(double value) {
 }
 
 double CDbl(std::string_view text) {
-    const std::string t = trim(text);
+    const std::string t(TrimSpacesAndTabs(text));
     std::size_t used = 0;
     double radix = 0;
     if (parseRadix(t, used, radix)) {
@@ -1115,14 +1094,14 @@ bool readDatePart(std::string_view s, DateTime& out) {
 }
 
 bool readTimePart(std::string_view s, DateTime& out) {
-    std::string t = trim(s);
+    std::string t(TrimSpacesAndTabs(s));
     int ampm = 0;  // 1 AM, 2 PM
     auto endsNoCase = [&](std::string_view w) {
         return t.size() >= w.size() && equalsNoCase(std::string_view(t).substr(t.size() - w.size()), w);
     };
     if (endsNoCase("AM") || endsNoCase("PM")) {
         ampm = endsNoCase("AM") ? 1 : 2;
-        t = trim(std::string_view(t).substr(0, t.size() - 2));
+        t = std::string(TrimSpacesAndTabs(std::string_view(t).substr(0, t.size() - 2)));
     }
     const auto p = splitOn(t, ':');
     if (p.size() < 2 || p.size() > 3) return false;
@@ -1146,7 +1125,7 @@ bool readTimePart(std::string_view s, DateTime& out) {
 }  // namespace
 
 std::optional<DateTime> ParseDate(std::string_view text) {
-    const std::string t = trim(text);
+    const std::string t(TrimSpacesAndTabs(text));
     if (t.empty()) return std::nullopt;
     DateTime out;
     const std::size_t blank = t.find_first_of(" \t");
@@ -1163,7 +1142,7 @@ std::optional<DateTime> ParseDate(std::string_view text) {
 bool IsDate(std::string_view text) { return ParseDate(text).has_value(); }
 
 double ToSerial(const DateTime& d) {
-    const long long day = daysFromCivil(d.year, d.month, d.day) - kEpoch;
+    const long long day = DayNumber(d.year, d.month, d.day) - kEpoch;
     const double frac = (d.hour * 3600.0 + d.minute * 60.0 + d.second) / 86400.0;
     // Before day 0 the time still counts away from the day: -1.25 is 29-Dec-1899 06:00.
     return day >= 0 ? static_cast<double>(day) + frac : static_cast<double>(day) - frac;
@@ -1178,8 +1157,7 @@ DateTime FromSerial(double serial) {
         seconds -= 86400;
         dayPart += serial < 0 ? -1 : 1;
     }
-    DateTime d;
-    civilFromDays(static_cast<long long>(dayPart) + kEpoch, d.year, d.month, d.day);
+    DateTime d = DateOfDayNumber(static_cast<long long>(dayPart) + kEpoch);
     d.hour = static_cast<int>(seconds / 3600);
     d.minute = static_cast<int>((seconds / 60) % 60);
     d.second = static_cast<int>(seconds % 60);

@@ -13,13 +13,6 @@ namespace plat {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
 // One pair of matching quotes around the whole value is not part of it.
 std::string_view unquoted(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -117,13 +110,13 @@ void IniFile::build() {
     }
     SectionId section = kNoSection;
     forEachLine(text, [&](std::size_t start, std::string_view raw) {
-        const std::string_view t = trimmed(raw);
+        const std::string_view t = TrimSpacesAndTabs(raw);
         if (t.empty()) return;
         if (t.front() == '[') {
             const std::size_t close = t.find(']');
             if (close != std::string_view::npos) {
                 if (section != kNoSection) infos_[section].open = false;
-                const std::string_view name = trimmed(t.substr(1, close - 1));
+                const std::string_view name = TrimSpacesAndTabs(t.substr(1, close - 1));
                 auto it = sectionIds_.find(name);
                 if (it == sectionIds_.end()) {
                     section = addSection(name, 0);
@@ -145,7 +138,7 @@ void IniFile::build() {
         if (eq == std::string_view::npos || eq == 0) return;
         std::string_view key = t.substr(0, eq);
         while (!key.empty() && isBlank(key.back())) key.remove_suffix(1);
-        insertEntry(section, key, unquoted(trimmed(t.substr(eq + 1))));
+        insertEntry(section, key, unquoted(TrimSpacesAndTabs(t.substr(eq + 1))));
         if (infos_[section].open) infos_[section].anchor = static_cast<std::uint32_t>(start);
     });
     if (section != kNoSection) infos_[section].open = false;
@@ -215,7 +208,7 @@ void IniFile::insertEntry(SectionId section, std::string_view key, std::string_v
 
 const IniFile::Entry* IniFile::findEntry(SectionId section, std::string_view key) const {
     if (section >= infos_.size()) return nullptr;
-    key = trimmed(key);
+    key = TrimSpacesAndTabs(key);
     const std::uint32_t h = keyHash(key);
     const SectionInfo& info = infos_[section];
     if (info.hashed) return hashFind(section, h, key);
@@ -237,7 +230,7 @@ const IniFile::Entry* IniFile::findEntry(SectionId section, std::string_view key
 }
 
 IniFile::SectionId IniFile::sectionId(std::string_view section) const {
-    auto it = sectionIds_.find(trimmed(section));
+    auto it = sectionIds_.find(TrimSpacesAndTabs(section));
     return it == sectionIds_.end() ? kNoSection : it->second;
 }
 
@@ -285,8 +278,8 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string_view sec = trimmed(section);
-    const std::string_view k = trimmed(key);
+    const std::string_view sec = TrimSpacesAndTabs(section);
+    const std::string_view k = TrimSpacesAndTabs(key);
     // A line break, or a key or section name that would read back as something else,
     // would corrupt the file for every later reader.
     if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string_view::npos)
@@ -304,7 +297,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
         line += keyText;
         line += '=';
         line += value;
-        const std::string_view v = unquoted(trimmed(std::string_view(line).substr(keyText.size() + 1)));
+        const std::string_view v = unquoted(TrimSpacesAndTabs(std::string_view(line).substr(keyText.size() + 1)));
         e.keyOff = 0;
         e.keyLen = static_cast<std::uint32_t>(keyText.size());
         e.valOff = static_cast<std::uint32_t>(v.data() - line.data());

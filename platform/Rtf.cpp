@@ -512,7 +512,7 @@ private:
     void commitFont() {
         if (!fontActive_) return;
         fontActive_ = false;
-        font_.name = trim(font_.name);
+        font_.name = std::string(TrimSpacesAndTabs(font_.name));
         if (doc_.findFont(font_.number) == nullptr) doc_.fonts.push_back(std::move(font_));
         font_ = RtfFont{};
     }

@@ -74,7 +74,11 @@ inline unsigned char upper1252(unsigned char c) {
     }
 }
 std::string toUpper1252(std::string_view s);
-std::string trim(std::string_view s);   // blanks and tabs
+// Trimming, named by what it takes off both ends: spaces only, or spaces and tabs. The
+// result is a view of the text given, so it lives no longer than that text.
+std::string_view TrimSpaces(std::string_view s);
+std::string_view TrimSpacesAndTabs(std::string_view s);
+// Blanks and tabs off one end.
 std::string ltrim(std::string_view s);
 std::string rtrim(std::string_view s);
 

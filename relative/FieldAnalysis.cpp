@@ -48,13 +48,6 @@ std::string withoutBlanks(std::string s) {
     return s;
 }
 
-// Standard deviation from sums; a negative variance from rounding gives 0.
-double spread(double squares, double mean, int n) {
-    if (n < 2) return 0;
-    const double v = (squares - mean * mean * n) / (n - 1);
-    return v > 0 ? std::sqrt(v) : 0;
-}
-
 double cov(double sd, double mean) { return mean == 0 ? 0 : sd / mean * 100; }
 
 }  // namespace
@@ -228,19 +221,21 @@ FieldAnalysis ComputeLatinSquareAnova(const LatinSquare& x, const std::vector<do
         }
     }
     a.LoadMean = loadSum / perSensor;
-    a.LoadStdDev = spread(loadSquares, a.LoadMean, perSensor);
+    // The standard deviations below are 0 where a sensor has a single drop (perSensor < 2):
+    // one value has no scatter.
+    a.LoadStdDev = perSensor < 2 ? 0 : StdDevFromSums(loadSum, loadSquares, perSensor);
     a.LoadCOV = cov(a.LoadStdDev, a.LoadMean);
 
     a.GrandMean = a.GrandTotal / all;
     if (a.GrandMean == 0) throw FieldDataError(file, "the mean of all deflections is 0");
-    a.OverallStdDev = spread(q, a.GrandMean, all);
+    a.OverallStdDev = all < 2 ? 0 : StdDevFromSums(a.GrandTotal, q, all);
     a.OverallCOV = cov(a.OverallStdDev, a.GrandMean);
 
     for (int j = 1; j <= n; ++j) {
         if (a.SensorMean[j] == 0)
             throw FieldDataError(file, "the mean deflection of sensor " + std::to_string(j) + " is 0");
-        a.SensorStdDev[j] = spread(sensorSquares[j], a.SensorTotal[j] / perSensor, perSensor);
-        a.PositionStdDev[j] = spread(posSquares[j], a.PositionMean[j], perSensor);
+        a.SensorStdDev[j] = perSensor < 2 ? 0 : StdDevFromSums(a.SensorTotal[j], sensorSquares[j], perSensor);
+        a.PositionStdDev[j] = perSensor < 2 ? 0 : StdDevFromSums(posTotal[j], posSquares[j], perSensor);
         a.SensorCOV[j] = cov(a.SensorStdDev[j], a.SensorMean[j]);
         a.PositionCOV[j] = cov(a.PositionStdDev[j], a.PositionMean[j]);
         a.MeansRatio[j] = a.GrandMean / a.SensorMean[j];

@@ -5,6 +5,7 @@
 #include "calibdata/Statistics.h"
 #include "relative/CenterAnalysis.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 
 #include <cmath>
 #include <regex>
@@ -13,9 +14,7 @@ namespace {
 
 const std::string kBullet = "\x95";
 const std::string kPlusMinus = "\xB1";
-const std::string kCRLF = "\r\n";
-
-std::string wholeText(long long n) { return std::to_string(n); }
+using plat::kCrLf;
 
 std::vector<std::string> splitHeadings(const std::string& s) {
     std::vector<std::string> out;
@@ -51,13 +50,13 @@ std::optional<FieldMaker> FieldMakerFor(int index) {
 std::vector<std::string> FieldSensorCounts() { return {"6", "7", "8", "9", "10"}; }
 
 std::string FieldDropInstructions(int n, bool englishUnits) {
-    return "  " + kBullet + " Set the up the FWD to perform " + wholeText(n * 7LL) +
-           " drops in sets of seven (2 seating then 5 recorded drops). " + kCRLF + "   " + kBullet +
-           " Position the sensors in the stand as shown in Set 1. " + kCRLF + "   " + kBullet +
+    return "  " + kBullet + " Set the up the FWD to perform " + std::to_string(n * 7LL) +
+           " drops in sets of seven (2 seating then 5 recorded drops). " + kCrLf + "   " + kBullet +
+           " Position the sensors in the stand as shown in Set 1. " + kCrLf + "   " + kBullet +
            " Perform sets of seven drops (2 seating followed by 5 recorded) at a deflection of " +
-           (englishUnits ? "20 mils " + kPlusMinus + "4 mils." : "500 microns " + kPlusMinus + "100 microns.") + kCRLF +
-           "   " + kBullet + " Rotate the sensors between sets as shown in the grid below." + kCRLF + "   " + kBullet +
-           " Do NOT raise the FWD load plate between sets." + kCRLF + "   " + kBullet +
+           (englishUnits ? "20 mils " + kPlusMinus + "4 mils." : "500 microns " + kPlusMinus + "100 microns.") + kCrLf +
+           "   " + kBullet + " Rotate the sensors between sets as shown in the grid below." + kCrLf + "   " + kBullet +
+           " Do NOT raise the FWD load plate between sets." + kCrLf + "   " + kBullet +
            " After completion of the drops, read the data into Skellmar by using the Browse button.";
 }
 
@@ -67,12 +66,12 @@ RotationGrid BuildRotationGrid(int n, bool kuab) {
     g.cells.assign(static_cast<std::size_t>(n) + 1, std::vector<std::string>(static_cast<std::size_t>(n) + 1));
     g.green.assign(static_cast<std::size_t>(n) + 1, std::vector<bool>(static_cast<std::size_t>(n) + 1, false));
     g.cells[0][0] = "Position";
-    for (int j = 0; j < n; ++j) g.cells[0][j + 1] = "Set " + wholeText(j + 1);
+    for (int j = 0; j < n; ++j) g.cells[0][j + 1] = "Set " + std::to_string(j + 1);
     for (int i = 0; i < n; ++i) {
         g.cells[i + 1][0] = ColumnLetter(static_cast<std::int16_t>(i + 1));
         for (int j = 0; j < n; ++j) {
             const int m = (i + j) % n;
-            g.cells[i + 1][j + 1] = "D" + wholeText(kuab ? m : m + 1);
+            g.cells[i + 1][j + 1] = "D" + std::to_string(kuab ? m : m + 1);
             g.green[i + 1][j + 1] = m == 0;
         }
     }
@@ -80,7 +79,7 @@ RotationGrid BuildRotationGrid(int n, bool kuab) {
 }
 
 std::string FieldSetupProcedureName(bool replace, int trial) {
-    return (replace ? "Replace a Sensor - Trial " : "Monthly Relative Calibration - Trial ") + wholeText(trial);
+    return (replace ? "Replace a Sensor - Trial " : "Monthly Relative Calibration - Trial ") + std::to_string(trial);
 }
 
 pages::Colour FieldTrialColour(int relTrials) {
@@ -129,7 +128,7 @@ std::vector<std::string> MonthlyTrialAdvice(const AdviceInput& in) {
                     " no anomalies on the calibration plot, the calibration test is complete, and no change of the "
                     "gain factors shall be made.");
     if (in.toleranceFlags > 0) {
-        l.push_back(kBullet + " Warning: At least one sensor is outside the 0.3% tolerance limit." + kCRLF);
+        l.push_back(kBullet + " Warning: At least one sensor is outside the 0.3% tolerance limit." + kCrLf);
         if (in.R == 0)
             l.push_back("  Verify these results with another trial!");
         else if (in.trialDifferences == 0)
@@ -188,8 +187,8 @@ std::vector<std::string> ReplaceTrialAdvice(const AdviceInput& in) {
 }
 
 std::string AdviceOutput(const std::vector<std::string>& lines) {
-    std::string s = kCRLF;
-    for (const auto& l : lines) s += l + kCRLF;
+    std::string s = kCrLf;
+    for (const auto& l : lines) s += l + kCrLf;
     return s;
 }
 
@@ -208,13 +207,13 @@ std::string AnovaConclusions(int toleranceFlags, const FieldAnalysis& a, double 
     s += "Review the calibration plot for anomalies. If a repeat calibration appears to be needed, you may want to "
          "condition the FWD buffers with 50+ dropsfrom height 3 or 4 before performing a new trial.  If the deflections "
          "from the last 10 drops vary by more than 1 mil (25.4 microns), repeat the calibration at a new location." +
-         kCRLF;
+         kCrLf;
     return s;
 }
 
 std::string CochranNote(int sensor, bool standardErrorGreen) {
-    std::string s = kBullet + " Results of Cochran Test on Significance of Variance Between Geophones" + kCRLF +
-                    "The variance for Sensor No. " + wholeText(sensor) + " is significantly larger than";
+    std::string s = kBullet + " Results of Cochran Test on Significance of Variance Between Geophones" + kCrLf +
+                    "The variance for Sensor No. " + std::to_string(sensor) + " is significantly larger than";
     if (standardErrorGreen)
         s += " the other sensors. This could be a result of a sensor issue, but is possibly just an artifact of the "
              "statistical test. Please review the calibration plot carefully for anomalies.";
@@ -222,7 +221,7 @@ std::string CochranNote(int sensor, bool standardErrorGreen) {
         s += " the other sensors. This could be a result of incorrect seating of the sensor in the stand OR an "
              "indication that this sensor is bad and needs to be replaced. Please review the calibration plot "
              "carefully or repeat the trial.";
-    return s + kCRLF;
+    return s + kCrLf;
 }
 
 std::string FieldDateText(const std::string& text) {
@@ -242,7 +241,7 @@ std::vector<std::string> MeansHeadings(int procedure, int R) {
     if (procedure == ProcedureCode::ReplaceSensorRelative)
         return splitHeadings("^   Trial   |^   Sensor   |^    Serial   |^   Existing  |^   Means  |^   Relative |^  Out of ");
     std::string s = "^  Sensor   |^  Serial   |^    Existing   ";
-    for (int k = 1; k <= R + 1; ++k) s += "|^          Trial " + wholeText(k) + " |^       Trial " + wholeText(k) + "     ";
+    for (int k = 1; k <= R + 1; ++k) s += "|^          Trial " + std::to_string(k) + " |^       Trial " + std::to_string(k) + "     ";
     if (R > 0) s += " |^   Calculated   ";
     s += " |^ Out of Limit |^ Out of Limit";
     return splitHeadings(s);
@@ -308,10 +307,10 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
     const int n = a.N;
     FieldResultsView v;
     const bool replace = in.procedure == ProcedureCode::ReplaceSensorRelative;
-    v.procedureName = (replace ? "Deflection Sensor Replacement - Trial " : "Monthly Calibration - Trial ") + wholeText(R + 1);
+    v.procedureName = (replace ? "Deflection Sensor Replacement - Trial " : "Monthly Calibration - Trial ") + std::to_string(R + 1);
     v.title1 = "FWD S/N: " + in.fwdSerial + "  Calibration Date: " + FieldDateText(in.endDate);
-    v.title2 = "Data File Name: " + in.dataFileName + "                   Data Set " + wholeText(in.location) + " of " +
-               wholeText(in.locationCount);
+    v.title2 = "Data File Name: " + in.dataFileName + "                   Data Set " + std::to_string(in.location) + " of " +
+               std::to_string(in.locationCount);
     v.title3 = "Operator: " + in.operatorName;
     v.meansHeadings = MeansHeadings(in.procedure, R);
     v.means = headed(v.meansHeadings, MeansSecondHeadings(in.procedure, R));
@@ -333,7 +332,7 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
             for (int i = 0; i <= last; ++i) {
                 const std::size_t row = static_cast<std::size_t>(i) + 2;
                 const double gain = rec.RelTrial(i).Gain;
-                put(v.means, row, 0, wholeText(i + 1));
+                put(v.means, row, 0, std::to_string(i + 1));
                 put(v.means, row, 1, plat::Format(s, "0"));
                 put(v.means, row, 2, plat::FormatText(rec.Serial, "@@@@@@@@"));
                 put(v.means, row, 3, plat::Format(rec.InitialGain, "0.000"));

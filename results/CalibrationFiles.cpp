@@ -21,7 +21,7 @@ namespace {
 
 
 void reportFileFailure(const std::string& what, const std::string& path, const std::string& cause) {
-    plat::MsgBox(what + CRLF + path + CRLF + cause, plat::vbOKOnly + plat::vbExclamation);
+    plat::MsgBox(what + kCrLf + path + kCrLf + cause, plat::vbOKOnly + plat::vbExclamation);
 }
 
 // An existing file of the name in another case is the same file.

@@ -155,23 +155,23 @@ std::string SensorTable(const CalibState& s) {
         for (int k = 0; k < 4; ++k) out += '\t' + (k < ref ? gain(sensor.RefTrial(k).Gain) : std::string());
         for (int k = 0; k < 4; ++k) out += '\t' + (k < rel ? gain(sensor.RelTrial(k).Gain) : std::string());
         out += '\t' + gain(sensor.FinalGain);
-        out += CRLF;
+        out += kCrLf;
     }
     return out;
 }
 
 std::string MessagesBlock(const CalibState& s, const std::string& setupComment) {
     const std::string indent(5, ' ');
-    std::string out = std::string(kMessagesMarker) + CRLF;
-    if (!s.LoadCellMessage.empty()) out += "Load Cell:" + std::string(CRLF) + indent + s.LoadCellMessage + CRLF;
+    std::string out = std::string(kMessagesMarker) + kCrLf;
+    if (!s.LoadCellMessage.empty()) out += "Load Cell:" + std::string(kCrLf) + indent + s.LoadCellMessage + kCrLf;
     if (!s.RefCalMessages(0).empty())
-        out += "Sensor Reference Calibration:" + std::string(CRLF) + indent + s.RefCalMessages(0);
-    for (int k = 1; k <= 3; ++k) out += CRLF + s.RefCalMessages(k);
+        out += "Sensor Reference Calibration:" + std::string(kCrLf) + indent + s.RefCalMessages(0);
+    for (int k = 1; k <= 3; ++k) out += kCrLf + s.RefCalMessages(k);
     if (!s.RelCalMessage.empty())
-        out += "Sensor Relative Calibration:" + std::string(CRLF) + indent + s.RelCalMessage + CRLF;
+        out += "Sensor Relative Calibration:" + std::string(kCrLf) + indent + s.RelCalMessage + kCrLf;
     if (!setupComment.empty()) {
-        out += "Comments:" + std::string(CRLF);
-        for (int k = 0; k < CalibLimits::CommentLines; ++k) out += indent + s.CalibrationComment(k) + CRLF;
+        out += "Comments:" + std::string(kCrLf);
+        for (int k = 0; k < CalibLimits::CommentLines; ++k) out += indent + s.CalibrationComment(k) + kCrLf;
     }
     return out;
 }
@@ -266,34 +266,34 @@ std::optional<Certificate> ProduceCertificate(const CalibState& s, const Certifi
     try {
         bytes = plat::readFileBytes(templatePath);
     } catch (const plat::FileError& e) {
-        warn("The certificate template cannot be read:" + std::string(CRLF) + templatePath.string() + CRLF +
-               e.description() + CRLF + "No certificate was made.");
+        warn("The certificate template cannot be read:" + std::string(kCrLf) + templatePath.string() + kCrLf +
+               e.description() + kCrLf + "No certificate was made.");
         return std::nullopt;
     }
     Certificate cert;
     try {
         cert = FillCertificate(bytes, s, in);
     } catch (const CertificateTemplateError& e) {
-        warn("The certificate template " + templatePath.string() + CRLF + "has no \"" + e.marker() +
-               "\" where a part of it begins or ends." + CRLF + "No certificate was made.");
+        warn("The certificate template " + templatePath.string() + kCrLf + "has no \"" + e.marker() +
+               "\" where a part of it begins or ends." + kCrLf + "No certificate was made.");
         return std::nullopt;
     }
 
     const std::string name = CertificateFileName(in.today);
     std::vector<fs::path> targets{s.ProgramFolder / s.InterimBaseName / name};
     if (s.DeviceOwnerSNDateFolder) targets.push_back(*s.DeviceOwnerSNDateFolder / name);
-    const std::string bytesOut = cert.source + CRLF;
+    const std::string bytesOut = cert.source + kCrLf;
     cert.saved = s.DeviceOwnerSNDateFolder.has_value();
     for (const fs::path& target : targets) {
         try {
             plat::saveRtfFile(target, bytesOut);
         } catch (const plat::FileError& e) {
             cert.saved = false;
-            warn("Unable to save the certificate:" + std::string(CRLF) + target.string() + CRLF + e.description());
+            warn("Unable to save the certificate:" + std::string(kCrLf) + target.string() + kCrLf + e.description());
         }
     }
     if (!s.DeviceOwnerSNDateFolder)
-        warn("Unable to save the certificate in the calibration's output folder:" + std::string(CRLF) +
+        warn("Unable to save the certificate in the calibration's output folder:" + std::string(kCrLf) +
                "the output folder of the calibration has not been made.");
     return cert;
 }

@@ -45,8 +45,8 @@ std::string latestDate(const plat::IniFile& ini, int n) {
 }
 
 void reportNotUpdated(const std::string& path, const std::string& cause) {
-    plat::MsgBox("Unable to update the FWD calibration history file:" + std::string(CRLF) + path + CRLF + cause +
-                     CRLF + "The file and its calibrations were left as they were.",
+    plat::MsgBox("Unable to update the FWD calibration history file:" + std::string(kCrLf) + path + kCrLf + cause +
+                     kCrLf + "The file and its calibrations were left as they were.",
                  plat::vbOKOnly + plat::vbExclamation);
 }
 
@@ -235,8 +235,8 @@ void FWDHistory::Update(CalibState& state) {
     // The count follows the file: it rises with a written section only.
     state.NumberCalibrations = static_cast<std::int16_t>(n);
     if (converted_)
-        plat::MsgBox("The FWD calibration history was updated in the PDDX file" + std::string(CRLF) + readPath_ +
-                         CRLF + "(the FWD's own file was not changed).",
+        plat::MsgBox("The FWD calibration history was updated in the PDDX file" + std::string(kCrLf) + readPath_ +
+                         kCrLf + "(the FWD's own file was not changed).",
                      plat::vbOKOnly + plat::vbInformation);
 }
 

@@ -5,7 +5,6 @@
 #include "fwddata/RefStats.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
-#include "results/ViewFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +121,7 @@ AnovaFinal ComputeAnovaFinal(const CalibState& s) {
 
 void ShowANOVAFinal(const CalibState& state, std::string& msg) {
     const AnovaFinal a = ComputeAnovaFinal(state);
-    if (a.line) msg += *a.line + CRLF;
+    if (a.line) msg += *a.line + kCrLf;
 }
 
 GridView FormatRefCalGrid(int T) {
@@ -245,22 +244,22 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         double initialSum = 0;
         for (int sn = 0; sn < N; ++sn) {
             const SensorRec& sensor = s.SensorData(sn);
-            std::vector<std::string> row{std::to_string(sn + 1), sensor.Serial, fmt(sensor.InitialGain, "0.000")};
-            for (int t = 0; t < T; ++t) row.push_back(fmt(sensor.RefTrial(t).Gain, "0.000"));
-            if (interim) row.push_back(fmt(sensor.InterimGain, "0.000"));
+            std::vector<std::string> row{std::to_string(sn + 1), sensor.Serial, plat::Format(sensor.InitialGain, "0.000")};
+            for (int t = 0; t < T; ++t) row.push_back(plat::Format(sensor.RefTrial(t).Gain, "0.000"));
+            if (interim) row.push_back(plat::Format(sensor.InterimGain, "0.000"));
             v.refGrid.addRow(row);
             initialSum += sensor.InitialGain;
         }
         v.refGrid.addRow({});
-        std::vector<std::string> avg{"-", "Average", N ? fmt(initialSum / N, "0.000") : std::string()};
+        std::vector<std::string> avg{"-", "Average", N ? plat::Format(initialSum / N, "0.000") : std::string()};
         std::vector<std::string> chg{"-", "Change", ""};
         for (int t = 0; t < T; ++t) {
-            avg.push_back(fmt(s.RefTrialStats(t).Avg, "0.000"));
-            chg.push_back(fmt(s.RefTrialStats(t).Change, "0.0%"));
+            avg.push_back(plat::Format(s.RefTrialStats(t).Avg, "0.000"));
+            chg.push_back(plat::Format(s.RefTrialStats(t).Change, "0.0%"));
         }
         if (interim) {
-            avg.push_back(fmt(s.RefCal.Avg, "0.000"));
-            chg.push_back(fmt(s.RefCal.Change, "0.0%"));
+            avg.push_back(plat::Format(s.RefCal.Avg, "0.000"));
+            chg.push_back(plat::Format(s.RefCal.Change, "0.0%"));
         }
         v.refGrid.addRow(avg);
         v.refGrid.addRow(chg);
@@ -297,11 +296,11 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         const SensorRec& sensor = s.SensorData(sn);
         std::vector<std::string> row{std::to_string(sn + 1)};
         for (int t = 0; t < R; ++t) {
-            row.push_back(fmt(sensor.RelTrial(t).Gain, "0.000"));
+            row.push_back(plat::Format(sensor.RelTrial(t).Gain, "0.000"));
             trialSums[t] += sensor.RelTrial(t).Gain;
         }
-        row.push_back(fmt(sensor.FinalGain, "0.000"));
-        row.push_back(sensor.InitialGain != 0 ? fmt((sensor.FinalGain - sensor.InitialGain) / sensor.InitialGain, "0.0%")
+        row.push_back(plat::Format(sensor.FinalGain, "0.000"));
+        row.push_back(sensor.InitialGain != 0 ? plat::Format((sensor.FinalGain - sensor.InitialGain) / sensor.InitialGain, "0.0%")
                                               : std::string());
         finalSum += sensor.FinalGain;
         const int rowIndex = v.relGrid.rows();
@@ -316,13 +315,13 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
     }
     v.relGrid.addRow({});
     std::vector<std::string> avg{"Avg."};
-    for (int t = 0; t < R; ++t) avg.push_back(N ? fmt(trialSums[t] / N, "0.000") : std::string());
-    avg.push_back(N ? fmt(finalSum / N, "0.000") : std::string());
+    for (int t = 0; t < R; ++t) avg.push_back(N ? plat::Format(trialSums[t] / N, "0.000") : std::string());
+    avg.push_back(N ? plat::Format(finalSum / N, "0.000") : std::string());
     avg.push_back("");
     v.relGrid.addRow(avg);
     std::vector<std::string> chg{"Change"};
     for (int t = 0; t <= R; ++t) chg.push_back("");
-    chg.push_back(fmt(s.RefCal.Change, "0.0%"));
+    chg.push_back(plat::Format(s.RefCal.Change, "0.0%"));
     v.relGrid.addRow(chg);
 
     ShowANOVAFinal(s, msg);
@@ -333,7 +332,7 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         for (int sn = 0; sn < N; ++sn)
             if (s.FinalCriteriaStatus(sn) >= 3)
                 s.RelCalMessage += "Sensor " + std::to_string(sn + 1) + ":(" + s.SensorData(sn).Serial +
-                                   ") failed Final Acceptance Criteria 1 and 2." + CRLF;
+                                   ") failed Final Acceptance Criteria 1 and 2." + kCrLf;
         if (!s.RelCalMessage.empty()) {
             s.RelCalMessage = SensorText::CheckTrend + s.RelCalMessage;
         } else {

@@ -3,6 +3,7 @@
 // texts and colours of a grid, and the settings of named controls. The page applies them
 // to the controls of the same names; the tests read them directly.
 #include "calibdata/PageServices.h"
+#include "platform/LineEnd.h"
 
 #include <map>
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace results {
 
-inline constexpr const char* CRLF = "\r\n";
+using plat::kCrLf;
 
 // A grid with its two heading rows as rows 0 and 1 (they are the grid's fixed rows).
 struct GridView {

@@ -2,7 +2,6 @@
 
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
-#include "results/ViewFormat.h"
 
 #include <cmath>
 
@@ -44,12 +43,12 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
     v.grid = FormatLoadCellGrid(n);
     v.grid.resize(5, v.grid.columns());
     v.grid.set(2, 0, s.LoadCell.Serial);
-    v.grid.set(2, 1, fmt(initial, "0.000"));
+    v.grid.set(2, 1, plat::Format(initial, "0.000"));
     double sum = 0, sumSq = 0;
     for (int t = 0; t < n; ++t) {
         const double gain = s.LoadCell.Trial(t).Gain;
-        v.grid.set(2, t + 2, fmt(gain, "0.000"));
-        if (initial != 0) v.grid.set(4, t + 2, fmt(change(gain), "Percent"));
+        v.grid.set(2, t + 2, plat::Format(gain, "0.000"));
+        if (initial != 0) v.grid.set(4, t + 2, plat::Format(change(gain), "Percent"));
         sum += gain;
         sumSq += gain * gain;
     }
@@ -71,7 +70,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         c.show("cmdAcceptLC");
         v.finalLoadCellGain = sum / n;
         const double finalGain = v.finalLoadCellGain;
-        v.grid.set(2, n + 2, fmt(finalGain, "0.0000"));
+        v.grid.set(2, n + 2, plat::Format(finalGain, "0.0000"));
         msg.clear();
         c.colour("cmdAcceptLC", pages::ColourLightCyan);
 
@@ -79,17 +78,17 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         if (n == 2) {
             if (std::fabs(s.LoadCell.Trial(0).Gain - s.LoadCell.Trial(1).Gain) > kLoadCellRepeatability) {
                 repeatable = false;
-                msg += std::string("Gain difference between Trial 1 and 2 is greater than 0.003.") + CRLF;
+                msg += std::string("Gain difference between Trial 1 and 2 is greater than 0.003.") + kCrLf;
             }
         } else {
             const double sd = StdDevFromSums(sum, sumSq, n);
             if (sd > kLoadCellRepeatability) {
                 repeatable = false;
-                msg += "Standard Deviation > 0.003 (= " + fmt(sd, "#0.0000") + ")." + CRLF;
+                msg += "Standard Deviation > 0.003 (= " + plat::Format(sd, "#0.0000") + ")." + kCrLf;
             }
         }
         if (!repeatable) {
-            msg += std::string("     Perform an additional Load Cell Trial or Delete any erroneous trials.") + CRLF;
+            msg += std::string("     Perform an additional Load Cell Trial or Delete any erroneous trials.") + kCrLf;
             c.colour("cmdAcceptLC", pages::ColourButtonFace);
             c.colour("cmdLCTrial", pages::ColourLightCyan);
             c.focus("cmdLCTrial");
@@ -98,21 +97,21 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         const std::pair<int, int> gainCell{2, n + 2}, changeCell{4, n + 2};
         v.grid.cellColours[gainCell] = pages::ColourGreen;
         if (finalGain > kFinalGainHigh) {
-            msg += std::string("     Final Gain larger than 1.02") + CRLF;
+            msg += std::string("     Final Gain larger than 1.02") + kCrLf;
             v.grid.cellColours[gainCell] = pages::ColourLightOrange;
         }
         if (finalGain < kFinalGainLow) {
-            msg += std::string("     Final Gain smaller than 0.98") + CRLF;
+            msg += std::string("     Final Gain smaller than 0.98") + kCrLf;
             v.grid.cellColours[gainCell] = pages::ColourLightOrange;
         }
         if (initial == 0) {
-            msg += std::string("     Initial Gain is 0; the change cannot be computed") + CRLF;
+            msg += std::string("     Initial Gain is 0; the change cannot be computed") + kCrLf;
             v.grid.cellColours[changeCell] = pages::ColourLightOrange;
         } else {
             const double ch = change(finalGain);
-            v.grid.set(4, n + 2, fmt(ch, "Percent"));
+            v.grid.set(4, n + 2, plat::Format(ch, "Percent"));
             if (std::fabs(ch) > kChangeLimit) {
-                msg += std::string("     Percent change is greater than 1.0%") + CRLF;
+                msg += std::string("     Percent change is greater than 1.0%") + kCrLf;
                 v.grid.cellColours[changeCell] = pages::ColourLightOrange;
             } else {
                 v.grid.cellColours[changeCell] = pages::ColourGreen;
@@ -140,7 +139,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
     if (s.LoadCellCalComplete) v.optionColour = pages::ColourGreen;
     if (n == 4) c.hide("cmdLCTrial");
     if (s.LoadCellCalComplete) {
-        msg = std::string("Load Cell Calibration Complete!") + CRLF + msg;
+        msg = std::string("Load Cell Calibration Complete!") + kCrLf + msg;
         c.hide("cmdAcceptLC");
         c.hide("cmdLCTrial");
         c.hide("cmdDelLCTrials");
@@ -156,14 +155,14 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
     return v;
 }
 
-std::string CalculatedAcceleromterValues(const CalibState& s) {
+std::string CalculatedAccelerometerValues(const CalibState& s) {
     auto p = [](double coefficient) { return std::string(coefficient > 0 ? "  " : " "); };
     auto e = [](double v) { return plat::Format(v, "0.0000E+00"); };
     const std::string lines[] = {
         "Acceleration Calculation",
         "",
-        "Input Slope Adjustment = " + fmt(s.InputSlopeAdj, "0.0000") + " g/g",
-        "Input Offset Adjustment = " + fmt(s.InputOffsetAdj, "0.0000") + " V",
+        "Input Slope Adjustment = " + plat::Format(s.InputSlopeAdj, "0.0000") + " g/g",
+        "Input Offset Adjustment = " + plat::Format(s.InputOffsetAdj, "0.0000") + " V",
         "",
         "Transformed 3rd Order Calibration Coefficients",
         "   C0 = " + p(s.AdjCoefficientC0) + "  " + e(s.AdjCoefficientC0) + " g",
@@ -172,14 +171,14 @@ std::string CalculatedAcceleromterValues(const CalibState& s) {
         "   C3 = " + p(s.AdjCoefficientC3) + "  " + e(s.AdjCoefficientC3) + " g/V\xB3",
         "",
         "Adj.Volts (V) = Input Slope Adj. * Input Volts + Input Offset Adj.",
-        "                   = " + fmt(s.InputSlopeAdj, "0.0000") + " * Input Volts " +
-            (s.InputOffsetAdj > 0 ? "+" : "") + fmt(s.InputOffsetAdj, "0.0000"),
+        "                   = " + plat::Format(s.InputSlopeAdj, "0.0000") + " * Input Volts " +
+            (s.InputOffsetAdj > 0 ? "+" : "") + plat::Format(s.InputOffsetAdj, "0.0000"),
         "",
         "Acceleration (g) = C0 + Sum(Ci* Adj.Volts (V))",
     };
     std::string text;
     for (std::size_t i = 0; i < std::size(lines); ++i) {
-        if (i) text += CRLF;
+        if (i) text += kCrLf;
         text += lines[i];
     }
     return text;
@@ -190,12 +189,12 @@ std::map<std::string, std::string> AccelBoxes(const CalibState& s) {
         {"txtAccelID", s.AccelerometerSerialNumber},
         {"txtFlipDate", plat::Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")},
         {"txtFlipTime", plat::Format(s.AccelDailyCalibrationTime, "hh:mm")},
-        {"txtP1GAvg", fmt(s.AccelDailyCalibrationPlus1GVoltage, "+#0.0000")},
-        {"txtM1GAvg", fmt(s.AccelDailyCalibrationMinus1GVoltage, "#0.0000")},
-        {"txtFP1GAvg", fmt(s.AccelDailyCalibrationPlus1GFlipVoltage, "+#0.0000")},
-        {"txtSlope", fmt(s.AccelNewSlopeFactor, "0.0000")},
-        {"txtDailyOffset", fmt(s.DailyInterpZeroBias, "0.0000")},
-        {"txtTemperature", fmt(s.AccelDailyCalibrationTemp, "#0.00") + "\xB0" +
+        {"txtP1GAvg", plat::Format(s.AccelDailyCalibrationPlus1GVoltage, "+#0.0000")},
+        {"txtM1GAvg", plat::Format(s.AccelDailyCalibrationMinus1GVoltage, "#0.0000")},
+        {"txtFP1GAvg", plat::Format(s.AccelDailyCalibrationPlus1GFlipVoltage, "+#0.0000")},
+        {"txtSlope", plat::Format(s.AccelNewSlopeFactor, "0.0000")},
+        {"txtDailyOffset", plat::Format(s.DailyInterpZeroBias, "0.0000")},
+        {"txtTemperature", plat::Format(s.AccelDailyCalibrationTemp, "#0.00") + "\xB0" +
                                (s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit" ? "F" : "C")},
     };
 }
@@ -214,10 +213,10 @@ void SplitComment(const std::string& text, CalibState& s) {
 
 std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensorsAccepted) {
     if (loadCellAccepted && sensorsAccepted) return std::nullopt;
-    std::string text = std::string("Calibration is not complete!") + CRLF;
-    if (!loadCellAccepted) text += std::string("Load Cell Calibration is not complete") + CRLF;
-    if (!sensorsAccepted) text += std::string("Deflection Sensor Calibration is not complete") + CRLF;
-    text += std::string("Are you done with the FWD calibration?") + CRLF + "If No, any interim data will be saved";
+    std::string text = std::string("Calibration is not complete!") + kCrLf;
+    if (!loadCellAccepted) text += std::string("Load Cell Calibration is not complete") + kCrLf;
+    if (!sensorsAccepted) text += std::string("Deflection Sensor Calibration is not complete") + kCrLf;
+    text += std::string("Are you done with the FWD calibration?") + kCrLf + "If No, any interim data will be saved";
     return text;
 }
 

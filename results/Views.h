@@ -38,7 +38,7 @@ LoadCellView RunLoadCellView(CalibState& state, pages::Colour optionColour);
 // ---- Accelerometer view --------------------------------------------------------------------
 
 // The fifteen lines of txtCalc (Windows-1252: "²" and "³" as single bytes).
-std::string CalculatedAcceleromterValues(const CalibState& state);
+std::string CalculatedAccelerometerValues(const CalibState& state);
 
 // The boxes of the accelerometer frame by control name (txtAccelID, txtFlipDate, ...).
 std::map<std::string, std::string> AccelBoxes(const CalibState& state);

@@ -5,19 +5,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-# What this command starts (the calibration program, the converter and the converter's window,
-# which stay side by side in build/release/bin) and the benchmarks README.md names; the test
-# programs are built by scripts/test.sh.
+# What this command starts: the calibration program, the converter and the converter's window,
+# which stay side by side in build/release/bin. The test programs are built by scripts/test.sh;
+# the benchmarks as README.md says under "Benchmarks".
 programs=(Skellmar Velkorn VelkornWindow)
-benchmarks=(pddx_bench converter_bench bench_ini_parse drops_bench fwd_browse_bench
-            drop_plot_bench calibration_bench)
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-cmake --build build/release --target "${programs[@]}" "${benchmarks[@]}"
+cmake --build build/release --target "${programs[@]}"
 if [ -x build/release/bin/Skellmar ]; then
   exec build/release/bin/Skellmar "$@"
 else

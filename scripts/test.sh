@@ -30,7 +30,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cd build/test
 status=0
-ctest --output-on-failure -j "$jobs" --timeout 300 || status=$?
+# A run that finds no tests at all (a build without its test programs) fails.
+ctest --no-tests=error --output-on-failure -j "$jobs" --timeout 300 || status=$?
 
 # A test program runs many tests as one ctest entry, so a skipped test does not show in the
 # summary above: list each one with the reason it gave (see "Tests that skip" in README.md).

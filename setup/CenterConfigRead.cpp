@@ -5,13 +5,13 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/Units.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -20,15 +20,10 @@ namespace setupcfg {
 
 namespace {
 
-constexpr double kKNPerPound = 0.0044482;
 constexpr const char* kHeader = "Pavement Deflection Data Exchange File";
 constexpr const char* kCenter = "FWD Calibration Center";
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using plat::equalsNoCase;
 
 // The keys of one data set, converted as the key table says.
 class Keys {
@@ -106,8 +101,8 @@ std::string LoadCellTriggerPlainText(const CalibState& s) {
     const double v = s.ReferenceLoadCellSensitivity;
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     double shown = v;
-    if (s.EnglishUnits && !pounds) shown = v / kKNPerPound;
-    if (!s.EnglishUnits && pounds) shown = v * kKNPerPound;
+    if (s.EnglishUnits && !pounds) shown = v / units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) shown = v * units::kKilonewtonsPerPound;
     return plat::CStr(shown);
 }
 

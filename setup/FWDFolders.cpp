@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "setup/FWDInfo.h"
 
 #include <stdexcept>
@@ -94,7 +95,7 @@ void TakeFWDFolder(CalibState& s, const fs::path& folder) {
 }
 
 std::optional<std::string> FolderNameProblem(std::string_view name) {
-    const std::string t = fwdinfo::TrimBlanks(name);
+    const std::string t = std::string(plat::TrimSpaces(name));
     try {
         PathInFolder(fs::path("/"), t);
         return std::nullopt;
@@ -119,7 +120,7 @@ NewFolder create(const fs::path& folder, const std::string& name, const std::str
 
 NewFolder MakeOwnerFolder(CalibState& s, const std::optional<std::string>& typed) {
     const std::string title = "New FWD Owner";
-    const std::string name = fwdinfo::TrimBlanks(typed.value_or(""));
+    const std::string name = std::string(plat::TrimSpaces(typed.value_or("")));
     if (name.empty()) {
         s.DeviceOwner.clear();
         return {Made::NoName, {}, "No owner name was supplied.  Please try again.", title};
@@ -150,7 +151,7 @@ std::optional<NewFolder> NeedsOwner(const CalibState& s) {
 
 NewFolder MakeFWDFolder(const CalibState& s, const std::optional<std::string>& typed) {
     if (auto no = NeedsOwner(s)) return *no;
-    const std::string name = fwdinfo::TrimBlanks(typed.value_or(""));
+    const std::string name = std::string(plat::TrimSpaces(typed.value_or("")));
     if (name.empty()) return {Made::NoName, {}, "No FWD name was supplied.  Please try again.", "New FWD Name"};
     if (auto problem = FolderNameProblem(name)) return {Made::Refused, {}, *problem, "FWD Name"};
     if (plat::findNoCase(*s.DeviceOwnerFolder, name))

@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace fwdinfo {
-
-std::string TrimBlanks(std::string_view s) {
-    const std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    const std::size_t b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
 
 namespace {
 
@@ -98,7 +92,7 @@ CheckResult CheckFWDData(const CheckInput& in) {
     }
     r.readButtonNext = !r.complete;
 
-    const std::string unit = TrimBlanks(in.unitFolderText);
+    const std::string unit = std::string(plat::TrimSpaces(in.unitFolderText));
     if (unit.empty() || in.unitFolderText == kFolderPlaceholder) {
         r.complete = false;
         r.unitFolderMissing = true;
@@ -122,7 +116,7 @@ void ApplyCheck(const CheckResult& r, CalibState& state, PDDXFile& warmUp, const
 
 DateBox CheckDateBox(std::string_view text) {
     DateBox d;
-    const std::string t = TrimBlanks(text);
+    const std::string t = std::string(plat::TrimSpaces(text));
     if (t.empty()) {
         d.kind = Typed::Empty;
         return d;
@@ -239,7 +233,7 @@ namespace {
     throw std::runtime_error(file + ": " + what + " \"" + text + "\" is not a number");
 }
 double numberIn(const std::string& file, const std::string& what, const std::string& text) {
-    const std::string t = TrimBlanks(text);
+    const std::string t = std::string(plat::TrimSpaces(text));
     if (t.empty()) return 0;
     if (auto v = number(t)) return *v;
     notANumber(file, what, t);
@@ -259,11 +253,11 @@ void ReadFWDConfig(CalibState& state, PDDXFile& warmUp, plat::DateTime& sensorCa
     state.DeviceSerialNumber = el("Device Information", "DeviceSerialNumber");
     state.LoadCell.InitialGain =
         numberIn(fileName, "the load cell gain", el("Device Calibration", "LoadCellCalibrationCenterGain"));
-    state.LoadCell.Serial = TrimBlanks(el("Device Information", "LoadCellSerialNumber"));
-    if (auto d = plat::ParseDate(TrimBlanks(el("Device Calibration", "LoadCellCalibrationCenterDate"))))
+    state.LoadCell.Serial = std::string(plat::TrimSpaces(el("Device Information", "LoadCellSerialNumber")));
+    if (auto d = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "LoadCellCalibrationCenterDate")))))
         state.LoadCell.CalibrationCenterDate = *d;
 
-    const std::string countText = TrimBlanks(el("Device Configuration", "NumberOfDeflectionSensors"));
+    const std::string countText = std::string(plat::TrimSpaces(el("Device Configuration", "NumberOfDeflectionSensors")));
     const double count = numberIn(fileName, "the sensor count", countText);
     if (count != static_cast<int>(count) || count < 0 || count > kMaxDeflectionSensors)
         throw std::runtime_error(fileName + ": the sensor count " + countText + " is not a whole number from 0 to " +
@@ -273,12 +267,12 @@ void ReadFWDConfig(CalibState& state, PDDXFile& warmUp, plat::DateTime& sensorCa
     const int n = state.NumberOfDeflectionSensors;
     std::string serials = el("Device Information", "SensorSerialNumbers");
     for (int i = 0; i < n; ++i)
-        state.SensorData(i).Serial = TrimBlanks(GetListItem(static_cast<std::int16_t>(i + 1), serials));
+        state.SensorData(i).Serial = std::string(plat::TrimSpaces(GetListItem(static_cast<std::int16_t>(i + 1), serials)));
     std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
     for (int i = 0; i < n; ++i)
         state.SensorData(i).InitialGain = numberIn(fileName, "the gain of sensor " + std::to_string(i + 1),
                                                    GetListItem(static_cast<std::int16_t>(i + 1), gains));
-    if (auto d = plat::ParseDate(TrimBlanks(el("Device Calibration", "SensorCalibrationCenterDate"))))
+    if (auto d = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "SensorCalibrationCenterDate")))))
         sensorCalibrationDate = *d;
 }
 

@@ -19,9 +19,6 @@ class PDDXFile;
 
 namespace fwdinfo {
 
-// The text without its leading and trailing blanks (tabs are kept, as typed).
-std::string TrimBlanks(std::string_view s);
-
 // The design text of the owner and unit folder boxes before a folder is chosen.
 inline constexpr std::string_view kFolderPlaceholder = "(Create using directory structure)";
 inline constexpr std::string_view kDuplicateHint = "*Sensor name is the same as another";

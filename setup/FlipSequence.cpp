@@ -2,6 +2,7 @@
 
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <cmath>
@@ -9,17 +10,17 @@
 namespace setup {
 
 namespace {
-const std::string CRLF = "\r\n";
+using plat::kCrLf;
 const std::string kHeader = "  Time      Avg.   Std.Dev.";
-const std::string kRecording = "Recording data." + CRLF + CRLF + "Hold accelerometer steady.";
+const std::string kRecording = "Recording data." + kCrLf + kCrLf + "Hold accelerometer steady.";
 
 // Limits are compared on the value as it would be shown, not on the last bits of a
 // difference of two nearly equal numbers.
 double Settled(double v) { return plat::Round(v, 10); }
 
 std::string TooNoisy(const char* which) {
-    return std::string("Standard Deviation of ") + which + " is too large." + CRLF + "(Should be less than " +
-           plat::Format(kFlipStdDevLimit, "0.00") + ")" + CRLF + "Repeat Calibration.";
+    return std::string("Standard Deviation of ") + which + " is too large." + kCrLf + "(Should be less than " +
+           plat::Format(kFlipStdDevLimit, "0.00") + ")" + kCrLf + "Repeat Calibration.";
 }
 
 plat::DateTime TimeOfDay(plat::DateTime t) {
@@ -126,7 +127,7 @@ void FlipSequence::Start() {
     NextStep();
 }
 
-void FlipSequence::logHeader(const char* title) { log += CRLF + title + CRLF + kHeader; }
+void FlipSequence::logHeader(const char* title) { log += kCrLf + title + kCrLf + kHeader; }
 
 void FlipSequence::NextStep() {
     ++step;
@@ -134,7 +135,7 @@ void FlipSequence::NextStep() {
     case 1: NextStep(); break;
     case 2:
         pageColour = kFlipYellow;
-        prompt = "Hold accelerometer upright and still." + CRLF + CRLF +
+        prompt = "Hold accelerometer upright and still." + kCrLf + kCrLf +
                  "Hit ENTER key or Start button to begin calibration.";
         startVisible = true;
         focus = Button::Start;
@@ -167,7 +168,7 @@ void FlipSequence::NextStep() {
             break;
         }
         if (p.Avg < 0) {
-            fail("Recording of +1g voltage shows the accelerometer was upside down." + CRLF + "Repeat Calibration.");
+            fail("Recording of +1g voltage shows the accelerometer was upside down." + kCrLf + "Repeat Calibration.");
             break;
         }
         blockAccepted = 0;
@@ -235,10 +236,10 @@ void FlipSequence::BlockComplete(std::span<const float> volts, const plat::DateT
     const auto block = BlockStatistics(volts, time);
     if (!block) {
         // A block without samples can be neither judged nor accepted.
-        log += CRLF + plat::Format(time, "hh:nn:ss") + ",  block without samples, not used";
+        log += kCrLf + plat::Format(time, "hh:nn:ss") + ",  block without samples, not used";
         return;
     }
-    log += CRLF + plat::Format(time, "hh:nn:ss") + ",  " + plat::Format(block->mean, "#0.0000") + ",  " +
+    log += kCrLf + plat::Format(time, "hh:nn:ss") + ",  " + plat::Format(block->mean, "#0.0000") + ",  " +
            plat::Format(block->std, "#0.0000");
     const FlipReadingRec reading{block->time, block->mean, block->std};
     switch (step) {
@@ -259,7 +260,7 @@ void FlipSequence::BlockComplete(std::span<const float> volts, const plat::DateT
             break;
         }
         if (readings[1].Avg > 0)
-            fail("Recording of -1g voltage shows the accelerometer was not flipped." + CRLF + "Repeat Calibration.");
+            fail("Recording of -1g voltage shows the accelerometer was not flipped." + kCrLf + "Repeat Calibration.");
         break;
     case 5:
         if (countdown != 5) break;
@@ -268,7 +269,7 @@ void FlipSequence::BlockComplete(std::span<const float> volts, const plat::DateT
         if (reading.StdDev > kFlipStdDevLimit)
             fail(TooNoisy("Flip +1g"));
         else if (reading.Avg < 0)
-            fail("Recording of Flip +1g voltage shows the accelerometer was not flipped." + CRLF +
+            fail("Recording of Flip +1g voltage shows the accelerometer was not flipped." + kCrLf +
                  "Repeat Calibration.");
         else
             NextStep();
@@ -318,7 +319,7 @@ void FlipSequence::evaluate() {
         rejectVisible = true;
     } else {
         devices_.message("Temperature change during calibration was " + plat::Format(drift, "#0.0") + "\xB0" "C" +
-                         CRLF + "Calibration should be repeated.");
+                         kCrLf + "Calibration should be repeated.");
         acceptVisible = false;
         rejectVisible = true;
     }

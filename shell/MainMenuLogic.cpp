@@ -1,11 +1,12 @@
 #include "shell/MainMenuLogic.h"
 
 #include "calibdata/CalibState.h"
+#include "platform/LineEnd.h"
 
 namespace shell {
 
 namespace {
-constexpr const char* kCrLf = "\r\n";
+using plat::kCrLf;
 }
 
 StepChoice FlipCalibrationChoice(std::int32_t currentStep) {

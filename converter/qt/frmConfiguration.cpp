@@ -21,18 +21,6 @@ namespace velkorn {
 
 namespace {
 
-struct FileTypeOption {
-    const char* name;
-    ConverterFileType type;
-    bool hidden;
-};
-constexpr FileTypeOption kFileTypeOptions[] = {
-    {"optF20", ConverterFileType::DynatestF20, false},   {"optF25", ConverterFileType::DynatestF25, false},
-    {"optCarlBroFWD", ConverterFileType::CarlBroFWD, false}, {"optJils", ConverterFileType::JilsDat, false},
-    {"optKUABFWD", ConverterFileType::KuabFwd, false},   {"optPDDX", ConverterFileType::PDDX, false},
-    {"optCarlBroINI", ConverterFileType::CarlBroIni, true}, {"optCarlBroHist", ConverterFileType::CarlBroHistory, true},
-};
-
 // A box wide enough to show `characters` characters of what it holds (a folder path, a
 // distance list of nine sensors) without scrolling.
 QLineEdit* lineEdit(QWidget* parent, const char* name, int characters = 12) {
@@ -82,10 +70,11 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     fraFileType->setObjectName("fraFileType");
     auto* group = new QButtonGroup(this);
     auto* options = new QVBoxLayout(fraFileType);
-    for (const FileTypeOption& o : kFileTypeOptions) {
-        auto* b = new QRadioButton(plat::toQString(ConverterFileTypeCaption(toCode(o.type))), fraFileType);
-        b->setObjectName(QString::fromLatin1(o.name));
-        b->setVisible(!o.hidden);
+    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
+        if (o.configuration == ConverterOption::None) continue;
+        auto* b = new QRadioButton(plat::toQString(o.caption), fraFileType);
+        b->setObjectName(plat::toQString(o.option));
+        b->setVisible(o.configuration == ConverterOption::Shown);
         group->addButton(b);
         options->addWidget(b);
         const std::int32_t code = toCode(o.type);
@@ -158,9 +147,9 @@ void frmConfiguration::fillFromSettings() {
     txtConfigPath->setText(plat::pathToQString(settings_.ConfigPath));
     // The chosen type starts as the saved one, so OK without a click keeps it.
     chosenType_ = settings_.FileType;
-    for (const FileTypeOption& o : kFileTypeOptions) {
+    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
         if (toCode(o.type) == settings_.FileType && HasConfigurationOption(settings_.FileType)) {
-            fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name))->setChecked(true);
+            fraFileType->findChild<QRadioButton*>(plat::toQString(o.option))->setChecked(true);
             optionClicked(toCode(o.type));
             return;
         }

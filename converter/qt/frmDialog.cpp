@@ -29,27 +29,6 @@ namespace velkorn {
 
 namespace {
 
-// The type options top to bottom; a code of -1 sets nothing.
-struct TypeCodeOption {
-    const char* name;
-    std::int32_t code;
-    bool hidden;
-};
-constexpr TypeCodeOption kTypeCodeOptions[] = {
-    {"optF20", toCode(ConverterFileType::DynatestF20), false},
-    {"optF25", toCode(ConverterFileType::DynatestF25), false},
-    {"optCarlBroFWD", toCode(ConverterFileType::CarlBroFWD), false},
-    {"optJils", toCode(ConverterFileType::JilsDat), false},
-    {"optKUABFWD", toCode(ConverterFileType::KuabFwd), false},
-    {"optPDDX", toCode(ConverterFileType::PDDX), false},
-    {"optKuabIni", toCode(ConverterFileType::KuabIni), false},
-    {"optCarlBroINI", toCode(ConverterFileType::CarlBroIni), false},
-    {"optCarlBroHist", toCode(ConverterFileType::CarlBroHistory), true},
-    {"optJILSPAR", toCode(ConverterFileType::JilsPar), false},
-    {"optJILSCFG", toCode(ConverterFileType::JilsCfg), false},
-    {"optPDDXHistory", -1, true},
-};
-
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -68,21 +47,27 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
     fraFileType->setObjectName("fraFileType");
     auto* options = new QVBoxLayout(fraFileType);
     QRadioButton* f25 = nullptr;
-    for (const TypeCodeOption& o : kTypeCodeOptions) {
-        const QString caption = o.code < 0 ? QStringLiteral("PDDX FWD Cal History")
-                                           : plat::toQString(ConverterFileTypeCaption(o.code));
-        auto* b = new QRadioButton(caption, fraFileType);
-        b->setObjectName(QString::fromLatin1(o.name));
-        b->setVisible(!o.hidden);
+    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
+        if (o.openDialog == ConverterOption::None) continue;
+        auto* b = new QRadioButton(plat::toQString(o.caption), fraFileType);
+        b->setObjectName(plat::toQString(o.option));
+        b->setVisible(o.openDialog == ConverterOption::Shown);
         options->addWidget(b);
-        if (o.code == toCode(ConverterFileType::DynatestF25)) f25 = b;
+        if (o.type == ConverterFileType::DynatestF25) f25 = b;
     }
+    // The hidden last option of the FWD calibration history in a PDDX file: no type code, so
+    // choosing it sets nothing.
+    auto* history = new QRadioButton(QStringLiteral("PDDX FWD Cal History"), fraFileType);
+    history->setObjectName(QStringLiteral("optPDDXHistory"));
+    history->setVisible(false);
+    options->addWidget(history);
     f25->setChecked(true);  // before the options take clicks: the saved type decides below
-    for (const TypeCodeOption& o : kTypeCodeOptions) {
-        auto* b = fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name));
-        const std::int32_t code = o.code;
+    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
+        if (o.openDialog == ConverterOption::None) continue;
+        auto* b = fraFileType->findChild<QRadioButton*>(plat::toQString(o.option));
+        const std::int32_t code = toCode(o.type);
         connect(b, &QRadioButton::toggled, this, [this, code](bool on) {
-            if (on && code >= 0) state_.CurrentFileType = code;
+            if (on) state_.CurrentFileType = code;
         });
     }
 
@@ -121,10 +106,11 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
 
     // The load step: the option of the saved default type (its click sets the current type);
     // a code without an option selects none and leaves the current type as it is.
-    for (const TypeCodeOption& o : kTypeCodeOptions)
-        if (o.code >= 0 && o.code == state_.Settings.FileType && IsReaderTypeCode(o.code)) {
-            fraFileType->findChild<QRadioButton*>(QString::fromLatin1(o.name))->setChecked(true);
-            state_.CurrentFileType = o.code;
+    for (const ConverterFileTypeRow& o : kConverterFileTypes)
+        if (o.openDialog != ConverterOption::None && toCode(o.type) == state_.Settings.FileType &&
+            IsReaderTypeCode(toCode(o.type))) {
+            fraFileType->findChild<QRadioButton*>(plat::toQString(o.option))->setChecked(true);
+            state_.CurrentFileType = toCode(o.type);
         }
 }
 

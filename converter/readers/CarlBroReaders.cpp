@@ -10,7 +10,6 @@ namespace velkorn {
 using namespace rd::sections;
 
 using rd::Set;
-using rd::Trimmed;
 
 namespace {
 
@@ -113,7 +112,7 @@ void CarlBroFwdReader::ParseCarlBroRecord(const FieldArray& f, PDDXFile& pddx) {
 void CarlBroFwdReader::header(const FieldArray& f, PDDXFile& pddx) {
     const std::string& label = f[1];
     auto has = [&](std::string_view key) { return ContainsText(key, label); };
-    const std::string value = Trimmed(f[2]);
+    const std::string value = std::string(plat::TrimSpaces(f[2]));
     if (has("Filename")) {
         Set(pddx, kOpsInfo, "FileName", value);
     } else if (has("Name of client")) {
@@ -136,7 +135,7 @@ void CarlBroFwdReader::header(const FieldArray& f, PDDXFile& pddx) {
         const std::size_t n = f.count();
         std::string xs, ys;
         for (std::size_t i = 2; i <= n; ++i) {
-            join(xs, DecimalPoint(rd::TrimView(f[i])), i == 2);
+            join(xs, DecimalPoint(plat::TrimSpaces(f[i])), i == 2);
             join(ys, "0", i == 2);
         }
         Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
@@ -168,13 +167,13 @@ void CarlBroFwdReader::location(const FieldArray& f, PDDXFile& pddx) {
         Set(pddx, kUnits, "TestLocationUnits", std::move(u));
         CarlBroTimeSet = false;
         CarlBroLocation = &pddx.AddTestLocation(0);
-        CarlBroLocation->MutableElements()["TestLocation"].setValue(DecimalPoint(rd::TrimView(f[2])) + ", 0, 0");
+        CarlBroLocation->MutableElements()["TestLocation"].setValue(DecimalPoint(plat::TrimSpaces(f[2])) + ", 0, 0");
     } else if (ContainsText("Lane", label)) {
-        currentLocation(label).MutableElements()["TestLane"].setValue(Trimmed(f[2]));
+        currentLocation(label).MutableElements()["TestLane"].setValue(std::string(plat::TrimSpaces(f[2])));
     } else if (ContainsText("Remarks", label)) {
-        currentLocation(label).MutableElements()["TestComment"].setValue(Trimmed(f[2]));
+        currentLocation(label).MutableElements()["TestComment"].setValue(std::string(plat::TrimSpaces(f[2])));
     } else if (ContainsText("Pavement", label)) {
-        Set(pddx, kLocId, "PavementType", Trimmed(f[2]));
+        Set(pddx, kLocId, "PavementType", std::string(plat::TrimSpaces(f[2])));
     } else {
         return;
     }
@@ -189,7 +188,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
         const std::string& when = f[4];
         if (when.size() < 5)
             throw rd::LineError("the time of the sequence (field 4) " + rd::Quoted(when) + " is shorter than five characters");
-        const std::string t = Trimmed(std::string_view(when).substr(5)) + ":00";
+        const std::string t = std::string(plat::TrimSpaces(std::string_view(when).substr(5))) + ":00";
         if (!CarlBroTimeSet) {
             CarlBroTimeSet = true;
             loc.MutableElements()["TestTime"].setValue(t);
@@ -203,7 +202,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
         RecordSeen = true;
     } else if (ContainsText("Drop", label)) {
         rd::CheckSensorFields(n, n + 3);
-        const bool english = plat::toUpper1252(rd::TrimView(f[static_cast<std::size_t>(n) + 3])) == "LBF";
+        const bool english = plat::toUpper1252(plat::TrimSpaces(f[static_cast<std::size_t>(n) + 3])) == "LBF";
         Set(pddx, kUnits, "LoadUnits", english ? "pound-force" : "kilo-Newton");
         Set(pddx, kUnits, "DeflectionUnits", english ? "mil" : "micron");
         Set(pddx, kUnits, "TemperatureUnits", english ? "Fahrenheit" : "Celsius");
@@ -261,7 +260,7 @@ std::string calibrationDate(std::string_view value) {
     for (;;) {
         const std::size_t slash = value.find('/', start);
         if (count == 3) throw rd::LineError(bad);
-        parts[count++] = rd::TrimView(value.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts[count++] = plat::TrimSpaces(value.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

@@ -155,7 +155,7 @@ void F20Reader::unitsLine(std::string_view line, PDDXFile& pddx) {
     for (long long i = 0; i <= static_cast<long long>(NumSensors) - 2; ++i) {
         const std::size_t a = first + 6 * static_cast<std::size_t>(i);
         distances += ", ";
-        distances += rd::TrimView(Columns(GeometryLine, a, a + 5));
+        distances += plat::TrimSpaces(Columns(GeometryLine, a, a + 5));
     }
     Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(distances));
 
@@ -193,7 +193,7 @@ void F20Reader::record(std::string_view line, PDDXFile& pddx) {
         DropDataMode = true;
         CurrentTestLocation = &pddx.AddTestLocation(0);
         PDDXElements& e = CurrentTestLocation->MutableElements();
-        e["TestLocation"].setValue(rd::Trimmed(Columns(line, 2, 9)));
+        e["TestLocation"].setValue(std::string(plat::TrimSpaces(Columns(line, 2, 9))));
         e["TestTime"].setValue(std::string(Columns(line, 29, 30)) + ":" + std::string(Columns(line, 31, 32)) + ":00");
         e["TestLane"].setValue(std::string(Columns(line, 10, 13)));
         RecordSeen = true;
@@ -210,11 +210,11 @@ void F20Reader::record(std::string_view line, PDDXFile& pddx) {
     case '2': {
         if (!DropDataMode) return;
         const std::size_t offset = wide(line) ? 32 : 0;
-        std::string text(rd::TrimView(Columns(line, offset + 1, offset + 6)));
+        std::string text(plat::TrimSpaces(Columns(line, offset + 1, offset + 6)));
         for (long long i = 1; i <= NumSensors; ++i) {
             const std::size_t a = offset + 6 * static_cast<std::size_t>(i) + 1;
             text += ", ";
-            text += rd::TrimView(Columns(line, a, a + 5));
+            text += plat::TrimSpaces(Columns(line, a, a + 5));
         }
         CurrentTestLocation->AddDropData(0).setValue(std::move(text));
         RecordSeen = true;

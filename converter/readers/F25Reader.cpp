@@ -16,8 +16,6 @@ namespace velkorn {
 using namespace rd::sections;
 using rd::Element;
 using rd::Set;
-using rd::TrimView;
-using rd::Trimmed;
 
 namespace {
 
@@ -33,9 +31,9 @@ std::string removeChars(std::string_view s, std::string_view chars) {
 }
 
 // Every double quote and apostrophe removed, then trimmed.
-std::string cleaned(std::string_view s) { return Trimmed(removeChars(s, "\"'")); }
+std::string cleaned(std::string_view s) { return std::string(plat::TrimSpaces(removeChars(s, "\"'"))); }
 // Every double quote removed, then trimmed.
-std::string unquoted(std::string_view s) { return Trimmed(removeChars(s, "\"")); }
+std::string unquoted(std::string_view s) { return std::string(plat::TrimSpaces(removeChars(s, "\""))); }
 
 // "Deflection Data" / NumberOfTestLocations as a whole number; a record that needs it fails
 // when it is not one.
@@ -85,8 +83,8 @@ std::string DateText(const std::string& yearField, const std::string& monthField
 }
 
 std::string TimeText(const std::string& hourField, const std::string& minuteField) {
-    const std::string h = Trimmed(hourField);
-    const std::string m = Trimmed(minuteField);
+    const std::string h = std::string(plat::TrimSpaces(hourField));
+    const std::string m = std::string(plat::TrimSpaces(minuteField));
     if (isDigits(h) && isDigits(m) && h.size() <= 2 && m.size() <= 2) {
         const int hh = std::stoi(h), mm = std::stoi(m);
         if (hh < 24 && mm < 60) {
@@ -210,7 +208,7 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
             {12, "1", "LoadUnits", "", "pound-force per square inch", false},
         };
         for (const Code& c : codes) {
-            if (Trimmed(f[c.field]) != c.code) continue;
+            if (std::string(plat::TrimSpaces(f[c.field])) != c.code) continue;
             Set(pddx, kUnits, c.key1, std::string(c.value));
             if (!c.key2.empty()) Set(pddx, kUnits, c.key2, std::string(c.value));
             MetricUnits = c.metric;
@@ -225,12 +223,12 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
         Set(pddx, kOpsInfo, "EndDate", date);
         Set(pddx, kOpsInfo, "EndTime", f25::TimeText(f[7], f[8]));
     } else if (r == 5020) {
-        Set(pddx, kDevConfig, "LoadPlateRadius", Trimmed(f[2]));
+        Set(pddx, kDevConfig, "LoadPlateRadius", std::string(plat::TrimSpaces(f[2])));
         sensorList(f, pddx, "DeflectionSensorXAxisDistances");
     } else if (r == 5021) {
         double diameter = 0;
         try {
-            diameter = plat::CDbl(Trimmed(f[2]));
+            diameter = plat::CDbl(std::string(plat::TrimSpaces(f[2])));
         } catch (const std::exception&) {
             throw RecordFailure{};
         }
@@ -278,7 +276,7 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
         // Field files write a station's position just before its 5301 record; some put it
         // right after. A position read before the first location, or after the current one
         // has drops or a position already, waits for the location the next 5301 opens.
-        std::string position = Trimmed(f[4]) + ", " + Trimmed(f[5]) + ", " + Trimmed(f[6]);
+        std::string position = std::string(plat::TrimSpaces(f[4])) + ", " + std::string(plat::TrimSpaces(f[5])) + ", " + std::string(plat::TrimSpaces(f[6]));
         if (CurrentTestLocation && !DropsRead && !PositionGiven) {
             CurrentTestLocation->Elements()["GPSLocation"].setValue(std::move(position));
             PositionGiven = true;
@@ -313,7 +311,7 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
             }
         }
         PDDXElements& e = CurrentTestLocation->MutableElements();
-        e["TestLocation"].setValue(Trimmed(f[6]) + ", 0, 0");
+        e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[6])) + ", 0, 0");
         e["TestTime"].setValue(f25::TimeText(f[13], f[14]));
         e["TestLane"].setValue(unquoted(f[9]));
         DropDataMode = true;
@@ -332,10 +330,10 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
 // The distance list of 5020 / 5021: field 3, then ", " + every further field up to the "N0"
 // marker, which sets the sensor count. A line without the marker sets nothing more.
 void F25Reader::sensorList(const FieldArray& f, PDDXFile& pddx, const char* key) {
-    std::string list = Trimmed(f[3]);
+    std::string list = std::string(plat::TrimSpaces(f[3]));
     std::size_t k = 4;
     for (; k <= f.upperBound(); ++k) {
-        const std::string item = Trimmed(f[k]);
+        const std::string item = std::string(plat::TrimSpaces(f[k]));
         if (plat::toUpper(item) == "N0") break;
         list += ", ";
         list += item;
@@ -348,7 +346,7 @@ void F25Reader::sensorList(const FieldArray& f, PDDXFile& pddx, const char* key)
 }
 
 void F25Reader::temperatures(const FieldArray& f, PDDXFile& pddx) {
-    const std::string air = Trimmed(f[5]), surface = Trimmed(f[4]), mid = Trimmed(f[3]);
+    const std::string air = std::string(plat::TrimSpaces(f[5])), surface = std::string(plat::TrimSpaces(f[4])), mid = std::string(plat::TrimSpaces(f[3]));
     if (testLocationCount(pddx) > 0) {
         // One pass from left to right: an "N0" that the removal brings together stays.
         const std::string whole = air + ", " + surface + ", " + mid;
@@ -383,10 +381,10 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
     std::string text;
     text.reserve(16 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0) * 10);
-    text += TrimView(f[2]);
+    text += plat::TrimSpaces(f[2]);
     for (int i = 1; i <= NumSensors; ++i) {
         text += ", ";
-        text += TrimView(f[static_cast<std::size_t>(i) + 2]);
+        text += plat::TrimSpaces(f[static_cast<std::size_t>(i) + 2]);
     }
     if (DropDataMode) {
         PDDXSection& location = current(CurrentTestLocation);

@@ -12,7 +12,6 @@ namespace velkorn {
 using namespace rd::sections;
 
 using rd::Set;
-using rd::Trimmed;
 
 namespace {
 
@@ -133,7 +132,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, PD
     std::string text;
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
         if (number == 1) {
-            Set(pddx, kDevInfo, "DeviceDesignationName", Trimmed(line));
+            Set(pddx, kDevInfo, "DeviceDesignationName", std::string(plat::TrimSpaces(line)));
             return;
         }
         if (line.empty()) return;
@@ -175,16 +174,16 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, PDDXFile& pddx) {
         }
         Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(list));
     } else if (key == "Location:") {
-        Set(pddx, kLocId, "SiteName", Trimmed(f[2]));
+        Set(pddx, kLocId, "SiteName", std::string(plat::TrimSpaces(f[2])));
     } else if (key == "Temp:") {
-        AirTemperature = Trimmed(f[2]);
+        AirTemperature = std::string(plat::TrimSpaces(f[2]));
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", ExtendedLayout ? "2" : "1");
         Set(pddx, kDevConfig, "TemperatureSensorUse", ExtendedLayout ? "air, surface" : "air");
     } else if (key == "Operator:") {
-        Set(pddx, kOpsInfo, "OperatorName", Trimmed(f[2]));
+        Set(pddx, kOpsInfo, "OperatorName", std::string(plat::TrimSpaces(f[2])));
     } else if (key == "Comments:" || key == "Note:") {
     } else if (key == "Drop") {
-        const std::string t = Trimmed(f[5]) + ":00";
+        const std::string t = std::string(plat::TrimSpaces(f[5])) + ":00";
         Set(pddx, kOpsInfo, "EndTime", t);
         // Before the first drop line there is no test location to give the time to.
         if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
@@ -200,19 +199,19 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, PDDXFile& pddx) {
 void JilsDatReader::dateTime(FieldArray& f, PDDXFile& pddx) {
     // A day, minute or second written with a blank for its leading zero splits its field.
     if (!f[4].empty()) {
-        if (endsWith(rd::TrimView(f[2]), '/')) {
-            f.at(2) = Trimmed(f[2]) + "0" + Trimmed(f[3]);
+        if (endsWith(plat::TrimSpaces(f[2]), '/')) {
+            f.at(2) = std::string(plat::TrimSpaces(f[2])) + "0" + std::string(plat::TrimSpaces(f[3]));
             shiftLeft(f, 3);
         }
         for (int pass = 0; pass < 2; ++pass) {
-            if (endsWith(rd::TrimView(f[3]), ':')) {
-                f.at(3) = Trimmed(f[3]) + "0" + Trimmed(f[4]);
+            if (endsWith(plat::TrimSpaces(f[3]), ':')) {
+                f.at(3) = std::string(plat::TrimSpaces(f[3])) + "0" + std::string(plat::TrimSpaces(f[4]));
                 shiftLeft(f, 4);
             }
         }
     }
-    Set(pddx, kOpsInfo, "StartDate", jils::DateText(rd::TrimView(f[2])));
-    Set(pddx, kOpsInfo, "StartTime", jils::TimeText(rd::TrimView(f[3])));
+    Set(pddx, kOpsInfo, "StartDate", jils::DateText(plat::TrimSpaces(f[2])));
+    Set(pddx, kOpsInfo, "StartTime", jils::TimeText(plat::TrimSpaces(f[3])));
 }
 
 void JilsDatReader::drop(const FieldArray& f, double first, PDDXFile& pddx) {
@@ -240,9 +239,9 @@ void JilsDatReader::drop(const FieldArray& f, double first, PDDXFile& pddx) {
     std::string text;
     std::size_t firstDeflection = 0;
     if (ExtendedLayout) {
-        e["TestTemperatures"].setValue(AirTemperature + ", " + Trimmed(f[static_cast<std::size_t>(n) + 6]));
-        e["TestLocation"].setValue(Trimmed(f[3]) + ", 0, 0");
-        e["TestLane"].setValue(Trimmed(f[2]));
+        e["TestTemperatures"].setValue(AirTemperature + ", " + std::string(plat::TrimSpaces(f[static_cast<std::size_t>(n) + 6])));
+        e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[3])) + ", 0, 0");
+        e["TestLane"].setValue(std::string(plat::TrimSpaces(f[2])));
         text = plat::CStr(rd::Number(f[5], "the load") * 1000);
         firstDeflection = 6;
     } else {

@@ -15,7 +15,6 @@ namespace velkorn {
 using namespace rd::sections;
 
 using rd::Set;
-using rd::Trimmed;
 
 namespace {
 
@@ -143,7 +142,7 @@ void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
                                 std::to_string(kKuabMaxDistanceWords) + " sensor distances a file holds");
         std::string xs, ys;
         for (std::size_t s = 1; s <= static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0); ++s) {
-            std::string x = Trimmed(SensorDistances[s]);
+            std::string x = std::string(plat::TrimSpaces(SensorDistances[s]));
             // A sensor in front of the plate lies on the negative side.
             if (ContainsText("FRONT", words[s])) {
                 x = "-" + x;
@@ -157,7 +156,7 @@ void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
     } else if (has("Testpoint spacing")) {
         SplitSpaces(text, words);
         Set(pddx, kUnits, "NominalTestSpacingUnits", UnitName(words[2]));
-        Set(pddx, kDeflData, "NominalTestSpacing", Trimmed(words[1]));
+        Set(pddx, kDeflData, "NominalTestSpacing", std::string(plat::TrimSpaces(words[1])));
     } else {
         return;
     }
@@ -192,7 +191,7 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, PDDXFile& pdd
                 throw rd::LineError("the sensor number of heading " + rd::Quoted(h) + " is outside 0 to " +
                                     std::to_string(kKuabMaxDistanceWords - 1));
             ++sensors;
-            join(xs, rd::TrimView(SensorDistances[static_cast<std::size_t>(k) + 1]));
+            join(xs, plat::TrimSpaces(SensorDistances[static_cast<std::size_t>(k) + 1]));
         }
     }
     NumSensors = static_cast<std::int16_t>(sensors);
@@ -247,13 +246,13 @@ void KuabFwdReader::drop(std::string_view line, PDDXFile& pddx) {
     }
 
     CurrentStation = f[1];
-    e["TestLocation"].setValue(Trimmed(f[1]) + ", 0, 0");
+    e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[1])) + ", 0, 0");
     DropLineSeen = true;
 
-    std::string value(rd::TrimView(f[3]));
+    std::string value(plat::TrimSpaces(f[3]));
     for (std::size_t i = 4; i <= 3 + static_cast<std::size_t>(NumSensors); ++i) {
         value += ", ";
-        value += rd::TrimView(f[i]);
+        value += plat::TrimSpaces(f[i]);
     }
     CurrentTestLocation->AddDropData(0).setValue(std::move(value));
 

@@ -59,7 +59,7 @@ public:
 
     std::size_t sizeBytes() const { return size_; }
     std::uint32_t sectionId(std::string_view section) const {
-        section = trimmed(section);
+        section = plat::TrimSpacesAndTabs(section);
         // Mostly the section after the one asked for last.
         if (next_ < ranges_.size() && plat::equalsNoCase(nameOf(ranges_[next_]), section)) return next_++;
         const std::uint32_t h = static_cast<std::uint32_t>(plat::hashNoCase(section));
@@ -109,12 +109,12 @@ private:
 
     // A line of the file at offset `at`: a heading starts a section and ends the one before.
     void note(std::string_view line, std::size_t at) {
-        const std::string_view t = trimmed(line);
+        const std::string_view t = plat::TrimSpacesAndTabs(line);
         if (t.empty() || t.front() != '[') return;
         const std::size_t close = t.find(']');
         if (close == std::string_view::npos) return;
         if (!ranges_.empty()) ranges_.back().end = at;
-        const std::string_view name = trimmed(t.substr(1, close - 1));
+        const std::string_view name = plat::TrimSpacesAndTabs(t.substr(1, close - 1));
         ranges_.push_back(Range{at, kUnbounded, static_cast<std::uint32_t>(names_.size()),
                                 static_cast<std::uint32_t>(name.size())});
         names_ += name;
@@ -160,14 +160,14 @@ private:
     // matching quotes dropped.
     // With `anyKey`, the first key line's key is returned, whatever it is.
     static std::string_view scan(std::string_view section, std::string_view key, bool anyKey = false) {
-        key = trimmed(key);
+        key = plat::TrimSpacesAndTabs(key);
         const char* base = section.data();
         const std::size_t n = section.size();
         std::size_t pos = 0;
         bool heading = true;  // the section's own heading comes first
         while (pos < n) {
             const std::size_t end = static_cast<std::size_t>(plat::findLineBreak(base + pos, base + n) - base);
-            const std::string_view t = trimmed(std::string_view(base + pos, end - pos));
+            const std::string_view t = plat::TrimSpacesAndTabs(std::string_view(base + pos, end - pos));
             pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
             if (t.empty()) continue;
             if (heading) {
@@ -181,19 +181,12 @@ private:
             while (!k.empty() && (k.back() == ' ' || k.back() == '\t')) k.remove_suffix(1);
             if (anyKey) return k;
             if (!plat::equalsNoCase(k, key)) continue;
-            std::string_view v = trimmed(t.substr(eq + 1));
+            std::string_view v = plat::TrimSpacesAndTabs(t.substr(eq + 1));
             if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
                 v = v.substr(1, v.size() - 2);
             return v;
         }
         return {};
-    }
-
-    static std::string_view trimmed(std::string_view s) {
-        std::size_t b = 0, e = s.size();
-        while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-        while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-        return s.substr(b, e - b);
     }
 
     std::string_view text_;

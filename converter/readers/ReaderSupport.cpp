@@ -1,6 +1,7 @@
 #include "converter/readers/ReaderSupport.h"
 
 #include "calibdata/PDDXModel.h"
+#include "platform/DateTime.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
@@ -21,32 +22,10 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    y = static_cast<long long>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y += m <= 2;
-}
-
 }  // namespace
 
 bool ParseNumber(std::string_view text, double& out) {
-    const std::string_view t = TrimView(text);
+    const std::string_view t = plat::TrimSpaces(text);
     std::size_t i = 0;
     const std::size_t n = t.size();
     if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
@@ -110,15 +89,6 @@ double Number(std::string_view text, std::string_view what) {
     return v;
 }
 
-std::string_view TrimView(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
-std::string Trimmed(std::string_view s) { return std::string(TrimView(s)); }
-
 std::string_view Columns(std::string_view line, std::size_t a, std::size_t b) {
     if (a < 1) a = 1;
     if (b < a || a > line.size()) return {};
@@ -163,11 +133,12 @@ std::string DateFromParts(long long year, long long month, long long day) {
     year += yearCarry;
     if (year < 0 || year > 20000) throw LineError("the date is outside the years 100 to 9999");
     const unsigned m = static_cast<unsigned>(m0 - yearCarry * 12 + 1);
-    const long long days = daysFromCivil(year, m, 1) + (day - 1);
-    long long y = 0;
-    unsigned mm = 0, dd = 0;
-    civilFromDays(days, y, mm, dd);
-    if (y < 100 || y > 9999) throw LineError("the date is outside the years 100 to 9999");
+    const long long days = plat::DayNumber(static_cast<int>(year), static_cast<int>(m), 1) + (day - 1);
+    if (days < plat::DayNumber(100, 1, 1) || days > plat::DayNumber(9999, 12, 31))
+        throw LineError("the date is outside the years 100 to 9999");
+    const plat::DateTime date = plat::DateOfDayNumber(days);
+    const unsigned dd = static_cast<unsigned>(date.day), mm = static_cast<unsigned>(date.month);
+    const long long y = date.year;
     static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char buf[32];

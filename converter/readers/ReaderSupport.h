@@ -4,6 +4,7 @@
 // checks of the field arrays.
 #include "calibdata/PDDXModel.h"
 #include "converter/ConverterReader.h"
+#include "platform/Text1252.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -45,9 +46,6 @@ bool ParseWhole16(std::string_view text, std::int16_t& out);
 std::int16_t Whole16(std::string_view text, std::string_view what);
 double Number(std::string_view text, std::string_view what);
 
-// Leading and trailing blanks (spaces) removed.
-std::string_view TrimView(std::string_view s);
-std::string Trimmed(std::string_view s);
 // Columns a..b (1-based, inclusive) of a line; what exists of them.
 std::string_view Columns(std::string_view line, std::size_t a, std::size_t b);
 // Every occurrence of `from` replaced by `to`, compared with case.

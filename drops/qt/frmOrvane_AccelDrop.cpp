@@ -8,6 +8,7 @@
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QCheckBox>
@@ -96,35 +97,25 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, 
         if (plot_.DropShown) PlotResponse();
     };
 
-    connect(cmdAccept_, &QPushButton::clicked, this, [this] { guarded([this] { cmdAccept_Click(); }); });
-    connect(cmdReject_, &QPushButton::clicked, this, [this] { guarded([this] { cmdReject_Click(); }); });
-    connect(cmdMainMenu_, &QPushButton::clicked, this, [this] { guarded([this] { cmdMainMenu_Click(); }); });
-    connect(cmdErrOK_, &QPushButton::clicked, this, [this] { guarded([this] { cmdErrOK_Click(); }); });
-    connect(cmdPrint_, &QPushButton::clicked, this, [this] { guarded([this] { cmdPrint_Click(); }); });
+    connect(cmdAccept_, &QPushButton::clicked, this, shell::Guarded([this] { cmdAccept_Click(); }));
+    connect(cmdReject_, &QPushButton::clicked, this, shell::Guarded([this] { cmdReject_Click(); }));
+    connect(cmdMainMenu_, &QPushButton::clicked, this, shell::Guarded([this] { cmdMainMenu_Click(); }));
+    connect(cmdErrOK_, &QPushButton::clicked, this, shell::Guarded([this] { cmdErrOK_Click(); }));
+    connect(cmdPrint_, &QPushButton::clicked, this, shell::Guarded([this] { cmdPrint_Click(); }));
     // A box changed by the page's own code runs the same action as the operator's click.
-    connect(chkZoom_, &QCheckBox::toggled, this, [this] { guarded([this] { chkZoom_Click(); }); });
-    connect(chkFulcrum_, &QCheckBox::toggled, this, [this] { guarded([this] { chkFulcrum_Click(); }); });
+    connect(chkZoom_, &QCheckBox::toggled, this, shell::Guarded([this] { chkZoom_Click(); }));
+    connect(chkFulcrum_, &QCheckBox::toggled, this, shell::Guarded([this] { chkFulcrum_Click(); }));
     const std::pair<QRadioButton*, std::int32_t> options[] = {
         {optAcceleration_, 0}, {optVelocity_, 1}, {optDeflection_, 2}, {optStdDev_, 3}};
     for (const auto& [button, series] : options)
-        connect(button, &QRadioButton::clicked, this, [this, s = series] { guarded([this, s] { optSeries_Click(s); }); });
+        connect(button, &QRadioButton::clicked, this, shell::Guarded([this, s = series] { optSeries_Click(s); }));
 
     TimerDrop_ = plat::CreateTimer("TimerDrop");
     TimerDrop_->setInterval(1);
-    TimerDrop_->setHandler([this] { guarded([this] { TimerDrop_Timer(); }); });
+    TimerDrop_->setHandler(shell::Guarded([this] { TimerDrop_Timer(); }));
 }
 
 frmOrvane_AccelDrop::~frmOrvane_AccelDrop() = default;
-
-template <class F>
-void frmOrvane_AccelDrop::guarded(F&& f) {
-    // No exception leaves a handler: what goes wrong is told to the operator.
-    try {
-        f();
-    } catch (const std::exception& e) {
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
-    }
-}
 
 void frmOrvane_AccelDrop::Form_Load() { plot_.MakeTickLabels(); }
 
@@ -149,11 +140,11 @@ void frmOrvane_AccelDrop::SetTimerDropEnabled(bool enabled) { TimerDrop_->setEna
 void frmOrvane_AccelDrop::SetAcceptCaption(const std::string& caption) { cmdAccept_->setText(plat::toQString(caption)); }
 
 void frmOrvane_AccelDrop::Start() {
-    guarded([this] { runDrop(false, record_.DropIndex); });
+    shell::Guarded([this] { runDrop(false, record_.DropIndex); })();
 }
 
 void frmOrvane_AccelDrop::StartReview(std::int16_t index) {
-    guarded([this, index] { runDrop(true, index); });
+    shell::Guarded([this, index] { runDrop(true, index); })();
 }
 
 void frmOrvane_AccelDrop::ClearDropResults() {

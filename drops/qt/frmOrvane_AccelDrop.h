@@ -68,8 +68,6 @@ private:
     void abandonFailedDrop();
     void PlotResponse();
     void setPlotWindow(drops::plot::Window window, const char* zoomCaption);
-    template <class F>
-    void guarded(F&& f);
 
     frmDAQ& daq_;
     drops::DropRecord& record_;

@@ -11,6 +11,8 @@
 #include "platform/IniFile.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
+#include "shell/qt/ExceptionBarrier.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,16 +31,6 @@ constexpr std::uint32_t kLightCyan = pages::ColourLightCyan;
 constexpr std::uint32_t kLightYellow = pages::ColourLightYellow;
 
 QString q(std::string_view s) { return plat::toQString(s); }
-
-template <class F>
-void guarded(F&& f) {
-    // No exception leaves a handler: what goes wrong is told to the operator.
-    try {
-        f();
-    } catch (const std::exception& e) {
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
-    }
-}
 }  // namespace
 
 frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record,
@@ -118,7 +110,7 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ&
     };
 
     auto on = [this](QPushButton* b, void (frmOrvane_AccelTrigger::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, shell::Guarded([this, handler] { (this->*handler)(); }));
     };
     on(cmdStart_, &frmOrvane_AccelTrigger::cmdStart_Click);
     on(cmdAccept_, &frmOrvane_AccelTrigger::cmdAccept_Click);
@@ -127,14 +119,14 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ&
     on(cmdCancel_, &frmOrvane_AccelTrigger::cmdCancel_Click);
     on(cmdMainMenu_, &frmOrvane_AccelTrigger::cmdMainMenu_Click);
     on(cmdErrOK_, &frmOrvane_AccelTrigger::cmdErrOK_Click);
-    connect(chkZoom_, &QCheckBox::toggled, this, [this] { guarded([this] { chkZoom_Click(); }); });
+    connect(chkZoom_, &QCheckBox::toggled, this, shell::Guarded([this] { chkZoom_Click(); }));
     const std::pair<QRadioButton*, std::int32_t> options[] = {{optAcceleration_, 0}, {optVelocity_, 1}, {optDeflection_, 2}};
     for (const auto& [button, series] : options)
-        connect(button, &QRadioButton::clicked, this, [this, s = series] { guarded([this, s] { optSeries_Click(s); }); });
+        connect(button, &QRadioButton::clicked, this, shell::Guarded([this, s = series] { optSeries_Click(s); }));
 
     TimerDrop_ = plat::CreateTimer("TimerDrop");
     TimerDrop_->setInterval(1);
-    TimerDrop_->setHandler([this] { guarded([this] { TimerDrop_Timer(); }); });
+    TimerDrop_->setHandler(shell::Guarded([this] { TimerDrop_Timer(); }));
 }
 
 frmOrvane_AccelTrigger::~frmOrvane_AccelTrigger() = default;
@@ -154,8 +146,8 @@ void frmOrvane_AccelTrigger::resizeEvent(QResizeEvent* event) {
 
 bool frmOrvane_AccelTrigger::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == lblCurrentTrigger_) guarded([this] { lblCurrentTrigger_Click(); });
-        if (watched == lblNewTrigger_) guarded([this] { lblNewTrigger_Click(); });
+        if (watched == lblCurrentTrigger_) shell::Guarded([this] { lblCurrentTrigger_Click(); })();
+        if (watched == lblNewTrigger_) shell::Guarded([this] { lblNewTrigger_Click(); })();
     }
     return PageOf::eventFilter(watched, event);
 }
@@ -419,14 +411,10 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
         return;
     }
     if (cmdAccept_->text() == QStringLiteral("&Calculate")) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        {
+            const plat::WaitCursor wait;
             Determine_Trigger();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         setAccept(QStringLiteral("&Accept"));
         cmdNoTrigger_->setVisible(false);
         cmdTooEarly_->setVisible(false);

@@ -16,6 +16,7 @@
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QGuiApplication>
@@ -317,9 +318,10 @@ void frmGetFWDData::browse() {
     s.FWDDataFileExtension = GetFileExtension(fileName);
     SetFWDFileType(s);
     std::string converted = *chosen;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ConversionResult conversion = ConvertFWDFile(s, converted);
-    QGuiApplication::restoreOverrideCursor();
+    const ConversionResult conversion = [&] {
+        const plat::WaitCursor wait;
+        return ConvertFWDFile(s, converted);
+    }();
     // Declined: the question told the operator what to do; the page stays as it was, so a
     // Next still shown plots the earlier fit under its own file's name.
     if (conversion.outcome == ConversionOutcome::Declined) return;

@@ -3,8 +3,7 @@
 // the hourglass while the converter runs, and a failure shown with the converter's reason.
 #include "calibdata/ConverterLink.h"
 #include "platform/Seams.h"
-
-#include <QGuiApplication>
+#include "platform/qt/WaitCursor.h"
 
 #include <optional>
 #include <string>
@@ -13,9 +12,10 @@
 // `path` is what ConvertFWDFile leaves in it: the file to read.
 inline std::optional<ConversionResult> ConvertChosenFile(CalibState& state, std::string& path,
                                                          const std::string& chosen) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ConversionResult conversion = ConvertFWDFile(state, path);
-    QGuiApplication::restoreOverrideCursor();
+    const ConversionResult conversion = [&] {
+        const plat::WaitCursor wait;
+        return ConvertFWDFile(state, path);
+    }();
     if (conversion.outcome == ConversionOutcome::Failed) {
         plat::MsgBox("The FWD file " + chosen + " could not be converted:\r\n" + conversion.reason,
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());

@@ -7,6 +7,7 @@
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
 #include "results/Acceptance.h"
 #include "results/OutputFolder.h"
 #include "results/SensorView.h"
@@ -50,17 +51,14 @@ public:
         page_.txtPleaseWait_->show();
         page_.txtPleaseWait_->raise();
         page_.repaint();
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~WaitBox() {
-        QGuiApplication::restoreOverrideCursor();
-        page_.txtPleaseWait_->hide();
-    }
+    ~WaitBox() { page_.txtPleaseWait_->hide(); }
     WaitBox(const WaitBox&) = delete;
     WaitBox& operator=(const WaitBox&) = delete;
 
 private:
     frmResults& page_;
+    plat::WaitCursor cursor_;
 };
 
 frmResults::frmResults(shell::ShellContext& ctx, QWidget* parent)
@@ -341,13 +339,13 @@ void frmResults::optSummary_Click() {
     txtLastSensorCalDate_->setText(setup ? q(setup->FWDSensorCalDateText()) : QString());
 }
 
-void frmResults::CalculatedAcceleromterValues() { txtCalc_->setPlainText(boxText(results::CalculatedAcceleromterValues(state()))); }
+void frmResults::CalculatedAccelerometerValues() { txtCalc_->setPlainText(boxText(results::CalculatedAccelerometerValues(state()))); }
 
 void frmResults::optAccel_Click() {
     pages::AccelCheck* accel = context().pages.accel;
     // The boxes show the stored readings even when the correction cannot be computed.
     if (accel) (void)accel->ComputeAccelFlipCalibration();
-    CalculatedAcceleromterValues();
+    CalculatedAccelerometerValues();
     frontFrame(fraAccel_, optAccel_);
     for (const auto& [name, text] : results::AccelBoxes(state()))
         if (auto* b = findChild<QLineEdit*>(q(name))) b->setText(q(text));

@@ -32,7 +32,7 @@ public:
     void optAccel_Click() override;
     void optLoadCell_Click() override;
     void optRef_Click() override;
-    void CalculatedAcceleromterValues();
+    void CalculatedAccelerometerValues();
     // Appends the F test's conclusion line of the sensors to msg (see results/SensorView.h).
     void ShowANOVAFinal(std::string& msg);
 

@@ -3,6 +3,7 @@
 #include "results/qt/frmResults.h"
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
 #include "results/CalibrationFiles.h"
 #include "results/History.h"
 
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTableWidget>
+
+#include <optional>
 
 namespace {
 
@@ -50,11 +53,12 @@ void showHistoryGrid(QTableWidget& grid, const results::HistoryGrid& g) {
 }  // namespace
 
 void frmResults::cmdPrintPDDX_Click() {
-    results::ProduceCalibrationFiles(state(), context().pages, [](bool busy) {
+    std::optional<plat::WaitCursor> wait;  // restored also when the production throws
+    results::ProduceCalibrationFiles(state(), context().pages, [&wait](bool busy) {
         if (busy)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            wait.emplace();
         else
-            QGuiApplication::restoreOverrideCursor();
+            wait.reset();
     });
 }
 

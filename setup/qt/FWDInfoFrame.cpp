@@ -37,10 +37,6 @@ using plat::toQString;
 
 constexpr int kColumns = 3;
 
-void paintIfPresent(QWidget* w, pages::Colour colour) {
-    if (w) plat::setBackColor(w, colour);
-}
-
 void setTip(QWidget* w, std::string_view tip) { w->setToolTip(toQString(tip)); }
 
 std::string textOf(const QLineEdit* box) { return fromQString(box->text()); }
@@ -138,10 +134,10 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
     lblDuplicateHint_ = label("lblDuplicateHint", 120, 2790, 5160, "*Sensor name is the same as another", fraFWDSensors_);
-    paintIfPresent(lblDuplicateHint_, pages::ColourLightOrange);
+    plat::setBackColor(lblDuplicateHint_, pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
     lblHyphenHint_ = label("lblHyphenHint", 120, 3060, 5160, "**Sensor name cannot end in a hypen", fraFWDSensors_);
-    paintIfPresent(lblHyphenHint_, fwdinfo::ColourLightPeach);
+    plat::setBackColor(lblHyphenHint_, fwdinfo::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 
     // The calibration folders and the history database.
@@ -271,8 +267,8 @@ void FWDInfoFrame::optFWDClick() {
                 show = fwdfolders::EnsureCalibrationRoot(s);
             } else {
                 show = *s.DeviceOwnerSNFolder;
-                paintIfPresent(txtFWDUnitFolder_, pages::ColourButtonFace);
-                paintIfPresent(txtFWDOwner_, pages::ColourButtonFace);
+                plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
+                plat::setBackColor(txtFWDOwner_, pages::ColourButtonFace);
             }
             if (s.InterimOpen && !s.InterimFileName.empty()) {
                 const fs::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
@@ -303,10 +299,10 @@ void FWDInfoFrame::optFWDClick() {
     auto showDate = [](QLineEdit* box, const plat::DateTime& d) {
         if (fwdinfo::HasDate(d)) {
             box->setText(toQString(fwdinfo::ShownDate(d)));
-            paintIfPresent(box, pages::ColourButtonFace);
+            plat::setBackColor(box, pages::ColourButtonFace);
             box->setToolTip({});
         } else {
-            paintIfPresent(box, pages::ColourLightYellow);
+            plat::setBackColor(box, pages::ColourLightYellow);
             setTip(box, fwdinfo::kDateRecommendedTip);
         }
     };
@@ -398,7 +394,7 @@ void FWDInfoFrame::CheckFWDData() {
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
     const fwdinfo::CheckResult r = fwdinfo::CheckFWDData(in);
 
-    paintIfPresent(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
+    plat::setBackColor(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
     fwdinfo::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
     lblDuplicateHint_->setVisible(r.duplicateHint);
     lblHyphenHint_->setVisible(r.hyphenHint);
@@ -407,27 +403,27 @@ void FWDInfoFrame::CheckFWDData() {
         colourCell(static_cast<int>(i), 2, r.gainColours[i]);
     }
     if (r.loadCellGainZero) {
-        paintIfPresent(txtFWDLCGain_, pages::ColourLightOrange);
+        plat::setBackColor(txtFWDLCGain_, pages::ColourLightOrange);
         setTip(txtFWDLCGain_, fwdinfo::kLoadCellGainZeroTip);
     } else {
-        paintIfPresent(txtFWDLCGain_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
         txtFWDLCGain_->setToolTip({});
     }
-    paintIfPresent(cboFWDMfg_, pages::ColourWindowBackground);
+    plat::setBackColor(cboFWDMfg_, pages::ColourWindowBackground);
     if (r.readButtonNext) {
         focusIfShown(cmdReadFWDConfig_);
-        paintIfPresent(cmdReadFWDConfig_, pages::ColourLightCyan);
+        plat::setBackColor(cmdReadFWDConfig_, pages::ColourLightCyan);
     }
-    paintIfPresent(txtFWDUnitFolder_, r.unitFolderMissing ? pages::ColourLightOrange : pages::ColourWindowBackground);
-    paintIfPresent(formControl("optFWD"), r.pageButton);
+    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? pages::ColourLightOrange : pages::ColourWindowBackground);
+    if (QWidget* pageButton = formControl("optFWD")) plat::setBackColor(pageButton, r.pageButton);
     if (auto* next = qobject_cast<QPushButton*>(formControl("cmdNext"))) {
         if (r.complete) {
             next->setVisible(true);
-            paintIfPresent(next, pages::ColourLightCyan);
+            plat::setBackColor(next, pages::ColourLightCyan);
             focusIfShown(next);
         } else {
             next->setVisible(false);
-            paintIfPresent(next, pages::ColourLightOrange);
+            plat::setBackColor(next, pages::ColourLightOrange);
         }
     }
     setup_.AllowCalibration();
@@ -480,12 +476,12 @@ bool validateDate(QLineEdit* box, plat::DateTime& variable, PDDXFile& warmUp, co
     if (d.kind == fwdinfo::Typed::Accepted) {
         box->setText(toQString(d.text));
         variable = d.date;
-        paintIfPresent(box, pages::ColourButtonFace);
+        plat::setBackColor(box, pages::ColourButtonFace);
         fwdinfo::SetElement(warmUp, "Device Calibration", key, d.text);
         fwdinfo::WriteInterimKey(s, "Device Calibration", key, d.text);
         return false;
     }
-    paintIfPresent(box, pages::ColourLightYellow);
+    plat::setBackColor(box, pages::ColourLightYellow);
     if (d.kind == fwdinfo::Typed::Empty) {
         variable = plat::DateTime{};
         return false;
@@ -514,7 +510,7 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
         s.LoadCell.InitialGain = g.value;
         fwdinfo::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
         fwdinfo::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
-        paintIfPresent(txtFWDLCGain_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
         CheckFWDData();
         break;
     case fwdinfo::Typed::Zero:
@@ -543,7 +539,7 @@ void FWDInfoFrame::cboSensorType_Click() {
     if (cboSensorType_->currentIndex() < 0) return;
     state().SensorStand = static_cast<std::int16_t>(cboSensorType_->currentIndex());
     cmdReadFWDConfig_->setVisible(true);
-    paintIfPresent(cmdReadFWDConfig_, pages::ColourLightCyan);
+    plat::setBackColor(cmdReadFWDConfig_, pages::ColourLightCyan);
 }
 
 // ---- Sensor grid editor ------------------------------------------------------------------------
@@ -679,7 +675,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
         plat::MsgBox(file.message, plat::vbOKOnly);
         return;
     }
-    if (s.ConverterFileTypeCode != 0) paintIfPresent(cmdReadFWDConfig_, pages::ColourButtonFace);
+    if (s.ConverterFileTypeCode != 0) plat::setBackColor(cmdReadFWDConfig_, pages::ColourButtonFace);
     try {
         ReadFWDConfig(file.path);
     } catch (const std::exception&) {
@@ -707,8 +703,8 @@ void FWDInfoFrame::DirFWDOwner_Change() {
         fs::path target;
         if (s.DeviceOwnerSNFolder && !s.DeviceOwnerSNFolder->empty()) {
             target = *s.DeviceOwnerSNFolder;
-            paintIfPresent(txtFWDUnitFolder_, pages::ColourButtonFace);
-            paintIfPresent(txtFWDOwner_, pages::ColourButtonFace);
+            plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
+            plat::setBackColor(txtFWDOwner_, pages::ColourButtonFace);
         } else {
             target = fwdfolders::EnsureCalibrationRoot(s);
         }
@@ -727,15 +723,15 @@ void FWDInfoFrame::DirFWDOwner_Change() {
     case fwdfolders::Level::Owner:
         fwdfolders::TakeOwnerFolder(s, chosen);
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
-        paintIfPresent(txtFWDOwner_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
         break;
     case fwdfolders::Level::FWD:
         fwdfolders::TakeFWDFolder(s, chosen);
         page_.context().clone.SetFWDName(s.DeviceOwnerSNFolder->filename().string());
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
         txtFWDUnitFolder_->setText(plat::pathToQString(s.DeviceOwnerSNFolder->filename().string()));
-        paintIfPresent(txtFWDOwner_, pages::ColourWindowBackground);
-        paintIfPresent(txtFWDUnitFolder_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
         break;
     case fwdfolders::Level::Other: return;
     }
@@ -773,8 +769,8 @@ void FWDInfoFrame::cmdNewFWD_Click() {
             fwdfolders::TakeFWDFolder(s, made.folder);
             txtFWDOwner_->setText(toQString(s.DeviceOwner));
             txtFWDUnitFolder_->setText(plat::pathToQString(made.folder.filename().string()));
-            paintIfPresent(txtFWDOwner_, pages::ColourWindowBackground);
-            paintIfPresent(txtFWDUnitFolder_, pages::ColourWindowBackground);
+            plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
+            plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
         }
     } else {
         plat::MsgBox(std::string(fwdfolders::kNotFWDLevel), plat::vbOKOnly);

@@ -8,6 +8,7 @@
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/Units.h"
 #include "calibdata/AccelCorrectionReport.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -50,7 +51,6 @@ QString breakablePath(QString text) {
 }
 
 constexpr const char* kTag = "WCXYD";
-constexpr double kKNPerPound = 0.0044482;
 constexpr const char* kCenterSection = "FWD Calibration Center";
 
 QString q(std::string_view s) { return plat::toQString(s); }
@@ -58,8 +58,6 @@ std::string str(const QString& s) { return plat::fromQString(s); }
 // The folder boxes hold paths: the file system's bytes, not Windows-1252 text.
 QString qPath(std::string_view s) { return plat::pathToQString(s); }
 std::string strPath(const QString& s) { return plat::pathFromQString(s); }
-
-void paint(QWidget* w, Colour c) { plat::setBackColor(w, c); }
 
 // A multi-line text for a text box, whose lines end in a line feed alone.
 QString boxLines(const std::string& text) {
@@ -93,10 +91,10 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
                                            QStringLiteral("&Calibration Triggers && Sequence"));
     optDataAcq_ = addControl<QRadioButton>("optDataAcq", 9210, 1080, 2100, 375, kTag, nullptr,
                                            QStringLiteral("&Data Acquisition"));
-    paint(optCalCenter_, 0x80FF);
-    paint(optFWD_, 0x80FF);
-    paint(optGeneral_, 0xFFFF);
-    paint(optDataAcq_, 0xFFFF);
+    plat::setBackColor(optCalCenter_, 0x80FF);
+    plat::setBackColor(optFWD_, 0x80FF);
+    plat::setBackColor(optGeneral_, 0xFFFF);
+    plat::setBackColor(optDataAcq_, 0xFFFF);
     optDataAcq_->setVisible(false);
     auto* sections = new QButtonGroup(this);
     for (QRadioButton* b : {optCalCenter_, optFWD_, optGeneral_, optDataAcq_}) sections->addButton(b);
@@ -289,7 +287,7 @@ void frmSetup::buildSequencePage() {
     cmdTriggerLevel_ = addControl<QPushButton>("cmdTriggerLevel", 120, 900, 5160, 480, kTag, t,
                                                QStringLiteral("Determine Accelerometer &Trigger Level"));
     cmdTriggerLevel_->setToolTip(QStringLiteral("Click to set sensitivity of accelerometer."));
-    paint(cmdTriggerLevel_, pages::ColourLightYellow);
+    plat::setBackColor(cmdTriggerLevel_, pages::ColourLightYellow);
     addControl<QLabel>("lblLoadCellTrigger", 120, 1600, 2880, 300, kTag, t, QStringLiteral("Load Cell Trigger Level:"));
     loadCellTrigger_ = addControl<QLineEdit>("loadCellTrigger", 3060, 1560, 1200, 375, kTag, t);
     txtTriggerUnits_ = addControl<QLabel>("txtTriggerUnits", 4320, 1600, 1000, 300, kTag, t, QStringLiteral("force"));
@@ -301,15 +299,15 @@ void frmSetup::buildSequencePage() {
     cboNumHeights_ = addControl<QComboBox>("cboNumHeights", 3120, 400, 1000, 375, kTag, s);
     addControl<QLabel>("lblNumDrops", 120, 920, 2900, 300, kTag, s, QStringLiteral("Number of Drops per Load"));
     cboNumDrops_ = addControl<QComboBox>("cboNumDrops", 3120, 880, 1000, 375, kTag, s);
-    paint(cboNumHeights_, pages::ColourLightYellow);
-    paint(cboNumDrops_, pages::ColourLightYellow);
+    plat::setBackColor(cboNumHeights_, pages::ColourLightYellow);
+    plat::setBackColor(cboNumDrops_, pages::ColourLightYellow);
     cmdNumberDrops_ = addControl<QPushButton>("cmdNumberDrops", 120, 1440, 2520, 720, kTag, s,
                                               QStringLiteral("Determine &Number of Drops"));
     cmdNumberDrops_->setToolTip(QStringLiteral("Either approve sequence shown or determine the number of drops."));
     cmdApproveCalSeq_ = addControl<QPushButton>("cmdApproveCalSeq", 2760, 1440, 2520, 720, kTag, s,
                                                 QStringLiteral("&Approve Sequence (Load Cell Cal. ONLY)"));
     cmdApproveCalSeq_->setToolTip(QStringLiteral("Available for Load Cell Calibration ONLY."));
-    paint(cmdApproveCalSeq_, pages::ColourLightOrange);
+    plat::setBackColor(cmdApproveCalSeq_, pages::ColourLightOrange);
 
     fraComment_ = addControl<QGroupBox>("fraComment", 240, 2880, 11040, 1800, kTag, f, QStringLiteral("Comment"));
     txtComment_ = addControl<QPlainTextEdit>("txtComment", 120, 300, 10800, 1380, kTag, fraComment_);
@@ -557,7 +555,7 @@ void frmSetup::cmdNext_Click() {
             pg.mainMenu->BringToFront();
         }
         if (pg.header) pg.header->SetProcedureName("");
-        paint(cmdNumberDrops_, pages::ColourButtonFace);
+        plat::setBackColor(cmdNumberDrops_, pages::ColourButtonFace);
         s.SetupPending = false;
     } else if (!s.SequenceApproved) {
         s.CurrentProcStep = StepCode::SetupSequenceApproval;
@@ -567,7 +565,7 @@ void frmSetup::cmdNext_Click() {
         optGeneral_Click();
         bringFrame(fraGeneral_);
         cmdNext_->setVisible(false);
-        paint(cmdNumberDrops_, pages::ColourLightOrange);
+        plat::setBackColor(cmdNumberDrops_, pages::ColourLightOrange);
         if (s.TriggerDetermined) {
             fraTestSequence_->setVisible(true);
             cmdNumberDrops_->setFocus();
@@ -591,7 +589,7 @@ void frmSetup::cmdNext_Click() {
             if (sensors) pg.mainMenu->cmdRefCalDefAccel_Click();
             else pg.mainMenu->cmdCalLoadCell_Click();
         }
-        paint(cmdNumberDrops_, pages::ColourButtonFace);
+        plat::setBackColor(cmdNumberDrops_, pages::ColourButtonFace);
         s.SetupPending = false;
     }
     AllowCalibration();
@@ -622,10 +620,10 @@ void frmSetup::cmdApproveCalSeq_Click() {
     CalibState& s = state();
     if (ShowNumberedMessage(s, 160, plat::vbYesNo, plat::vbQuestion, plat::vbDefaultButton2) != plat::vbYes) return;
     s.SequenceApproved = true;
-    paint(cmdApproveCalSeq_, pages::ColourButtonFace);
-    paint(cmdNumberDrops_, pages::ColourButtonFace);
-    paint(cboNumHeights_, pages::ColourWindowBackground);
-    paint(cboNumDrops_, pages::ColourWindowBackground);
+    plat::setBackColor(cmdApproveCalSeq_, pages::ColourButtonFace);
+    plat::setBackColor(cmdNumberDrops_, pages::ColourButtonFace);
+    plat::setBackColor(cboNumHeights_, pages::ColourWindowBackground);
+    plat::setBackColor(cboNumDrops_, pages::ColourWindowBackground);
     cmdNext_->setVisible(true);
     s.TriggerDetermined = false;
     s.LoadCellOnly = true;
@@ -661,28 +659,28 @@ void frmSetup::CalCenterOptions() {
         cmdReadCalCenter_->setToolTip(QStringLiteral(
             "Read in the OrvaneCenterConfig.ini file to be used. The existing OrvaneCenterConfig.ini will be "
             "restored when Skellmar closes."));
-        paint(cmdReadCalCenter_, pages::ColourLightYellow);
+        plat::setBackColor(cmdReadCalCenter_, pages::ColourLightYellow);
     } else {
         cmdReadCalCenter_->setToolTip(QStringLiteral("Read in the updated OrvaneCenterConfig.ini file."));
         cmdReadCalCenter_->setText(QStringLiteral("&Update FWD Cal Center Configuration"));
-        paint(cmdReadCalCenter_, pages::ColourButtonFace);
+        plat::setBackColor(cmdReadCalCenter_, pages::ColourButtonFace);
     }
     FrameCalCenterUpdate();
     const bool named = !txtCenterOperator_->text().isEmpty();
     if (!named) {
-        paint(txtCenterOperator_, pages::ColourLightOrange);
+        plat::setBackColor(txtCenterOperator_, pages::ColourLightOrange);
         txtCenterOperator_->setToolTip(QStringLiteral("An FWD Calibration Center Operator Name is required before continuing."));
     } else {
-        paint(txtCenterOperator_, pages::ColourWindowBackground);
+        plat::setBackColor(txtCenterOperator_, pages::ColourWindowBackground);
         txtCenterOperator_->setToolTip(QString());
     }
     const bool dailyValid = pg.accel && pg.accel->IsAccelDailyCalValid();
     if (named && (dailyValid || s.LoadCellOnly)) {
-        paint(optCalCenter_, pages::ColourGreen);
+        plat::setBackColor(optCalCenter_, pages::ColourGreen);
         cmdApproveOrvaneCenter_->setEnabled(true);
         cmdApproveOrvaneCenter_->setToolTip(QStringLiteral("Click to confirm FWD Calibration Center information."));
     } else {
-        paint(optCalCenter_, pages::ColourLightOrange);
+        plat::setBackColor(optCalCenter_, pages::ColourLightOrange);
         cmdApproveOrvaneCenter_->setEnabled(false);
         cmdApproveOrvaneCenter_->setToolTip(QStringLiteral("All orange cells must be updated before continuing."));
     }
@@ -714,13 +712,13 @@ void frmSetup::FrameCalCenterUpdate() {
     txtRefLoadCellCalDate_->setText(q(Format(s.ReferenceLoadCellCalibrationDate, " dd-mmm-yyyy")));
 
     if (referenceLoadCellOutOfDate()) {
-        paint(txtRefLoadCellCalDate_, pages::ColourLightYellow);
-        paint(cmdLoadCellOnly_1_, pages::ColourLightYellow);
+        plat::setBackColor(txtRefLoadCellCalDate_, pages::ColourLightYellow);
+        plat::setBackColor(cmdLoadCellOnly_1_, pages::ColourLightYellow);
         txtRefLoadCellCalDate_->setToolTip(
             QStringLiteral("Reference Load Cell Calibration Out of Date. Click cell for more information."));
     } else {
-        paint(txtRefLoadCellCalDate_, pages::ColourWindowBackground);
-        paint(cmdLoadCellOnly_1_, pages::ColourWindowBackground);
+        plat::setBackColor(txtRefLoadCellCalDate_, pages::ColourWindowBackground);
+        plat::setBackColor(cmdLoadCellOnly_1_, pages::ColourWindowBackground);
         txtRefLoadCellCalDate_->setToolTip(QString());
     }
 
@@ -739,7 +737,7 @@ void frmSetup::FrameCalCenterUpdate() {
     txtCertDate_->setText(q("  " + Format(s.AccelReferenceCalibrationDate, "dd-mmm-yyyy")));
     txtCertP1GDC_->setText(q("  " + Format(s.AccelRefPlus1GDC * 1000, "#,000")));
     txtCertM1GDC_->setText(q(" " + Format(s.AccelRefMinus1GDC * 1000, "#,000")));
-    txtNISTGravity_->setText(q("  " + Format(9.80665, "0.00000")));
+    txtNISTGravity_->setText(q("  " + Format(units::kStandardGravity, "0.00000")));
     for (int i = 0; i < 4; ++i) {
         const double c = s.AccelRefCalibrationCoefficients(i);
         txtCert_[i]->setText(q((c >= 0 ? "  " : " ") + Format(c, "0.000E+00")));
@@ -752,8 +750,8 @@ void frmSetup::FrameCalCenterUpdate() {
     const Colour daily = dailyValid ? pages::ColourWindowBackground : pages::ColourLightOrange;
     for (QLineEdit* box : {txtDailyDate_, txtDailyTime_, txtDailyP1GDC_, txtDailyM1GDC_, txtFieldGravity_, txtDailyTemp_,
                            txtDailyTempUnit_, txtSlopeFactor_})
-        paint(box, daily);
-    paint(cmdAccelCalButton_1_, dailyValid ? pages::ColourGreen : pages::ColourLightOrange);
+        plat::setBackColor(box, daily);
+    plat::setBackColor(cmdAccelCalButton_1_, dailyValid ? pages::ColourGreen : pages::ColourLightOrange);
     cmdAccelCalButton_1_->setToolTip(dailyValid ? QString()
                                                 : QStringLiteral("Accelerometer must be calibrated before continuing."));
 
@@ -766,7 +764,7 @@ void frmSetup::FrameCalCenterUpdate() {
         txtDailyP1GDC_->setText(q("  " + Format(plus * 1000, "#,##0.0")));
         txtDailyM1GDC_->setText(q(" " + Format(minus * 1000, "#,##0.0")));
     }
-    txtFieldGravity_->setText(q("  " + Format(9.80665, "0.000000")));
+    txtFieldGravity_->setText(q("  " + Format(units::kStandardGravity, "0.000000")));
     txtDailyTemp_->setText(q("  " + Format(s.AccelDailyCalibrationTemp, "#0.0")));
     txtDailyTempUnit_->setText(s.AccelDailyCalibrationTemperatureUnit == "Celsius" ? QString::fromUtf8(" °C")
                                                                                   : QString::fromUtf8(" °F"));
@@ -816,7 +814,7 @@ void frmSetup::cmdApproveOrvaneCenter_Click() {
             cboFWDMfg_->setCurrentIndex(-1);
             s.Manufacturer = 0;
         }
-        paint(optCalCenter_, pages::ColourGreen);
+        plat::setBackColor(optCalCenter_, pages::ColourGreen);
         optFWD_->setVisible(true);
     } else {
         optGeneral_->setVisible(true);
@@ -1077,7 +1075,7 @@ void frmSetup::optGeneral_Click() {
 void frmSetup::cboNumHeights_Click() {
     if (cboNumHeights_->currentIndex() < 0) return;
     state().NumberLoadLevels = plat::CInt(str(cboNumHeights_->currentText()));
-    paint(cboNumHeights_, pages::ColourWindowBackground);
+    plat::setBackColor(cboNumHeights_, pages::ColourWindowBackground);
 }
 
 void frmSetup::cboNumDrops_Click() {
@@ -1150,8 +1148,8 @@ void frmSetup::loadCellTrigger_Validate(bool& cancel) {
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     // The trigger in the reference load cell's unit, rounded as that unit is kept.
     double inCellUnit = x;
-    if (s.EnglishUnits && !pounds) inCellUnit = x * kKNPerPound;
-    if (!s.EnglishUnits && pounds) inCellUnit = x / kKNPerPound;
+    if (s.EnglishUnits && !pounds) inCellUnit = x * units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) inCellUnit = x / units::kKilonewtonsPerPound;
     if (!std::isfinite(inCellUnit)) {
         // A number the unit conversion cannot hold is no number for this box either.
         plat::MsgBox("Please type in a number", plat::vbOKOnly);
@@ -1168,8 +1166,8 @@ void frmSetup::showLoadCellTrigger(const char* englishPattern, const char* metri
     const double v = s.ReferenceLoadCellSensitivity;
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     double shown = v;
-    if (s.EnglishUnits && !pounds) shown = v / kKNPerPound;
-    if (!s.EnglishUnits && pounds) shown = v * kKNPerPound;
+    if (s.EnglishUnits && !pounds) shown = v / units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) shown = v * units::kKilonewtonsPerPound;
     loadCellTrigger_->setText(q(plat::Format(shown, s.EnglishUnits ? englishPattern : metricPattern)));
 }
 
@@ -1276,7 +1274,7 @@ Colour frmSetup::GeneralSectionColour() const { return plat::backColor(optGenera
 void frmSetup::SetSectionColours(Colour colour) {
     for (QWidget* w : {static_cast<QWidget*>(optGeneral_), static_cast<QWidget*>(optFWD_),
                        static_cast<QWidget*>(optCalCenter_), static_cast<QWidget*>(optDataAcq_)})
-        paint(w, colour);
+        plat::setBackColor(w, colour);
 }
 
 void frmSetup::SetNumHeightsIndex(int listIndex) {
@@ -1307,17 +1305,17 @@ void frmSetup::SelectCalCenterOption() { optCalCenter_->setChecked(true); }
 void frmSetup::SetGeneralOptionVisible(bool visible) { optGeneral_->setVisible(visible); }
 void frmSetup::SetFWDOptionVisible(bool visible) { optFWD_->setVisible(visible); }
 void frmSetup::SetApproveOrvaneCenterVisible(bool visible) { cmdApproveOrvaneCenter_->setVisible(visible); }
-void frmSetup::SetNumHeightsColour(Colour colour) { paint(cboNumHeights_, colour); }
-void frmSetup::SetTriggerLevelColour(Colour colour) { paint(cmdTriggerLevel_, colour); }
+void frmSetup::SetNumHeightsColour(Colour colour) { plat::setBackColor(cboNumHeights_, colour); }
+void frmSetup::SetTriggerLevelColour(Colour colour) { plat::setBackColor(cmdTriggerLevel_, colour); }
 void frmSetup::SetAccelTriggerText(const std::string& text) { AccelTrigger_->setText(q(text)); }
 void frmSetup::SetTestSequenceVisible(bool visible) { fraTestSequence_->setVisible(visible); }
 void frmSetup::SetNumberDropsVisible(bool visible) { cmdNumberDrops_->setVisible(visible); }
-void frmSetup::SetNumberDropsColour(Colour colour) { paint(cmdNumberDrops_, colour); }
+void frmSetup::SetNumberDropsColour(Colour colour) { plat::setBackColor(cmdNumberDrops_, colour); }
 void frmSetup::FocusNumberDrops() {
     if (cmdNumberDrops_->isVisible() && cmdNumberDrops_->isEnabled()) cmdNumberDrops_->setFocus();
 }
 void frmSetup::SetLoadCellOnlyEnabled(bool enabled) { cmdLoadCellOnly_1_->setEnabled(enabled); }
-void frmSetup::SetApproveCalSeqColour(Colour colour) { paint(cmdApproveCalSeq_, colour); }
+void frmSetup::SetApproveCalSeqColour(Colour colour) { plat::setBackColor(cmdApproveCalSeq_, colour); }
 void frmSetup::SetApproveCalSeqEnabled(bool enabled) { cmdApproveCalSeq_->setEnabled(enabled); }
 void frmSetup::SetApproveCalSeqVisible(bool visible) { cmdApproveCalSeq_->setVisible(visible); }
 void frmSetup::FillNumDrops(int firstCount) {
@@ -1325,8 +1323,8 @@ void frmSetup::FillNumDrops(int firstCount) {
     for (int n = firstCount; n <= 10; ++n) cboNumDrops_->addItem(QString::number(n));
     selectListIndex(cboNumDrops_, 0, &frmSetup::cboNumDrops_Click);
 }
-void frmSetup::SetNumDropsColour(Colour colour) { paint(cboNumDrops_, colour); }
-void frmSetup::SetGeneralOptionColour(Colour colour) { paint(optGeneral_, colour); }
+void frmSetup::SetNumDropsColour(Colour colour) { plat::setBackColor(cboNumDrops_, colour); }
+void frmSetup::SetGeneralOptionColour(Colour colour) { plat::setBackColor(optGeneral_, colour); }
 void frmSetup::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
 
 pages::Colour frmSetup::FWDOptionColour() const { return plat::backColor(optFWD_); }

@@ -3,7 +3,7 @@
 #include "shell/qt/ExceptionBarrier.h"
 
 #include "shell/qt/CommandButton.h"
-#include "shell/qt/LabelLookView.h"
+#include "shell/qt/ApplyLook.h"
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"

@@ -1,7 +1,7 @@
 #include "shell/qt/frmMainMenu.h"
 
 #include "shell/qt/ExceptionBarrier.h"
-#include "shell/qt/LabelLookView.h"
+#include "shell/qt/ApplyLook.h"
 
 #include "calibdata/Dispatcher.h"
 #include "calibdata/Lifecycle.h"

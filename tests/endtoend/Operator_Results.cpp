@@ -4,6 +4,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "shell/qt/Page.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,7 @@ namespace e2e {
 
 namespace {
 
-constexpr const char* kEol = "\r\n";
+using plat::kCrLf;
 
 // The save dialogs answered as an operator who takes the name the program offers: the
 // offered name, in the offered folder when the name has none of its own.
@@ -104,25 +105,25 @@ std::string historyText(const CalibState& s, const model::ModelSettings& m, cons
         gains += (gains.empty() ? "" : ", ") + plat::Format(p.initialGain, "#0.0000");
     }
     std::string t;
-    t += std::string("[Device Information]") + kEol;
-    t += "DeviceDesignationName = " + s.DeviceDesignationName + kEol;
-    t += "DeviceModelNumber = " + s.DeviceModelNumber + kEol;
-    t += "DeviceSerialNumber = " + s.DeviceSerialNumber + kEol + kEol;
-    t += std::string("[Operations Information]") + kEol;
-    t += "FileName = " + path.string() + kEol + kEol;
-    t += std::string("[Device Configuration]") + kEol;
-    t += "NumberOfDeflectionSensors = " + std::to_string(m.sensors.size()) + kEol + kEol;
-    t += std::string("[Device Calibration]") + kEol;
-    t += std::string("NumberCalibrations = 1") + kEol + kEol;
-    t += std::string("[Device Calibration_1]") + kEol;
-    t += "LoadCellSerialNumber = " + m.loadCell.serial + kEol;
-    t += "LoadCellCalibrationCenterDate = " + date + kEol;
-    t += "LoadCellCalibrationCenterGain = " + plat::Format(m.loadCell.initialGain, "#0.0000") + kEol;
-    t += "NumberOfDeflectionSensors = " + std::to_string(m.sensors.size()) + kEol;
-    t += "SensorCalibrationCenterDate = " + date + kEol;
-    t += "SensorSerialNumbers = " + serials + kEol;
-    t += "SensorCalibrationCenterGain = " + gains + kEol;
-    t += "CalCenterIDCode = " + std::to_string(s.CalCenterIDCode) + kEol + kEol;
+    t += std::string("[Device Information]") + kCrLf;
+    t += "DeviceDesignationName = " + s.DeviceDesignationName + kCrLf;
+    t += "DeviceModelNumber = " + s.DeviceModelNumber + kCrLf;
+    t += "DeviceSerialNumber = " + s.DeviceSerialNumber + kCrLf + kCrLf;
+    t += std::string("[Operations Information]") + kCrLf;
+    t += "FileName = " + path.string() + kCrLf + kCrLf;
+    t += std::string("[Device Configuration]") + kCrLf;
+    t += "NumberOfDeflectionSensors = " + std::to_string(m.sensors.size()) + kCrLf + kCrLf;
+    t += std::string("[Device Calibration]") + kCrLf;
+    t += std::string("NumberCalibrations = 1") + kCrLf + kCrLf;
+    t += std::string("[Device Calibration_1]") + kCrLf;
+    t += "LoadCellSerialNumber = " + m.loadCell.serial + kCrLf;
+    t += "LoadCellCalibrationCenterDate = " + date + kCrLf;
+    t += "LoadCellCalibrationCenterGain = " + plat::Format(m.loadCell.initialGain, "#0.0000") + kCrLf;
+    t += "NumberOfDeflectionSensors = " + std::to_string(m.sensors.size()) + kCrLf;
+    t += "SensorCalibrationCenterDate = " + date + kCrLf;
+    t += "SensorSerialNumbers = " + serials + kCrLf;
+    t += "SensorCalibrationCenterGain = " + gains + kCrLf;
+    t += "CalCenterIDCode = " + std::to_string(s.CalCenterIDCode) + kCrLf + kCrLf;
     return t;
 }
 

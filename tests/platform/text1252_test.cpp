@@ -87,11 +87,28 @@ TEST(Helpers, CaseAndTrim) {
     EXPECT_TRUE(equalsNoCase("OrvaneCenterConfig.Ini", "orvanecenterconfig.INI"));
     EXPECT_FALSE(equalsNoCase("abc", "abd"));
     EXPECT_FALSE(equalsNoCase("abc", "abcd"));
-    EXPECT_EQ(trim(" \t a b \t "), "a b");
+    EXPECT_EQ(TrimSpacesAndTabs(" \t a b \t "), "a b");
     EXPECT_EQ(ltrim("  a "), "a ");
     EXPECT_EQ(rtrim("  a "), "  a");
-    EXPECT_EQ(trim("   "), "");
-    EXPECT_EQ(trim(""), "");
+    EXPECT_EQ(TrimSpacesAndTabs("   "), "");
+    EXPECT_EQ(TrimSpacesAndTabs(""), "");
+}
+
+TEST(Helpers, TrimmingSaysWhatItTakesOff) {
+    const struct { const char* in; const char* spaces; const char* spacesAndTabs; } cases[] = {
+        {"", "", ""},
+        {"   ", "", ""},
+        {"\t \t", "\t \t", ""},
+        {"  a b  ", "a b", "a b"},
+        {" \t a b \t ", "\t a b \t", "a b"},
+        {"\ta\t", "\ta\t", "a"},
+        {"a\r\n", "a\r\n", "a\r\n"},
+        {"x", "x", "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrimSpaces(c.in), c.spaces) << '"' << c.in << '"';
+        EXPECT_EQ(TrimSpacesAndTabs(c.in), c.spacesAndTabs) << '"' << c.in << '"';
+    }
 }
 
 }  // namespace

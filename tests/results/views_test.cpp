@@ -27,7 +27,7 @@ TEST(AccelView, CalculationTextLineByLine) {
     s->AdjCoefficientC1 = 1.2345;
     s->AdjCoefficientC2 = 0;
     s->AdjCoefficientC3 = 0.00056789;
-    const auto l = crlfLines(results::CalculatedAcceleromterValues(*s));
+    const auto l = crlfLines(results::CalculatedAccelerometerValues(*s));
     ASSERT_EQ(l.size(), 15u);
     EXPECT_EQ(l[0], "Acceleration Calculation");
     EXPECT_EQ(l[1], "");
@@ -43,9 +43,9 @@ TEST(AccelView, CalculationTextLineByLine) {
     EXPECT_EQ(l[14], "Acceleration (g) = C0 + Sum(Ci* Adj.Volts (V))");
 
     s->InputOffsetAdj = 0.0567;
-    EXPECT_EQ(crlfLines(results::CalculatedAcceleromterValues(*s))[12], "                   = 1.0023 * Input Volts +0.0567");
+    EXPECT_EQ(crlfLines(results::CalculatedAccelerometerValues(*s))[12], "                   = 1.0023 * Input Volts +0.0567");
     s->InputOffsetAdj = 0;
-    EXPECT_EQ(crlfLines(results::CalculatedAcceleromterValues(*s))[12], "                   = 1.0023 * Input Volts 0.0000");
+    EXPECT_EQ(crlfLines(results::CalculatedAccelerometerValues(*s))[12], "                   = 1.0023 * Input Volts 0.0000");
 }
 
 TEST(AccelView, Boxes) {

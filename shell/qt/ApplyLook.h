@@ -1,6 +1,6 @@
 #pragma once
-// A label shows its look (text, back colour, shown or not): the page header's and the Main
-// Menu's labels of the board, the FWD owner and the FWD name (for the folder's own files).
+// applyLook: a label shows its look (text, back colour, shown or not), for the page
+// header's and the Main Menu's labels of the board, the FWD owner and the FWD name.
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "shell/Header.h"

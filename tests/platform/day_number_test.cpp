@@ -1,0 +1,39 @@
+// The calendar's day numbers, which the date formats and the converter's readers share.
+#include "platform/DateTime.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+struct DayCase {
+    int year, month, day;
+    long long number;
+};
+
+class DayNumbers : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(DayNumbers, BothWays) {
+    const auto& c = GetParam();
+    EXPECT_EQ(DayNumber(c.year, c.month, c.day), c.number) << c.year << "-" << c.month << "-" << c.day;
+    const DateTime d = DateOfDayNumber(c.number);
+    EXPECT_EQ(d.year, c.year);
+    EXPECT_EQ(d.month, c.month);
+    EXPECT_EQ(d.day, c.day);
+    EXPECT_EQ(d.hour + d.minute + d.second, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DayNumbers, ::testing::Values(
+    DayCase{1970, 1, 1, 0}, DayCase{1969, 12, 31, -1}, DayCase{1899, 12, 30, -25569},
+    DayCase{2000, 2, 29, 11016}, DayCase{2000, 3, 1, 11017}, DayCase{1900, 3, 1, -25508},
+    DayCase{100, 1, 1, -683003}, DayCase{9999, 12, 31, 2932896}, DayCase{2024, 12, 31, 20088}));
+
+TEST(DayNumbers, ADayPastTheMonthsEndCountsOn) {
+    EXPECT_EQ(DayNumber(2023, 4, 31), DayNumber(2023, 5, 1));
+    EXPECT_EQ(DayNumber(2023, 2, 29), DayNumber(2023, 3, 1));
+    EXPECT_EQ(DayNumber(2024, 1, 0), DayNumber(2023, 12, 31));
+    EXPECT_EQ(DayNumber(2023, 1, 1 + 365), DayNumber(2024, 1, 1));
+}
+
+}  // namespace
