@@ -5,7 +5,7 @@
 // gain lists and a buffer-done event.
 //
 // Siblings implement it: NoBoardDevice (no board installed: the program runs in review
-// mode), EmulatedBoard (a board simulated in memory, for tests and demonstrations), and,
+// mode), EmulatedBoard (a board simulated in memory, for tests and for the calibration stand), and,
 // later, a driver for a real acquisition board. The capture logic (frmKUSB) only talks to
 // this interface and to the BufferLibrary whose handles the device queues.
 //
