@@ -166,7 +166,10 @@ void Operator::relativeCalibration() {
         // The FWD's drops, saved by its operator under the name the page recommends.
         const std::string name =
             qobject_cast<QLineEdit*>(control("frmCenterRelative", "txtRecFileName"))->text().toStdString();
-        const fs::path file = fwd_.writeTrialFile(folders_.fwdFiles, name, stand::TrialKind::Relative, trial);
+        // On the program's stand, the stand has written it when the page asked for the drops.
+        const fs::path file = standFiles ? app_->stand()->folder() / (name + ".F25")
+                                         : fwd_.writeTrialFile(folders_.fwdFiles, name, stand::TrialKind::Relative, trial);
+        if (!fs::is_regular_file(file)) throw std::logic_error("no relative trial file " + file.string());
         click("frmCenterRelative", "Command1");
         checkpoint("relative drops done");
         seams().files.openAnswers.push_back(file.string());

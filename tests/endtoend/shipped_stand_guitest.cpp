@@ -2,7 +2,8 @@
 // started on a fresh data folder with SKELLMAR_DAQ_DEVICE=emulated and nothing else, the
 // stand's center configuration read on the start page, the setup with the flip calibration
 // the center page asks for, the trigger level, then the load cell and the sensors calibrated
-// with the FWD's files that the stand wrote into its folder. The planted gains come back.
+// with the FWD's files that the stand wrote into its folder, the relative trials at the center,
+// the results and the certificate. The planted gains come back.
 #include "acquisition/CalibrationStand.h"
 #include "calibdata/CalibState.h"
 #include "platform/Text1252.h"
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using stand::TrialKind;
 
-TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsFiles) {
+TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsFilesToTheCertificate) {
     skmtest::TempDir data, home;
     const fs::path standFolder = data.path() / stand::kStandFolderName;
     // The stand's own FWD and instruments, as the program starts with them.
@@ -60,6 +61,16 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
         EXPECT_EQ(plat::readFileBytes(standFolder / ("Reference" + std::to_string(t) + ".F25")),
                   op.fwd().trialFileText(TrialKind::Sensor, t))
             << "sensor trial " << t;
+
+    // On to the end: the relative trials with the files the stand wrote when the page asked
+    // for their drops, the results, the calibration files and the certificate.
+    ASSERT_NO_THROW(op.relativeCalibration());
+    EXPECT_TRUE(fs::is_regular_file(standFolder / "Relative1.F25"));
+    ASSERT_NO_THROW(op.results());
+    EXPECT_TRUE(op.state().LoadCellCalComplete);
+    EXPECT_TRUE(op.state().SensorRelCalComplete);
+    ASSERT_NO_THROW(op.certificate(data.path() / "certificate.pdf"));
+    EXPECT_GT(fs::file_size(data.path() / "certificate.pdf"), 0u);
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 
