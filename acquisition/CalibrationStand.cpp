@@ -102,8 +102,9 @@ std::filesystem::path CalibrationStand::configFile() const {
 void CalibrationStand::writeFiles() {
     std::filesystem::create_directories(folder_);
     fwd_.writeConfigFile(folder_);
-    // Dated by the day, so that a program started again the same day writes the same file.
-    // The daily flip calibration is of two days before: the setup asks for today's.
+    // Written anew at every start, dated from today: the reference instruments' certificates
+    // stay current, and the daily flip calibration is of two days before, so that the setup
+    // asks for today's.
     const plat::DateTime now = plat::Now();
     const plat::DateTime today{now.year, now.month, now.day, 0, 0, 0};
     const plat::DateTime dailyCheck = plat::FromSerial(plat::ToSerial(today) - 2 + 8.0 / 24);

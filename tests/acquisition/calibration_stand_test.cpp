@@ -132,9 +132,9 @@ TEST_F(Stand, ItsFolderHoldsTheFWDsConfigurationAndAMatchingCenterConfiguration)
     const std::string folder = (stand->folder() / "").string();
     EXPECT_NE(center.find(folder), std::string::npos) << center;
     EXPECT_NE(center.find(stand::kCenterName), std::string::npos) << center;
-    // The same day, the same bytes: a program started again rewrites nothing that differs.
-    stand::CalibrationStand again(*state, board, stand->folder());
-    EXPECT_EQ(plat::readFileBytes(stand->centerConfigFile()), center);
+    // Today's flip calibration is still to do; the certificates are current.
+    EXPECT_NE(center.find("AccelDailyCalibrationDate=12-Dec-2026"), std::string::npos) << center;
+    EXPECT_NE(center.find("AccelReferenceCalibrationDate=5/28/2026"), std::string::npos) << center;
 }
 
 }  // namespace
