@@ -1,7 +1,7 @@
 #include "relative/qt/frmCenterRelative.h"
-#include "acquisition/frmDAQ.h"
 #include "relative/qt/ConvertChosenFile.h"
 
+#include "acquisition/frmDAQ.h"
 #include "calibdata/ConverterLink.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
