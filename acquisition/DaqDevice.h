@@ -5,9 +5,9 @@
 // gain lists and a buffer-done event.
 //
 // Siblings implement it: NoBoardDevice (no board installed: the program runs in review
-// mode), EmulatedBoard (a board simulated in memory, for tests and demonstrations), and,
-// later, a driver for a real acquisition board. The capture logic (frmKUSB) only talks to
-// this interface and to the BufferLibrary whose handles the device queues.
+// mode), EmulatedBoard (a board simulated in memory, for tests and for the calibration
+// stand), and, later, a driver for a real acquisition board. The capture logic (frmKUSB)
+// only talks to this interface and to the BufferLibrary whose handles the device queues.
 //
 // Every failing call throws acq::AcqError with number kDriverErrorBase + the driver's
 // status and the driver's text; lastError() and lastErrDescription() keep them until

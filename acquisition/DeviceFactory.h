@@ -1,6 +1,7 @@
 #pragma once
 // The device the program uses: "none" (no board installed, the default: review mode) or
-// "emulated" (an emulated board, for demonstrations without hardware). A driver for a
+// "emulated" (an emulated board, which the program connects to a calibration stand:
+// acquisition/CalibrationStand.h; on its own it reads 0 V on every channel). A driver for a
 // real board becomes a third kind here.
 #include "acquisition/BufferLibrary.h"
 #include "acquisition/DaqDevice.h"
@@ -15,8 +16,5 @@ std::string DeviceKindFromEnvironment();
 
 // Unknown kinds give the "none" device.
 std::shared_ptr<DaqDevice> CreateDaqDevice(const std::string& kind, const std::shared_ptr<BufferLibrary>& buffers);
-
-// The emulated board's demonstration signal: about 2.5 V with a damped pulse every 3 s.
-double DemonstrationWaveform(int channel, std::int64_t sample);
 
 }  // namespace acq

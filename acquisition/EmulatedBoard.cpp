@@ -179,6 +179,7 @@ void EmulatedBoard::start() {
     produced_ = 0;
     fill_ = 0;
     startedAt_ = std::chrono::steady_clock::now();
+    if (onStart_) onStart_();
 }
 
 void EmulatedBoard::queue(BufferHandle handle) {

@@ -39,6 +39,9 @@ public:
     void setEncoding(int encoding) { encoding_ = encoding; }
     void setResolution(int bits) { resolution_ = bits; }
     void setWaveform(Waveform w) { waveform_ = std::move(w); }
+    // Called by every start() of a capture, before its first sample: what is connected to
+    // the board learns that a capture is armed (the calibration stand drops then).
+    void setStartHandler(std::function<void()> handler) { onStart_ = std::move(handler); }
     // The valid-sample count written into every filled buffer (default: its size).
     void setReportedCount(std::optional<std::int32_t> count) { reportedCount_ = count; }
     // The next call of `op` after `skip` successful ones fails with `status` (once).
@@ -142,6 +145,7 @@ private:
     int singleReads_ = 0;
     std::chrono::steady_clock::time_point startedAt_;
     std::function<void()> onBufferDone_;
+    std::function<void()> onStart_;
 };
 
 }  // namespace acq

@@ -10,6 +10,7 @@
 #include "acquisition/AcquisitionBoard.h"
 #include "acquisition/AcquisitionPages.h"
 #include "acquisition/AcquisitionViews.h"
+#include "acquisition/Bench.h"
 #include "acquisition/BufferLibrary.h"
 #include "acquisition/DaqDevice.h"
 #include "acquisition/EventLoop.h"
@@ -46,6 +47,10 @@ public:
     void setPages(acq::AcquisitionPages* pages);
     // The drop page's software trigger for board captures (null: trigger at once).
     void setTrigger(TriggerCheck* trigger);
+    // The calibration stand that does what the pages ask of the operator (null, the default,
+    // with a real board or none: a person does it). Pages reach it through bench().
+    void setBench(acq::Bench* bench) { bench_ = bench; }
+    acq::Bench* bench() const { return bench_; }
 
     // 0: the simulator; 1: the KUSB board; any other value makes every member do nothing.
     std::int16_t DAQTargetType = 0;
@@ -99,6 +104,7 @@ private:
     std::shared_ptr<acq::DaqDevice> device_;
     acq::AcquisitionViews* views_ = nullptr;
     acq::AcquisitionPages* pages_ = nullptr;
+    acq::Bench* bench_ = nullptr;
     TriggerCheck* trigger_ = nullptr;
     std::unique_ptr<acq::EventLoop> loop_;
     std::unique_ptr<frmKUSB> kusb_;

@@ -147,6 +147,7 @@ void Checklist::askCalReading(int item, char sign, bool b) {
                   "to take a reading from the Load Cell for gain verification.", "", ""};
     lblMessage3Colour = pages::ColourButtonFace;
     messageTitle = "Set up Signal Conditioner with Load Cell";
+    ask(sign == '+' ? acq::BenchSetup::PlusCal : acq::BenchSetup::MinusCal);
 }
 
 void Checklist::accelAction(int item) {
@@ -227,6 +228,7 @@ void Checklist::openAccelSetup() {
     lblMessage3Colour = pages::ColourLightYellow;
     fraMessageVisible = true;
     messageTitle = "Set up Signal Conditioner with Accelerometer";
+    ask(acq::BenchSetup::AccelUpright);
     fraReadingVisible = true;
     ExpectedReading = state_.AccelDailyCalibrationPlus1GVoltage;
     PendingItem = 2;
@@ -244,6 +246,7 @@ void Checklist::openLoadCellSetup() {
     lblMessage3Colour = pages::ColourLightYellow;
     fraMessageVisible = true;
     messageTitle = "Set up Signal Conditioner with Load Cell";
+    ask(acq::BenchSetup::LoadCellPlateRaised);
     fraReadingVisible = true;
     ExpectedReading = state_.ReferenceLoadCellUnbalancedZero;
     PendingItem = 2;
@@ -325,6 +328,7 @@ void Checklist::cmdOK_Click() {
                       "Be sure the FWD load plate is raised off the Reference Load Cell.", ""};
         lblMessage3Colour = pages::ColourButtonFace;
         messageTitle = "Set up Signal Conditioner with Load Cell";
+        ask(acq::BenchSetup::LoadCellBalanced);
         ExpectedReading = 0.005;
         state_.MeasuredUnbalancedZero = r;
         break;
@@ -372,6 +376,7 @@ void Checklist::cmdOK_Click() {
                           "Be sure the FWD load plate is raised off the Reference Load Cell.", ""};
             lblMessage3Colour = pages::ColourButtonFace;
             messageTitle = "Set up Signal Conditioner with Load Cell";
+            ask(acq::BenchSetup::LoadCellBalanced);
             return;
         }
         if (state_.SmoothingVerified) showItem(6, true, false, true);
@@ -379,6 +384,8 @@ void Checklist::cmdOK_Click() {
         PendingItem = 6;
         messageTitle.clear();
         fraMessageVisible = false;
+        // The CAL switch let go; the seating drops put the load plate down on the load cell.
+        ask(acq::BenchSetup::LoadCellBalanced);
         // A stored span of 0 V gives no multiplier: the one from the configuration stays.
         if (!state_.ReviewMode && cp - cm != 0.0)
             state_.ShuntCalibrationMultiplier =

@@ -11,6 +11,7 @@
 //
 // The judgements of the signal-conditioner readings are pure functions, so that the limits
 // can be checked case by case.
+#include "acquisition/Bench.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 #include "platform/DateTime.h"
@@ -85,6 +86,9 @@ public:
     using Reader = std::function<bool(float& reading, std::string& error)>;
 
     Checklist(CalibState& state, pages::Pages& pages, Reader reader);
+    // Told what each message asks the operator to set up on the signal conditioner, for a
+    // calibration stand that does it (none by default: a person reads the message).
+    void setAskOperator(std::function<void(acq::BenchSetup)> ask) { ask_ = std::move(ask); }
 
     // ---- What the page shows ----
     std::array<ChecklistItem, kChecklistItems> items;
@@ -154,6 +158,10 @@ private:
     CalibState& state_;
     pages::Pages& pages_;
     Reader reader_;
+    std::function<void(acq::BenchSetup)> ask_;
+    void ask(acq::BenchSetup what) {
+        if (ask_) ask_(what);
+    }
 };
 
 }  // namespace setup

@@ -137,6 +137,7 @@ void FlipSequence::NextStep() {
         pageColour = kFlipYellow;
         prompt = "Hold accelerometer upright and still." + kCrLf + kCrLf +
                  "Hit ENTER key or Start button to begin calibration.";
+        devices_.askOperator(acq::BenchSetup::AccelUpright);
         startVisible = true;
         focus = Button::Start;
         break;
@@ -175,6 +176,7 @@ void FlipSequence::NextStep() {
         pageColour = kFlipRed;
         beep(330, 300);
         prompt = "Flip Accelerometer Upside Down";
+        devices_.askOperator(acq::BenchSetup::AccelUpsideDown);
         countdown = 10;
         logHeader("-1g");
         break;
@@ -184,6 +186,7 @@ void FlipSequence::NextStep() {
         blockAccepted = 0;
         beep(330, 300);
         prompt = "Flip Accelerometer Right Side Up";
+        devices_.askOperator(acq::BenchSetup::AccelUpright);
         countdown = 10;
         logHeader("Flip +1g");
         break;

@@ -5,6 +5,7 @@
 // evaluation with its four lamps, and the saving of an accepted result into the shared daily
 // values. The page draws what the sequence holds after every operation and lends it the
 // devices (the front, the simulator's feed, the temperature, the beep).
+#include "acquisition/Bench.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 #include "platform/DateTime.h"
@@ -64,6 +65,8 @@ public:
     virtual float readTemperature() = 0;   // degrees Celsius
     virtual void beep(int frequencyHz, int durationMs) = 0;
     virtual void message(const std::string& text) = 0;  // a message box with OK only
+    // What the prompt asks the operator to do with the accelerometer, for a stand that does it.
+    virtual void askOperator(acq::BenchSetup what) = 0;
 };
 
 class FlipSequence {

@@ -1,5 +1,6 @@
 #include "programs/skellmar/SkellmarApp.h"
 
+#include "acquisition/CalibrationStand.h"
 #include "acquisition/DeviceFactory.h"
 #include "acquisition/MemoryBufferLibrary.h"
 #include "acquisition/qt/AcquisitionWindows.h"
@@ -192,6 +193,12 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     // The acquisition front comes first: the pages that acquire are handed it.
     auto buffers = std::make_shared<acq::MemoryBufferLibrary>();
     daq_ = std::make_unique<frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers), buffers);
+    // The emulated board shows a calibration stand, which also does what the pages ask of
+    // the operator at the stand.
+    if (auto* board = dynamic_cast<acq::EmulatedBoard*>(&daq_->device())) {
+        stand_ = std::make_unique<stand::CalibrationStand>(*state_, *board, dataFolder / stand::kStandFolderName);
+        daq_->setBench(stand_.get());
+    }
     views_ = std::make_unique<acq::QtAcquisitionViews>();
     acqPages_ = std::make_unique<AcqPages>(pages_, clone_);
     daq_->setViews(views_.get());
@@ -218,6 +225,8 @@ SkellmarApp::~SkellmarApp() {
     // front with its windows.
     pages_ = pages::Pages{};
     master_.reset();
+    if (daq_) daq_->setBench(nullptr);
+    stand_.reset();
     daq_.reset();
 }
 

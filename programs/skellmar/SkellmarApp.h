@@ -2,6 +2,7 @@
 // The calibration program as one object: the shared state, the acquisition front, the
 // main window with its eighteen pages, their registry and the start-up that ties them.
 // main() builds one and runs the event loop; the whole-program tests build one too.
+#include "acquisition/CalibrationStand.h"
 #include "acquisition/frmDAQ.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
@@ -71,6 +72,8 @@ public:
     pages::Pages& pages() { return pages_; }
     frmDAQ& daq() { return *daq_; }
     drops::DropRecord& dropRecord() { return *dropRecord_; }
+    // The calibration stand behind the emulated board (null with any other device).
+    stand::CalibrationStand* stand() { return stand_.get(); }
     shell::frmMaster& master() { return *master_; }
 
 private:
@@ -90,6 +93,8 @@ private:
     std::unique_ptr<drops::DropRecord> dropRecord_;
     std::unique_ptr<drops::SoftwareTrigger> softwareTrigger_;
     std::unique_ptr<frmDAQ> daq_;
+    // After the front: it goes first, while the board it drives is still there.
+    std::unique_ptr<stand::CalibrationStand> stand_;
     std::unique_ptr<setup::AccelCalibration> accel_;
     std::unique_ptr<shell::frmMaster> master_;
 };

@@ -1,6 +1,7 @@
 #include "relative/qt/frmCenterRelative.h"
 #include "relative/qt/ConvertChosenFile.h"
 
+#include "acquisition/frmDAQ.h"
 #include "calibdata/ConverterLink.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
@@ -73,6 +74,11 @@ private:
 using plat::toQString;
 
 }  // namespace
+
+frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent)
+    : frmCenterRelative(ctx, parent) {
+    daq_ = &daq;
+}
 
 frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmCenterRelative"), 12000, 8400, parent) {
@@ -274,6 +280,10 @@ void frmCenterRelative::cmdRelSteps_Click() {
                                               "Calibration."));
     fraRelDrops_->show();
     fraFileName_->show();
+    // The drops asked for: a stand does them, and the FWD's operator saves their file under
+    // the recommended name.
+    if (acq::Bench* bench = daq_ ? daq_->bench() : nullptr)
+        bench->dropRelativeTrial(state().RelTrials + 1, plat::fromQString(txtRecFileName_->text()));
     Command1_->setFocus();
     plat::setBackColor(Command1_, pages::ColourLightCyan);
 }

@@ -16,11 +16,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class frmDAQ;
 
 class frmCenterRelative : public shell::PageOf<pages::CenterRelativePage> {
     Q_OBJECT
 public:
     explicit frmCenterRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
+    // With the acquisition front: a calibration stand behind it drops the trials the page asks for.
+    frmCenterRelative(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent = nullptr);
 
     void Start() override;
     void AcceptRelativeTrial() override;
@@ -41,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    frmDAQ* daq_ = nullptr;
     void showResultsPage();
     void ShowRelativeAnalysis();
     void hideResults();

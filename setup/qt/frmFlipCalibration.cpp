@@ -181,6 +181,10 @@ void frmFlipCalibration::beep(int frequencyHz, int durationMs) { plat::seams().b
 
 void frmFlipCalibration::message(const std::string& text) { plat::MsgBox(text, plat::vbOKOnly); }
 
+void frmFlipCalibration::askOperator(acq::BenchSetup what) {
+    if (acq::Bench* bench = daq_.bench()) bench->setUp(what);
+}
+
 // ---- The sequence -------------------------------------------------------------------
 
 void frmFlipCalibration::sync() {

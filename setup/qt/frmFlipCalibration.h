@@ -67,6 +67,7 @@ private:
     float readTemperature() override;
     void beep(int frequencyHz, int durationMs) override;
     void message(const std::string& text) override;
+    void askOperator(acq::BenchSetup what) override;
 
     // GetAccelData: takes the block just captured into the sequence.
     void GetAccelData();

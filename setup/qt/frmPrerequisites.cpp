@@ -36,6 +36,9 @@ frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidge
           error = daq_.ConversionError();
           return false;
       }) {
+    checklist_.setAskOperator([this](acq::BenchSetup what) {
+        if (acq::Bench* bench = daq_.bench()) bench->setUp(what);
+    });
     addHeader("Prerequisites");
     for (int k = 0; k < setup::kChecklistItems; ++k) {
         const std::string name = shell::ArrayControlName("Check", k);

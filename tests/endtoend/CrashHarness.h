@@ -7,7 +7,8 @@
 // the job: the folders, the model's settings and seed, where to kill the program and where
 // to write what it recovered. The child runs the road through e2e::Operator; at the named
 // checkpoint it raises SIGKILL on itself, so nothing of the program gets to clean up.
-#include "tests/support/ModelFWD.h"
+#include "acquisition/ModelFWD.h"
+#include "tests/support/SimulatedTime.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +25,7 @@ class Operator;
 //   "english7": 7 sensors, Dynatest F25 files, English units
 //   "metric9":  9 sensors, KUAB files, metric units
 //   "outside7": as "english7" with one sensor's gain error outside the acceptance limits
-model::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed);
+stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed);
 
 inline constexpr const char* kNoStep = "none";
 inline constexpr const char* kSnapshotResult = "recovered.txt";

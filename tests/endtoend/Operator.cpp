@@ -45,7 +45,7 @@ const plat::Seams& TakeRealServices() {
 }
 }  // namespace
 
-Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::ReferenceInstruments reference)
+Operator::Operator(stand::ModelSettings settings, RoadFolders folders, stand::ReferenceInstruments reference)
     : settings_(settings),
       folders_(std::move(folders)),
       fwd_(std::move(settings), reference),
@@ -60,7 +60,7 @@ Operator::Operator(model::ModelSettings settings, RoadFolders folders, model::Re
     s.tables = realTables_;
     boxes_ = std::make_shared<ScriptedBoxes>();
     s.messageBox = boxes_;
-    clock_ = std::make_shared<model::SimulatedClock>(settings_.testDate);
+    clock_ = std::make_shared<stand::SimulatedClock>(settings_.testDate);
     s.clock = clock_;
 }
 
@@ -77,12 +77,13 @@ void Operator::startProgram() {
     app_ = std::make_unique<skellmar::SkellmarApp>(folders_.data);
     app_->master().show();
 
-    auto* board = dynamic_cast<acq::EmulatedBoard*>(&app_->daq().device());
-    if (!board) throw std::logic_error("the program did not start with the emulated board");
-    fwd_.attach(*board);
-    time_ = std::make_unique<model::SimulatedTime>(fwd_, *clock_, &seams_.timers);
+    // The program's own stand, with this road's FWD and instruments on it.
+    stand::CalibrationStand* stand = app_->stand();
+    if (!stand) throw std::logic_error("the program did not start with the emulated board's stand");
+    stand->setModel(settings_, fwd_.reference());
+    time_ = std::make_unique<stand::SimulatedTime>(stand->fwd(), *clock_, &seams_.timers);
     for (const char* timer : {"tmrSeconds", "tmrFlip", "TimerAccel", "TimerDrop"}) time_->driveTimer(timer);
-    app_->daq().setEventLoop(time_->eventLoop(500 / model::kSampleRate, [] { QCoreApplication::processEvents(); }));
+    app_->daq().setEventLoop(time_->eventLoop(500 / stand::kSampleRate, [] { QCoreApplication::processEvents(); }));
 }
 
 void Operator::endProgram() {

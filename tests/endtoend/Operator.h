@@ -5,9 +5,11 @@
 // files chosen in the stand-in dialogs. Every step of the road is a member; each begins and
 // ends at a page an operator can stop at (the main menu, the results page), so that a run
 // killed and started again can go on from the start page with the step that was not done.
+#include "acquisition/CalibrationStand.h"
 #include "platform/FakeSeams.h"
 #include "programs/skellmar/SkellmarApp.h"
-#include "tests/support/ModelFWD.h"
+#include "acquisition/ModelFWD.h"
+#include "tests/support/SimulatedTime.h"
 
 #include <deque>
 #include <filesystem>
@@ -55,7 +57,7 @@ struct RoadFolders {
 struct RoadCase {
     const char* name;
     int sensors;
-    model::Maker maker;
+    stand::Maker maker;
     bool english;
     friend void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -65,8 +67,8 @@ inline constexpr double kGainTolerance = 0.003;
 
 class Operator {
 public:
-    Operator(model::ModelSettings settings, RoadFolders folders,
-             model::ReferenceInstruments reference = RoadInstruments());
+    Operator(stand::ModelSettings settings, RoadFolders folders,
+             stand::ReferenceInstruments reference = RoadInstruments());
     ~Operator();
     Operator(const Operator&) = delete;
     Operator& operator=(const Operator&) = delete;
@@ -80,9 +82,10 @@ public:
 
     skellmar::SkellmarApp& app() { return *app_; }
     CalibState& state() { return app_->state(); }
-    model::ModelFWD& fwd() { return fwd_; }
-    model::SimulatedClock& clock() { return *clock_; }
-    model::SimulatedTime& time() { return *time_; }
+    // The FWD on the program's stand while the program runs (the same FWD before it starts).
+    stand::ModelFWD& fwd() { return app_ && app_->stand() ? app_->stand()->fwd() : fwd_; }
+    stand::SimulatedClock& clock() { return *clock_; }
+    stand::SimulatedTime& time() { return *time_; }
     plat::ScopedFakeSeams& seams() { return seams_; }
     ScriptedBoxes& boxes() { return *boxes_; }
     const RoadFolders& folders() const { return folders_; }
@@ -105,6 +108,17 @@ public:
     // Lets simulated time pass (timers fire, the board samples, pending events run).
     void wait(double seconds);
 
+    // The center's files are the program's stand's, as a newcomer on the emulated board has
+    // them: no centers database, the stand's center configuration read on the start page, the
+    // FWD's configuration file and each trial's data file as the stand wrote them.
+    bool standFiles = false;
+    // Start page -> Update FWD Cal Center Configuration -> message 101 answered OK -> the
+    // stand's center configuration chosen -> the start page.
+    void readStandCenterConfiguration();
+    // The FWD's file of a trial: the stand's (standFiles), or written by the model where the
+    // operator copies the FWD's files.
+    std::filesystem::path trialFile(stand::TrialKind kind, int trial);
+
     // Called at the named points of the road; a crash test kills the program there.
     std::function<void(const std::string&)> onCheckpoint;
     void checkpoint(const std::string& name) {
@@ -114,14 +128,14 @@ public:
     // ---- Setup ----
     // The model's settings for a lean road: the fewest load levels and drops per level the
     // setup accepts (three levels of six drops), the given sensors, maker and units.
-    static model::ModelSettings LeanSettings(int sensors, model::Maker maker = model::Maker::Dynatest,
+    static stand::ModelSettings LeanSettings(int sensors, stand::Maker maker = stand::Maker::Dynatest,
                                              bool englishUnits = true);
     // The center's reference instruments wired as the setup page wires them (its data
     // acquisition page is never shown, so its channels are fixed).
-    static model::ReferenceInstruments RoadInstruments();
+    static stand::ReferenceInstruments RoadInstruments();
     // The center's name, its identity in the centers database, the operator the script types.
-    static constexpr const char* kCenterName = "Model Calibration Center";
-    static constexpr int kCenterID = 7;
+    static constexpr const char* kCenterName = stand::kCenterName;
+    static constexpr int kCenterID = stand::kCenterID;
     static constexpr const char* kCenterOperator = "R. Calibrator";
     // The owner and FWD folder names the script gives the FWD page.
     static constexpr const char* kOwnerName = "Model Roads Agency";
@@ -182,7 +196,7 @@ public:
     // (the trial accepted and the calibration saved).
     // The base name the operator gives the FWD's data file of a trial, as the checklist
     // recommends it ("LCTrial1", "Reference2").
-    static std::string trialFileName(model::TrialKind kind, int trial);
+    static std::string trialFileName(stand::TrialKind kind, int trial);
 
     // ---- Results ----
     // The relative calibration at the center, from where the reference calibration left the
@@ -224,16 +238,16 @@ public:
     std::size_t roadStep() const { return roadStep_; }
 
 private:
-    model::ModelSettings settings_;
+    stand::ModelSettings settings_;
     RoadFolders folders_;
-    model::ModelFWD fwd_;
+    stand::ModelFWD fwd_;
     std::shared_ptr<plat::ProcessService> realProcess_;
     std::shared_ptr<plat::PrinterService> realPrinter_;
     std::shared_ptr<plat::TableSource> realTables_;
     plat::ScopedFakeSeams seams_;
     std::shared_ptr<ScriptedBoxes> boxes_;
-    std::shared_ptr<model::SimulatedClock> clock_;
-    std::unique_ptr<model::SimulatedTime> time_;
+    std::shared_ptr<stand::SimulatedClock> clock_;
+    std::unique_ptr<stand::SimulatedTime> time_;
     std::unique_ptr<skellmar::SkellmarApp> app_;
 
     // ---- Crash ----

@@ -24,8 +24,7 @@ namespace e2e {
 
 namespace {
 
-using model::Conditioner;
-using model::TrialKind;
+using stand::TrialKind;
 
 // Simulated seconds into a trial's part of the road at which its drops and its FWD data
 // step begin, so that a trial resumed there bears the times an uninterrupted one does.
@@ -117,7 +116,8 @@ private:
                 return;
             }
             if (visible(p, "fraMessage")) {
-                op_.fwd().setConditioner(conditionerFor(text(op_.control(p, "lblMessage_1"))));
+                // The stand sets the signal conditioner up as the message asks.
+                expectKnownSetUp(text(op_.control(p, "lblMessage_1")));
                 op_.click(p, "cmdOK");
                 continue;
             }
@@ -127,22 +127,18 @@ private:
                 if (item->isVisible() && item->isEnabled() && !item->isChecked()) open = k;
             }
             if (open < 0) fail("no item is open and Next is not shown");
-            // The last item: the seating drops are done with the load plate down on the
-            // reference load cell, whose zero the checklist reads then.
-            op_.fwd().setConditioner(loadCell() ? Conditioner::LoadCellBalanced : Conditioner::AccelUpright);
             op_.click(p, "Check_" + std::to_string(open));
         }
         fail("the checklist was not complete after 30 actions");
     }
 
-    // What the signal conditioner's message asks the operator to set up.
-    Conditioner conditionerFor(const std::string& message) {
-        if (!loadCell()) return Conditioner::AccelUpright;
-        if (contains(message, "CAL switch in the +")) return Conditioner::PlusCal;
-        if (contains(message, "CAL switch in the -")) return Conditioner::MinusCal;
-        if (contains(message, "Auto Balance switch to the RESET")) return Conditioner::LoadCellBalanced;
-        if (contains(message, "Auto Balance switch to OFF")) return Conditioner::LoadCellPlateRaised;
-        fail("the operator does not know what to set up for \"" + message + "\"");
+    // A message of the signal conditioner that the stand knows how to set up for.
+    void expectKnownSetUp(const std::string& message) {
+        if (!loadCell()) return;
+        for (const char* known : {"CAL switch in the +", "CAL switch in the -", "Auto Balance switch to the RESET",
+                                  "Auto Balance switch to OFF"})
+            if (contains(message, known)) return;
+        fail("the stand does not know what to set up for \"" + message + "\"");
     }
 
     // The trial driver: the next drop, or after the last one the FWD data step.
@@ -155,11 +151,8 @@ private:
         }
         if (index == 0) op_.beginPart(trials(), kDropsBegin);
         if (index == s.TotalDrops / 2) op_.checkpoint(trialName(trials() + 1) + ": drops");
-        // The FWD drops while the drop page's capture waits for it, as the model's rig does.
-        op_.fwd().setConditioner(Conditioner::AccelUpright);
-        op_.fwd().setDrop(model::DropId{kind_, trials() + 1, index});
+        // The stand's FWD drops when the drop page's capture is armed.
         op_.click("frmOrvane_Accel", "cmdNext");
-        op_.fwd().clearDrop();
         if (op_.front() != "frmOrvane_AccelDrop") fail("drop " + std::to_string(index + 1) + " was not taken");
         dropPage();
         if (op_.app().dropRecord().DropIndex != index + 1)
@@ -179,8 +172,7 @@ private:
         const int trial = trials();  // the step has counted the trial already
         op_.beginPart(trial - 1, kFWDDataBegins);
         if (!visible(p, "cmdGraph")) {
-            const std::filesystem::path file =
-                op_.fwd().writeTrialFile(op_.folders().fwdFiles, Operator::trialFileName(kind_, trial), kind_, trial);
+            const std::filesystem::path file = op_.trialFile(kind_, trial);
             op_.seams().files.openAnswers.push_back(file.string());
             // A trial taken up again after its file was converted: the converter's earlier
             // output is there, and the operator lets it be replaced.
@@ -245,16 +237,25 @@ private:
 
 }  // namespace
 
-std::string Operator::trialFileName(model::TrialKind kind, int trial) {
-    return (kind == model::TrialKind::LoadCell ? "LCTrial" : "Reference") + std::to_string(trial);
+std::filesystem::path Operator::trialFile(stand::TrialKind kind, int trial) {
+    if (!standFiles) return fwd().writeTrialFile(folders_.fwdFiles, trialFileName(kind, trial), kind, trial);
+    const bool dynatest = fwd().settings().maker == stand::Maker::Dynatest;
+    const std::filesystem::path file =
+        app().stand()->folder() / (stand::CalibrationStand::trialFileName(kind, trial) + (dynatest ? ".F25" : ".FWD"));
+    if (!std::filesystem::is_regular_file(file)) throw std::logic_error("the stand wrote no " + file.string());
+    return file;
 }
 
-void Operator::loadCellCalibration() { ReferenceRun(*this, model::TrialKind::LoadCell).run(); }
+std::string Operator::trialFileName(stand::TrialKind kind, int trial) {
+    return (kind == stand::TrialKind::LoadCell ? "LCTrial" : "Reference") + std::to_string(trial);
+}
+
+void Operator::loadCellCalibration() { ReferenceRun(*this, stand::TrialKind::LoadCell).run(); }
 
 void Operator::sensorCalibration() {
     // Another procedure's page (the results page of the load cell) is left for the main menu.
     if (front() == "frmResults") click("frmResults", "cmdMainMenu");
-    ReferenceRun(*this, model::TrialKind::Sensor).run();
+    ReferenceRun(*this, stand::TrialKind::Sensor).run();
 }
 
 }  // namespace e2e

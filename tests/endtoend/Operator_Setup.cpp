@@ -4,6 +4,7 @@
 // again by a program started anew.
 #include "tests/endtoend/Operator.h"
 
+#include "acquisition/CalibrationStand.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "platform/FileSystem.h"
@@ -42,73 +43,33 @@ constexpr const char* kFWDChosenQuestion = "You have selected the following:";
 constexpr const char* kDropsNumberMessage = "minimum number of drops";
 constexpr const char* kOpenStoredQuestion = "Are you sure you want to use the following interim calibration?";
 
-plat::DateTime daysBefore(const plat::DateTime& d, double days) { return plat::FromSerial(plat::ToSerial(d) - days); }
 
 bool shown(QWidget* w) { return w && w->isVisible(); }
 
 }  // namespace
 
-model::ModelSettings Operator::LeanSettings(int sensors, model::Maker maker, bool englishUnits) {
-    model::ModelSettings m = model::TypicalSettings(sensors, maker, englishUnits);
+stand::ModelSettings Operator::LeanSettings(int sensors, stand::Maker maker, bool englishUnits) {
+    stand::ModelSettings m = stand::TypicalSettings(sensors, maker, englishUnits);
     // Three levels need six drops each at least; four levels five: three of six is the least.
     m.levelLoadsKilonewtons = {27, 49, 71};
     m.dropsPerLevel = 6;
     return m;
 }
 
-model::ReferenceInstruments Operator::RoadInstruments() {
-    model::ReferenceInstruments r = model::TypicalReferenceInstruments();
-    // The setup page's fixed channels: the accelerometer and the load cell share the signal
-    // conditioner's channel 1, the remote button is on 2, the temperature on 0.
-    r.accelChannel = 1;
-    r.loadCellChannel = 1;
-    r.remoteButtonChannel = 2;
-    r.tempChannel = 0;
-    return r;
-}
+stand::ReferenceInstruments Operator::RoadInstruments() { return stand::StandInstruments(); }
 
 std::string Operator::fwdFolderName() const { return fwd_.settings().fwdSerial; }
 
 void Operator::prepareDataFolder(bool checkedThisMorning) {
-    const model::ModelSettings& m = fwd_.settings();
+    const stand::ModelSettings& m = fwd_.settings();
     const plat::DateTime now = clock_->now();
     auto center = std::make_unique<CalibState>();
-    CalibState& s = *center;
-    fwd_.reference().ApplyTo(s);
-    s.PDDXVersionNumber = "1.0";
-    s.DecimalSymbol = ".";
-    s.DelimiterSymbol = ",";
-    s.CalCenterIDCode = static_cast<std::int16_t>(kCenterID);
-    s.CalibrationCenter = kCenterName;
-    s.CalibrationCenterOperator = "";
-    s.SignalConditionerSerialNumber = "SC-2210";
-    s.AtoDBoardSerialNumber = "KUSB-3108-0417";
-    s.ReferenceLoadCellName = "RLC-5521";
-    s.ReferenceLoadCellExcitationVolts = 10;
-    s.ReferenceLoadCellGain = "500";
-    s.UseBCalPosition = true;
-    s.ReferenceLoadCellCalibrationDate = daysBefore(now, 120);
-    s.EnglishUnits = m.englishUnits;
-    s.AccelerometerSerialNumber = "AC-3301";
-    s.AccelerometerModelNumber = "SA-307HP";
-    s.AccelExcitationVolts = 15;
-    s.AccelGain = "1";
-    s.AccelReferenceCalibrationDate = daysBefore(now, 200);
     // The center checked its accelerometer this morning, or on its last working day.
     const plat::DateTime morning = plat::FromSerial(plat::ToSerial(now) - (checkedThisMorning ? 1.0 / 24 : 1.0));
-    s.AccelDailyCalibrationDate = morning;
-    s.AccelDailyCalibrationTime = morning;
-    s.AccelDailyCalibrationTemp = m.temperatureC;
-    s.AccelDailyCalibrationTemperatureUnit = "Celsius";
-    // The center's trigger, well inside the first swing of the model's lowest drop (about
-    // 0.3 g), so that the trigger page's test drop finds a band around it.
-    s.AccelSensitivity = 0.15;
-    std::string fwdFolder = folders_.fwdFiles.string();
-    if (fwdFolder.empty() || fwdFolder.back() != '/') fwdFolder += '/';
-    s.LocationOfFWDDataTransfer = fwdFolder;
+    stand::FillCenterConfiguration(*center, m, fwd_.reference(), now, morning, folders_.fwdFiles);
     fs::create_directories(folders_.data);
     fs::create_directories(folders_.fwdFiles);
-    RewriteCenterConfig(s, folders_.data / std::string(centercfg::kFileName));
+    RewriteCenterConfig(*center, folders_.data / std::string(centercfg::kFileName));
 
     const std::string centers = skmtest::Jet4Database(
         {{"OrvaneCenters",
@@ -125,7 +86,6 @@ void Operator::prepareDataFolder(bool checkedThisMorning) {
 // ---- Pages the setup road passes ----------------------------------------------------------
 
 void Operator::passChecklist() {
-    fwd_.setConditioner(model::Conditioner::AccelUpright);
     for (int turn = 0; turn < 40 && front() == kChecklist; ++turn) {
         auto* message = control(kChecklist, "fraMessage");
         if (shown(message) && shown(control(kChecklist, "cmdOK"))) {
@@ -154,21 +114,14 @@ void Operator::flipCalibration() {
     if (front() != kFlip) throw std::logic_error("the flip calibration is not in front but " + front());
     auto* prompt = qobject_cast<QPlainTextEdit*>(control(kFlip, "txtPrompt"));
     auto* accept = control(kFlip, "cmdAccept");
-    fwd_.setConditioner(model::Conditioner::AccelUpright);
     click(kFlip, "cmdStart");
-    // The operator watches the prompt and turns the accelerometer when it says so.
+    // The stand turns the accelerometer over and back as the prompt asks.
     for (int tick = 0; tick < 400 && !shown(accept); ++tick) {
         wait(0.1);
-        const std::string text = prompt->toPlainText().toStdString();
-        if (text.find("Upside Down") != std::string::npos)
-            fwd_.setConditioner(model::Conditioner::AccelUpsideDown);
-        else if (text.find("Right Side Up") != std::string::npos)
-            fwd_.setConditioner(model::Conditioner::AccelUpright);
         if (front() != kFlip) throw std::logic_error("the flip calibration left its page for " + front());
     }
     if (!shown(accept))
         throw std::logic_error("the flip calibration did not end: " + prompt->toPlainText().toStdString());
-    fwd_.setConditioner(model::Conditioner::AccelUpright);
     click(kFlip, "cmdAccept");
     checkpoint("setup: flip accepted");
 }
@@ -204,20 +157,23 @@ void clickCell(QTableWidget* grid, int row, int column) {
 }  // namespace
 
 void Operator::beginCalibration() {
-    const model::ModelSettings& m = fwd_.settings();
+    const stand::ModelSettings& m = fwd_.settings();
     if (front() != "frmAbout") throw std::logic_error("the start page is not in front but " + front());
     click("frmAbout", "cmdStartNewCal");
     if (front() != kSetup) throw std::logic_error("a new calibration did not open the setup but " + front());
 
-    // The center: chosen from the centers list, the operator typed.
-    click(kSetup, "cmdSelectCenter");
-    auto* centers = qobject_cast<QTableWidget*>(control(kSetup, "grdCalCenters"));
-    int row = -1;
-    for (int r = 0; r < centers->rowCount(); ++r)
-        if (centers->item(r, 1) && centers->item(r, 1)->text() == QString::fromLatin1(kCenterName)) row = r;
-    if (row < 0) throw std::logic_error("the centers list does not hold the center");
-    clickCell(centers, row, 1);
-    click(kSetup, "cmdCloseCalCenters");
+    // The center: chosen from the centers list (without a centers database the center
+    // configuration names it), the operator typed.
+    if (!standFiles) {
+        click(kSetup, "cmdSelectCenter");
+        auto* centers = qobject_cast<QTableWidget*>(control(kSetup, "grdCalCenters"));
+        int row = -1;
+        for (int r = 0; r < centers->rowCount(); ++r)
+            if (centers->item(r, 1) && centers->item(r, 1)->text() == QString::fromLatin1(kCenterName)) row = r;
+        if (row < 0) throw std::logic_error("the centers list does not hold the center");
+        clickCell(centers, row, 1);
+        click(kSetup, "cmdCloseCalCenters");
+    }
     type(kSetup, "txtCenterOperator", kCenterOperator);
     QTest::keyClick(control(kSetup, "txtCenterOperator"), Qt::Key_Return);
     // Without a valid daily calibration the page asks for the accelerometer first.
@@ -231,10 +187,11 @@ void Operator::beginCalibration() {
     click(kSetup, "cmdApproveOrvaneCenter");
 
     // The FWD: its maker, its configuration file, the units, its owner and FWD folders.
-    const bool kuab = m.maker == model::Maker::Kuab;
+    const bool kuab = m.maker == stand::Maker::Kuab;
     chooseEntry(control(kSetup, "cboFWDMfg"), kuab ? "KUAB" : "Dynatest");
     if (kuab) chooseEntry(control(kSetup, "cboSensorType"), "Seismometer");
-    const fs::path config = fwd_.writeConfigFile(folders_.fwdFiles);
+    const fs::path config = standFiles ? app_->stand()->configFile() : fwd_.writeConfigFile(folders_.fwdFiles);
+    if (!fs::is_regular_file(config)) throw std::logic_error("no FWD configuration file " + config.string());
     seams_.files.openAnswers.push_back(config.string());
     click(kSetup, "cmdReadFWDConfig");
     // What the configuration file does not give (a KUAB file names no serials nor operator),
@@ -258,6 +215,14 @@ void Operator::beginCalibration() {
     if (front() != kMainMenu) throw std::logic_error("the setup did not go back to the main menu but " + front());
 }
 
+void Operator::readStandCenterConfiguration() {
+    if (front() != "frmAbout") throw std::logic_error("the start page is not in front but " + front());
+    boxes_->expected.push_back({"Do you really want to read in an updated Calibration Center Configuration file?", plat::vbOK});
+    seams_.files.openAnswers.push_back(app_->stand()->centerConfigFile().string());
+    click("frmAbout", "cmdReadCalCenterA");
+    if (front() != "frmAbout") throw std::logic_error("the update of the center configuration went to " + front());
+}
+
 void Operator::dailyAccelerometerCheck() {
     if (front() != kMainMenu) throw std::logic_error("the main menu is not in front but " + front());
     click(kMainMenu, "cmdCalAccelerometer");
@@ -267,18 +232,15 @@ void Operator::dailyAccelerometerCheck() {
 }
 
 void Operator::triggerLevel() {
-    const model::ModelSettings& m = fwd_.settings();
+    const stand::ModelSettings& m = fwd_.settings();
     if (front() != kMainMenu) throw std::logic_error("the main menu is not in front but " + front());
     click(kMainMenu, "cmdEditSetup");
     if (front() != kSetup) throw std::logic_error("Edit Setup opened " + front());
     if (!shown(control(kSetup, "fraGeneral"))) click(kSetup, "optGeneral");
 
-    // A test drop from the lowest height, the trigger calculated and accepted.
-    const auto drop = [&](int level) {
-        fwd_.setDrop({model::TrialKind::Sensor, 0, (level - 1) * m.dropsPerLevel});
-        click(kTrigger, "cmdStart");
-        fwd_.clearDrop();
-    };
+    // A test drop from the lowest height, the trigger calculated and accepted. The stand
+    // drops from the height the page asks for when its capture is armed.
+    const auto drop = [&](int) { click(kTrigger, "cmdStart"); };
     click(kSetup, "cmdTriggerLevel");
     if (front() == kChecklist) passChecklist();
     if (front() != kTrigger) throw std::logic_error("the trigger level did not open its page but " + front());

@@ -21,11 +21,11 @@
 
 namespace {
 
-using model::Conditioner;
-using model::DropId;
-using model::Maker;
-using model::ReferenceRig;
-using model::TrialKind;
+using stand::Conditioner;
+using stand::DropId;
+using stand::Maker;
+using stand::ReferenceRig;
+using stand::TrialKind;
 
 // Planted gains must come back to within this.
 constexpr double kGainTolerance = 0.003;
@@ -46,7 +46,7 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
     const TrialCase& c = GetParam();
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    model::ModelSettings settings = model::TypicalSettings(c.sensors, c.maker, c.english);
+    stand::ModelSettings settings = stand::TypicalSettings(c.sensors, c.maker, c.english);
     settings.shuntFactor = c.shuntFactor;
     ReferenceRig rig(settings, dir);
     CalibState& s = rig.state();
@@ -89,16 +89,16 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
         const TrialRec& t = s.LoadCell.Trial(0);
         EXPECT_NEAR(t.AdjFactor * planted.loadCell.gainError, 1.0, kGainTolerance);
         EXPECT_DOUBLE_EQ(t.Gain, t.AdjFactor * planted.loadCell.initialGain);
-        const double noise = planted.loadCell.noiseKilonewtons / (c.english ? model::kKilonewtonsPerPound : 1.0);
+        const double noise = planted.loadCell.noiseKilonewtons / (c.english ? stand::kKilonewtonsPerPound : 1.0);
         EXPECT_GT(t.StdErr, 0.5 * expectedStdErr(t, noise));
         EXPECT_LT(t.StdErr, 2.0 * expectedStdErr(t, noise));
     } else {
         for (int k = 0; k < c.sensors; ++k) {
             const TrialRec& t = s.SensorData(k).RefTrial(0);
-            const model::PlantedSensor& p = planted.sensors[static_cast<std::size_t>(k)];
+            const stand::PlantedSensor& p = planted.sensors[static_cast<std::size_t>(k)];
             EXPECT_NEAR(t.AdjFactor * p.gainError, 1.0, kGainTolerance) << "sensor " << k + 1;
             EXPECT_DOUBLE_EQ(t.Gain, t.AdjFactor * p.initialGain);
-            const double noise = p.noiseMicrons / (c.english ? model::kMicronsPerMil : 1.0);
+            const double noise = p.noiseMicrons / (c.english ? stand::kMicronsPerMil : 1.0);
             EXPECT_GT(t.StdErr, 0.5 * expectedStdErr(t, noise)) << "sensor " << k + 1;
             EXPECT_LT(t.StdErr, 2.0 * expectedStdErr(t, noise)) << "sensor " << k + 1;
         }
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    ReferenceRig rig(model::TypicalSettings(9, Maker::Dynatest, false), dir);
+    ReferenceRig rig(stand::TypicalSettings(9, Maker::Dynatest, false), dir);
     CalibState& s = rig.state();
     // Before any reference result the sensors keep the FWD's own gains.
     double meanError = 0;
@@ -135,10 +135,10 @@ TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean)
 }
 
 TEST(ModelFWD, TheDropsOfATrialScatterAsItsKindSays) {
-    model::ModelSettings settings = model::TypicalSettings(7);
+    stand::ModelSettings settings = stand::TypicalSettings(7);
     settings.dropScatter = 0.01;
     settings.relativeDropScatter = 0.003;
-    const model::ModelFWD fwd(settings, model::TypicalReferenceInstruments());
+    const stand::ModelFWD fwd(settings, stand::TypicalReferenceInstruments());
     const struct {
         TrialKind kind;
         double scatter;
@@ -160,8 +160,8 @@ TEST(ModelFWD, TheDropsOfATrialScatterAsItsKindSays) {
 }
 
 // A short trial, so that several runs stay quick.
-model::ModelSettings shortTrial() {
-    model::ModelSettings m = model::TypicalSettings(7);
+stand::ModelSettings shortTrial() {
+    stand::ModelSettings m = stand::TypicalSettings(7);
     m.levelLoadsKilonewtons = {40, 71};
     m.dropsPerLevel = 2;
     return m;
@@ -244,11 +244,11 @@ struct ReadingCase {
 TEST(ModelFWD, StaticReadingsAreWhatTheStandShows) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    model::ModelSettings settings = model::TypicalSettings(7);
+    stand::ModelSettings settings = stand::TypicalSettings(7);
     settings.shuntFactor = 1.002;
     ReferenceRig rig(settings, dir);
     CalibState& s = rig.state();
-    const model::ReferenceInstruments r = rig.fwd().reference();
+    const stand::ReferenceInstruments r = rig.fwd().reference();
     const ReadingCase cases[] = {
         {"accelerometer upright", Conditioner::AccelUpright, false, r.accelPlus1GVolts},
         {"accelerometer upside down", Conditioner::AccelUpsideDown, false, r.accelMinus1GVolts},
@@ -291,7 +291,7 @@ TEST(ModelFWD, StaticReadingsAreWhatTheStandShows) {
 TEST(ModelFWD, FlipBlocksGiveTheCertificateOutputsAndAnIdentityCorrection) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    ReferenceRig rig(model::TypicalSettings(7), dir);
+    ReferenceRig rig(stand::TypicalSettings(7), dir);
     CalibState& s = rig.state();
     s.CurrentProcedure = ProcedureCode::FlipCalibration;
     s.FlipCaptureRunning = true;
@@ -312,7 +312,7 @@ TEST(ModelFWD, FlipBlocksGiveTheCertificateOutputsAndAnIdentityCorrection) {
     double up = 0, upSd = 0, down = 0, downSd = 0;
     block(Conditioner::AccelUpright, up, upSd);
     block(Conditioner::AccelUpsideDown, down, downSd);
-    const model::ReferenceInstruments& r = rig.fwd().reference();
+    const stand::ReferenceInstruments& r = rig.fwd().reference();
     EXPECT_NEAR(up, r.accelPlus1GVolts, 0.0002);
     EXPECT_NEAR(down, r.accelMinus1GVolts, 0.0002);
     EXPECT_LT(upSd, 0.02);  // quiet blocks, as the flip calibration accepts them
@@ -340,7 +340,7 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
     const ConfigCase& c = GetParam();
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    model::ModelFWD fwd(model::TypicalSettings(c.sensors, c.maker), model::TypicalReferenceInstruments());
+    stand::ModelFWD fwd(stand::TypicalSettings(c.sensors, c.maker), stand::TypicalReferenceInstruments());
     const std::filesystem::path file = fwd.writeConfigFile(dir);
     velkorn::ConverterRunState converter;
     converter.DirectOutput = true;
@@ -362,7 +362,7 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
     std::string serials = value("Device Information", "SensorSerialNumbers");
     std::string gains = value("Device Calibration", "SensorCalibrationCenterGain");
     for (int k = 0; k < c.sensors; ++k) {
-        const model::PlantedSensor& p = fwd.settings().sensors[static_cast<std::size_t>(k)];
+        const stand::PlantedSensor& p = fwd.settings().sensors[static_cast<std::size_t>(k)];
         std::string serial = GetListItem(static_cast<std::int16_t>(k + 1), serials);
         EXPECT_EQ(serial.substr(serial.find_first_not_of(' ')), p.serial);
         EXPECT_DOUBLE_EQ(plat::CDbl(ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(k + 1), gains))), p.initialGain);

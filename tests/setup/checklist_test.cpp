@@ -387,6 +387,32 @@ TEST_F(ChecklistRun, BoardReadingsJudgedStepByStepWithTheirMessages) {
     EXPECT_TRUE(list.items[6].visible);
 }
 
+// A stand that sets the signal conditioner up itself is told what each message asks, in order.
+TEST_F(ChecklistRun, EachSignalConditionerMessageTellsTheStandWhatToSetUp) {
+    using acq::BenchSetup;
+    std::vector<BenchSetup> asked;
+    list.setAskOperator([&](BenchSetup what) { asked.push_back(what); });
+    state->ReviewMode = false;
+    state->ReferenceLoadCellUnbalancedZero = 2.0;
+    procedure(5);
+    list.SetChecked(0, true);
+    list.SetChecked(1, true);
+    EXPECT_EQ(asked, std::vector<BenchSetup>{BenchSetup::LoadCellPlateRaised});
+    // Every reading within its limits: balanced, +CAL, -CAL, then released for the seating drops.
+    readings = {2.0f, 0.0f, 1.0f, -1.0f};
+    for (int k = 0; k < 4; ++k) list.cmdOK_Click();
+    EXPECT_EQ(list.PendingItem, 6);
+    EXPECT_EQ(asked, (std::vector<BenchSetup>{BenchSetup::LoadCellPlateRaised, BenchSetup::LoadCellBalanced,
+                                              BenchSetup::PlusCal, BenchSetup::MinusCal,
+                                              BenchSetup::LoadCellBalanced}));
+
+    asked.clear();
+    procedure(4);
+    list.SetChecked(0, true);
+    if (!list.items[1].checked) list.SetChecked(1, true);
+    EXPECT_EQ(asked, std::vector<BenchSetup>{BenchSetup::AccelUpright});
+}
+
 TEST_F(ChecklistRun, NoToMessage104LeavesForTheMainMenuKeepingTheList) {
     state->ReviewMode = false;
     procedure(5);

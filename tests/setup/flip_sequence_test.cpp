@@ -48,6 +48,8 @@ struct Devices : setup::FlipDevices {
     }
     void abortAcquisition() override { ++aborts; }
     void setRandom(double mean, double amplitude) override { feeds.push_back({mean, amplitude}); }
+    std::vector<acq::BenchSetup> asked;
+    void askOperator(acq::BenchSetup what) override { asked.push_back(what); }
     float readTemperature() override {
         const float t = temperatures[std::min(temperatureReads, temperatures.size() - 1)];
         ++temperatureReads;
@@ -153,6 +155,9 @@ TEST_F(FlipRun, APassingRunTakesTheBlocksAtTheirMomentsAndPassesEveryLamp) {
     EXPECT_NE(seq.log.find("\r\n-1g\r\n"), std::string::npos);
     EXPECT_NE(seq.log.find("\r\nFlip +1g\r\n"), std::string::npos);
     EXPECT_NE(seq.log.find("14:30:13,  -2.4800,  0.0010 *"), std::string::npos) << seq.log;
+    // What the prompts asked of the operator, for a stand that turns the accelerometer itself.
+    EXPECT_EQ(dev.asked, (std::vector<acq::BenchSetup>{acq::BenchSetup::AccelUpright, acq::BenchSetup::AccelUpsideDown,
+                                                        acq::BenchSetup::AccelUpright}));
 }
 
 TEST_F(FlipRun, NoSoundWhileTheSoundBoxIsClear) {

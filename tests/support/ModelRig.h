@@ -21,13 +21,14 @@
 #include "drops/DropRecord.h"
 #include "drops/SoftwareTrigger.h"
 #include "fwddata/FWDReadings.h"
-#include "tests/support/ModelFWD.h"
+#include "acquisition/ModelFWD.h"
+#include "tests/support/SimulatedTime.h"
 
 #include <filesystem>
 #include <memory>
 #include <vector>
 
-namespace model {
+namespace stand {
 
 class ReferenceRig {
 public:
@@ -90,4 +91,4 @@ private:
     drops::CaptureHooks hooks_;
 };
 
-}  // namespace model
+}  // namespace stand

@@ -1,7 +1,6 @@
-#include "tests/support/ModelFWD.h"
+#include "acquisition/ModelFWD.h"
 
 #include "calibdata/CalibState.h"
-#include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 
@@ -11,7 +10,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace model {
+namespace stand {
 
 namespace {
 
@@ -189,23 +188,24 @@ ModelSettings TypicalSettings(int sensors, Maker maker, bool englishUnits) {
     return m;
 }
 
-// ---- Simulated clock -----------------------------------------------------------------------
-
-SimulatedClock::SimulatedClock(plat::DateTime start) : startSerial_(plat::ToSerial(start)) {}
-
-plat::DateTime SimulatedClock::now() { return plat::FromSerial(startSerial_ + elapsed_ / 86400.0); }
-
-double SimulatedClock::timerSeconds() {
-    const double serial = startSerial_ + elapsed_ / 86400.0;
-    return (serial - std::floor(serial)) * 86400.0;
-}
-
 // ---- The FWD ---------------------------------------------------------------------------------
 
 ModelFWD::ModelFWD(ModelSettings settings, ReferenceInstruments reference)
     : settings_(std::move(settings)), reference_(reference) {
     if (settings_.levelLoadsKilonewtons.empty() || settings_.dropsPerLevel <= 0)
         throw std::invalid_argument("a model FWD needs at least one load level and one drop per level");
+}
+
+void ModelFWD::setShape(int levels, int dropsPerLevel) {
+    std::vector<double>& loads = settings_.levelLoadsKilonewtons;
+    if (levels >= 1 && levels != static_cast<int>(loads.size())) {
+        const double lightest = loads.front(), heaviest = loads.back();
+        loads.resize(static_cast<std::size_t>(levels));
+        for (int i = 0; i < levels; ++i)
+            loads[static_cast<std::size_t>(i)] =
+                levels == 1 ? heaviest : lightest + (heaviest - lightest) * i / (levels - 1);
+    }
+    if (dropsPerLevel >= 1) settings_.dropsPerLevel = dropsPerLevel;
 }
 
 DropTruth ModelFWD::truth(const DropId& drop) const {
@@ -340,92 +340,9 @@ void ModelFWD::attach(acq::EmulatedBoard& board) {
     board.setWaveform([this, &board](int channel, std::int64_t sample) { return volts(channel, sample, board.running()); });
 }
 
-std::int64_t ModelFWD::step(std::int64_t samples, SimulatedClock* clock) {
+std::int64_t ModelFWD::step(std::int64_t samples) {
     if (!board_) throw std::logic_error("the model FWD drives no board: attach() one first");
-    const std::int64_t produced = board_->step(samples);
-    if (clock) clock->advance(static_cast<double>(produced) / kSampleRate);
-    return produced;
-}
-
-// ---- Simulated time ----------------------------------------------------------------------------
-
-SimulatedTime::SimulatedTime(ModelFWD& fwd, SimulatedClock& clock, plat::FakeTimers* timers)
-    : fwd_(fwd), clock_(clock), timers_(timers), micros_(std::llround(clock.elapsed() * 1e6)),
-      samples_(micros_ * 3 / 200) {}
-
-void SimulatedTime::driveTimer(const std::string& name) {
-    if (std::find(names_.begin(), names_.end(), name) == names_.end()) names_.push_back(name);
-}
-
-void SimulatedTime::moveTo(std::int64_t micros) {
-    // 15000 samples a second: 3 every 200 microseconds.
-    const std::int64_t target = micros * 3 / 200;
-    if (target > samples_) {
-        // A board that is not capturing takes no samples; the sample clock runs on regardless.
-        fwd_.step(target - samples_);
-        samples_ = target;
-    }
-    if (micros > micros_) {
-        clock_.advance(static_cast<double>(micros - micros_) / 1e6);
-        micros_ = micros;
-    }
-}
-
-void SimulatedTime::advance(double seconds) {
-    // Whole microseconds, so that a timer's hundredth tick of 10 ms falls on the second.
-    const std::int64_t end = micros_ + std::llround(seconds * 1e6);
-    for (;;) {
-        // The next due timer (looked up by name every time: a handler may close a page).
-        std::int64_t next = end;
-        std::string which;
-        for (const std::string& name : names_) {
-            plat::FakeTimers::FakeTimer* t = timers_ ? timers_->find(name) : nullptr;
-            if (!t || !t->enabled() || t->interval() <= 0) {
-                due_.erase(name);
-                continue;
-            }
-            auto it = due_.find(name);
-            if (it == due_.end()) it = due_.emplace(name, micros_ + 1000LL * t->interval()).first;
-            if (it->second <= next) {
-                next = it->second;
-                which = name;
-            }
-        }
-        moveTo(next);
-        if (which.empty()) return;
-        plat::FakeTimers::FakeTimer* t = timers_->find(which);
-        due_[which] += 1000LL * t->interval();
-        t->fire();
-    }
-}
-
-namespace {
-
-class SimulatedEventLoop : public acq::EventLoop {
-public:
-    SimulatedEventLoop(SimulatedTime& time, double turn, std::function<void()> also)
-        : time_(time), turn_(turn), also_(std::move(also)) {}
-    // The front's tick would let the board produce the samples due by the wall clock; here
-    // every turn produces those of its slice of simulated time instead.
-    void startTicks(int, std::function<void()>) override { ticking_ = true; }
-    void stopTicks() override { ticking_ = false; }
-    bool ticking() const override { return ticking_; }
-    void processEvents() override {
-        time_.advance(turn_);
-        if (also_) also_();
-    }
-
-private:
-    SimulatedTime& time_;
-    double turn_;
-    std::function<void()> also_;
-    bool ticking_ = false;
-};
-
-}  // namespace
-
-std::unique_ptr<acq::EventLoop> SimulatedTime::eventLoop(double turnSeconds, std::function<void()> alsoEachTurn) {
-    return std::make_unique<SimulatedEventLoop>(*this, turnSeconds, std::move(alsoEachTurn));
+    return board_->step(samples);
 }
 
 // ---- The FWD's files -------------------------------------------------------------------------------
@@ -493,11 +410,11 @@ std::string ModelFWD::configFileText() const {
     return s;
 }
 
-std::string ModelFWD::trialFileText(TrialKind kind, int trial) const {
+std::string ModelFWD::trialFileText(TrialKind kind, int trial, std::optional<int> dropsSoFar) const {
     const ModelSettings& m = settings_;
     const bool e = m.englishUnits;
     const plat::DateTime& t = m.testDate;
-    const int drops = dropsOf(kind);
+    const int drops = dropsSoFar ? std::clamp(*dropsSoFar, 0, dropsOf(kind)) : dropsOf(kind);
 
     if (m.maker == Maker::Dynatest) {
         std::string s = f25Header(m);
@@ -569,10 +486,10 @@ std::filesystem::path ModelFWD::writeConfigFile(const std::filesystem::path& fol
 }
 
 std::filesystem::path ModelFWD::writeTrialFile(const std::filesystem::path& folder, const std::string& name,
-                                               TrialKind kind, int trial) const {
+                                               TrialKind kind, int trial, std::optional<int> drops) const {
     const std::filesystem::path path = folder / (name + (settings_.maker == Maker::Dynatest ? ".F25" : ".FWD"));
-    plat::writeFileAtomic(path, trialFileText(kind, trial));
+    plat::writeFileAtomic(path, trialFileText(kind, trial, drops));
     return path;
 }
 
-}  // namespace model
+}  // namespace stand

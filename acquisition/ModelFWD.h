@@ -1,5 +1,7 @@
 #pragma once
-// A model FWD on the calibration stand, for tests and benchmarks (nothing of it ships).
+// The model FWD on the calibration stand: what the emulated board shows the program (through
+// CalibrationStand, which drives it from the calibration's steps) and what the tests and
+// benchmarks drive directly.
 //
 // What it stands for:
 //  - the FWD itself: a drop of a load level gives a half-sine load pulse and, at the
@@ -19,30 +21,25 @@
 // Deterministic: the drop's truth and every noise value come from counter-based random
 // numbers keyed by the seed, the trial, the sensor (or reference channel), the drop and the
 // sample, never from a sequence, so a run repeated, resumed or taken in another order gives
-// the same numbers. The clock is simulated: SimulatedClock advances with the board's samples.
+// the same numbers.
 //
 // The FWD drops at a fixed sample of every capture (0.8 s in): a capture that triggers at
 // once (initial burst, flip calibration block) ends before that and sees the instrument at
 // rest; an armed capture waits for the pulse and keeps about 5000 samples before it.
+#include "acquisition/Bench.h"
 #include "acquisition/EmulatedBoard.h"
-#include "acquisition/EventLoop.h"
 #include "platform/DateTime.h"
-#include "platform/Seams.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct CalibState;
-namespace plat { class FakeTimers; }
 
-namespace model {
+namespace stand {
 
 // The program's constants, so that its conversions give back what the model put in.
 inline constexpr double kKilonewtonsPerPound = 0.0044482;
@@ -144,14 +141,7 @@ struct ModelSettings {
 ModelSettings TypicalSettings(int sensors = 7, Maker maker = Maker::Dynatest, bool englishUnits = true);
 
 // The signal conditioner and the instrument on it, as the operator sets them up.
-enum class Conditioner {
-    AccelUpright,         // the accelerometer at rest, +1 g
-    AccelUpsideDown,      // -1 g
-    LoadCellPlateRaised,  // auto balance off: the unbalanced zero
-    LoadCellBalanced,     // after the auto balance
-    PlusCal,              // CAL switch held at + (A or B)
-    MinusCal,
-};
+using Conditioner = acq::BenchSetup;
 
 // The true values of one drop.
 struct DropTruth {
@@ -163,23 +153,6 @@ struct DropTruth {
 struct FWDReading {
     double loadKilonewtons = 0;
     std::vector<double> deflectionMicrons;
-};
-
-// Simulated time: a clock seam whose now() moves on with the samples the board produced.
-class SimulatedClock : public plat::ClockService {
-public:
-    explicit SimulatedClock(plat::DateTime start = {2026, 12, 14, 9, 0, 0});
-    plat::DateTime now() override;
-    double timerSeconds() override;
-    void advance(double seconds) { elapsed_ += seconds; }
-    double elapsed() const { return elapsed_; }
-    // Puts the clock at a fixed time after its start, so that a part of a run begins at the
-    // same moment whether the run went through before it or was started again there.
-    void setElapsed(double seconds) { elapsed_ = seconds; }
-
-private:
-    double startSerial_;
-    double elapsed_ = 0;
 };
 
 class ModelFWD {
@@ -205,10 +178,11 @@ public:
     // The FWD's data file of one trial, every drop of it in capture order (dropsOf(kind)):
     // "<name>.F25" or "<name>.FWD". Returns its path.
     std::filesystem::path writeTrialFile(const std::filesystem::path& folder, const std::string& name,
-                                         TrialKind kind, int trial) const;
-    // The same files' bytes.
+                                         TrialKind kind, int trial, std::optional<int> drops = std::nullopt) const;
+    // The same files' bytes; `drops` (when given) the first drops only, as the FWD's file
+    // stands while its trial is under way.
     std::string configFileText() const;
-    std::string trialFileText(TrialKind kind, int trial) const;
+    std::string trialFileText(TrialKind kind, int trial, std::optional<int> drops = std::nullopt) const;
     // The converter's type codes of those files.
     std::int32_t configFileType() const;
     std::int32_t trialFileType() const;
@@ -222,6 +196,10 @@ public:
     Conditioner conditioner() const { return conditioner_; }
     void setButton(bool pressed) { buttonPressed_ = pressed; }
     void setTemperature(double celsius) { settings_.temperatureC = celsius; }
+    // The trial's shape the program was set up with: `levels` load levels (their loads spread
+    // evenly over the model's lightest to heaviest when their number changes) of
+    // `dropsPerLevel` drops. Values below 1 leave the shape as it is.
+    void setShape(int levels, int dropsPerLevel);
 
     // Volts on a channel at a sample: of a capture when `capturing`, else of the single
     // readings (sample counts them).
@@ -231,8 +209,8 @@ public:
     // must outlive the board's use of it.
     void attach(acq::EmulatedBoard& board);
 
-    // Steps the attached board `samples` scans and the clock (when given) with them.
-    std::int64_t step(std::int64_t samples, SimulatedClock* clock = nullptr);
+    // Steps the attached board `samples` scans.
+    std::int64_t step(std::int64_t samples);
 
     // The accelerometer's output for an acceleration in g (the certificate cubic in
     // reverse), and the load cell's output for a load in kN (its polynomial in reverse).
@@ -252,39 +230,7 @@ private:
     acq::EmulatedBoard* board_ = nullptr;
 };
 
-// Simulated time for a whole run: the clock, the board's samples and the pages' timers move
-// on together, never by the wall clock. A page that waits for a block turns the front's
-// event loop; with eventLoop() installed (frmDAQ::setEventLoop) every turn is a slice of
-// simulated time in which the board produces its samples and due timers fire.
-class SimulatedTime {
-public:
-    // `timers`: the fake timer seam whose timers driveTimer() names (may be null).
-    SimulatedTime(ModelFWD& fwd, SimulatedClock& clock, plat::FakeTimers* timers = nullptr);
-
-    // A timer (the control's name, "TimerDrop") that fires at its interval while it is
-    // enabled and time passes.
-    void driveTimer(const std::string& name);
-    // Moves time on: the board takes the samples of the interval, due timers fire in order.
-    void advance(double seconds);
-    // The acquisition front's loop: each turn advances `turnSeconds` (a buffer of samples by
-    // default), then runs `alsoEachTurn` (a toolkit's pending events, for a run with pages).
-    std::unique_ptr<acq::EventLoop> eventLoop(double turnSeconds = 500 / kSampleRate,
-                                              std::function<void()> alsoEachTurn = {});
-    std::int64_t samples() const { return samples_; }
-
-private:
-    void moveTo(std::int64_t micros);
-
-    ModelFWD& fwd_;
-    SimulatedClock& clock_;
-    plat::FakeTimers* timers_;
-    std::vector<std::string> names_;
-    std::map<std::string, std::int64_t> due_;  // next firing, simulated microseconds
-    std::int64_t micros_ = 0;                  // simulated time
-    std::int64_t samples_ = 0;                 // the board's sample clock at that time
-};
-
 // A standard normal number of the counter-based generator for a key of five numbers.
 double NormalOf(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d);
 
-}  // namespace model
+}  // namespace stand
