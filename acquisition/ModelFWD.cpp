@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 
 #include <algorithm>
 #include <charconv>
@@ -71,7 +72,7 @@ std::string padded(std::string s, std::size_t width) {
 
 std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-constexpr const char* kEol = "\r\n";
+const std::string& kEol = plat::kCrLf;
 
 // Sensor offsets from the load plate's centre, mm (the ninth behind the plate).
 constexpr double kOffsetsMm[] = {0, 200, 300, 450, 600, 900, 1200, 1500, -300, 1800, 2100, 2400};

@@ -28,6 +28,7 @@
 // rest; an armed capture waits for the pulse and keeps about 5000 samples before it.
 #include "acquisition/Bench.h"
 #include "acquisition/EmulatedBoard.h"
+#include "calibdata/Units.h"
 #include "platform/DateTime.h"
 
 #include <array>
@@ -42,9 +43,9 @@ struct CalibState;
 namespace stand {
 
 // The program's constants, so that its conversions give back what the model put in.
-inline constexpr double kKilonewtonsPerPound = 0.0044482;
+using units::kKilonewtonsPerPound;
 inline constexpr double kMicronsPerMil = 25.4;
-inline constexpr double kStandardGravity = 9.80665;
+using units::kStandardGravity;
 inline constexpr double kFilePi = 3.14159;  // the FWD data step turns pressures into loads with it
 inline constexpr double kSampleRate = 15000.0;
 
