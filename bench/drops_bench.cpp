@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -61,6 +62,40 @@ void BM_AccelCaptureAnalysis(benchmark::State& st) {
     rates(st);
 }
 BENCHMARK(BM_AccelCaptureAnalysis)->Unit(benchmark::kMicrosecond);
+
+// The pulse analysis alone (RegressionIntegration) of one 15001-sample record with noise of
+// 0.001 g: a 400 micron drop after a step of the zero level 20 ms before it, whose fulcrum
+// the look-back finds at rest; and a 30 micron drop that the band catches only in its
+// middle, whose foot is searched back from inside it. Each must stay well under 1 ms.
+std::unique_ptr<CalibState> noisyState(double depth, double step) {
+    auto s = accelState();
+    std::mt19937 random(29);
+    for (int i = 0; i <= kLast; ++i) {
+        const double noise = (random() + random() + random()) / 4294967296.0 - 1.5;
+        const double g = 1.0 + pulse(i, 5000, 450, depth) + (i >= 4700 ? step : 0.0);
+        s->CapturedVolts(i) = static_cast<float>(g + 0.002 * noise);
+    }
+    return s;
+}
+
+void pulseAnalysis(benchmark::State& st, double depth, double step) {
+    auto s = noisyState(depth, step);
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::PrepareAccelCapture(*s, *r);
+    drops::ConvertAccelRecord(*s, *r);
+    r->TriggerLevel = 0.1;
+    for (auto _ : st) {
+        r->PulseNotFound = false;
+        benchmark::DoNotOptimize(drops::RegressionIntegration(*r, s->SampleCount));
+    }
+    if (std::abs(r->PeakMetric - depth) > 0.01 * depth) st.SkipWithError("the pulse was not measured");
+    st.counters["peak_microns"] = r->PeakMetric;
+    rates(st);
+}
+void BM_PulseAnalysisAfterAStep(benchmark::State& st) { pulseAnalysis(st, 400, 0.03); }
+BENCHMARK(BM_PulseAnalysisAfterAStep)->Unit(benchmark::kMicrosecond);
+void BM_PulseAnalysisOfASmallPulse(benchmark::State& st) { pulseAnalysis(st, 30, 0.0); }
+BENCHMARK(BM_PulseAnalysisOfASmallPulse)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadCellAnalysis(benchmark::State& st) {
     auto s = std::make_unique<CalibState>();

@@ -111,7 +111,13 @@ AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& r, double shuntMu
         }
     }
     if (!stopped) j = windowEnd - 1;
-    std::int32_t pulseStart = 10 > (tenthPercent - j) ? tenthPercent : j;
+    // The pulse leaves its zero level where the search stopped, or at the 0.1 % point when
+    // the search met one within 10 samples of there. Noise often stops the search (a sample
+    // below the zero level) before any sample under 0.1 % of the peak: the start is then
+    // where it stopped, never the unset index 0 (which counted the rise from the record's
+    // first sample).
+    std::int32_t pulseStart = tenthPercentSet && 10 > (tenthPercent - j) ? tenthPercent : j;
+    pulseStart = std::max(pulseStart, 0);
 
     // Forwards to the first of four samples whose zeroed load does not fall.
     run = 0;

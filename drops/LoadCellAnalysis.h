@@ -7,6 +7,11 @@
 // of the pulse (lblZeroCalc). For a load cell drop the record's RelativeAccelerationG
 // holds the corrected volts, Velocity the total load and Deflection the zeroed load.
 //
+// The rise time counts from where the pulse leaves its zero level: the backward search's
+// 0.1 % point when it met one near where it stopped, else the sample where it stopped (then
+// the first of four samples that do not fall), so that a search stopped early by noise never
+// counts from sample 0.
+//
 // Message 303 is prepared (GetErrorMessage) when the peak total load exceeds 23500
 // pound-force; the page shows message 103 when ExcessNoise is set.
 //

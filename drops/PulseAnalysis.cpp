@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace drops {
 
 namespace {
 
 using units::kStandardGravity;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::int32_t kHalfWindow = 75;    // the search windows are 151 samples wide
 constexpr std::int32_t kPeakWindow = 1500;  // 100 ms
 
@@ -121,7 +124,9 @@ private:
                     break;
                 }
             }
-            r_.FulcrumIndex = footOfPulse(c, r_.FulcrumIndex);
+            const std::int32_t foot = footOfPulse(r_.FulcrumIndex);
+            if (foot < 0) throw Failure{};
+            r_.FulcrumIndex = foot;
             zeroStart = std::max(r_.FulcrumIndex - kHalfWindow, 0);
         } else {
             r_.FulcrumIndex = kHalfWindow;
@@ -148,47 +153,134 @@ private:
         measure();
     }
 
-    // The look-back finds a quiet, rising sample; inside a small, smooth pulse every
-    // sample looks quiet, so when the band caught only the middle of such a pulse the
-    // fulcrum would lie inside it. Measured against the rest before the detection (its
-    // mean and spread), a pulse that goes on before the fulcrum is followed back to its
-    // foot: where the acceleration has come back to rest for five samples. The fulcrum
-    // stays where it is when nothing of a pulse lies before it.
-    std::int32_t footOfPulse(std::int32_t centre, std::int32_t fulcrum) const {
-        const std::int32_t restEnd = centre - 600, restStart = std::max(centre - 1500, 0);
-        if (restEnd - restStart < 75 || fulcrum > n_) return fulcrum;
-        double sum = 0, squares = 0;
-        for (std::int32_t i = restStart; i <= restEnd; ++i) {
-            sum += acc_[i];
-            squares += acc_[i] * acc_[i];
-        }
-        const double count = restEnd - restStart + 1;
-        const double rest = sum / count;
-        const double spread = std::sqrt(std::max(squares / count - rest * rest, 0.0));
-        if (!std::isfinite(rest) || !std::isfinite(spread)) return fulcrum;
-        const double band = std::max(r_.TriggerLevel / 4, 4 * spread);
+    // Where the pulse that holds the fulcrum starts. The look-back finds a quiet, rising
+    // sample; inside a small, smooth pulse every sample looks quiet, so when the band caught
+    // only the middle of such a pulse the fulcrum lies inside it. The rest is judged just
+    // before the pulse, never against a window far back, on the signal's means over 1 ms
+    // (the noise shrinks, the shape of a pulse does not):
+    //  - a stretch of 10 ms (as the fit before the pulse) is at rest when it spreads no more
+    //    than the record's rest does (restSpread) and none of it lies clearly off its level
+    //    (by a quarter of the trigger band, or twice that spread); when the stretch that
+    //    ends at the fulcrum is at rest, nothing of a pulse lies before the fulcrum and it
+    //    stays;
+    //  - otherwise the rest level is that of the latest stretch at rest before the fulcrum,
+    //    within 60 ms. Walking back from the fulcrum, the pulse goes on before it when five
+    //    samples in a row lie clearly off that level before 2 ms lie on it (within the
+    //    rest's spread): then the foot is where the signal came to rest before the earliest
+    //    such run. A fulcrum on the rest level already (after a burst that has died away)
+    //    stays.
+    // So a step of the zero level, a vibration burst or anything else before the pulse never
+    // moves the fulcrum past the pulse's own start. -1 when no stretch at rest lies within
+    // 60 ms before the fulcrum (a pulse too near the record's start, or inside a
+    // disturbance): the pulse cannot be judged.
+    std::int32_t footOfPulse(std::int32_t fulcrum) {
+        constexpr std::int32_t kLeadIn = 900;  // 60 ms
+        constexpr int kRun = 5;                // samples off the rest level: part of a pulse
+        constexpr int kRest = 30;              // 2 ms on the rest level: no pulse yet
+        // A fulcrum this early fails anyway: the fit before the pulse needs 10 ms.
+        if (fulcrum < kStretch || fulcrum > n_) return fulcrum;
+        const double still = restSpread();
+        const double off = std::max(r_.TriggerLevel / 4, 2 * still);
+        double level = 0;
+        if (atRest(fulcrum, still, off, level)) return fulcrum;
 
-        // The earliest run of five samples outside the band before the fulcrum, with no
-        // more than 10 ms of rest between the runs, at most 60 ms back.
+        const std::int32_t first = std::max(fulcrum - kLeadIn, kStretch - 1);
+        std::int32_t end = fulcrum - 1;
+        while (end >= first && !atRest(end, still, off, level)) --end;
+        if (end < first) return -1;
+
+        const std::int32_t lowest = end - kStretch + 1;
         std::int32_t onset = -1;
-        int run = 0, quiet = 0;
-        for (std::int32_t i = fulcrum - 1; i >= std::max(fulcrum - 900, 1); --i) {
-            if (std::abs(acc_[i] - rest) > band) {
-                quiet = 0;
-                if (++run >= 5) onset = i;
-            } else {
-                run = 0;
-                if (++quiet >= 150) break;
-            }
+        int offRun = 0, onRun = 0;
+        for (std::int32_t i = fulcrum; i >= lowest; --i) {
+            const double d = std::abs(smooth_[i] - level);
+            offRun = d > off ? offRun + 1 : 0;
+            onRun = d <= still ? onRun + 1 : 0;
+            if (offRun >= kRun) onset = i;
+            if (onRun >= kRest) break;
         }
         if (onset < 0) return fulcrum;
-        const double still = std::max(3 * spread, 1e-4);
-        int atRest = 0;
-        for (std::int32_t i = onset; i >= std::max(onset - 900, 0); --i) {
-            atRest = std::abs(acc_[i] - rest) <= still ? atRest + 1 : 0;
-            if (atRest >= 5) return i + 4;
+        // Back from the onset to five samples on the rest level: the last of them is the foot.
+        int on = 0;
+        for (std::int32_t i = onset; i >= lowest; --i) {
+            on = std::abs(smooth_[i] - level) <= still ? on + 1 : 0;
+            if (on >= kRun) return i + kRun - 1;
         }
-        return fulcrum;
+        return -1;
+    }
+
+    // The stretch of 10 ms that ends at `end` is at rest: its spread is at most `still` and
+    // none of its means lies more than `off` from their mean, which is its `level`.
+    bool atRest(std::int32_t end, double still, double off, double& level) const {
+        if (!(variances_[end] <= still * still)) return false;
+        double sum = 0;
+        for (std::int32_t i = end - kStretch + 1; i <= end; ++i) sum += smooth_[i];
+        level = sum / kStretch;
+        for (std::int32_t i = end - kStretch + 1; i <= end; ++i)
+            if (std::abs(smooth_[i] - level) > off) return false;
+        return true;
+    }
+
+    // The record's means over 1 ms (smooth_, centred on each sample), the variance of them
+    // over every stretch of 10 ms (variances_, by its last sample), and three times the lower
+    // quartile of the spreads (standard deviations) of one stretch a millisecond: how far a
+    // stretch at rest may spread. The quartile is the record's rest whatever else it holds
+    // (the pulse, a burst, a step and the ringing after the drop cover far less than three
+    // quarters of it), and it takes in a hum of the mains as well as the accelerometer's
+    // white noise. At least 1e-5 g, for a record without noise. Computed once a record.
+    double restSpread() {
+        if (still_ >= 0) return still_;
+        constexpr std::int32_t kHalfMean = 7;  // 15 samples: 1 ms
+        const auto size = static_cast<std::size_t>(n_) + 1;
+        smooth_.assign(size, 0.0);
+        variances_.assign(size, kInfinity);
+        // Running sums about the first sample's level, so that they do not cancel; each
+        // step adds the difference of the sample that comes and the one that goes.
+        const double origin = acc_[0];
+        constexpr std::int32_t kMean = 2 * kHalfMean + 1;
+        constexpr double kPerMean = 1.0 / kMean, kPerStretch = 1.0 / kStretch;
+        double sum = 0;
+        for (std::int32_t k = 0; k <= std::min(kHalfMean - 1, n_); ++k) sum += acc_[k] - origin;
+        for (std::int32_t i = 0; i <= n_; ++i) {
+            const std::int32_t in = i + kHalfMean, out = i - kHalfMean - 1;
+            if (in <= n_ && out >= 0) {
+                sum += acc_[in] - acc_[out];
+                smooth_[i] = origin + sum * kPerMean;
+                continue;
+            }
+            if (in <= n_) sum += acc_[in] - origin;
+            if (out >= 0) sum -= acc_[out] - origin;
+            smooth_[i] = origin + sum / (std::min(in, n_) - std::max(out, -1));
+        }
+        std::vector<double> quartile;
+        quartile.reserve(size / kMean + 1);
+        double s1 = 0, s2 = 0;
+        for (std::int32_t i = 0; i <= std::min(kStretch - 1, n_); ++i) {
+            const double x = smooth_[i] - origin;
+            s1 += x;
+            s2 += x * x;
+        }
+        for (std::int32_t i = kStretch - 1; i <= n_; ++i) {
+            if (i >= kStretch) {
+                const double x = smooth_[i] - origin, leaving = smooth_[i - kStretch] - origin;
+                s1 += x - leaving;
+                s2 += (x - leaving) * (x + leaving);
+            }
+            const double mean = s1 * kPerStretch;
+            const double variance = std::max(s2 * kPerStretch - mean * mean, 0.0);
+            // A sample too large to square is never at rest (and never a NaN to compare).
+            if (std::isfinite(variance)) variances_[i] = variance;
+        }
+        for (std::int32_t i = kStretch - 1; i <= n_; i += kMean) quartile.push_back(variances_[i]);
+        double q = 0;
+        if (!quartile.empty()) {
+            const auto at = quartile.begin() + static_cast<std::ptrdiff_t>(quartile.size() / 4);
+            std::nth_element(quartile.begin(), at, quartile.end());
+            q = *at;
+        }
+        still_ = std::max(3 * std::sqrt(q), 1e-5);
+        if (!std::isfinite(still_)) throw Failure{};
+        return still_;
     }
 
     // Windows of 151 samples centred 75 apart from searchFrom + 75; true with the centre of
@@ -340,8 +432,12 @@ private:
         r_.ZeroCalcCaption(1) = plat::Format(m, "#0.0");
     }
 
+    static constexpr std::int32_t kStretch = 150;  // 10 ms, as the fit before the pulse
+
     DropRecord& r_;
     const std::int32_t n_;
+    std::vector<double> smooth_, variances_;  // restSpread's, computed once for the record
+    double still_ = -1;
     const double* acc_;
     const double* sd_;
     double* rel_;

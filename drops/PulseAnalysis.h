@@ -15,6 +15,12 @@
 // starts behind that window and is larger; otherwise (no pulse, a failure, a pulse inside
 // the window or no larger peak) the previous attempt's result stands and the analysis ends.
 //
+// A pulse that the trigger band catches only in its middle is measured from its own foot:
+// where it leaves the rest just before it (a stretch of 10 ms as still as the record's rest),
+// so that a step of the zero level or a vibration burst further back never moves the
+// fulcrum. A pulse with no such rest within 60 ms before it (too near the record's start, or
+// inside a disturbance) cannot be judged and fails.
+//
 // A failure (no pulse, an index that falls outside the record, a zero divisor or a value
 // that is not finite) ends the analysis at once with PeakMetric = PeakEnglish = -1; what
 // was written so far stays. The caller shows message 270 when it must.

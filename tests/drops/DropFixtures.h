@@ -7,8 +7,10 @@
 #include "drops/DropRecord.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace droptest {
@@ -52,6 +54,24 @@ inline void makeRecord(CalibState& s, drops::DropRecord& r, int last, const std:
         double g = 1.0;
         for (const auto& p : pulses) g += p.g(i);
         s.CapturedVolts(i) = static_cast<float>(g);
+    }
+    s.SampleCount = last;
+    drops::ConvertAccelRecord(s, r);
+    r.TriggerLevel = triggerLevel;
+}
+
+// The same with small noise (a standard deviation of 0.001 g, the same sequence for every
+// record) and whatever `leadIn` adds to the g of each sample (a step of the zero level, a
+// vibration burst).
+inline void makeNoisyRecord(CalibState& s, drops::DropRecord& r, int last, const std::vector<Pulse>& pulses,
+                            double triggerLevel, const std::function<double(int)>& leadIn = {}) {
+    std::mt19937 random(29);
+    for (int i = 0; i <= last; ++i) {
+        double g = 1.0;
+        for (const auto& p : pulses) g += p.g(i);
+        if (leadIn) g += leadIn(i);
+        const double noise = (random() + random() + random()) / 4294967296.0 - 1.5;
+        s.CapturedVolts(i) = static_cast<float>(g + 0.002 * noise);
     }
     s.SampleCount = last;
     drops::ConvertAccelRecord(s, r);

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -50,6 +51,20 @@ public:
     }
 };
 
+// Noise of about unit standard deviation at a sample, the same at every run: the sum of
+// three uniform numbers from a hash of the sample.
+double noiseOf(std::int64_t i) {
+    std::uint64_t h = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull;
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        sum += static_cast<double>(h >> 11) * 0x1.0p-53;
+    }
+    return 2 * (sum - 1.5);
+}
+
 std::string readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -72,6 +87,7 @@ protected:
     bool loadCell = false;
     double loadPeakVolts = 8.0;
     double noiseVolts = 0;
+    double ordinaryNoiseVolts = 0;  // about this standard deviation on every load cell sample
     bool atRest = false;  // the accelerometer records no drop
     std::function<void()> duringWait;  // runs once the wait has produced its first samples
 
@@ -80,7 +96,7 @@ protected:
         if (loadCell) {
             double v = (noiseVolts != 0 && i > 4000 && i < kPulseAt) ? ((i % 2) ? noiseVolts : -noiseVolts) : 0.0;
             if (i >= kPulseAt && i <= kPulseAt + 450) v += loadPeakVolts * std::sin(std::numbers::pi * (i - kPulseAt) / 450.0);
-            return v;
+            return v + ordinaryNoiseVolts * noiseOf(i);
         }
         if (atRest) return 1.0;
         droptest::Pulse pulse;
@@ -236,6 +252,27 @@ TEST_F(DropPageTest, ALoadCellDropShowsItsMessageAfterTheDropFile) {
     EXPECT_EQ(child<QRadioButton>("optDeflection")->text(), "Force");
     EXPECT_EQ(text("lblYTitle"), "lbf");
     EXPECT_TRUE(shown("cmdAccept")) << "the drop can still be accepted";
+}
+
+// Ordinary noise stops the load cell's search back from the peak before any sample under
+// 0.1 % of it: the page and the drop file still give the rise of the 30 ms half-sine, about
+// 15 ms, not the time from the record's first sample.
+TEST_F(DropPageTest, ALoadCellDropWithOrdinaryNoiseShowsTheRiseTimeOfItsPulse) {
+    state->CurrentProcedure = ProcedureCode::LoadCell;
+    loadCell = true;
+    loadPeakVolts = 3.0;           // 9000 pound-force
+    ordinaryNoiseVolts = 0.002;    // about 6 pound-force
+    record->DropIndex = 0;
+    page->Start();
+    EXPECT_TRUE(box->asked.empty());
+    EXPECT_FALSE(record->ExcessNoise);
+    EXPECT_NEAR(record->PeakEnglish, 9000, 30);
+    EXPECT_NEAR(record->RiseTime, 15.0, 1.0);
+    EXPECT_EQ(text("lblRiseTime"), QString::fromStdString(plat::Format(record->RiseTime, "#0.0")));
+    const std::string file = readBytes(interim() / "LoadCell1-H1D1.txt");
+    EXPECT_NE(file.find("\r\nPulse Rise Time (mSec) = " + plat::Format(record->RiseTime, "#0.0") + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(file.find("\r\nStart Pulse Reading Number = "), std::string::npos);
 }
 
 TEST_F(DropPageTest, ExcessNoiseHoldsAcceptAndRejectUntilOK) {

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -155,6 +157,41 @@ TEST_F(LoadCell, ASearchStoppingFarBeforeTheTenthPercentPointStartsThePulseThere
     // 1387. Forward from there the first four samples that do not fall begin at 1391.
     EXPECT_EQ(rec->PulseStartIndex, 1391);
     EXPECT_DOUBLE_EQ(rec->RiseTime, (1500 - 1391) * 0.06666666666666667);
+}
+
+// Noise on the baseline often stops the search back from the peak (a sample below the zero
+// level) before it meets a sample under 0.1 % of the peak. The rise of a 30 ms half-sine is
+// then counted from where the search stopped: half the pulse, about 15 ms, never the time
+// from the record's first sample (about 348 ms here).
+TEST_F(LoadCell, NoiseThatStopsTheSearchEarlyLeavesTheRiseTimeOfThePulse) {
+    int stoppedEarly = 0;  // cases whose search met no sample under 0.1 % of the peak
+    for (const double noise : {0.5, 2.0, 5.0, 20.0})  // pound-force, standard deviation
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            std::mt19937 random(seed);
+            for (int i = 0; i <= 15000; ++i) {
+                const double n = 2 * ((random() + random() + random()) / 4294967296.0 - 1.5);  // about 1
+                double lbf = 62.5 + noise * n;
+                if (i >= 5000 && i <= 5450) lbf += 9000 * std::sin(std::numbers::pi * (i - 5000) / 450);
+                state->CapturedVolts(i) = static_cast<float>(lbf / 1000);
+            }
+            state->SampleCount = 15000;
+            const std::string what = std::to_string(noise) + " lbf, seed " + std::to_string(seed);
+            ASSERT_EQ(drops::LoadCellAnalysis(*state, *rec), AnalysisResult::Done) << what;
+            EXPECT_NEAR(rec->PeakIndex, 5225, 15) << what << ": the top of the half-sine";
+            EXPECT_NEAR(rec->PulseStartIndex, 5000, 5) << what;
+            EXPECT_DOUBLE_EQ(rec->RiseTime, (rec->PeakIndex - rec->PulseStartIndex) * 0.06666666666666667) << what;
+            EXPECT_NEAR(rec->RiseTime, 15.0, 1.0) << what;
+            EXPECT_NEAR(rec->PeakEnglish, 9000.0, 4 * noise + 1) << what;
+            // Back from the peak, the first sample below the zero level before one under 0.1 %.
+            for (int j = rec->PeakIndex; j >= rec->NoiseWindowEnd; --j) {
+                if (rec->Deflection(j) < 0) {
+                    ++stoppedEarly;
+                    break;
+                }
+                if (rec->Deflection(j) < 0.001 * rec->Deflection(rec->PeakIndex)) break;
+            }
+        }
+    EXPECT_GE(stoppedEarly, 10) << "the table holds searches that noise stops early";
 }
 
 TEST_F(LoadCell, FailedAnalyses) {

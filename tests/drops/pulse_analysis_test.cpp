@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
+#include <cmath>
+#include <functional>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -165,6 +168,17 @@ TEST_F(Analysis, AccelerationTooLargeToIntegrateFails) {
     EXPECT_EQ(rec->PeakMetric, -1);
 }
 
+// The longest run of a clean pulse's samples outside the trigger band: below 11 the pulse is
+// never detected.
+int longestRunOutside(const Pulse& p, double level) {
+    int run = 0, longest = 0;
+    for (int i = p.start; i <= p.start + p.length; ++i) {
+        run = std::abs(p.g(i)) > level ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 // Small and large pulses at every trigger level an operator uses: each is measured from
 // its own foot (within 1 %), or, where it never leaves the trigger band for 11 samples,
 // fails cleanly. A repeated search after a small pulse must not detect the same pulse
@@ -175,26 +189,13 @@ TEST_F(Analysis, PulsesFromTwentyToEightHundredMicronsAtEveryTriggerLevel) {
     for (double level : levels) {
         for (double depth : depths) {
             const Pulse p{5000, 450, depth};
-            // The longest run of the clean pulse outside the band.
-            int run = 0, longest = 0;
-            for (int i = p.start; i <= p.start + p.length; ++i) {
-                run = std::abs(p.g(i)) > level ? run + 1 : 0;
-                longest = std::max(longest, run);
-            }
             // Small noise (about 0.001 g), the same for every case.
-            std::mt19937 random(29);
             rec = std::make_unique<drops::DropRecord>();
-            for (int i = 0; i <= 15000; ++i) {
-                const double noise = (random() + random() + random()) / 4294967296.0 - 1.5;
-                state->CapturedVolts(i) = static_cast<float>(1.0 + p.g(i) + 0.002 * noise);
-            }
-            state->SampleCount = 15000;
-            drops::ConvertAccelRecord(*state, *rec);
-            rec->TriggerLevel = level;
+            droptest::makeNoisyRecord(*state, *rec, 15000, {p}, level);
             const auto result = analyse();
             const std::string what = "depth " + std::to_string(depth) + " at " + std::to_string(level) + " g";
             if (result == AnalysisResult::Failed) {
-                EXPECT_LT(longest, 11) << what << ": the pulse leaves the band and must be measured";
+                EXPECT_LT(longestRunOutside(p, level), 11) << what << ": the pulse leaves the band and must be measured";
                 EXPECT_EQ(rec->PeakMetric, -1) << what;
                 continue;
             }
@@ -205,6 +206,90 @@ TEST_F(Analysis, PulsesFromTwentyToEightHundredMicronsAtEveryTriggerLevel) {
             EXPECT_NEAR(rec->RiseTime, 15.0, 10.0) << what;
         }
     }
+}
+
+// Whatever comes before a drop (a step of the accelerometer's zero level, a vibration burst)
+// never moves the fulcrum past the pulse's own start: the rest is judged just before the
+// pulse, and the planted peak is measured (within 1 %, never high). A pulse that never
+// leaves the band fails cleanly.
+TEST_F(Analysis, ALeadInNeverMovesTheFulcrumPastThePulsesOwnStart) {
+    constexpr int kStart = 5000;
+    struct LeadIn {
+        std::string what;
+        std::function<double(int)> g;
+        int quietFrom;  // the lead-in is at rest from this sample up to the pulse
+    };
+    std::vector<LeadIn> leadIns{{"a quiet lead-in", nullptr, 0}};
+    for (const double step : {0.03, -0.03, 0.06, -0.06})
+        for (const int ms : {20, 40}) {
+            const int at = kStart - 15 * ms;
+            leadIns.push_back({"a step of " + std::to_string(step) + " g " + std::to_string(ms) + " ms before",
+                               [=](int i) { return i >= at ? step : 0.0; }, at});
+        }
+    // Three cycles of 60 Hz (50 ms), below both bands, dying away 10 or 20 ms before the drop.
+    for (const double amplitude : {0.05, 0.09})
+        for (const int ms : {10, 20}) {
+            const int end = kStart - 15 * ms, begin = end - 750;
+            leadIns.push_back({"a 60 Hz burst of " + std::to_string(amplitude) + " g ending " + std::to_string(ms) +
+                                   " ms before",
+                               [=](int i) {
+                                   return i >= begin && i < end
+                                              ? amplitude * std::sin(2 * std::numbers::pi * 60 * (i - begin) / 15000.0)
+                                              : 0.0;
+                               },
+                               end});
+        }
+    for (const auto& leadIn : leadIns)
+        for (const double depth : {30.0, 100.0, 400.0})
+            for (const double level : {0.1, 0.2}) {
+                const Pulse p{kStart, 450, depth};
+                rec = std::make_unique<drops::DropRecord>();
+                droptest::makeNoisyRecord(*state, *rec, 15000, {p}, level, leadIn.g);
+                const auto result = analyse();
+                const std::string what = std::to_string(depth) + " microns at " + std::to_string(level) + " g after " +
+                                         leadIn.what;
+                if (longestRunOutside(p, level) < 11) {
+                    EXPECT_EQ(result, AnalysisResult::Failed) << what << ": never leaves the band";
+                    EXPECT_EQ(rec->PeakMetric, -1) << what;
+                    continue;
+                }
+                EXPECT_EQ(result, AnalysisResult::Done) << what;
+                EXPECT_NEAR(rec->PeakMetric, depth, 0.01 * depth) << what;
+                EXPECT_LE(rec->PeakMetric, depth * 1.01) << what;
+                EXPECT_NEAR(rec->PeakIndex, p.start + p.length / 2, 3) << what;
+                EXPECT_GT(rec->FulcrumIndex, leadIn.quietFrom) << what << ": the fulcrum stays after the lead-in";
+                EXPECT_LT(rec->FulcrumIndex, p.start + 20) << what << ": measured from its own foot";
+                EXPECT_NEAR(rec->RiseTime, 15.0, 4.0) << what;
+            }
+}
+
+// A pulse near the record's start: measured from its own foot once 10 ms of rest lie before
+// it, or a clean failure; never a fulcrum inside the pulse and a small number. Starting 100
+// samples or less into the record, there is no rest to judge it against.
+TEST_F(Analysis, APulseTooNearTheRecordsStartToJudgeFails) {
+    for (const int start : {60, 100, 150, 200, 250, 300, 400})
+        for (const double depth : {30.0, 100.0, 400.0})
+            for (const double level : {0.1, 0.2}) {
+                const Pulse p{start, 450, depth};
+                rec = std::make_unique<drops::DropRecord>();
+                droptest::makeNoisyRecord(*state, *rec, 15000, {p}, level);
+                const auto result = analyse();
+                const std::string what =
+                    std::to_string(depth) + " microns at " + std::to_string(level) + " g from " + std::to_string(start);
+                if (result == AnalysisResult::Failed || start <= 100) {
+                    EXPECT_EQ(result, AnalysisResult::Failed) << what;
+                    EXPECT_EQ(rec->PeakMetric, -1) << what;
+                    EXPECT_EQ(rec->PeakEnglish, -1) << what;
+                    if (start >= 200) {
+                        EXPECT_LT(longestRunOutside(p, level), 11) << what << ": must be measured";
+                    }
+                    continue;
+                }
+                EXPECT_NEAR(rec->PeakMetric, depth, 0.01 * depth) << what;
+                EXPECT_LE(rec->PeakMetric, depth * 1.01) << what;
+                EXPECT_NEAR(rec->PeakIndex, p.start + p.length / 2, 3) << what;
+                EXPECT_LT(rec->FulcrumIndex, p.start + 20) << what;
+            }
 }
 
 // ---- The measuring steps on a given deflection -------------------------------------------

@@ -95,6 +95,25 @@ TEST(TriggerSweep, OnARealRecordTheCurrentTriggerLiesInTheBand) {
     EXPECT_NEAR(rec->PeakMetric, peak, 1.0) << "the final analysis at the proposed trigger";
 }
 
+// The analysis finds the foot of a pulse that a high band catches only in its middle, so
+// levels far above the trigger reproduce the test drop too: for a 400 micron drop every
+// level from 0.02 g to about 1.8 g agrees, and the proposal, the middle of the agreeing
+// levels, is about 0.9 g (a rule that measured such a pulse from inside it proposed 0.5 g).
+TEST(TriggerSweep, TheProposalIsTheMiddleOfTheLevelsThatReproduceTheTestDrop) {
+    auto state = droptest::identityState();
+    auto rec = std::make_unique<drops::DropRecord>();
+    droptest::makeNoisyRecord(*state, *rec, 15000, {droptest::Pulse{5000, 450, 400.0}}, 0.3);
+    ASSERT_EQ(drops::RegressionIntegration(*rec, state->SampleCount), drops::AnalysisResult::Done);
+    const double peak = rec->PeakMetric;
+    EXPECT_NEAR(peak, 400.0, 4.0);
+    const drops::TriggerBand band = drops::Determine_Trigger(*rec, state->SampleCount);
+    EXPECT_NEAR(band.LowerTrigger, 0.02, 1e-9);
+    EXPECT_GT(band.UpperTrigger, 1.5);
+    EXPECT_EQ(band.AverageTrigger, std::nearbyint((band.LowerTrigger + band.UpperTrigger) / 2 * 100) / 100);
+    EXPECT_NEAR(band.AverageTrigger, 0.9, 0.1);
+    EXPECT_NEAR(rec->PeakMetric, peak, 1.0) << "the final analysis at the proposed trigger";
+}
+
 TEST(TriggerCorrections, LateAndEarlyStayWithinTheirBounds) {
     EXPECT_DOUBLE_EQ(drops::LateTrigger(0.30), 0.25);
     EXPECT_EQ(drops::LateTrigger(0.05), 0.02);

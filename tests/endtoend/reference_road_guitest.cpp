@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -37,6 +38,17 @@ std::string reportValue(const std::string& report, const std::string& label) {
     const std::size_t lineEnd = report.find("\r\n", at);
     const std::string line = report.substr(lineStart, lineEnd - lineStart);
     return line.size() > 39 ? line.substr(39) : "<short line: " + line + ">";
+}
+
+// The number after a label in a file's line; NaN when there is none.
+double fileNumber(const std::string& file, const std::string& label) {
+    const std::size_t at = file.find(label);
+    if (at == std::string::npos) return std::nan("");
+    const std::string text = file.substr(at + label.size(), file.find("\r\n", at) - at - label.size());
+    const std::size_t digits = text.find_first_not_of(' ');
+    double value = std::nan("");
+    if (digits != std::string::npos) std::from_chars(text.data() + digits, text.data() + text.size(), value);
+    return value;
 }
 
 // A key's value in the interim calibration file ("key = value" or "key=value").
@@ -114,6 +126,13 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
             const double loadPeak = op.fwd().referencePeak({stand::TrialKind::LoadCell, t + 1, i}, c.english);
             const double sensorPeak = op.fwd().referencePeak({stand::TrialKind::Sensor, t + 1, i}, c.english);
             EXPECT_NEAR(lc.RefDropData(i) / loadPeak, 1.0, 0.001) << "load cell drop " << i + 1;
+            // Its drop file gives the rise of the model's half-sine load pulse, half its
+            // length, though the reference's noise stops the search back from the peak early.
+            const std::string dropName = "LoadCell" + n + "-H" + std::to_string(i / s.NumberDropsPerLoadLevel + 1) +
+                                         "D" + std::to_string(i % s.NumberDropsPerLoadLevel + 1) + ".txt";
+            EXPECT_NEAR(fileNumber(plat::readFileBytes(interim / dropName), "Pulse Rise Time (mSec) = "),
+                        m.loadPulseMs / 2, 1.0)
+                << dropName;
             EXPECT_NEAR(s.SensorData(0).RefTrial(t).RefDropData(i) / sensorPeak, 1.0, 0.001) << "sensor drop " << i + 1;
         }
         EXPECT_NEAR(lc.AdjFactor * m.loadCell.gainError, 1.0, kGainTolerance) << "load cell";
