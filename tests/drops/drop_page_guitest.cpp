@@ -8,9 +8,11 @@
 #include "drops/SoftwareTrigger.h"
 #include "drops/qt/ctrlHtDropArray.h"
 #include "drops/qt/frmOrvane_AccelDrop.h"
+#include "platform/qt/Colors.h"
 #include "platform/Format.h"
 #include "tests/drops/DropFixtures.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/PageColourChecks.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -470,6 +472,22 @@ TEST_F(DropPageTest, AFailedCaptureReturnsToTheTrialDriverWithoutTheRejectQuesti
 TEST_F(DropPageTest, ClosingThePagesRequestsAStop) {
     host.UnloadPages();
     EXPECT_TRUE(state->StopRequested);
+}
+
+// While the page waits for the drop it shows the colour of the wait; its boxes and buttons
+// keep theirs.
+TEST_F(DropPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
+    std::vector<std::string> faults;
+    std::uint32_t during = 0;
+    duringWait = [&] {
+        during = plat::backColor(page);
+        faults = skmtest::PageColourInControls(page);
+    };
+    page->Start();
+    duringWait = nullptr;
+    EXPECT_NE(during, 0u);
+    for (const std::string& why : faults) ADD_FAILURE() << why;
+    for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << "after: " << why;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/drops/DropFixtures.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/PageColourChecks.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -377,6 +378,12 @@ TEST_F(DropsPerLevelPageTest, AFailedTestDropIsRefusedAndTakesNoPlaceInTheNumber
     EXPECT_EQ(page->CurrentDropStep(), 2);
     EXPECT_EQ(s.NumberDropsPerLoadLevel, 7) << "nothing proposed";
     EXPECT_FALSE(s.SequenceApproved);
+}
+
+TEST_F(TriggerPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
+    beginTriggerLevel();
+    EXPECT_EQ(plat::backColor(page), 0x80FFFFu);  // light yellow
+    for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << why;
 }
 
 }  // namespace
