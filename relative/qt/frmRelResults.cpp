@@ -93,7 +93,7 @@ frmRelResults::frmRelResults(shell::ShellContext& ctx, QWidget* parent)
     fraStdError_ = addControl<QGroupBox>("fraStdError", 8160, 5440, 3600, 1320, kTag, nullptr,
                                          QStringLiteral("Standard Error of Relative Calibration"));
     addStdErrorBoxes(*this, fraStdError_, {240, 320, 1560, 330, 1920, 340, 1440, 300, 440}, txtStandardError_,
-                     UnitLabel_, QStringLiteral("mils"));
+                     UnitLabel_, {QStringLiteral("mils"), QStringLiteral("microns")});
     fraStdError_->hide();
     chkANOVA_ = addControl<QCheckBox>("chkANOVA", 8160, 6900, 2400, 330, kTag, nullptr, QStringLiteral("Show &ANOVA"));
 
