@@ -14,6 +14,7 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/PageColourChecks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -488,6 +489,20 @@ TEST_F(DropPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
     EXPECT_NE(during, 0u);
     for (const std::string& why : faults) ADD_FAILURE() << why;
     for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << "after: " << why;
+}
+
+// Before the page has shown a drop its plot is empty at any size, whatever the arrays hold
+// (here the faint remains of another capture): no axis of noise, such as "-0.0" five times.
+TEST_F(DropPageTest, TheEmptyPlotShowsNoAxisWhenThePageIsResized) {
+    for (long long i = 0; i <= drops::kLastSampleIndex; ++i) record->RelativeAccelerationG(i) = -0.0004 * (i % 7);
+    for (const QSize size : {QSize(1024, 700), page->designSizePixels()}) {
+        host.resize(size);
+        QApplication::processEvents();
+        for (int k = 1; k <= 10; ++k) {
+            const QString name = QStringLiteral("lblYTic_%1").arg(k);
+            EXPECT_FALSE(child<QLabel>(name)->isVisibleTo(page)) << name.toStdString() << ": " << child<QLabel>(name)->text().toStdString();
+        }
+    }
 }
 
 }  // namespace
