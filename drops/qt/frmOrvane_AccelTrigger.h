@@ -89,6 +89,8 @@ private:
     void writeSensitivityKey();
     void setAccept(const QString& caption);
     void showPeak();
+    // The peak deflection's unit, the unit system's, also before the first test drop.
+    void showPeakUnits();
 
     frmDAQ& daq_;
     drops::DropRecord& record_;

@@ -386,4 +386,16 @@ TEST_F(TriggerPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
     for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << why;
 }
 
+// Before the first test drop the peak deflection is named in the unit it will be shown in.
+TEST_F(TriggerPageTest, ThePeakUnitIsTheUnitSystemsBeforeTheFirstDrop) {
+    for (const bool english : {true, false}) {
+        state->EnglishUnits = english;
+        beginTriggerLevel();
+        EXPECT_EQ(text("lblPeakUnits"), english ? "mils" : "microns");
+        std::int16_t step = 1;
+        page->NumDropsStart(step);
+        EXPECT_EQ(text("lblPeakUnits"), english ? "mils" : "microns");
+    }
+}
+
 }  // namespace
