@@ -146,6 +146,10 @@ void frmOrvane_AccelTrigger::Form_Load() {
     plot_.Clear();
 }
 
+// The unit system may have changed since the page was last in front (a setup, a restored
+// calibration).
+void frmOrvane_AccelTrigger::Form_Activate() { showPeakUnits(); }
+
 void frmOrvane_AccelTrigger::Form_Unload() { state().StopRequested = true; }
 
 void frmOrvane_AccelTrigger::resizeEvent(QResizeEvent* event) {

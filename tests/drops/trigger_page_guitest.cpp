@@ -396,6 +396,13 @@ TEST_F(TriggerPageTest, ThePeakUnitIsTheUnitSystemsBeforeTheFirstDrop) {
         page->NumDropsStart(step);
         EXPECT_EQ(text("lblPeakUnits"), english ? "mils" : "microns");
     }
+    // Units changed while the page was behind another: shown again when it comes forward.
+    auto* other = new shell::Page(ctx, QStringLiteral("frmOther"), 12000, 8400);
+    host.addPage(other);
+    host.bringToFront(other);
+    state->EnglishUnits = true;
+    host.bringToFront(page);
+    EXPECT_EQ(text("lblPeakUnits"), "mils");
 }
 
 }  // namespace
