@@ -494,7 +494,7 @@ TEST_F(DropPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
 // Before the page has shown a drop its plot is empty at any size, whatever the arrays hold
 // (here the faint remains of another capture): no axis of noise, such as "-0.0" five times.
 TEST_F(DropPageTest, TheEmptyPlotShowsNoAxisWhenThePageIsResized) {
-    for (long long i = 0; i <= drops::kLastSampleIndex; ++i) record->RelativeAccelerationG(i) = -0.0004 * (i % 7);
+    for (long long i = 0; i <= drops::kLastSampleIndex; ++i) record->RelativeAccelerationG(i) = -0.0003 - 0.0001 * (i % 7);
     for (const QSize size : {QSize(1024, 700), page->designSizePixels()}) {
         host.resize(size);
         QApplication::processEvents();
