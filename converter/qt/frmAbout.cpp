@@ -1,15 +1,13 @@
 #include "converter/qt/frmAbout.h"
 
 #include "converter/ConverterPDDX.h"
+#include "converter/qt/Pictures.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -28,48 +26,6 @@ constexpr const char* kAcknowledgements =
     "calibration center operators, whose field files and reports shaped the review window and the batch "
     "conversion; and to the authors of the PDDX format, which lets every program that reads deflection data "
     "exchange it.";
-
-// The about window's picture: a deflectometer trailer on a test section of road, at dusk,
-// drawn here so that the program carries no picture file of anyone else's.
-QPixmap deflectometerPicture() {
-    QPixmap pic(200, 130);
-    QPainter p(&pic);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 80);
-    sky.setColorAt(0, QColor(0x3A, 0x5F, 0x9E));
-    sky.setColorAt(1, QColor(0xF2, 0xC0, 0x8A));
-    p.fillRect(0, 0, 200, 80, sky);
-    p.fillRect(0, 70, 200, 12, QColor(0x5E, 0x7D, 0x4A));  // verge
-    QLinearGradient road(0, 80, 0, 130);
-    road.setColorAt(0, QColor(0x55, 0x55, 0x58));
-    road.setColorAt(1, QColor(0x2E, 0x2E, 0x30));
-    p.fillRect(0, 80, 200, 50, road);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xEE, 0xEE, 0xE6));
-    for (int x = 4; x < 200; x += 36) p.drawRect(x, 112, 20, 3);  // centre line
-    // The trailer: its body, the drawbar, the wheel, the raised sensor beam and the weight.
-    p.setBrush(QColor(0xE8, 0xB0, 0x1C));
-    p.drawRoundedRect(QRectF(46, 62, 104, 26), 3, 3);
-    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 3));
-    p.drawLine(150, 80, 182, 88);
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
-    p.setBrush(QColor(0x70, 0x70, 0x74));
-    p.drawRect(QRectF(84, 40, 22, 22));  // the falling weight in its frame
-    p.drawLine(88, 40, 88, 30);
-    p.drawLine(102, 40, 102, 30);
-    p.drawLine(86, 30, 104, 30);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    p.drawEllipse(QPointF(70, 92), 11, 11);
-    p.setBrush(QColor(0xA0, 0xA0, 0xA0));
-    p.drawEllipse(QPointF(70, 92), 4, 4);
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
-    p.drawLine(95, 88, 95, 100);        // load plate
-    p.drawRect(QRectF(88, 100, 14, 3));
-    p.drawLine(20, 96, 140, 96);        // sensor beam
-    p.setBrush(QColor(0xC0, 0x30, 0x20));
-    for (int x = 24; x <= 136; x += 16) p.drawRect(QRectF(x - 2, 96, 4, 6));  // deflection sensors
-    return pic;
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "converter/qt/frmConfiguration.h"
 #include "converter/qt/frmDialog.h"
 #include "converter/qt/frmReview.h"
+#include "converter/qt/Pictures.h"
 #include "converter/qt/pdxGrid.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -36,8 +39,14 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent, Qt::Window) 
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
     Text1->setPlainText(plat::toQString(InstructionsText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    auto* inner = new QVBoxLayout(frame);
-    inner->addWidget(Text1);
+    Image1 = new QLabel(frame);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(conversionPicture());
+    Image1->setFrameShape(QFrame::Panel);
+    Image1->setFrameShadow(QFrame::Sunken);
+    auto* inner = new QHBoxLayout(frame);
+    inner->addWidget(Image1, 0, Qt::AlignTop);
+    inner->addWidget(Text1, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);
     resize(640, 480);

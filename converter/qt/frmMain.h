@@ -18,6 +18,7 @@
 class QAction;
 class QMdiArea;
 class QMenu;
+class QLabel;
 class QPlainTextEdit;
 
 namespace velkorn {
@@ -35,6 +36,7 @@ class frmInstructions : public QWidget {
     Q_OBJECT
 public:
     explicit frmInstructions(QWidget* parent = nullptr);
+    QLabel* Image1 = nullptr;  // a picture of a conversion, beside the text in the frame
     QPlainTextEdit* Text1 = nullptr;
 };
 

@@ -121,9 +121,12 @@ void frmOrvane_AccelDrop::Form_Load() { plot_.MakeTickLabels(); }
 
 void frmOrvane_AccelDrop::Form_Unload() { state().StopRequested = true; }
 
+// The plot follows the page's size once it shows a drop. Before that the arrays hold no drop
+// of this page (at most the remains of another page's capture), and the plot stays empty
+// instead of showing an axis of their noise.
 void frmOrvane_AccelDrop::resizeEvent(QResizeEvent* event) {
     shell::Page::resizeEvent(event);
-    if (isLoaded()) PlotResponse();
+    if (isLoaded() && plot_.DropShown) PlotResponse();
 }
 
 void frmOrvane_AccelDrop::Form_Resize() {

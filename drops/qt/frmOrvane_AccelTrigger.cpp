@@ -134,8 +134,13 @@ frmOrvane_AccelTrigger::~frmOrvane_AccelTrigger() = default;
 void frmOrvane_AccelTrigger::Form_Load() {
     plot_.MakeTickLabels();
     lblCurrentTrigger_->setText(q(plat::CStr(state().AccelSensitivity)));
+    showPeakUnits();
     plot_.Clear();
 }
+
+// The unit system may have changed since the page was last in front (a setup, a restored
+// calibration).
+void frmOrvane_AccelTrigger::Form_Activate() { showPeakUnits(); }
 
 void frmOrvane_AccelTrigger::Form_Unload() { state().StopRequested = true; }
 
@@ -201,6 +206,7 @@ void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
 void frmOrvane_AccelTrigger::LoadStart() {
     CalibState& s = state();
     for (QLabel* l : {lblRiseTime_, lblPeakValue_, lblNewTrigger_, lblUpperTrigger_, lblLowerTrigger_}) l->clear();
+    showPeakUnits();
     plot_.Clear();
     plot_.DropShown = false;
     cmdTooEarly_->setVisible(false);
@@ -219,6 +225,7 @@ void frmOrvane_AccelTrigger::LoadStart() {
 void frmOrvane_AccelTrigger::NumDropsStart(std::int16_t& dropStep) {
     CalibState& s = state();
     for (QLabel* l : {lblRiseTime_, lblPeakValue_}) l->clear();
+    showPeakUnits();
     for (QWidget* w : {static_cast<QWidget*>(lblNewTrigger_), static_cast<QWidget*>(lblUpperTrigger_),
                        static_cast<QWidget*>(lblLowerTrigger_), static_cast<QWidget*>(lblCurrentTrigger_),
                        static_cast<QWidget*>(cmdTooEarly_), static_cast<QWidget*>(cmdNoTrigger_)})
@@ -263,10 +270,14 @@ void frmOrvane_AccelTrigger::cmdStart_Click() {
 void frmOrvane_AccelTrigger::showPeak() {
     const CalibState& s = state();
     lblCurrentTrigger_->setText(q(plat::CStr(s.AccelSensitivity)));
-    lblPeakUnits_->setText(s.EnglishUnits ? QStringLiteral("mils") : QStringLiteral("microns"));
+    showPeakUnits();
     lblPeakValue_->setText(q(plat::CStr(s.EnglishUnits ? plat::Round(record_.PeakMetric / 25.4, 2)
                                                        : plat::Round(record_.PeakMetric, 1))));
     lblRiseTime_->setText(q(plat::CStr(plat::Round(record_.RiseTime, 1))));
+}
+
+void frmOrvane_AccelTrigger::showPeakUnits() {
+    lblPeakUnits_->setText(state().EnglishUnits ? QStringLiteral("mils") : QStringLiteral("microns"));
 }
 
 void frmOrvane_AccelTrigger::Start() {

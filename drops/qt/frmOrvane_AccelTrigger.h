@@ -76,6 +76,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +90,8 @@ private:
     void writeSensitivityKey();
     void setAccept(const QString& caption);
     void showPeak();
+    // The peak deflection's unit, the unit system's, also before the first test drop.
+    void showPeakUnits();
 
     frmDAQ& daq_;
     drops::DropRecord& record_;

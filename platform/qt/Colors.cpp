@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QPaintEvent>
@@ -64,6 +65,29 @@ protected:
     }
 };
 
+// A push button: its face shows its colour. Check boxes and option buttons show their
+// background instead.
+bool isCommandButton(const QWidget* w) {
+    return qobject_cast<const QAbstractButton*>(w) != nullptr && !w->inherits("QCheckBox") &&
+           !w->inherits("QRadioButton");
+}
+
+// A text box, list or table: its writing area shows its colour.
+bool isTextBox(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QAbstractScrollArea*>(w) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// The palette role a control shows its colour in: the face of a button or drop-down list,
+// the writing area of a text box, list or table, and for anything else the role it fills its
+// background with (a page, frame or label its window colour; a check box or option button
+// its button colour).
+QPalette::ColorRole backRole(const QWidget* w) {
+    if (isCommandButton(w) || qobject_cast<const QComboBox*>(w)) return QPalette::Button;
+    if (isTextBox(w)) return QPalette::Base;
+    return w->backgroundRole();
+}
+
 }  // namespace
 
 QColor basicColor(std::uint32_t colour) {
@@ -74,11 +98,7 @@ QColor basicColor(std::uint32_t colour) {
 std::uint32_t backColor(const QWidget* widget) {
     const QVariant stored = widget->property(kBackColorProperty);
     if (stored.isValid()) return stored.toUInt();
-    const bool button = qobject_cast<const QAbstractButton*>(widget) != nullptr &&
-                        !widget->inherits("QCheckBox") && !widget->inherits("QRadioButton");
-    const bool textBox = qobject_cast<const QLineEdit*>(widget) != nullptr ||
-                         qobject_cast<const QAbstractScrollArea*>(widget) != nullptr;
-    const QColor c = widget->palette().color(button ? QPalette::Button : textBox ? QPalette::Base : QPalette::Window);
+    const QColor c = widget->palette().color(backRole(widget));
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
 }
 
@@ -86,13 +106,15 @@ void setBackColor(QWidget* widget, std::uint32_t colour) {
     widget->setProperty(kBackColorProperty, QVariant::fromValue<uint>(colour));
     QPalette pal = widget->palette();
     const QColor c = basicColor(colour);
-    // Window for labels and frames, Button for buttons, Base for text boxes and lists.
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    pal.setColor(QPalette::Base, c);
+    // Only the role that the kind of control paints its background with. A palette role set
+    // on a widget is inherited by its children: colouring a page or a frame in the roles of
+    // boxes and buttons as well would run into every box and button on it.
+    const bool combo = qobject_cast<QComboBox*>(widget) != nullptr;
+    pal.setColor(backRole(widget), c);
+    if (combo) pal.setColor(QPalette::Base, c);  // its drop-down entries
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
-    if (qobject_cast<QComboBox*>(widget) && FlatComboFace::instance()) {
+    if (combo && FlatComboFace::instance()) {
         widget->removeEventFilter(FlatComboFace::instance());
         widget->installEventFilter(FlatComboFace::instance());
         widget->update();

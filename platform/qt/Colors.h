@@ -15,8 +15,9 @@ QColor basicColor(std::uint32_t colour);
 // The background colour of a widget as a colour number: the number last given to
 // setBackColor (system colours included), else the number of the palette's colour.
 std::uint32_t backColor(const QWidget* widget);
-// Paints the widget's background (labels, frames, option and check boxes), face
-// (buttons) or writing area (text boxes, lists) in the colour and remembers the number.
+// Paints the widget's background (labels, frames, pages, option and check boxes), face
+// (buttons, drop-down lists) or writing area (text boxes, lists, tables) in the colour and
+// remembers the number. The controls on a coloured page or frame keep their own colours.
 void setBackColor(QWidget* widget, std::uint32_t colour);
 
 }  // namespace plat

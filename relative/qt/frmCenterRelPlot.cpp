@@ -69,7 +69,7 @@ frmCenterRelPlot::frmCenterRelPlot(shell::ShellContext& ctx, QWidget* parent)
     fraStdError_ = addControl<QGroupBox>("fraStdError", 10200, 6000, 1695, 1335, kTag, nullptr,
                                          QStringLiteral("Standard Error"));
     addStdErrorBoxes(*this, fraStdError_, {120, 390, 735, 360, 900, 450, 760, 255, 450}, txtStandardError_, UnitLabel_,
-                     QStringLiteral("DnUnit"));
+                     {QStringLiteral("mils"), QStringLiteral("microns")});
     cmdReject_ = addControl<QPushButton>("cmdReject", 10560, 7800, 1335, 375, kTag, nullptr, QStringLiteral("&Reject"));
     cmdBack_ = addControl<QPushButton>("cmdBack", 8880, 8520, 1335, 375, kTag, nullptr, QStringLiteral("&Back"));
     cmdNext_ = addControl<QPushButton>("cmdNext", 10560, 8520, 1335, 375, kTag, nullptr, QStringLiteral("&Accept"));

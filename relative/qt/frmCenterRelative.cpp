@@ -153,7 +153,7 @@ frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, QWidget* parent)
     fraStdError_ = addControl<QGroupBox>("fraStdError", 4080, 6840, 5160, 1380, kTag, nullptr,
                                          QStringLiteral("Standard Error of Relative Calibration"));
     addStdErrorBoxes(*this, fraStdError_, {120, 320, 1200, 360, 1400, 380, 1100, 250, 480}, txtStandardError_,
-                     UnitLabel_, QStringLiteral("(mils)"));
+                     UnitLabel_, {QStringLiteral("(mils)"), QStringLiteral("(microns)")});
     chkANOVA_ = addControl<QCheckBox>("chkANOVA", 2880, 560, 2000, 330, kTag, fraStdError_,
                                       QStringLiteral("Show &ANOVA"));
 

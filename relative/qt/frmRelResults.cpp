@@ -13,6 +13,7 @@
 #include "relative/qt/StdErrorBoxes.h"
 #include "shell/Clone.h"
 #include "shell/qt/ExceptionBarrier.h"
+#include "shell/qt/GridRows.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QCheckBox>
@@ -44,7 +45,18 @@ QTableWidget* grid(shell::Page& page, const char* name, int left, int top, int w
     g->horizontalHeader()->hide();
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::NoSelection);
+    shell::FitRowsToText(g);
     return g;
+}
+
+// The means grid as wide as its columns (their widths take in the grid lines) and its frame,
+// within the page.
+void fitWidthToColumns(QTableWidget* g, int pageWidth) {
+    const int columns = g->columnCount();
+    g->resizeColumnsToContents();
+    int width = 2 * g->frameWidth();
+    for (int c = 0; c < columns; ++c) width += g->columnWidth(c);
+    g->resize(std::min(width, pageWidth - g->x()), g->height());
 }
 
 void setCell(QTableWidget* g, int row, int column, const std::string& text, bool heading,
@@ -81,7 +93,7 @@ frmRelResults::frmRelResults(shell::ShellContext& ctx, QWidget* parent)
     fraStdError_ = addControl<QGroupBox>("fraStdError", 8160, 5440, 3600, 1320, kTag, nullptr,
                                          QStringLiteral("Standard Error of Relative Calibration"));
     addStdErrorBoxes(*this, fraStdError_, {240, 320, 1560, 330, 1920, 340, 1440, 300, 440}, txtStandardError_,
-                     UnitLabel_, QStringLiteral("mils"));
+                     UnitLabel_, {QStringLiteral("mils"), QStringLiteral("microns")});
     fraStdError_->hide();
     chkANOVA_ = addControl<QCheckBox>("chkANOVA", 8160, 6900, 2400, 330, kTag, nullptr, QStringLiteral("Show &ANOVA"));
 
@@ -173,6 +185,7 @@ void frmRelResults::chkANOVA_Click() {
         w->setVisible(!open);
     fraANOVA_->setVisible(open);
     if (open) {
+        if (grdANOVA_->columnCount() > 0) shell::FillColumnsToWidth(grdANOVA_);
         fraANOVA_->raise();
         chkANOVA_->raise();  // stays reachable wherever the operator drags the frame
     }
@@ -189,8 +202,10 @@ void frmRelResults::Form_DragDrop(QWidget* source, int x, int y) {
 
 void frmRelResults::resizeEvent(QResizeEvent* event) {
     PageOf::resizeEvent(event);
-    for (QTableWidget* g : {grdMeans_, grdANOVA_})
-        if (g->columnCount() > 0) g->resizeColumnsToContents();
+    // The layout scales the grids with the page; their columns follow their text again, the
+    // means grid as wide as its columns and the ANOVA grid's columns across its width.
+    if (grdMeans_->columnCount() > 0) fitWidthToColumns(grdMeans_, width());
+    if (grdANOVA_->columnCount() > 0) shell::FillColumnsToWidth(grdANOVA_);
 }
 
 bool frmRelResults::eventFilter(QObject* watched, QEvent* event) {
@@ -338,12 +353,7 @@ void frmRelResults::ShowRelativeResults(int location) {
     for (int r = 0; r < static_cast<int>(view_.means.size()); ++r)
         for (int c = 0; c < static_cast<int>(view_.means[r].size()); ++c)
             setCell(grdMeans_, r, c, view_.means[r][c].text, r < 2, view_.means[r][c].colour);
-    grdMeans_->resizeColumnsToContents();
-    // As wide as its columns, within the page.
-    int width = 1 + columns * grdMeans_->frameWidth();
-    for (int c = 0; c < columns; ++c) width += grdMeans_->columnWidth(c) + 1;
-    width += 2 * grdMeans_->frameWidth();
-    grdMeans_->resize(std::min(width, this->width() - grdMeans_->x()), grdMeans_->height());
+    fitWidthToColumns(grdMeans_, width());
 
     if (view_.replacedFinalGain && ReplacedSensor_ >= 1) s.SensorData(ReplacedSensor_ - 1).FinalGain = *view_.replacedFinalGain;
     if (view_.replacementStdDev) s.ReplacementGainStdDev = *view_.replacementStdDev;
@@ -355,7 +365,7 @@ void frmRelResults::ShowRelativeResults(int location) {
     for (int r = 0; r < static_cast<int>(view_.anova.size()); ++r)
         for (int c = 0; c < 6; ++c) setCell(grdANOVA_, r, c, view_.anova[r][c], r == 0);
     grdANOVA_->item(7, 3)->setBackground(plat::basicColor(view_.standardErrorColour));
-    grdANOVA_->resizeColumnsToContents();
+    shell::FillColumnsToWidth(grdANOVA_);
 
     for (int k = 0; k < 2; ++k) {
         txtStandardError_[k]->setText(toQString(view_.standardErrorText[k]));

@@ -14,6 +14,7 @@
 #include "relative/FieldView.h"
 #include "shell/Clone.h"
 #include "shell/qt/ExceptionBarrier.h"
+#include "shell/qt/GridRows.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QComboBox>
@@ -75,12 +76,17 @@ frmRelative::frmRelative(shell::ShellContext& ctx, QWidget* parent)
     txtFilename_->setReadOnly(true);
     cmdBrowse_ = addControl<QPushButton>("cmdBrowse", 2760, 4380, 1200, 420, kTag, nullptr, QStringLiteral("Browse"));
 
-    fraGeophone_ = addControl<QGroupBox>("fraGeophone", 240, 4920, 3720, 2280, kTag);
+    // The serial list takes the rest of the column, tall enough for its heading and the ten
+    // serials of the largest FWD the lists offer; the frames of the units, printing and trial
+    // number stand under the rotation grid.
+    fraGeophone_ = addControl<QGroupBox>("fraGeophone", 240, 4920, 3720, 3360, kTag);
     lblPrompt_ = addControl<QLabel>("lblPrompt", 120, 240, 3300, 300, kTag, fraGeophone_, QStringLiteral("Select new sensor:"));
-    grdSerialNum_ = addControl<QTableWidget>("grdSerialNum", 120, 600, 3480, 1560, kTag, fraGeophone_);
+    grdSerialNum_ = addControl<QTableWidget>("grdSerialNum", 120, 600, 3480, 2640, kTag, fraGeophone_);
     grdSerialNum_->verticalHeader()->hide();
     grdSerialNum_->horizontalHeader()->hide();
+    grdSerialNum_->horizontalHeader()->setStretchLastSection(true);  // the one column across the list at any size
     grdSerialNum_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    shell::FitRowsToText(grdSerialNum_);
 
     lblSetUpSensors_ = addControl<QLabel>("lblSetUpSensors", 4200, 1080, 7560, 1860, kTag);
     lblSetUpSensors_->setWordWrap(true);
@@ -91,15 +97,15 @@ frmRelative::frmRelative(shell::ShellContext& ctx, QWidget* parent)
     msfgRelTest_->horizontalHeader()->hide();
     msfgRelTest_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    fraUnits_ = addControl<QGroupBox>("fraUnits", 240, 7260, 1900, 1020, kTag, nullptr, QStringLiteral("Unit System"));
+    fraUnits_ = addControl<QGroupBox>("fraUnits", 4200, 7260, 1900, 1020, kTag, nullptr, QStringLiteral("Unit System"));
     optMetric_ = addControl<QRadioButton>("optMetric", 120, 300, 1600, 300, kTag, fraUnits_, QStringLiteral("Metric"));
     optEnglish_ = addControl<QRadioButton>("optEnglish", 120, 640, 1600, 300, kTag, fraUnits_, QStringLiteral("English"));
-    Frame4_ = addControl<QGroupBox>("Frame4", 2280, 7260, 2400, 1020, kTag, nullptr, QStringLiteral("Auto Print Results"));
+    Frame4_ = addControl<QGroupBox>("Frame4", 6240, 7260, 2400, 1020, kTag, nullptr, QStringLiteral("Auto Print Results"));
     for (int k = 0; k < 2; ++k)
         optAutoPrint_[k] = addControl<QRadioButton>(shell::ArrayControlName("optAutoPrint", k).c_str(), 120, 300 + 340 * k,
                                                     2150, 300, kTag, Frame4_,
                                                     k == 0 ? QStringLiteral("Auto Print ON") : QStringLiteral("Auto Print OFF"));
-    fraTrialNumber_ = addControl<QGroupBox>("fraTrialNumber", 4800, 7260, 1200, 1020, kTag, nullptr, QStringLiteral("Trial"));
+    fraTrialNumber_ = addControl<QGroupBox>("fraTrialNumber", 8760, 7260, 1200, 1020, kTag, nullptr, QStringLiteral("Trial"));
     lblTrialNumber_ = addControl<QLabel>("lblTrialNumber", 120, 360, 960, 420, kTag, fraTrialNumber_, QStringLiteral("1"));
     lblTrialNumber_->setAlignment(Qt::AlignCenter);
     cmdNext_ = addControl<QPushButton>("cmdNext", 10200, 7560, 1560, 500, kTag, nullptr, QStringLiteral("&Next"));

@@ -14,6 +14,7 @@
 #include "setup/FWDInfo.h"
 #include "setup/qt/FolderList.h"
 #include "shell/qt/ExceptionBarrier.h"
+#include "shell/qt/GridRows.h"
 #include "shell/qt/Page.h"
 
 #include <QComboBox>
@@ -115,28 +116,38 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     label("lblFWDLCGain", 120, 975, 2000, "Initial Gain:", fraFWDLoadCell_);
     txtFWDLCGain_ = box("txtFWDLCGain", 2200, 960, 3050, fraFWDLoadCell_);
 
-    // The deflection sensors.
+    // The deflection sensors: the count, the date and the hints in a column at the left, so
+    // that the grid beside them has the frame's whole height for the header and twelve
+    // sensors.
     fraFWDSensors_ = page_.addControl<QGroupBox>("fraFWDSensors", 5880, 2700, 5400, 3340, "WCXYD", fraFWD_,
                                                  QStringLiteral("Deflection Sensors"));
-    label("lblNumSensors", 120, 255, 2000, "Number of Sensors:", fraFWDSensors_);
-    cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 2200, 220, 900, 375, "WCXYD", fraFWDSensors_);
+    label("lblNumSensors", 120, 255, 1800, "Number of Sensors:", fraFWDSensors_);
+    cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 120, 540, 900, 375, "WCXYD", fraFWDSensors_);
     for (int n = fwdinfo::kFewestSensors; n <= fwdinfo::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
     cboNumSensors_->setCurrentIndex(-1);
-    label("lblFWDSensorCalDate", 120, 655, 2000, "Last Calibration Date:", fraFWDSensors_);
-    txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 2200, 640, 1900, fraFWDSensors_);
-    grdSensor_ = page_.addControl<QTableWidget>("grdSensor", 120, 1020, 5160, 1740, "WCXYD", fraFWDSensors_);
+    label("lblFWDSensorCalDate", 120, 1035, 1800, "Last Calibration Date:", fraFWDSensors_);
+    txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 120, 1320, 1800, fraFWDSensors_);
+    grdSensor_ = page_.addControl<QTableWidget>("grdSensor", 2040, 240, 3240, 3040, "WCXYD", fraFWDSensors_);
     grdSensor_->setColumnCount(kColumns);
     grdSensor_->verticalHeader()->setVisible(false);
     grdSensor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSensor_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdSensor_->horizontalHeader()->setStretchLastSection(true);
-    grdSensor_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The number and the gain as wide as their headings, the serial taking the rest.
+    grdSensor_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdSensor_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    shell::FitRowsToText(grdSensor_);
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
-    lblDuplicateHint_ = label("lblDuplicateHint", 120, 2790, 5160, "*Sensor name is the same as another", fraFWDSensors_);
+    auto hint = [&](const char* name, int top, const char* caption) {
+        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, "WCXYD", fraFWDSensors_, QString::fromLatin1(caption));
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return l;
+    };
+    lblDuplicateHint_ = hint("lblDuplicateHint", 1800, "*Sensor name is the same as another");
     plat::setBackColor(lblDuplicateHint_, pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
-    lblHyphenHint_ = label("lblHyphenHint", 120, 3060, 5160, "**Sensor name cannot end in a hypen", fraFWDSensors_);
+    lblHyphenHint_ = hint("lblHyphenHint", 2400, "**Sensor name cannot end in a hypen");
     plat::setBackColor(lblHyphenHint_, fwdinfo::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 

@@ -228,7 +228,18 @@ void frmMainMenu::resizeEvent(QResizeEvent* event) {
     fitLabels();
 }
 
+void frmMainMenu::BringToFront() {
+    const bool inFront = isFront();
+    bringToFront();
+    if (inFront && !activating_) Form_Activate();
+}
+
 void frmMainMenu::Form_Activate() {
+    activating_ = true;
+    const struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{activating_};
     CalibState& s = state();
     const MainMenuLabels looks = MainMenuLabelLooks(context().clone.GetBoardName(), s.ReviewMode, s.FieldRelativeMode,
                                                     s.DeviceOwner, s.DeviceDesignationName);

@@ -24,6 +24,10 @@ public:
     ~frmMainMenu() override;
 
     // pages::MainMenuPage
+    // Brought forward while it is in front already (as the opening of an interim
+    // calibration does after the restore), the page rebuilds its status as its activation
+    // would: the activation runs only when the page comes forward from behind another.
+    void BringToFront() override;
     void cmdEditSetup_Click() override;
     void cmdCalLoadCell_Click() override;
     void cmdRefCalDefAccel_Click() override;
@@ -83,6 +87,7 @@ private:
     QPlainTextEdit* txtCertStatus_;
     QPlainTextEdit* txtLoadCellStatus_;
     QPlainTextEdit* txtSensorStatus_;
+    bool activating_ = false;  // the status is being rebuilt
 };
 
 }  // namespace shell

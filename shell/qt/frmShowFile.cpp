@@ -19,11 +19,11 @@ frmShowFile::frmShowFile(ShellContext& ctx, QWidget* parent)
     addHeader("Important Message");
     txtMessage_ = addControl<QPlainTextEdit>("txtMessage", 360, 1200, 11280, 975, kTag);
     txtMessage_->setFont(designFont("Arial", 12));
+    // Both boxes stay empty until a message and a file are shown: the names they carry in
+    // the form's design are no text for an operator.
     txtMessage_->setReadOnly(true);
-    txtMessage_->setPlainText(QStringLiteral("txtMessage"));
     rtbMessage_ = addControl<QTextEdit>("rtbMessage", 360, 2280, 11280, 5055, kTag);
     rtbMessage_->setReadOnly(true);
-    rtbMessage_->setPlainText(QStringLiteral("rtbMessage"));
     cmdNext_ = addControl<QPushButton>("cmdNext", 8040, 7560, 1695, 615, kTag, nullptr, QStringLiteral("&Next"));
     cmdNext_->setFont(designFont("Arial", 12));
     cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 9945, 7560, 1695, 615, kTag, nullptr,

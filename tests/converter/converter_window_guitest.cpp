@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -42,6 +43,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 using namespace velkorn;
 namespace fs = std::filesystem;
@@ -859,6 +861,31 @@ TEST_F(ConverterWindow, ScreenshotOfTheMainWindowWithTwoReviewWindows) {
         QString text = w->property("text").toString().remove('&');
         EXPECT_LE(w->fontMetrics().horizontalAdvance(text), w->width()) << w->objectName().toStdString();
     }
+}
+
+// The instructions window shows a picture in its frame beside the text, drawn whole.
+TEST_F(ConverterWindow, TheInstructionsShowAPictureBesideTheirText) {
+    main->StartInteractive();
+    frmInstructions* instructions = main->Instructions();
+    ASSERT_NE(instructions, nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(instructions->Image1, nullptr);
+    QLabel* picture = instructions->Image1;
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->parentWidget(), instructions->findChild<QWidget*>(QStringLiteral("Frame1")));
+    const QImage image = picture->pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 5u) << "a picture, not a blank";
+    // Whole in its place, and not over the text.
+    EXPECT_GE(picture->contentsRect().width(), image.width());
+    EXPECT_GE(picture->contentsRect().height(), image.height());
+    const QRect text(instructions->Text1->mapTo(instructions, QPoint(0, 0)), instructions->Text1->size());
+    const QRect pic(picture->mapTo(instructions, QPoint(0, 0)), picture->size());
+    EXPECT_FALSE(text.intersects(pic));
+    EXPECT_TRUE(instructions->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/instructions.png"), "PNG"));
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include "drops/SoftwareTrigger.h"
 #include "drops/qt/ctrlHtDropArray.h"
 #include "drops/qt/frmOrvane_AccelDrop.h"
+#include "platform/qt/Colors.h"
 #include "platform/Format.h"
 #include "tests/drops/DropFixtures.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/PageColourChecks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -507,6 +510,36 @@ TEST_F(DropPageTest, AFailedCaptureReturnsToTheTrialDriverWithoutTheRejectQuesti
 TEST_F(DropPageTest, ClosingThePagesRequestsAStop) {
     host.UnloadPages();
     EXPECT_TRUE(state->StopRequested);
+}
+
+// While the page waits for the drop it shows the colour of the wait; its boxes and buttons
+// keep theirs.
+TEST_F(DropPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
+    std::vector<std::string> faults;
+    std::uint32_t during = 0;
+    duringWait = [&] {
+        during = plat::backColor(page);
+        faults = skmtest::PageColourInControls(page);
+    };
+    page->Start();
+    duringWait = nullptr;
+    EXPECT_NE(during, 0u);
+    for (const std::string& why : faults) ADD_FAILURE() << why;
+    for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << "after: " << why;
+}
+
+// Before the page has shown a drop its plot is empty at any size, whatever the arrays hold
+// (here the faint remains of another capture): no axis of noise, such as "-0.0" five times.
+TEST_F(DropPageTest, TheEmptyPlotShowsNoAxisWhenThePageIsResized) {
+    for (long long i = 0; i <= drops::kLastSampleIndex; ++i) record->RelativeAccelerationG(i) = -0.0003 - 0.0001 * (i % 7);
+    for (const QSize size : {QSize(1024, 700), page->designSizePixels()}) {
+        host.resize(size);
+        QApplication::processEvents();
+        for (int k = 1; k <= 10; ++k) {
+            const QString name = QStringLiteral("lblYTic_%1").arg(k);
+            EXPECT_FALSE(child<QLabel>(name)->isVisibleTo(page)) << name.toStdString() << ": " << child<QLabel>(name)->text().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/qt/Colors.h"
 #include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/PageColourChecks.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -278,6 +279,12 @@ TEST_F(TrialDriverTest, ARejectedDropColoursThePageWhenItComesBack) {
     record->DropRejected = true;
     host.bringToFront(page);
     EXPECT_EQ(colour(), drops::kTrialRejectedColour);
+}
+
+TEST_F(TrialDriverTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
+    page->Orvane();
+    EXPECT_EQ(plat::backColor(page), 0xC0E0FFu);
+    for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << why;
 }
 
 }  // namespace

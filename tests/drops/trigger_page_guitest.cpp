@@ -15,6 +15,7 @@
 #include "tests/drops/DropFixtures.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/PageColourChecks.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -377,6 +378,31 @@ TEST_F(DropsPerLevelPageTest, AFailedTestDropIsRefusedAndTakesNoPlaceInTheNumber
     EXPECT_EQ(page->CurrentDropStep(), 2);
     EXPECT_EQ(s.NumberDropsPerLoadLevel, 7) << "nothing proposed";
     EXPECT_FALSE(s.SequenceApproved);
+}
+
+TEST_F(TriggerPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
+    beginTriggerLevel();
+    EXPECT_EQ(plat::backColor(page), 0x80FFFFu);  // light yellow
+    for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << why;
+}
+
+// Before the first test drop the peak deflection is named in the unit it will be shown in.
+TEST_F(TriggerPageTest, ThePeakUnitIsTheUnitSystemsBeforeTheFirstDrop) {
+    for (const bool english : {true, false}) {
+        state->EnglishUnits = english;
+        beginTriggerLevel();
+        EXPECT_EQ(text("lblPeakUnits"), english ? "mils" : "microns");
+        std::int16_t step = 1;
+        page->NumDropsStart(step);
+        EXPECT_EQ(text("lblPeakUnits"), english ? "mils" : "microns");
+    }
+    // Units changed while the page was behind another: shown again when it comes forward.
+    auto* other = new shell::Page(ctx, QStringLiteral("frmOther"), 12000, 8400);
+    host.addPage(other);
+    host.bringToFront(other);
+    state->EnglishUnits = true;
+    host.bringToFront(page);
+    EXPECT_EQ(text("lblPeakUnits"), "mils");
 }
 
 }  // namespace

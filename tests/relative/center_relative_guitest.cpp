@@ -415,4 +415,15 @@ TEST_F(CenterRelativeTest, FieldModeAcceptAndBack) {
                               "frmRelResults.BringToFront", "frmRelative.BringToFront"}));
 }
 
+// Before any trial the plot (showing the center page's boxes) and both pages name one unit
+// per standard error box.
+TEST_F(CenterRelativeTest, BeforeATrialEachStandardErrorBoxNamesItsOwnUnit) {
+    host.bringToFront(plot);
+    for (QWidget* p : {static_cast<QWidget*>(page), static_cast<QWidget*>(plot)}) {
+        const QString first = on<QLabel>(p, "UnitLabel_0")->text(), second = on<QLabel>(p, "UnitLabel_1")->text();
+        EXPECT_TRUE(first.contains(QStringLiteral("mils"))) << first.toStdString();
+        EXPECT_TRUE(second.contains(QStringLiteral("microns"))) << second.toStdString();
+    }
+}
+
 }  // namespace

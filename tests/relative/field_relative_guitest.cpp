@@ -12,7 +12,10 @@
 #include "tests/relative/FieldTrialFile.h"
 #include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/GridChecks.h"
+#include "tests/support/Screenshots.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using skmtest::logged;
@@ -71,8 +75,8 @@ protected:
     void click(QWidget* p, const char* name) {
         auto* b = on<QAbstractButton>(p, name);
         ASSERT_TRUE(b->isVisibleTo(p)) << name;
-        // An option button answers on its circle and caption, at its left.
-        if (qobject_cast<QRadioButton*>(b))
+        // An option button or check box answers on its box and caption, at its left.
+        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
             QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
         else
             QTest::mouseClick(b, Qt::LeftButton);
@@ -367,6 +371,51 @@ TEST_F(FieldRelativeTest, EveryTestLocationIsAnalysedAndTheLastOneShown) {
     browse(text);
     EXPECT_EQ(seams.box.asked.size(), before + 1);
     EXPECT_EQ(front(), "frmRelative");
+}
+
+// The page sizes an operator meets: the design size, and the pages' part of 1024x768 and
+// 1280x1024 windows.
+std::vector<QSize> pageSizes(const shell::Page* page) {
+    return {page->designSizePixels(), QSize(1024, 700), QSize(1280, 955)};
+}
+
+TEST_F(FieldRelativeTest, TheGridsOfATrialShowAllTheirRowsWithoutScrolling) {
+    chooseMonthly();
+    browse(trialText());
+    ASSERT_EQ(front(), "frmRelResults");
+    auto* means = on<QTableWidget>(results, "grdMeans");
+    auto* anova = on<QTableWidget>(results, "grdANOVA");
+    ASSERT_EQ(means->rowCount(), 2 + 7);
+    for (const QSize& size : pageSizes(results)) {
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        host.resize(size);
+        EXPECT_EQ(skmtest::RowsOutOfSight(means), 0) << at;
+        EXPECT_EQ(skmtest::EmptyBandRight(means), 0) << at;  // as wide as its columns
+        host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/means_%1.png").arg(QString::fromStdString(at)));
+        click(results, "chkANOVA");
+        ASSERT_TRUE(anova->isVisible()) << at;
+        EXPECT_EQ(skmtest::RowsOutOfSight(anova), 0) << at;  // the standard error row included
+        EXPECT_EQ(skmtest::EmptyBandRight(anova), 0) << at;
+        host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/anova_%1.png").arg(QString::fromStdString(at)));
+        click(results, "chkANOVA");
+    }
+}
+
+TEST_F(FieldRelativeTest, TheSerialListOfAReplacementShowsTenSensorsWithoutScrolling) {
+    chooseMonthly(true);
+    browse(skmtest::fieldTrialText(10, skmtest::fieldDrops(10, [](int j, int p, int s, int k) {
+        return 300.0 + j * 0.5 + p * 0.1 + s * 0.2 + ((j * 31 + s * 17 + k * 7) % 11 - 5) * 0.05;
+    })));
+    ASSERT_EQ(front(), "frmRelative");
+    auto* serials = on<QTableWidget>(setup, "grdSerialNum");
+    ASSERT_GE(serials->rowCount(), 11);
+    EXPECT_EQ(serials->item(10, 0)->text(), QStringLiteral(" G110"));
+    for (const QSize& size : pageSizes(setup)) {
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        host.resize(size);
+        EXPECT_EQ(skmtest::RowsOutOfSight(serials), 0) << at;
+        host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/serials_%1.png").arg(QString::fromStdString(at)));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "setup/qt/frmFlipCalibration.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/PageColourChecks.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -276,6 +277,22 @@ TEST_F(FlipPage, UnmetPrerequisitesShowTheChecklist) {
     EXPECT_EQ(fakes.log, (Log{"frmPrerequisites.PrerequisitesMet(3)", "frmPrerequisites.ResetPreReq",
                               "frmPrerequisites.BringToFront", "frmPrerequisites.FocusCheck0"}));
     EXPECT_FALSE(page->isFront());
+}
+
+// The page turns yellow, then green while it records, then red to flip: only the page and
+// its lamps and commands take the colour, its boxes stay white.
+TEST_F(FlipPage, ThePageColourStaysOutOfItsBoxesAndButtons) {
+    page->Start();
+    EXPECT_EQ(plat::backColor(page), 0xFFFFu);  // yellow
+    for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << "yellow: " << why;
+    QTest::mouseClick(button("cmdStart"), Qt::LeftButton);
+    EXPECT_EQ(plat::backColor(page), 0xFF00u);  // green
+    for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << "green: " << why;
+    auto* slope = child<QLineEdit>("txtP1GAvg");
+    const QImage shot = page->grab().toImage();
+    shot.save(skmtest::ScreenshotFolder() + QStringLiteral("/frmFlipCalibration_recording.png"));
+    EXPECT_EQ(shot.pixelColor(slope->mapTo(page, QPoint(4, slope->height() / 2))), QColor(Qt::white));
+    page->cmdAbort_Click();  // the page lets go of the acquisition front
 }
 
 }  // namespace

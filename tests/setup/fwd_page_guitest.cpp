@@ -16,6 +16,7 @@
 #include "setup/qt/FolderList.h"
 #include "setup/qt/frmSetup.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/GridChecks.h"
 #include "tests/support/Screenshots.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -626,6 +628,23 @@ TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
     const QRect r = g->visualItemRect(g->item(1, 1));
     const QPoint inFrame = g->viewport()->mapTo(fraFWD, r.center() + QPoint(r.width() / 3, 0));
     EXPECT_EQ(shot.pixelColor(inFrame * shot.devicePixelRatio()), plat::basicColor(pages::ColourLightOrange));
+}
+
+TEST_F(FWDPageTest, TheSensorGridShowsTwelveSensorsWithoutScrolling) {
+    chooseMaker(0);
+    readFile(warmUpPDDX());
+    auto* count = control<QComboBox>("cboNumSensors");
+    count->setCurrentIndex(count->count() - 1);  // 12, the most the list offers
+    emit count->activated(count->count() - 1);
+    ASSERT_EQ(grid()->rowCount(), 12);
+    for (const QSize size : {page->designSizePixels(), QSize(1024, 700), QSize(1280, 955)}) {
+        host.resize(size);
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        EXPECT_EQ(skmtest::RowsOutOfSight(grid()), 0) << at.toStdString();
+        EXPECT_EQ(grid()->horizontalScrollBar()->maximum(), 0) << at.toStdString();  // every column whole
+        control<QWidget>("fraFWD")->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/sensors_") + at +
+                                                QStringLiteral(".png"));
+    }
 }
 
 }  // namespace

@@ -309,4 +309,21 @@ TEST_F(MainMenuTest, ControlsOtherPartsSet) {
     EXPECT_EQ(menu->CalAccelerometerColour(), pages::ColourGreen);
 }
 
+// Brought forward while it is in front already (as after restoring an interim calibration),
+// the page shows the state as it is now; its activation would not run.
+TEST_F(MainMenuTest, BroughtForwardWhileInFrontTheStatusIsRebuilt) {
+    activate();
+    EXPECT_EQ(boxText("txtLoadCellStatus"), "No Trials Done");
+    EXPECT_TRUE(child<QLabel>("lblFWDOwner")->isHidden());
+    state->LoadCellRefTrials = 2;
+    state->RefTrials = 1;
+    state->DeviceOwner = "Model Roads Agency";
+    fakes.pages.mainMenu->BringToFront();
+    EXPECT_TRUE(menu->isFront());
+    EXPECT_EQ(boxText("txtLoadCellStatus"), "2 Trials Done");
+    EXPECT_EQ(boxText("txtSensorStatus"), "1 Ref. Trial Done");
+    EXPECT_FALSE(child<QLabel>("lblFWDOwner")->isHidden());
+    EXPECT_EQ(child<QLabel>("lblFWDOwner")->text(), "FWD Owner: Model Roads Agency");
+}
+
 }  // namespace

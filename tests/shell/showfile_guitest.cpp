@@ -45,6 +45,9 @@ TEST_F(ShowFileTest, LoadedPageIsTitledImportantMessage) {
     EXPECT_EQ(page->windowTitle(), "Template");
     EXPECT_EQ(page->findChild<QPushButton*>("cmdNext")->text(), "&Next");
     EXPECT_EQ(page->findChild<QPushButton*>("cmdMainMenu")->text(), "&Main Menu");
+    // Nothing is shown before a message is: no control's name stands in the boxes.
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(rich(), QString());
 }
 
 TEST_F(ShowFileTest, ShowsTitleMessageAndTheRichText) {

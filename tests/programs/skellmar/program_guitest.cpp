@@ -4,6 +4,7 @@
 #include "acquisition/EmulatedBoard.h"
 #include "calibdata/CenterConfig.h"
 #include "drops/AccelCapture.h"
+#include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
 #include "programs/skellmar/SkellmarApp.h"
@@ -20,7 +21,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -322,6 +325,39 @@ TEST_F(ProgramTest, APageMissingFromTheTableIsAStartUpErrorNamingIt) {
     } catch (const std::logic_error& e) {
         EXPECT_EQ(std::string(e.what()), "The program has no page for: trigger.");
     }
+}
+
+// An interim calibration with two load cell trials, opened from the start page of a new run:
+// the main menu, which came forward once before the restore, shows what was restored at
+// once (the owner's label, the trials), not what it showed before.
+TEST_F(ProgramTest, AnOpenedInterimCalibrationShowsItsStatusOnTheMainMenuAtOnce) {
+    CalibState& s = app->state();
+    s.InterimFileName = "InterimCal20050301.DDX";
+    s.InterimBaseName = "InterimCal20050301";
+    fs::create_directories(data.path() / s.InterimBaseName);
+    s.DeviceOwner = "Model Roads Agency";
+    s.LoadCellRefTrials = 2;
+    s.SetupDone = true;
+    SaveInterimCal(s, app->pages());
+    ASSERT_TRUE(fs::exists(data.path() / "InterimCal20050301.DDX"));
+
+    app.reset();
+    startProgram();
+    QApplication::processEvents();
+    ASSERT_EQ(front(), "frmAbout");
+    auto* list = control<QTableWidget>("frmAbout", "grdInterim");
+    ASSERT_NE(list, nullptr);
+    emit list->cellClicked(0, 0);
+    seams.box.answers = {plat::vbYes};
+    click("frmAbout", "cmdOpenInterimCal");
+    ASSERT_EQ(front(), "frmMainMenu");
+    EXPECT_EQ(app->state().LoadCellRefTrials, 2);
+    auto* status = control<QPlainTextEdit>("frmMainMenu", "txtLoadCellStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->toPlainText().section(QLatin1Char('\n'), 0, 0), "2 Trials Done");
+    auto* owner = control<QLabel>("frmMainMenu", "lblFWDOwner");
+    EXPECT_TRUE(owner->isVisible());
+    EXPECT_EQ(owner->text(), "FWD Owner: Model Roads Agency");
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "converter/qt/Pictures.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPolygonF>
+
+namespace velkorn {
+
+QPixmap deflectometerPicture() {
+    QPixmap pic(200, 130);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 80);
+    sky.setColorAt(0, QColor(0x3A, 0x5F, 0x9E));
+    sky.setColorAt(1, QColor(0xF2, 0xC0, 0x8A));
+    p.fillRect(0, 0, 200, 80, sky);
+    p.fillRect(0, 70, 200, 12, QColor(0x5E, 0x7D, 0x4A));  // verge
+    QLinearGradient road(0, 80, 0, 130);
+    road.setColorAt(0, QColor(0x55, 0x55, 0x58));
+    road.setColorAt(1, QColor(0x2E, 0x2E, 0x30));
+    p.fillRect(0, 80, 200, 50, road);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xEE, 0xEE, 0xE6));
+    for (int x = 4; x < 200; x += 36) p.drawRect(x, 112, 20, 3);  // centre line
+    // The trailer: its body, the drawbar, the wheel, the raised sensor beam and the weight.
+    p.setBrush(QColor(0xE8, 0xB0, 0x1C));
+    p.drawRoundedRect(QRectF(46, 62, 104, 26), 3, 3);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 3));
+    p.drawLine(150, 80, 182, 88);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+    p.setBrush(QColor(0x70, 0x70, 0x74));
+    p.drawRect(QRectF(84, 40, 22, 22));  // the falling weight in its frame
+    p.drawLine(88, 40, 88, 30);
+    p.drawLine(102, 40, 102, 30);
+    p.drawLine(86, 30, 104, 30);
+    p.setBrush(QColor(0x20, 0x20, 0x20));
+    p.drawEllipse(QPointF(70, 92), 11, 11);
+    p.setBrush(QColor(0xA0, 0xA0, 0xA0));
+    p.drawEllipse(QPointF(70, 92), 4, 4);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
+    p.drawLine(95, 88, 95, 100);        // load plate
+    p.drawRect(QRectF(88, 100, 14, 3));
+    p.drawLine(20, 96, 140, 96);        // sensor beam
+    p.setBrush(QColor(0xC0, 0x30, 0x20));
+    for (int x = 24; x <= 136; x += 16) p.drawRect(QRectF(x - 2, 96, 4, 6));  // deflection sensors
+    return pic;
+}
+
+QPixmap conversionPicture() {
+    QPixmap pic(150, 210);
+    pic.fill(QColor(0xF4, 0xF1, 0xE8));
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen outline(QColor(0x50, 0x50, 0x58), 1.5);
+
+    // The FWD's file: a sheet of drop lines, the corner folded, one line marked yellow.
+    const QRectF data(12, 10, 84, 92);
+    p.setPen(outline);
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({data.topLeft(), data.topRight() - QPointF(16, 0), data.topRight() + QPointF(0, 16),
+                             data.bottomRight(), data.bottomLeft()}));
+    p.drawLine(data.topRight() - QPointF(16, 0), data.topRight() + QPointF(-16, 16));
+    p.drawLine(data.topRight() + QPointF(-16, 16), data.topRight() + QPointF(0, 16));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xF2, 0x60));
+    p.drawRect(QRectF(data.left() + 5, data.top() + 56, data.width() - 10, 8));
+    p.setBrush(QColor(0x9A, 0x9A, 0xA2));
+    for (int row = 0; row < 8; ++row) {
+        const qreal y = data.top() + 22 + row * 9;
+        for (int column = 0; column < 4; ++column)
+            p.drawRect(QRectF(data.left() + 8 + column * 18, y, column == 0 ? 10 : 14, 3));
+    }
+
+    // The conversion: an arrow down to the PDDX file.
+    p.setBrush(QColor(0x3A, 0x5F, 0x9E));
+    p.drawPolygon(QPolygonF({QPointF(68, 106), QPointF(80, 106), QPointF(80, 114), QPointF(90, 114), QPointF(74, 127),
+                             QPointF(58, 114), QPointF(68, 114)}));
+
+    // The PDDX file: sections in brackets, each with its keys and values.
+    const QRectF pddx(52, 131, 86, 72);
+    p.setPen(outline);
+    p.setBrush(Qt::white);
+    p.drawRect(pddx);
+    QFont f = p.font();
+    f.setPixelSize(8);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x3A, 0x5F, 0x9E));
+    p.drawText(QRectF(pddx.left() + 5, pddx.top() + 4, pddx.width() - 8, 10), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("[Device]"));
+    p.drawText(QRectF(pddx.left() + 5, pddx.top() + 37, pddx.width() - 8, 10), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("[DropData]"));
+    p.setPen(Qt::NoPen);
+    for (const qreal top : {pddx.top() + 16, pddx.top() + 49}) {
+        for (int row = 0; row < 3; ++row) {
+            const qreal y = top + row * 8;
+            p.setBrush(QColor(0x70, 0x70, 0x78));
+            p.drawRect(QRectF(pddx.left() + 8, y, 26, 3));
+            p.setBrush(QColor(0xB0, 0xB0, 0xB8));
+            p.drawRect(QRectF(pddx.left() + 38, y, 34 - row * 6, 3));
+        }
+    }
+    return pic;
+}
+
+}  // namespace velkorn
