@@ -388,8 +388,9 @@ void frmFlipCalibration::cmdMainMenu_Click() {
 
 void frmFlipCalibration::Form_Activate() { setDefaultButton(cmdStart_); }
 
+// The board's monitor, which every block capture of the sequence shows, goes with the page.
 void frmFlipCalibration::Form_Deactivate() {
-    if (!state().ReviewMode && daq_.kusb()) daq_.kusb()->Show(false);
+    if (!state().ReviewMode && daq_.kusb()) daq_.kusb()->Hide();
 }
 
 void frmFlipCalibration::Form_Unload() {
