@@ -188,8 +188,9 @@ void showClearOfMainWindow(QWidget* window, bool visible, QSize design, QSize sm
             const QRect place = placeClearOf(screen->availableGeometry(), main ? main->frameGeometry() : QRect(),
                                              design + extra, main ? KeepClearAreas(main) : std::vector<QRect>{},
                                              smallest + extra);
-            window->resize(place.size() - extra);
-            window->move(place.topLeft());
+            // The client area inside the frame (a move would place the frame of a window that
+            // has been shown, but the client area of one that has not).
+            window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), place.size() - extra));
         }
     }
     window->QWidget::setVisible(visible);
@@ -201,6 +202,9 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     setObjectName("frmKUSB");
     setWindowTitle("DAQ - KUSB");
     auto* layout = new QVBoxLayout(this);
+    // The window is made as small as the room a page leaves it (showClearOfMainWindow); the
+    // details go when they do not fit, the plot and the status line stay.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     dtpGraph_ = new StripChart(this);
     dtpGraph_->setObjectName("dtpGraph");
@@ -209,36 +213,47 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     dtpResults_->setObjectName("dtpResults");
     dtpResults_->setVisible(false);  // nothing plots into it
 
-    auto* grid = new QGridLayout;
-    lblQueReady_ = captioned(grid, 0, "QueueSize(OL_QUE_READY) =", "lblQueReady", this);
-    lblQueInprocess_ = captioned(grid, 1, "QueueSize(OL_QUE_INPROCESS) =", "lblQueInprocess", this);
-    lblQueDone_ = captioned(grid, 2, "QueueSize(OL_QUE_DONE) =", "lblQueDone", this);
-    lblQueDone2_ = captioned(grid, 3, "QueueSize(OL_QUE_DONE) end =", "lblQueDone2", this);
-    layout->addLayout(grid);
-
     label1_ = new QLabel(this);
     label1_->setObjectName("Label1");
     layout->addWidget(label1_);
 
-    txtLog_ = new QPlainTextEdit(this);
+    details_ = new QWidget(this);
+    auto* detailsLayout = new QVBoxLayout(details_);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    lblQueReady_ = captioned(grid, 0, "QueueSize(OL_QUE_READY) =", "lblQueReady", details_);
+    lblQueInprocess_ = captioned(grid, 1, "QueueSize(OL_QUE_INPROCESS) =", "lblQueInprocess", details_);
+    lblQueDone_ = captioned(grid, 2, "QueueSize(OL_QUE_DONE) =", "lblQueDone", details_);
+    lblQueDone2_ = captioned(grid, 3, "QueueSize(OL_QUE_DONE) end =", "lblQueDone2", details_);
+    detailsLayout->addLayout(grid);
+
+    txtLog_ = new QPlainTextEdit(details_);
     txtLog_->setObjectName("txtLog");
     txtLog_->setReadOnly(true);
-    layout->addWidget(txtLog_, 2);
+    detailsLayout->addWidget(txtLog_, 1);
 
     auto* row = new QHBoxLayout;
-    auto* txtVolts = new QLineEdit(this);
+    auto* txtVolts = new QLineEdit(details_);
     txtVolts->setObjectName("txtVolts");
-    auto* txtDebug = new QLineEdit(this);
+    auto* txtDebug = new QLineEdit(details_);
     txtDebug->setObjectName("txtDebug");
-    auto* command1 = new QPushButton("Command1", this);
+    auto* command1 = new QPushButton("Command1", details_);
     command1->setObjectName("Command1");
     row->addWidget(txtVolts);
     row->addWidget(txtDebug);
     row->addWidget(command1);
-    layout->addLayout(row);
+    detailsLayout->addLayout(row);
+    layout->addWidget(details_, 2);
     connect(command1, &QPushButton::clicked, this, [this] { board_.Command1_Click(); });
 
     resize(kDesignSize);
+}
+
+void KusbWindow::resizeEvent(QResizeEvent* event) {
+    const int plotRoom = 80;
+    details_->setVisible(height() >= details_->minimumSizeHint().height() + label1_->sizeHint().height() + plotRoom &&
+                         width() >= details_->minimumSizeHint().width());
+    QWidget::resizeEvent(event);
 }
 
 void KusbWindow::setStatus(const std::string& label1) { label1_->setText(plat::toQString(label1)); }

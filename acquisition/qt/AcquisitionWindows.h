@@ -47,7 +47,7 @@ class KusbWindow : public QWidget, public KusbView {
 public:
     explicit KusbWindow(frmKUSB& board);
     static constexpr QSize kDesignSize{560, 520};
-    static constexpr QSize kSmallestSize{220, 150};
+    static constexpr QSize kSmallestSize{160, 110};
 
     void setVisible(bool visible) override { showClearOfMainWindow(this, visible, kDesignSize, kSmallestSize); }
     bool isShown() const override { return isVisible(); }
@@ -61,9 +61,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     frmKUSB& board_;
+    QWidget* details_;
     StripChart* dtpGraph_;
     StripChart* dtpResults_;
     QLabel* lblQueReady_;
