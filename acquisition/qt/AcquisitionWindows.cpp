@@ -215,6 +215,7 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
 
     label1_ = new QLabel(this);
     label1_->setObjectName("Label1");
+    label1_->setWordWrap(true);  // whole in a narrow window too
     layout->addWidget(label1_);
 
     details_ = new QWidget(this);

@@ -111,7 +111,7 @@ void Look(QWidget* window, QWidget* root, const QString& name) {
         }
     }
     for (const std::string& why : skmtest::CoveredControls(root, kOverFrames)) ADD_FAILURE() << where << why;
-    for (const std::string& why : skmtest::OverlappingLabels(root)) ADD_FAILURE() << where << why;
+    for (const std::string& why : skmtest::OverlappingLabels(root, kOverFrames)) ADD_FAILURE() << where << why;
     for (const std::string& why : skmtest::ColoursNotDrawn(shot, root)) ADD_FAILURE() << where << why;
 }
 
@@ -366,6 +366,24 @@ TEST_F(PageTour, Field) {
     Click(results, "cmdShowPlot");
     ASSERT_EQ(tour.front(), "frmCenterRelPlot");
     tour.look(QStringLiteral("field"));
+}
+
+// The field relative calibration that replaces a sensor: its set-up with the serials of the
+// sensors to choose from.
+TEST_F(PageTour, FieldReplace) {
+    begin();
+    SkellmarTour tour(*app);
+    Click(tour.page("frmAbout"), "cmdRelativeCal");
+    ASSERT_EQ(tour.front(), "frmRelative");
+    shell::Page* relative = tour.page("frmRelative");
+    Click(relative, "optMonthlyReplace");
+    for (auto [list, index] : {std::pair{"cboFWDMfgR", 0}, std::pair{"cboNumSensorsR", 0}}) {
+        auto* combo = relative->findChild<QComboBox*>(QString::fromLatin1(list));
+        ASSERT_NE(combo, nullptr) << list;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    tour.look(QStringLiteral("replace"));
 }
 
 // The relative calibration at the center: a trial with the ANOVA frame open and closed, its

@@ -309,19 +309,24 @@ inline QRect LabelTextRect(const QLabel* l) {
 }
 
 // Every label under `root` whose text another control cuts: a sibling drawn above it over
-// its text, or the text of a sibling label over its text.
-inline std::vector<std::string> OverlappingLabels(QWidget* root) {
+// its text (but for the frames in `overFrames`, opened over the page on purpose), or the
+// text of a sibling label over its text. The text's room is taken from the top of its
+// capital letters, so that a line above may come down into the blank above them.
+inline std::vector<std::string> OverlappingLabels(QWidget* root, const std::set<QString>& overFrames = {}) {
     std::vector<std::string> found;
     for (QLabel* l : root->findChildren<QLabel*>()) {
         if (!l->isVisible() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
         QWidget* parent = l->parentWidget();
         if (!parent) continue;
-        const QRect text = LabelTextRect(l).translated(l->pos());
+        const QFontMetrics fm(l->font());
+        const QRect text =
+            LabelTextRect(l).translated(l->pos()).adjusted(0, std::max(0, fm.ascent() - fm.capHeight() - 1), 0, 0);
         const QObjectList& siblings = parent->children();
         const qsizetype own = siblings.indexOf(l);
         for (qsizetype k = 0; k < siblings.size(); ++k) {
             auto* other = qobject_cast<QWidget*>(siblings[k]);
-            if (!other || other == l || !other->isVisible() || other->isWindow()) continue;
+            if (!other || other == l || !other->isVisible() || other->isWindow() || overFrames.count(other->objectName()))
+                continue;
             const auto* otherLabel = qobject_cast<QLabel*>(other);
             // A control drawn above the label hides what lies under it, a label without a
             // background of its own only under its text; text over text garbles both.
@@ -348,6 +353,7 @@ inline std::vector<std::string> OverlappingLabels(QWidget* root) {
 inline std::vector<std::string> GridsHidingRows(QWidget* root) {
     std::vector<std::string> found;
     for (QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(v)) continue;
         if (!v->isVisible() || !v->model() || v->model()->rowCount() == 0) continue;
         const int rows = v->model()->rowCount();
         int shown = 0;
