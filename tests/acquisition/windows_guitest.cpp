@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -109,6 +111,63 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     EXPECT_TRUE(state->StopRequested);
     EXPECT_FALSE(state->AcquisitionRunning);
     EXPECT_EQ(lib->outstanding(), 0u);
+}
+
+// Over a main window that fills the screen, the board's monitor opens where it covers none of
+// what the window shows: in the one corner left free, made smaller, with its plot and status
+// line and without its details. Hidden and opened again, it is placed again.
+TEST(KusbWindow, OpensOverAFullMainWindowClearOfItsControls) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    auto lib = std::make_shared<acq::MemoryBufferLibrary>();
+    auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
+    acq::QtAcquisitionViews views;
+    frmDAQ daq(*state, board, lib);
+    daq.setViews(&views);
+    daq.setEventLoop(std::make_unique<acq::QtEventLoop>());
+    ASSERT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");
+    daq.InitializeBoard();
+
+    QMainWindow main;
+    auto* page = new QWidget;
+    main.setCentralWidget(page);
+    main.setGeometry(main.screen()->availableGeometry());
+    main.show();
+    QApplication::processEvents();
+    // A prompt across the top and a column of buttons at the left: free is only the bottom
+    // right, 300 x 200.
+    const QSize room(300, 200);
+    auto* prompt = new QPlainTextEdit(QStringLiteral("Drop now."), page);
+    prompt->setGeometry(0, 0, page->width(), page->height() - room.height());
+    for (int k = 0; k < 4; ++k) {
+        auto* b = new QPushButton(QStringLiteral("Button %1").arg(k), page);
+        b->setGeometry(0, page->height() - room.height() + 50 * k, page->width() - room.width(), 50);
+    }
+    for (QWidget* w : page->findChildren<QWidget*>()) w->show();
+    QApplication::processEvents();
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        daq.CaptureBlock(0);
+        QWidget* window = topLevel("DAQ - KUSB");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        QApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isWindow() && w->parentWidget() == page)
+                EXPECT_FALSE(frame.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+                    << opening << ": covers " << w->metaObject()->className();
+        }
+        EXPECT_TRUE(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(frame)) << opening;
+        EXPECT_LE(frame.width(), room.width());
+        EXPECT_TRUE(window->findChild<QWidget*>("dtpGraph")->isVisible());
+        EXPECT_TRUE(window->findChild<QLabel*>("Label1")->isVisible());
+        EXPECT_FALSE(window->findChild<QPlainTextEdit*>("txtLog")->isVisible()) << "the details do not fit";
+        daq.AbortAcquisition();
+        daq.kusb()->Hide();
+        EXPECT_FALSE(window->isVisible());
+        window->move(0, 0);  // wherever it was left, it opens clear again
+    }
 }
 
 // Where an acquisition window opens: beside the main window when the screen has room, else
