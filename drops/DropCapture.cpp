@@ -25,9 +25,10 @@ WaitResult captureBlock(CalibState& state, frmDAQ& daq, const CaptureHooks& hook
     return hooks.wait(daq, state, 0);
 }
 
-// The board's monitor shows while a drop is captured and no longer: it is hidden however
-// the capture ends (the block in, stopped by the operator, failed), so that it never stays
-// over the page that shows the drop or over the pages after it.
+// The acquisition window (the board's monitor, or the simulator's in review mode) shows
+// while a drop is captured and no longer: it is hidden however the capture ends (the block
+// in, stopped by the operator, failed), so that it never stays over the page that shows the
+// drop or over the pages after it.
 class MonitorHiddenAfterwards {
 public:
     MonitorHiddenAfterwards(const CalibState& state, frmDAQ& daq) : state_(state), daq_(daq) {}
@@ -35,7 +36,10 @@ public:
     MonitorHiddenAfterwards(const MonitorHiddenAfterwards&) = delete;
     MonitorHiddenAfterwards& operator=(const MonitorHiddenAfterwards&) = delete;
     void hide() {
-        if (!state_.ReviewMode && daq_.kusb()) daq_.kusb()->Hide();
+        if (state_.ReviewMode)
+            daq_.ShowDAQ(false);
+        else if (daq_.kusb())
+            daq_.kusb()->Hide();
     }
 
 private:
