@@ -16,6 +16,7 @@ class KusbView {
 public:
     virtual ~KusbView() = default;
     virtual void setVisible(bool visible) = 0;
+    virtual bool isShown() const = 0;
     virtual void setStatus(const std::string& label1) = 0;
     virtual void setQueueSizes(int ready, int inProcess, int done) = 0;
     virtual void setQueueDoneAtEnd(int done) = 0;

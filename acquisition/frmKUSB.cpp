@@ -111,6 +111,10 @@ void frmKUSB::ShowKUSB(bool show) {
     if (state_.ReviewMode && showSimulator_) showSimulator_(show);
 }
 
+void frmKUSB::Hide() {
+    if (view_) view_->setVisible(false);
+}
+
 // ---- Single readings -----------------------------------------------------------------
 
 bool frmKUSB::OneConversion(std::int16_t channel, float& reading) {

@@ -68,6 +68,10 @@ public:
     void StopAcq() override;
 
     void ShowKUSB(bool show);
+    // The window "DAQ - KUSB" is a monitor of the captures: each capture shows it, and the
+    // pages that capture hide it again here (ShowKUSB does nothing with a board).
+    void Hide();
+    bool Visible() const { return view_ && view_->isShown(); }
     // The name of the first board, or "" (BoardAvailable false) when none is installed.
     std::string FindBoard();
     void InitializeBoard();

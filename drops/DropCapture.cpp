@@ -25,6 +25,28 @@ WaitResult captureBlock(CalibState& state, frmDAQ& daq, const CaptureHooks& hook
     return hooks.wait(daq, state, 0);
 }
 
+// The acquisition window (the board's monitor, or the simulator's in review mode) shows
+// while a drop is captured and no longer: it is hidden however the capture ends (the block
+// in, stopped by the operator, failed), so that it never stays over the page that shows the
+// drop or over the pages after it.
+class MonitorHiddenAfterwards {
+public:
+    MonitorHiddenAfterwards(const CalibState& state, frmDAQ& daq) : state_(state), daq_(daq) {}
+    ~MonitorHiddenAfterwards() { hide(); }
+    MonitorHiddenAfterwards(const MonitorHiddenAfterwards&) = delete;
+    MonitorHiddenAfterwards& operator=(const MonitorHiddenAfterwards&) = delete;
+    void hide() {
+        if (state_.ReviewMode)
+            daq_.ShowDAQ(false);
+        else if (daq_.kusb())
+            daq_.kusb()->Hide();
+    }
+
+private:
+    const CalibState& state_;
+    frmDAQ& daq_;
+};
+
 // A failing capture sets StopRequested as well: it counts as the failure it is.
 CaptureOutcome ended(frmDAQ& daq, WaitResult r) {
     return r == WaitResult::Stopped && !daq.CaptureFailed() ? CaptureOutcome::Stopped : CaptureOutcome::Failed;
@@ -45,6 +67,7 @@ CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& d
                                                    : "Ref" + std::to_string((state.RefTrials & 1) + 1));
 
     // The initial burst: the accelerometer at rest, the trigger firing at once.
+    MonitorHiddenAfterwards monitor(state, daq);
     daq.ShowDAQ(true);
     if (const WaitResult r = captureBlock(state, daq, hooks, state.AccelChannel); r != WaitResult::Captured)
         return ended(daq, r);
@@ -65,7 +88,7 @@ CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& d
     });
     if (armed != WaitResult::Captured) return ended(daq, armed);
     colour(hooks, options.capturedColour);
-    if (!state.ReviewMode && daq.kusb()) daq.kusb()->ShowKUSB(false);
+    monitor.hide();
     if (hooks.showPage) hooks.showPage();
     daq.GetResultsVolts(state);
 
@@ -85,11 +108,13 @@ CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& d
 CaptureOutcome CaptureLoadCellDrop(CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks) {
     PrepareLoadCellCapture(state, record);
     if (reviewing(state)) daq.simulator().SetFile("LoadCell" + std::to_string(state.LoadCellRefTrials + 1));
+    MonitorHiddenAfterwards monitor(state, daq);
     daq.ShowDAQ(true);
     const WaitResult r =
         captureBlock(state, daq, hooks, state.LoadCellChannel, [&] { colour(hooks, 0x00FF00); });
     if (r != WaitResult::Captured) return ended(daq, r);
     colour(hooks, 0x80FFFF);
+    monitor.hide();
     if (hooks.showPage) hooks.showPage();
     daq.GetResultsVolts(state);
     // A replayed drop is corrected with the multiplier stored with it; the live one stays

@@ -15,6 +15,15 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace acq {
 
@@ -33,7 +42,22 @@ QColor fromBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF,
 
 }  // namespace
 
-QPoint placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size) {
+namespace {
+
+// How much of `r` the areas cover (overlaps counted once per area).
+long long coveredArea(const QRect& r, const std::vector<QRect>& areas) {
+    long long sum = 0;
+    for (const QRect& a : areas) {
+        const QRect i = r.intersected(a);
+        if (!i.isEmpty()) sum += static_cast<long long>(i.width()) * i.height();
+    }
+    return sum;
+}
+
+}  // namespace
+
+QRect placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size, const std::vector<QRect>& keepClear,
+                   const QSize& smallest) {
     if (mainWindow.isValid()) {
         const QPoint beside[] = {
             {mainWindow.right() + 1, mainWindow.top()},
@@ -42,24 +66,131 @@ QPoint placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& s
             {mainWindow.left(), mainWindow.top() - size.height()},
         };
         for (const QPoint& at : beside)
-            if (screen.contains(QRect(at, size))) return at;
+            if (screen.contains(QRect(at, size))) return {at, size};
     }
-    return {screen.left(), std::max(screen.top(), screen.bottom() + 1 - size.height())};
+    const QSize least = smallest.isValid() ? smallest.boundedTo(size) : size;
+    std::vector<QRect> areas;
+    for (const QRect& a : keepClear)
+        if (a.intersects(screen)) areas.push_back(a.intersected(screen));
+
+    // Every largest free place has its left edge at the screen's or just right of an area,
+    // and its top at the screen's or just below an area: those corners are tried, each with
+    // the heights that the areas below it leave, and as wide as the areas beside allow.
+    std::vector<int> lefts{screen.left()}, tops{screen.top()};
+    for (const QRect& a : areas) {
+        lefts.push_back(a.right() + 1);
+        tops.push_back(a.bottom() + 1);
+    }
+    QRect best;
+    long long bestArea = 0, bestRoom = 0;
+    for (int top : tops) {
+        if (top + least.height() - 1 > screen.bottom()) continue;
+        std::vector<int> heights{screen.bottom() + 1 - top};
+        for (const QRect& a : areas)
+            if (a.top() >= top + least.height()) heights.push_back(a.top() - top);
+        for (int left : lefts) {
+            if (left + least.width() - 1 > screen.right()) continue;
+            for (int height : heights) {
+                if (height < least.height()) continue;
+                int width = screen.right() + 1 - left;
+                const QRect band(left, top, width, height);
+                bool blocked = false;
+                for (const QRect& a : areas) {
+                    if (!a.intersects(band)) continue;
+                    if (a.left() <= left) {
+                        blocked = true;
+                        break;
+                    }
+                    width = std::min(width, a.left() - left);
+                }
+                if (blocked || width < least.width()) continue;
+                // The window as large as the place allows, up to its own size; of two places
+                // where it is as large, the roomier.
+                const long long area = static_cast<long long>(std::min(width, size.width())) * std::min(height, size.height());
+                const long long room = static_cast<long long>(width) * height;
+                if (area > bestArea || (area == bestArea && room > bestRoom)) {
+                    bestArea = area;
+                    bestRoom = room;
+                    best = QRect(left, top, width, height);
+                }
+            }
+        }
+    }
+    if (bestArea > 0) {
+        // The window keeps to the corner of its place nearest the screen's bottom right, out
+        // of the way of the start of the page.
+        const QRect free = best;
+        best.setSize(best.size().boundedTo(size));
+        best.moveBottomRight(free.bottomRight());
+        return best;
+    }
+
+    // Nowhere clear: the smallest window where it covers the least.
+    QRect fallback(QPoint(screen.left(), std::max(screen.top(), screen.bottom() + 1 - least.height())), least);
+    long long leastCovered = coveredArea(fallback, areas);
+    for (int top : tops)
+        for (int left : lefts) {
+            QRect r(QPoint(left, top), least);
+            if (!screen.contains(r)) continue;
+            if (const long long c = coveredArea(r, areas); c < leastCovered) {
+                leastCovered = c;
+                fallback = r;
+            }
+        }
+    return fallback;
 }
 
-void showClearOfMainWindow(QWidget* window, bool visible, bool& placed) {
-    if (visible && !placed && !window->isVisible()) {
-        QRect main;
+std::vector<QRect> KeepClearAreas(QWidget* mainWindow) {
+    std::vector<QRect> areas;
+    if (!mainWindow) return areas;
+    for (QWidget* w : mainWindow->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0) continue;
+        const bool textBox = qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                             qobject_cast<QTextEdit*>(w);
+        const bool operated = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                              qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                              qobject_cast<QAbstractSlider*>(w) || qobject_cast<QMenuBar*>(w);
+        const auto* label = qobject_cast<QLabel*>(w);
+        const bool shown = textBox || (operated && w->isEnabled()) || (label && !label->text().isEmpty());
+        if (!shown) continue;
+        // Only what is drawn on top: the pages behind the one in front are covered already.
+        QWidget* atMiddle = mainWindow->childAt(w->mapTo(mainWindow, w->rect().center()));
+        if (!atMiddle || (atMiddle != w && !w->isAncestorOf(atMiddle))) continue;
+        areas.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    return areas;
+}
+
+void showClearOfMainWindow(QWidget* window, bool visible, QSize design, QSize smallest) {
+    if (visible && !window->isVisible()) {
+        QWidget* main = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != window && w->isVisible() && qobject_cast<QMainWindow*>(w)) {
-                main = w->frameGeometry();
+                main = w;
                 break;
             }
+        // The window opens on the main window's screen.
+        if (main && main->screen() && window->screen() != main->screen()) window->setScreen(main->screen());
         const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         if (screen) {
-            const QSize frame = window->frameGeometry().size().expandedTo(window->size());
-            window->move(placeClearOf(screen->availableGeometry(), main, frame));
-            placed = true;
+            // The frame that the window system adds: the window's own once it has been shown,
+            // else taken to be the main window's.
+            QMargins frame(window->geometry().left() - window->frameGeometry().left(),
+                           window->geometry().top() - window->frameGeometry().top(),
+                           window->frameGeometry().right() - window->geometry().right(),
+                           window->frameGeometry().bottom() - window->geometry().bottom());
+            if (frame.isNull() && main)
+                frame = QMargins(main->geometry().left() - main->frameGeometry().left(),
+                                 main->geometry().top() - main->frameGeometry().top(),
+                                 main->frameGeometry().right() - main->geometry().right(),
+                                 main->frameGeometry().bottom() - main->geometry().bottom());
+            const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+            const QRect place = placeClearOf(screen->availableGeometry(), main ? main->frameGeometry() : QRect(),
+                                             design + extra, main ? KeepClearAreas(main) : std::vector<QRect>{},
+                                             smallest + extra);
+            // The client area inside the frame (a move would place the frame of a window that
+            // has been shown, but the client area of one that has not).
+            window->setGeometry(QRect(place.topLeft() + QPoint(frame.left(), frame.top()), place.size() - extra));
         }
     }
     window->QWidget::setVisible(visible);
@@ -71,6 +202,9 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     setObjectName("frmKUSB");
     setWindowTitle("DAQ - KUSB");
     auto* layout = new QVBoxLayout(this);
+    // The window is made as small as the room a page leaves it (showClearOfMainWindow); the
+    // details go when they do not fit, the plot and the status line stay.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     dtpGraph_ = new StripChart(this);
     dtpGraph_->setObjectName("dtpGraph");
@@ -79,36 +213,48 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     dtpResults_->setObjectName("dtpResults");
     dtpResults_->setVisible(false);  // nothing plots into it
 
-    auto* grid = new QGridLayout;
-    lblQueReady_ = captioned(grid, 0, "QueueSize(OL_QUE_READY) =", "lblQueReady", this);
-    lblQueInprocess_ = captioned(grid, 1, "QueueSize(OL_QUE_INPROCESS) =", "lblQueInprocess", this);
-    lblQueDone_ = captioned(grid, 2, "QueueSize(OL_QUE_DONE) =", "lblQueDone", this);
-    lblQueDone2_ = captioned(grid, 3, "QueueSize(OL_QUE_DONE) end =", "lblQueDone2", this);
-    layout->addLayout(grid);
-
     label1_ = new QLabel(this);
     label1_->setObjectName("Label1");
+    label1_->setWordWrap(true);  // whole in a narrow window too
     layout->addWidget(label1_);
 
-    txtLog_ = new QPlainTextEdit(this);
+    details_ = new QWidget(this);
+    auto* detailsLayout = new QVBoxLayout(details_);
+    detailsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    lblQueReady_ = captioned(grid, 0, "QueueSize(OL_QUE_READY) =", "lblQueReady", details_);
+    lblQueInprocess_ = captioned(grid, 1, "QueueSize(OL_QUE_INPROCESS) =", "lblQueInprocess", details_);
+    lblQueDone_ = captioned(grid, 2, "QueueSize(OL_QUE_DONE) =", "lblQueDone", details_);
+    lblQueDone2_ = captioned(grid, 3, "QueueSize(OL_QUE_DONE) end =", "lblQueDone2", details_);
+    detailsLayout->addLayout(grid);
+
+    txtLog_ = new QPlainTextEdit(details_);
     txtLog_->setObjectName("txtLog");
     txtLog_->setReadOnly(true);
-    layout->addWidget(txtLog_, 2);
+    detailsLayout->addWidget(txtLog_, 1);
 
     auto* row = new QHBoxLayout;
-    auto* txtVolts = new QLineEdit(this);
+    auto* txtVolts = new QLineEdit(details_);
     txtVolts->setObjectName("txtVolts");
-    auto* txtDebug = new QLineEdit(this);
+    auto* txtDebug = new QLineEdit(details_);
     txtDebug->setObjectName("txtDebug");
-    auto* command1 = new QPushButton("Command1", this);
+    auto* command1 = new QPushButton("Command1", details_);
     command1->setObjectName("Command1");
     row->addWidget(txtVolts);
     row->addWidget(txtDebug);
     row->addWidget(command1);
-    layout->addLayout(row);
+    detailsLayout->addLayout(row);
+    layout->addWidget(details_, 2);
     connect(command1, &QPushButton::clicked, this, [this] { board_.Command1_Click(); });
 
-    resize(560, 520);
+    resize(kDesignSize);
+}
+
+void KusbWindow::resizeEvent(QResizeEvent* event) {
+    const int plotRoom = 80;
+    details_->setVisible(height() >= details_->minimumSizeHint().height() + label1_->sizeHint().height() + plotRoom &&
+                         width() >= details_->minimumSizeHint().width());
+    QWidget::resizeEvent(event);
 }
 
 void KusbWindow::setStatus(const std::string& label1) { label1_->setText(plat::toQString(label1)); }
@@ -169,7 +315,7 @@ SimulatorWindow::SimulatorWindow(frmSimulator& simulator) : simulator_(simulator
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(5);
     connect(&timer1_, &QTimer::timeout, this, [this] { simulator_.Timer1_Timer(); });
-    resize(7830 / 15, 5055 / 15);  // 7830 x 5055 twips
+    resize(kDesignSize);
 }
 
 void SimulatorWindow::setFileName(const std::string& text) { txtFilename_->setText(plat::displayToQString(text)); }

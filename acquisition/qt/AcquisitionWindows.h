@@ -16,23 +16,41 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
 class QGroupBox;
 
 namespace acq {
 
-// Shows or hides an acquisition window. The first time it is shown it is placed beside the
-// program's main window where the screen has room, else in the screen's bottom-left corner,
-// so that it does not open over the results at the top of the page that started it.
-void showClearOfMainWindow(QWidget* window, bool visible, bool& placed);
-// Where such a window goes on a screen (available area) beside a main window (frame).
-QPoint placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size);
+// Shows or hides an acquisition window. Each time it opens it is placed beside the
+// program's main window where the screen has room; otherwise over the main window where it
+// covers none of what the operator reads or uses on the page in front (KeepClearAreas),
+// made smaller when it must be to find such a place.
+// `design`: the window's own size (client area); `smallest`: the least it is made.
+void showClearOfMainWindow(QWidget* window, bool visible, QSize design, QSize smallest);
+
+// What an acquisition window must not cover on a main window, in screen coordinates: the
+// menu bar, the controls an operator uses while they are enabled, every text box (prompts
+// and results, also when read-only or disabled) and every label that shows text; each only
+// where it is drawn on top (the controls of the pages behind the front page are not).
+std::vector<QRect> KeepClearAreas(QWidget* mainWindow);
+
+// Where such a window goes (its frame, in screen coordinates), on a screen (available
+// area) with a main window (frame): `size` beside the main window when it fits there; else
+// the largest place of at most `size` and at least `smallest` that touches none of
+// `keepClear`; else, at `smallest`, the place that covers the least of it.
+QRect placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size,
+                   const std::vector<QRect>& keepClear = {}, const QSize& smallest = {});
 
 class KusbWindow : public QWidget, public KusbView {
     Q_OBJECT
 public:
     explicit KusbWindow(frmKUSB& board);
+    static constexpr QSize kDesignSize{560, 520};
+    static constexpr QSize kSmallestSize{160, 110};
 
-    void setVisible(bool visible) override { showClearOfMainWindow(this, visible, placed_); }
+    void setVisible(bool visible) override { showClearOfMainWindow(this, visible, kDesignSize, kSmallestSize); }
+    bool isShown() const override { return isVisible(); }
     void setStatus(const std::string& label1) override;
     void setQueueSizes(int ready, int inProcess, int done) override;
     void setQueueDoneAtEnd(int done) override;
@@ -43,10 +61,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool placed_ = false;
     frmKUSB& board_;
+    QWidget* details_;
     StripChart* dtpGraph_;
     StripChart* dtpResults_;
     QLabel* lblQueReady_;
@@ -61,8 +80,10 @@ class SimulatorWindow : public QWidget, public SimulatorView {
     Q_OBJECT
 public:
     explicit SimulatorWindow(frmSimulator& simulator);
+    static constexpr QSize kDesignSize{7830 / 15, 5055 / 15};  // 7830 x 5055 twips
+    static constexpr QSize kSmallestSize{220, 120};
 
-    void setVisible(bool visible) override { showClearOfMainWindow(this, visible, placed_); }
+    void setVisible(bool visible) override { showClearOfMainWindow(this, visible, kDesignSize, kSmallestSize); }
     void setFileName(const std::string& text) override;
     void startStripChart(float yMin, float yMax) override;
     void appendStrip(std::span<const float> samples) override;
@@ -71,7 +92,6 @@ public:
     QTimer* timer1() { return &timer1_; }
 
 private:
-    bool placed_ = false;
     frmSimulator& simulator_;
     StripChart* dtpGraph_;
     QLineEdit* txtFilename_;

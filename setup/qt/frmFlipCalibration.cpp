@@ -156,6 +156,9 @@ void frmFlipCalibration::linkFront() {
 void frmFlipCalibration::unlinkFront() {
     if (linked_) daq_.AcquisitionComplete.disconnect(link_);
     linked_ = false;
+    // The sequence is over: the board's monitor of its blocks goes with it, so that it lies
+    // over none of the results and lamps the page shows now.
+    if (!state().ReviewMode && daq_.kusb()) daq_.kusb()->Hide();
 }
 
 void frmFlipCalibration::captureBlock() {
@@ -392,8 +395,9 @@ void frmFlipCalibration::cmdMainMenu_Click() {
 
 void frmFlipCalibration::Form_Activate() { setDefaultButton(cmdStart_); }
 
+// The board's monitor, which every block capture of the sequence shows, goes with the page.
 void frmFlipCalibration::Form_Deactivate() {
-    if (!state().ReviewMode && daq_.kusb()) daq_.kusb()->Show(false);
+    if (!state().ReviewMode && daq_.kusb()) daq_.kusb()->Hide();
 }
 
 void frmFlipCalibration::Form_Unload() {

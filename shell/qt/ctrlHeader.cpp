@@ -41,9 +41,12 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("ctrlHeader"));
     plat::setBackColor(this, pages::ColourWindowBackground);
 
-    lblBoardName_ = make<QLabel>(this, "lblBoardName", "DAQ Board", 0, 0, 2400, 240, designFont("Arial", 9.75), "LTXYWDC");
-    lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, designFont("Arial", 9.75), "LTXYWDC");
-    lblFWDName_ = make<QLabel>(this, "lblFWDName", "FWD Name", 0, 645, 1020, 240, designFont("Arial", 9.75), "LTXYWDC");
+    // The three labels on the left keep to the left edge; their tops follow the band's height
+    // as their heights and fonts do, so that in a taller band they stay one under the other
+    // instead of growing into each other.
+    lblBoardName_ = make<QLabel>(this, "lblBoardName", "DAQ Board", 0, 0, 2400, 240, designFont("Arial", 9.75), "LXYWDC");
+    lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, designFont("Arial", 9.75), "LXYWDC");
+    lblFWDName_ = make<QLabel>(this, "lblFWDName", "FWD Name", 0, 645, 1020, 240, designFont("Arial", 9.75), "LXYWDC");
     lblPageTitle_ = make<QLabel>(this, "lblPageTitle", "Page Title Goes Here", 3480, 0, 6840, 495,
                                  designFont("Arial", 15.75, true), "WCXYD");
     lblProcedureName_ = make<QLabel>(this, "lblProcedureName", "Procedure Name", 3600, 600, 6840, 375,

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace shell {
 
@@ -93,8 +94,14 @@ void frmMaster::LoadChildForms(const std::vector<Page*>& pages) {
         host_->bringToFront(start);
         if (auto* button = start->findChild<QPushButton*>(QStringLiteral("cmdStartNewCal"))) button->setFocus();
     }
-    // The size the window goes back to from maximised, and that it keeps where nothing
-    // maximises it (no window manager): centred on the screen.
+    PlaceOnScreen();
+}
+
+void frmMaster::PlaceOnScreen() {
+    // Back to the normal state first, the window system's too (a window resized while it was
+    // maximised may still be maximised there, and would not be maximised again).
+    showNormal();
+    if (windowHandle()) windowHandle()->setWindowStates(Qt::WindowNoState);
     resize(kNormalSize);
     if (const QScreen* s = screen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kNormalSize, s->availableGeometry()));

@@ -36,6 +36,9 @@ public:
     // the start page to the front with the focus on its start button, and shows the
     // window maximised.
     void LoadChildForms(const std::vector<Page*>& pages);
+    // Where the window goes on its screen: centred at its normal size (the size it goes back
+    // to from maximised, and keeps where nothing maximises it), then maximised.
+    void PlaceOnScreen();
     // Sizes every page to the client area, then raises the window.
     void ResizeForms();
 

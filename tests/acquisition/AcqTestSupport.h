@@ -18,6 +18,7 @@ struct RecordingKusbView : acq::KusbView {
     bool markerOn = false;
     int markerPos = 0;
     void setVisible(bool v) override { visible = v; }
+    bool isShown() const override { return visible; }
     void setStatus(const std::string& s) override { status = s; }
     std::vector<std::array<int, 3>> queueSizes;  // ready, in process, done; one per buffer
     std::vector<int> doneAtEnd;

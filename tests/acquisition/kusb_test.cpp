@@ -391,6 +391,26 @@ TEST_F(KusbCapture, ShowKUSBShowsTheSimulatorWindowInReviewModeOnly) {
     EXPECT_FALSE(view->visible) << "the board's own window is shown by a capture";
 }
 
+// The monitor that a capture opens goes away when a page hides it, and the captured block
+// stays to be taken.
+TEST_F(KusbCapture, HideTakesAwayTheMonitorThatACaptureShowed) {
+    for (bool review : {false, true}) {
+        state->ReviewMode = review;
+        pulses = {3 * 500};
+        kusb.CaptureBlock(1);
+        EXPECT_TRUE(kusb.Visible());
+        runCapture();
+        ASSERT_TRUE(kusb.BlockCaptured);
+        kusb.ShowKUSB(false);
+        EXPECT_TRUE(kusb.Visible()) << "ShowKUSB leaves the board's window as it is";
+        kusb.Hide();
+        EXPECT_FALSE(kusb.Visible());
+        std::int32_t count = 0;
+        results(count);
+        EXPECT_GT(count, 0);
+    }
+}
+
 // ---- Single readings and discovery -------------------------------------------------------
 
 TEST(KusbWaitforButton, ReadsUntilFiveVoltsThenAnswersN) {

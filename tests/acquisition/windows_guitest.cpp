@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -111,31 +113,117 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     EXPECT_EQ(lib->outstanding(), 0u);
 }
 
-// Where an acquisition window opens: beside the main window when the screen has room,
-// else in the screen's bottom-left corner, clear of the results at the top of the pages.
+// Over a main window that fills the screen, the board's monitor opens where it covers none of
+// what the window shows: in the one corner left free, made smaller, with its plot and status
+// line and without its details. Hidden and opened again, it is placed again.
+TEST(KusbWindow, OpensOverAFullMainWindowClearOfItsControls) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<CalibState>();
+    auto lib = std::make_shared<acq::MemoryBufferLibrary>();
+    auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
+    acq::QtAcquisitionViews views;
+    frmDAQ daq(*state, board, lib);
+    daq.setViews(&views);
+    daq.setEventLoop(std::make_unique<acq::QtEventLoop>());
+    ASSERT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");
+    daq.InitializeBoard();
+
+    QMainWindow main;
+    auto* page = new QWidget;
+    main.setCentralWidget(page);
+    main.setGeometry(main.screen()->availableGeometry());
+    main.show();
+    QApplication::processEvents();
+    // A prompt across the top and a column of buttons at the left: free is only the bottom
+    // right, 300 x 200.
+    const QSize room(300, 200);
+    auto* prompt = new QPlainTextEdit(QStringLiteral("Drop now."), page);
+    prompt->setGeometry(0, 0, page->width(), page->height() - room.height());
+    for (int k = 0; k < 4; ++k) {
+        auto* b = new QPushButton(QStringLiteral("Button %1").arg(k), page);
+        b->setGeometry(0, page->height() - room.height() + 50 * k, page->width() - room.width(), 50);
+    }
+    for (QWidget* w : page->findChildren<QWidget*>()) w->show();
+    QApplication::processEvents();
+
+    for (int opening = 1; opening <= 2; ++opening) {
+        daq.CaptureBlock(0);
+        QWidget* window = topLevel("DAQ - KUSB");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        QApplication::processEvents();
+        const QRect frame = window->frameGeometry();
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isWindow() && w->parentWidget() == page)
+                EXPECT_FALSE(frame.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+                    << opening << ": covers " << w->metaObject()->className();
+        }
+        EXPECT_TRUE(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(frame)) << opening;
+        EXPECT_LE(frame.width(), room.width());
+        EXPECT_TRUE(window->findChild<QWidget*>("dtpGraph")->isVisible());
+        EXPECT_TRUE(window->findChild<QLabel*>("Label1")->isVisible());
+        EXPECT_FALSE(window->findChild<QPlainTextEdit*>("txtLog")->isVisible()) << "the details do not fit";
+        daq.AbortAcquisition();
+        daq.kusb()->Hide();
+        EXPECT_FALSE(window->isVisible());
+        window->move(0, 0);  // wherever it was left, it opens clear again
+    }
+}
+
+// Where an acquisition window opens: beside the main window when the screen has room, else
+// over it where it covers nothing that must stay clear, made smaller where it must be.
 struct PlacementCase {
     const char* name;
     QRect screen, mainWindow;
     QSize window;
-    QPoint expected;
+    std::vector<QRect> keepClear;
+    QSize smallest;
+    QRect expected;
 };
 
 class AcquisitionWindowPlacement : public testing::TestWithParam<PlacementCase> {};
 
-TEST_P(AcquisitionWindowPlacement, OpensClearOfTheMainWindowWhereItCan) {
+TEST_P(AcquisitionWindowPlacement, OpensClearOfTheMainWindowAndWhatItShows) {
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(acq::placeClearOf(c.screen, c.mainWindow, c.window), c.expected);
+    EXPECT_EQ(acq::placeClearOf(c.screen, c.mainWindow, c.window, c.keepClear, c.smallest), c.expected);
 }
+
+const QRect kScreen1024(0, 0, 1024, 768);
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, AcquisitionWindowPlacement,
     testing::Values(
-        PlacementCase{"RightOfASmallWindow", {0, 0, 1280, 1024}, {0, 0, 640, 480}, {560, 520}, {640, 0}},
-        PlacementCase{"BelowAWideWindow", {0, 0, 1280, 1024}, {0, 0, 1280, 480}, {560, 520}, {0, 480}},
-        PlacementCase{"LeftOfAWindowAtTheRight", {0, 0, 1920, 1080}, {1000, 0, 920, 1080}, {522, 337}, {478, 0}},
-        PlacementCase{"BottomLeftWhenNothingFits", {0, 0, 1280, 1024}, {0, 0, 1024, 768}, {560, 520}, {0, 504}},
-        PlacementCase{"BottomLeftWithoutAMainWindow", {0, 0, 1280, 1024}, {}, {522, 337}, {0, 687}},
-        PlacementCase{"TopWhenTallerThanTheScreen", {0, 0, 800, 600}, {0, 0, 800, 600}, {560, 700}, {0, 0}}),
+        PlacementCase{"RightOfASmallWindow", {0, 0, 1280, 1024}, {0, 0, 640, 480}, {560, 520}, {}, {}, {640, 0, 560, 520}},
+        PlacementCase{"BelowAWideWindow", {0, 0, 1280, 1024}, {0, 0, 1280, 480}, {560, 520}, {}, {}, {0, 480, 560, 520}},
+        PlacementCase{"LeftOfAWindowAtTheRight", {0, 0, 1920, 1080}, {1000, 0, 920, 1080}, {522, 337}, {}, {},
+                      {478, 0, 522, 337}},
+        PlacementCase{"BottomRightOfAnEmptyMaximisedWindow", {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {560, 520}, {}, {},
+                      {720, 504, 560, 520}},
+        PlacementCase{"BottomRightWithoutAMainWindow", {0, 0, 1280, 1024}, {}, {522, 337}, {}, {}, {758, 687, 522, 337}},
+        // A menu bar, a column of buttons at the right and a prompt at the foot: the window
+        // keeps to the bottom right of the room they leave.
+        PlacementCase{"ClearOfTheControlsOfAMaximisedWindow",
+                      kScreen1024,
+                      kScreen1024,
+                      {560, 520},
+                      {{0, 0, 1024, 20}, {900, 20, 124, 748}, {0, 600, 900, 168}},
+                      {220, 150},
+                      {340, 80, 560, 520}},
+        PlacementCase{"SmallerToFitTheOnlyRoomLeft",
+                      kScreen1024,
+                      kScreen1024,
+                      {560, 520},
+                      {{0, 0, 1024, 100}, {0, 300, 1024, 468}, {0, 100, 100, 200}, {400, 100, 624, 200}},
+                      {220, 150},
+                      {100, 100, 300, 200}},
+        PlacementCase{"WhereItCoversLeastWhenNoRoomIsLeft",
+                      kScreen1024,
+                      kScreen1024,
+                      {560, 520},
+                      {{0, 0, 1024, 300}, {0, 400, 1024, 368}, {0, 300, 500, 100}, {600, 300, 424, 100}},
+                      {220, 150},
+                      {500, 300, 220, 150}},
+        PlacementCase{"TopWhenTallerThanTheScreen", {0, 0, 800, 600}, {0, 0, 800, 600}, {560, 700}, {}, {}, {0, 0, 560, 700}}),
     [](const testing::TestParamInfo<PlacementCase>& i) { return i.param.name; });
 
 }  // namespace

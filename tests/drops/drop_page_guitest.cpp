@@ -10,6 +10,7 @@
 #include "drops/qt/frmOrvane_AccelDrop.h"
 #include "platform/qt/Colors.h"
 #include "platform/Format.h"
+#include "tests/acquisition/AcqTestSupport.h"
 #include "tests/drops/DropFixtures.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/PageColourChecks.h"
@@ -75,8 +76,22 @@ std::string readBytes(const std::filesystem::path& p) {
     return s.str();
 }
 
+// The board's monitor, recorded; no simulator window, so that a replay plays at once.
+struct RecordingMonitor : acq::AcquisitionViews {
+    acqtest::RecordingKusbView* kusb = nullptr;
+    std::unique_ptr<acq::KusbView> createKusbView(frmKUSB&) override {
+        auto v = std::make_unique<acqtest::RecordingKusbView>();
+        kusb = v.get();
+        return v;
+    }
+    std::unique_ptr<acq::SimulatorView> createSimulatorView(frmSimulator&) override {
+        return nullptr;
+    }
+};
+
 class DropPageTest : public skmtest::PageFixture {
 protected:
+    RecordingMonitor views;
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     std::shared_ptr<acq::EmulatedBoard> board;
     std::unique_ptr<frmDAQ> daq;
@@ -131,6 +146,7 @@ protected:
         daq = std::make_unique<frmDAQ>(s, board, lib);
         trigger = std::make_unique<drops::SoftwareTrigger>(s, *record);
         daq->setTrigger(trigger.get());
+        daq->setViews(&views);
         daq->FindBoard();
         daq->InitializeBoard();
         page = new frmOrvane_AccelDrop(ctx, *daq, *record);
@@ -368,6 +384,36 @@ TEST_F(DropPageTest, MainMenuDuringTheWaitEndsTheCaptureAndAsksTheRejectQuestion
         EXPECT_FALSE(std::filesystem::exists(interim() / "Reference1-H2D2.txt")) << "no file for a stopped drop";
         EXPECT_EQ(record->DropIndex, 5);
         EXPECT_FALSE(page->TimerDropEnabled());
+    }
+}
+
+// The board's monitor shows while a drop is captured and is gone once the capture ends,
+// however it ends, so that it never stays over the drop shown or the pages after it.
+TEST_F(DropPageTest, TheBoardsMonitorShowsOnlyWhileTheDropIsCaptured) {
+    struct Case {
+        const char* what;
+        bool loadCell;
+        bool mainMenu;
+    };
+    const Case cases[] = {{"an accelerometer drop", false, false},
+                          {"a load cell drop", true, false},
+                          {"Main Menu during the wait", false, true}};
+    ASSERT_NE(views.kusb, nullptr);
+    for (const Case& c : cases) {
+        state->CurrentProcedure = c.loadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
+        loadCell = c.loadCell;
+        loadPeakVolts = 5.0;
+        box->answers = {plat::vbNo};
+        bool shownDuringWait = false;
+        duringWait = [&] {
+            shownDuringWait = views.kusb->visible;
+            if (c.mainMenu) click("cmdMainMenu");
+        };
+        record->DropIndex = 1;
+        page->Start();
+        duringWait = nullptr;
+        EXPECT_TRUE(shownDuringWait) << c.what;
+        EXPECT_FALSE(views.kusb->visible) << c.what;
     }
 }
 

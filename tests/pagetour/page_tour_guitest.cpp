@@ -1,11 +1,13 @@
 // A tour of every page and panel state an operator can reach in both programs, at the
-// design size and at 1280x1024: each is saved as a screenshot (the folder is printed) and
-// checked as a person sees it: captions and texts whole, no control covered by a sibling
-// drawn above it except by a frame the page opens over it on purpose, such frames opaque,
-// and the colours the page set drawn as set.
+// design size, in a 1024x768 and in a 1280x1024 window: each is saved as a screenshot (the
+// folder is printed) and checked as a person sees it: captions and texts whole, labels not
+// cut by their neighbours, no control covered by a sibling drawn above it except by a frame
+// the page opens over it on purpose, such frames opaque, and the colours the page set
+// drawn as set. The calibration program's windows stand where the program puts them, on a
+// 1280x1024 or a 1024x768 screen: no other window of the program lies over what the
+// operator reads or uses on the page in front, whenever one opens and at every look.
 #include "calibdata/ConverterLink.h"
 #include "calibdata/Dispatcher.h"
-#include "acquisition/qt/AcquisitionWindows.h"
 #include "converter/qt/frmAbout.h"
 #include "converter/qt/frmConfiguration.h"
 #include "converter/qt/frmMain.h"
@@ -40,13 +42,43 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QScreen>
+
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The two screens of the tour, given to the headless platform before the application
+// starts: 1280x1024, where the program opens, and 1024x768 beside it.
+const bool kTourScreens = [] {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen") return false;
+    const std::string file = std::string(SKM_BINARY_DIR) + "/pagetour_screens.json";
+    std::ofstream(file, std::ios::trunc)
+        << R"({"screens": [)"
+        << R"({"name": "1280x1024", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+        << R"({"name": "1024x768", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file));
+    return true;
+}();
+
+QScreen* TourScreen(QSize size) {
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->geometry().size() == size) return s;
+    ADD_FAILURE() << "no " << size.width() << "x" << size.height() << " screen (kTourScreens " << kTourScreens
+                  << ", QT_QPA_PLATFORM " << qgetenv("QT_QPA_PLATFORM").toStdString() << ")";
+    return QGuiApplication::primaryScreen();
+}
+
+// The grids' rows are checked only once every grid of the program shows all its rows:
+// until then what the check finds is printed.
+constexpr bool kGridsShowAllRows = false;
 
 // Frames that pages open over other controls on purpose (a detail panel, the ANOVA results,
 // a deletion choice, an error message, the wait note).
@@ -79,8 +111,80 @@ void Look(QWidget* window, QWidget* root, const QString& name) {
         }
     }
     for (const std::string& why : skmtest::CoveredControls(root, kOverFrames)) ADD_FAILURE() << where << why;
+    for (const std::string& why : skmtest::OverlappingLabels(root, kOverFrames)) ADD_FAILURE() << where << why;
     for (const std::string& why : skmtest::ColoursNotDrawn(shot, root)) ADD_FAILURE() << where << why;
 }
+
+// A picture of `screen` as the operator sees it: each visible window of the program at its
+// place, framed, the main window first.
+QImage ScreenPicture(QScreen* screen) {
+    QImage picture(screen->geometry().size(), QImage::Format_RGB32);
+    picture.fill(QColor(40, 60, 90));
+    QPainter painter(&picture);
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->screen() == screen && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            windows.push_back(w);
+    std::stable_partition(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<QMainWindow*>(w) != nullptr; });
+    for (QWidget* w : windows) {
+        const QRect frame = w->frameGeometry().translated(-screen->geometry().topLeft());
+        painter.fillRect(frame, QColor(90, 90, 90));
+        painter.drawPixmap(w->geometry().topLeft() - screen->geometry().topLeft(), w->grab());
+    }
+    return picture;
+}
+
+// Watches the calibration program's other windows: each time one opens, and each time a
+// control of the main window shows while one is open, what they cover on the main window is
+// checked; the screen is saved once for each page and window.
+class WindowWatch : public QObject {
+public:
+    WindowWatch(QMainWindow& main, shell::PageHost& host) : main_(main), host_(host) { qApp->installEventFilter(this); }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+    int opened = 0;
+    std::vector<std::string> faults;
+
+    // What lies over the main window now, named by `when`; each fault once.
+    void check(const std::string& when) {
+        for (const std::string& why : skmtest::CoveredByOtherWindows(&main_))
+            if (seen_.insert(why).second) faults.push_back(when + ": " + why);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::Show || !w || w == &main_ || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip)
+            return false;
+        const QString page = host_.frontPageName();
+        const QString screen = main_.screen()->name();
+        if (!w->isWindow()) {
+            if (w->window() == &main_ && otherWindowOpen())
+                check(page.toStdString() + " showed " + skmtest::nameOf(w) + " on " + screen.toStdString());
+            return false;
+        }
+        ++opened;
+        check(w->windowTitle().toStdString() + " opened over " + page.toStdString() + " on " + screen.toStdString());
+        const QString shot = page + QStringLiteral("_with_") + w->objectName() + QLatin1Char('_') + screen;
+        if (saved_.insert(shot).second) {
+            QApplication::processEvents();
+            ScreenPicture(main_.screen()).save(skmtest::ScreenshotFolder() + QLatin1Char('/') + shot + QStringLiteral(".png"), "PNG");
+        }
+        return false;
+    }
+
+private:
+    bool otherWindowOpen() const {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t != &main_ && t->isVisible() && t->windowType() != Qt::Popup && t->windowType() != Qt::ToolTip) return true;
+        return false;
+    }
+
+    QMainWindow& main_;
+    shell::PageHost& host_;
+    std::set<QString> saved_;
+    std::set<std::string> seen_;
+};
 
 // Clicks a button where the mouse clicks it (an option button or check box on its box).
 void Click(QWidget* root, const char* name) {
@@ -115,18 +219,36 @@ public:
         shell::Page* p = host().frontPage();
         window(p->designSizePixels() + (app_.master().size() - host().size()));
     }
-    // The page in front at its design size and in a 1280x1024 window, named
-    // <page>[_<state>]_design or _1280x1024.
+    // The page in front at its design size and in a 1024x768 and a 1280x1024 window, named
+    // <page>[_<state>]_design, _1024x768 or _1280x1024; then the window where the program
+    // puts it again, with nothing of the program's other windows over the page.
     void look(const QString& state = {}) {
         shell::Page* p = host().frontPage();
         ASSERT_NE(p, nullptr);
         QString name = p->objectName();
         if (!state.isEmpty()) name += QLatin1Char('_') + state;
-        window(kLargeWindow);
-        Look(&app_.master(), p, name + QStringLiteral("_1280x1024"));
+        for (QSize size : {kLargeWindow, kDesignWindow}) {
+            window(size);
+            const QString suffix = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+            Look(&app_.master(), p, name + suffix);
+            lookAtGrids(p, name + suffix);
+        }
         designSize();
         EXPECT_EQ(host().size(), p->designSizePixels());
         Look(&app_.master(), p, name + QStringLiteral("_design"));
+        lookAtGrids(p, name + QStringLiteral("_design"));
+        placed();
+        for (const std::string& why : skmtest::CoveredByOtherWindows(&app_.master()))
+            ADD_FAILURE() << name.toStdString() << ": " << why;
+    }
+    // The main window where the program puts it on its screen.
+    void placed() {
+        app_.master().PlaceOnScreen();
+        QApplication::processEvents();
+    }
+    void onScreen(QScreen* screen) {
+        app_.master().setScreen(screen);
+        placed();
     }
     // Looks at a page and brings back the page that was in front, where the road goes on.
     void show(const char* name, const QString& state = {}) {
@@ -139,6 +261,15 @@ public:
     }
 
 private:
+    void lookAtGrids(QWidget* page, const QString& name) {
+        for (const std::string& why : skmtest::GridsHidingRows(page)) {
+            if (kGridsShowAllRows)
+                ADD_FAILURE() << name.toStdString() << ": " << why;
+            else
+                std::printf("[ grid rows ] %s: %s\n", name.toStdString().c_str(), why.c_str());
+        }
+    }
+
     skellmar::SkellmarApp& app_;
 };
 
@@ -237,6 +368,24 @@ TEST_F(PageTour, Field) {
     tour.look(QStringLiteral("field"));
 }
 
+// The field relative calibration that replaces a sensor: its set-up with the serials of the
+// sensors to choose from.
+TEST_F(PageTour, FieldReplace) {
+    begin();
+    SkellmarTour tour(*app);
+    Click(tour.page("frmAbout"), "cmdRelativeCal");
+    ASSERT_EQ(tour.front(), "frmRelative");
+    shell::Page* relative = tour.page("frmRelative");
+    Click(relative, "optMonthlyReplace");
+    for (auto [list, index] : {std::pair{"cboFWDMfgR", 0}, std::pair{"cboNumSensorsR", 0}}) {
+        auto* combo = relative->findChild<QComboBox*>(QString::fromLatin1(list));
+        ASSERT_NE(combo, nullptr) << list;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    tour.look(QStringLiteral("replace"));
+}
+
 // The relative calibration at the center: a trial with the ANOVA frame open and closed, its
 // plot, and the results page with the trials in every view.
 TEST_F(PageTour, Center) {
@@ -292,60 +441,41 @@ TEST_F(PageTour, Center) {
     }
 }
 
-// The road of a calibration with the emulated board: the setup pages filled, the trigger
-// and drop pages with their drops, the acquisition window beside them, the load cell trial's
-// plot, its FWD data and its results.
-TEST(TourRoad, Pages) {
+// The road of a calibration with the emulated board on each screen, the main window where
+// the program puts it: the setup pages filled, the trigger and drop pages with their drops,
+// the daily flip calibration and the load cell trial with its plot, its FWD data and its
+// results. The board's monitor opens with every capture and covers nothing the operator
+// reads or uses on the page in front; no page leaves it open behind it.
+class TourRoad : public testing::TestWithParam<QSize> {};
+
+TEST_P(TourRoad, Pages) {
     skmtest::TempDir data, fwdFiles, home;
     std::printf("[ screenshots ] %s\n", skmtest::ScreenshotFolder().toStdString().c_str());
     e2e::Operator op(e2e::Operator::LeanSettings(7), e2e::RoadFolders{data.path(), fwdFiles.path(), home.path()});
     op.prepareDataFolder();
     op.startProgram();
     SkellmarTour tour(op.app());
-    tour.window(kDesignWindow);
-    op.app().master().move(0, 0);
+    tour.onScreen(TourScreen(GetParam()));
+    WindowWatch watch(op.app().master(), tour.host());
+    const auto noWindowLeft = [&](const std::string& after) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &op.app().master() && w->isVisible() && w->windowType() != Qt::Popup &&
+                w->windowType() != Qt::ToolTip)
+                ADD_FAILURE() << "\"" << w->windowTitle().toStdString() << "\" is left open after " << after;
+    };
     op.beginCalibration();
     tour.show("frmSetup", QStringLiteral("filled"));
     op.triggerLevel();
+    noWindowLeft("the trigger level");
     tour.show("frmOrvane_AccelTrigger", QStringLiteral("data"));
     tour.show("frmOrvane_AccelDrop", QStringLiteral("data"));
-    // The acquisition windows that opened are placed clear of the results of the pages
-    // that capture (the main window at the pages' design size in the corner of a 1280x1024
-    // screen): the result labels stay readable while the board's monitor is open.
-    shell::Page* before = tour.host().frontPage();
-    tour.window(kDesignWindow);
-    const QRect screen(0, 0, 1280, 1024);
-    const QRect mainWindow(QPoint(0, 0), op.app().master().frameGeometry().size());
-    const std::pair<const char*, std::vector<const char*>> captures[] = {
-        {"frmOrvane_AccelTrigger", {"lblPeakValue", "lblPeak", "lblRiseTime", "lblRiseTimea"}},
-        {"frmOrvane_AccelDrop", {"lblPeakMils", "lblPeakMicrons", "lblRiseTime", "lblZeroCalc_0", "lblZeroCalc_1"}},
-    };
-    int windows = 0;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() != "frmKUSB" && top->objectName() != "frmSimulator") continue;
-        ++windows;
-        top->show();
-        QApplication::processEvents();
-        top->grab().save(skmtest::ScreenshotFolder() + QLatin1Char('/') + top->objectName() + QStringLiteral(".png"), "PNG");
-        const QRect placed(acq::placeClearOf(screen, mainWindow, top->frameGeometry().size()),
-                           top->frameGeometry().size());
-        EXPECT_TRUE(screen.contains(placed)) << top->windowTitle().toStdString();
-        for (const auto& [pageName, results] : captures) {
-            tour.host().bringToFront(tour.page(pageName));
-            QApplication::processEvents();
-            for (const char* result : results) {
-                QWidget* w = tour.page(pageName)->findChild<QWidget*>(QString::fromLatin1(result));
-                ASSERT_NE(w, nullptr) << pageName << "." << result;
-                const QRect onMain(w->mapTo(&op.app().master(), QPoint(0, 0)), w->size());
-                EXPECT_FALSE(placed.intersects(onMain)) << top->windowTitle().toStdString() << " covers " << result;
-            }
-        }
-        top->hide();
-    }
-    EXPECT_GT(windows, 0) << "no acquisition window was made";
-    tour.host().bringToFront(before);
-    QApplication::processEvents();
+    op.dailyAccelerometerCheck();
+    noWindowLeft("the flip calibration");
+    tour.show("frmFlipCalibration", QStringLiteral("accepted"));
     op.loadCellCalibration();
+    noWindowLeft("the load cell calibration");
+    EXPECT_GT(watch.opened, 0) << "the board's monitor never opened";
+    for (const std::string& why : watch.faults) ADD_FAILURE() << why;
     tour.show("frmRegressionPlot", QStringLiteral("load_cell"));
     tour.show("frmGetFWDData", QStringLiteral("load_cell"));
     tour.show("frmOrvane_AccelDrop", QStringLiteral("load_cell"));
@@ -357,6 +487,11 @@ TEST(TourRoad, Pages) {
     }
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TourRoad, testing::Values(QSize(1280, 1024), QSize(1024, 768)),
+                         [](const testing::TestParamInfo<QSize>& i) {
+                             return "Screen" + std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
+                         });
 
 // The converter: its main window with three review windows, the configuration dialog with
 // a folder path and nine sensors' distances, and the about window.

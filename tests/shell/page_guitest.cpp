@@ -9,6 +9,7 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/ctrlHeader.h"
 #include "tests/support/DoNothingPages.h"
+#include "tests/support/PageChecks.h"
 #include "tests/support/Screenshots.h"
 
 #include <QApplication>
@@ -337,6 +338,26 @@ TEST_F(PageTest, PageBehindFollowsTheSizeWhenBroughtForward) {
     EXPECT_EQ(b->header()->findChild<QLabel*>("lblPageTitle")->geometry(), QRect(464, 0, 912, 66));
     host.resize(800, 600);
     EXPECT_EQ(b->findChild<QPushButton*>("cmdNext")->geometry(), QRect(640, 520, 120, 40));
+}
+
+// The header's labels stay apart whatever size the page takes, with long values in them:
+// the board's name, the owner and the FWD on the left, the title and procedure in the middle.
+TEST_F(PageTest, HeaderLabelsDoNotOverlapAtAnySize) {
+    state->ReviewMode = false;
+    clone.SetBoardName("KUSB-3108 (emulated)");
+    clone.SetFWDOwnerName("Model Roads Agency");
+    clone.SetFWDName("8002-241");
+    clone.SetProcedureName("FWD Load Cell Calibration");
+    const QSize sizes[] = {{800, 600}, {1024, 700}, {1280, 950}, {1280, 1000}, {1600, 1200}, {1024, 980}};
+    for (QSize size : sizes) {
+        host.resize(size);
+        QApplication::processEvents();
+        for (QLabel* l : headerA()->findChildren<QLabel*>())
+            EXPECT_TRUE(headerA()->rect().contains(l->geometry())) << l->objectName().toStdString() << " leaves the band";
+        for (const std::string& why : skmtest::OverlappingLabels(headerA()))
+            ADD_FAILURE() << size.width() << "x" << size.height() << ": " << why;
+    }
+    host.resize(800, 600);
 }
 
 TEST_F(PageTest, HeaderReportsItsSizeInTwips) {

@@ -16,12 +16,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QApplication>
 
 #include <algorithm>
 #include <cstdlib>
@@ -246,6 +252,117 @@ inline std::vector<std::string> ColoursNotDrawn(const QImage& shot, QWidget* roo
                                         std::to_string(int(share * 100)) + "%");
                 }
         }
+    }
+    return found;
+}
+
+// What an operator reads or uses on a window: the menu bar and the controls while they are
+// enabled, every text box (prompts and results, read-only or disabled too) and every label
+// that shows text; each only where it is drawn on top (not the pages behind the front one).
+inline std::vector<QWidget*> ReadOrUsed(QWidget* window) {
+    std::vector<QWidget*> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() == 0 || w->height() == 0) continue;
+        const bool textBox =
+            qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (!textBox && !(label && !label->text().isEmpty()) && !qobject_cast<QMenuBar*>(w) &&
+            !(IsOperated(w) && w->isEnabled()))
+            continue;
+        bool part = false;  // a list's viewport, a box inside a list
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (IsOperated(p)) part = true;
+        if (part) continue;
+        QWidget* top = window->childAt(w->mapTo(window, w->rect().center()));
+        if (top && (top == w || w->isAncestorOf(top))) found.push_back(w);
+    }
+    return found;
+}
+
+// Every other top-level window of the program (not a menu or tool tip) that lies over what
+// an operator reads or uses on `window`, as "<title> covers <control>".
+inline std::vector<std::string> CoveredByOtherWindows(QWidget* window) {
+    std::vector<std::string> found;
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || other->isMinimized()) continue;
+        if (other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip) continue;
+        const QRect over = other->frameGeometry();
+        for (QWidget* w : ReadOrUsed(window)) {
+            const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!over.intersects(at)) continue;
+            const auto str = [](const QRect& r) {
+                return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                       std::to_string(r.height());
+            };
+            found.push_back("\"" + other->windowTitle().toStdString() + "\" at " + str(over) + " covers " + nameOf(w) +
+                            " at " + str(at));
+        }
+    }
+    return found;
+}
+
+// The rectangle in which a label draws its text.
+inline QRect LabelTextRect(const QLabel* l) {
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+    return QFontMetrics(l->font()).boundingRect(room, flags, l->text()).intersected(l->rect());
+}
+
+// Every label under `root` whose text another control cuts: a sibling drawn above it over
+// its text (but for the frames in `overFrames`, opened over the page on purpose), or the
+// text of a sibling label over its text. The text's room is taken from the top of its
+// capital letters, so that a line above may come down into the blank above them.
+inline std::vector<std::string> OverlappingLabels(QWidget* root, const std::set<QString>& overFrames = {}) {
+    std::vector<std::string> found;
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+        QWidget* parent = l->parentWidget();
+        if (!parent) continue;
+        const QFontMetrics fm(l->font());
+        const QRect text =
+            LabelTextRect(l).translated(l->pos()).adjusted(0, std::max(0, fm.ascent() - fm.capHeight() - 1), 0, 0);
+        const QObjectList& siblings = parent->children();
+        const qsizetype own = siblings.indexOf(l);
+        for (qsizetype k = 0; k < siblings.size(); ++k) {
+            auto* other = qobject_cast<QWidget*>(siblings[k]);
+            if (!other || other == l || !other->isVisible() || other->isWindow() || overFrames.count(other->objectName()))
+                continue;
+            const auto* otherLabel = qobject_cast<QLabel*>(other);
+            // A control drawn above the label hides what lies under it, a label without a
+            // background of its own only under its text; text over text garbles both.
+            // The lines of two texts may share their blank margins (a font's leading and
+            // descent): texts cut each other when they share more than that.
+            QRect cuts;
+            int margin = 0;
+            if (k > own && !(otherLabel && !otherLabel->autoFillBackground())) {
+                cuts = other->geometry();
+            } else if (otherLabel && !otherLabel->text().isEmpty()) {
+                cuts = LabelTextRect(otherLabel).translated(other->pos());
+                margin = QFontMetrics(l->font()).descent();
+            }
+            const QRect shared = cuts.intersected(text);
+            if (cuts.isValid() && shared.isValid() && shared.height() > margin)
+                found.push_back(nameOf(l) + " '" + l->text().toStdString() + "' is cut by " + nameOf(other));
+        }
+    }
+    return found;
+}
+
+// Every table under `root` that does not show all its rows: one the operator has to scroll
+// down to see.
+inline std::vector<std::string> GridsHidingRows(QWidget* root) {
+    std::vector<std::string> found;
+    for (QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(v)) continue;
+        if (!v->isVisible() || !v->model() || v->model()->rowCount() == 0) continue;
+        const int rows = v->model()->rowCount();
+        int shown = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QRect cell = v->visualRect(v->model()->index(r, 0));
+            if (cell.isValid() && v->viewport()->rect().contains(QRect(0, cell.top(), 1, cell.height()))) ++shown;
+        }
+        if (shown < rows || v->verticalScrollBar()->maximum() > 0)
+            found.push_back(nameOf(v) + " shows " + std::to_string(shown) + " of its " + std::to_string(rows) + " rows");
     }
     return found;
 }

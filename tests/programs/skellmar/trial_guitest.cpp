@@ -123,7 +123,17 @@ protected:
 
     frmPrerequisites* checklist() { return page<frmPrerequisites>("frmPrerequisites"); }
 
-    // Takes every drop of the trial on the drop page and accepts it, then Next.
+    // An acquisition window ("DAQ - KUSB" with the board, "DAQ Simulation" in review mode)
+    // that stayed open.
+    std::string openAcquisitionWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((w->objectName() == "frmKUSB" || w->objectName() == "frmSimulator") && w->isVisible())
+                return w->windowTitle().toStdString();
+        return {};
+    }
+
+    // Takes every drop of the trial on the drop page and accepts it, then Next; the drop page
+    // shows each drop with no acquisition window left over it.
     void takeTrial() {
         auto* driver = page<frmOrvane_Accel>("frmOrvane_Accel");
         auto* drop = page<frmOrvane_AccelDrop>("frmOrvane_AccelDrop");
@@ -133,6 +143,7 @@ protected:
             driver->cmdNext_Click();
             capturing = false;
             ASSERT_EQ(front(), "frmOrvane_AccelDrop") << "drop " << k;
+            EXPECT_EQ(openAcquisitionWindow(), "") << "drop " << k;
             drop->cmdAccept_Click();
             ASSERT_EQ(front(), "frmOrvane_Accel") << "drop " << k;
             EXPECT_NE(state().RefPeaks(k), 0.0) << k;
@@ -168,6 +179,7 @@ TEST_P(WholeTrial, TheFlipCalibrationRunsFromTheMainMenuAndIsAccepted) {
     }
     ASSERT_EQ(state().CurrentProcStep, 33) << flip->sequence().prompt;
     EXPECT_EQ(flip->sequence().prompt, "All Data Checks Passed");
+    EXPECT_EQ(openAcquisitionWindow(), "") << "the sequence is over";
     flip->cmdAccept_Click();
     EXPECT_EQ(state().CurrentProcStep, 39);
     EXPECT_TRUE(state().AccelConstantsComputed);
