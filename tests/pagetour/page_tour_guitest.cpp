@@ -76,10 +76,6 @@ QScreen* TourScreen(QSize size) {
     return QGuiApplication::primaryScreen();
 }
 
-// The grids' rows are checked only once every grid of the program shows all its rows:
-// until then what the check finds is printed.
-constexpr bool kGridsShowAllRows = false;
-
 // Frames that pages open over other controls on purpose (a detail panel, the ANOVA results,
 // a deletion choice, an error message, the wait note).
 const std::set<QString> kOverFrames = {
@@ -262,12 +258,8 @@ public:
 
 private:
     void lookAtGrids(QWidget* page, const QString& name) {
-        for (const std::string& why : skmtest::GridsHidingRows(page)) {
-            if (kGridsShowAllRows)
-                ADD_FAILURE() << name.toStdString() << ": " << why;
-            else
-                std::printf("[ grid rows ] %s: %s\n", name.toStdString().c_str(), why.c_str());
-        }
+        for (const std::string& why : skmtest::GridsHidingRows(page))
+            ADD_FAILURE() << name.toStdString() << ": " << why;
     }
 
     skellmar::SkellmarApp& app_;
