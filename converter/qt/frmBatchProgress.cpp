@@ -91,6 +91,11 @@ BatchSummary RunBatchWithProgress(ConverterRunState& state, const BatchPlan& pla
         progress.ShowFile(n - 1, plan.Files[n - 1]);
         if (showFile) showFile(BatchFilePath(plan, n - 1));
     };
+    if (!plan.Files.empty()) {
+        shown = 1;
+        progress.ShowFile(0, plan.Files[0]);
+        if (showFile) showFile(BatchFilePath(plan, 0));
+    }
     QTimer tick;
     tick.setInterval(kBatchProgressIntervalMs);
     QObject::connect(&tick, &QTimer::timeout, &progress, follow);
