@@ -3,9 +3,12 @@
 #include "platform/qt/QtText.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +40,12 @@ frmBatchProgress::frmBatchProgress(std::size_t total, QWidget* parent) : QDialog
     lblFile->setTextFormat(Qt::PlainText);
     barProgress = new QProgressBar(this);
     barProgress->setObjectName("barProgress");
+    // A bar in a style that only paints it when its value changes: some styles animate a
+    // bar that is part full, waking the window thread many times a second during the batch.
+    if (QStyle* still = QStyleFactory::create(QStringLiteral("Windows"))) {
+        still->setParent(barProgress);
+        barProgress->setStyle(still);
+    }
     barProgress->setRange(0, barValue(total));
     barProgress->setValue(0);
     auto* box = new QVBoxLayout(this);
@@ -100,6 +109,8 @@ BatchSummary RunBatchWithProgress(ConverterRunState& state, const BatchPlan& pla
     tick.setInterval(kBatchProgressIntervalMs);
     QObject::connect(&tick, &QTimer::timeout, &progress, follow);
     progress.show();
+    // The progress window and the question's place are painted before the worker starts.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     BatchSummary summary;
     std::exception_ptr failure;
