@@ -50,8 +50,8 @@ private:
 };
 
 // Runs `RunBatch` for the plan on a worker thread, with the progress window shown over
-// `parent` and every other window of the program closed to input until the batch ends; the
-// window thread meanwhile goes on with its events (painting, the progress). The progress
+// `parent`; until the batch ends no other window of the program takes input, and the window
+// thread goes on with its events (painting, the progress). The progress
 // window follows the batch every kBatchProgressIntervalMs and `showFile` (when given) runs on
 // the window thread with the path of each file the window shows, and with the last file of
 // the batch at its end. `beforeFile` (when given) runs on the worker thread before each file

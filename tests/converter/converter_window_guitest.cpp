@@ -20,6 +20,7 @@
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -670,6 +672,86 @@ TEST_F(ConverterWindow, TheQuestionOfALargeBatchFitsTheScreenAndIsAnswered) {
         EXPECT_EQ(box.answer(), c.answer);
         EXPECT_FALSE(box.isVisible());
     }
+}
+
+// The question of a 500-file batch and the windows during that batch, as an operator sees
+// them: each window alone, and the whole screen where the platform can take it.
+TEST_F(ConverterWindow, ScreenshotsOfALargeBatch) {
+    for (int i = 1; i <= 500; ++i) write("RUN" + std::to_string(1000 + i) + ".F25", kF25);
+    QScreen* screen = main->screen();
+    const QRect room = screen->availableGeometry();
+    main->setGeometry(QRect(room.topLeft(), QSize(std::min(1100, room.width()), std::min(760, room.height()) - 40)));
+    frmDialog* d = openDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    const QString folder = skmtest::ScreenshotFolder();
+    auto save = [&](QWidget* w, const char* name) {
+        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"), "PNG")) << name;
+    };
+    auto saveScreen = [&](const char* name) {
+        const QPixmap whole = screen->grabWindow(0);  // not every platform gives the whole screen
+        if (!whole.isNull()) whole.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"), "PNG");
+    };
+
+    fakes.files.openAnswers = {path("RUN1001.F25")};
+    fakes.box.answers = {plat::vbNo};
+    QTest::mouseClick(d->cmdBatch, Qt::LeftButton);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    {
+        plat::MsgBoxDialog box(fakes.box.asked[0], d);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QTest::qWait(200);
+        EXPECT_TRUE(room.contains(box.frameGeometry()));
+        save(&box, "batch_question_500_files");
+        saveScreen("screen_batch_question_500_files");
+        QTest::keyClick(&box, Qt::Key_Escape);
+        EXPECT_EQ(box.answer(), plat::vbNo);
+    }
+
+    const BatchPlan plan = PlanBatch(path("RUN1001.F25"));
+    std::atomic<bool> taken{false};
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        frmBatchProgress* progress = shownProgress();
+        if (taken || !progress || progress->lblProgress->text() != "Converting file 42 of 500") return;
+        QTest::qWait(150);
+        save(progress, "batch_progress");
+        save(d, "open_dialog_during_batch");
+        save(main.get(), "main_window_during_batch");
+        saveScreen("screen_during_batch");
+        taken = true;
+    });
+    watch.start();
+    state.DirectOutput = true;
+    const BatchSummary summary = RunBatchWithProgress(
+        state, plan, d, [&](const std::string& file) { d->txtFilename->setText(plat::pathToQString(file)); },
+        [&](std::size_t index) {
+            QElapsedTimer held;
+            held.start();
+            while (index == 41 && !taken && held.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    watch.stop();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(summary.Converted, 500);
+
+    // The summary of a batch of 500 files that all failed: longer than the screen, it
+    // scrolls inside its box, whose OK stays on the screen.
+    BatchSummary failed;
+    for (const std::string& name : plan.Files) failed.Failed.push_back({name, "holds no Dynatest F25 records"});
+    plat::MessageBoxRequest report;
+    report.title = std::string(kBatchTitle);
+    report.text = BatchSummaryText(failed);
+    report.icon = plat::vbExclamation;
+    plat::MsgBoxDialog box(report, d);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::qWait(200);
+    EXPECT_TRUE(room.contains(box.frameGeometry()));
+    save(&box, "batch_summary_500_failed");
+    saveScreen("screen_batch_summary_500_failed");
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(box.answer(), plat::vbOK);
 }
 
 // The settings dialog, case by case: which option a saved type shows, what a click and OK
