@@ -16,6 +16,7 @@
 #include <atomic>
 #include <exception>
 #include <limits>
+#include <system_error>
 #include <thread>
 
 namespace velkorn {
@@ -114,7 +115,7 @@ BatchSummary RunBatchWithProgress(ConverterRunState& state, const BatchPlan& pla
 
     BatchSummary summary;
     std::exception_ptr failure;
-    std::thread worker([&] {
+    auto work = [&] {
         try {
             std::size_t next = 0;
             summary = RunBatch(state, plan, [&](const std::string&) {
@@ -127,13 +128,20 @@ BatchSummary RunBatchWithProgress(ConverterRunState& state, const BatchPlan& pla
         finished.store(true, std::memory_order_release);
         // Wakes the window thread, which may be waiting for its next event.
         QMetaObject::invokeMethod(&progress, [] {}, Qt::QueuedConnection);
-    });
+    };
+    std::thread worker;
+    try {
+        worker = std::thread(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: the batch runs here, as it would without the window.
+        work();
+    }
     tick.start();
     // The window thread's own loop until the worker is done; it ends only then, so that
     // nothing the worker uses goes away under it.
     QEventLoop loop;
     while (!finished.load(std::memory_order_acquire)) loop.processEvents(QEventLoop::WaitForMoreEvents);
-    worker.join();
+    if (worker.joinable()) worker.join();
     tick.stop();
     follow();
     progress.Finish();
