@@ -113,7 +113,8 @@ void BM_BatchThroughTheDialog(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(folder.bytes));
     state.SetLabel("target: at least 40 MB/s; folder " + folder.dir.string());
 }
-BENCHMARK(BM_BatchThroughTheDialog)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Real time: the files are converted on the batch's worker thread, not the one timed for CPU.
+BENCHMARK(BM_BatchThroughTheDialog)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 constexpr int kBatchFiles = 500;
 constexpr std::size_t kSmallFileBytes = 20 * 1024;
