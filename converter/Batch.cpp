@@ -30,18 +30,32 @@ BatchPlan PlanBatch(const std::string& chosenPath) {
 
 std::string BatchQuestionText(const BatchPlan& plan) {
     std::string text = "The following files were found with the same extension. \r\n";
-    for (const std::string& name : plan.Files) text += "     \x95 " + name + "\r\n";
+    const std::size_t count = plan.Files.size();
+    const std::size_t listed = count <= kBatchQuestionNameLines ? count : kBatchQuestionNameLines - 1;
+    for (std::size_t i = 0; i < listed; ++i) text += "     \x95 " + plan.Files[i] + "\r\n";
+    if (listed < count) text += "     ... and " + std::to_string(count - listed) + " more files\r\n";
     text += " Do you wish to convert all of the files to PDDX Standard?\r\n\r\nClick <Yes> to continue or <No> to cancel...";
     return text;
 }
 
-namespace {
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+plat::MessageBoxRequest BatchQuestion(const BatchPlan& plan) {
+    plat::MessageBoxRequest question;
+    question.title = std::string(kBatchTitle);
+    question.text = BatchQuestionText(plan);
+    question.buttons = plat::vbYesNo;
+    question.defaultButton = plat::vbDefaultButton1;
+    question.escapeAnswer = plat::vbNo;
+    return question;
 }
 
-}  // namespace
+std::string BatchProgressText(std::size_t index, std::size_t total) {
+    return "Converting file " + std::to_string(index + 1) + " of " + std::to_string(total);
+}
+
+std::string BatchFilePath(const BatchPlan& plan, std::size_t index) {
+    const std::string& name = plan.Files.at(index);
+    return plan.Folder == "/" ? "/" + name : plan.Folder + "/" + name;
+}
 
 BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
                       const std::function<void(const std::string&)>& onFile) {
@@ -50,8 +64,9 @@ BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
     // extension's case ("run1.F25", "run1.f25") have one output, and the second must not
     // replace the first's without a word.
     std::map<std::string, std::string> writtenFrom;
-    for (const std::string& name : plan.Files) {
-        const std::string path = joinPath(plan.Folder, name);
+    for (std::size_t i = 0; i < plan.Files.size(); ++i) {
+        const std::string& name = plan.Files[i];
+        const std::string path = BatchFilePath(plan, i);
         if (onFile) onFile(path);
         state.OutputFileName = OutputFileNameFor(path);
         if (auto it = writtenFrom.find(state.OutputFileName); it != writtenFrom.end()) {

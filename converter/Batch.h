@@ -3,6 +3,7 @@
 // name order, each to its own "cvt.DDX" beside it. A file that fails is skipped and named
 // in the summary; the batch goes on with the next one.
 #include "converter/ConverterSettings.h"
+#include "platform/Seams.h"
 
 #include <functional>
 #include <string>
@@ -24,8 +25,26 @@ struct BatchPlan {
 // folder cannot be listed.
 BatchPlan PlanBatch(const std::string& chosenPath);
 
-// The question before a batch, Windows-1252 bytes (the bullet is 0x95).
+// The most lines of file names the question before a batch shows: a longer list shows its
+// first files and then how many more there are, so that the question and its buttons fit
+// on a 1024 x 768 screen whatever the size of the folder.
+inline constexpr std::size_t kBatchQuestionNameLines = 20;
+
+// The path of the plan's file at `index`: its folder, "/" and its name.
+std::string BatchFilePath(const BatchPlan& plan, std::size_t index);
+
+// The question before a batch, Windows-1252 bytes (the bullet is 0x95). Up to
+// kBatchQuestionNameLines files are listed one a line; of a longer list, the first
+// kBatchQuestionNameLines - 1 and then a line "     ... and N more files".
 std::string BatchQuestionText(const BatchPlan& plan);
+
+// The question before a batch as it is asked: Yes and No, Yes the default, and Escape (or
+// closing the box) answers No.
+plat::MessageBoxRequest BatchQuestion(const BatchPlan& plan);
+
+// What the batch's progress window says while the file at `index` (from 0) of `total` is
+// converted: "Converting file 3 of 500".
+std::string BatchProgressText(std::size_t index, std::size_t total);
 
 struct BatchFailure {
     std::string File;   // the name in the folder

@@ -53,6 +53,10 @@ struct MessageBoxRequest {
     bool helpButton = false;   // show a Help button (it shows the topic and leaves the box open)
     std::string helpFile;      // empty: the program's help file
     int helpContext = 0;       // 0: no topic
+    // What Escape and the window's close button answer (a MsgAnswer of the box's buttons).
+    // 0: Cancel where the box has it, OK on an OK-only box, and otherwise nothing (the box
+    // must be answered with a button).
+    int escapeAnswer = 0;
 };
 
 class MessageBoxService {

@@ -7,6 +7,7 @@
 #include "converter/ConverterPDDX.h"
 #include "converter/ReviewRules.h"
 #include "converter/TextRoutines.h"
+#include "converter/qt/frmBatchProgress.h"
 #include "converter/qt/frmMain.h"
 #include "converter/qt/frmReview.h"
 #include "platform/FileSystem.h"
@@ -171,14 +172,9 @@ void frmDialog::cmdBatch_Click() {
                      plat::vbOKOnly + plat::vbExclamation, std::string(kBatchTitle));
         return;
     }
-    plat::MessageBoxRequest question;
-    question.title = std::string(kBatchTitle);
-    question.text = BatchQuestionText(plan);
-    question.buttons = plat::vbYesNo;
-    question.defaultButton = plat::vbDefaultButton1;
-    if (plat::MsgBox(question) != plat::vbYes) return;
+    if (plat::MsgBox(BatchQuestion(plan)) != plat::vbYes) return;
     state_.DirectOutput = true;
-    const BatchSummary summary = RunBatch(state_, plan, [this](const std::string& file) {
+    const BatchSummary summary = RunBatchWithProgress(state_, plan, this, [this](const std::string& file) {
         txtFilename->setText(plat::pathToQString(file));
     });
     plat::MsgBox(BatchSummaryText(summary), plat::vbOKOnly + (summary.Failed.empty() ? plat::vbInformation : plat::vbExclamation),

@@ -22,13 +22,17 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QThread>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -95,7 +99,18 @@ MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
     text->setObjectName(QStringLiteral("lblText"));
     text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    top->addWidget(text, 1);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The text lies in a frameless scroll area that looks like the label alone while the box
+    // fits the screen; a text too long or too wide for the screen scrolls there, and the
+    // buttons stay on the screen.
+    auto* textArea = new QScrollArea(this);
+    textArea->setObjectName(QStringLiteral("scrText"));
+    textArea->setFrameShape(QFrame::NoFrame);
+    textArea->setWidgetResizable(true);
+    textArea->setFocusPolicy(Qt::NoFocus);
+    textArea->viewport()->setAutoFillBackground(false);
+    textArea->setWidget(text);
+    top->addWidget(textArea, 1);
 
     auto* row = new QHBoxLayout;
     row->addStretch(1);
@@ -125,6 +140,7 @@ MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->addLayout(top);
     box->addLayout(row);
+    fitTextToScreen(textArea, text, parent);
 
     std::size_t def = 0;
     if (request.defaultButton == vbDefaultButton2) def = 1;
@@ -132,6 +148,28 @@ MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
     if (def >= buttons_.size()) def = 0;
     buttons_[def]->setDefault(true);
     buttons_[def]->setFocus();
+}
+
+// The text area takes the text's whole size when the box fits the available part of the
+// screen, and only as much as fits otherwise, with room for its scroll bars.
+void MsgBoxDialog::fitTextToScreen(QScrollArea* area, QLabel* text, QWidget* parent) {
+    // The window frame and title bar are the window system's; this much is kept for them.
+    constexpr int kFrameWidth = 32;
+    constexpr int kFrameHeight = 64;
+    const QSize whole = text->sizeHint();
+    area->setMinimumSize(whole);
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QSize chrome = sizeHint() - whole;  // icon, buttons and margins around the text
+    const int roomWidth = std::max(room.width() - kFrameWidth - chrome.width(), 10 * fontMetrics().averageCharWidth());
+    const int roomHeight = std::max(room.height() - kFrameHeight - chrome.height(), 3 * fontMetrics().height());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    bool vertical = whole.height() > roomHeight;
+    const bool horizontal = whole.width() + (vertical ? bar : 0) > roomWidth;
+    if (horizontal) vertical = whole.height() + bar > roomHeight;
+    area->setMinimumSize(std::min(whole.width() + (vertical ? bar : 0), roomWidth),
+                         std::min(whole.height() + (horizontal ? bar : 0), roomHeight));
 }
 
 void MsgBoxDialog::answerWith(int answer) {
@@ -142,12 +180,24 @@ void MsgBoxDialog::answerWith(int answer) {
 // Escape and the close button answer Cancel where there is one and OK on a box with only
 // OK; a box that asks Yes or No (or Abort, Retry, Ignore) must be answered with a button.
 void MsgBoxDialog::reject() {
+    if (request_.escapeAnswer != 0)
+        for (int a : answers_)
+            if (a == request_.escapeAnswer) return answerWith(a);
     for (int a : answers_)
         if (a == vbCancel) return answerWith(vbCancel);
     if (answers_.size() == 1 && answers_[0] == vbOK) answerWith(vbOK);
 }
 
 int QtMessageBoxService::show(const MessageBoxRequest& request) {
+    // A box asked for by work running off the window thread (a batch conversion) is shown
+    // by the window thread, which keeps running its event loop meanwhile.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        int answer = 0;
+        QMetaObject::invokeMethod(
+            app, [this, &request] { return show(request); }, Qt::BlockingQueuedConnection, &answer);
+        return answer != 0 ? answer : buttonSet(request.buttons).back().answer;
+    }
     MsgBoxDialog box(request, QApplication::activeWindow());
     box.exec();
     // A box closed by other means (the application quitting) counts as its last button,

@@ -22,6 +22,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 class QAbstractPrintDialog;
 class QPrintDialog;
@@ -31,7 +32,9 @@ class QString;
 namespace plat {
 
 // The message box. Its buttons are named cmdOK, cmdCancel, cmdAbort, cmdRetry, cmdIgnore,
-// cmdYes, cmdNo and cmdHelp; the text is the label lblText. The Help button shows the
+// cmdYes, cmdNo and cmdHelp; the text is the label lblText, inside the scroll area scrText,
+// which scrolls a text too long or too wide for the screen so that the box and its buttons
+// always fit the screen. The Help button shows the
 // request's help topic through the help seam and leaves the box open.
 class MsgBoxDialog : public QDialog {
     Q_OBJECT
@@ -47,6 +50,7 @@ protected:
 
 private:
     void answerWith(int answer);
+    void fitTextToScreen(QScrollArea* area, QLabel* text, QWidget* parent);
 
     MessageBoxRequest request_;
     std::vector<QPushButton*> buttons_;

@@ -1,9 +1,11 @@
 // The converter's windows, headless, with every question scripted: the interactive start,
 // the open dialog (Browse, Batch, Blank PDDX), the review window with its grid, writing and
 // closing, the settings dialog, Cascade, help and the about windows, and a screenshot.
+#include "converter/Batch.h"
 #include "converter/ConverterPDDX.h"
 #include "converter/Instructions.h"
 #include "converter/qt/frmAbout.h"
+#include "converter/qt/frmBatchProgress.h"
 #include "converter/qt/frmConfiguration.h"
 #include "converter/qt/frmDialog.h"
 #include "converter/qt/frmMain.h"
@@ -15,6 +17,7 @@
 #include "platform/FakeSeams.h"
 #include "platform/Text1252.h"
 #include "platform/qt/HelpViewer.h"
+#include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "tests/support/Screenshots.h"
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -32,14 +36,20 @@
 #include <QMenu>
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -513,6 +523,237 @@ TEST_F(ConverterWindow, BatchAnsweredNoWritesNothing) {
     EXPECT_EQ(fakes.box.asked.size(), 1u);
     EXPECT_FALSE(fs::exists(dir.path() / "RUN1cvt.DDX"));
     EXPECT_FALSE(state.DirectOutput);
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+frmBatchProgress* shownProgress() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmBatchProgress*>(w); p && p->isVisible()) return p;
+    return nullptr;
+}
+
+// While a batch converts, the window thread goes on with its events: the progress window,
+// modal over the program, names each file of how many in turn, the open dialog repaints and
+// its file name box follows the batch. The worker is held before each file until the window
+// has shown that file.
+TEST_F(ConverterWindow, ABatchShowsWhichFileOfHowManyWhileTheWindowsPaint) {
+    for (const char* name : {"RUN1.F25", "RUN2.F25", "RUN3.F25", "RUN4.F25"}) write(name, kF25);
+    frmDialog* d = openDialog();
+    const BatchPlan plan = PlanBatch(path("RUN1.F25"));
+    ASSERT_EQ(plan.Files.size(), 4u);
+    PaintCounter dialogPaints(d);
+    std::atomic<std::size_t> released{0};
+    struct Seen {
+        std::string progress, file, fileBox;
+        bool modal;
+        int dialogPaints;
+    };
+    std::vector<Seen> seen;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        d->update();  // a paint that only a running event loop delivers
+        frmBatchProgress* progress = shownProgress();
+        const std::size_t k = released.load();
+        if (!progress || k >= plan.Files.size()) return;
+        const std::string text = plat::fromQString(progress->lblProgress->text());
+        if (text != BatchProgressText(k, plan.Files.size())) return;
+        seen.push_back({text, plat::fromQString(progress->lblFile->text()), plat::pathFromQString(d->txtFilename->text()),
+                        QApplication::activeModalWidget() == progress && progress->windowModality() == Qt::ApplicationModal,
+                        dialogPaints.paints});
+        released = k + 1;
+    });
+    watch.start();
+    state.DirectOutput = true;
+    const BatchSummary summary = RunBatchWithProgress(
+        state, plan, d, [&](const std::string& file) { d->txtFilename->setText(plat::pathToQString(file)); },
+        [&](std::size_t index) {
+            QElapsedTimer held;
+            held.start();
+            while (released.load() <= index && held.elapsed() < 20000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    watch.stop();
+    ASSERT_EQ(seen.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(seen[k].progress, "Converting file " + std::to_string(k + 1) + " of 4");
+        EXPECT_EQ(seen[k].file, plan.Files[k]);
+        EXPECT_EQ(seen[k].fileBox, path(plan.Files[k]));
+        EXPECT_TRUE(seen[k].modal);
+    }
+    // The open dialog painted while the worker held at the first file.
+    EXPECT_GT(seen[0].dialogPaints, 0);
+    EXPECT_EQ(summary.Converted, 4);
+    EXPECT_EQ(shownProgress(), nullptr);
+    EXPECT_EQ(d->txtFilename->text(), plat::pathToQString(path("RUN4.F25")));
+    for (const char* name : {"RUN1cvt.DDX", "RUN2cvt.DDX", "RUN3cvt.DDX", "RUN4cvt.DDX"})
+        EXPECT_TRUE(fs::is_regular_file(dir.path() / name)) << name;
+}
+
+// The progress window does not go while its batch runs: neither Escape nor its close button
+// stops the batch, and it has no close button of its own.
+TEST_F(ConverterWindow, TheProgressWindowStaysUntilTheBatchEnds) {
+    frmBatchProgress progress(500, main.get());
+    progress.show();
+    EXPECT_EQ(progress.windowTitle(), "Batch Processing of FWD Files");
+    EXPECT_EQ(progress.lblProgress->text(), "Converting file 1 of 500");
+    EXPECT_FALSE(progress.windowFlags() & Qt::WindowCloseButtonHint);
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    EXPECT_TRUE(progress.isVisible());
+    progress.close();
+    EXPECT_TRUE(progress.isVisible());
+    // A long name keeps its start and its extension.
+    const std::string longName = std::string(200, 'A') + "_END.F25";
+    progress.ShowFile(41, longName);
+    EXPECT_EQ(progress.lblProgress->text(), "Converting file 42 of 500");
+    EXPECT_EQ(progress.barProgress->value(), 41);
+    EXPECT_TRUE(progress.lblFile->text().startsWith("AAA"));
+    EXPECT_TRUE(progress.lblFile->text().endsWith("_END.F25"));
+    EXPECT_LE(progress.lblFile->fontMetrics().horizontalAdvance(progress.lblFile->text()), progress.lblFile->width());
+    progress.Finish();
+    EXPECT_EQ(progress.barProgress->value(), 500);
+    progress.close();
+    EXPECT_FALSE(progress.isVisible());
+}
+
+// A batch of a large folder asks a question that fits the screen with its buttons, lists the
+// first files and how many more, and is answered by Yes, No, Enter, Escape or the window's
+// close button.
+TEST_F(ConverterWindow, TheQuestionOfALargeBatchFitsTheScreenAndIsAnswered) {
+    for (int i = 1; i <= 500; ++i) write("RUN" + std::to_string(1000 + i) + ".F25", kF25);
+    fakes.files.openAnswers = {path("RUN1001.F25")};
+    fakes.box.answers = {plat::vbNo};
+    QTest::mouseClick(openDialog()->cmdBatch, Qt::LeftButton);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    const plat::MessageBoxRequest q = fakes.box.asked[0];
+    EXPECT_EQ(q.escapeAnswer, plat::vbNo);
+    std::string expected = "The following files were found with the same extension. \r\n";
+    for (int i = 1; i <= 19; ++i) expected += "     \x95 RUN" + std::to_string(1000 + i) + ".F25\r\n";
+    expected += "     ... and 481 more files\r\n Do you wish to convert all of the files to PDDX Standard?\r\n\r\n"
+                "Click <Yes> to continue or <No> to cancel...";
+    EXPECT_EQ(q.text, expected);
+    EXPECT_FALSE(fs::exists(dir.path() / "RUN1001cvt.DDX"));
+
+    struct Case {
+        const char* name;
+        std::function<void(plat::MsgBoxDialog&)> act;
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {"Yes", [](plat::MsgBoxDialog& b) { QTest::mouseClick(b.findChild<QPushButton*>("cmdYes"), Qt::LeftButton); }, plat::vbYes},
+        {"No", [](plat::MsgBoxDialog& b) { QTest::mouseClick(b.findChild<QPushButton*>("cmdNo"), Qt::LeftButton); }, plat::vbNo},
+        {"Enter", [](plat::MsgBoxDialog& b) { QTest::keyClick(&b, Qt::Key_Return); }, plat::vbYes},
+        {"Alt+N", [](plat::MsgBoxDialog& b) { QTest::keyClick(&b, Qt::Key_N, Qt::AltModifier); }, plat::vbNo},
+        {"Escape", [](plat::MsgBoxDialog& b) { QTest::keyClick(&b, Qt::Key_Escape); }, plat::vbNo},
+        {"close button", [](plat::MsgBoxDialog& b) { b.close(); }, plat::vbNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::MsgBoxDialog box(q, main->Dialog());
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        const QRect room = box.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(box.frameGeometry()));
+        for (QPushButton* b : box.buttons()) EXPECT_TRUE(room.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+        c.act(box);
+        QTest::qWaitFor([&] { return box.answer() != 0; }, 2000);  // a mnemonic clicks after a moment
+        EXPECT_EQ(box.answer(), c.answer);
+        EXPECT_FALSE(box.isVisible());
+    }
+}
+
+// The question of a 500-file batch and the windows during that batch, as an operator sees
+// them: each window alone, and the whole screen where the platform can take it.
+TEST_F(ConverterWindow, ScreenshotsOfALargeBatch) {
+    for (int i = 1; i <= 500; ++i) write("RUN" + std::to_string(1000 + i) + ".F25", kF25);
+    QScreen* screen = main->screen();
+    const QRect room = screen->availableGeometry();
+    main->setGeometry(QRect(room.topLeft(), QSize(std::min(1100, room.width()), std::min(760, room.height()) - 40)));
+    frmDialog* d = openDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    const QString folder = skmtest::ScreenshotFolder();
+    auto save = [&](QWidget* w, const char* name) {
+        EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"), "PNG")) << name;
+    };
+    auto saveScreen = [&](const char* name) {
+        const QPixmap whole = screen->grabWindow(0);  // not every platform gives the whole screen
+        if (!whole.isNull()) whole.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"), "PNG");
+    };
+
+    fakes.files.openAnswers = {path("RUN1001.F25")};
+    fakes.box.answers = {plat::vbNo};
+    QTest::mouseClick(d->cmdBatch, Qt::LeftButton);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    {
+        plat::MsgBoxDialog box(fakes.box.asked[0], d);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QTest::qWait(200);
+        EXPECT_TRUE(room.contains(box.frameGeometry()));
+        save(&box, "batch_question_500_files");
+        saveScreen("screen_batch_question_500_files");
+        QTest::keyClick(&box, Qt::Key_Escape);
+        EXPECT_EQ(box.answer(), plat::vbNo);
+    }
+
+    const BatchPlan plan = PlanBatch(path("RUN1001.F25"));
+    std::atomic<bool> taken{false};
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        frmBatchProgress* progress = shownProgress();
+        if (taken || !progress || progress->lblProgress->text() != "Converting file 42 of 500") return;
+        QTest::qWait(150);
+        save(progress, "batch_progress");
+        save(d, "open_dialog_during_batch");
+        save(main.get(), "main_window_during_batch");
+        saveScreen("screen_during_batch");
+        taken = true;
+    });
+    watch.start();
+    state.DirectOutput = true;
+    const BatchSummary summary = RunBatchWithProgress(
+        state, plan, d, [&](const std::string& file) { d->txtFilename->setText(plat::pathToQString(file)); },
+        [&](std::size_t index) {
+            QElapsedTimer held;
+            held.start();
+            while (index == 41 && !taken && held.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    watch.stop();
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(summary.Converted, 500);
+
+    // The summary of a batch of 500 files that all failed: longer than the screen, it
+    // scrolls inside its box, whose OK stays on the screen.
+    BatchSummary failed;
+    for (const std::string& name : plan.Files) failed.Failed.push_back({name, "holds no Dynatest F25 records"});
+    plat::MessageBoxRequest report;
+    report.title = std::string(kBatchTitle);
+    report.text = BatchSummaryText(failed);
+    report.icon = plat::vbExclamation;
+    plat::MsgBoxDialog box(report, d);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    QTest::qWait(200);
+    EXPECT_TRUE(room.contains(box.frameGeometry()));
+    save(&box, "batch_summary_500_failed");
+    saveScreen("screen_batch_summary_500_failed");
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_EQ(box.answer(), plat::vbOK);
 }
 
 // The settings dialog, case by case: which option a saved type shows, what a click and OK

@@ -122,6 +122,65 @@ TEST_F(Batch, ListsTheFilesByNameAndAsksWithTheBullet) {
               "Click <Yes> to continue or <No> to cancel...");
 }
 
+// Names "F0001.FWD", "F0002.FWD", ... for a plan of `count` files.
+BatchPlan NumberedPlan(std::size_t count) {
+    BatchPlan plan{"/data", "FWD", {}};
+    for (std::size_t i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        plan.Files.push_back("F" + std::string(4 - n.size(), '0') + n + ".FWD");
+    }
+    return plan;
+}
+
+// A folder of any size is asked about in at most 20 lines of names: a longer list shows its
+// first files and then how many more there are.
+TEST(BatchQuestion, ListsTheFirstFilesThenHowManyMore) {
+    const std::string head = "The following files were found with the same extension. \r\n";
+    const std::string tail =
+        " Do you wish to convert all of the files to PDDX Standard?\r\n\r\nClick <Yes> to continue or <No> to cancel...";
+    struct Case {
+        std::size_t files;
+        std::size_t listed;  // names shown, the first ones in order
+        std::string more;    // the line after them, or empty
+    };
+    for (const Case& c : {Case{1, 1, ""}, Case{2, 2, ""}, Case{20, 20, ""}, Case{21, 19, "     ... and 2 more files\r\n"},
+                          Case{500, 19, "     ... and 481 more files\r\n"},
+                          Case{3000, 19, "     ... and 2981 more files\r\n"}}) {
+        SCOPED_TRACE(c.files);
+        const BatchPlan plan = NumberedPlan(c.files);
+        std::string expected = head;
+        for (std::size_t i = 0; i < c.listed; ++i) expected += "     \x95 " + plan.Files[i] + "\r\n";
+        expected += c.more + tail;
+        EXPECT_EQ(BatchQuestionText(plan), expected);
+    }
+}
+
+TEST(BatchQuestion, IsYesOrNoWithYesTheDefaultAndEscapeAnsweringNo) {
+    const BatchPlan plan = NumberedPlan(500);
+    const plat::MessageBoxRequest q = BatchQuestion(plan);
+    EXPECT_EQ(q.title, "Batch Processing of FWD Files");
+    EXPECT_EQ(q.text, BatchQuestionText(plan));
+    EXPECT_EQ(q.buttons, plat::vbYesNo);
+    EXPECT_EQ(q.defaultButton, plat::vbDefaultButton1);
+    EXPECT_EQ(q.escapeAnswer, plat::vbNo);
+    EXPECT_EQ(plat::defaultAnswer(q), plat::vbYes);
+}
+
+TEST(BatchProgress, SaysWhichFileOfHowMany) {
+    struct Case {
+        std::size_t index, total;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 1, "Converting file 1 of 1"}, Case{2, 500, "Converting file 3 of 500"},
+                          Case{2999, 3000, "Converting file 3000 of 3000"}})
+        EXPECT_EQ(BatchProgressText(c.index, c.total), c.text);
+}
+
+TEST(BatchProgress, AFileOfThePlanIsFoundInItsFolder) {
+    EXPECT_EQ(BatchFilePath(BatchPlan{"/data/fwd", "F25", {"a.F25", "b.F25"}}, 1), "/data/fwd/b.F25");
+    EXPECT_EQ(BatchFilePath(BatchPlan{"/", "F25", {"a.F25"}}, 0), "/a.F25");
+}
+
 TEST_F(Batch, AFailedFileIsSkippedAndNamedInTheSummary) {
     std::vector<std::string> seen;
     state.DirectOutput = true;

@@ -15,14 +15,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -127,7 +133,8 @@ TEST(MsgBox, HelpButtonShowsTheTopicAndLeavesTheBoxOpen) {
 
 struct EscapeCase {
     int buttons;
-    int answer;  // 0: the box stays open
+    int answer;            // 0: the box stays open
+    int escapeAnswer = 0;  // the request's answer to Escape
 };
 
 class MsgBoxEscape : public testing::TestWithParam<EscapeCase> {};
@@ -135,6 +142,7 @@ class MsgBoxEscape : public testing::TestWithParam<EscapeCase> {};
 TEST_P(MsgBoxEscape, AnswersCancelOrOKOrStays) {
     plat::MessageBoxRequest r;
     r.buttons = GetParam().buttons;
+    r.escapeAnswer = GetParam().escapeAnswer;
     plat::MsgBoxDialog box(r);
     box.show();
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -147,7 +155,73 @@ INSTANTIATE_TEST_SUITE_P(Sets, MsgBoxEscape,
                                          EscapeCase{plat::vbOKCancel, plat::vbCancel},
                                          EscapeCase{plat::vbYesNoCancel, plat::vbCancel},
                                          EscapeCase{plat::vbYesNo, 0},
-                                         EscapeCase{plat::vbAbortRetryIgnore, 0}));
+                                         EscapeCase{plat::vbAbortRetryIgnore, 0},
+                                         // a box that says what Escape answers
+                                         EscapeCase{plat::vbYesNo, plat::vbNo, plat::vbNo},
+                                         EscapeCase{plat::vbYesNoCancel, plat::vbNo, plat::vbNo},
+                                         // an answer the box has no button for is not given
+                                         EscapeCase{plat::vbYesNo, 0, plat::vbCancel}));
+
+TEST(MsgBox, TheWindowsCloseButtonAnswersAsEscape) {
+    plat::MessageBoxRequest r;
+    r.buttons = plat::vbYesNo;
+    r.escapeAnswer = plat::vbNo;
+    plat::MsgBoxDialog box(r);
+    box.show();
+    box.close();
+    EXPECT_EQ(box.answer(), plat::vbNo);
+    EXPECT_FALSE(box.isVisible());
+}
+
+// Whatever the length and width of its text, a box fits the screen with its buttons; a text
+// that does not fit scrolls inside the box, and a text that fits shows whole, without bars.
+TEST(MsgBox, FitsTheScreenWhateverItsText) {
+    struct Case {
+        const char* name;
+        int lines;
+        int width;  // characters a line
+        bool vertical, horizontal;  // scroll bars
+    };
+    for (const Case& c : {Case{"short", 3, 40, false, false}, Case{"long", 600, 20, true, false},
+                          Case{"wide", 2, 800, false, true}, Case{"long and wide", 3000, 600, true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (int i = 0; i < c.lines; ++i) {
+            std::string line = "Line " + std::to_string(i + 1) + " ";
+            line += std::string(std::max<int>(0, c.width - int(line.size())), 'x');
+            text += line + "\r\n";
+        }
+        plat::MessageBoxRequest r;
+        r.text = text;
+        r.buttons = plat::vbYesNo;
+        r.icon = plat::vbQuestion;
+        plat::MsgBoxDialog box(r);
+        box.show();
+        QApplication::processEvents();
+        const QRect room = box.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(box.frameGeometry())) << box.frameGeometry().width() << "x" << box.frameGeometry().height();
+        for (QPushButton* b : box.buttons()) {
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(room.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+        }
+        auto* area = box.findChild<QScrollArea*>("scrText");
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.vertical);
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.horizontal);
+        auto* label = box.findChild<QLabel*>("lblText");
+        EXPECT_EQ(label->text().count(QLatin1Char('\n')), c.lines);
+        if (!c.vertical && !c.horizontal) {
+            EXPECT_GE(area->viewport()->width(), label->sizeHint().width());
+            EXPECT_GE(area->viewport()->height(), label->sizeHint().height());
+        }
+        // The end of the text can be scrolled to.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        QApplication::processEvents();
+        const QRect seen(label->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+        EXPECT_TRUE(seen.contains(QPoint(label->width() - 1, label->height() - 1)));
+    }
+}
 
 TEST(MsgBoxService, ReturnsTheClickedButton) {
     plat::QtMessageBoxService service;
@@ -155,6 +229,34 @@ TEST(MsgBoxService, ReturnsTheClickedButton) {
     r.buttons = plat::vbYesNoCancel;
     whenModal([](QWidget* box) { QTest::mouseClick(box->findChild<QPushButton*>("cmdNo"), Qt::LeftButton); });
     EXPECT_EQ(service.show(r), plat::vbNo);
+}
+
+// A box asked for by a worker thread is shown by the window thread, which answers it while
+// the worker waits.
+TEST(MsgBoxService, ABoxAskedOffTheWindowThreadIsShownByTheWindowThread) {
+    plat::QtMessageBoxService service;
+    plat::MessageBoxRequest r;
+    r.text = "unknown file type";
+    r.buttons = plat::vbYesNo;
+    QThread* shownBy = nullptr;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        poll.stop();
+        shownBy = modal->thread();
+        QTest::mouseClick(modal->findChild<QPushButton*>("cmdNo"), Qt::LeftButton);
+    });
+    poll.start();
+    std::atomic<int> answer{0};
+    std::thread worker([&] { answer = service.show(r); });
+    QElapsedTimer waited;
+    waited.start();
+    while (answer == 0 && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer, plat::vbNo);
+    EXPECT_EQ(shownBy, QApplication::instance()->thread());
 }
 
 TEST(MsgBoxService, EnterTakesTheDefaultButton) {
