@@ -23,49 +23,6 @@ std::string fromQString(const QString& text) {
     return out;
 }
 
-// UTF-8 decoded strictly; a byte that does not belong to a valid sequence becomes the lone
-// surrogate U+DC00 + byte, which pathFromQString turns back into the byte. So every name the
-// file system holds (one written in another code page included) survives a widget.
-QString pathToQString(std::string_view fsBytes) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(fsBytes.size()));
-    const auto* p = reinterpret_cast<const unsigned char*>(fsBytes.data());
-    const std::size_t n = fsBytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        std::size_t len = 0;
-        char32_t cp = 0, min = 0;
-        if (c < 0x80) {
-            out.append(QChar(static_cast<char16_t>(c)));
-            ++i;
-            continue;
-        }
-        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
-        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
-        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
-        bool ok = len != 0 && i + len <= n;
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!ok) {
-            out.append(QChar(static_cast<char16_t>(0xDC00 + c)));
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            out.append(QChar(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10))));
-            out.append(QChar(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))));
-        } else {
-            out.append(QChar(static_cast<char16_t>(cp)));
-        }
-        i += len;
-    }
-    return out;
-}
-
 namespace {
 
 // The length of the well-formed UTF-8 sequence of two to four bytes at p[i] and its code
@@ -86,18 +43,19 @@ std::size_t multiByteSequence(const unsigned char* p, std::size_t n, std::size_t
     return len;
 }
 
-}  // namespace
-
-QString displayToQString(std::string_view text) {
+// Decodes the well-formed UTF-8 sequences of `bytes`; every other byte (ASCII or one that
+// belongs to no valid sequence) becomes the character `stray` gives for it.
+template <typename Stray>
+QString decodeUtf8(std::string_view bytes, Stray stray) {
     QString out;
-    out.reserve(static_cast<qsizetype>(text.size()));
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         char32_t cp = 0;
         const std::size_t len = p[i] < 0x80 ? 0 : multiByteSequence(p, n, i, cp);
         if (len == 0) {
-            out.append(QChar(static_cast<char16_t>(cp1252ToUnicode(p[i]))));
+            out.append(QChar(static_cast<char16_t>(stray(p[i]))));
             ++i;
             continue;
         }
@@ -110,6 +68,20 @@ QString displayToQString(std::string_view text) {
         i += len;
     }
     return out;
+}
+
+}  // namespace
+
+// UTF-8 decoded strictly; a byte that does not belong to a valid sequence becomes the lone
+// surrogate U+DC00 + byte, which pathFromQString turns back into the byte. So every name the
+// file system holds (one written in another code page included) survives a widget.
+QString pathToQString(std::string_view fsBytes) {
+    return decodeUtf8(fsBytes, [](unsigned char c) -> char32_t { return c < 0x80 ? c : 0xDC00 + c; });
+}
+
+// Text shown only: the paths it quotes in UTF-8, the rest as Windows-1252.
+QString displayToQString(std::string_view text) {
+    return decodeUtf8(text, [](unsigned char c) -> char32_t { return cp1252ToUnicode(c); });
 }
 
 std::string pathFromQString(const QString& path) {
