@@ -259,22 +259,27 @@ double ModelFWD::loadCellVolts(double kilonewtons) const {
     return v * settings_.shuntFactor;
 }
 
+std::optional<double> ModelFWD::pulseTime(TrialKind kind, double length, std::int64_t sample,
+                                          std::uint64_t& key) const {
+    if (!drop_ || drop_->kind != kind) return std::nullopt;
+    key = dropKey(*drop_);
+    const double offset = unitOf(keyOf(settings_.seed, kDropOffset, key, 0, 0));
+    const double tau = (static_cast<double>(sample - settings_.dropAtSample) - offset) / kSampleRate;
+    if (tau > 0 && tau < length) return tau;
+    return std::nullopt;
+}
+
 double ModelFWD::accelSignal(std::int64_t sample) const {
     double g = conditioner_ == Conditioner::AccelUpsideDown ? -1.0 : 1.0;
     std::uint64_t key = 0;
-    if (drop_ && drop_->kind == TrialKind::Sensor) {
-        key = dropKey(*drop_);
-        const double offset = unitOf(keyOf(settings_.seed, kDropOffset, key, 0, 0));
-        const double length = settings_.deflectionPulseMs / 1000.0;
-        const double tau = (static_cast<double>(sample - settings_.dropAtSample) - offset) / kSampleRate;
-        if (tau > 0 && tau < length) {
-            // d = D sin^4(w t): d'' = 4 D w^2 sin^2 (3 cos^2 - sin^2), microns/s^2, downwards.
-            const double depth = truth(*drop_).deflectionMicrons;
-            const double w = std::numbers::pi / length;
-            const double s = std::sin(w * tau), c = std::cos(w * tau);
-            const double d2 = 4 * depth * w * w * s * s * (3 * c * c - s * s);
-            g -= d2 / (kStandardGravity * 1e6);  // a downward deflection is an upward acceleration
-        }
+    const double length = settings_.deflectionPulseMs / 1000.0;
+    if (const auto tau = pulseTime(TrialKind::Sensor, length, sample, key)) {
+        // d = D sin^4(w t): d'' = 4 D w^2 sin^2 (3 cos^2 - sin^2), microns/s^2, downwards.
+        const double depth = truth(*drop_).deflectionMicrons;
+        const double w = std::numbers::pi / length;
+        const double s = std::sin(w * *tau), c = std::cos(w * *tau);
+        const double d2 = 4 * depth * w * w * s * s * (3 * c * c - s * s);
+        g -= d2 / (kStandardGravity * 1e6);  // a downward deflection is an upward acceleration
     }
     return accelVolts(g) +
            settings_.accelNoiseVolts * NormalOf(settings_.seed, kAccelSample, key, static_cast<std::uint64_t>(sample), 0);
@@ -283,13 +288,9 @@ double ModelFWD::accelSignal(std::int64_t sample) const {
 double ModelFWD::loadCellSignal(std::int64_t sample) const {
     double load = 0;
     std::uint64_t key = 0;
-    if (drop_ && drop_->kind == TrialKind::LoadCell) {
-        key = dropKey(*drop_);
-        const double offset = unitOf(keyOf(settings_.seed, kDropOffset, key, 0, 0));
-        const double length = settings_.loadPulseMs / 1000.0;
-        const double tau = (static_cast<double>(sample - settings_.dropAtSample) - offset) / kSampleRate;
-        if (tau > 0 && tau < length) load = truth(*drop_).loadKilonewtons * std::sin(std::numbers::pi * tau / length);
-    }
+    const double length = settings_.loadPulseMs / 1000.0;
+    if (const auto tau = pulseTime(TrialKind::LoadCell, length, sample, key))
+        load = truth(*drop_).loadKilonewtons * std::sin(std::numbers::pi * *tau / length);
     return loadCellVolts(load) + settings_.balancedZeroVolts +
            settings_.loadCellNoiseVolts *
                NormalOf(settings_.seed, kLoadCellSample, key, static_cast<std::uint64_t>(sample), 0);

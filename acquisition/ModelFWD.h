@@ -219,6 +219,10 @@ public:
     double loadCellVolts(double kilonewtons) const;
 
 private:
+    // Seconds into the pulse of the drop in progress when it is of `kind` and `sample` lies
+    // within its `length` seconds; `key` becomes the drop's noise key whenever the drop is of
+    // `kind`.
+    std::optional<double> pulseTime(TrialKind kind, double length, std::int64_t sample, std::uint64_t& key) const;
     double accelSignal(std::int64_t sample) const;
     double loadCellSignal(std::int64_t sample) const;
     double staticVolts(int channel, std::int64_t sample) const;
