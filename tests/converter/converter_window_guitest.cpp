@@ -693,22 +693,25 @@ TEST_F(ConverterWindow, ScreenshotsOfALargeBatch) {
         const QPixmap whole = screen->grabWindow(0);  // not every platform gives the whole screen
         if (!whole.isNull()) whole.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"), "PNG");
     };
+    // Shows a box, checks that it fits the screen, saves it alone and with the screen, and
+    // answers it with Escape.
+    auto escapeFromBoxOnScreen = [&](const plat::MessageBoxRequest& request, const std::string& name, int answer) {
+        plat::MsgBoxDialog box(request, d);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        QTest::qWait(200);
+        EXPECT_TRUE(room.contains(box.frameGeometry()));
+        save(&box, name.c_str());
+        saveScreen(("screen_" + name).c_str());
+        QTest::keyClick(&box, Qt::Key_Escape);
+        EXPECT_EQ(box.answer(), answer);
+    };
 
     fakes.files.openAnswers = {path("RUN1001.F25")};
     fakes.box.answers = {plat::vbNo};
     QTest::mouseClick(d->cmdBatch, Qt::LeftButton);
     ASSERT_EQ(fakes.box.asked.size(), 1u);
-    {
-        plat::MsgBoxDialog box(fakes.box.asked[0], d);
-        box.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        QTest::qWait(200);
-        EXPECT_TRUE(room.contains(box.frameGeometry()));
-        save(&box, "batch_question_500_files");
-        saveScreen("screen_batch_question_500_files");
-        QTest::keyClick(&box, Qt::Key_Escape);
-        EXPECT_EQ(box.answer(), plat::vbNo);
-    }
+    escapeFromBoxOnScreen(fakes.box.asked[0], "batch_question_500_files", plat::vbNo);
 
     const BatchPlan plan = PlanBatch(path("RUN1001.F25"));
     std::atomic<bool> taken{false};
@@ -745,15 +748,7 @@ TEST_F(ConverterWindow, ScreenshotsOfALargeBatch) {
     report.title = std::string(kBatchTitle);
     report.text = BatchSummaryText(failed);
     report.icon = plat::vbExclamation;
-    plat::MsgBoxDialog box(report, d);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    QTest::qWait(200);
-    EXPECT_TRUE(room.contains(box.frameGeometry()));
-    save(&box, "batch_summary_500_failed");
-    saveScreen("screen_batch_summary_500_failed");
-    QTest::keyClick(&box, Qt::Key_Escape);
-    EXPECT_EQ(box.answer(), plat::vbOK);
+    escapeFromBoxOnScreen(report, "batch_summary_500_failed", plat::vbOK);
 }
 
 // The settings dialog, case by case: which option a saved type shows, what a click and OK
