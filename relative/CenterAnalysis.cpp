@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace relative {
+
 RelativeDataError::RelativeDataError(const std::string& file, const std::string& problem)
     : std::runtime_error("The relative drop data file " + file + " cannot be used: " + problem) {}
 
@@ -331,3 +333,5 @@ void SetFinalGainsFromRelativeTrials(CalibState& s) {
         sensor.FinalGain = trials > 0 ? sum / trials : 0.0;
     }
 }
+
+}  // namespace relative

@@ -20,6 +20,8 @@ class PDDXFile;
 struct CalibState;
 struct RelTrialStatsRec;
 
+namespace relative {
+
 // Drops, sets and drops per set of a center relative trial.
 inline constexpr int kCenterRelativeDrops = 40;
 inline constexpr int kCenterRelativeSets = 8;
@@ -105,3 +107,5 @@ std::vector<std::vector<std::string>> SetGridHeadings(bool englishUnits);
 // Every sensor's FinalGain as the mean of the gains of its relative trials held (RelTrials),
 // 0 when there is none: what counting an accepted trial and deleting trials both use.
 void SetFinalGainsFromRelativeTrials(CalibState& state);
+
+}  // namespace relative

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace relative {
+
 ColumnLines& ColumnLines::line() {
     lines_.emplace_back();
     return *this;
@@ -122,3 +124,5 @@ std::filesystem::path PrintReportRel(const CalibState& state, const std::string&
     if (state.AutoPrint) PrintTextFile(path.string());
     return path;
 }
+
+}  // namespace relative

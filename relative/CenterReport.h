@@ -11,6 +11,8 @@
 struct CalibState;
 struct ProgramVersionInfo;
 
+namespace relative {
+
 // Lines of a fixed-layout report: a text placed at column c (from 1) begins at character
 // c, blanks filling the gap; when the line has already reached column c the text begins
 // at column c of a new line.
@@ -43,3 +45,5 @@ std::string CenterReportText(const CalibState& state, const std::string& reportF
 // Returns the report's path; throws plat::FileError, InterimCalError or RelativeDataError
 // when it cannot be written, and then no report was written.
 std::filesystem::path PrintReportRel(const CalibState& state, const std::string& rawFile);
+
+}  // namespace relative

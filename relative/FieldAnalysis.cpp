@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace relative {
+
 FieldDataError::FieldDataError(const std::string& file, const std::string& problem)
     : std::runtime_error("The FWD data file " + file + " cannot be analysed: " + problem) {}
 
@@ -332,3 +334,5 @@ std::optional<ReplaceCheck> ReplaceSensorCheckFor(const FieldAnalysis& a, int s,
     c.message = c.ReplaceCheckText + c.ReplaceGainText + plat::Format(c.RelativeGain, "0.000");
     return c;
 }
+
+}  // namespace relative

@@ -20,6 +20,8 @@
 class PDDXFile;
 struct CalibState;
 
+namespace relative {
+
 inline constexpr int kFieldDropsPerCell = 5;
 // The trial's gains and flags compare with these limits.
 inline constexpr double kFieldToleranceLimit = 0.003;  // |1 - means ratio|
@@ -157,3 +159,5 @@ struct ReplaceCheck {
 // nullopt when s is outside 1..N or a mean is 0.
 std::optional<ReplaceCheck> ReplaceSensorCheckFor(const FieldAnalysis& a, int s, const std::string& serial,
                                                   double sensorGain);
+
+}  // namespace relative

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace relative {
+
 namespace {
 
 const std::string kPageBreak = "\f";
@@ -313,3 +315,5 @@ void WriteFieldReport(const CalibState& state, const std::filesystem::path& path
     plat::writeFileAtomic(path, text);
     if (state.AutoPrint) PrintTextFile(path.string());
 }
+
+}  // namespace relative

@@ -13,6 +13,8 @@
 
 struct CalibState;
 
+namespace relative {
+
 // folder + base + "_" + date ("dd-mmm-yyyy") + "." + letter ("M" or "S") + kind ("C1", "FG").
 std::string FieldReportFileName(const std::string& folder, const std::string& baseName, const plat::DateTime& date,
                                 const std::string& letter, const std::string& kind);
@@ -64,3 +66,5 @@ FieldReplaceFinal FieldReplaceFinalReport(const CalibState& state, const FieldRe
 // Writes a report atomically and prints it when AutoPrint is set (a printing failure does
 // not count). Throws plat::FileError when it cannot be written.
 void WriteFieldReport(const CalibState& state, const std::filesystem::path& path, const std::string& text);
+
+}  // namespace relative

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace relative {
+
 StatusDecision RelativeCalibrationStatusFor(const CalibState& state, int toleranceFlags, int rangeFlags,
                                             int replacedSensor, double replacementStdDev) {
     StatusDecision d;
@@ -54,3 +56,5 @@ std::string RejectQuestion(bool replace) {
            " trial?\r\n\r\nClicking on YES or NO will cause the trial data to be lost!\r\nClicking NO will take you to "
            "the Main Menu.";
 }
+
+}  // namespace relative

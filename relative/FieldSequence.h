@@ -7,6 +7,8 @@
 
 struct CalibState;
 
+namespace relative {
+
 // The next step after a counted trial (RelativeCalibrationStatus), from the state's
 // procedure and RelTrials and the records' trial gains.
 struct StatusDecision {
@@ -28,3 +30,5 @@ inline constexpr const char* kFifthTrialText =
 // Reject's question.
 std::string RejectQuestion(bool replace);
 inline constexpr const char* kRejectTitle = "Rejected Relative Calibration";
+
+}  // namespace relative

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <regex>
 
+namespace relative {
+
 namespace {
 
 const std::string kBullet = "\x95";
@@ -470,3 +472,5 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
     }
     return v;
 }
+
+}  // namespace relative

@@ -15,6 +15,8 @@
 
 struct CalibState;
 
+namespace relative {
+
 // ---- Set-up page -----------------------------------------------------------------
 
 // What choosing maker `index` (0 Dynatest, 1 Carl Bro, 2 JILS, 3 KUAB) sets.
@@ -118,3 +120,5 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
 std::vector<std::string> MeansHeadings(int procedure, int R);
 std::vector<std::string> MeansSecondHeadings(int procedure, int R);
 std::vector<std::string> AnovaHeadings();
+
+}  // namespace relative

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace relative {
+
 namespace {
 
 // Whole twips as the label positions take them (halves to even).
@@ -125,3 +127,5 @@ PlotVerdict RelativePlotVerdict(const std::string& standardErrorText, bool engli
     v.boxColour = v.passes ? pages::ColourGreen : pages::ColourLightOrange;
     return v;
 }
+
+}  // namespace relative

@@ -12,6 +12,8 @@
 
 struct CalibState;
 
+namespace relative {
+
 // Labels the page creates: legend labels for 12 sensors, set and drop labels for the 12
 // sets of 5 drops of a field trial of 12 sensors, and the nine axis values.
 inline constexpr int kPlotSensorLabels = 12;
@@ -92,3 +94,5 @@ struct PlotVerdict {
 };
 // Throws std::invalid_argument when the text is not a number.
 PlotVerdict RelativePlotVerdict(const std::string& standardErrorText, bool englishUnits);
+
+}  // namespace relative

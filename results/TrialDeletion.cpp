@@ -249,7 +249,7 @@ void RenumberTrialFiles(const fs::path& folder, TrialKind kind, int oldCount, co
     }
 }
 
-void RecomputeFinalGains(CalibState& s) { SetFinalGainsFromRelativeTrials(s); }
+void RecomputeFinalGains(CalibState& s) { relative::SetFinalGainsFromRelativeTrials(s); }
 
 bool DeleteTrials(CalibState& s, pages::Pages& p, TrialKind kind, const std::function<void()>& runView,
                   const FileOps& ops) {

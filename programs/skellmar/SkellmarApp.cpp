@@ -109,11 +109,11 @@ const std::vector<PageRow>& PageTable() {
     using R = pages::Pages;
     static const std::vector<PageRow> table = {
         row<shell::frmAbout, &R::about>("frmAbout"),
-        row<frmCenterRelative, &R::centerRelative>("frmCenterRelative"),
+        row<relative::frmCenterRelative, &R::centerRelative>("frmCenterRelative"),
         row<frmResults, &R::results>("frmResults"),
         row<frmFlipCalibration, &R::flipCalibration>("frmFlipCalibration"),
-        row<frmRelResults, &R::relResults>("frmRelResults"),
-        row<frmRelative, &R::relative>("frmRelative"),
+        row<relative::frmRelResults, &R::relResults>("frmRelResults"),
+        row<relative::frmRelative, &R::relative>("frmRelative"),
         row<frmOrvane_AccelDrop, &R::drop>("frmOrvane_AccelDrop"),
         row<frmOrvane_AccelTrigger, &R::trigger>("frmOrvane_AccelTrigger"),
         row<frmSetup, &R::setup>("frmSetup"),
@@ -125,7 +125,7 @@ const std::vector<PageRow>& PageTable() {
         row<shell::frmMainMenu, &R::mainMenu>("frmMainMenu"),
         row<frmRegressionPlot, &R::regressionPlot>("frmRegressionPlot"),
         row<frmReport, &R::report>("frmReport"),
-        row<frmCenterRelPlot, &R::centerRelPlot>("frmCenterRelPlot"),
+        row<relative::frmCenterRelPlot, &R::centerRelPlot>("frmCenterRelPlot"),
     };
     return table;
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace relative {
+
 // The conversion's result, or nothing when it failed (the operator has been told why).
 // `path` is what ConvertFWDFile leaves in it: the file to read.
 inline std::optional<ConversionResult> ConvertChosenFile(CalibState& state, std::string& path,
@@ -23,3 +25,5 @@ inline std::optional<ConversionResult> ConvertChosenFile(CalibState& state, std:
     }
     return conversion;
 }
+
+}  // namespace relative

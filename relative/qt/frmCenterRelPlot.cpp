@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace relative {
+
 namespace {
 
 using shell::kTag;
@@ -156,7 +158,7 @@ void frmCenterRelPlot::DrawRelativePlot() {
     request.setLabelWidth = twips(lblSet_[0]->width());
     request.legendLeft = twips(lblSensor_[0]->x());
     try {
-        drawing_ = ::DrawRelativePlot(s, request);
+        drawing_ = relative::DrawRelativePlot(s, request);
     } catch (const std::exception&) {
         return;  // nothing to draw for this trial: the page stays empty
     }
@@ -255,7 +257,7 @@ void frmCenterRelPlot::cmdBack_Click() {
 bool frmCenterRelPlot::PrintReportRel() {
     const pages::CenterRelativePage* trial = context().pages.centerRelative;
     try {
-        ::PrintReportRel(state(), trial ? trial->FileNameText() : std::string());
+        relative::PrintReportRel(state(), trial ? trial->FileNameText() : std::string());
         return true;
     } catch (const std::exception& e) {
         plat::MsgBox(std::string("The report of the relative trial could not be written:\r\n") + e.what() +
@@ -306,3 +308,5 @@ void frmCenterRelPlot::Command1_Click() {
         // A page image that does not print is no loss: the trial and its report are kept.
     }
 }
+
+}  // namespace relative

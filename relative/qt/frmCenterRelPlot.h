@@ -14,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace relative {
+
 class frmCenterRelPlot : public shell::PageOf<pages::RelativePlotPage> {
     Q_OBJECT
 public:
@@ -61,3 +63,5 @@ private:
     QPushButton* Command1_;
     QPushButton* cmdNext_;
 };
+
+}  // namespace relative

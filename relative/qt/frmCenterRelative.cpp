@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace relative {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -444,3 +446,5 @@ void frmCenterRelative::AcceptRelativeTrial() {
         p.results->BringToFront();
     }
 }
+
+}  // namespace relative

@@ -18,6 +18,8 @@ class QPushButton;
 class QTableWidget;
 class frmDAQ;
 
+namespace relative {
+
 class frmCenterRelative : public shell::PageOf<pages::CenterRelativePage> {
     Q_OBJECT
 public:
@@ -81,3 +83,5 @@ private:
     QTableWidget* grdANOVA_;
     QPushButton* cmdPlot_;
 };
+
+}  // namespace relative

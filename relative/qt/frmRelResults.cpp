@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace relative {
+
 namespace {
 
 using shell::kTag;
@@ -544,3 +546,5 @@ void frmRelResults::OutputFinalReplace() {
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
     }
 }
+
+}  // namespace relative

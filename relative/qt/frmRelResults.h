@@ -25,6 +25,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace relative {
+
 class frmRelResults : public shell::PageOf<pages::RelResultsPage> {
     Q_OBJECT
 public:
@@ -102,3 +104,5 @@ private:
     QPushButton* cmdBack_;
     QPushButton* cmdNext_;
 };
+
+}  // namespace relative

@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <filesystem>
 
+namespace relative {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -280,7 +282,7 @@ void frmRelative::BuildRotationGrid() {
     const int n = s.NumberOfDeflectionSensors;
     lblSetUpSensors_->setText(toQString(FieldDropInstructions(n, s.EnglishUnits)));
     lblSetUpSensors_->show();
-    const RotationGrid g = ::BuildRotationGrid(n, s.Manufacturer == ManufacturerCode::KUAB);
+    const RotationGrid g = relative::BuildRotationGrid(n, s.Manufacturer == ManufacturerCode::KUAB);
     msfgRelTest_->clear();
     msfgRelTest_->setRowCount(static_cast<int>(g.cells.size()));
     msfgRelTest_->setColumnCount(g.cells.empty() ? 0 : static_cast<int>(g.cells[0].size()));
@@ -445,3 +447,5 @@ void frmRelative::SetAutoPrintOption(int item) {
     optAutoPrint_[item]->setChecked(true);
     optAutoPrint_Click(item);
 }
+
+}  // namespace relative

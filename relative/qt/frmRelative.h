@@ -18,6 +18,8 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
+namespace relative {
+
 class frmRelative : public shell::PageOf<pages::RelativePage> {
     Q_OBJECT
 public:
@@ -89,3 +91,5 @@ private:
     QLabel* lblTrialNumber_;
     QFrame* pctGeoStand_;
 };
+
+}  // namespace relative

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 using skmtest::RelativeFile;
 

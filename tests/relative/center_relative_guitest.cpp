@@ -26,6 +26,8 @@
 
 #include <fstream>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 using skmtest::Log;
 using skmtest::logged;

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 
 namespace {

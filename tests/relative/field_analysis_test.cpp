@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 using skmtest::fieldDrops;

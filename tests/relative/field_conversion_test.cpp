@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 
 namespace {

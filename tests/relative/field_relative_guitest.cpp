@@ -30,6 +30,8 @@
 #include <fstream>
 #include <vector>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 using skmtest::logged;
 

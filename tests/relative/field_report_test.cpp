@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace relative;
+
 namespace {
 
 std::string golden(const std::string& name) {

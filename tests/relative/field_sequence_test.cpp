@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 struct Case {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 const std::string B = "\x95";  // the bullet in Windows-1252

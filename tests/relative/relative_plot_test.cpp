@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 TEST(RelativePlot, ScaleForRangesOfData) {

@@ -160,7 +160,7 @@ std::filesystem::path ReferenceRig::relativeStep() {
     const int trial = s.RelTrials + 1;
     const std::string converted =
         convert(fwd_.writeTrialFile(folder_, "Relative" + std::to_string(trial), TrialKind::Relative, trial));
-    ReadCenterRelativeTrial(converted, s);
+    relative::ReadCenterRelativeTrial(converted, s);
     return converted;
 }
 
