@@ -47,18 +47,18 @@ void BM_ReferenceCalibration7Sensors(benchmark::State& bm) {
                     return;
                 }
             }
-            FWDReadResult read;
+            fwddata::FWDReadResult read;
             rig.fwdDataStep(stand::TrialKind::Sensor, &read);
-            if (read.status != FWDReadStatus::Read) {
+            if (read.status != fwddata::FWDReadStatus::Read) {
                 bm.SkipWithError("the FWD's readings were not read");
                 return;
             }
-            RefCalcStats(rig.state(), trial);
+            fwddata::RefCalcStats(rig.state(), trial);
         }
-        RefSensorStats stats;
+        fwddata::RefSensorStats stats;
         std::string message;
         bool scroll = false;
-        benchmark::DoNotOptimize(RefCalGood(rig.state(), stats, message, scroll));
+        benchmark::DoNotOptimize(fwddata::RefCalGood(rig.state(), stats, message, scroll));
     }
     g_samplesPerCalibration = samples / static_cast<std::int64_t>(bm.iterations());
     bm.counters["drops"] = 48;

@@ -89,11 +89,11 @@ void BM_BrowseToFit(benchmark::State& bm) {
         }
         PDDXFile pddx;
         ReadPDDXFile(path, pddx, false, *state);
-        if (ReadFWDPeaks(pddx, *state, path).status != FWDReadStatus::Read) {
+        if (fwddata::ReadFWDPeaks(pddx, *state, path).status != fwddata::FWDReadStatus::Read) {
             bm.SkipWithError("the readings were not read");
             break;
         }
-        benchmark::DoNotOptimize(FitSensorTrial(*state));
+        benchmark::DoNotOptimize(fwddata::FitSensorTrial(*state));
         bm.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     bm.SetLabel("target: under 0.5 s from the chosen file to the fit");

@@ -38,21 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto sensors = st->SensorData;
         const LoadCellRec loadCell = st->LoadCell;
         auto unchanged = [&] { return st->SensorData == sensors && st->LoadCell == loadCell; };
-        FWDReadResult r;
+        fwddata::FWDReadResult r;
         try {
-            r = ReadFWDPeaks(pddx, *st, "fuzzcvt.ddx");
-        } catch (const FWDDataError&) {
+            r = fwddata::ReadFWDPeaks(pddx, *st, "fuzzcvt.ddx");
+        } catch (const fwddata::FWDDataError&) {
             if (!unchanged()) __builtin_trap();
             continue;
         }
-        if (r.status != FWDReadStatus::Read) {
+        if (r.status != fwddata::FWDReadStatus::Read) {
             if (!unchanged()) __builtin_trap();
             continue;
         }
         if (procedure == ProcedureCode::LoadCell)
-            FitLoadCellTrial(*st);
+            fwddata::FitLoadCellTrial(*st);
         else
-            FitSensorTrial(*st);
+            fwddata::FitSensorTrial(*st);
     }
     return 0;
 }

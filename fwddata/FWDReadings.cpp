@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+namespace fwddata {
+
 FWDDataError::FWDDataError(const std::string& file, const std::string& problem)
     : std::runtime_error("The FWD data file " + file + " cannot be used: " + problem) {}
 
@@ -200,3 +202,5 @@ FWDReadResult ReadFWDPeaks(const PDDXFile& pddx, CalibState& state, const std::s
     default: return {FWDReadStatus::Read, state.TotalDrops};
     }
 }
+
+}  // namespace fwddata

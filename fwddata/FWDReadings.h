@@ -15,6 +15,8 @@
 class PDDXFile;
 struct CalibState;
 
+namespace fwddata {
+
 // A converted FWD file that cannot be used; what() names the file and what was wrong.
 class FWDDataError : public std::runtime_error {
 public:
@@ -39,3 +41,5 @@ struct FWDReadResult {
 // Does nothing for a procedure other than 4 and 5 (the result then reports the trial's
 // own drop count).
 FWDReadResult ReadFWDPeaks(const PDDXFile& pddx, CalibState& state, const std::string& fileName);
+
+}  // namespace fwddata

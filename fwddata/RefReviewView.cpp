@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fwddata {
+
 namespace {
 
 constexpr const char* kFixedColumns = "^  Serial   |^      Serial       |^ Initial  ";
@@ -137,3 +139,5 @@ ReviewSummary RefSummaryView(const CalibState& s, const RefSensorStats& stats, i
     v.frameVisible = even;
     return v;
 }
+
+}  // namespace fwddata

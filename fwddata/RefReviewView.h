@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fwddata {
+
 struct ReviewCell {
     std::string text;
     std::optional<pages::Colour> back;  // none: the grid's own colour
@@ -60,3 +62,5 @@ inline constexpr const char* FourTrials =
     "After 4 acceptable trials, please accept the reference calibration unless there is something obviously "
     "incorrect.";
 }  // namespace RefReviewText
+
+}  // namespace fwddata

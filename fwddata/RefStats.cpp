@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fwddata {
+
 namespace {
 
 int trialCount(const CalibState& s) { return std::clamp<int>(s.RefTrials, 0, CalibLimits::MaxTrials); }
@@ -115,3 +117,5 @@ bool RefCalGood(CalibState& state, RefSensorStats& stats, std::string& message, 
     else message += RefCalText::Met;
     return state.RefCalCriteriaMet;
 }
+
+}  // namespace fwddata

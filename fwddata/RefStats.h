@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fwddata {
+
 // Gains within this of each other (second trial minus first, averaged over the pairs) pass.
 inline constexpr double RefPairLimit = 0.005;
 // A slope's standard error beyond this is noted (the texts say 0.002).
@@ -68,3 +70,5 @@ inline constexpr const char* PairFailed =
     "trials of more than 0.005.\r\nPlease perform two more reference calibrations.\r\n\r\n";
 inline constexpr const char* Met = "Reference Trial Acceptance Criteria Met.\r\n";
 }  // namespace RefCalText
+
+}  // namespace fwddata

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fwddata {
+
 namespace {
 
 bool loadCellPlot(const CalibState& s) { return s.CurrentProcedure == ProcedureCode::LoadCell; }
@@ -113,3 +115,5 @@ RegressionPlotDrawing DrawRegressionPlot(const CalibState& s, int sensorNumber, 
     d.complete = true;
     return d;
 }
+
+}  // namespace fwddata

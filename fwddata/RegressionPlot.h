@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fwddata {
+
 // The trial a plot shows (index from 0): the last load cell trial in a load cell
 // calibration, else the last sensor reference trial; nothing when there is none.
 std::optional<int> PlottedTrial(const CalibState& state);
@@ -50,3 +52,5 @@ struct RegressionPlotDrawing {
 // plot and the trial must exist (the caller checks both). `adjFactorText` is the FWD data
 // page's adjustment factor box.
 RegressionPlotDrawing DrawRegressionPlot(const CalibState& state, int sensorNumber, const std::string& adjFactorText);
+
+}  // namespace fwddata

@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace fwddata {
+
 void SaveInterimCalOrTell(CalibState& state, pages::Pages& pages) {
     try {
         SaveInterimCal(state, pages);
@@ -51,3 +53,5 @@ bool RejectTrialDialogue(CalibState& s, pages::Pages& p, RejectStep step,
     }
     return true;
 }
+
+}  // namespace fwddata

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace fwddata {
+
 // Saves the interim calibration; a failure is shown (the calibration goes on in memory).
 void SaveInterimCalOrTell(CalibState& state, pages::Pages& pages);
 
@@ -23,3 +25,5 @@ enum class RejectStep { SetDropsStep, KeepStep };
 // menu and clears the procedure name. Returns whether the trial was rejected.
 bool RejectTrialDialogue(CalibState& state, pages::Pages& pages, RejectStep step,
                          const std::function<void(const std::string&)>& setProcedureName);
+
+}  // namespace fwddata

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <span>
 
+namespace fwddata {
+
 namespace {
 
 template <class Array>
@@ -81,3 +83,5 @@ TrialFitResult FitLoadCellTrial(CalibState& s) {
     if (std::fabs(f.stdErr) > FitLimits::LoadStdErr) show(s, 212);
     return {f.r2, f.stdErr};
 }
+
+}  // namespace fwddata

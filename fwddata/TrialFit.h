@@ -12,6 +12,8 @@
 
 struct CalibState;
 
+namespace fwddata {
+
 // Limits of the checks.
 namespace FitLimits {
 inline constexpr double NoScatter = 0.01;         // a standard deviation this small: ratio 1
@@ -44,3 +46,5 @@ TrialFitResult FitSensorTrial(CalibState& state);
 // Fits the load cell's current trial (state.LoadCellRefTrials - 1), stores the result and
 // shows messages 214, 206 and 212 as they apply.
 TrialFitResult FitLoadCellTrial(CalibState& state);
+
+}  // namespace fwddata

@@ -12,6 +12,8 @@
 #include <set>
 #include <span>
 
+namespace fwddata {
+
 namespace {
 
 // Builds report text line by line, placing items at 1-based columns.
@@ -295,3 +297,5 @@ std::vector<ReportWrite> WriteTrialReports(const CalibState& s, const std::files
     }
     return written;
 }
+
+}  // namespace fwddata

@@ -17,6 +17,8 @@
 
 struct CalibState;
 
+namespace fwddata {
+
 // The drop value as a table prints it: its text and the column (for height h) it starts at.
 struct PlacedValue {
     std::string text;
@@ -51,3 +53,5 @@ struct ReportWrite {
 // and the others are still written.
 std::vector<ReportWrite> WriteTrialReports(const CalibState& state, const std::filesystem::path& folder,
                                            const std::string& fwdFile, const plat::DateTime& now);
+
+}  // namespace fwddata

@@ -264,12 +264,12 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         v.refGrid.addRow(avg);
         v.refGrid.addRow(chg);
 
-        RefSensorStats stats;
-        CalcRefStats(s, stats);
+        fwddata::RefSensorStats stats;
+        fwddata::CalcRefStats(s, stats);
         s.RefCalMessages(1).clear();
-        for (int t = 0; t < T; ++t) RefCalcStats(s, t);
+        for (int t = 0; t < T; ++t) fwddata::RefCalcStats(s, t);
         std::string msg;
-        RefCalGood(s, stats, msg, v.scrollRefGrid);
+        fwddata::RefCalGood(s, stats, msg, v.scrollRefGrid);
         v.refMessage = msg + s.RefCalMessages(1);
         s.RefCalMessages(0) = msg;
         if (s.RefCalCriteriaMet) {

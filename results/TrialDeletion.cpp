@@ -193,7 +193,7 @@ void CompactTrials(CalibState& s, TrialKind kind) {
     }
     count = static_cast<std::int16_t>(newCount);
     if (kind == TrialKind::Reference)
-        for (int k = 0; k < newCount; ++k) RefCalcStats(s, k);
+        for (int k = 0; k < newCount; ++k) fwddata::RefCalcStats(s, k);
     if (kind == TrialKind::Relative) RecomputeFinalGains(s);
 }
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+namespace fwddata {
+
 namespace {
 
 const QColor kSilver(192, 192, 192);
@@ -76,3 +78,5 @@ void RegressionPlotArea::paintEvent(QPaintEvent*) {
     const double r = d.radius / w * width();
     for (const PlotPoint& p : d.points) painter.drawEllipse(toPixels(p.x, p.y), r, r);
 }
+
+}  // namespace fwddata

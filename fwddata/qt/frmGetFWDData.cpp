@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <span>
 
+namespace fwddata {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -488,3 +490,5 @@ void frmGetFWDData::PrintReport() {
         }
     }
 }
+
+}  // namespace fwddata

@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class ctrlHtDropArray;
 
+namespace fwddata {
+
 class frmGetFWDData : public shell::PageOf<pages::FWDDataPage> {
     Q_OBJECT
 public:
@@ -101,3 +103,5 @@ private:
     QPushButton* cmdReject_;
     QPushButton* cmdAccept_;
 };
+
+}  // namespace fwddata

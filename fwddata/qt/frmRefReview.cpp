@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace fwddata {
+
 namespace {
 
 using shell::kTag;
@@ -81,13 +83,13 @@ void frmRefReview::Form_Load() {
 
 // ---- Statistics ---------------------------------------------------------------------------
 
-void frmRefReview::CalcRefStats() { ::CalcRefStats(state(), stats_); }
+void frmRefReview::CalcRefStats() { fwddata::CalcRefStats(state(), stats_); }
 
-void frmRefReview::RefCalcStats(std::int16_t& trial) { ::RefCalcStats(state(), trial); }
+void frmRefReview::RefCalcStats(std::int16_t& trial) { fwddata::RefCalcStats(state(), trial); }
 
 bool frmRefReview::RefCalGood(std::string& message) {
     bool scrollResultsGrid = false;
-    const bool good = ::RefCalGood(state(), stats_, message, scrollResultsGrid);
+    const bool good = fwddata::RefCalGood(state(), stats_, message, scrollResultsGrid);
     if (scrollResultsGrid && context().pages.results) context().pages.results->SetRefCalLeftCol(5);
     return good;
 }
@@ -232,3 +234,5 @@ void frmRefReview::cmdBack_Click() {
     state().FWDDataStepActive = true;
     if (context().pages.regressionPlot) context().pages.regressionPlot->BringToFront();
 }
+
+}  // namespace fwddata

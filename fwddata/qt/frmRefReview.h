@@ -17,6 +17,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace fwddata {
+
 class frmRefReview : public shell::PageOf<pages::RefReviewPage> {
     Q_OBJECT
 public:
@@ -59,3 +61,5 @@ private:
     QPushButton* cmdNext_;
     QPushButton* cmdMainMenu_;
 };
+
+}  // namespace fwddata

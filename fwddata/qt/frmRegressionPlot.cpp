@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace fwddata {
+
 namespace {
 
 using shell::kTag;
@@ -312,3 +314,5 @@ void frmRegressionPlot::cmdReject_Click() {
     RejectTrialDialogue(state(), context().pages, RejectStep::KeepStep,
                         [this](const std::string& name) { context().clone.SetProcedureName(name); });
 }
+
+}  // namespace fwddata

@@ -13,6 +13,9 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace fwddata {
+
 class RegressionPlotArea;
 
 class frmRegressionPlot : public shell::PageOf<pages::RegressionPlotPage> {
@@ -85,3 +88,5 @@ private:
     std::array<QLabel*, kTickLabels> lblXTic_{};
     std::array<QLabel*, kTickLabels> lblYTic_{};
 };
+
+}  // namespace fwddata

@@ -22,6 +22,8 @@
 
 #include <fstream>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 using skmtest::FileSpec;
 using skmtest::Log;

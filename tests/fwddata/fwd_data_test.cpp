@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+using namespace fwddata;
+
 namespace {
 
 using skmtest::FileSpec;

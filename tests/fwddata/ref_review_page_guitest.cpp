@@ -19,6 +19,8 @@
 
 #include <filesystem>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 using skmtest::Log;
 

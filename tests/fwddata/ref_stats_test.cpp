@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+using namespace fwddata;
+
 namespace {
 
 class RefStatsTest : public testing::Test {

@@ -23,6 +23,8 @@
 #include <fstream>
 #include <set>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 using skmtest::Log;
 using skmtest::logged;

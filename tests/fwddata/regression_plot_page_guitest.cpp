@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace fwddata;
+
 using skmtest::Log;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace fwddata;
+
 namespace {
 
 class RegressionPlotTest : public testing::Test {

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 
+using namespace fwddata;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -71,9 +71,9 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
         EXPECT_FALSE(s.DropExcessNoise(i)) << "drop " << i;
     }
 
-    FWDReadResult read;
+    fwddata::FWDReadResult read;
     rig.fwdDataStep(c.kind, &read);
-    ASSERT_EQ(read.status, FWDReadStatus::Read);
+    ASSERT_EQ(read.status, fwddata::FWDReadStatus::Read);
     EXPECT_EQ(read.FWDDropCount, s.TotalDrops);
     EXPECT_TRUE(fakes.box.asked.empty()) << fakes.box.asked.front().text;
 

@@ -112,7 +112,7 @@ std::vector<drops::CaptureOutcome> ReferenceRig::captureTrial(TrialKind kind) {
     return outcomes;
 }
 
-std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* read) {
+std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, fwddata::FWDReadResult* read) {
     CalibState& s = *state_;
     const int trial = nextTrial(kind);
     s.CurrentProcedure = kind == TrialKind::LoadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
@@ -125,9 +125,9 @@ std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* r
     const std::string converted = convert(fwd_.writeTrialFile(folder_, name, kind, trial));
     PDDXFile pddx;
     ReadPDDXFile(converted, pddx, false, s);
-    const FWDReadResult result = ReadFWDPeaks(pddx, s, converted);
+    const fwddata::FWDReadResult result = fwddata::ReadFWDPeaks(pddx, s, converted);
     if (read) *read = result;
-    if (result.status == FWDReadStatus::Read) {
+    if (result.status == fwddata::FWDReadStatus::Read) {
         // The trial keeps its reference peaks beside the FWD's readings.
         for (int i = 0; i < s.TotalDrops; ++i) {
             if (kind == TrialKind::LoadCell) {
@@ -137,9 +137,9 @@ std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* r
             }
         }
         if (kind == TrialKind::LoadCell)
-            FitLoadCellTrial(s);
+            fwddata::FitLoadCellTrial(s);
         else
-            FitSensorTrial(s);
+            fwddata::FitSensorTrial(s);
     }
     return converted;
 }

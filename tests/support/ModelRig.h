@@ -62,7 +62,7 @@ public:
 
     // The FWD data step of the trial just captured: its count raised, the model's data file
     // written as "<prefix><trial>", converted, read and fitted. Returns the converted file.
-    std::filesystem::path fwdDataStep(TrialKind kind, FWDReadResult* read = nullptr);
+    std::filesystem::path fwdDataStep(TrialKind kind, fwddata::FWDReadResult* read = nullptr);
 
     // A relative trial at the center (number: RelTrials + 1): the model's data file written
     // as "Relative<trial>", converted, read and analysed into the coming relative trial's
