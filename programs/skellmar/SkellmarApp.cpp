@@ -110,7 +110,7 @@ const std::vector<PageRow>& PageTable() {
     static const std::vector<PageRow> table = {
         row<shell::frmAbout, &R::about>("frmAbout"),
         row<relative::frmCenterRelative, &R::centerRelative>("frmCenterRelative"),
-        row<frmResults, &R::results>("frmResults"),
+        row<results::frmResults, &R::results>("frmResults"),
         row<frmFlipCalibration, &R::flipCalibration>("frmFlipCalibration"),
         row<relative::frmRelResults, &R::relResults>("frmRelResults"),
         row<relative::frmRelative, &R::relative>("frmRelative"),
@@ -124,7 +124,7 @@ const std::vector<PageRow>& PageTable() {
         row<frmPrerequisites, &R::prerequisites>("frmPrerequisites"),
         row<shell::frmMainMenu, &R::mainMenu>("frmMainMenu"),
         row<fwddata::frmRegressionPlot, &R::regressionPlot>("frmRegressionPlot"),
-        row<frmReport, &R::report>("frmReport"),
+        row<results::frmReport, &R::report>("frmReport"),
         row<relative::frmCenterRelPlot, &R::centerRelPlot>("frmCenterRelPlot"),
     };
     return table;

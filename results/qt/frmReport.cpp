@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+namespace results {
+
 namespace {
 
 using shell::kTag;
@@ -103,8 +105,6 @@ void frmReport::cmdMainMenu_Click() {
     context().clone.SetProcedureName("");
     if (auto* results = context().pages.results) results->AreYouDone();
 }
-
-namespace results {
 
 std::string ShippedCertificateTemplate() {
     QFile file(QStringLiteral(":/templates/CertificateTemplate.rtf"));

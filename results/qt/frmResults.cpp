@@ -33,6 +33,8 @@
 
 #include <algorithm>
 
+namespace results {
+
 using shell::Guarded;
 
 namespace {
@@ -728,3 +730,5 @@ void frmResults::cmdDelRefOK_Click() {
     results::DeleteTrials(s, context().pages, relative ? results::TrialKind::Relative : results::TrialKind::Reference,
                           [this] { optRef_Click(); });
 }
+
+}  // namespace results

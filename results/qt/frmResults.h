@@ -22,6 +22,8 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
+namespace results {
+
 class frmResults : public shell::PageOf<pages::ResultsPage> {
     Q_OBJECT
 public:
@@ -167,3 +169,5 @@ private:
     std::array<QCheckBox*, 4> ChkDelLC_{};
     QPushButton* cmdDelLCOK_;
 };
+
+}  // namespace results

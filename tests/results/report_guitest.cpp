@@ -27,7 +27,7 @@ namespace {
 
 class ReportPageTest : public skmtest::PageFixture {
 protected:
-    frmReport* page = nullptr;
+    results::frmReport* page = nullptr;
 
     void SetUp() override {
         *state = *skmtest::finishedCalibration(dir.path());
@@ -36,7 +36,7 @@ protected:
         ASSERT_EQ(results::InstallShippedCertificateTemplate(dir.path()), "");
         fakes.results.loadCell = pages::ColourGreen;
         fakes.results.ref = pages::ColourGreen;
-        page = new frmReport(ctx);
+        page = new results::frmReport(ctx);
         fakes.pages.report = page;
         host.resize(1000, 700);
         host.addPage(page);

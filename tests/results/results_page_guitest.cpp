@@ -40,7 +40,7 @@ std::string readFile(const fs::path& p) {
 
 class ResultsPageTest : public skmtest::PageFixture {
 protected:
-    frmResults* page = nullptr;
+    results::frmResults* page = nullptr;
     fs::path interim, unit, out;
 
     void SetUp() override {
@@ -74,7 +74,7 @@ protected:
             r.InitialGain = r.InterimGain = 1.0;
             r.RefTrial(0).Gain = r.RefTrial(1).Gain = 1.0;
         }
-        page = new frmResults(ctx);
+        page = new results::frmResults(ctx);
         fakes.pages.results = page;
         host.resize(1000, 700);
         host.addPage(page);
