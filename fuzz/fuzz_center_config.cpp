@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PDDXFile pdx;
     try {
         ReadPDDXText(text, "center.ini", pdx, false, *state);
-        setupcfg::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});
-    } catch (const setupcfg::CenterConfigError& e) {
+        setup::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});
+    } catch (const setup::CenterConfigError& e) {
         if (e.key().empty()) __builtin_trap();
     } catch (const std::exception&) {
         // The PDDX reader's own errors name the file.
     }
-    setupcfg::ApplyInterimVersion(*state, std::string(text.substr(0, 64)));
+    setup::ApplyInterimVersion(*state, std::string(text.substr(0, 64)));
     return 0;
 }

@@ -16,12 +16,12 @@
 
 namespace fs = std::filesystem;
 
-namespace setupcfg {
+namespace setup {
 
 namespace {
 
-constexpr const char* kHeader = "Pavement Deflection Data Exchange File";
-constexpr const char* kCenter = "FWD Calibration Center";
+constexpr const char* kHeaderSection = "Pavement Deflection Data Exchange File";
+constexpr const char* kCenterSection = "FWD Calibration Center";
 
 using plat::equalsNoCase;
 
@@ -30,7 +30,7 @@ class Keys {
 public:
     Keys(const PDDXFile& pdx, std::string file) : pdx_(pdx), file_(std::move(file)) {}
 
-    std::string text(const char* key, const char* section = kCenter) const {
+    std::string text(const char* key, const char* section = kCenterSection) const {
         const PDDXSection* s = pdx_.Sections().Find(section);
         const PDDXElement* e = s ? s->Elements().Find(key) : nullptr;
         return e ? e->Value() : std::string();
@@ -87,7 +87,7 @@ std::string dataFolderKey(const CalibState& s, std::string_view fileName, const 
     if (s.LocationOfFWDDataTransfer.empty()) return {};
     const auto file = plat::findNoCase(fs::path(s.LocationOfFWDDataTransfer), fileName);
     if (!file) return {};
-    return plat::GetPrivateProfileString(kCenter, key, "", 1000, *file);
+    return plat::GetPrivateProfileString(kCenterSection, key, "", 1000, *file);
 }
 
 }  // namespace
@@ -109,9 +109,9 @@ std::string LoadCellTriggerPlainText(const CalibState& s) {
 void TakeCenterKeys(const PDDXFile& pdx, CalibState& s, const std::string& file, const plat::DateTime& now,
                     const CenterReadHooks& hooks) {
     const Keys k(pdx, file);
-    s.PDDXVersionNumber = k.text("PDDXVersionNumber", kHeader);
-    s.DecimalSymbol = k.text("DecimalSymbol", kHeader);
-    s.DelimiterSymbol = k.text("DelimiterSymbol", kHeader);
+    s.PDDXVersionNumber = k.text("PDDXVersionNumber", kHeaderSection);
+    s.DecimalSymbol = k.text("DecimalSymbol", kHeaderSection);
+    s.DelimiterSymbol = k.text("DelimiterSymbol", kHeaderSection);
     s.CalCenterIDCode = k.whole("CalCenterIDCode");
     s.CalibrationCenter = k.text("CalibrationCenter");
     s.CalibrationCenterOperator = k.text("CalibrationCenterOperator");
@@ -170,7 +170,7 @@ void TakeCenterKeys(const PDDXFile& pdx, CalibState& s, const std::string& file,
 
 void TakeFlipDeviations(const PDDXSource& file, CalibState& s) {
     auto number = [&](const char* key) {
-        const std::string value = file.get(kCenter, key);
+        const std::string value = file.get(kCenterSection, key);
         try {
             return plat::CDbl(ZeroIfEmpty(value));
         } catch (const std::exception&) {
@@ -213,8 +213,8 @@ fs::path InterimCenterConfigPath(const CalibState& s) {
 }
 
 void RequireCenterSection(const fs::path& file) {
-    if (!plat::IniFile::parse(plat::readFileBytes(file)).hasSection(kCenter))
-        throw plat::FileError(file, std::string("it holds no section \"") + kCenter +
+    if (!plat::IniFile::parse(plat::readFileBytes(file)).hasSection(kCenterSection))
+        throw plat::FileError(file, std::string("it holds no section \"") + kCenterSection +
                                         "\", so it is not a center configuration; nothing was read from it");
 }
 
@@ -276,16 +276,16 @@ std::string ReadReviewSetupKeys(CalibState& s, const fs::path& file) {
                                     "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
         return n;
     };
-    s.NumberLoadLevels = whole(kCenter, "NumberLoadLevels", 1, 5);
-    s.NumberDropsPerLoadLevel = whole(kCenter, "NumberDropsPerLoadLevel", 1, 10);
+    s.NumberLoadLevels = whole(kCenterSection, "NumberLoadLevels", 1, 5);
+    s.NumberDropsPerLoadLevel = whole(kCenterSection, "NumberDropsPerLoadLevel", 1, 10);
     {
-        const std::string v = CollapseSpaces(value(kCenter, "EnglishUnits"));
+        const std::string v = CollapseSpaces(value(kCenterSection, "EnglishUnits"));
         if (equalsNoCase(v, "True")) s.EnglishUnits = true;
         else if (equalsNoCase(v, "False")) s.EnglishUnits = false;
         else if (plat::IsNumeric(v)) s.EnglishUnits = plat::CDbl(v) != 0;
         else throw CenterConfigError(name, "EnglishUnits", v, v.empty() ? "is missing" : "is not True or False");
     }
-    s.SensorStand = whole(kCenter, "SensorStand", 0, 1);
+    s.SensorStand = whole(kCenterSection, "SensorStand", 0, 1);
     s.Manufacturer = whole("Device Information", "Manufacturer", 0, 3);
 
     std::string comment;
@@ -301,4 +301,4 @@ std::string ReadReviewSetupKeys(CalibState& s, const fs::path& file) {
     return comment;
 }
 
-}  // namespace setupcfg
+}  // namespace setup

@@ -21,7 +21,7 @@ struct CalibState;
 class PDDXFile;
 class PDDXSource;
 
-namespace setupcfg {
+namespace setup {
 
 class CenterConfigError : public std::runtime_error {
 public:
@@ -96,4 +96,4 @@ void ReadCenterConfigFile(CalibState& state, PDDXFile& pdx, const std::string& f
 // throws CenterConfigError; the values before it stay set.
 std::string ReadReviewSetupKeys(CalibState& state, const std::filesystem::path& file);
 
-}  // namespace setupcfg
+}  // namespace setup

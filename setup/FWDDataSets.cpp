@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace fwddatasets {
+namespace setup {
 
 namespace {
 
@@ -105,4 +105,4 @@ void FillOrvaneDDX(const CalibState& s, PDDXFile& r, const std::string& fileName
     set(r, kCenter, "TypeOfCalibration", "Annual");
 }
 
-}  // namespace fwddatasets
+}  // namespace setup

@@ -11,7 +11,7 @@
 struct CalibState;
 class PDDXFile;
 
-namespace fwddatasets {
+namespace setup {
 
 // Brings the FWD configuration data set up to date at `now`. Stops at its first failure
 // (a section or element the data set does not hold) and says what failed; the elements set
@@ -22,4 +22,4 @@ std::optional<std::string> UpdateWarmUp(const CalibState& state, PDDXFile& warmU
 // decimals for a Carl Bro FWD and four otherwise.
 void FillOrvaneDDX(const CalibState& state, PDDXFile& result, const std::string& fileName, const plat::DateTime& now);
 
-}  // namespace fwddatasets
+}  // namespace setup

@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace fwdfolders {
+namespace setup {
 
 namespace {
 
@@ -33,7 +33,7 @@ std::optional<fs::path> above(const fs::path& p) {
 std::string nameOf(const std::optional<fs::path>& p) { return p ? p->filename().string() : std::string(); }
 
 void writeKey(const CalibState& s, std::string_view section, std::string_view key, const std::string& value) {
-    fwdinfo::WriteInterimKey(s, section, key, value);
+    setup::WriteInterimKey(s, section, key, value);
 }
 
 }  // namespace
@@ -172,4 +172,4 @@ std::string FWDChoiceQuestion(const fs::path& folder) {
 
 fs::path HistoryDatabasePath(const CalibState& state) { return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase); }
 
-}  // namespace fwdfolders
+}  // namespace setup

@@ -17,7 +17,7 @@
 
 struct CalibState;
 
-namespace fwdfolders {
+namespace setup {
 
 inline constexpr std::string_view kRootName = "Calibrations";
 
@@ -80,4 +80,4 @@ inline constexpr std::string_view kImproperDirectory =
 inline constexpr std::string_view kHistoryDatabase = "FWD Calibration History.mdb";
 std::filesystem::path HistoryDatabasePath(const CalibState& state);
 
-}  // namespace fwdfolders
+}  // namespace setup

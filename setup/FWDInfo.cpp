@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace fwdinfo {
+namespace setup {
 
 namespace {
 
@@ -300,4 +300,4 @@ PreparedFile PrepareFWDFile(CalibState& state, const std::string& chosen) {
     return p;
 }
 
-}  // namespace fwdinfo
+}  // namespace setup

@@ -17,7 +17,7 @@
 struct CalibState;
 class PDDXFile;
 
-namespace fwdinfo {
+namespace setup {
 
 // The design text of the owner and unit folder boxes before a folder is chosen.
 inline constexpr std::string_view kFolderPlaceholder = "(Create using directory structure)";
@@ -161,4 +161,4 @@ struct PreparedFile {
 };
 PreparedFile PrepareFWDFile(CalibState& state, const std::string& chosen);
 
-}  // namespace fwdinfo
+}  // namespace setup

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+namespace setup {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,13 +94,13 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     txtFWDOperator_ = idBoxes[3];
     txtFWDOwner_ = idBoxes[4];
     txtFWDUnitFolder_ = idBoxes[5];
-    txtFWDOwner_->setText(toQString(fwdinfo::kFolderPlaceholder));
-    txtFWDUnitFolder_->setText(toQString(fwdinfo::kFolderPlaceholder));
+    txtFWDOwner_->setText(toQString(setup::kFolderPlaceholder));
+    txtFWDUnitFolder_->setText(toQString(setup::kFolderPlaceholder));
 
     // Maker, sensor type and the read button.
     lblFWDMfg_ = label("lblFWDMfg", 3480, 400, 2200, "Manufacturer:", fraFWD_);
     cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, "WCXYD", fraFWD_);
-    for (const char* maker : fwdinfo::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
+    for (const char* maker : setup::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
     cboFWDMfg_->setCurrentIndex(-1);
     lblSensorType_ = label("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
     cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, "WCXYD", fraFWD_);
@@ -123,7 +125,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
                                                  QStringLiteral("Deflection Sensors"));
     label("lblNumSensors", 120, 255, 1800, "Number of Sensors:", fraFWDSensors_);
     cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 120, 540, 900, 375, "WCXYD", fraFWDSensors_);
-    for (int n = fwdinfo::kFewestSensors; n <= fwdinfo::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
+    for (int n = setup::kFewestSensors; n <= setup::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
     cboNumSensors_->setCurrentIndex(-1);
     label("lblFWDSensorCalDate", 120, 1035, 1800, "Last Calibration Date:", fraFWDSensors_);
     txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 120, 1320, 1800, fraFWDSensors_);
@@ -148,7 +150,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     plat::setBackColor(lblDuplicateHint_, pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
     lblHyphenHint_ = hint("lblHyphenHint", 2400, "**Sensor name cannot end in a hypen");
-    plat::setBackColor(lblHyphenHint_, fwdinfo::ColourLightPeach);
+    plat::setBackColor(lblHyphenHint_, setup::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 
     // The calibration folders and the history database.
@@ -188,20 +190,20 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     auto G = [](auto f) { return shell::Guarded(std::move(f)); };
     connect(txtFWDModel_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().DeviceModelNumber = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Device Information", "DeviceModelNumber", state().DeviceModelNumber);
+                setup::SetElement(warmUp_, "Device Information", "DeviceModelNumber", state().DeviceModelNumber);
             }));
     connect(txtFWDSerial_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().DeviceSerialNumber = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Device Information", "DeviceSerialNumber", state().DeviceSerialNumber);
+                setup::SetElement(warmUp_, "Device Information", "DeviceSerialNumber", state().DeviceSerialNumber);
             }));
     connect(txtFWDOperator_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().OperatorName = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Operations Information", "OperatorName", state().OperatorName);
+                setup::SetElement(warmUp_, "Operations Information", "OperatorName", state().OperatorName);
             }));
     connect(txtFWDLCSerial_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().LoadCell.Serial = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
-                fwdinfo::WriteInterimKey(state(), "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
+                setup::SetElement(warmUp_, "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
+                setup::WriteInterimKey(state(), "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
             }));
     connect(txtFWDLCGain_, &QLineEdit::returnPressed, this, G([this] { txtFWDLCGain_Validate(); }));
     for (QLineEdit* b : {txtFWDName_, txtFWDLCCalDate_, txtFWDSensorCalDate_, txtFWDLCGain_, Text1_}) b->installEventFilter(this);
@@ -275,7 +277,7 @@ void FWDInfoFrame::optFWDClick() {
     fs::path show;
     if (!step([&] {
             if (!s.DeviceOwnerSNFolder || s.DeviceOwnerSNFolder->empty()) {
-                show = fwdfolders::EnsureCalibrationRoot(s);
+                show = setup::EnsureCalibrationRoot(s);
             } else {
                 show = *s.DeviceOwnerSNFolder;
                 plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
@@ -284,12 +286,12 @@ void FWDInfoFrame::optFWDClick() {
             if (s.InterimOpen && !s.InterimFileName.empty()) {
                 const fs::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
                 const std::string owner = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerFolder", "", 255, interim);
-                if (!owner.empty()) txtFWDOwner_->setText(toQString(fwdfolders::BaseName(owner)));
+                if (!owner.empty()) txtFWDOwner_->setText(toQString(setup::BaseName(owner)));
                 const std::string unit = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerSNFolder", "", 255, interim);
                 if (!unit.empty()) {
                     show = unit;
                     txtCalibrationFolder_->setText(plat::pathToQString(unit));
-                    txtFWDUnitFolder_->setText(plat::pathToQString(fwdfolders::BaseName(unit)));
+                    txtFWDUnitFolder_->setText(plat::pathToQString(setup::BaseName(unit)));
                 }
             }
             setFolderListPath(show);
@@ -308,13 +310,13 @@ void FWDInfoFrame::optFWDClick() {
     if (s.SensorStand >= 0 && s.SensorStand < cboSensorType_->count()) cboSensorType_->setCurrentIndex(s.SensorStand);
     txtFWDLCSerial_->setText(toQString(s.LoadCell.Serial));
     auto showDate = [](QLineEdit* box, const plat::DateTime& d) {
-        if (fwdinfo::HasDate(d)) {
-            box->setText(toQString(fwdinfo::ShownDate(d)));
+        if (setup::HasDate(d)) {
+            box->setText(toQString(setup::ShownDate(d)));
             plat::setBackColor(box, pages::ColourButtonFace);
             box->setToolTip({});
         } else {
             plat::setBackColor(box, pages::ColourLightYellow);
-            setTip(box, fwdinfo::kDateRecommendedTip);
+            setTip(box, setup::kDateRecommendedTip);
         }
     };
     showDate(txtFWDLCCalDate_, s.LoadCell.CalibrationCenterDate);
@@ -323,10 +325,10 @@ void FWDInfoFrame::optFWDClick() {
 
     if (!step([&] {
             const int n = s.NumberOfDeflectionSensors;
-            if (n < fwdinfo::kFewestSensors || n > fwdinfo::kMostSensors)
+            if (n < setup::kFewestSensors || n > setup::kMostSensors)
                 throw std::runtime_error("The number of sensors, " + std::to_string(n) + ", is not one of " +
-                                         std::to_string(fwdinfo::kFewestSensors) + " to " +
-                                         std::to_string(fwdinfo::kMostSensors) + ".");
+                                         std::to_string(setup::kFewestSensors) + " to " +
+                                         std::to_string(setup::kMostSensors) + ".");
             selectSensorCount(n);
         }))
         return;
@@ -339,7 +341,7 @@ void FWDInfoFrame::optFWDClick() {
 
 void FWDInfoFrame::selectSensorCount(int count) {
     const QSignalBlocker block(cboNumSensors_);
-    cboNumSensors_->setCurrentIndex(count - fwdinfo::kFewestSensors);
+    cboNumSensors_->setCurrentIndex(count - setup::kFewestSensors);
     cboNumSensors_Click();
 }
 
@@ -353,7 +355,7 @@ void FWDInfoFrame::selectMaker(int position) {
 
 void FWDInfoFrame::rebuildGrid(bool filling) {
     CalibState& s = state();
-    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, fwdinfo::kMostSensors);
+    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, setup::kMostSensors);
     rebuilding_ = true;
     grdSensor_->clearContents();
     grdSensor_->setRowCount(0);
@@ -395,7 +397,7 @@ void FWDInfoFrame::colourCell(int row, int column, pages::Colour colour) {
 
 void FWDInfoFrame::CheckFWDData() {
     CalibState& s = state();
-    fwdinfo::CheckInput in;
+    setup::CheckInput in;
     in.sensorCount = s.NumberOfDeflectionSensors;
     for (int r = 0; r < grdSensor_->rowCount(); ++r) {
         in.serialCells.push_back(cellText(r, 1));
@@ -403,10 +405,10 @@ void FWDInfoFrame::CheckFWDData() {
     }
     in.loadCellGain = s.LoadCell.InitialGain;
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
-    const fwdinfo::CheckResult r = fwdinfo::CheckFWDData(in);
+    const setup::CheckResult r = setup::CheckFWDData(in);
 
     plat::setBackColor(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
-    fwdinfo::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
+    setup::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
     lblDuplicateHint_->setVisible(r.duplicateHint);
     lblHyphenHint_->setVisible(r.hyphenHint);
     for (std::size_t i = 0; i < r.serials.size(); ++i) {
@@ -415,7 +417,7 @@ void FWDInfoFrame::CheckFWDData() {
     }
     if (r.loadCellGainZero) {
         plat::setBackColor(txtFWDLCGain_, pages::ColourLightOrange);
-        setTip(txtFWDLCGain_, fwdinfo::kLoadCellGainZeroTip);
+        setTip(txtFWDLCGain_, setup::kLoadCellGainZeroTip);
     } else {
         plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
         txtFWDLCGain_->setToolTip({});
@@ -476,28 +478,28 @@ bool FWDInfoFrame::eventFilter(QObject* watched, QEvent* event) {
 
 bool FWDInfoFrame::txtFWDName_Validate() {
     state().DeviceDesignationName = textOf(txtFWDName_);
-    fwdinfo::SetElement(warmUp_, "Device Information", "DeviceDesignationName", state().DeviceDesignationName);
+    setup::SetElement(warmUp_, "Device Information", "DeviceDesignationName", state().DeviceDesignationName);
     return false;
 }
 
 namespace {
 // A date box on leaving: true keeps the focus in it.
 bool validateDate(QLineEdit* box, plat::DateTime& variable, PDDXFile& warmUp, const CalibState& s, const char* key) {
-    const fwdinfo::DateBox d = fwdinfo::CheckDateBox(fromQString(box->text()));
-    if (d.kind == fwdinfo::Typed::Accepted) {
+    const setup::DateBox d = setup::CheckDateBox(fromQString(box->text()));
+    if (d.kind == setup::Typed::Accepted) {
         box->setText(toQString(d.text));
         variable = d.date;
         plat::setBackColor(box, pages::ColourButtonFace);
-        fwdinfo::SetElement(warmUp, "Device Calibration", key, d.text);
-        fwdinfo::WriteInterimKey(s, "Device Calibration", key, d.text);
+        setup::SetElement(warmUp, "Device Calibration", key, d.text);
+        setup::WriteInterimKey(s, "Device Calibration", key, d.text);
         return false;
     }
     plat::setBackColor(box, pages::ColourLightYellow);
-    if (d.kind == fwdinfo::Typed::Empty) {
+    if (d.kind == setup::Typed::Empty) {
         variable = plat::DateTime{};
         return false;
     }
-    plat::MsgBox(std::string(fwdinfo::kInvalidDateMessage), plat::vbOKOnly);
+    plat::MsgBox(std::string(setup::kInvalidDateMessage), plat::vbOKOnly);
     return true;
 }
 }  // namespace
@@ -513,23 +515,23 @@ bool FWDInfoFrame::txtFWDSensorCalDate_Validate() {
 
 bool FWDInfoFrame::txtFWDLCGain_Validate() {
     CalibState& s = state();
-    const fwdinfo::GainBox g = fwdinfo::CheckLoadCellGain(textOf(txtFWDLCGain_));
+    const setup::GainBox g = setup::CheckLoadCellGain(textOf(txtFWDLCGain_));
     bool cancel = false;
     switch (g.kind) {
-    case fwdinfo::Typed::Accepted:
+    case setup::Typed::Accepted:
         txtFWDLCGain_->setText(toQString(g.text));
         s.LoadCell.InitialGain = g.value;
-        fwdinfo::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
-        fwdinfo::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
+        setup::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
+        setup::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
         plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
         CheckFWDData();
         break;
-    case fwdinfo::Typed::Zero:
+    case setup::Typed::Zero:
         s.LoadCell.InitialGain = 0;
-        plat::MsgBox(std::string(fwdinfo::kLoadCellGainZeroMessage), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kLoadCellGainZeroMessage), plat::vbOKOnly);
         break;
     default:
-        plat::MsgBox(std::string(fwdinfo::kInvalidGainMessage), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kInvalidGainMessage), plat::vbOKOnly);
         cancel = true;
         break;
     }
@@ -541,7 +543,7 @@ void FWDInfoFrame::cboNumSensors_Click() {
     CalibState& s = state();
     if (cboNumSensors_->currentIndex() < 0) return;
     s.NumberOfDeflectionSensors = static_cast<std::int16_t>(cboNumSensors_->currentText().toInt());
-    fwdinfo::SetElement(warmUp_, "Device Configuration", "NumberOfDeflectionSensors",
+    setup::SetElement(warmUp_, "Device Configuration", "NumberOfDeflectionSensors",
                         std::to_string(s.NumberOfDeflectionSensors));
     rebuildGrid(false);
 }
@@ -580,16 +582,16 @@ bool FWDInfoFrame::Text1_Validate() {
     CheckFWDData();
     const int row = grdSensor_->currentRow(), col = grdSensor_->currentColumn();
     if (row < 0 || col != 2) return false;
-    const fwdinfo::GainBox g = fwdinfo::CheckSensorGain(textOf(Text1_));
+    const setup::GainBox g = setup::CheckSensorGain(textOf(Text1_));
     switch (g.kind) {
-    case fwdinfo::Typed::Accepted:
+    case setup::Typed::Accepted:
         Text1_->setText(toQString(g.text));
         state().SensorData(row).InitialGain = g.value;
         colourCell(row, col, pages::ColourWindowBackground);
         CheckFWDData();
         return false;
-    case fwdinfo::Typed::Zero: plat::MsgBox(std::string(fwdinfo::kSensorGainZeroMessage), plat::vbOKOnly); return true;
-    default: plat::MsgBox(std::string(fwdinfo::kInvalidGainMessage), plat::vbOKOnly); return true;
+    case setup::Typed::Zero: plat::MsgBox(std::string(setup::kSensorGainZeroMessage), plat::vbOKOnly); return true;
+    default: plat::MsgBox(std::string(setup::kInvalidGainMessage), plat::vbOKOnly); return true;
     }
 }
 
@@ -628,7 +630,7 @@ void FWDInfoFrame::Text1_KeyDown(int key) {
 void FWDInfoFrame::cboFWDMfg_Click() {
     CalibState& s = state();
     const int position = cboFWDMfg_->currentIndex();
-    const auto row = fwdinfo::ChooseMaker(s, position);
+    const auto row = setup::ChooseMaker(s, position);
     if (row) {
         fraSetupHelp_->setVisible(row->jilsHelp);
         {
@@ -654,12 +656,12 @@ void FWDInfoFrame::cboFWDMfg_Click() {
 
 void FWDInfoFrame::cboFWDMfg_KeyUp() {
     if (state().Manufacturer != 3) return;
-    plat::MsgBox(std::string(fwdinfo::kKuabSensorTypeQuestion), plat::vbOKOnly + plat::vbQuestion, plat::appTitle());
+    plat::MsgBox(std::string(setup::kKuabSensorTypeQuestion), plat::vbOKOnly + plat::vbQuestion, plat::appTitle());
     focusIfShown(cboSensorType_);
 }
 
 void FWDInfoFrame::ReadFWDConfig(const std::string& fileName) {
-    fwdinfo::ReadFWDConfig(state(), warmUp_, state().SensorCalibrationDate, fileName);
+    setup::ReadFWDConfig(state(), warmUp_, state().SensorCalibrationDate, fileName);
 }
 
 void FWDInfoFrame::showFilledFrames() {
@@ -677,7 +679,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
     const auto chosen = plat::seams().fileDialog->open(req);
     if (!chosen || chosen->empty()) return;
 
-    const fwdinfo::PreparedFile file = fwdinfo::PrepareFWDFile(s, *chosen);
+    const setup::PreparedFile file = setup::PrepareFWDFile(s, *chosen);
     setup_.SetFWDDataFolder(s.LocationOfFWDDataTransfer);
     setup_.txtFWDDataFolder_validate();
     setup_.SetSimDataLocation(s.LocationOfFWDDataTransfer);
@@ -690,7 +692,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
     try {
         ReadFWDConfig(file.path);
     } catch (const std::exception&) {
-        plat::MsgBox(std::string(fwdinfo::kReadProblem), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kReadProblem), plat::vbOKOnly);
         return;
     }
     if (s.AutoPrint) PrintTextFile(file.path);
@@ -708,19 +710,19 @@ void FWDInfoFrame::DirFWDOwner_Change() {
     CalibState& s = state();
     const fs::path chosen = DirFWDOwner_->path();
     txtCalibrationFolder_->setText(plat::pathToQString(chosen.string()));
-    switch (fwdfolders::LevelOf(chosen)) {
-    case fwdfolders::Level::Improper: {
-        plat::MsgBox(std::string(fwdfolders::kImproperDirectory), plat::vbOKOnly + plat::vbCritical);
+    switch (setup::LevelOf(chosen)) {
+    case setup::Level::Improper: {
+        plat::MsgBox(std::string(setup::kImproperDirectory), plat::vbOKOnly + plat::vbCritical);
         fs::path target;
         if (s.DeviceOwnerSNFolder && !s.DeviceOwnerSNFolder->empty()) {
             target = *s.DeviceOwnerSNFolder;
             plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
             plat::setBackColor(txtFWDOwner_, pages::ColourButtonFace);
         } else {
-            target = fwdfolders::EnsureCalibrationRoot(s);
+            target = setup::EnsureCalibrationRoot(s);
         }
         // A target that is itself improper would send the list back here for ever.
-        if (choosingFolder_ || fwdfolders::LevelOf(target) == fwdfolders::Level::Improper) return;
+        if (choosingFolder_ || setup::LevelOf(target) == setup::Level::Improper) return;
         choosingFolder_ = true;
         try {
             setFolderListPath(target);
@@ -731,20 +733,20 @@ void FWDInfoFrame::DirFWDOwner_Change() {
         choosingFolder_ = false;
         return;
     }
-    case fwdfolders::Level::Owner:
-        fwdfolders::TakeOwnerFolder(s, chosen);
+    case setup::Level::Owner:
+        setup::TakeOwnerFolder(s, chosen);
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
         plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
         break;
-    case fwdfolders::Level::FWD:
-        fwdfolders::TakeFWDFolder(s, chosen);
+    case setup::Level::FWD:
+        setup::TakeFWDFolder(s, chosen);
         page_.context().clone.SetFWDName(s.DeviceOwnerSNFolder->filename().string());
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
         txtFWDUnitFolder_->setText(plat::pathToQString(s.DeviceOwnerSNFolder->filename().string()));
         plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
         plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
         break;
-    case fwdfolders::Level::Other: return;
+    case setup::Level::Other: return;
     }
     if (fraFWDDataBase_->isVisible()) focusIfShown(txtCalibrationFolder_);
 }
@@ -752,8 +754,8 @@ void FWDInfoFrame::DirFWDOwner_Change() {
 void FWDInfoFrame::cmdNewOwner_Click() {
     DirFWDOwner_->setEnabled(true);
     const auto answer = plat::seams().inputBox->ask({"Input name of new FWD owner", "FWD Owner", ""});
-    const fwdfolders::NewFolder made = fwdfolders::MakeOwnerFolder(state(), answer);
-    if (made.made != fwdfolders::Made::Created) {
+    const setup::NewFolder made = setup::MakeOwnerFolder(state(), answer);
+    if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);
         return;
     }
@@ -763,28 +765,28 @@ void FWDInfoFrame::cmdNewOwner_Click() {
 void FWDInfoFrame::cmdNewFWD_Click() {
     CalibState& s = state();
     DirFWDOwner_->setEnabled(true);
-    if (auto none = fwdfolders::NeedsOwner(s)) {
+    if (auto none = setup::NeedsOwner(s)) {
         plat::MsgBox(none->message, plat::vbOKOnly, none->title);
         return;
     }
     const auto answer = plat::seams().inputBox->ask(
         {"Input new FWD name", "FWD Name", textOf(txtFWDModel_) + "-" + textOf(txtFWDSerial_)});
-    const fwdfolders::NewFolder made = fwdfolders::MakeFWDFolder(s, answer);
-    if (made.made != fwdfolders::Made::Created) {
+    const setup::NewFolder made = setup::MakeFWDFolder(s, answer);
+    if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);
         return;
     }
     setFolderListPath(made.folder);
-    if (fwdfolders::IsFWDLevel(made.folder)) {
-        if (plat::MsgBox(fwdfolders::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK) {
-            fwdfolders::TakeFWDFolder(s, made.folder);
+    if (setup::IsFWDLevel(made.folder)) {
+        if (plat::MsgBox(setup::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK) {
+            setup::TakeFWDFolder(s, made.folder);
             txtFWDOwner_->setText(toQString(s.DeviceOwner));
             txtFWDUnitFolder_->setText(plat::pathToQString(made.folder.filename().string()));
             plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
             plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
         }
     } else {
-        plat::MsgBox(std::string(fwdfolders::kNotFWDLevel), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kNotFWDLevel), plat::vbOKOnly);
     }
     CheckFWDData();
 }
@@ -809,7 +811,7 @@ void FWDInfoFrame::LoadHistoryGrids() {
     }
     lblHistoryDatabase_->setVisible(false);
     if (s.ProgramFolder.empty()) return;
-    const std::string file = fwdfolders::HistoryDatabasePath(s).string();
+    const std::string file = setup::HistoryDatabasePath(s).string();
     try {
         const plat::TableRows owners = plat::seams().tables->read(file, "FWDs Owners");
         const plat::TableRows units = plat::seams().tables->read(file, "FWD Information");
@@ -836,13 +838,15 @@ void FWDInfoFrame::LoadHistoryGrids() {
 
 // ---- Data sets ---------------------------------------------------------------------------------
 
-std::optional<std::string> FWDInfoFrame::UpdateWarmUp() { return fwddatasets::UpdateWarmUp(state(), warmUp_, plat::Now()); }
+std::optional<std::string> FWDInfoFrame::UpdateWarmUp() { return setup::UpdateWarmUp(state(), warmUp_, plat::Now()); }
 
 void FWDInfoFrame::SaveOrvaneDDX(const std::string& fileName) {
     PDDXFile& result = pdxOrvaneDDX();
-    fwddatasets::FillOrvaneDDX(state(), result, fileName, plat::Now());
+    setup::FillOrvaneDDX(state(), result, fileName, plat::Now());
     plat::writeFileAtomic(fileName, PDDXText(result));
 }
 
 // One date for the page, the history and the certificate: the state's.
 plat::DateTime FWDInfoFrame::SensorCalibrationDate() const { return state().SensorCalibrationDate; }
+
+}  // namespace setup

@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 
-class FolderList;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -32,6 +31,10 @@ class QWidget;
 namespace shell {
 class Page;
 }
+
+namespace setup {
+
+class FolderList;
 
 class FWDInfoFrame : public QObject {
     Q_OBJECT
@@ -133,3 +136,5 @@ private:
     QLabel* lblHistoryDatabase_;
     QGroupBox* fraSetupHelp_;
 };
+
+}  // namespace setup

@@ -21,6 +21,8 @@
 
 #include <vector>
 
+namespace setup {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -425,3 +427,5 @@ void frmFlipCalibration::keyPressEvent(QKeyEvent* event) {
     }
     shell::Page::keyPressEvent(event);
 }
+
+}  // namespace setup

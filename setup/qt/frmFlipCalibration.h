@@ -23,8 +23,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace setup {
+
 class AccelCalibration;
-}
 
 class frmFlipCalibration : public shell::PageOf<pages::FlipCalibrationPage>, private setup::FlipDevices {
     Q_OBJECT
@@ -105,3 +105,5 @@ private:
     QPushButton* cmdRepeat_;
     QPushButton* cmdMainMenu_;
 };
+
+}  // namespace setup

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace setup {
+
 namespace {
 constexpr std::uint32_t kOrange = 0x0080FF;  // item 0 until it is first checked
 
@@ -250,3 +252,5 @@ void frmPrerequisites::Form_Activate() {
 void frmPrerequisites::Form_Deactivate() {
     run([&] { checklist_.Deactivate(); });
 }
+
+}  // namespace setup

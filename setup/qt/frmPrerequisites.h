@@ -21,6 +21,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace setup {
+
 class frmPrerequisites : public shell::PageOf<pages::PrerequisitesPage> {
     Q_OBJECT
 public:
@@ -81,3 +83,5 @@ private:
     QLabel* lblSensor_[10];
     QLabel* lblSeis_[10];
 };
+
+}  // namespace setup

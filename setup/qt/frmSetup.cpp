@@ -37,6 +37,8 @@
 #include <cmath>
 #include <memory>
 
+namespace setup {
+
 namespace fs = std::filesystem;
 using pages::Colour;
 
@@ -773,7 +775,7 @@ void frmSetup::FrameCalCenterUpdate() {
 
 void frmSetup::writeCenterKey(const char* key, const std::string& value) {
     // Before the interim folder exists nothing is written.
-    const fs::path path = setupcfg::InterimCenterConfigPath(state());
+    const fs::path path = setup::InterimCenterConfigPath(state());
     std::error_code ec;
     if (!fs::is_directory(path.parent_path(), ec)) return;
     if (!plat::WritePrivateProfileString(kCenterSection, key, value, path))
@@ -800,7 +802,7 @@ void frmSetup::txtCenterOperator_Validate(bool&) { CalCenterOptions(); }
 
 void frmSetup::cmdApproveOrvaneCenter_Click() {
     CalibState& s = state();
-    writeHeader(s.ReviewMode ? setupcfg::InterimCenterConfigPath(s)
+    writeHeader(s.ReviewMode ? setup::InterimCenterConfigPath(s)
                              : plat::resolveNoCase(s.ProgramFolder, centercfg::kFileName));
     optFWD_->setChecked(true);
     optFWD_Click();
@@ -911,7 +913,7 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
     CalibState& s = state();
     // The flip page shows the accelerometer as the center page showed it before this reading.
     const std::string shownSerial = str(txtAccelerometerSN_->text());
-    setupcfg::CenterReadHooks hooks;
+    setup::CenterReadHooks hooks;
     hooks.shuntPosition = [this](bool useB) {
         Label2_18_->setText(useB ? QStringLiteral("+B Voltage:") : QStringLiteral("+A Voltage:"));
         Label2_19_->setText(useB ? QStringLiteral("-B Voltage:") : QStringLiteral("-A Voltage:"));
@@ -930,7 +932,7 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
         if (auto* flip = context().pages.flipCalibration) flip->SetAccelID(shownSerial);
     };
     hooks.accelTrigger = [this](const std::string& text) { AccelTrigger_->setText(q(text)); };
-    setupcfg::ReadCenterConfigFile(s, pdxCenterFile, fileName, plat::Now(), hooks);
+    setup::ReadCenterConfigFile(s, pdxCenterFile, fileName, plat::Now(), hooks);
 }
 
 void frmSetup::cmdReadCalCenter_Click() {
@@ -942,7 +944,7 @@ void frmSetup::cmdReadCalCenter_Click() {
     } else {
         // The operator's own configuration is kept; quitting puts it back.
         try {
-            const fs::path current = setupcfg::InterimCenterConfigPath(s);
+            const fs::path current = setup::InterimCenterConfigPath(s);
             std::error_code ec;
             if (fs::is_regular_file(current, ec))
                 plat::copyFileAtomic(current, current.parent_path() / centercfg::kBackupFileName);
@@ -968,7 +970,7 @@ void frmSetup::cmdReadCalCenter_Click() {
     // A file that is no center configuration changes nothing: not the folders, not the
     // program folder's configuration, and it begins no review.
     try {
-        setupcfg::RequireCenterSection(file);
+        setup::RequireCenterSection(file);
     } catch (const plat::FileError& e) {
         ReportUnreadableCenterConfig(file.string(), e.description());
         backToStart();
@@ -977,7 +979,7 @@ void frmSetup::cmdReadCalCenter_Click() {
     if (s.ReviewMode) {
         // A file that cannot be read begins no review: it is tried before anything starts.
         try {
-            setupcfg::ProbeCenterConfigFile(file.string(), false);
+            setup::ProbeCenterConfigFile(file.string(), false);
         } catch (const std::exception& e) {
             ReportUnreadableCenterConfig(file.string(), e.what());
             backToStart();
@@ -1021,7 +1023,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     // values that are no numbers) is refused before anything of it is taken: the page and the
     // values keep what the chosen configuration gave them.
     try {
-        setupcfg::ProbeCenterConfigFile(fileName, true);
+        setup::ProbeCenterConfigFile(fileName, true);
     } catch (const std::exception&) {
         ShowNumberedMessage(s, 204, plat::vbOKOnly, plat::vbExclamation);
         return;
@@ -1031,7 +1033,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     ReadFWDConfig(fileName);
     s.SetupDone = true;
     if (!s.InterimCalVersion2) return;
-    const std::string comment = setupcfg::ReadReviewSetupKeys(s, fileName);
+    const std::string comment = setup::ReadReviewSetupKeys(s, fileName);
     if (s.EnglishUnits) {
         optEnglish_->setChecked(true);
         optEnglish_Click();
@@ -1046,7 +1048,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     const int heights = s.NumberLoadLevels - 3;
     const int drops = s.NumberDropsPerLoadLevel - cboNumDrops_->itemText(0).toInt();
     if (heights < 0 || heights >= cboNumHeights_->count() || drops < 0 || drops >= cboNumDrops_->count())
-        throw setupcfg::CenterConfigError(fileName, "NumberLoadLevels/NumberDropsPerLoadLevel",
+        throw setup::CenterConfigError(fileName, "NumberLoadLevels/NumberDropsPerLoadLevel",
                                           std::to_string(s.NumberLoadLevels) + "/" +
                                               std::to_string(s.NumberDropsPerLoadLevel),
                                           "has no entry in the setup page's lists");
@@ -1337,3 +1339,5 @@ std::string dateBoxText(const plat::DateTime& d) { return d.year <= 1899 ? std::
 
 std::string frmSetup::FWDLCCalDateText() const { return dateBoxText(state().LoadCell.CalibrationCenterDate); }
 std::string frmSetup::FWDSensorCalDateText() const { return dateBoxText(state().SensorData(0).CalibrationCenterDate); }
+
+}  // namespace setup

@@ -13,9 +13,6 @@
 #include "calibdata/PDDXModel.h"
 #include "shell/qt/Page.h"
 
-class FWDInfoFrame;
-
-
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,6 +21,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+
+namespace setup {
+
+class FWDInfoFrame;
 
 class frmSetup : public shell::PageOf<pages::SetupPage> {
     Q_OBJECT
@@ -284,3 +285,5 @@ private:
     QComboBox* cboAccelChannel_;
     QComboBox* cboTempChannel_;
 };
+
+}  // namespace setup

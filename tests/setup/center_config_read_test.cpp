@@ -45,13 +45,13 @@ protected:
     void read(const std::string& text, const std::string& name = "center.ini") {
         const fs::path file = dir.path() / name;
         writeText(file, text);
-        setupcfg::CenterReadHooks hooks;
+        setup::CenterReadHooks hooks;
         hooks.shuntPosition = [this](bool b) { told.push_back(std::string("shunt ") + (b ? "B" : "A")); };
         hooks.units = [this](bool e) { told.push_back(std::string("units ") + (e ? "English" : "metric")); };
         hooks.loadCellTrigger = [this](const std::string& t) { told.push_back("load cell trigger " + t); };
         hooks.accelerometerSerial = [this] { told.push_back("accelerometer " + s->AccelerometerSerialNumber); };
         hooks.accelTrigger = [this](const std::string& t) { told.push_back("accel trigger " + t); };
-        setupcfg::ReadCenterConfigFile(*s, pdx, file.string(), plat::DateTime{2005, 3, 5, 14, 30, 0}, hooks);
+        setup::ReadCenterConfigFile(*s, pdx, file.string(), plat::DateTime{2005, 3, 5, 14, 30, 0}, hooks);
     }
 
     plat::ScopedFakeSeams seams;
@@ -321,7 +321,7 @@ TEST_F(CenterConfigRead, AValueThatIsNoNumberStopsTheReadingAndRewritesNothing) 
         try {
             read(kCenter + "CalibrationCenter=Early\r\n" + c.line + "\r\n");
             ADD_FAILURE() << c.line << " was read";
-        } catch (const setupcfg::CenterConfigError& e) {
+        } catch (const setup::CenterConfigError& e) {
             EXPECT_EQ(e.key(), c.key);
             EXPECT_EQ(e.value(), c.value);
             EXPECT_NE(std::string(e.what()).find("center.ini"), std::string::npos) << e.what();
@@ -337,7 +337,7 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
                               "[Device Information]\r\nManufacturer=2\r\n[Device Calibration]\r\n"
                               "CalibrationComment=Dry day, wind  light,,\r\n");
     s->CalibrationComment(2) = "kept";
-    const std::string text = setupcfg::ReadReviewSetupKeys(*s, file);
+    const std::string text = setup::ReadReviewSetupKeys(*s, file);
     EXPECT_EQ(s->NumberLoadLevels, 3);
     EXPECT_EQ(s->NumberDropsPerLoadLevel, 8);
     EXPECT_FALSE(s->EnglishUnits);
@@ -362,9 +362,9 @@ TEST_F(CenterConfigRead, AReviewReportsMissingAndBadKeys) {
     for (const Case& c : cases) {
         writeText(file, c.text);
         try {
-            setupcfg::ReadReviewSetupKeys(*s, file);
+            setup::ReadReviewSetupKeys(*s, file);
             ADD_FAILURE() << c.key;
-        } catch (const setupcfg::CenterConfigError& e) {
+        } catch (const setup::CenterConfigError& e) {
             EXPECT_EQ(e.key(), c.key);
         }
     }

@@ -31,7 +31,7 @@ class FlipPage : public skmtest::PageFixture {
 protected:
     std::unique_ptr<frmDAQ> daq;
     std::unique_ptr<setup::AccelCalibration> accel;
-    frmFlipCalibration* page = nullptr;
+    setup::frmFlipCalibration* page = nullptr;
 
     void SetUp() override {
         CalibState& s = *state;
@@ -59,7 +59,7 @@ protected:
         daq->InitializeBoard();
         accel = std::make_unique<setup::AccelCalibration>(s, *daq);
         fakes.pages.accel = accel.get();
-        page = new frmFlipCalibration(ctx, *daq, *accel);
+        page = new setup::frmFlipCalibration(ctx, *daq, *accel);
         fakes.pages.flipCalibration = page;
         host.resize(page->designSizePixels());
         host.addPage(page);

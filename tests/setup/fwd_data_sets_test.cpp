@@ -13,8 +13,8 @@
 
 #include <memory>
 
-using fwdinfo::Element;
-using fwdinfo::SetElement;
+using setup::Element;
+using setup::SetElement;
 
 namespace {
 
@@ -55,7 +55,7 @@ std::unique_ptr<CalibState> calibrated() {
 TEST(UpdateWarmUp, SetsTheDayAndTheNewGains) {
     auto s = calibrated();
     PDDXFile w;
-    ASSERT_EQ(fwddatasets::UpdateWarmUp(*s, w, kNow), std::nullopt);
+    ASSERT_EQ(setup::UpdateWarmUp(*s, w, kNow), std::nullopt);
     const struct {
         const char* section;
         const char* key;
@@ -80,7 +80,7 @@ TEST(UpdateWarmUp, SetsTheDayAndTheNewGains) {
     for (const auto& e : expected) EXPECT_EQ(Element(w, e.section, e.key), e.value) << e.key;
 
     // A second update copies the slope the first wrote: old and new then agree.
-    ASSERT_EQ(fwddatasets::UpdateWarmUp(*s, w, kNow), std::nullopt);
+    ASSERT_EQ(setup::UpdateWarmUp(*s, w, kNow), std::nullopt);
     EXPECT_EQ(Element(w, "FWD Calibration Center", "AccelOldSlopeFactor"), "1.23450");
     EXPECT_EQ(Element(w, "FWD Calibration Center", "AccelNewSlopeFactor"), "1.23450");
 }
@@ -93,7 +93,7 @@ TEST(UpdateWarmUp, GainsOfZeroWriteNothing) {
     SetElement(w, "Device Calibration", "LoadCellCalibrationCenterGain", "0.998");
     SetElement(w, "Device Calibration", "LoadCellCalibrationCenterDate", "01-Feb-2004");
     SetElement(w, "Device Calibration", "SensorCalibrationCenterGain", "1, 1, 1");
-    ASSERT_EQ(fwddatasets::UpdateWarmUp(*s, w, kNow), std::nullopt);
+    ASSERT_EQ(setup::UpdateWarmUp(*s, w, kNow), std::nullopt);
     EXPECT_EQ(Element(w, "Device Calibration", "LoadCellCalibrationCenterGain"), "0.998");
     EXPECT_EQ(Element(w, "Device Calibration", "LoadCellCalibrationCenterDate"), "01-Feb-2004");
     EXPECT_EQ(Element(w, "Device Calibration", "SensorCalibrationCenterGain"), "1, 1, 1");
@@ -105,7 +105,7 @@ TEST(UpdateWarmUp, EndsAtItsFirstFailureAndSaysSo) {
     PDDXFile w;
     // A data set without the flip calibration's section (a foreign schema's).
     w.MutableSections().Remove("FWD Calibration Center");
-    const auto failure = fwddatasets::UpdateWarmUp(*s, w, kNow);
+    const auto failure = setup::UpdateWarmUp(*s, w, kNow);
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find("FWD Calibration Center"), std::string::npos) << *failure;
     EXPECT_EQ(Element(w, "Operations Information", "EndDate"), "05-Mar-2005");
@@ -117,7 +117,7 @@ TEST(OrvaneDDX, GoldenFileForAFixedClock) {
     SetProgramVersion({2, 3, 14, "15-Mar-2024"});
     auto s = calibrated();
     PDDXFile r;
-    fwddatasets::FillOrvaneDDX(*s, r, "/calib/DARAveibration.ddx", kNow);
+    setup::FillOrvaneDDX(*s, r, "/calib/DARAveibration.ddx", kNow);
     SetProgramVersion(before);
     EXPECT_EQ(PDDXText(r), plat::readFileBytes(std::filesystem::path(SKM_TEST_DATA_DIR) / "setup" / "orvane_result.ddx"));
 }
@@ -143,7 +143,7 @@ TEST(OrvaneDDX, DecimalsByMakerWithHalvesRoundedAwayFromZero) {
         s->LoadCell.NewGain = c.loadCell;
         s->SensorData(0).FinalGain = c.sensor0;
         PDDXFile r;
-        fwddatasets::FillOrvaneDDX(*s, r, "x.ddx", kNow);
+        setup::FillOrvaneDDX(*s, r, "x.ddx", kNow);
         EXPECT_EQ(Element(r, "Device Calibration", "LoadCellCalibrationCenterGain"), c.loadCellText);
         EXPECT_EQ(Element(r, "Device Calibration", "SensorCalibrationCenterGain"), c.sensorText);
     }
@@ -151,7 +151,7 @@ TEST(OrvaneDDX, DecimalsByMakerWithHalvesRoundedAwayFromZero) {
     auto s = calibrated();
     s->SensorData(0).FinalGain = 0;
     PDDXFile r;
-    fwddatasets::FillOrvaneDDX(*s, r, "x.ddx", kNow);
+    setup::FillOrvaneDDX(*s, r, "x.ddx", kNow);
     EXPECT_EQ(Element(r, "Device Calibration", "SensorCalibrationCenterGain"), "");
     EXPECT_EQ(Element(r, "Device Calibration", "SensorCalibrationCenterDate"), "");
 }

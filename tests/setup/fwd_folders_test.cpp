@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using namespace fwdfolders;
+using namespace setup;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using namespace fwdinfo;
+using namespace setup;
 
 namespace {
 

@@ -40,8 +40,8 @@ std::string text(const QLineEdit* box) { return plat::fromQString(box->text()); 
 
 class FWDPageTest : public skmtest::PageFixture {
 protected:
-    frmSetup* page = nullptr;
-    FWDInfoFrame* fwd = nullptr;
+    setup::frmSetup* page = nullptr;
+    setup::FWDInfoFrame* fwd = nullptr;
     fs::path program, root, fwdFiles;
 
     void SetUp() override {
@@ -58,7 +58,7 @@ protected:
         s.CurrentProcedure = ProcedureCode::Setup;
         s.CurrentProcStep = StepCode::SetupNewCalibration;
         s.NumberOfDeflectionSensors = 7;
-        page = new frmSetup(ctx);
+        page = new setup::frmSetup(ctx);
         fakes.pages.setup = page;
         fwd = &page->fwdPage();
         host.resize(page->designSizePixels());
@@ -181,7 +181,7 @@ TEST_F(FWDPageTest, APDDXFileFillsThePageAndTheFoldersCompleteIt) {
     EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerSNFolder"), (root / "ACME" / "F25-1234").string());
     EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerSNDateFolder"), "<none>");
     EXPECT_TRUE(state->InterimOpen);
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Information", "SensorSerialNumbers"),
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Information", "SensorSerialNumbers"),
               "S1, S2, S3, S4, S5, S6, S7");
 }
 
@@ -192,8 +192,8 @@ TEST_F(FWDPageTest, DuplicatesAndHyphensColourCellsButLeaveNextAlone) {
     createOwnerAndFWD();
     EXPECT_EQ(cellColour(2, 1), pages::ColourLightOrange);
     EXPECT_EQ(cellColour(0, 1), pages::ColourWindowBackground);
-    EXPECT_EQ(cellColour(3, 1), fwdinfo::ColourLightPeach);
-    EXPECT_EQ(cellColour(4, 1), fwdinfo::ColourLightPeach);
+    EXPECT_EQ(cellColour(3, 1), setup::ColourLightPeach);
+    EXPECT_EQ(cellColour(4, 1), setup::ColourLightPeach);
     EXPECT_EQ(cellColour(5, 1), pages::ColourWindowBackground);
     EXPECT_FALSE(control<QLabel>("lblDuplicateHint")->isHidden());
     EXPECT_FALSE(control<QLabel>("lblHyphenHint")->isHidden());
@@ -289,7 +289,7 @@ TEST_F(FWDPageTest, LoadCellGainAndDateBoxes) {
     EXPECT_EQ(text(gain), "1.0035");
     EXPECT_EQ(state->LoadCell.InitialGain, 1.0035);
     EXPECT_EQ(interimKey("Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
     EXPECT_TRUE(seams.box.asked.empty());
 
     type(gain, "0");
@@ -325,7 +325,7 @@ TEST_F(FWDPageTest, LoadCellGainAndDateBoxes) {
     type(box("txtFWDSensorCalDate"), "2006-01-02");
     EXPECT_EQ(text(box("txtFWDSensorCalDate")), "02-Jan-2006");
     EXPECT_EQ(fwd->SensorCalibrationDate(), (plat::DateTime{2006, 1, 2}));
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Calibration", "SensorCalibrationCenterDate"), "02-Jan-2006");
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Calibration", "SensorCalibrationCenterDate"), "02-Jan-2006");
 }
 
 TEST_F(FWDPageTest, TheSensorEditorFloatsMovesAndValidatesGains) {
@@ -402,7 +402,7 @@ TEST_F(FWDPageTest, ChangingTheSensorCountRebuildsTheGridWithoutTheCheck) {
     EXPECT_EQ(cell(6, 1), "S7");
     EXPECT_EQ(cell(8, 1), "");
     EXPECT_EQ(grid()->horizontalHeaderItem(2)->text(), "Initial Gain");
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Configuration", "NumberOfDeflectionSensors"), "9");
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Configuration", "NumberOfDeflectionSensors"), "9");
     EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), before);
 }
 
@@ -443,7 +443,7 @@ TEST_F(FWDPageTest, MakerChoiceKuabQuestionAndJilsPanel) {
 // ---- Folders and the history database ----------------------------------------------------------
 
 TEST_F(FWDPageTest, FolderChoiceAtEachDepth) {
-    auto* list = control<FolderList>("DirFWDOwner");
+    auto* list = control<setup::FolderList>("DirFWDOwner");
     fs::create_directories(root / "ACME" / "F25-1234" / "2024-03-15");
     fwd->optFWDClick();
     EXPECT_EQ(list->path(), root);
@@ -556,7 +556,7 @@ TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
     skmtest::RecordingPages fakes2;
     shell::ShellContext ctx2{*restored, clone2, fakes2.pages, nullptr};
     shell::PageHost host2;  // goes before the header values it shows
-    auto* page2 = new frmSetup(ctx2);
+    auto* page2 = new setup::frmSetup(ctx2);
     fakes2.pages.setup = page2;
     host2.addPage(page2);
     seams.box.asked.clear();
@@ -611,7 +611,7 @@ TEST_F(FWDPageTest, DataSetsForTheResultsPage) {
     EXPECT_THROW(setup.SaveOrvaneDDX((dir.path() / "no folder" / "x.ddx").string()), plat::FileError);
 
     EXPECT_EQ(setup.UpdateWarmUp(), std::nullopt);
-    EXPECT_EQ(fwdinfo::Element(setup.pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.01234568");
+    EXPECT_EQ(setup::Element(setup.pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.01234568");
 }
 
 TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {

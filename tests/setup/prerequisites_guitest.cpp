@@ -22,7 +22,7 @@ namespace {
 class PrerequisitesPage : public skmtest::PageFixture {
 protected:
     std::unique_ptr<frmDAQ> daq;
-    frmPrerequisites* page = nullptr;
+    setup::frmPrerequisites* page = nullptr;
 
     void SetUp() override {
         CalibState& s = *state;
@@ -36,7 +36,7 @@ protected:
         s.ReferenceLoadCellCalibrationDate = {2004, 12, 1, 0, 0, 0};
         s.UseBCalPosition = false;
         daq = std::make_unique<frmDAQ>(s);
-        page = new frmPrerequisites(ctx, *daq);
+        page = new setup::frmPrerequisites(ctx, *daq);
         fakes.pages.prerequisites = page;
         auto* other = new shell::Page(ctx, QStringLiteral("frmOtherPage"), 12000, 8400);
         host.resize(page->designSizePixels());

@@ -48,7 +48,7 @@ public:
 
 class SetupPageTest : public skmtest::PageFixture {
 protected:
-    frmSetup* page = nullptr;
+    setup::frmSetup* page = nullptr;
     Other* other = nullptr;
 
     void SetUp() override {
@@ -56,7 +56,7 @@ protected:
         CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.EnglishUnits = true;
-        page = new frmSetup(ctx);
+        page = new setup::frmSetup(ctx);
         fakes.pages.setup = page;
         host.resize(page->designSizePixels());
         host.addPage(page);

@@ -121,7 +121,7 @@ protected:
             std::ofstream(sim.path() / (name + "_00" + std::to_string(k) + ".txt"), std::ios::binary) << samples;
     }
 
-    frmPrerequisites* checklist() { return page<frmPrerequisites>("frmPrerequisites"); }
+    setup::frmPrerequisites* checklist() { return page<setup::frmPrerequisites>("frmPrerequisites"); }
 
     // An acquisition window ("DAQ - KUSB" with the board, "DAQ Simulation" in review mode)
     // that stayed open.
@@ -156,14 +156,14 @@ protected:
 TEST_P(WholeTrial, TheFlipCalibrationRunsFromTheMainMenuAndIsAccepted) {
     app->pages().mainMenu->cmdCalAccelerometer_Click();
     ASSERT_EQ(front(), "frmPrerequisites");
-    frmPrerequisites* pre = checklist();
+    setup::frmPrerequisites* pre = checklist();
     pre->Check_Click(0, true);
     pre->Check_Click(1, true);
     pre->cmdOK_Click();
     pre->Check_Click(6, true);
     pre->cmdNext_Click();
     ASSERT_EQ(front(), "frmFlipCalibration");
-    auto* flip = page<frmFlipCalibration>("frmFlipCalibration");
+    auto* flip = page<setup::frmFlipCalibration>("frmFlipCalibration");
     const setup::FlipSequence& q = flip->sequence();
     // With the board, each block is captured before the next second.
     auto capture = [&] {
@@ -195,7 +195,7 @@ TEST_P(WholeTrial, ALoadCellTrialFromTheMainMenuToTheFWDDataStep) {
     if (!board()) writeSimulationFiles("LoadCell1");
     app->pages().mainMenu->cmdCalLoadCell_Click();
     ASSERT_EQ(front(), "frmPrerequisites");
-    frmPrerequisites* pre = checklist();
+    setup::frmPrerequisites* pre = checklist();
     pre->Check_Click(0, true);
     pre->Check_Click(1, true);
     for (const double v : {0.002, 0.0, 1.0, -1.0}) {
@@ -222,7 +222,7 @@ TEST_P(WholeTrial, ASensorTrialFromTheMainMenuToTheFWDDataStep) {
     app->pages().mainMenu->cmdRefCalDefAccel_Click();
     ASSERT_EQ(front(), "frmPrerequisites");
     EXPECT_EQ(state().CurrentProcedure, 4);
-    frmPrerequisites* pre = checklist();
+    setup::frmPrerequisites* pre = checklist();
     pre->Check_Click(0, true);
     pre->Check_Click(1, true);
     pre->cmdOK_Click();
