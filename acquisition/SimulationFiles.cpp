@@ -92,7 +92,7 @@ StoredDropValues ReadStoredDropFile(std::string_view bytes, std::span<float> sam
     std::size_t lineNumber = 0;
     for (const std::string& raw : plat::splitLines(bytes)) {
         ++lineNumber;
-        std::string line = CollapseSpaces(raw);
+        std::string line = calibdata::CollapseSpaces(raw);
         if (line.empty()) continue;
         if (beginsWith(line, "Daily Shunt")) {
             out.shuntCalibrationMultiplier = valueAfterEquals(line, lineNumber);

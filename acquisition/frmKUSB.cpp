@@ -15,7 +15,7 @@ constexpr int kWaitforButtonReads = 1000;
 
 }  // namespace
 
-frmKUSB::frmKUSB(CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers)
+frmKUSB::frmKUSB(calibdata::CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers)
     : state_(state), device_(device), buffers_(buffers) {
     device_.setBufferDoneHandler([this] { BufferDone(); });
 }

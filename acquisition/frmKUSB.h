@@ -22,7 +22,7 @@
 #include <set>
 #include <string>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
 
 class frmKUSB : public AcquisitionBoard {
 public:
@@ -34,7 +34,7 @@ public:
     static constexpr double kFrequency = 15000.0;
     static constexpr std::size_t kLogLimit = 32000;        // characters of txtLog kept
 
-    frmKUSB(CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers);
+    frmKUSB(calibdata::CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers);
     ~frmKUSB() override;
     frmKUSB(const frmKUSB&) = delete;
     frmKUSB& operator=(const frmKUSB&) = delete;
@@ -116,7 +116,7 @@ private:
     void logStepError(const acq::AcqError& e);
     void freeHeldBuffers();
 
-    CalibState& state_;
+    calibdata::CalibState& state_;
     acq::DaqDevice& device_;
     acq::BufferLibrary& buffers_;
     std::unique_ptr<acq::KusbView> view_;

@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-frmSimulator::frmSimulator(CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages)
+frmSimulator::frmSimulator(calibdata::CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages)
     : state_(state), buffers_(buffers), pages_(pages) {
     InitSimulator();
 }

@@ -29,7 +29,7 @@ struct BandTrigger : TriggerCheck {
 
 void BM_CaptureTenSeconds(benchmark::State& st) {
     constexpr std::int64_t kSamples = 150000;  // 10 s at 15 kHz
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary lib;
     acq::EmulatedBoard board(lib, [](int, std::int64_t s) { return 2.0 + 0.001 * static_cast<double>(s % 7); });
     frmKUSB kusb(*state, board, lib);

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
 
 struct ColumnStats {
     double mean = 0;

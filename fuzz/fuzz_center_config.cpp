@@ -12,9 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->InterimCalRestored = size > 0 && (data[0] & 1) != 0;
-    PDDXFile pdx;
+    calibdata::PDDXFile pdx;
     try {
         ReadPDDXText(text, "center.ini", pdx, false, *state);
         setup::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});

@@ -12,8 +12,10 @@
 #include <stdexcept>
 #include <string>
 
+namespace calibdata {
 class PDDXFile;
 struct CalibState;
+}
 
 namespace fwddata {
 
@@ -40,6 +42,6 @@ struct FWDReadResult {
 // message when the file's count differs from state.TotalDrops (nothing is stored then).
 // Does nothing for a procedure other than 4 and 5 (the result then reports the trial's
 // own drop count).
-FWDReadResult ReadFWDPeaks(const PDDXFile& pddx, CalibState& state, const std::string& fileName);
+FWDReadResult ReadFWDPeaks(const calibdata::PDDXFile& pddx, calibdata::CalibState& state, const std::string& fileName);
 
 }  // namespace fwddata

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
 
 namespace relative {
 
@@ -19,7 +19,7 @@ struct StatusDecision {
 };
 // toleranceFlags and rangeFlags: the counts of the trial on screen; replacedSensor 1..N or 0;
 // replacementStdDev as the results page last computed it.
-StatusDecision RelativeCalibrationStatusFor(const CalibState& state, int toleranceFlags, int rangeFlags,
+StatusDecision RelativeCalibrationStatusFor(const calibdata::CalibState& state, int toleranceFlags, int rangeFlags,
                                             int replacedSensor, double replacementStdDev);
 
 // The texts of the end after four trials.

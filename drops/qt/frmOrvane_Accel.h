@@ -19,7 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class frmOrvane_Accel : public shell::PageOf<pages::TrialDriverPage> {
+class frmOrvane_Accel : public shell::PageOf<calibdata::pages::TrialDriverPage> {
     Q_OBJECT
 public:
     frmOrvane_Accel(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);

@@ -25,7 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmOrvane_AccelDrop : public shell::PageOf<pages::DropPage> {
+class frmOrvane_AccelDrop : public shell::PageOf<calibdata::pages::DropPage> {
     Q_OBJECT
 public:
     frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);

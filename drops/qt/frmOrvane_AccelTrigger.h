@@ -28,7 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmOrvane_AccelTrigger : public shell::PageOf<pages::TriggerPage> {
+class frmOrvane_AccelTrigger : public shell::PageOf<calibdata::pages::TriggerPage> {
     Q_OBJECT
 public:
     frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);

@@ -17,7 +17,7 @@ constexpr std::uint32_t kWindowText = 0x80000008;
 }  // namespace
 
 RegressionPlotArea::RegressionPlotArea(QWidget* parent) : QWidget(parent) {
-    plat::setBackColor(this, pages::ColourWindowBackground);
+    plat::setBackColor(this, calibdata::pages::ColourWindowBackground);
 }
 
 void RegressionPlotArea::clear() {

@@ -17,7 +17,7 @@ class ctrlHtDropArray;
 
 namespace fwddata {
 
-class frmGetFWDData : public shell::PageOf<pages::FWDDataPage> {
+class frmGetFWDData : public shell::PageOf<calibdata::pages::FWDDataPage> {
     Q_OBJECT
 public:
     explicit frmGetFWDData(shell::ShellContext& ctx, QWidget* parent = nullptr);

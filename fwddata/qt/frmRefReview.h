@@ -19,7 +19,7 @@ class QTableWidget;
 
 namespace fwddata {
 
-class frmRefReview : public shell::PageOf<pages::RefReviewPage> {
+class frmRefReview : public shell::PageOf<calibdata::pages::RefReviewPage> {
     Q_OBJECT
 public:
     explicit frmRefReview(shell::ShellContext& ctx, QWidget* parent = nullptr);

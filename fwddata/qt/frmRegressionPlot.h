@@ -18,7 +18,7 @@ namespace fwddata {
 
 class RegressionPlotArea;
 
-class frmRegressionPlot : public shell::PageOf<pages::RegressionPlotPage> {
+class frmRegressionPlot : public shell::PageOf<calibdata::pages::RegressionPlotPage> {
     Q_OBJECT
 public:
     static constexpr int kTickLabels = 14;  // elements 0 (the hidden template) to 13

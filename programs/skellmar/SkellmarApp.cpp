@@ -41,10 +41,10 @@ namespace skellmar {
 // What the acquisition windows ask of the pages.
 class SkellmarApp::AcqPages : public acq::AcquisitionPages {
 public:
-    AcqPages(pages::Pages& pages, shell::Clone& clone) : pages_(pages), clone_(clone) {}
+    AcqPages(calibdata::pages::Pages& pages, shell::Clone& clone) : pages_(pages), clone_(clone) {}
     std::string simulationFolder() override { return pages_.setup ? pages_.setup->SimDataLocation() : std::string(); }
     void ComputeAccelFlipCalibration() override {
-        if (pages_.accel) ComputeAccelCorrectionOrReport(*pages_.accel);
+        if (pages_.accel) calibdata::ComputeAccelCorrectionOrReport(*pages_.accel);
     }
     void showTrialDriverPage() override {
         if (pages_.trialDriver) pages_.trialDriver->BringToFront();
@@ -55,7 +55,7 @@ public:
     void SetProcedureName(const std::string& name) override { clone_.SetProcedureName(name); }
 
 private:
-    pages::Pages& pages_;
+    calibdata::pages::Pages& pages_;
     shell::Clone& clone_;
 };
 
@@ -97,7 +97,7 @@ PageRow row(const char* name) {
                     return new P(ctx);
                 }
             },
-            [](pages::Pages& registry, shell::Page* page) {
+            [](calibdata::pages::Pages& registry, shell::Page* page) {
                 P* p = static_cast<P*>(page);
                 ((registry.*Roles = p), ...);
             }};
@@ -106,7 +106,7 @@ PageRow row(const char* name) {
 }  // namespace
 
 const std::vector<PageRow>& PageTable() {
-    using R = pages::Pages;
+    using R = calibdata::pages::Pages;
     static const std::vector<PageRow> table = {
         row<shell::frmAbout, &R::about>("frmAbout"),
         row<relative::frmCenterRelative, &R::centerRelative>("frmCenterRelative"),
@@ -131,7 +131,7 @@ const std::vector<PageRow>& PageTable() {
 }
 
 std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
-                                     pages::Pages& registry, const PageDeps& deps) {
+                                     calibdata::pages::Pages& registry, const PageDeps& deps) {
     std::vector<std::unique_ptr<shell::Page>> made;
     for (const PageRow& r : table) {
         made.emplace_back(r.make(ctx, deps));
@@ -140,7 +140,7 @@ std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::S
                                    made.back()->objectName().toStdString() + "\".");
         r.wire(registry, made.back().get());
     }
-    const std::vector<std::string> missing = pages::UnwiredRoles(registry);
+    const std::vector<std::string> missing = calibdata::pages::UnwiredRoles(registry);
     if (!missing.empty()) {
         std::string names;
         for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
@@ -151,8 +151,8 @@ std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::S
     return pages;
 }
 
-ProgramVersionInfo BuildVersion() {
-    ProgramVersionInfo v;
+calibdata::ProgramVersionInfo BuildVersion() {
+    calibdata::ProgramVersionInfo v;
     const QStringList parts = QStringLiteral(SKELLMAR_VERSION).split(QLatin1Char('.'));
     auto number = [&parts](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
     v.Major = number(0);
@@ -163,7 +163,7 @@ ProgramVersionInfo BuildVersion() {
 }
 
 void ApplyProgramVersion() {
-    const ProgramVersionInfo v = BuildVersion();
+    const calibdata::ProgramVersionInfo v = BuildVersion();
     SetProgramVersion(v);
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(v.Major).arg(v.Minor).arg(v.Revision));
@@ -179,7 +179,7 @@ int versionFirst() {
 
 SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     : versionApplied_(versionFirst()),
-      state_(std::make_unique<CalibState>()),
+      state_(std::make_unique<calibdata::CalibState>()),
       headerValues_(clone_),
       boardStop_(std::make_unique<BoardStop>()),
       ctx_{*state_, clone_, pages_, boardStop_.get()} {
@@ -223,7 +223,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
 SkellmarApp::~SkellmarApp() {
     // The pages go first (they refer to the state, the registry and the front), then the
     // front with its windows.
-    pages_ = pages::Pages{};
+    pages_ = calibdata::pages::Pages{};
     master_.reset();
     if (daq_) daq_->setBench(nullptr);
     stand_.reset();
@@ -247,7 +247,7 @@ int Run(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("Skellmar"));
     plat::setAppTitle("Skellmar");
     plat::installQtSeams(shell::HelpFileFor(folder).string());
-    lifecycle::SetExecutableFolder(QCoreApplication::applicationDirPath().toStdString());
+    calibdata::lifecycle::SetExecutableFolder(QCoreApplication::applicationDirPath().toStdString());
 
     try {
         SkellmarApp program(folder);

@@ -46,7 +46,7 @@ struct PageDeps {
 struct PageRow {
     const char* name;
     shell::Page* (*make)(shell::ShellContext& ctx, const PageDeps& deps);
-    void (*wire)(pages::Pages& registry, shell::Page* page);
+    void (*wire)(calibdata::pages::Pages& registry, shell::Page* page);
 };
 
 // The program's eighteen pages.
@@ -56,7 +56,7 @@ const std::vector<PageRow>& PageTable();
 // the registry that is still unwired afterwards is an error naming it (std::logic_error),
 // as is a page whose name is not the table's; no page is then left behind.
 std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
-                                     pages::Pages& registry, const PageDeps& deps);
+                                     calibdata::pages::Pages& registry, const PageDeps& deps);
 
 class SkellmarApp {
 public:
@@ -67,9 +67,9 @@ public:
     SkellmarApp(const SkellmarApp&) = delete;
     SkellmarApp& operator=(const SkellmarApp&) = delete;
 
-    CalibState& state() { return *state_; }
+    calibdata::CalibState& state() { return *state_; }
     shell::Clone& clone() { return clone_; }
-    pages::Pages& pages() { return pages_; }
+    calibdata::pages::Pages& pages() { return pages_; }
     frmDAQ& daq() { return *daq_; }
     drops::DropRecord& dropRecord() { return *dropRecord_; }
     // The calibration stand behind the emulated board (null with any other device).
@@ -81,9 +81,9 @@ private:
     class BoardStop;
 
     int versionApplied_;
-    std::unique_ptr<CalibState> state_;
+    std::unique_ptr<calibdata::CalibState> state_;
     shell::Clone clone_;
-    pages::Pages pages_;
+    calibdata::pages::Pages pages_;
     shell::CloneHeaderValues headerValues_;
     std::unique_ptr<BoardStop> boardStop_;
     shell::ShellContext ctx_;
@@ -100,7 +100,7 @@ private:
 };
 
 // The program's own version ("1.0.0" with its comment text), from the build.
-ProgramVersionInfo BuildVersion();
+calibdata::ProgramVersionInfo BuildVersion();
 // Makes the build's version the program's: the calibration files' version and the
 // application's (QCoreApplication::applicationVersion, which the start page shows).
 void ApplyProgramVersion();

@@ -106,7 +106,7 @@ void frmCenterRelPlot::Form_Load() {
 }
 
 void frmCenterRelPlot::Form_Activate() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     lblRelTrialName_->setText(toQString("Relative Calibration Trial " + std::to_string(s.RelTrials + 1)));
     DrawRelativePlot();
     if (header())
@@ -118,7 +118,7 @@ void frmCenterRelPlot::resizeEvent(QResizeEvent* event) {
     if (isLoaded()) DrawRelativePlot();
 }
 
-void frmCenterRelPlot::SetAcceptColour(pages::Colour colour) { plat::setBackColor(cmdNext_, colour); }
+void frmCenterRelPlot::SetAcceptColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdNext_, colour); }
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
@@ -132,7 +132,7 @@ void frmCenterRelPlot::ClearRelativePlot() {
 }
 
 void frmCenterRelPlot::DrawRelativePlot() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     lblGraphLabels_[0]->setText(s.EnglishUnits ? QStringLiteral("Deflections (mils)")
                                                : QStringLiteral("Deflections (microns)"));
     ClearRelativePlot();
@@ -184,7 +184,7 @@ void frmCenterRelPlot::DrawRelativePlot() {
         for (int k = 0; k < 2; ++k) txtStandardError_[k]->setText(toQString(texts[k]));
         UnitLabel_[0]->setText(s.EnglishUnits ? QStringLiteral("mils") : QStringLiteral("microns"));
         UnitLabel_[1]->setText(s.EnglishUnits ? QStringLiteral("microns") : QStringLiteral("mils"));
-    } else if (pages::CenterRelativePage* trial = context().pages.centerRelative) {
+    } else if (calibdata::pages::CenterRelativePage* trial = context().pages.centerRelative) {
         for (int k = 0; k < 2; ++k) {
             txtStandardError_[k]->setText(toQString(trial->StandardErrorText(k)));
             UnitLabel_[k]->setText(toQString(trial->UnitLabelText(k)));
@@ -198,8 +198,8 @@ void frmCenterRelPlot::DrawRelativePlot() {
     }
     for (QLineEdit* box : txtStandardError_) plat::setBackColor(box, verdict.boxColour);
     QPushButton* next = verdict.passes ? cmdNext_ : cmdReject_;
-    plat::setBackColor(verdict.passes ? cmdReject_ : cmdNext_, pages::ColourButtonFace);
-    plat::setBackColor(next, pages::ColourLightCyan);
+    plat::setBackColor(verdict.passes ? cmdReject_ : cmdNext_, calibdata::pages::ColourButtonFace);
+    plat::setBackColor(next, calibdata::pages::ColourLightCyan);
     next->setFocus();
 }
 
@@ -246,7 +246,7 @@ void frmCenterRelPlot::paintEvent(QPaintEvent* event) {
 // ---- Buttons ------------------------------------------------------------------------------------
 
 void frmCenterRelPlot::cmdBack_Click() {
-    pages::Pages& p = context().pages;
+    calibdata::pages::Pages& p = context().pages;
     if (state().FieldRelativeMode) {
         if (p.relResults) p.relResults->BringToFront();
     } else if (p.centerRelative) {
@@ -255,7 +255,7 @@ void frmCenterRelPlot::cmdBack_Click() {
 }
 
 bool frmCenterRelPlot::PrintReportRel() {
-    const pages::CenterRelativePage* trial = context().pages.centerRelative;
+    const calibdata::pages::CenterRelativePage* trial = context().pages.centerRelative;
     try {
         relative::PrintReportRel(state(), trial ? trial->FileNameText() : std::string());
         return true;
@@ -268,11 +268,11 @@ bool frmCenterRelPlot::PrintReportRel() {
 }
 
 void frmCenterRelPlot::cmdNext_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     if (s.FieldRelativeMode) {
-        s.CurrentProcStep = s.CurrentProcedure == ProcedureCode::MonthlyRelative ? StepCode::MonthlyTrialResults
-                                                                                  : StepCode::ReplaceTrialResults;
+        s.CurrentProcStep = s.CurrentProcedure == calibdata::ProcedureCode::MonthlyRelative ? calibdata::StepCode::MonthlyTrialResults
+                                                                                  : calibdata::StepCode::ReplaceTrialResults;
         if (p.relResults) p.relResults->cmdNext_Click();
         return;
     }
@@ -289,7 +289,7 @@ void frmCenterRelPlot::cmdReject_Click() {
                                     plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2,
                                     "Rejected Relative Calibration");
     if (answer != plat::vbYes) return;
-    pages::Pages& p = context().pages;
+    calibdata::pages::Pages& p = context().pages;
     if (state().FieldRelativeMode) {
         if (p.relative) p.relative->BringToFront();
     } else if (p.centerRelative) {

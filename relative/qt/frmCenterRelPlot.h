@@ -16,12 +16,12 @@ class QPushButton;
 
 namespace relative {
 
-class frmCenterRelPlot : public shell::PageOf<pages::RelativePlotPage> {
+class frmCenterRelPlot : public shell::PageOf<calibdata::pages::RelativePlotPage> {
     Q_OBJECT
 public:
     explicit frmCenterRelPlot(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
-    void SetAcceptColour(pages::Colour colour) override;
+    void SetAcceptColour(calibdata::pages::Colour colour) override;
 
     // Writes the center trial's report (true when written; a failure was shown).
     bool PrintReportRel();

@@ -20,7 +20,7 @@ class frmDAQ;
 
 namespace relative {
 
-class frmCenterRelative : public shell::PageOf<pages::CenterRelativePage> {
+class frmCenterRelative : public shell::PageOf<calibdata::pages::CenterRelativePage> {
     Q_OBJECT
 public:
     explicit frmCenterRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -29,7 +29,7 @@ public:
 
     void Start() override;
     void AcceptRelativeTrial() override;
-    void ShowStandPicture(const StandPicture& picture) override;
+    void ShowStandPicture(const calibdata::StandPicture& picture) override;
     std::string StandardErrorText(int index) const override;
     std::string UnitLabelText(int index) const override;
     std::string FileNameText() const override;

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class PDDXFile;
+namespace calibdata { class PDDXFile; }
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -20,7 +20,7 @@ class QTableWidget;
 
 namespace relative {
 
-class frmRelative : public shell::PageOf<pages::RelativePage> {
+class frmRelative : public shell::PageOf<calibdata::pages::RelativePage> {
     Q_OBJECT
 public:
     explicit frmRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -61,7 +61,7 @@ private:
     void startTrial(int replacedSensor);
 
     bool SerialListShown_ = false;
-    std::unique_ptr<PDDXFile> FieldDataFile_;
+    std::unique_ptr<calibdata::PDDXFile> FieldDataFile_;
     int SelectedSensor_ = 0;
 
     QGroupBox* fraMonhtlyType_;

@@ -32,7 +32,7 @@ std::string setupComment(const shell::ShellContext& ctx) {
             return plat::fromQString(box->text());
     }
     std::string lines;
-    for (int k = 0; k < CalibLimits::CommentLines; ++k) lines += ctx.state.CalibrationComment(k);
+    for (int k = 0; k < calibdata::CalibLimits::CommentLines; ++k) lines += ctx.state.CalibrationComment(k);
     return lines;
 }
 
@@ -59,10 +59,10 @@ frmReport::~frmReport() = default;
 void frmReport::Form_Load() { header()->setPageTitle("Certificate"); }
 
 bool frmReport::PrintReferenceCalReport() {
-    const pages::Pages& p = context().pages;
+    const calibdata::pages::Pages& p = context().pages;
     results::CertificateInputs in;
-    in.loadCellAccepted = p.results && p.results->LoadCellOptionColour() == pages::ColourGreen;
-    in.sensorsAccepted = p.results && p.results->RefOptionColour() == pages::ColourGreen;
+    in.loadCellAccepted = p.results && p.results->LoadCellOptionColour() == calibdata::pages::ColourGreen;
+    in.sensorsAccepted = p.results && p.results->RefOptionColour() == calibdata::pages::ColourGreen;
     in.setupComment = setupComment(context());
     in.today = plat::Now();
     std::optional<results::Certificate> cert = results::ProduceCertificate(state(), in);

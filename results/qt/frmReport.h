@@ -13,7 +13,7 @@ class QTextEdit;
 
 namespace results {
 
-class frmReport : public shell::PageOf<pages::ReportPage> {
+class frmReport : public shell::PageOf<calibdata::pages::ReportPage> {
     Q_OBJECT
 public:
     explicit frmReport(shell::ShellContext& ctx, QWidget* parent = nullptr);

@@ -64,7 +64,7 @@ void setHeader(QTableWidget* grid, const char* const (&pieces)[kColumns]) {
 
 }  // namespace
 
-FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* fraFWD)
+FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup, QWidget* fraFWD)
     : QObject(fraFWD), page_(page), setup_(setup), fraFWD_(fraFWD) {
     auto label = [&](const char* name, int left, int top, int width, const char* caption, QWidget* in) {
         return page_.addControl<QLabel>(name, left, top, width, 285, "WCXYD", in, QString::fromLatin1(caption));
@@ -147,7 +147,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
         return l;
     };
     lblDuplicateHint_ = hint("lblDuplicateHint", 1800, "*Sensor name is the same as another");
-    plat::setBackColor(lblDuplicateHint_, pages::ColourLightOrange);
+    plat::setBackColor(lblDuplicateHint_, calibdata::pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
     lblHyphenHint_ = hint("lblHyphenHint", 2400, "**Sensor name cannot end in a hypen");
     plat::setBackColor(lblHyphenHint_, setup::ColourLightPeach);
@@ -231,7 +231,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
 
 FWDInfoFrame::~FWDInfoFrame() = default;
 
-CalibState& FWDInfoFrame::state() const { return page_.state(); }
+calibdata::CalibState& FWDInfoFrame::state() const { return page_.state(); }
 
 QWidget* FWDInfoFrame::formControl(const char* name) const { return page_.findChild<QWidget*>(QString::fromLatin1(name)); }
 
@@ -239,8 +239,8 @@ void FWDInfoFrame::focusIfShown(QWidget* w) {
     if (w && w->isVisible() && w->isEnabled()) w->setFocus();
 }
 
-PDDXFile& FWDInfoFrame::pdxOrvaneDDX() {
-    if (!orvaneDDX_) orvaneDDX_ = std::make_unique<PDDXFile>();
+calibdata::PDDXFile& FWDInfoFrame::pdxOrvaneDDX() {
+    if (!orvaneDDX_) orvaneDDX_ = std::make_unique<calibdata::PDDXFile>();
     return *orvaneDDX_;
 }
 
@@ -257,7 +257,7 @@ void FWDInfoFrame::reportFillFailure(const std::string& what) {
 }
 
 void FWDInfoFrame::optFWDClick() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // A step that fails is told, and the page check still runs, so that a half-filled page
     // never offers Next.
     auto step = [this](auto&& f) {
@@ -280,8 +280,8 @@ void FWDInfoFrame::optFWDClick() {
                 show = setup::EnsureCalibrationRoot(s);
             } else {
                 show = *s.DeviceOwnerSNFolder;
-                plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
-                plat::setBackColor(txtFWDOwner_, pages::ColourButtonFace);
+                plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
+                plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
             }
             if (s.InterimOpen && !s.InterimFileName.empty()) {
                 const fs::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
@@ -312,10 +312,10 @@ void FWDInfoFrame::optFWDClick() {
     auto showDate = [](QLineEdit* box, const plat::DateTime& d) {
         if (setup::HasDate(d)) {
             box->setText(toQString(setup::ShownDate(d)));
-            plat::setBackColor(box, pages::ColourButtonFace);
+            plat::setBackColor(box, calibdata::pages::ColourButtonFace);
             box->setToolTip({});
         } else {
-            plat::setBackColor(box, pages::ColourLightYellow);
+            plat::setBackColor(box, calibdata::pages::ColourLightYellow);
             setTip(box, setup::kDateRecommendedTip);
         }
     };
@@ -354,7 +354,7 @@ void FWDInfoFrame::selectMaker(int position) {
 }
 
 void FWDInfoFrame::rebuildGrid(bool filling) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, setup::kMostSensors);
     rebuilding_ = true;
     grdSensor_->clearContents();
@@ -386,7 +386,7 @@ std::string FWDInfoFrame::cellText(int row, int column) const {
     return item ? fromQString(item->text()) : std::string();
 }
 
-void FWDInfoFrame::colourCell(int row, int column, pages::Colour colour) {
+void FWDInfoFrame::colourCell(int row, int column, calibdata::pages::Colour colour) {
     QTableWidgetItem* item = grdSensor_->item(row, column);
     if (!item) return;
     item->setBackground(plat::basicColor(colour));
@@ -396,7 +396,7 @@ void FWDInfoFrame::colourCell(int row, int column, pages::Colour colour) {
 // ---- Page check -----------------------------------------------------------------------------
 
 void FWDInfoFrame::CheckFWDData() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     setup::CheckInput in;
     in.sensorCount = s.NumberOfDeflectionSensors;
     for (int r = 0; r < grdSensor_->rowCount(); ++r) {
@@ -407,7 +407,7 @@ void FWDInfoFrame::CheckFWDData() {
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
     const setup::CheckResult r = setup::CheckFWDData(in);
 
-    plat::setBackColor(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
+    plat::setBackColor(cboNumSensors_, r.countIncomplete ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourButtonFace);
     setup::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
     lblDuplicateHint_->setVisible(r.duplicateHint);
     lblHyphenHint_->setVisible(r.hyphenHint);
@@ -416,27 +416,27 @@ void FWDInfoFrame::CheckFWDData() {
         colourCell(static_cast<int>(i), 2, r.gainColours[i]);
     }
     if (r.loadCellGainZero) {
-        plat::setBackColor(txtFWDLCGain_, pages::ColourLightOrange);
+        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourLightOrange);
         setTip(txtFWDLCGain_, setup::kLoadCellGainZeroTip);
     } else {
-        plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourWindowBackground);
         txtFWDLCGain_->setToolTip({});
     }
-    plat::setBackColor(cboFWDMfg_, pages::ColourWindowBackground);
+    plat::setBackColor(cboFWDMfg_, calibdata::pages::ColourWindowBackground);
     if (r.readButtonNext) {
         focusIfShown(cmdReadFWDConfig_);
-        plat::setBackColor(cmdReadFWDConfig_, pages::ColourLightCyan);
+        plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
     }
-    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? pages::ColourLightOrange : pages::ColourWindowBackground);
+    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourWindowBackground);
     if (QWidget* pageButton = formControl("optFWD")) plat::setBackColor(pageButton, r.pageButton);
     if (auto* next = qobject_cast<QPushButton*>(formControl("cmdNext"))) {
         if (r.complete) {
             next->setVisible(true);
-            plat::setBackColor(next, pages::ColourLightCyan);
+            plat::setBackColor(next, calibdata::pages::ColourLightCyan);
             focusIfShown(next);
         } else {
             next->setVisible(false);
-            plat::setBackColor(next, pages::ColourLightOrange);
+            plat::setBackColor(next, calibdata::pages::ColourLightOrange);
         }
     }
     setup_.AllowCalibration();
@@ -484,17 +484,17 @@ bool FWDInfoFrame::txtFWDName_Validate() {
 
 namespace {
 // A date box on leaving: true keeps the focus in it.
-bool validateDate(QLineEdit* box, plat::DateTime& variable, PDDXFile& warmUp, const CalibState& s, const char* key) {
+bool validateDate(QLineEdit* box, plat::DateTime& variable, calibdata::PDDXFile& warmUp, const calibdata::CalibState& s, const char* key) {
     const setup::DateBox d = setup::CheckDateBox(fromQString(box->text()));
     if (d.kind == setup::Typed::Accepted) {
         box->setText(toQString(d.text));
         variable = d.date;
-        plat::setBackColor(box, pages::ColourButtonFace);
+        plat::setBackColor(box, calibdata::pages::ColourButtonFace);
         setup::SetElement(warmUp, "Device Calibration", key, d.text);
         setup::WriteInterimKey(s, "Device Calibration", key, d.text);
         return false;
     }
-    plat::setBackColor(box, pages::ColourLightYellow);
+    plat::setBackColor(box, calibdata::pages::ColourLightYellow);
     if (d.kind == setup::Typed::Empty) {
         variable = plat::DateTime{};
         return false;
@@ -514,7 +514,7 @@ bool FWDInfoFrame::txtFWDSensorCalDate_Validate() {
 }
 
 bool FWDInfoFrame::txtFWDLCGain_Validate() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const setup::GainBox g = setup::CheckLoadCellGain(textOf(txtFWDLCGain_));
     bool cancel = false;
     switch (g.kind) {
@@ -523,7 +523,7 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
         s.LoadCell.InitialGain = g.value;
         setup::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
         setup::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
-        plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourWindowBackground);
         CheckFWDData();
         break;
     case setup::Typed::Zero:
@@ -540,7 +540,7 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
 }
 
 void FWDInfoFrame::cboNumSensors_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (cboNumSensors_->currentIndex() < 0) return;
     s.NumberOfDeflectionSensors = static_cast<std::int16_t>(cboNumSensors_->currentText().toInt());
     setup::SetElement(warmUp_, "Device Configuration", "NumberOfDeflectionSensors",
@@ -552,7 +552,7 @@ void FWDInfoFrame::cboSensorType_Click() {
     if (cboSensorType_->currentIndex() < 0) return;
     state().SensorStand = static_cast<std::int16_t>(cboSensorType_->currentIndex());
     cmdReadFWDConfig_->setVisible(true);
-    plat::setBackColor(cmdReadFWDConfig_, pages::ColourLightCyan);
+    plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
 }
 
 // ---- Sensor grid editor ------------------------------------------------------------------------
@@ -587,7 +587,7 @@ bool FWDInfoFrame::Text1_Validate() {
     case setup::Typed::Accepted:
         Text1_->setText(toQString(g.text));
         state().SensorData(row).InitialGain = g.value;
-        colourCell(row, col, pages::ColourWindowBackground);
+        colourCell(row, col, calibdata::pages::ColourWindowBackground);
         CheckFWDData();
         return false;
     case setup::Typed::Zero: plat::MsgBox(std::string(setup::kSensorGainZeroMessage), plat::vbOKOnly); return true;
@@ -628,7 +628,7 @@ void FWDInfoFrame::Text1_KeyDown(int key) {
 // ---- Makers and reading -------------------------------------------------------------------------
 
 void FWDInfoFrame::cboFWDMfg_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const int position = cboFWDMfg_->currentIndex();
     const auto row = setup::ChooseMaker(s, position);
     if (row) {
@@ -671,7 +671,7 @@ void FWDInfoFrame::showFilledFrames() {
 }
 
 void FWDInfoFrame::cmdReadFWDConfig_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     plat::FileDialogRequest req;
     req.initialDir = s.LocationOfFWDDataTransfer;
     req.filter = s.FWDFileFilter;
@@ -688,14 +688,14 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
         plat::MsgBox(file.message, plat::vbOKOnly);
         return;
     }
-    if (s.ConverterFileTypeCode != 0) plat::setBackColor(cmdReadFWDConfig_, pages::ColourButtonFace);
+    if (s.ConverterFileTypeCode != 0) plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourButtonFace);
     try {
         ReadFWDConfig(file.path);
     } catch (const std::exception&) {
         plat::MsgBox(std::string(setup::kReadProblem), plat::vbOKOnly);
         return;
     }
-    if (s.AutoPrint) PrintTextFile(file.path);
+    if (s.AutoPrint) calibdata::PrintTextFile(file.path);
     optFWD_Click();
     showFilledFrames();
     setup_.AllowCalibration();
@@ -707,7 +707,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
 void FWDInfoFrame::setFolderListPath(const fs::path& folder) { DirFWDOwner_->setPath(folder); }
 
 void FWDInfoFrame::DirFWDOwner_Change() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const fs::path chosen = DirFWDOwner_->path();
     txtCalibrationFolder_->setText(plat::pathToQString(chosen.string()));
     switch (setup::LevelOf(chosen)) {
@@ -716,8 +716,8 @@ void FWDInfoFrame::DirFWDOwner_Change() {
         fs::path target;
         if (s.DeviceOwnerSNFolder && !s.DeviceOwnerSNFolder->empty()) {
             target = *s.DeviceOwnerSNFolder;
-            plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
-            plat::setBackColor(txtFWDOwner_, pages::ColourButtonFace);
+            plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
+            plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
         } else {
             target = setup::EnsureCalibrationRoot(s);
         }
@@ -736,15 +736,15 @@ void FWDInfoFrame::DirFWDOwner_Change() {
     case setup::Level::Owner:
         setup::TakeOwnerFolder(s, chosen);
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
-        plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
         break;
     case setup::Level::FWD:
         setup::TakeFWDFolder(s, chosen);
         page_.context().clone.SetFWDName(s.DeviceOwnerSNFolder->filename().string());
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
         txtFWDUnitFolder_->setText(plat::pathToQString(s.DeviceOwnerSNFolder->filename().string()));
-        plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
-        plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourWindowBackground);
         break;
     case setup::Level::Other: return;
     }
@@ -763,7 +763,7 @@ void FWDInfoFrame::cmdNewOwner_Click() {
 }
 
 void FWDInfoFrame::cmdNewFWD_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     DirFWDOwner_->setEnabled(true);
     if (auto none = setup::NeedsOwner(s)) {
         plat::MsgBox(none->message, plat::vbOKOnly, none->title);
@@ -782,8 +782,8 @@ void FWDInfoFrame::cmdNewFWD_Click() {
             setup::TakeFWDFolder(s, made.folder);
             txtFWDOwner_->setText(toQString(s.DeviceOwner));
             txtFWDUnitFolder_->setText(plat::pathToQString(made.folder.filename().string()));
-            plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
-            plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
+            plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
+            plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourWindowBackground);
         }
     } else {
         plat::MsgBox(std::string(setup::kNotFWDLevel), plat::vbOKOnly);
@@ -802,7 +802,7 @@ void FWDInfoFrame::msfgOwner_EnterCell() {
 }
 
 void FWDInfoFrame::LoadHistoryGrids() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     for (QTableWidget* g : {msfgOwner_, msfgFWDUnit_}) {
         const QSignalBlocker block(g);
         g->clear();
@@ -841,7 +841,7 @@ void FWDInfoFrame::LoadHistoryGrids() {
 std::optional<std::string> FWDInfoFrame::UpdateWarmUp() { return setup::UpdateWarmUp(state(), warmUp_, plat::Now()); }
 
 void FWDInfoFrame::SaveOrvaneDDX(const std::string& fileName) {
-    PDDXFile& result = pdxOrvaneDDX();
+    calibdata::PDDXFile& result = pdxOrvaneDDX();
     setup::FillOrvaneDDX(state(), result, fileName, plat::Now());
     plat::writeFileAtomic(fileName, PDDXText(result));
 }

@@ -244,8 +244,8 @@ void frmFlipCalibration::sync() {
 }
 
 void frmFlipCalibration::Start() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     std::int32_t procedure = s.CurrentProcedure;
     if (pg.prerequisites && !pg.prerequisites->PrerequisitesMet(procedure)) {
         pg.prerequisites->BringToFront();
@@ -317,25 +317,25 @@ bool frmFlipCalibration::writeFile(F&& write) {
 }
 
 void frmFlipCalibration::continueProcedure() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     switch (s.CurrentProcedure) {
-    case ProcedureCode::Setup:
-        s.CurrentProcStep = StepCode::SetupNewCalibration;
+    case calibdata::ProcedureCode::Setup:
+        s.CurrentProcStep = calibdata::StepCode::SetupNewCalibration;
         if (context().pages.header) context().pages.header->SetProcedureName("");
         break;
-    case ProcedureCode::FlipCalibration: s.CurrentProcStep = StepCode::FlipFinished; break;
-    case ProcedureCode::TriggerLevel: s.CurrentProcStep = StepCode::TriggerPage; break;
+    case calibdata::ProcedureCode::FlipCalibration: s.CurrentProcStep = calibdata::StepCode::FlipFinished; break;
+    case calibdata::ProcedureCode::TriggerLevel: s.CurrentProcStep = calibdata::StepCode::TriggerPage; break;
     default: break;
     }
 }
 
 void frmFlipCalibration::cmdAccept_Click() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     SaveFlipData();
     // Without a correction no accelerometer capture may follow: the operator is told and
     // the daily values are kept all the same.
-    const bool computed = ComputeAccelCorrectionOrReport(accel_);
+    const bool computed = calibdata::ComputeAccelCorrectionOrReport(accel_);
     float t = 0;
     ReadTemperature(t);
     // Before the calibration's first save its folder may not exist yet: its copy of the
@@ -345,10 +345,10 @@ void frmFlipCalibration::cmdAccept_Click() {
         writeFile([&] { RewriteCenterConfig(s, s.ProgramFolder / s.InterimBaseName / "OrvaneCenterConfig.Ini"); });
     writeFile([&] { WritePDDXHeader(s, s.ProgramFolder / s.InterimFileName); });
     if (pg.mainMenu) {
-        pg.mainMenu->SetCalAccelerometerColour(pages::ColourGreen);
-        if (pg.setup && pg.setup->FWDOptionColour() == pages::ColourGreen &&
-            pg.setup->CalCenterOptionColour() == pages::ColourGreen) {
-            pg.mainMenu->SetRefCalDefAccelEnabled(pg.mainMenu->CalAccelerometerColour() == pages::ColourGreen);
+        pg.mainMenu->SetCalAccelerometerColour(calibdata::pages::ColourGreen);
+        if (pg.setup && pg.setup->FWDOptionColour() == calibdata::pages::ColourGreen &&
+            pg.setup->CalCenterOptionColour() == calibdata::pages::ColourGreen) {
+            pg.mainMenu->SetRefCalDefAccelEnabled(pg.mainMenu->CalAccelerometerColour() == calibdata::pages::ColourGreen);
             pg.mainMenu->SetCalLoadCellEnabled(true);
         }
     }
@@ -362,7 +362,7 @@ void frmFlipCalibration::cmdAccept_Click() {
 }
 
 void frmFlipCalibration::cmdReject_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     sequence_.timerOn = false;
     sync();
     const int answer = plat::MsgBox(
@@ -376,7 +376,7 @@ void frmFlipCalibration::cmdReject_Click() {
 }
 
 void frmFlipCalibration::cmdRepeat_Click() {
-    if (state().CurrentProcStep == StepCode::FlipSequenceRun) {
+    if (state().CurrentProcStep == calibdata::StepCode::FlipSequenceRun) {
         const int answer = plat::MsgBox(
             "Do you want to use the calibration values just collected for comparison?\r\n\r\n"
             "Yes - will use the calibration values just collected.\r\n"
@@ -390,7 +390,7 @@ void frmFlipCalibration::cmdRepeat_Click() {
 
 void frmFlipCalibration::cmdMainMenu_Click() {
     StopTest("");
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
     if (pg.header) pg.header->SetProcedureName("");
 }

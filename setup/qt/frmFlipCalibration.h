@@ -26,7 +26,7 @@ namespace setup {
 
 class AccelCalibration;
 
-class frmFlipCalibration : public shell::PageOf<pages::FlipCalibrationPage>, private setup::FlipDevices {
+class frmFlipCalibration : public shell::PageOf<calibdata::pages::FlipCalibrationPage>, private setup::FlipDevices {
     Q_OBJECT
 public:
     frmFlipCalibration(shell::ShellContext& ctx, frmDAQ& daq, setup::AccelCalibration& accel,

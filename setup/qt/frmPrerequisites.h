@@ -23,7 +23,7 @@ class QPushButton;
 
 namespace setup {
 
-class frmPrerequisites : public shell::PageOf<pages::PrerequisitesPage> {
+class frmPrerequisites : public shell::PageOf<calibdata::pages::PrerequisitesPage> {
     Q_OBJECT
 public:
     frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent = nullptr);
@@ -34,7 +34,7 @@ public:
     void ResetPreReq() override;
     bool Check0Enabled() const override;
     void FocusCheck0() override;
-    void ShowStandPicture(const StandPicture& picture) override;
+    void ShowStandPicture(const calibdata::StandPicture& picture) override;
     void PrepareForNextTrial() override;
 
     // Handlers.

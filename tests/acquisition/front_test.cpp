@@ -36,7 +36,7 @@ struct RecordingViews : acq::AcquisitionViews {
 
 TEST(FrontDiscovery, WithoutABoardEverythingGoesToTheSimulator) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     RecordingViews views;
     frmDAQ daq(*state);  // the machine's default: no board
     daq.setViews(&views);
@@ -60,7 +60,7 @@ TEST(FrontDiscovery, WithoutABoardEverythingGoesToTheSimulator) {
 
 TEST(FrontDiscovery, ABoardIsFoundAndBound) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t) { return 0.5; });
     frmDAQ daq(*state, board, lib);
@@ -99,7 +99,7 @@ TEST(FrontDiscovery, ABoardIsFoundAndBound) {
 }
 
 TEST(FrontDiscovery, AFailingBoardListReachesTheCaller) {
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib);
     board->failNext(acq::EmulatedBoard::Op::NumBoards, 20, "Driver not loaded");
@@ -184,7 +184,7 @@ protected:
     }
 
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     std::shared_ptr<acq::EmulatedBoard> board =
         std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t) { return 1.0; });
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         Route{2, false, M::OneConversion, T::Nothing}, Route{2, false, M::ShowDAQ, T::Nothing}));
 
 TEST(FrontOtherTarget, GettersGiveZeroAndFalse) {
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     frmDAQ daq(*state);
     daq.DAQTargetType = 2;
     EXPECT_FALSE(daq.BoardAvailable());
@@ -261,7 +261,7 @@ struct FrontWithoutViews : ::testing::Test {
         daq.InitializeBoard();
     }
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     bool never = false;
     std::shared_ptr<acq::EmulatedBoard> board = std::make_shared<acq::EmulatedBoard>(

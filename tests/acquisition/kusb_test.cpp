@@ -48,7 +48,7 @@ protected:
     }
 
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     std::set<std::int64_t> pulses;  // samples at 5 V; all others 0 V
     EmulatedBoard board{lib, [this](int, std::int64_t s) { return pulses.count(s) ? 5.0 : 0.0; }};
@@ -415,7 +415,7 @@ TEST_F(KusbCapture, HideTakesAwayTheMonitorThatACaptureShowed) {
 
 TEST(KusbWaitforButton, ReadsUntilFiveVoltsThenAnswersN) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t k) { return k >= 5 ? 5.0 : 0.0; });
     frmKUSB kusb(*state, board, lib);
@@ -435,7 +435,7 @@ TEST(KusbWaitforButton, ReadsUntilFiveVoltsThenAnswersN) {
 
 TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int ch, std::int64_t k) { return ch != 2 ? -5.0 : (k == 0 ? 9.0 : 1.0 + 0.1 * k); });
     frmKUSB kusb(*state, board, lib);
@@ -450,7 +450,7 @@ TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
 
 TEST(KusbOneConversion, NeverDisturbsARunningCapture) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
     frmKUSB kusb(*state, board, lib);
@@ -466,7 +466,7 @@ TEST(KusbOneConversion, NeverDisturbsARunningCapture) {
 
 TEST(KusbOneConversion, AFailedReadingKeepsTheValue) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
     frmKUSB kusb(*state, board, lib);
@@ -481,7 +481,7 @@ TEST(KusbOneConversion, AFailedReadingKeepsTheValue) {
 }
 
 TEST(KusbDiscovery, NoBoardGivesAnEmptyNameAndNoBoard) {
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     acq::NoBoardDevice none;
     frmKUSB kusb(*state, none, lib);

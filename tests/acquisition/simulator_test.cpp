@@ -61,7 +61,7 @@ protected:
     }
 
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary lib;
     acqtest::RecordingPages pages;
     frmSimulator sim{*state, lib, &pages};
@@ -83,7 +83,7 @@ TEST_F(Simulator, InitialisesLikeABoard) {
 TEST(SimulatorInit, TriggerThresholdIsTheSensitivityRoundedHalfToEven) {
     acq::MemoryBufferLibrary lib;
     for (auto [sens, expected] : {std::pair{2.5, 2}, {3.5, 4}, {2.6, 3}, {-1.5, -2}}) {
-        auto state = std::make_unique<CalibState>();
+        auto state = std::make_unique<calibdata::CalibState>();
         state->AccelSensitivity = sens;
         frmSimulator sim(*state, lib);
         EXPECT_EQ(sim.TriggerThreshold(), expected) << sens;
@@ -145,7 +145,7 @@ TEST_F(Simulator, ANewCaptureDuringAPlaybackLosesNoBuffer) {
 
 TEST(SimulatorWithoutWindow, PlaysTheBlockAtOnce) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary lib;
     frmSimulator sim(*state, lib);
     sim.SetRandom(1.0f, 0.5f);

@@ -38,7 +38,7 @@ QWidget* topLevel(const char* title) {
 
 TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     acq::QtAcquisitionViews views;
     acqtest::RecordingPages pages;
     frmDAQ daq(*state);
@@ -73,7 +73,7 @@ TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
 
 TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
     acq::QtAcquisitionViews views;
@@ -118,7 +118,7 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
 // line and without its details. Hidden and opened again, it is placed again.
 TEST(KusbWindow, OpensOverAFullMainWindowClearOfItsControls) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
     acq::QtAcquisitionViews views;

@@ -34,7 +34,7 @@ const plat::DateTime kNow{2005, 3, 5, 14, 30, 0};
 class DropFileTest : public testing::Test {
 protected:
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> s = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> s = std::make_unique<calibdata::CalibState>();
     std::unique_ptr<drops::DropRecord> r = std::make_unique<drops::DropRecord>();
 
     void SetUp() override {
@@ -51,7 +51,7 @@ protected:
     }
 
     void accelerometerDrop() {
-        s->CurrentProcedure = ProcedureCode::SensorReference;
+        s->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s->RefTrials = 0;
         s->CurrentLoadLevel = 2;
         s->CurrentDrop = 3;
@@ -86,7 +86,7 @@ protected:
     }
 
     void loadCellDrop() {
-        s->CurrentProcedure = ProcedureCode::LoadCell;
+        s->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
         s->LoadCellRefTrials = 1;
         s->CurrentLoadLevel = 1;
         s->CurrentDrop = 1;

@@ -124,11 +124,11 @@ protected:
 
     void SetUp() override {
         plat::seams().messageBox = box;
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimBaseName = "InterimCal20050305";
         s.InterimFileName = "InterimCal20050305.DDX";
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberLoadLevels = 2;
         s.NumberDropsPerLoadLevel = 4;
@@ -150,7 +150,7 @@ protected:
         daq->FindBoard();
         daq->InitializeBoard();
         page = new frmOrvane_AccelDrop(ctx, *daq, *record);
-        page->setBlockWait([this](frmDAQ& d, const CalibState& st, double) {
+        page->setBlockWait([this](frmDAQ& d, const calibdata::CalibState& st, double) {
             bool first = true;
             while (!d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed() && board->running()) {
                 board->step(500);
@@ -247,7 +247,7 @@ TEST_F(DropPageTest, AnAccelerometerDropIsCapturedShownStoredAndAccepted) {
 }
 
 TEST_F(DropPageTest, ALoadCellDropShowsItsMessageAfterTheDropFile) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 8.0;  // 24000 pound-force
     const auto file = interim() / "LoadCell1-H1D1.txt";
@@ -277,7 +277,7 @@ TEST_F(DropPageTest, ALoadCellDropShowsItsMessageAfterTheDropFile) {
 // 0.1 % of it: the page and the drop file still give the rise of the 30 ms half-sine, about
 // 15 ms, not the time from the record's first sample.
 TEST_F(DropPageTest, ALoadCellDropWithOrdinaryNoiseShowsTheRiseTimeOfItsPulse) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 3.0;           // 9000 pound-force
     ordinaryNoiseVolts = 0.002;    // about 6 pound-force
@@ -295,7 +295,7 @@ TEST_F(DropPageTest, ALoadCellDropWithOrdinaryNoiseShowsTheRiseTimeOfItsPulse) {
 }
 
 TEST_F(DropPageTest, ExcessNoiseHoldsAcceptAndRejectUntilOK) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 4.0;
     noiseVolts = 0.05;  // 300 pound-force peak to peak in the zero period
@@ -400,7 +400,7 @@ TEST_F(DropPageTest, TheBoardsMonitorShowsOnlyWhileTheDropIsCaptured) {
                           {"Main Menu during the wait", false, true}};
     ASSERT_NE(views.kusb, nullptr);
     for (const Case& c : cases) {
-        state->CurrentProcedure = c.loadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
+        state->CurrentProcedure = c.loadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
         loadCell = c.loadCell;
         loadPeakVolts = 5.0;
         box->answers = {plat::vbNo};
@@ -418,7 +418,7 @@ TEST_F(DropPageTest, TheBoardsMonitorShowsOnlyWhileTheDropIsCaptured) {
 }
 
 TEST_F(DropPageTest, TheRemoteButtonActsOnItsRelease) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 4.0;
     noiseVolts = 0.05;  // the message frame is shown first
@@ -482,7 +482,7 @@ TEST_F(DropPageTest, AStoredDropIsReviewedFromTheDropTable) {
 }
 
 TEST_F(DropPageTest, AReviewedLoadCellDropUsesItsOwnShuntMultiplierAndKeepsTheLiveOne) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     // The conditioner reads 0.4 % high today, and the shunt check measured it.
     state->ShuntCalibrationMultiplier = 1.004;

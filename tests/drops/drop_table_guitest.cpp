@@ -32,23 +32,23 @@ TEST(DropColumnStats, MeanAndSampleDeviationZerosIncluded) {
 }
 
 TEST(DropTableFormat, ByProcedureAndUnits) {
-    EXPECT_EQ(DropTableFormat(ProcedureCode::SensorReference, true), "#0.00");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::SensorReference, false), "#,##0.0");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::LoadCell, true), "#,##0");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::LoadCell, false), "#0.00");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::TriggerLevel, true), "#0.000");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::TriggerLevel, false), "#,##0.00");
+    EXPECT_EQ(DropTableFormat(calibdata::ProcedureCode::SensorReference, true), "#0.00");
+    EXPECT_EQ(DropTableFormat(calibdata::ProcedureCode::SensorReference, false), "#,##0.0");
+    EXPECT_EQ(DropTableFormat(calibdata::ProcedureCode::LoadCell, true), "#,##0");
+    EXPECT_EQ(DropTableFormat(calibdata::ProcedureCode::LoadCell, false), "#0.00");
+    EXPECT_EQ(DropTableFormat(calibdata::ProcedureCode::TriggerLevel, true), "#0.000");
+    EXPECT_EQ(DropTableFormat(calibdata::ProcedureCode::TriggerLevel, false), "#,##0.00");
 }
 
 class DropTableTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     ctrlHtDropArray table{*state};
     std::vector<double> values = std::vector<double>(41, 0.0);
 
     void SetUp() override {
         table.resize(520, 390);
-        state->CurrentProcedure = ProcedureCode::SensorReference;
+        state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         state->EnglishUnits = false;
     }
     QString cell(int k) { return table.findChild<QLineEdit*>(QStringLiteral("txtData_%1").arg(k))->text(); }
@@ -125,12 +125,12 @@ TEST_F(DropTableTest, NoiseMarksAndTheSecondSeries) {
     table.ShowExcessNoise();
     EXPECT_TRUE(table.findChild<QLabel*>("lblNoise")->isHidden());
 
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->EnglishUnits = true;
     values[0] = 12345.6;
     table.ShowResults(values, true);
     EXPECT_EQ(cell(0), "12,346");
-    state->CurrentProcedure = ProcedureCode::SensorReference;
+    state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
     values[0] = 12.346;
     table.ShowResults(values, true);
     EXPECT_EQ(cell(0), "12.35");

@@ -73,7 +73,7 @@ void Operator::startProgram() {
     if (app_) throw std::logic_error("the program is already running");
     ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
     ::setenv("VELKORN_HOME", folders_.converterHome.c_str(), 1);
-    lifecycle::SetExecutableFolder(std::filesystem::path(SKM_BINARY_DIR) / "bin");
+    calibdata::lifecycle::SetExecutableFolder(std::filesystem::path(SKM_BINARY_DIR) / "bin");
     app_ = std::make_unique<skellmar::SkellmarApp>(folders_.data);
     app_->master().show();
 
@@ -91,7 +91,7 @@ void Operator::endProgram() {
     app_.reset();
     time_.reset();
     ::unsetenv("SKELLMAR_DAQ_DEVICE");
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
 }
 
 shell::Page* Operator::page(const std::string& name) {

@@ -81,7 +81,7 @@ public:
     bool running() const { return app_ != nullptr; }
 
     skellmar::SkellmarApp& app() { return *app_; }
-    CalibState& state() { return app_->state(); }
+    calibdata::CalibState& state() { return app_->state(); }
     // The FWD on the program's stand while the program runs (the same FWD before it starts).
     stand::ModelFWD& fwd() { return app_ && app_->stand() ? app_->stand()->fwd() : fwd_; }
     stand::SimulatedClock& clock() { return *clock_; }

@@ -220,7 +220,7 @@ void RunChildJob(const ChildJob& job) {
 
 // ---- What a run recovered -----------------------------------------------------------------
 
-std::string RecoveredText(const CalibState& s) {
+std::string RecoveredText(const calibdata::CalibState& s) {
     std::ostringstream out;
     auto line = [&out](const std::string& name, double v) { out << name << ' ' << ShortestText(v) << '\n'; };
     for (int t = 0; t < s.LoadCellRefTrials; ++t) {
@@ -230,7 +230,7 @@ std::string RecoveredText(const CalibState& s) {
     line("LoadCellNewGain", s.LoadCell.NewGain);
     for (int j = 0; j < s.NumberOfDeflectionSensors; ++j) {
         const std::string sensor = "Sensor" + std::to_string(j + 1);
-        const SensorRec& r = s.SensorData(j);
+        const calibdata::SensorRec& r = s.SensorData(j);
         for (int t = 0; t < s.RefTrials; ++t) {
             line(sensor + "RefTrial" + std::to_string(t + 1) + "AdjFactor", r.RefTrial(t).AdjFactor);
             line(sensor + "RefTrial" + std::to_string(t + 1) + "StdErr", r.RefTrial(t).StdErr);
@@ -243,7 +243,7 @@ std::string RecoveredText(const CalibState& s) {
     return out.str();
 }
 
-void WriteRecovered(const CalibState& state, const fs::path& path) { plat::writeFileAtomic(path, RecoveredText(state)); }
+void WriteRecovered(const calibdata::CalibState& state, const fs::path& path) { plat::writeFileAtomic(path, RecoveredText(state)); }
 
 // ---- Folders ------------------------------------------------------------------------------
 

@@ -76,7 +76,7 @@ private:
 
     // The results page with this calibration's trials passing their criteria.
     bool done() {
-        const CalibState& s = op_.state();
+        const calibdata::CalibState& s = op_.state();
         if (loadCell()) return s.LoadCellRefTrials >= 2 && s.LoadCellPassedAllCriteria;
         return s.RefTrials >= 2 && s.RefTrials % 2 == 0 && s.RefCalCriteriaMet && !s.FlagUnacceptedTrial;
     }
@@ -143,7 +143,7 @@ private:
 
     // The trial driver: the next drop, or after the last one the FWD data step.
     void trialDriver() {
-        const CalibState& s = op_.state();
+        const calibdata::CalibState& s = op_.state();
         const int index = op_.app().dropRecord().DropIndex;
         if (index >= s.TotalDrops) {
             op_.click("frmOrvane_Accel", "cmdNext");

@@ -95,7 +95,7 @@ bool usable(QWidget* w) { return w != nullptr && w->isVisible() && w->isEnabled(
 
 // The FWD's calibration history as its owner keeps it: one calibration a year before this
 // one, with the gains the FWD has now.
-std::string historyText(const CalibState& s, const stand::ModelSettings& m, const fs::path& path) {
+std::string historyText(const calibdata::CalibState& s, const stand::ModelSettings& m, const fs::path& path) {
     plat::DateTime earlier = m.testDate;
     earlier.year -= 1;
     const std::string date = plat::Format(earlier, "dd-mmm-yyyy");
@@ -140,7 +140,7 @@ void Operator::toResultsPage() {
 }
 
 void Operator::relativeCalibration() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (s.SensorRefCalComplete && s.RelTrials >= 2 && s.RelTrials % 2 == 0 && front() != "frmCenterRelative") {
         // Done before (a run that goes on after a restart): the results are next.
         toResultsPage();
@@ -206,7 +206,7 @@ void Operator::results() {
 
 fs::path Operator::history() {
     toResultsPage();
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const fs::path file = folders_.fwdFiles / (s.DeviceSerialNumber + " History.ddx");
     if (!fs::exists(file)) plat::writeFileAtomic(file, historyText(s, settings_, file));
     chooseOption(control("frmResults", "optSummary"), "optSummary");

@@ -63,13 +63,13 @@ std::string Operator::fwdFolderName() const { return fwd_.settings().fwdSerial; 
 void Operator::prepareDataFolder(bool checkedThisMorning) {
     const stand::ModelSettings& m = fwd_.settings();
     const plat::DateTime now = clock_->now();
-    auto center = std::make_unique<CalibState>();
+    auto center = std::make_unique<calibdata::CalibState>();
     // The center checked its accelerometer this morning, or on its last working day.
     const plat::DateTime morning = plat::FromSerial(plat::ToSerial(now) - (checkedThisMorning ? 1.0 / 24 : 1.0));
     stand::FillCenterConfiguration(*center, m, fwd_.reference(), now, morning, folders_.fwdFiles);
     fs::create_directories(folders_.data);
     fs::create_directories(folders_.fwdFiles);
-    RewriteCenterConfig(*center, folders_.data / std::string(centercfg::kFileName));
+    RewriteCenterConfig(*center, folders_.data / std::string(calibdata::centercfg::kFileName));
 
     const std::string centers = skmtest::Jet4Database(
         {{"OrvaneCenters",

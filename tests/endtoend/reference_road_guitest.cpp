@@ -72,7 +72,7 @@ std::string numberList(int n, const std::function<double(int)>& value) {
 
 // The standard error the FWD's planted noise alone gives a slope: the one reported may be
 // somewhat larger (the reference has noise of its own), never far off.
-double plantedStdErr(const CalibState& s, const TrialRec& t, double noise) {
+double plantedStdErr(const calibdata::CalibState& s, const calibdata::TrialRec& t, double noise) {
     double squares = 0;
     for (int i = 0; i < s.TotalDrops; ++i) squares += t.DropData(i) * t.DropData(i);
     return noise * t.AdjFactor / std::sqrt(squares);
@@ -103,7 +103,7 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
         << boxText(op, "frmResults", "txtRefMsg");
     EXPECT_TRUE(op.control("frmResults", "cmdAcceptReference")->isVisible());
 
-    const CalibState& s = op.state();
+    const calibdata::CalibState& s = op.state();
     const stand::ModelSettings& m = op.fwd().settings();
     ASSERT_EQ(s.LoadCellRefTrials, 2);
     ASSERT_EQ(s.RefTrials, 2);
@@ -120,7 +120,7 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE("trial " + std::to_string(t + 1));
         const std::string n = std::to_string(t + 1);
-        const TrialRec& lc = s.LoadCell.Trial(t);
+        const calibdata::TrialRec& lc = s.LoadCell.Trial(t);
         // Drop by drop the reference found what the model dropped.
         for (int i = 0; i < s.TotalDrops; ++i) {
             const double loadPeak = op.fwd().referencePeak({stand::TrialKind::LoadCell, t + 1, i}, c.english);
@@ -150,7 +150,7 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
         for (int k = 0; k < c.sensors; ++k) {
             SCOPED_TRACE("sensor " + std::to_string(k + 1));
             const stand::PlantedSensor& p = m.sensors[static_cast<std::size_t>(k)];
-            const TrialRec& r = s.SensorData(k).RefTrial(t);
+            const calibdata::TrialRec& r = s.SensorData(k).RefTrial(t);
             EXPECT_NEAR(r.AdjFactor * p.gainError, 1.0, kGainTolerance);
             EXPECT_DOUBLE_EQ(r.Gain, r.AdjFactor * p.initialGain);
             const double noise = p.noiseMicrons / (c.english ? stand::kMicronsPerMil : 1.0);
@@ -170,7 +170,7 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
     }
     // The pair's interim gain of every sensor: the mean of its two trials' gains.
     for (int k = 0; k < c.sensors; ++k) {
-        const SensorRec& r = s.SensorData(k);
+        const calibdata::SensorRec& r = s.SensorData(k);
         EXPECT_DOUBLE_EQ(r.InterimGain, (r.RefTrial(0).Gain + r.RefTrial(1).Gain) / 2) << "sensor " << k + 1;
         EXPECT_NEAR(r.InterimGain * m.sensors[static_cast<std::size_t>(k)].gainError /
                         m.sensors[static_cast<std::size_t>(k)].initialGain,

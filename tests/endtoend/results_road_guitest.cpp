@@ -101,7 +101,7 @@ protected:
         op.reset();
     }
 
-    CalibState& state() { return op->state(); }
+    calibdata::CalibState& state() { return op->state(); }
     const stand::ModelSettings& planted() { return op->fwd().settings(); }
     int sensors() { return static_cast<int>(planted().sensors.size()); }
     // The gain that makes sensor k read true: its own gain over its planted error.
@@ -119,7 +119,7 @@ protected:
 
     // The state the reference calibration leaves, as its review page leaves it.
     void afterTheReferenceCalibration() {
-        CalibState& s = state();
+        calibdata::CalibState& s = state();
         const stand::ModelSettings& m = planted();
         op->fwd().reference().ApplyTo(s);
         s.AccelerometerSerialNumber = "RA-2201";
@@ -136,7 +136,7 @@ protected:
         s.DeviceModelNumber = m.maker == stand::Maker::Kuab ? "150" : "8002";
         s.DeviceSerialNumber = m.fwdSerial;
         s.OperatorName = m.operatorName;
-        s.Manufacturer = m.maker == stand::Maker::Kuab ? ManufacturerCode::KUAB : ManufacturerCode::Dynatest;
+        s.Manufacturer = m.maker == stand::Maker::Kuab ? calibdata::ManufacturerCode::KUAB : calibdata::ManufacturerCode::Dynatest;
         s.EnglishUnits = m.englishUnits;
         s.NumberOfDeflectionSensors = static_cast<std::int16_t>(sensors());
         s.NumberLoadLevels = static_cast<std::int16_t>(m.levelLoadsKilonewtons.size());
@@ -155,7 +155,7 @@ protected:
         fs::create_directories(*s.DeviceOwnerSNFolder);
 
         for (int k = 0; k < sensors(); ++k) {
-            SensorRec& r = s.SensorData(k);
+            calibdata::SensorRec& r = s.SensorData(k);
             r.Serial = m.sensors[static_cast<std::size_t>(k)].serial;
             r.InitialGain = m.sensors[static_cast<std::size_t>(k)].initialGain;
             const double gain = trueGain(k) * (1 + kReferenceOffsets[k]);
@@ -170,11 +170,11 @@ protected:
         s.LoadCell.Trial(0).Gain = loadCellGain * (1 - 0.0003);
         s.LoadCell.Trial(1).Gain = loadCellGain * (1 + 0.0003);
         s.LoadCellRefTrials = 2;
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.CurrentProcStep = StepCode::SensorRefDrops;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefDrops;
         s.InterimOpen = true;
         SaveInterimCal(s, op->app().pages());
-        pages::ResultsPage* results = op->app().pages().results;
+        calibdata::pages::ResultsPage* results = op->app().pages().results;
         results->SelectRefOption();
         results->BringToFront();
         ASSERT_EQ(op->front(), "frmResults");
@@ -238,7 +238,7 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
         standardErrors.push_back({box->text().toStdString(), plat::backColor(box)});
     };
     op->relativeCalibration();
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     ASSERT_EQ(standardErrors.size(), 2u);
     for (int t = 0; t < 2; ++t) {
         const double expected = expectedStandardError(t + 1);
@@ -246,14 +246,14 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
             << "trial " << t + 1 << ": " << standardErrors[static_cast<std::size_t>(t)].microns << " against "
             << expected;
         // Within the 3-micron limit: the page marks it as passed.
-        EXPECT_EQ(standardErrors[static_cast<std::size_t>(t)].colour, pages::ColourGreen) << "trial " << t + 1;
+        EXPECT_EQ(standardErrors[static_cast<std::size_t>(t)].colour, calibdata::pages::ColourGreen) << "trial " << t + 1;
     }
     ASSERT_EQ(op->front(), "frmResults");
     ASSERT_EQ(s.RelTrials, 2);
     EXPECT_TRUE(s.SensorRefCalComplete);
     for (int t = 0; t < 2; ++t) {
         for (int k = 0; k < sensors(); ++k) {
-            const RelTrialRec& trial = s.SensorData(k).RelTrial(t);
+            const calibdata::RelTrialRec& trial = s.SensorData(k).RelTrial(t);
             // The means ratio undoes the sensor's reference offset against the mean one.
             EXPECT_NEAR(trial.AdjFactor * (1 + kReferenceOffsets[k]) / meanOffset(), 1.0, kGainTolerance)
                 << "trial " << t + 1 << ", sensor " << k + 1;
@@ -266,7 +266,7 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
             interimFolder() / (s.DeviceSerialNumber + " " + today("dd-mm-yyyy") + " .RL" + std::to_string(t + 1));
         const std::string text = plat::readFileBytes(report);
         for (int k = 0; k < sensors(); ++k) {
-            const SensorRec& r = s.SensorData(k);
+            const calibdata::SensorRec& r = s.SensorData(k);
             EXPECT_NE(text.find(r.Serial), std::string::npos) << report;
             EXPECT_NE(text.find(plat::Format(r.RelTrial(t).Gain, "0.0000")), std::string::npos)
                 << report << ", sensor " << k + 1;
@@ -279,10 +279,10 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
     ASSERT_EQ(op->front(), "frmResults");
     EXPECT_TRUE(s.LoadCellCalComplete);
     EXPECT_TRUE(s.SensorRelCalComplete);
-    EXPECT_EQ(s.CurrentProcedure, ProcedureCode::Results);
-    pages::ResultsPage* results = op->app().pages().results;
-    EXPECT_EQ(results->RefOptionColour(), pages::ColourGreen);
-    EXPECT_EQ(results->LoadCellOptionColour(), pages::ColourGreen);
+    EXPECT_EQ(s.CurrentProcedure, calibdata::ProcedureCode::Results);
+    calibdata::pages::ResultsPage* results = op->app().pages().results;
+    EXPECT_EQ(results->RefOptionColour(), calibdata::pages::ColourGreen);
+    EXPECT_EQ(results->LoadCellOptionColour(), calibdata::pages::ColourGreen);
     const std::string verdict =
         qobject_cast<QPlainTextEdit*>(op->control("frmResults", "txtRelMsg"))->toPlainText().toStdString();
     EXPECT_NE(verdict.find("Final Acceptance Critera are met for all sensors."), std::string::npos) << verdict;
@@ -307,7 +307,7 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
     op->calibrationFiles();
     const fs::path pdf = printed.path() / "Certificate.pdf";
     op->certificate(pdf);
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     EXPECT_EQ(op->front(), "frmMainMenu");
     EXPECT_TRUE(s.CertificationComplete);
 
@@ -381,14 +381,14 @@ TEST_F(ResultsStage, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOp
     start(settings);
     op->relativeCalibration();
     op->results();
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     ASSERT_EQ(op->front(), "frmResults");
     EXPECT_GT(std::abs(s.SensorData(2).FinalGain / s.SensorData(2).InitialGain - 1), 0.01);
     EXPECT_GT(s.SensorData(2).FinalGain, 1.02);
     EXPECT_FALSE(s.RelCalCriteriaMet);
     EXPECT_FALSE(s.SensorRelCalComplete);
     EXPECT_TRUE(s.LoadCellCalComplete);
-    EXPECT_NE(op->app().pages().results->RefOptionColour(), pages::ColourGreen);
+    EXPECT_NE(op->app().pages().results->RefOptionColour(), calibdata::pages::ColourGreen);
     const std::string verdict =
         qobject_cast<QPlainTextEdit*>(op->control("frmResults", "txtRelMsg"))->toPlainText().toStdString();
     EXPECT_NE(verdict.find("One of more sensors needs to have Criterion 3 (Historical trend) checked.\n"

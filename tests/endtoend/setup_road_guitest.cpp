@@ -46,14 +46,14 @@ protected:
         op.reset();
     }
 
-    pages::Colour colour(const char* page, const char* control) { return plat::backColor(op->control(page, control)); }
+    calibdata::pages::Colour colour(const char* page, const char* control) { return plat::backColor(op->control(page, control)); }
     bool enabled(const char* page, const char* control) { return op->control(page, control)->isEnabled(); }
 };
 
 // What the setup pages took in: the center, the operator, and the FWD as its configuration
 // file gives it.
 void expectSetupOf(e2e::Operator& op, const RoadCase& c) {
-    const CalibState& s = op.state();
+    const calibdata::CalibState& s = op.state();
     const stand::ModelSettings& m = op.fwd().settings();
     EXPECT_EQ(s.CalibrationCenter, e2e::Operator::kCenterName);
     EXPECT_EQ(s.CalCenterIDCode, e2e::Operator::kCenterID);
@@ -117,7 +117,7 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     op->dailyAccelerometerCheck();
     ASSERT_EQ(op->front(), "frmMainMenu");
     {
-        const CalibState& s = op->state();
+        const calibdata::CalibState& s = op->state();
         // Today's values, taken as the flip went on, and the temperature of the stand.
         EXPECT_GT(op->clock().elapsed(), before + 20) << "three blocks of ten seconds";
         const plat::DateTime now = op->clock().now();
@@ -131,12 +131,12 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
         EXPECT_NEAR(s.AccelDailyCalibrationMinus1GVoltage, op->fwd().reference().accelMinus1GVolts, 1e-3);
         EXPECT_TRUE(s.AccelConstantsComputed);
         expectCorrectionAgreesWithCertificate(*op);
-        EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
+        EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), calibdata::pages::ColourGreen);
     }
 
     op->triggerLevel();
     ASSERT_EQ(op->front(), "frmMainMenu");
-    const CalibState& s = op->state();
+    const calibdata::CalibState& s = op->state();
     expectSetupOf(*op, GetParam());
     EXPECT_TRUE(s.TriggerDetermined);
     EXPECT_TRUE(s.SequenceApproved);
@@ -152,7 +152,7 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     ASSERT_FALSE(s.InterimFileName.empty());
     const fs::path interim = data.path() / s.InterimFileName;
     ASSERT_TRUE(fs::exists(interim));
-    EXPECT_TRUE(fs::exists(data.path() / s.InterimBaseName / std::string(interimcal::kCopyName)));
+    EXPECT_TRUE(fs::exists(data.path() / s.InterimBaseName / std::string(calibdata::interimcal::kCopyName)));
     const plat::IniFile saved = plat::IniFile::load(interim);
     EXPECT_EQ(saved.get("FWD Calibration Center", "CalibrationCenterOperator"), e2e::Operator::kCenterOperator);
     EXPECT_EQ(saved.get("FWD Calibration Center", "NumberLoadLevels"), "3");
@@ -160,8 +160,8 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
               std::to_string(op->fwd().settings().dropsPerLevel));
 
     // The main menu offers both calibrations; the setup and the accelerometer are done.
-    EXPECT_EQ(colour("frmMainMenu", "cmdEditSetup"), pages::ColourGreen);
-    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
+    EXPECT_EQ(colour("frmMainMenu", "cmdEditSetup"), calibdata::pages::ColourGreen);
+    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(enabled("frmMainMenu", "cmdRefCalDefAccel"));
     EXPECT_TRUE(enabled("frmMainMenu", "cmdCalLoadCell"));
     EXPECT_EQ(checkpoints, (std::vector<std::string>{"setup: flip accepted", "setup: saved"}));
@@ -182,7 +182,7 @@ TEST(SetupRoadExpiredDailyCalibration, TheCenterPageHasTheAccelerometerCalibrate
     const plat::DateTime now = op.clock().now();
     EXPECT_EQ(op.state().AccelDailyCalibrationDate.day, now.day);
     expectCorrectionAgreesWithCertificate(op);
-    EXPECT_EQ(plat::backColor(op.control("frmMainMenu", "cmdCalAccelerometer")), pages::ColourGreen);
+    EXPECT_EQ(plat::backColor(op.control("frmMainMenu", "cmdCalAccelerometer")), calibdata::pages::ColourGreen);
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 
@@ -197,7 +197,7 @@ struct Taken {
     int levels = 0, drops = 0, sensors = 0;
     bool english = false;
 
-    static Taken Of(const CalibState& s) {
+    static Taken Of(const calibdata::CalibState& s) {
         Taken t;
         t.interimFile = s.InterimFileName;
         t.centerOperator = s.CalibrationCenterOperator;
@@ -244,7 +244,7 @@ TEST_P(SetupRoad, AProgramStartedAgainTakesTheStoredCalibrationUp) {
     EXPECT_TRUE(op->state().SetupDone);
     EXPECT_FALSE(op->state().SetupPending);
     // The daily calibration of this morning still holds: both calibrations are offered.
-    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
+    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(enabled("frmMainMenu", "cmdRefCalDefAccel"));
     EXPECT_TRUE(enabled("frmMainMenu", "cmdCalLoadCell"));
 }

@@ -40,7 +40,7 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
     ASSERT_NO_THROW(op.loadCellCalibration());
     ASSERT_NO_THROW(op.sensorCalibration());
 
-    const CalibState& s = op.state();
+    const calibdata::CalibState& s = op.state();
     const stand::ModelSettings& m = op.fwd().settings();
     ASSERT_GE(s.LoadCellRefTrials, 2);
     ASSERT_GE(s.RefTrials, 2);

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 struct NextCase {
     const char* what;
-    std::function<void(CalibState&)> restored;  // what the program restored
+    std::function<void(calibdata::CalibState&)> restored;  // what the program restored
     bool calibrationRestored;
     bool certificatePrinted;
     const char* next;  // "" when the road is done
@@ -40,50 +40,50 @@ struct NextCase {
 
 TEST(CalibrationRoad, AProgramStartedAgainGoesOnWithTheFirstStepNotDone) {
     const std::vector<NextCase> cases = {
-        {"nothing stored", [](CalibState&) {}, false, false, "beginCalibration"},
-        {"a calibration just set up", [](CalibState& s) { s.CurrentProcStep = StepCode::SetupNewCalibration; }, true,
+        {"nothing stored", [](calibdata::CalibState&) {}, false, false, "beginCalibration"},
+        {"a calibration just set up", [](calibdata::CalibState& s) { s.CurrentProcStep = calibdata::StepCode::SetupNewCalibration; }, true,
          false, "dailyAccelerometerCheck"},
-        {"the flip calibration accepted", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::FlipCalibration;
-             s.CurrentProcStep = StepCode::FlipFinished;
+        {"the flip calibration accepted", [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::FlipCalibration;
+             s.CurrentProcStep = calibdata::StepCode::FlipFinished;
          }, true, false, "triggerLevel"},
-        {"the drops per level set", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::NumberOfDrops;
-             s.CurrentProcStep = StepCode::DropsPage;
+        {"the drops per level set", [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::NumberOfDrops;
+             s.CurrentProcStep = calibdata::StepCode::DropsPage;
          }, true, false, "triggerLevel"},
-        {"killed in the first load cell trial", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::LoadCell;
-             s.CurrentProcStep = StepCode::LoadCellDrops;
+        {"killed in the first load cell trial", [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
+             s.CurrentProcStep = calibdata::StepCode::LoadCellDrops;
          }, true, false, "loadCellCalibration"},
-        {"one load cell trial accepted", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::LoadCell;
+        {"one load cell trial accepted", [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
              s.LoadCellRefTrials = 1;
          }, true, false, "loadCellCalibration"},
-        {"the load cell accepted", [](CalibState& s) {
+        {"the load cell accepted", [](calibdata::CalibState& s) {
              s.LoadCellRefTrials = 2;
              s.LoadCellCalComplete = true;
          }, true, false, "sensorCalibration"},
-        {"killed in a sensor trial's FWD data step", [](CalibState& s) {
+        {"killed in a sensor trial's FWD data step", [](calibdata::CalibState& s) {
              s.LoadCellRefTrials = 2;
-             s.CurrentProcedure = ProcedureCode::SensorReference;
-             s.CurrentProcStep = StepCode::SensorRefFWDData;
+             s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+             s.CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
              s.RefTrials = 1;
          }, true, false, "sensorCalibration"},
-        {"the reference calibration accepted", [](CalibState& s) {
+        {"the reference calibration accepted", [](calibdata::CalibState& s) {
              s.RefTrials = 2;
              s.SensorRefCalComplete = true;
          }, true, false, "relativeCalibration"},
-        {"a relative trial taken", [](CalibState& s) {
+        {"a relative trial taken", [](calibdata::CalibState& s) {
              s.SensorRefCalComplete = true;
              s.RelTrials = 1;
          }, true, false, "results"},
-        {"the relative calibration accepted", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, false,
+        {"the relative calibration accepted", [](calibdata::CalibState& s) { s.SensorRelCalComplete = true; }, true, false,
          "history"},
-        {"the certificate printed", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, true, ""},
+        {"the certificate printed", [](calibdata::CalibState& s) { s.SensorRelCalComplete = true; }, true, true, ""},
     };
     const auto road = e2e::CalibrationRoad({});
     for (const NextCase& c : cases) {
-        CalibState s;
+        calibdata::CalibState s;
         c.restored(s);
         const std::size_t next = e2e::FirstStepNotDone(s, {c.calibrationRestored, c.certificatePrinted});
         EXPECT_EQ(next < road.size() ? road[next].name : std::string(), c.next) << c.what;
@@ -348,7 +348,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     e2e::RunRoad(op, road);
 
     ASSERT_EQ(op.front(), "frmResults");
-    const CalibState& s = op.state();
+    const calibdata::CalibState& s = op.state();
     const std::string serial = planted.sensors[3].serial;
     const std::string rejected = "Sensor 4:(" + serial + ") failed Final Acceptance Criteria 1 and 2.";
     EXPECT_NE(s.RelCalMessage.find(rejected), std::string::npos) << s.RelCalMessage;
@@ -363,7 +363,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     // The grid marks sensor 4's two criteria, its last two columns: the final gain range
     // failed by no other sensor, the change of 1 % by those whose gain moved more.
     auto* grid = qobject_cast<QTableWidget*>(op.control("frmResults", "grdRelCal"));
-    const QColor failed = plat::basicColor(pages::ColourLightOrange);
+    const QColor failed = plat::basicColor(calibdata::pages::ColourLightOrange);
     const int range = grid->columnCount() - 2, change = grid->columnCount() - 1;
     int rowsSeen = 0;
     for (int row = 0; row < grid->rowCount(); ++row) {
@@ -371,7 +371,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
         const int sensor = first ? first->text().trimmed().toInt() : 0;
         if (sensor < 1 || sensor > 7) continue;
         ++rowsSeen;
-        const SensorRec& r = s.SensorData(sensor - 1);
+        const calibdata::SensorRec& r = s.SensorData(sensor - 1);
         const bool moved = std::fabs(r.FinalGain - r.InitialGain) > 0.01 * r.InitialGain;
         EXPECT_EQ(grid->item(row, range)->background().color() == failed, sensor == 4) << "sensor " << sensor;
         EXPECT_EQ(grid->item(row, change)->background().color() == failed, moved) << "sensor " << sensor;
@@ -381,7 +381,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     EXPECT_FALSE(s.SensorRelCalComplete);
     EXPECT_FALSE(s.CertificationComplete);
     EXPECT_FALSE(op.control("frmResults", "cmdReviewSensors")->isVisible() &&
-                 plat::backColor(op.control("frmResults", "cmdReviewSensors")) == pages::ColourLightCyan);
+                 plat::backColor(op.control("frmResults", "cmdReviewSensors")) == calibdata::pages::ColourLightCyan);
     EXPECT_FALSE(fs::exists(data.path() / "certificate.pdf"));
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }

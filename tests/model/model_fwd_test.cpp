@@ -49,7 +49,7 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
     stand::ModelSettings settings = stand::TypicalSettings(c.sensors, c.maker, c.english);
     settings.shuntFactor = c.shuntFactor;
     ReferenceRig rig(settings, dir);
-    CalibState& s = rig.state();
+    calibdata::CalibState& s = rig.state();
 
     if (c.kind == TrialKind::LoadCell) {
         // The shunt check of the checklist: the multiplier every load cell drop uses.
@@ -79,14 +79,14 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
 
     // The standard error the FWD's planted noise alone gives a slope, in the file's units:
     // the reported one may be somewhat larger (the reference has its own), never far off.
-    auto expectedStdErr = [&](const TrialRec& t, double noise) {
+    auto expectedStdErr = [&](const calibdata::TrialRec& t, double noise) {
         double squares = 0;
         for (int i = 0; i < s.TotalDrops; ++i) squares += t.DropData(i) * t.DropData(i);
         return noise * t.AdjFactor / std::sqrt(squares);
     };
     const auto& planted = rig.fwd().settings();
     if (c.kind == TrialKind::LoadCell) {
-        const TrialRec& t = s.LoadCell.Trial(0);
+        const calibdata::TrialRec& t = s.LoadCell.Trial(0);
         EXPECT_NEAR(t.AdjFactor * planted.loadCell.gainError, 1.0, kGainTolerance);
         EXPECT_DOUBLE_EQ(t.Gain, t.AdjFactor * planted.loadCell.initialGain);
         const double noise = planted.loadCell.noiseKilonewtons / (c.english ? stand::kKilonewtonsPerPound : 1.0);
@@ -94,7 +94,7 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
         EXPECT_LT(t.StdErr, 2.0 * expectedStdErr(t, noise));
     } else {
         for (int k = 0; k < c.sensors; ++k) {
-            const TrialRec& t = s.SensorData(k).RefTrial(0);
+            const calibdata::TrialRec& t = s.SensorData(k).RefTrial(0);
             const stand::PlantedSensor& p = planted.sensors[static_cast<std::size_t>(k)];
             EXPECT_NEAR(t.AdjFactor * p.gainError, 1.0, kGainTolerance) << "sensor " << k + 1;
             EXPECT_DOUBLE_EQ(t.Gain, t.AdjFactor * p.initialGain);
@@ -117,7 +117,7 @@ TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean)
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
     ReferenceRig rig(stand::TypicalSettings(9, Maker::Dynatest, false), dir);
-    CalibState& s = rig.state();
+    calibdata::CalibState& s = rig.state();
     // Before any reference result the sensors keep the FWD's own gains.
     double meanError = 0;
     for (int k = 0; k < 9; ++k) {
@@ -127,7 +127,7 @@ TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean)
     rig.relativeStep();
     EXPECT_TRUE(fakes.box.asked.empty()) << fakes.box.asked.front().text;
     for (int k = 0; k < 9; ++k) {
-        const RelTrialRec& t = s.SensorData(k).RelTrial(0);
+        const calibdata::RelTrialRec& t = s.SensorData(k).RelTrial(0);
         const double planted = rig.fwd().settings().sensors[static_cast<std::size_t>(k)].gainError;
         EXPECT_NEAR(t.AdjFactor * planted / meanError, 1.0, kGainTolerance) << "sensor " << k + 1;
         EXPECT_NE(t.DropData(39), 0.0) << "all 40 drops were read";
@@ -247,7 +247,7 @@ TEST(ModelFWD, StaticReadingsAreWhatTheStandShows) {
     stand::ModelSettings settings = stand::TypicalSettings(7);
     settings.shuntFactor = 1.002;
     ReferenceRig rig(settings, dir);
-    CalibState& s = rig.state();
+    calibdata::CalibState& s = rig.state();
     const stand::ReferenceInstruments r = rig.fwd().reference();
     const ReadingCase cases[] = {
         {"accelerometer upright", Conditioner::AccelUpright, false, r.accelPlus1GVolts},
@@ -292,8 +292,8 @@ TEST(ModelFWD, FlipBlocksGiveTheCertificateOutputsAndAnIdentityCorrection) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
     ReferenceRig rig(stand::TypicalSettings(7), dir);
-    CalibState& s = rig.state();
-    s.CurrentProcedure = ProcedureCode::FlipCalibration;
+    calibdata::CalibState& s = rig.state();
+    s.CurrentProcedure = calibdata::ProcedureCode::FlipCalibration;
     s.FlipCaptureRunning = true;
     auto block = [&](Conditioner c, double& mean, double& sd) {
         rig.fwd().setConditioner(c);
@@ -346,15 +346,15 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
     converter.DirectOutput = true;
     converter.CommandLineMode = true;
     converter.CurrentFileType = fwd.configFileType();
-    converter.OutputFileName = OutputFileNameFor(file.string());
+    converter.OutputFileName = calibdata::OutputFileNameFor(file.string());
     ASSERT_EQ(velkorn::GetDataNow(converter, file.string()), velkorn::GetDataResult::Written);
 
-    auto state = std::make_unique<CalibState>();
-    PDDXFile pddx;
-    ReadPDDXFile(converter.OutputFileName, pddx, false, *state);
+    auto state = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile pddx;
+    calibdata::ReadPDDXFile(converter.OutputFileName, pddx, false, *state);
     auto value = [&](const char* section, const char* key) {
-        const PDDXSection* sec = pddx.Sections().Find(section);
-        const PDDXElement* e = sec ? sec->Elements().Find(key) : nullptr;
+        const calibdata::PDDXSection* sec = pddx.Sections().Find(section);
+        const calibdata::PDDXElement* e = sec ? sec->Elements().Find(key) : nullptr;
         return e ? e->Value() : std::string("<missing>");
     };
     EXPECT_EQ(value("Device Configuration", "NumberOfDeflectionSensors"), std::to_string(c.sensors));
@@ -363,9 +363,9 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
     std::string gains = value("Device Calibration", "SensorCalibrationCenterGain");
     for (int k = 0; k < c.sensors; ++k) {
         const stand::PlantedSensor& p = fwd.settings().sensors[static_cast<std::size_t>(k)];
-        std::string serial = GetListItem(static_cast<std::int16_t>(k + 1), serials);
+        std::string serial = calibdata::GetListItem(static_cast<std::int16_t>(k + 1), serials);
         EXPECT_EQ(serial.substr(serial.find_first_not_of(' ')), p.serial);
-        EXPECT_DOUBLE_EQ(plat::CDbl(ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(k + 1), gains))), p.initialGain);
+        EXPECT_DOUBLE_EQ(plat::CDbl(calibdata::ZeroIfEmpty(calibdata::GetListItem(static_cast<std::int16_t>(k + 1), gains))), p.initialGain);
     }
     EXPECT_DOUBLE_EQ(plat::CDbl(value("Device Calibration", "LoadCellCalibrationCenterGain")),
                      fwd.settings().loadCell.initialGain);

@@ -37,8 +37,8 @@ protected:
         host.addPage(results);
         host.addPage(report);
         host.show();
-        results->SetLoadCellOptionColour(pages::ColourGreen);
-        results->SetRefOptionColour(pages::ColourGreen);
+        results->SetLoadCellOptionColour(calibdata::pages::ColourGreen);
+        results->SetRefOptionColour(calibdata::pages::ColourGreen);
         fakes.on["frmSetup.SaveOrvaneDDX"] = [this](const std::string& f) {
             fakes.setup.orvaneDDX.Sections()["Operations Information"].Elements()["FileName"].setValue(f);
         };

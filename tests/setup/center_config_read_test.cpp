@@ -36,10 +36,10 @@ const std::string kCenter = "[FWD Calibration Center]\r\n";
 class CenterConfigRead : public testing::Test {
 protected:
     void SetUp() override {
-        SetProgramVersion({2, 2, 14, "01-Mar-2005"});
+        calibdata::SetProgramVersion({2, 2, 14, "01-Mar-2005"});
         s->ProgramFolder = dir.path();
     }
-    void TearDown() override { SetProgramVersion({}); }
+    void TearDown() override { calibdata::SetProgramVersion({}); }
 
     // Reads `text` as a center configuration file; the hooks record what they were told.
     void read(const std::string& text, const std::string& name = "center.ini") {
@@ -56,8 +56,8 @@ protected:
 
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> s = std::make_unique<CalibState>();
-    PDDXFile pdx;
+    std::unique_ptr<calibdata::CalibState> s = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile pdx;
     std::vector<std::string> told;
 };
 
@@ -82,7 +82,7 @@ TEST_F(CenterConfigRead, EveryKeyOfTheTableReachesItsVariable) {
          "AccelDailyCalibration+1GFlipStdDev=0.0018\r\n"
          "AccelDailyCalibrationTemperatureUnit=Celsius\r\nAccelNewSlopeFactor=1.0025\r\nAccelSensitivity=0.3\r\n"
          "LocationOfFWDDataTransfer=/data/fwd/\r\nNotes=First line,second,, third   one\r\n");
-    const CalibState& c = *s;
+    const calibdata::CalibState& c = *s;
     EXPECT_EQ(c.PDDXVersionNumber, "1.1");
     EXPECT_EQ(c.DecimalSymbol, ".");
     EXPECT_EQ(c.DelimiterSymbol, ";");
@@ -271,7 +271,7 @@ TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
                   {"read again after the continuation", folder / "OrvaneCenterConfig.Ini", true}};
     for (const Stage& st : stages) {
         SCOPED_TRACE(st.what);
-        auto fresh = std::make_unique<CalibState>();
+        auto fresh = std::make_unique<calibdata::CalibState>();
         fresh->ProgramFolder = dir.path();
         fresh->InterimBaseName = s->InterimBaseName;
         fresh->InterimCalRestored = st.restored;
@@ -282,12 +282,12 @@ TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
         EXPECT_EQ(s->AccelDailyFlipPlus1G.StdDev, 0.0018);
         // The interim copy this reading rewrote, and the keys the next save writes.
         const plat::IniFile copy = plat::IniFile::load(folder / "OrvaneCenterConfig.Ini");
-        const std::vector<IniKeyWrite> saved = CenterConfigKeys(*s, "saved.ddx", plat::DateTime{2005, 3, 5, 15, 0, 0});
+        const std::vector<calibdata::IniKeyWrite> saved = CenterConfigKeys(*s, "saved.ddx", plat::DateTime{2005, 3, 5, 15, 0, 0});
         for (auto [key, value] : {std::pair{"AccelDailyCalibration+1GStdDev", "0.0015"},
                                   std::pair{"AccelDailyCalibration-1GStdDev", "0.0021"},
                                   std::pair{"AccelDailyCalibration+1GFlipStdDev", "0.0018"}}) {
             EXPECT_EQ(copy.get("FWD Calibration Center", key), value) << key;
-            EXPECT_NE(std::find(saved.begin(), saved.end(), IniKeyWrite{"FWD Calibration Center", key, value}),
+            EXPECT_NE(std::find(saved.begin(), saved.end(), calibdata::IniKeyWrite{"FWD Calibration Center", key, value}),
                       saved.end())
                 << key;
         }

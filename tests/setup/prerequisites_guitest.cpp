@@ -25,9 +25,9 @@ protected:
     setup::frmPrerequisites* page = nullptr;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ReviewMode = true;
-        s.CurrentProcedure = ProcedureCode::LoadCell;
+        s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
         s.ReferenceLoadCellExcitationVolts = 10;
         s.ReferenceLoadCellGain = "500";
         s.ReferenceLoadCellUnbalancedZero = 0.002;
@@ -108,7 +108,7 @@ TEST_F(PrerequisitesPage, TheLoadCellListInReviewModeUpToNext) {
     EXPECT_EQ(item(7)->text(), "Carefully line up the Reference load cell, lower FWD plate, perform 3 seating drops");
     click(item(7));
     EXPECT_TRUE(shown("cmdNext"));
-    EXPECT_EQ(plat::backColor(child("cmdNext")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child("cmdNext")), calibdata::pages::ColourLightCyan);
     EXPECT_TRUE(seams.box.asked.empty());
 
     fakes.log.clear();

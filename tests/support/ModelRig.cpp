@@ -27,17 +27,17 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
       fwd_(std::move(settings), reference),
       clock_(std::make_shared<SimulatedClock>(settings_.testDate)),
       previousClock_(plat::seams().clock),
-      state_(std::make_unique<CalibState>()),
+      state_(std::make_unique<calibdata::CalibState>()),
       record_(std::make_unique<drops::DropRecord>()),
       buffers_(std::make_shared<acq::MemoryBufferLibrary>()),
       board_(std::make_shared<acq::EmulatedBoard>(*buffers_)) {
     plat::seams().clock = clock_;
 
-    CalibState& s = *state_;
+    calibdata::CalibState& s = *state_;
     reference.ApplyTo(s);
     s.ProgramFolder = folder_;
     s.EnglishUnits = settings_.englishUnits;
-    s.Manufacturer = settings_.maker == Maker::Dynatest ? ManufacturerCode::Dynatest : ManufacturerCode::KUAB;
+    s.Manufacturer = settings_.maker == Maker::Dynatest ? calibdata::ManufacturerCode::Dynatest : calibdata::ManufacturerCode::KUAB;
     s.NumberLoadLevels = static_cast<std::int16_t>(fwd_.levels());
     s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(settings_.dropsPerLevel);
     s.TotalDrops = static_cast<std::int16_t>(fwd_.dropsPerTrial());
@@ -63,7 +63,7 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
         throw std::logic_error("the model's accelerometer certificate gives no correction");
     s.AccelConstantsComputed = true;
 
-    hooks_.wait = [this](frmDAQ&, const CalibState&, double) { return waitForBlock(); };
+    hooks_.wait = [this](frmDAQ&, const calibdata::CalibState&, double) { return waitForBlock(); };
 }
 
 ReferenceRig::~ReferenceRig() {
@@ -86,8 +86,8 @@ int ReferenceRig::nextTrial(TrialKind kind) const {
 }
 
 drops::CaptureOutcome ReferenceRig::captureDrop(TrialKind kind, int index) {
-    CalibState& s = *state_;
-    s.CurrentProcedure = kind == TrialKind::LoadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
+    calibdata::CalibState& s = *state_;
+    s.CurrentProcedure = kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
     const drops::LevelAndDrop at = drops::LevelAndDropOf(index, s.NumberDropsPerLoadLevel);
     s.CurrentLoadLevel = at.level;
     s.CurrentDrop = at.drop;
@@ -113,9 +113,9 @@ std::vector<drops::CaptureOutcome> ReferenceRig::captureTrial(TrialKind kind) {
 }
 
 std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, fwddata::FWDReadResult* read) {
-    CalibState& s = *state_;
+    calibdata::CalibState& s = *state_;
     const int trial = nextTrial(kind);
-    s.CurrentProcedure = kind == TrialKind::LoadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
+    s.CurrentProcedure = kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
     if (kind == TrialKind::LoadCell)
         ++s.LoadCellRefTrials;
     else
@@ -123,7 +123,7 @@ std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, fwddata::FWDRead
 
     const std::string name = (kind == TrialKind::LoadCell ? "LoadCell" : "Sensors") + std::to_string(trial);
     const std::string converted = convert(fwd_.writeTrialFile(folder_, name, kind, trial));
-    PDDXFile pddx;
+    calibdata::PDDXFile pddx;
     ReadPDDXFile(converted, pddx, false, s);
     const fwddata::FWDReadResult result = fwddata::ReadFWDPeaks(pddx, s, converted);
     if (read) *read = result;
@@ -149,14 +149,14 @@ std::string ReferenceRig::convert(const std::filesystem::path& file) const {
     converter.DirectOutput = true;
     converter.CommandLineMode = true;
     converter.CurrentFileType = fwd_.trialFileType();
-    converter.OutputFileName = OutputFileNameFor(file.string());
+    converter.OutputFileName = calibdata::OutputFileNameFor(file.string());
     if (velkorn::GetDataNow(converter, file.string()) != velkorn::GetDataResult::Written)
         throw std::runtime_error("the converter wrote nothing for " + file.string());
     return converter.OutputFileName;
 }
 
 std::filesystem::path ReferenceRig::relativeStep() {
-    CalibState& s = *state_;
+    calibdata::CalibState& s = *state_;
     const int trial = s.RelTrials + 1;
     const std::string converted =
         convert(fwd_.writeTrialFile(folder_, "Relative" + std::to_string(trial), TrialKind::Relative, trial));

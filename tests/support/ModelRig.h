@@ -42,7 +42,7 @@ public:
     ReferenceRig(const ReferenceRig&) = delete;
     ReferenceRig& operator=(const ReferenceRig&) = delete;
 
-    CalibState& state() { return *state_; }
+    calibdata::CalibState& state() { return *state_; }
     ModelFWD& fwd() { return fwd_; }
     frmDAQ& daq() { return *daq_; }
     acq::EmulatedBoard& board() { return *board_; }
@@ -81,7 +81,7 @@ private:
     ModelFWD fwd_;
     std::shared_ptr<SimulatedClock> clock_;
     std::shared_ptr<plat::ClockService> previousClock_;
-    std::unique_ptr<CalibState> state_;
+    std::unique_ptr<calibdata::CalibState> state_;
     std::unique_ptr<drops::DropRecord> record_;
     std::shared_ptr<acq::MemoryBufferLibrary> buffers_;
     std::shared_ptr<acq::EmulatedBoard> board_;

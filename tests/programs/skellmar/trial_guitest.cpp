@@ -37,7 +37,7 @@ protected:
     bool loadCell = false;
     skmtest::TempDir sim;
 
-    CalibState& state() { return app->state(); }
+    calibdata::CalibState& state() { return app->state(); }
     template <class P>
     P* page(const char* name) {
         auto* p = dynamic_cast<P*>(app->master().host()->page(QString::fromLatin1(name)));
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         startProgram(board());
         app->master().show();
-        CalibState& s = state();
+        calibdata::CalibState& s = state();
         s.InterimBaseName = "InterimCal20050305";
         s.InterimFileName = "InterimCal20050305.DDX";
         std::filesystem::create_directories(data.path() / s.InterimBaseName);
@@ -101,7 +101,7 @@ protected:
                 return loadCell ? loadSignal(i) : accelSignal(i);
             });
             page<frmOrvane_AccelDrop>("frmOrvane_AccelDrop")
-                ->setBlockWait([this](frmDAQ& d, const CalibState& st, double) {
+                ->setBlockWait([this](frmDAQ& d, const calibdata::CalibState& st, double) {
                     for (int k = 0; k < 200 && !d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed(); ++k)
                         emu->step(500);
                     if (d.BlockCaptured()) return drops::WaitResult::Captured;
@@ -184,7 +184,7 @@ TEST_P(WholeTrial, TheFlipCalibrationRunsFromTheMainMenuAndIsAccepted) {
     EXPECT_EQ(state().CurrentProcStep, 39);
     EXPECT_TRUE(state().AccelConstantsComputed);
     EXPECT_EQ(front(), "frmMainMenu");
-    EXPECT_EQ(app->pages().mainMenu->CalAccelerometerColour(), pages::ColourGreen);
+    EXPECT_EQ(app->pages().mainMenu->CalAccelerometerColour(), calibdata::pages::ColourGreen);
     EXPECT_TRUE(std::filesystem::exists(data.path() / "InterimCal20050305" / "OrvaneCenterConfig.Ini"));
     EXPECT_TRUE(std::filesystem::exists(data.path() / "InterimCal20050305.DDX"));
     EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked.front().text;
