@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <exception>
 
-namespace stand {
+namespace acq::stand {
 
 namespace {
 plat::DateTime daysBefore(const plat::DateTime& d, double days) { return plat::FromSerial(plat::ToSerial(d) - days); }
@@ -176,4 +176,4 @@ void CalibrationStand::dropRelativeTrial(int trial, const std::string& fileName)
     }
 }
 
-}  // namespace stand
+}  // namespace acq::stand

@@ -33,7 +33,7 @@
 
 namespace calibdata { struct CalibState; }
 
-namespace stand {
+namespace acq::stand {
 
 // The stand's folder in the data folder.
 inline constexpr const char* kStandFolderName = "CalibrationStand";
@@ -98,4 +98,4 @@ private:
     std::map<std::pair<int, int>, int> written_;
 };
 
-}  // namespace stand
+}  // namespace acq::stand

@@ -11,7 +11,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace stand {
+namespace acq::stand {
 
 namespace {
 
@@ -493,4 +493,4 @@ std::filesystem::path ModelFWD::writeTrialFile(const std::filesystem::path& fold
     return path;
 }
 
-}  // namespace stand
+}  // namespace acq::stand

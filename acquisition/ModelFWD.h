@@ -40,7 +40,7 @@
 
 namespace calibdata { struct CalibState; }
 
-namespace stand {
+namespace acq::stand {
 
 // The program's constants, so that its conversions give back what the model put in.
 using calibdata::units::kKilonewtonsPerPound;
@@ -234,4 +234,4 @@ private:
 // A standard normal number of the counter-based generator for a key of five numbers.
 double NormalOf(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d);
 
-}  // namespace stand
+}  // namespace acq::stand

@@ -196,7 +196,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     // The emulated board shows a calibration stand, which also does what the pages ask of
     // the operator at the stand.
     if (auto* board = dynamic_cast<acq::EmulatedBoard*>(&daq_->device())) {
-        stand_ = std::make_unique<stand::CalibrationStand>(*state_, *board, dataFolder / stand::kStandFolderName);
+        stand_ = std::make_unique<acq::stand::CalibrationStand>(*state_, *board, dataFolder / acq::stand::kStandFolderName);
         daq_->setBench(stand_.get());
     }
     views_ = std::make_unique<acq::QtAcquisitionViews>();

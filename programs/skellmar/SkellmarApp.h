@@ -73,7 +73,7 @@ public:
     frmDAQ& daq() { return *daq_; }
     drops::DropRecord& dropRecord() { return *dropRecord_; }
     // The calibration stand behind the emulated board (null with any other device).
-    stand::CalibrationStand* stand() { return stand_.get(); }
+    acq::stand::CalibrationStand* stand() { return stand_.get(); }
     shell::frmMaster& master() { return *master_; }
 
 private:
@@ -94,7 +94,7 @@ private:
     std::unique_ptr<drops::SoftwareTrigger> softwareTrigger_;
     std::unique_ptr<frmDAQ> daq_;
     // After the front: it goes first, while the board it drives is still there.
-    std::unique_ptr<stand::CalibrationStand> stand_;
+    std::unique_ptr<acq::stand::CalibrationStand> stand_;
     std::unique_ptr<setup::AccelCalibration> accel_;
     std::unique_ptr<shell::frmMaster> master_;
 };

@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using acq::BenchSetup;
-using stand::DropId;
-using stand::TrialKind;
+using acq::stand::DropId;
+using acq::stand::TrialKind;
 
 class Stand : public testing::Test {
 protected:
@@ -29,7 +29,7 @@ protected:
     std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary buffers;
     acq::EmulatedBoard board{buffers};
-    std::unique_ptr<stand::CalibrationStand> stand;
+    std::unique_ptr<acq::stand::CalibrationStand> stand;
 
     void SetUp() override {
         seams.clock.current = {2026, 12, 14, 10, 0, 0};
@@ -37,7 +37,7 @@ protected:
         state->NumberDropsPerLoadLevel = 6;
         // Captures are armed without buffers: only their start matters here.
         board.setDataFlow(acq::kSingleValue);
-        stand = std::make_unique<stand::CalibrationStand>(*state, board, dir.path() / stand::kStandFolderName);
+        stand = std::make_unique<acq::stand::CalibrationStand>(*state, board, dir.path() / acq::stand::kStandFolderName);
     }
     // The drop page's state for the next trial's drop at `level`, `drop`.
     void at(std::int32_t procedure, int level, int drop) {
@@ -80,7 +80,7 @@ TEST_F(Stand, ACaptureShowsTheDropTheCalibrationWaitsFor) {
 }
 
 TEST_F(Stand, TheTrialsFileHoldsTheDropsTakenSoFarAndNeverShrinks) {
-    const stand::ModelFWD& fwd = stand->fwd();
+    const acq::stand::ModelFWD& fwd = stand->fwd();
     at(calibdata::ProcedureCode::LoadCell, 1, 1);
     board.start();
     EXPECT_EQ(trialFile("LCTrial1"), fwd.trialFileText(TrialKind::LoadCell, 1, 1));
@@ -131,7 +131,7 @@ TEST_F(Stand, ItsFolderHoldsTheFWDsConfigurationAndAMatchingCenterConfiguration)
     const std::string center = plat::readFileBytes(stand->centerConfigFile());
     const std::string folder = (stand->folder() / "").string();
     EXPECT_NE(center.find(folder), std::string::npos) << center;
-    EXPECT_NE(center.find(stand::kCenterName), std::string::npos) << center;
+    EXPECT_NE(center.find(acq::stand::kCenterName), std::string::npos) << center;
     // Today's flip calibration is still to do; the certificates are current.
     EXPECT_NE(center.find("AccelDailyCalibrationDate=12-Dec-2026"), std::string::npos) << center;
     EXPECT_NE(center.find("AccelReferenceCalibrationDate=5/28/2026"), std::string::npos) << center;

@@ -25,7 +25,7 @@ class Operator;
 //   "english7": 7 sensors, Dynatest F25 files, English units
 //   "metric9":  9 sensors, KUAB files, metric units
 //   "outside7": as "english7" with one sensor's gain error outside the acceptance limits
-stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed);
+acq::stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed);
 
 inline constexpr const char* kNoStep = "none";
 inline constexpr const char* kSnapshotResult = "recovered.txt";

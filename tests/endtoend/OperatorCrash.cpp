@@ -28,13 +28,13 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed) {
-    stand::ModelSettings s;
+acq::stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed) {
+    acq::stand::ModelSettings s;
     // The fewest load levels and drops per level the setup takes: a lean road.
     if (name == "english7" || name == "outside7")
-        s = Operator::LeanSettings(7, stand::Maker::Dynatest, true);
+        s = Operator::LeanSettings(7, acq::stand::Maker::Dynatest, true);
     else if (name == "metric9")
-        s = Operator::LeanSettings(9, stand::Maker::Kuab, false);
+        s = Operator::LeanSettings(9, acq::stand::Maker::Kuab, false);
     else
         throw std::invalid_argument("no road settings named " + name);
     s.seed = seed;

@@ -95,12 +95,12 @@ bool usable(QWidget* w) { return w != nullptr && w->isVisible() && w->isEnabled(
 
 // The FWD's calibration history as its owner keeps it: one calibration a year before this
 // one, with the gains the FWD has now.
-std::string historyText(const calibdata::CalibState& s, const stand::ModelSettings& m, const fs::path& path) {
+std::string historyText(const calibdata::CalibState& s, const acq::stand::ModelSettings& m, const fs::path& path) {
     plat::DateTime earlier = m.testDate;
     earlier.year -= 1;
     const std::string date = plat::Format(earlier, "dd-mmm-yyyy");
     std::string serials, gains;
-    for (const stand::PlantedSensor& p : m.sensors) {
+    for (const acq::stand::PlantedSensor& p : m.sensors) {
         serials += (serials.empty() ? "" : ",") + p.serial;
         gains += (gains.empty() ? "" : ", ") + plat::Format(p.initialGain, "#0.0000");
     }
@@ -169,7 +169,7 @@ void Operator::relativeCalibration() {
             qobject_cast<QLineEdit*>(control("frmCenterRelative", "txtRecFileName"))->text().toStdString();
         // On the program's stand, the stand has written it when the page asked for the drops.
         const fs::path file = standFiles ? app_->stand()->folder() / (name + ".F25")
-                                         : fwd_.writeTrialFile(folders_.fwdFiles, name, stand::TrialKind::Relative, trial);
+                                         : fwd_.writeTrialFile(folders_.fwdFiles, name, acq::stand::TrialKind::Relative, trial);
         if (!fs::is_regular_file(file)) throw std::logic_error("no relative trial file " + file.string());
         click("frmCenterRelative", "Command1");
         checkpoint("relative drops done");

@@ -37,7 +37,7 @@ using e2e::kGainTolerance;
 struct Road {
     const char* name;
     int sensors;
-    stand::Maker maker;
+    acq::stand::Maker maker;
     bool englishUnits;
 };
 
@@ -73,7 +73,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 // converter process, the printer taken for a PDF file and the tables are the system's.
 TEST(ScriptedOperatorSeams, TheFakesStayInPlaceBesideTheRealServices) {
     skmtest::TempDir data, fwdFiles, home;
-    e2e::Operator op(stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator op(acq::stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
     plat::Seams& s = plat::seams();
     EXPECT_EQ(s.fileDialog.get(), static_cast<plat::FileDialogService*>(&op.seams().files));
     EXPECT_EQ(s.printer.get(), static_cast<plat::PrinterService*>(&op.seams().printer));
@@ -90,7 +90,7 @@ protected:
     skmtest::TempDir data, fwdFiles, home, printed;
     std::unique_ptr<e2e::Operator> op;
 
-    void start(stand::ModelSettings settings) {
+    void start(acq::stand::ModelSettings settings) {
         op = std::make_unique<e2e::Operator>(std::move(settings),
                                              e2e::RoadFolders{data.path(), fwdFiles.path(), home.path()});
         op->startProgram();
@@ -102,11 +102,11 @@ protected:
     }
 
     calibdata::CalibState& state() { return op->state(); }
-    const stand::ModelSettings& planted() { return op->fwd().settings(); }
+    const acq::stand::ModelSettings& planted() { return op->fwd().settings(); }
     int sensors() { return static_cast<int>(planted().sensors.size()); }
     // The gain that makes sensor k read true: its own gain over its planted error.
     double trueGain(int k) {
-        const stand::PlantedSensor& p = planted().sensors[static_cast<std::size_t>(k)];
+        const acq::stand::PlantedSensor& p = planted().sensors[static_cast<std::size_t>(k)];
         return p.initialGain / p.gainError;
     }
     double meanOffset() {
@@ -120,7 +120,7 @@ protected:
     // The state the reference calibration leaves, as its review page leaves it.
     void afterTheReferenceCalibration() {
         calibdata::CalibState& s = state();
-        const stand::ModelSettings& m = planted();
+        const acq::stand::ModelSettings& m = planted();
         op->fwd().reference().ApplyTo(s);
         s.AccelerometerSerialNumber = "RA-2201";
         s.AccelDailyCalibrationDate = s.AccelDailyCalibrationTime = op->clock().now();
@@ -133,10 +133,10 @@ protected:
         s.PDDXVersionNumber = "1.0";
         s.DeviceOwner = "Model Roads Department";
         s.DeviceDesignationName = "Model FWD";
-        s.DeviceModelNumber = m.maker == stand::Maker::Kuab ? "150" : "8002";
+        s.DeviceModelNumber = m.maker == acq::stand::Maker::Kuab ? "150" : "8002";
         s.DeviceSerialNumber = m.fwdSerial;
         s.OperatorName = m.operatorName;
-        s.Manufacturer = m.maker == stand::Maker::Kuab ? calibdata::ManufacturerCode::KUAB : calibdata::ManufacturerCode::Dynatest;
+        s.Manufacturer = m.maker == acq::stand::Maker::Kuab ? calibdata::ManufacturerCode::KUAB : calibdata::ManufacturerCode::Dynatest;
         s.EnglishUnits = m.englishUnits;
         s.NumberOfDeflectionSensors = static_cast<std::int16_t>(sensors());
         s.NumberLoadLevels = static_cast<std::int16_t>(m.levelLoadsKilonewtons.size());
@@ -189,9 +189,9 @@ protected:
         for (int set = 0; set < 8; ++set) {
             double mean = 0;
             for (int j = 0; j < 5; ++j)
-                mean += op->fwd().truth({stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons / 5;
+                mean += op->fwd().truth({acq::stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons / 5;
             for (int j = 0; j < 5; ++j) {
-                const double d = op->fwd().truth({stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons;
+                const double d = op->fwd().truth({acq::stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons;
                 withinSets += (d - mean) * (d - mean);
             }
         }
@@ -220,7 +220,7 @@ class ResultsRoad : public ResultsStage, public testing::WithParamInterface<Road
 protected:
     void SetUp() override {
         const Road& r = GetParam();
-        start(stand::TypicalSettings(r.sensors, r.maker, r.englishUnits));
+        start(acq::stand::TypicalSettings(r.sensors, r.maker, r.englishUnits));
     }
 };
 
@@ -376,7 +376,7 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
 // A sensor far off its gain fails both final criteria: the relative calibration is not
 // accepted, the page names the sensor, and only the load cell's files are offered.
 TEST_F(ResultsStage, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOpen) {
-    stand::ModelSettings settings = stand::TypicalSettings(7);
+    acq::stand::ModelSettings settings = acq::stand::TypicalSettings(7);
     settings.sensors[2].gainError = 0.96;
     start(settings);
     op->relativeCalibration();
@@ -403,8 +403,8 @@ TEST_F(ResultsStage, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOp
 }
 
 INSTANTIATE_TEST_SUITE_P(, ResultsRoad,
-                         testing::Values(Road{"SevenSensorsEnglishDynatest", 7, stand::Maker::Dynatest, true},
-                                         Road{"NineSensorsMetricKuab", 9, stand::Maker::Kuab, false}),
+                         testing::Values(Road{"SevenSensorsEnglishDynatest", 7, acq::stand::Maker::Dynatest, true},
+                                         Road{"NineSensorsMetricKuab", 9, acq::stand::Maker::Kuab, false}),
                          [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 }  // namespace

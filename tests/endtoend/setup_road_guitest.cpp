@@ -54,16 +54,16 @@ protected:
 // file gives it.
 void expectSetupOf(e2e::Operator& op, const RoadCase& c) {
     const calibdata::CalibState& s = op.state();
-    const stand::ModelSettings& m = op.fwd().settings();
+    const acq::stand::ModelSettings& m = op.fwd().settings();
     EXPECT_EQ(s.CalibrationCenter, e2e::Operator::kCenterName);
     EXPECT_EQ(s.CalCenterIDCode, e2e::Operator::kCenterID);
     EXPECT_EQ(s.CalibrationCenterOperator, e2e::Operator::kCenterOperator);
     EXPECT_EQ(s.EnglishUnits, c.english);
-    EXPECT_EQ(s.Manufacturer, c.maker == stand::Maker::Kuab ? 3 : 0);
+    EXPECT_EQ(s.Manufacturer, c.maker == acq::stand::Maker::Kuab ? 3 : 0);
     EXPECT_EQ(s.NumberLoadLevels, 3);
     ASSERT_EQ(s.NumberOfDeflectionSensors, c.sensors);
     for (int i = 0; i < c.sensors; ++i) {
-        const stand::PlantedSensor& planted = m.sensors[std::size_t(i)];
+        const acq::stand::PlantedSensor& planted = m.sensors[std::size_t(i)];
         EXPECT_EQ(s.SensorData(i).Serial, planted.serial) << i;
         EXPECT_NEAR(s.SensorData(i).InitialGain, planted.initialGain, 1e-9) << i;
     }
@@ -171,7 +171,7 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
 // first, and the flip calibration started there goes back to it.
 TEST(SetupRoadExpiredDailyCalibration, TheCenterPageHasTheAccelerometerCalibratedFirst) {
     skmtest::TempDir data, fwdFiles, home;
-    const RoadCase c{"SevenSensorsEnglishDynatest", 7, stand::Maker::Dynatest, true};
+    const RoadCase c{"SevenSensorsEnglishDynatest", 7, acq::stand::Maker::Dynatest, true};
     e2e::Operator op(e2e::Operator::LeanSettings(c.sensors, c.maker, c.english),
                      {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
     op.prepareDataFolder(false);
@@ -250,8 +250,8 @@ TEST_P(SetupRoad, AProgramStartedAgainTakesTheStoredCalibrationUp) {
 }
 
 const RoadCase kCases[] = {
-    {"SevenSensorsEnglishDynatest", 7, stand::Maker::Dynatest, true},
-    {"NineSensorsMetricKuab", 9, stand::Maker::Kuab, false},
+    {"SevenSensorsEnglishDynatest", 7, acq::stand::Maker::Dynatest, true},
+    {"NineSensorsMetricKuab", 9, acq::stand::Maker::Kuab, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Road, SetupRoad, testing::ValuesIn(kCases),

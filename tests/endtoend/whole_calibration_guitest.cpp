@@ -92,8 +92,8 @@ TEST(CalibrationRoad, AProgramStartedAgainGoesOnWithTheFirstStepNotDone) {
 
 TEST(CalibrationRoad, EveryStepAndEachOfItsPartsBeginsAtItsOwnTime) {
     skmtest::TempDir data, fwdFiles, home;
-    e2e::Operator straight(stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
-    e2e::Operator resumed(stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator straight(acq::stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator resumed(acq::stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
 
     // One run went through steps 0 to 3 and into the second part of step 4; the other
     // starts there after a restart.
@@ -151,7 +151,7 @@ fs::path FileNamed(const fs::path& folder, const std::string& prefix, const std:
 // FWD's new calibration data set and its history (left in the FWD's folder for its
 // computer) and the certificate.
 void ExpectFilesHoldTheRecoveredGains(const fs::path& run, const std::map<std::string, double>& got,
-                                      const stand::ModelSettings& planted) {
+                                      const acq::stand::ModelSettings& planted) {
     auto list = [&](const char* pattern) {
         std::string gains;
         for (std::size_t j = 1; j <= planted.sensors.size(); ++j)
@@ -251,7 +251,7 @@ public:
 // Every planted gain came back within 0.3 %: a sensor that reads gainError times the true
 // deflection gets an adjustment factor of 1 / gainError, and its new gains (reference trial,
 // interim and final) are its initial gain times that factor.
-void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const stand::ModelSettings& planted,
+void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const acq::stand::ModelSettings& planted,
                                  int refTrials, int loadCellTrials) {
     auto near = [&](const std::string& name, double expected) {
         const auto it = got.find(name);
@@ -262,7 +262,7 @@ void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const
         near("LoadCellTrial" + std::to_string(t) + "AdjFactor", 1.0 / planted.loadCell.gainError);
     near("LoadCellNewGain", planted.loadCell.initialGain / planted.loadCell.gainError);
     for (std::size_t j = 0; j < planted.sensors.size(); ++j) {
-        const stand::PlantedSensor& p = planted.sensors[j];
+        const acq::stand::PlantedSensor& p = planted.sensors[j];
         const std::string sensor = "Sensor" + std::to_string(j + 1);
         for (int t = 1; t <= refTrials; ++t) {
             near(sensor + "RefTrial" + std::to_string(t) + "AdjFactor", 1.0 / p.gainError);
@@ -292,7 +292,7 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
 
     const auto got = ReadRecovered(straight.result);
-    const stand::ModelSettings planted = e2e::RoadSettings("english7", straight.seed);
+    const acq::stand::ModelSettings planted = e2e::RoadSettings("english7", straight.seed);
     ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
                                 Count(got, "LoadCellTrial", "AdjFactor"));
     ExpectFilesHoldTheRecoveredGains(run(), got, planted);
@@ -328,7 +328,7 @@ TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
     const e2e::ChildEnd end = runChild(straight);
     ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
     const auto got = ReadRecovered(straight.result);
-    const stand::ModelSettings planted = e2e::RoadSettings("metric9", straight.seed);
+    const acq::stand::ModelSettings planted = e2e::RoadSettings("metric9", straight.seed);
     ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
                                 Count(got, "LoadCellTrial", "AdjFactor"));
     ExpectFilesHoldTheRecoveredGains(run(), got, planted);
@@ -339,7 +339,7 @@ TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
 // names the sensor and marks both criteria, and nothing leads to a certificate.
 TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     skmtest::TempDir data, fwdFiles, home;
-    const stand::ModelSettings planted = e2e::RoadSettings("outside7", 24);
+    const acq::stand::ModelSettings planted = e2e::RoadSettings("outside7", 24);
     e2e::Operator op(planted, {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
     op.prepareDataFolder();
     op.startProgram();

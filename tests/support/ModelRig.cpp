@@ -14,7 +14,7 @@
 
 #include <stdexcept>
 
-namespace stand {
+namespace acq::stand {
 
 namespace {
 // A capture that has not ended after this many simulated seconds never will (no trigger).
@@ -164,4 +164,4 @@ std::filesystem::path ReferenceRig::relativeStep() {
     return converted;
 }
 
-}  // namespace stand
+}  // namespace acq::stand

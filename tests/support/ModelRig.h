@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-namespace stand {
+namespace acq::stand {
 
 class ReferenceRig {
 public:
@@ -91,4 +91,4 @@ private:
     drops::CaptureHooks hooks_;
 };
 
-}  // namespace stand
+}  // namespace acq::stand
