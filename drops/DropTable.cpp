@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace drops {
+
 ColumnStats DropColumnStats(std::span<const double> values, int level, int dropsPerLevel) {
     if (level < 1 || dropsPerLevel < 1 ||
         static_cast<long long>(level) * dropsPerLevel > static_cast<long long>(values.size()))
@@ -35,3 +37,5 @@ std::string DropReviewQuestion(int cell, int dropsPerLevel) {
     return "Do you wish to review Drop Height " + std::to_string(cell / drops + 1) + ", Drop Number " +
            std::to_string(cell % drops + 1) + "?";
 }
+
+}  // namespace drops

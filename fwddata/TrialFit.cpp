@@ -31,8 +31,8 @@ Fit fit(std::span<const double> fwd, const calibdata::CalibState& s) {
 // Whether any load level of the FWD series fails the scatter comparison with the reference.
 bool scatterFails(std::span<const double> fwd, const calibdata::CalibState& s, double floor, bool loadCell) {
     for (int level = 1; level <= s.NumberLoadLevels; ++level) {
-        const ColumnStats ref = DropColumnStats(valuesOf(s.RefPeaks), level, s.NumberDropsPerLoadLevel);
-        const ColumnStats own = DropColumnStats(fwd, level, s.NumberDropsPerLoadLevel);
+        const drops::ColumnStats ref = drops::DropColumnStats(valuesOf(s.RefPeaks), level, s.NumberDropsPerLoadLevel);
+        const drops::ColumnStats own = drops::DropColumnStats(fwd, level, s.NumberDropsPerLoadLevel);
         if (LevelScatterFails(ref.stdDev, own.stdDev, floor, loadCell)) return true;
     }
     return false;

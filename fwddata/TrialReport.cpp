@@ -94,8 +94,8 @@ void dropTable(ReportText& r, const calibdata::CalibState& s, std::span<const do
     for (int h = 1; h <= t.heights; ++h) r.at(10 * h + style.ruleBase, "---------");
     r.end();
     if (t.drops < 1) return;  // no drops: no statistics
-    std::vector<ColumnStats> stats;
-    for (int h = 1; h <= t.heights; ++h) stats.push_back(DropColumnStats(v, h, t.drops));
+    std::vector<drops::ColumnStats> stats;
+    for (int h = 1; h <= t.heights; ++h) stats.push_back(drops::DropColumnStats(v, h, t.drops));
     r.at(18, "Mean");
     for (int h = 1; h <= t.heights; ++h) {
         const PlacedValue p = PlaceDropValue(stats[h - 1].mean, h);

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace drops {
+
 namespace {
 
 constexpr std::uint32_t kWindowColour = 0x80000005;
@@ -178,3 +180,5 @@ void ctrlHtDropArray::txtData_DblClick(int k) {
         pages_->drop->StartReview(static_cast<std::int16_t>(k));
     }
 }
+
+}  // namespace drops

@@ -19,6 +19,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace drops {
+
 class ctrlHtDropArray : public shell::UserControl {
     Q_OBJECT
 public:
@@ -67,3 +69,5 @@ private:
     QLabel* lblStdDevLabel_;
     QLabel* lblNoise_;
 };
+
+}  // namespace drops

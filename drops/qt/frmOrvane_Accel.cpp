@@ -20,6 +20,8 @@
 
 #include <span>
 
+namespace drops {
+
 frmOrvane_Accel::frmOrvane_Accel(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmOrvane_Accel"), 12000, 8400, parent), daq_(daq), record_(record) {
     addHeader("Collect Drop Data Using Accelerometer");
@@ -277,3 +279,5 @@ void frmOrvane_Accel::TimerAccel_Timer() {
 void frmOrvane_Accel::Form_Activate() {
     if (record_.DropRejected) plat::setBackColor(this, drops::kTrialRejectedColour);
 }
+
+}  // namespace drops

@@ -13,11 +13,14 @@
 
 #include <memory>
 
-class ctrlHtDropArray;
 class frmDAQ;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace drops {
+
+class ctrlHtDropArray;
 
 class frmOrvane_Accel : public shell::PageOf<calibdata::pages::TrialDriverPage> {
     Q_OBJECT
@@ -64,3 +67,5 @@ private:
     QPushButton* cmdPrint_;
     QPushButton* cmdMainMenu_;
 };
+
+}  // namespace drops

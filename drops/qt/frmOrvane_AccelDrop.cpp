@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+namespace drops {
+
 namespace {
 constexpr std::uint32_t kDropNow = 0x00FF00;
 constexpr std::uint32_t kCaptured = 0x80FFFF;
@@ -449,3 +451,5 @@ void frmOrvane_AccelDrop::TimerDrop_Timer() {
     }
     s.RemoteButtonLastState = pressed;
 }
+
+}  // namespace drops

@@ -25,6 +25,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace drops {
+
 class frmOrvane_AccelDrop : public shell::PageOf<calibdata::pages::DropPage> {
     Q_OBJECT
 public:
@@ -107,3 +109,5 @@ private:
     QPushButton* cmdMainMenu_;
     drops::DropPlot plot_;
 };
+
+}  // namespace drops

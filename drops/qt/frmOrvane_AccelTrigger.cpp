@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace drops {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -621,3 +623,5 @@ void frmOrvane_AccelTrigger::TimerDrop_Timer() {
     QPushButton* target = focused && isAncestorOf(focused) ? focused : defaultButton();
     if (target && target->isVisible() && target->isEnabled()) target->click();
 }
+
+}  // namespace drops

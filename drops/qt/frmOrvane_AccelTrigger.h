@@ -28,6 +28,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace drops {
+
 class frmOrvane_AccelTrigger : public shell::PageOf<calibdata::pages::TriggerPage> {
     Q_OBJECT
 public:
@@ -135,3 +137,5 @@ private:
     QLabel* lblYTitle_;
     drops::DropPlot plot_;
 };
+
+}  // namespace drops

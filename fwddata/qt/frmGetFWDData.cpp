@@ -60,13 +60,13 @@ frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
 
     Label1_ = addControl<QLabel>("Label1", 600, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("Reference Load Cell Peak Data"));
-    DataDisplay_ = addControl<ctrlHtDropArray>("DataDisplay", 600, 2350, ctrlHtDropArray::kDesignWidth,
-                                               ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+    DataDisplay_ = addControl<drops::ctrlHtDropArray>("DataDisplay", 600, 2350, drops::ctrlHtDropArray::kDesignWidth,
+                                               drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
     DataDisplay_->setPages(&ctx.pages);
     Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("FWD Load Cell Peak Data"));
-    FWDData_ = addControl<ctrlHtDropArray>("FWDData", 6200, 2350, ctrlHtDropArray::kDesignWidth,
-                                           ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+    FWDData_ = addControl<drops::ctrlHtDropArray>("FWDData", 6200, 2350, drops::ctrlHtDropArray::kDesignWidth,
+                                           drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
     FWDData_->setPages(&ctx.pages);
 
     // First row: trial, sensor count, sensor shown; second row: the fit of that sensor.

@@ -13,7 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ctrlHtDropArray;
+namespace drops { class ctrlHtDropArray; }
 
 namespace fwddata {
 
@@ -76,9 +76,9 @@ private:
     QLineEdit* txtFilename_;
     QPushButton* cmdBrowse_;
     QLabel* Label1_;
-    ctrlHtDropArray* DataDisplay_;
+    drops::ctrlHtDropArray* DataDisplay_;
     QLabel* Label2_;
-    ctrlHtDropArray* FWDData_;
+    drops::ctrlHtDropArray* FWDData_;
     QLabel* Label9_;
     QLineEdit* txtTrial_;
     QLabel* Label11_;

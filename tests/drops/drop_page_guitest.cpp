@@ -98,7 +98,7 @@ protected:
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     std::unique_ptr<drops::SoftwareTrigger> trigger;
     std::shared_ptr<CheckingBox> box = std::make_shared<CheckingBox>();
-    frmOrvane_AccelDrop* page = nullptr;
+    drops::frmOrvane_AccelDrop* page = nullptr;
 
     // What the board reads: the accelerometer or load cell on channel 1, the button on 2.
     double buttonVolts = 0;
@@ -149,7 +149,7 @@ protected:
         daq->setViews(&views);
         daq->FindBoard();
         daq->InitializeBoard();
-        page = new frmOrvane_AccelDrop(ctx, *daq, *record);
+        page = new drops::frmOrvane_AccelDrop(ctx, *daq, *record);
         page->setBlockWait([this](frmDAQ& d, const calibdata::CalibState& st, double) {
             bool first = true;
             while (!d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed() && board->running()) {
@@ -451,7 +451,7 @@ TEST_F(DropPageTest, AStoredDropIsReviewedFromTheDropTable) {
     const std::string bytes = readBytes(file);
     state->RefPeaks(7) = -5;  // a review must not store
 
-    ctrlHtDropArray table(*state);
+    drops::ctrlHtDropArray table(*state);
     table.setPages(&fakes.pages);
     table.resize(520, 390);
     table.CreateResultTable(2, 4);

@@ -26,7 +26,7 @@ class TrialDriverTest : public skmtest::PageFixture {
 protected:
     std::unique_ptr<frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
-    frmOrvane_Accel* page = nullptr;
+    drops::frmOrvane_Accel* page = nullptr;
 
     void SetUp() override {
         calibdata::CalibState& s = *state;
@@ -38,7 +38,7 @@ protected:
         fakes.prerequisites.met = true;
         fakes.accel.valid = true;
         daq = std::make_unique<frmDAQ>(s);
-        page = new frmOrvane_Accel(ctx, *daq, *record);
+        page = new drops::frmOrvane_Accel(ctx, *daq, *record);
         fakes.pages.trialDriver = page;
         host.resize(page->designSizePixels());
         host.addPage(page);

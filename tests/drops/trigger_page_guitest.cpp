@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     acqtest::RecordingPages acqPages;
-    frmOrvane_AccelTrigger* page = nullptr;
+    drops::frmOrvane_AccelTrigger* page = nullptr;
     fs::path sim;
 
     // A drop file of a pulse of `depth` microns, as the drop page writes it, in the
@@ -79,7 +79,7 @@ protected:
         acqPages.folder = sim.string() + "/";
         daq = std::make_unique<frmDAQ>(s);
         daq->setPages(&acqPages);
-        page = new frmOrvane_AccelTrigger(ctx, *daq, *record);
+        page = new drops::frmOrvane_AccelTrigger(ctx, *daq, *record);
         fakes.pages.trigger = page;
         host.resize(page->designSizePixels());
         host.addPage(page);

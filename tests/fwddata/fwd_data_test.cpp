@@ -298,7 +298,7 @@ TEST_F(FitTest, TheChecksUseTheSeriesJustFittedZerosIncluded) {
     setSeries(ref, {10, 11, 9, 20, 20, 20}, 1);
     FitSensorTrial(*state);
     EXPECT_EQ(numbersShown(), std::vector<int>{});  // the reference level 2 has no scatter: ratio 1
-    const ColumnStats s = DropColumnStats(std::vector<double>{20, 20, 0}, 1, 3);
+    const drops::ColumnStats s = drops::DropColumnStats(std::vector<double>{20, 20, 0}, 1, 3);
     EXPECT_NEAR(s.mean, 40.0 / 3, 1e-12);
     EXPECT_NEAR(s.stdDev, std::sqrt(400.0 / 3), 1e-9);
 }

@@ -100,7 +100,7 @@ protected:
                 if (!capturing) return singleVolts;
                 return loadCell ? loadSignal(i) : accelSignal(i);
             });
-            page<frmOrvane_AccelDrop>("frmOrvane_AccelDrop")
+            page<drops::frmOrvane_AccelDrop>("frmOrvane_AccelDrop")
                 ->setBlockWait([this](frmDAQ& d, const calibdata::CalibState& st, double) {
                     for (int k = 0; k < 200 && !d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed(); ++k)
                         emu->step(500);
@@ -135,8 +135,8 @@ protected:
     // Takes every drop of the trial on the drop page and accepts it, then Next; the drop page
     // shows each drop with no acquisition window left over it.
     void takeTrial() {
-        auto* driver = page<frmOrvane_Accel>("frmOrvane_Accel");
-        auto* drop = page<frmOrvane_AccelDrop>("frmOrvane_AccelDrop");
+        auto* driver = page<drops::frmOrvane_Accel>("frmOrvane_Accel");
+        auto* drop = page<drops::frmOrvane_AccelDrop>("frmOrvane_AccelDrop");
         ASSERT_EQ(front(), "frmOrvane_Accel");
         for (int k = 0; k < 4; ++k) {
             capturing = true;
