@@ -5,7 +5,7 @@
 // the header's Main Menu button and a failing capture set), the capture failed, or the
 // time limit passed where the page has one.
 namespace calibdata { struct CalibState; }
-class frmDAQ;
+namespace acq { class frmDAQ; }
 
 namespace acq {
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace acq {
+
 namespace {
 
 // A number in the C locale: optional sign, digits, decimal point, exponent; blanks around
@@ -148,3 +150,5 @@ std::optional<std::string> StoredDropFileName(std::int32_t procedure, std::int16
     default: return std::nullopt;
     }
 }
+
+}  // namespace acq

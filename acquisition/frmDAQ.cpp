@@ -4,6 +4,8 @@
 #include "acquisition/NoBoardDevice.h"
 #include "calibdata/CalibState.h"
 
+namespace acq {
+
 frmDAQ::frmDAQ(calibdata::CalibState& state, std::shared_ptr<acq::DaqDevice> device, std::shared_ptr<acq::BufferLibrary> buffers)
     : state_(state), buffers_(buffers ? std::move(buffers) : std::make_shared<acq::MemoryBufferLibrary>()),
       device_(device ? std::move(device) : std::make_shared<acq::NoBoardDevice>()),
@@ -191,3 +193,5 @@ std::string frmDAQ::CaptureError() {
     AcquisitionBoard* b = target(true);
     return b ? b->CaptureError : std::string();
 }
+
+}  // namespace acq

@@ -26,6 +26,8 @@
 
 namespace calibdata { struct CalibState; }
 
+namespace acq {
+
 class frmDAQ {
 public:
     // Without a device the machine has no board (review mode); without a buffer library
@@ -113,3 +115,5 @@ private:
     std::size_t completeConnection_ = 0;
     std::size_t failedConnection_ = 0;
 };
+
+}  // namespace acq

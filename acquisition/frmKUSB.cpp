@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace acq {
+
 namespace {
 
 constexpr long kAutomationError = 440;
@@ -451,3 +453,5 @@ void frmKUSB::Form_Unload() {
     state_.StopRequested = true;
     StopAcq();
 }
+
+}  // namespace acq

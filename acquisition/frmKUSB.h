@@ -24,6 +24,8 @@
 
 namespace calibdata { struct CalibState; }
 
+namespace acq {
+
 class frmKUSB : public AcquisitionBoard {
 public:
     static constexpr std::int32_t kSamplesPerBuffer = 500;
@@ -143,3 +145,5 @@ private:
     std::string log_;
     std::string label1_;
 };
+
+}  // namespace acq

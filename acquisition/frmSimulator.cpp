@@ -13,6 +13,8 @@
 #include <limits>
 #include <vector>
 
+namespace acq {
+
 frmSimulator::frmSimulator(calibdata::CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages)
     : state_(state), buffers_(buffers), pages_(pages) {
     InitSimulator();
@@ -309,3 +311,5 @@ void frmSimulator::cmdMainMenu_Click() {
         pages_->SetProcedureName("");
     }
 }
+
+}  // namespace acq

@@ -22,6 +22,8 @@
 
 namespace calibdata { struct CalibState; }
 
+namespace acq {
+
 class frmSimulator : public AcquisitionBoard {
 public:
     static constexpr std::size_t kBlockValues = 15001;  // SimSamples(0 To 15000)
@@ -120,3 +122,5 @@ private:
     std::string txtFilename_ = "SimData\\Buf Data Array 0000.txt";
     std::optional<double> blockShunt_;
 };
+
+}  // namespace acq

@@ -17,7 +17,7 @@ void colour(const CaptureHooks& hooks, std::uint32_t c) {
 }
 
 // Captures one block on `channel` and waits for it.
-WaitResult captureBlock(calibdata::CalibState& state, frmDAQ& daq, const CaptureHooks& hooks, std::int16_t channel,
+WaitResult captureBlock(calibdata::CalibState& state, acq::frmDAQ& daq, const CaptureHooks& hooks, std::int16_t channel,
                         const std::function<void()>& afterStart = {}) {
     daq.CaptureBlock(channel);
     if (afterStart) afterStart();
@@ -31,7 +31,7 @@ WaitResult captureBlock(calibdata::CalibState& state, frmDAQ& daq, const Capture
 // drop or over the pages after it.
 class MonitorHiddenAfterwards {
 public:
-    MonitorHiddenAfterwards(const calibdata::CalibState& state, frmDAQ& daq) : state_(state), daq_(daq) {}
+    MonitorHiddenAfterwards(const calibdata::CalibState& state, acq::frmDAQ& daq) : state_(state), daq_(daq) {}
     ~MonitorHiddenAfterwards() { hide(); }
     MonitorHiddenAfterwards(const MonitorHiddenAfterwards&) = delete;
     MonitorHiddenAfterwards& operator=(const MonitorHiddenAfterwards&) = delete;
@@ -44,11 +44,11 @@ public:
 
 private:
     const calibdata::CalibState& state_;
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
 };
 
 // A failing capture sets StopRequested as well: it counts as the failure it is.
-CaptureOutcome ended(frmDAQ& daq, WaitResult r) {
+CaptureOutcome ended(acq::frmDAQ& daq, WaitResult r) {
     return r == WaitResult::Stopped && !daq.CaptureFailed() ? CaptureOutcome::Stopped : CaptureOutcome::Failed;
 }
 
@@ -59,7 +59,7 @@ LevelAndDrop LevelAndDropOf(std::int32_t index, std::int16_t dropsPerLevel) {
     return {static_cast<std::int16_t>(index / dropsPerLevel + 1), static_cast<std::int16_t>(index % dropsPerLevel + 1)};
 }
 
-CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks,
+CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq, const CaptureHooks& hooks,
                                 const AccelCaptureOptions& options) {
     PrepareAccelCapture(state, record);
     if (reviewing(state))
@@ -105,7 +105,7 @@ CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record
     return CaptureOutcome::Analysed;
 }
 
-CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks) {
+CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq, const CaptureHooks& hooks) {
     PrepareLoadCellCapture(state, record);
     if (reviewing(state)) daq.simulator().SetFile("LoadCell" + std::to_string(state.LoadCellRefTrials + 1));
     MonitorHiddenAfterwards monitor(state, daq);

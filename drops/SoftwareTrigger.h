@@ -16,7 +16,7 @@
 
 namespace drops {
 
-class SoftwareTrigger : public TriggerCheck {
+class SoftwareTrigger : public acq::TriggerCheck {
 public:
     SoftwareTrigger(const calibdata::CalibState& state, DropRecord& record) : state_(state), record_(record) {}
     void CheckTrigger(float& value, bool& fired) override;

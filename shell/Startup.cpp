@@ -102,7 +102,7 @@ void CloneHeaderValues::SetFWDName(const std::string& text) { clone_.SetFWDName(
 
 fs::path HelpFileFor(const fs::path& programFolder) { return programFolder / "SkellmarHelp.hlp"; }
 
-void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Clone& clone, frmDAQ& daq) {
+void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Clone& clone, acq::frmDAQ& daq) {
     state.HelpFile = HelpFileFor(state.ProgramFolder);
     state.SetupPending = true;
 

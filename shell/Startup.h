@@ -11,7 +11,7 @@
 #include <string>
 
 namespace calibdata { struct CalibState; }
-class frmDAQ;
+namespace acq { class frmDAQ; }
 
 namespace shell {
 
@@ -85,6 +85,6 @@ inline constexpr const char* kReviewBoardName = "No Board: Review";
 // (FindBoard, the board name in every header), board or review mode with the controls
 // that go with it, Auto Print off on both pages, InitializeBoard, the defaults, and the
 // setup, main menu and start pages brought to the front in this order.
-void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Clone& clone, frmDAQ& daq);
+void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Clone& clone, acq::frmDAQ& daq);
 
 }  // namespace shell

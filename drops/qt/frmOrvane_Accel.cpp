@@ -22,7 +22,7 @@
 
 namespace drops {
 
-frmOrvane_Accel::frmOrvane_Accel(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent)
+frmOrvane_Accel::frmOrvane_Accel(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmOrvane_Accel"), 12000, 8400, parent), daq_(daq), record_(record) {
     addHeader("Collect Drop Data Using Accelerometer");
     addControl<QLabel>("Label2", 240, 1100, 1600, 300, "WCXYD", nullptr, QStringLiteral("Trial Number:"));

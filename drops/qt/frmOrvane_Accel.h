@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -25,7 +25,7 @@ class ctrlHtDropArray;
 class frmOrvane_Accel : public shell::PageOf<calibdata::pages::TrialDriverPage> {
     Q_OBJECT
 public:
-    frmOrvane_Accel(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    frmOrvane_Accel(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
     ~frmOrvane_Accel() override;
 
     // pages::TrialDriverPage
@@ -50,7 +50,7 @@ private:
     void setPageTitle(const char* title);
     void showLevelAndDrop();
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     drops::DropRecord& record_;
     std::unique_ptr<plat::Timer> TimerAccel_;
     float buttonReading_ = 0;

@@ -27,7 +27,7 @@ constexpr std::uint32_t kDropNow = 0x00FF00;
 constexpr std::uint32_t kCaptured = 0x80FFFF;
 }  // namespace
 
-frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record,
+frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                          QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent), daq_(daq), record_(record),
       wait_(drops::WaitOnEventLoop) {

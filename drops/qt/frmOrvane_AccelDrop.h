@@ -17,7 +17,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -30,7 +30,7 @@ namespace drops {
 class frmOrvane_AccelDrop : public shell::PageOf<calibdata::pages::DropPage> {
     Q_OBJECT
 public:
-    frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
     ~frmOrvane_AccelDrop() override;
 
     // pages::DropPage
@@ -71,7 +71,7 @@ private:
     void PlotResponse();
     void setPlotWindow(drops::plot::Window window, const char* zoomCaption);
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     drops::DropRecord& record_;
     drops::BlockWait wait_;
     std::unique_ptr<plat::Timer> TimerDrop_;

@@ -35,7 +35,7 @@ constexpr std::uint32_t kLightYellow = calibdata::pages::ColourLightYellow;
 QString q(std::string_view s) { return plat::toQString(s); }
 }  // namespace
 
-frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record,
+frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                                QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmOrvane_AccelTrigger"), 12000, 8400, parent), daq_(daq), record_(record),
       wait_(drops::WaitOnEventLoop) {

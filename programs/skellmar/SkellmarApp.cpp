@@ -65,7 +65,7 @@ public:
     void StopAcq() override {
         if (daq && daq->kusb()) daq->kusb()->StopAcq();
     }
-    frmDAQ* daq = nullptr;
+    acq::frmDAQ* daq = nullptr;
 };
 
 namespace {
@@ -76,19 +76,19 @@ PageRow row(const char* name) {
     return {name,
             [](shell::ShellContext& ctx, const PageDeps& deps) -> shell::Page* {
                 // The drop page works on the acquisition front and the drop record as well.
-                if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&, drops::DropRecord&>) {
+                if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&, drops::DropRecord&>) {
                     if (!deps.daq || !deps.dropRecord)
                         throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
                                                "\" needs the acquisition front and the drop record.");
                     return new P(ctx, *deps.daq, *deps.dropRecord);
-                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&,
+                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&,
                                                              setup::AccelCalibration&>) {
                     // The flip calibration reads the temperature through the accelerometer routines.
                     if (!deps.daq || !deps.accel)
                         throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
                                                "\" needs the acquisition front and the accelerometer routines.");
                     return new P(ctx, *deps.daq, *deps.accel);
-                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&>) {
+                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&>) {
                     if (!deps.daq)
                         throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
                                                "\" needs the acquisition front.");
@@ -192,7 +192,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
 
     // The acquisition front comes first: the pages that acquire are handed it.
     auto buffers = std::make_shared<acq::MemoryBufferLibrary>();
-    daq_ = std::make_unique<frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers), buffers);
+    daq_ = std::make_unique<acq::frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers), buffers);
     // The emulated board shows a calibration stand, which also does what the pages ask of
     // the operator at the stand.
     if (auto* board = dynamic_cast<acq::EmulatedBoard*>(&daq_->device())) {

@@ -38,7 +38,7 @@ namespace skellmar {
 // the order in which the main window loads the pages.
 // What some pages are made with besides the shell's context.
 struct PageDeps {
-    frmDAQ* daq = nullptr;
+    acq::frmDAQ* daq = nullptr;
     drops::DropRecord* dropRecord = nullptr;
     setup::AccelCalibration* accel = nullptr;
 };
@@ -70,7 +70,7 @@ public:
     calibdata::CalibState& state() { return *state_; }
     shell::Clone& clone() { return clone_; }
     calibdata::pages::Pages& pages() { return pages_; }
-    frmDAQ& daq() { return *daq_; }
+    acq::frmDAQ& daq() { return *daq_; }
     drops::DropRecord& dropRecord() { return *dropRecord_; }
     // The calibration stand behind the emulated board (null with any other device).
     acq::stand::CalibrationStand* stand() { return stand_.get(); }
@@ -92,7 +92,7 @@ private:
     // Declared before the front, so that they outlive it.
     std::unique_ptr<drops::DropRecord> dropRecord_;
     std::unique_ptr<drops::SoftwareTrigger> softwareTrigger_;
-    std::unique_ptr<frmDAQ> daq_;
+    std::unique_ptr<acq::frmDAQ> daq_;
     // After the front: it goes first, while the board it drives is still there.
     std::unique_ptr<acq::stand::CalibrationStand> stand_;
     std::unique_ptr<setup::AccelCalibration> accel_;

@@ -77,7 +77,7 @@ using plat::toQString;
 
 }  // namespace
 
-frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent)
+frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent)
     : frmCenterRelative(ctx, parent) {
     daq_ = &daq;
 }

@@ -16,7 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class frmDAQ;
+namespace acq { class frmDAQ; }
 
 namespace relative {
 
@@ -25,7 +25,7 @@ class frmCenterRelative : public shell::PageOf<calibdata::pages::CenterRelativeP
 public:
     explicit frmCenterRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
     // With the acquisition front: a calibration stand behind it drops the trials the page asks for.
-    frmCenterRelative(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent = nullptr);
+    frmCenterRelative(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent = nullptr);
 
     void Start() override;
     void AcceptRelativeTrial() override;
@@ -46,7 +46,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    frmDAQ* daq_ = nullptr;
+    acq::frmDAQ* daq_ = nullptr;
     void showResultsPage();
     void ShowRelativeAnalysis();
     void hideResults();

@@ -40,7 +40,7 @@ QLineEdit* readOnly(QLineEdit* e, const char* text = "0.00") {
 }
 }  // namespace
 
-frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, frmDAQ& daq, setup::AccelCalibration& accel,
+frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, acq::frmDAQ& daq, setup::AccelCalibration& accel,
                                        QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmFlipCalibration"), 12000, 8400, parent),
       daq_(daq),

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -29,7 +29,7 @@ class AccelCalibration;
 class frmFlipCalibration : public shell::PageOf<calibdata::pages::FlipCalibrationPage>, private setup::FlipDevices {
     Q_OBJECT
 public:
-    frmFlipCalibration(shell::ShellContext& ctx, frmDAQ& daq, setup::AccelCalibration& accel,
+    frmFlipCalibration(shell::ShellContext& ctx, acq::frmDAQ& daq, setup::AccelCalibration& accel,
                        QWidget* parent = nullptr);
     ~frmFlipCalibration() override;
 
@@ -78,7 +78,7 @@ private:
     template <class F>
     bool writeFile(F&& write);
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     setup::AccelCalibration& accel_;
     setup::FlipSequence sequence_;
     std::unique_ptr<plat::Timer> tmrFlip_;

@@ -29,7 +29,7 @@ void setTextColour(QWidget* w, const QColor& c) {
 }
 }  // namespace
 
-frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent)
+frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmPrerequisites"), 12000, 8400, parent),
       daq_(daq),
       checklist_(ctx.state, ctx.pages, [this](float& reading, std::string& error) {

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -26,7 +26,7 @@ namespace setup {
 class frmPrerequisites : public shell::PageOf<calibdata::pages::PrerequisitesPage> {
     Q_OBJECT
 public:
-    frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent = nullptr);
+    frmPrerequisites(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent = nullptr);
     ~frmPrerequisites() override;
 
     // pages::PrerequisitesPage
@@ -59,7 +59,7 @@ private:
     template <class F>
     void run(F&& f);
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     setup::Checklist checklist_;
     std::unique_ptr<plat::Timer> tmrSeconds_;
     bool syncing_ = false;

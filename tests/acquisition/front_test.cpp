@@ -21,13 +21,13 @@ struct RecordingViews : acq::AcquisitionViews {
     acqtest::RecordingKusbView* kusb = nullptr;
     acqtest::RecordingSimulatorView* sim = nullptr;
     int kusbWindows = 0;
-    std::unique_ptr<acq::KusbView> createKusbView(frmKUSB&) override {
+    std::unique_ptr<acq::KusbView> createKusbView(acq::frmKUSB&) override {
         ++kusbWindows;
         auto v = std::make_unique<acqtest::RecordingKusbView>();
         kusb = v.get();
         return v;
     }
-    std::unique_ptr<acq::SimulatorView> createSimulatorView(frmSimulator&) override {
+    std::unique_ptr<acq::SimulatorView> createSimulatorView(acq::frmSimulator&) override {
         auto v = std::make_unique<acqtest::RecordingSimulatorView>();
         sim = v.get();
         return v;
@@ -38,7 +38,7 @@ TEST(FrontDiscovery, WithoutABoardEverythingGoesToTheSimulator) {
     plat::ScopedFakeSeams fakes;
     auto state = std::make_unique<calibdata::CalibState>();
     RecordingViews views;
-    frmDAQ daq(*state);  // the machine's default: no board
+    acq::frmDAQ daq(*state);  // the machine's default: no board
     daq.setViews(&views);
     EXPECT_EQ(daq.FindBoard(), "Simulator");
     EXPECT_EQ(daq.DAQTargetType, 0);
@@ -63,7 +63,7 @@ TEST(FrontDiscovery, ABoardIsFoundAndBound) {
     auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t) { return 0.5; });
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     EXPECT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");
     EXPECT_EQ(daq.DAQTargetType, 1);
     ASSERT_NE(daq.kusb(), nullptr);
@@ -103,7 +103,7 @@ TEST(FrontDiscovery, AFailingBoardListReachesTheCaller) {
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib);
     board->failNext(acq::EmulatedBoard::Op::NumBoards, 20, "Driver not loaded");
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     EXPECT_THROW(daq.FindBoard(), acq::AcqError);
 }
 
@@ -135,8 +135,8 @@ protected:
     }
     // Which of the two the member reached.
     Target probe(Member m) {
-        frmKUSB& kusb = *daq.kusb();
-        frmSimulator& sim = daq.simulator();
+        acq::frmKUSB& kusb = *daq.kusb();
+        acq::frmSimulator& sim = daq.simulator();
         switch (m) {
         case Member::CaptureBlock: {
             sim.SetRandom(5.0f, 0.0f);
@@ -189,7 +189,7 @@ protected:
     std::shared_ptr<acq::EmulatedBoard> board =
         std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t) { return 1.0; });
     RecordingViews views;
-    frmDAQ daq{*state, board, lib};
+    acq::frmDAQ daq{*state, board, lib};
 };
 
 TEST_P(FrontRouting, ReachesTheRightSource) {
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FrontOtherTarget, GettersGiveZeroAndFalse) {
     auto state = std::make_unique<calibdata::CalibState>();
-    frmDAQ daq(*state);
+    acq::frmDAQ daq(*state);
     daq.DAQTargetType = 2;
     EXPECT_FALSE(daq.BoardAvailable());
     EXPECT_FALSE(daq.BlockCaptured());
@@ -267,7 +267,7 @@ struct FrontWithoutViews : ::testing::Test {
     std::shared_ptr<acq::EmulatedBoard> board = std::make_shared<acq::EmulatedBoard>(
         *lib, [this](int, std::int64_t s) { return !never && s == 1200 ? 5.0 : 1.0; });
     acqtest::LevelTrigger trigger;
-    frmDAQ daq{*state, board, lib};
+    acq::frmDAQ daq{*state, board, lib};
 };
 
 TEST_F(FrontWithoutViews, TheFrontsOwnTickBringsTheBlockIn) {

@@ -52,7 +52,7 @@ protected:
     Lib lib;
     std::set<std::int64_t> pulses;  // samples at 5 V; all others 0 V
     EmulatedBoard board{lib, [this](int, std::int64_t s) { return pulses.count(s) ? 5.0 : 0.0; }};
-    frmKUSB kusb{*state, board, lib};
+    acq::frmKUSB kusb{*state, board, lib};
     acqtest::LevelTrigger trigger;
     acqtest::RecordingKusbView* view = nullptr;
     int completes = 0;
@@ -418,7 +418,7 @@ TEST(KusbWaitforButton, ReadsUntilFiveVoltsThenAnswersN) {
     auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t k) { return k >= 5 ? 5.0 : 0.0; });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     std::int16_t key = 0;
     kusb.WaitforButton(1, key);
@@ -438,7 +438,7 @@ TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
     auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int ch, std::int64_t k) { return ch != 2 ? -5.0 : (k == 0 ? 9.0 : 1.0 + 0.1 * k); });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     float reading = -1;
     EXPECT_TRUE(kusb.OneConversion(2, reading));
@@ -453,7 +453,7 @@ TEST(KusbOneConversion, NeverDisturbsARunningCapture) {
     auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     kusb.CaptureBlock(0);
     float reading = 7.0f;
@@ -469,7 +469,7 @@ TEST(KusbOneConversion, AFailedReadingKeepsTheValue) {
     auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     board.failNext(EmulatedBoard::Op::GetSingleValue, 3, "Timeout", 4);
     float reading = 7.0f;
@@ -484,7 +484,7 @@ TEST(KusbDiscovery, NoBoardGivesAnEmptyNameAndNoBoard) {
     auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     acq::NoBoardDevice none;
-    frmKUSB kusb(*state, none, lib);
+    acq::frmKUSB kusb(*state, none, lib);
     EXPECT_EQ(kusb.FindBoard(), "");
     EXPECT_FALSE(kusb.BoardAvailable());
     EXPECT_EQ(kusb.TriggerThreshold(), 45000);

@@ -41,7 +41,7 @@ TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
     auto state = std::make_unique<calibdata::CalibState>();
     acq::QtAcquisitionViews views;
     acqtest::RecordingPages pages;
-    frmDAQ daq(*state);
+    acq::frmDAQ daq(*state);
     daq.setViews(&views);
     daq.setPages(&pages);
     ASSERT_EQ(daq.FindBoard(), "Simulator");
@@ -78,7 +78,7 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
     acq::QtAcquisitionViews views;
     acqtest::LevelTrigger trigger;
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     daq.setViews(&views);
     daq.setEventLoop(std::make_unique<acq::QtEventLoop>());
     daq.setTrigger(&trigger);
@@ -122,7 +122,7 @@ TEST(KusbWindow, OpensOverAFullMainWindowClearOfItsControls) {
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
     acq::QtAcquisitionViews views;
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     daq.setViews(&views);
     daq.setEventLoop(std::make_unique<acq::QtEventLoop>());
     ASSERT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");

@@ -139,7 +139,7 @@ TEST_F(DropFileTest, RepeatedDropReplacesTheFileAndTheReplayReadsItsVolts) {
     EXPECT_NE(bytes.find("Peak Value (mils) =  20 \r\n"), std::string::npos);
 
     std::vector<float> samples(15001, -9.0f);
-    const StoredDropValues back = ReadStoredDropFile(bytes, samples);
+    const acq::StoredDropValues back = acq::ReadStoredDropFile(bytes, samples);
     ASSERT_EQ(back.block.count, 3u);
     EXPECT_FLOAT_EQ(samples[0], 1.0f);
     EXPECT_FLOAT_EQ(samples[1], 0.75f);
@@ -151,7 +151,7 @@ TEST_F(DropFileTest, RepeatedDropReplacesTheFileAndTheReplayReadsItsVolts) {
     EXPECT_DOUBLE_EQ(*back.minus1GVoltage, -0.498);
 
     loadCellDrop();
-    const StoredDropValues load = ReadStoredDropFile(readBytes(drops::SaveDropFile(*s, *r, kNow)), samples);
+    const acq::StoredDropValues load = acq::ReadStoredDropFile(readBytes(drops::SaveDropFile(*s, *r, kNow)), samples);
     ASSERT_TRUE(load.shuntCalibrationMultiplier);
     EXPECT_DOUBLE_EQ(*load.shuntCalibrationMultiplier, 0.998);
     EXPECT_FLOAT_EQ(samples[1], -0.002f);
@@ -166,7 +166,7 @@ TEST_F(DropFileTest, AWrittenRecordReplaysWholeAndUnchanged) {
         for (int i = 0; i <= 15000; ++i) s->CapturedVolts(i) = static_cast<float>(3 * std::sin(i * 0.01) + i * 1e-4);
         const std::string first = readBytes(drops::SaveDropFile(*s, *r, kNow));
         std::vector<float> samples(15001, -9.0f);
-        const StoredDropValues back = ReadStoredDropFile(first, samples);
+        const acq::StoredDropValues back = acq::ReadStoredDropFile(first, samples);
         ASSERT_EQ(back.block.count, 15001u) << loadCell;
         for (int i = 0; i <= 15000; ++i) {
             const double v = s->CapturedVolts(i);

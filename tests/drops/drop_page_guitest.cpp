@@ -79,12 +79,12 @@ std::string readBytes(const std::filesystem::path& p) {
 // The board's monitor, recorded; no simulator window, so that a replay plays at once.
 struct RecordingMonitor : acq::AcquisitionViews {
     acqtest::RecordingKusbView* kusb = nullptr;
-    std::unique_ptr<acq::KusbView> createKusbView(frmKUSB&) override {
+    std::unique_ptr<acq::KusbView> createKusbView(acq::frmKUSB&) override {
         auto v = std::make_unique<acqtest::RecordingKusbView>();
         kusb = v.get();
         return v;
     }
-    std::unique_ptr<acq::SimulatorView> createSimulatorView(frmSimulator&) override {
+    std::unique_ptr<acq::SimulatorView> createSimulatorView(acq::frmSimulator&) override {
         return nullptr;
     }
 };
@@ -94,7 +94,7 @@ protected:
     RecordingMonitor views;
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     std::shared_ptr<acq::EmulatedBoard> board;
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     std::unique_ptr<drops::SoftwareTrigger> trigger;
     std::shared_ptr<CheckingBox> box = std::make_shared<CheckingBox>();
@@ -143,14 +143,14 @@ protected:
         s.ReferenceLoadCellSensitivity = 500;
         s.ShuntCalibrationMultiplier = 1;
         board = std::make_shared<acq::EmulatedBoard>(*lib, [this](int c, std::int64_t i) { return signal(c, i); });
-        daq = std::make_unique<frmDAQ>(s, board, lib);
+        daq = std::make_unique<acq::frmDAQ>(s, board, lib);
         trigger = std::make_unique<drops::SoftwareTrigger>(s, *record);
         daq->setTrigger(trigger.get());
         daq->setViews(&views);
         daq->FindBoard();
         daq->InitializeBoard();
         page = new drops::frmOrvane_AccelDrop(ctx, *daq, *record);
-        page->setBlockWait([this](frmDAQ& d, const calibdata::CalibState& st, double) {
+        page->setBlockWait([this](acq::frmDAQ& d, const calibdata::CalibState& st, double) {
             bool first = true;
             while (!d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed() && board->running()) {
                 board->step(500);

@@ -126,7 +126,7 @@ TEST(TriggerOnTheBoard, ABoardCaptureTriggersWhereElevenSamplesLeftTheBand) {
         if (s >= 4000 && s < 4008) return 2.5;
         return s >= 6000 ? 2.5 : 1.0;
     });
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     daq.setTrigger(&trigger);
     daq.FindBoard();
     daq.InitializeBoard();

@@ -24,7 +24,7 @@ namespace {
 
 class TrialDriverTest : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     drops::frmOrvane_Accel* page = nullptr;
 
@@ -37,7 +37,7 @@ protected:
         s.NumberDropsPerLoadLevel = 6;
         fakes.prerequisites.met = true;
         fakes.accel.valid = true;
-        daq = std::make_unique<frmDAQ>(s);
+        daq = std::make_unique<acq::frmDAQ>(s);
         page = new drops::frmOrvane_Accel(ctx, *daq, *record);
         fakes.pages.trialDriver = page;
         host.resize(page->designSizePixels());

@@ -33,7 +33,7 @@ namespace {
 
 class TriggerPageTest : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     acqtest::RecordingPages acqPages;
     drops::frmOrvane_AccelTrigger* page = nullptr;
@@ -77,7 +77,7 @@ protected:
         sim = dir.path() / "sim";
         fs::create_directories(sim);
         acqPages.folder = sim.string() + "/";
-        daq = std::make_unique<frmDAQ>(s);
+        daq = std::make_unique<acq::frmDAQ>(s);
         daq->setPages(&acqPages);
         page = new drops::frmOrvane_AccelTrigger(ctx, *daq, *record);
         fakes.pages.trigger = page;

@@ -45,7 +45,7 @@ struct WithBoard : ::testing::Test {
     double volts = 0.25;  // 25 degrees Celsius
     std::shared_ptr<acq::EmulatedBoard> board = std::make_shared<acq::EmulatedBoard>(
         *lib, [this](int channel, std::int64_t) { return channel == kTempChannel ? volts : 9.0; });
-    frmDAQ daq{*state, board, lib};
+    acq::frmDAQ daq{*state, board, lib};
     setup::AccelCalibration accel{*state, daq};
 };
 
@@ -143,7 +143,7 @@ TEST(AccelInReviewMode, TheTemperatureIsTheDailyOneGiveOrTakeATenth) {
     plat::ScopedFakeSeams fakes;
     auto state = std::make_unique<calibdata::CalibState>();
     state->ReviewMode = true;
-    frmDAQ daq(*state);
+    acq::frmDAQ daq(*state);
     setup::AccelCalibration accel(*state, daq);
     fakes.clock.current = {2005, 3, 5, 14, 30, 0};
     state->AccelDailyCalibrationDate = {2005, 3, 5, 0, 0, 0};
@@ -201,7 +201,7 @@ double adjustedCubic(const calibdata::CalibState& s, double v) {
 struct Coefficients : ::testing::Test {
     plat::ScopedFakeSeams fakes;
     std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
-    frmDAQ daq{*state};
+    acq::frmDAQ daq{*state};
     setup::AccelCalibration accel{*state, daq};
 };
 

@@ -29,7 +29,7 @@ namespace {
 
 class FlipPage : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<setup::AccelCalibration> accel;
     setup::frmFlipCalibration* page = nullptr;
 
@@ -54,7 +54,7 @@ protected:
         s.AccelRefCalibrationCoefficients(1) = 0.4;
         s.EnglishUnits = false;
         fakes.prerequisites.met = true;
-        daq = std::make_unique<frmDAQ>(s);
+        daq = std::make_unique<acq::frmDAQ>(s);
         daq->FindBoard();
         daq->InitializeBoard();
         accel = std::make_unique<setup::AccelCalibration>(s, *daq);

@@ -21,7 +21,7 @@ namespace {
 
 class PrerequisitesPage : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     setup::frmPrerequisites* page = nullptr;
 
     void SetUp() override {
@@ -35,7 +35,7 @@ protected:
         s.ReferenceLoadCellMinusVoltage = -1.2;
         s.ReferenceLoadCellCalibrationDate = {2004, 12, 1, 0, 0, 0};
         s.UseBCalPosition = false;
-        daq = std::make_unique<frmDAQ>(s);
+        daq = std::make_unique<acq::frmDAQ>(s);
         page = new setup::frmPrerequisites(ctx, *daq);
         fakes.pages.prerequisites = page;
         auto* other = new shell::Page(ctx, QStringLiteral("frmOtherPage"), 12000, 8400);

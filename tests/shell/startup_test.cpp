@@ -34,12 +34,12 @@ struct Started {
     RecordingPages rec{*state};
     shell::Clone clone;
     std::shared_ptr<acq::MemoryBufferLibrary> buffers = std::make_shared<acq::MemoryBufferLibrary>();
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
 
     explicit Started(const std::string& deviceKind, const std::vector<std::string>& files = {}) {
         state->ProgramFolder = data.path();
         for (const auto& f : files) touch(data.path() / f);
-        daq = std::make_unique<frmDAQ>(*state, acq::CreateDaqDevice(deviceKind, buffers), buffers);
+        daq = std::make_unique<acq::frmDAQ>(*state, acq::CreateDaqDevice(deviceKind, buffers), buffers);
         shell::RunStartup(*state, rec.pages, clone, *daq);
     }
     bool logged(const std::string& e) const {

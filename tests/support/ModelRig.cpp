@@ -53,7 +53,7 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
 
     fwd_.attach(*board_);
     time_ = std::make_unique<SimulatedTime>(fwd_, *clock_, dynamic_cast<plat::FakeTimers*>(plat::seams().timers.get()));
-    daq_ = std::make_unique<frmDAQ>(s, board_, buffers_);
+    daq_ = std::make_unique<acq::frmDAQ>(s, board_, buffers_);
     daq_->setEventLoop(time_->eventLoop());
     trigger_ = std::make_unique<drops::SoftwareTrigger>(s, *record_);
     daq_->setTrigger(trigger_.get());
@@ -63,7 +63,7 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
         throw std::logic_error("the model's accelerometer certificate gives no correction");
     s.AccelConstantsComputed = true;
 
-    hooks_.wait = [this](frmDAQ&, const calibdata::CalibState&, double) { return waitForBlock(); };
+    hooks_.wait = [this](acq::frmDAQ&, const calibdata::CalibState&, double) { return waitForBlock(); };
 }
 
 ReferenceRig::~ReferenceRig() {

@@ -44,7 +44,7 @@ public:
 
     calibdata::CalibState& state() { return *state_; }
     ModelFWD& fwd() { return fwd_; }
-    frmDAQ& daq() { return *daq_; }
+    acq::frmDAQ& daq() { return *daq_; }
     acq::EmulatedBoard& board() { return *board_; }
     SimulatedClock& clock() { return *clock_; }
     drops::DropRecord& record() { return *record_; }
@@ -85,7 +85,7 @@ private:
     std::unique_ptr<drops::DropRecord> record_;
     std::shared_ptr<acq::MemoryBufferLibrary> buffers_;
     std::shared_ptr<acq::EmulatedBoard> board_;
-    std::unique_ptr<frmDAQ> daq_;
+    std::unique_ptr<acq::frmDAQ> daq_;
     std::unique_ptr<drops::SoftwareTrigger> trigger_;
     std::unique_ptr<SimulatedTime> time_;
     drops::CaptureHooks hooks_;

@@ -101,7 +101,7 @@ protected:
                 return loadCell ? loadSignal(i) : accelSignal(i);
             });
             page<drops::frmOrvane_AccelDrop>("frmOrvane_AccelDrop")
-                ->setBlockWait([this](frmDAQ& d, const calibdata::CalibState& st, double) {
+                ->setBlockWait([this](acq::frmDAQ& d, const calibdata::CalibState& st, double) {
                     for (int k = 0; k < 200 && !d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed(); ++k)
                         emu->step(500);
                     if (d.BlockCaptured()) return drops::WaitResult::Captured;
