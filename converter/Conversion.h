@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace calibdata { class calibdata::PDDXFile; }
+namespace calibdata { class PDDXFile; }
 
 namespace velkorn {
 
