@@ -33,9 +33,9 @@ ReferenceInstruments StandInstruments() {
     return r;
 }
 
-void FillCenterConfiguration(calibdata::CalibState& s, const ModelSettings& settings, const ReferenceInstruments& reference,
-                             const plat::DateTime& now, const plat::DateTime& dailyCheck,
-                             const std::filesystem::path& fwdFolder) {
+void FillCenterConfiguration(calibdata::CalibState& s, const ModelSettings& settings,
+                             const ReferenceInstruments& reference, const plat::DateTime& now,
+                             const plat::DateTime& dailyCheck, const std::filesystem::path& fwdFolder) {
     reference.ApplyTo(s);
     s.PDDXVersionNumber = "1.0";
     s.DecimalSymbol = ".";
@@ -68,8 +68,8 @@ void FillCenterConfiguration(calibdata::CalibState& s, const ModelSettings& sett
     s.LocationOfFWDDataTransfer = folder;
 }
 
-CalibrationStand::CalibrationStand(calibdata::CalibState& state, acq::EmulatedBoard& board, std::filesystem::path folder,
-                                   ModelSettings settings, ReferenceInstruments reference)
+CalibrationStand::CalibrationStand(calibdata::CalibState& state, acq::EmulatedBoard& board,
+                                   std::filesystem::path folder, ModelSettings settings, ReferenceInstruments reference)
     : state_(state), board_(board), folder_(std::move(folder)), fwd_(std::move(settings), reference) {
     fwd_.attach(board_);
     board_.setStartHandler([this] { captureArmed(); });

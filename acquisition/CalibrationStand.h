@@ -53,9 +53,9 @@ ReferenceInstruments StandInstruments();
 // The center configuration that matches the stand, into `s`: the reference instruments with
 // their certificates (calibrated 120 and 200 days before `now`), the daily flip calibration of
 // `dailyCheck`, the center's name and identity, the FWD's files in `fwdFolder`.
-void FillCenterConfiguration(calibdata::CalibState& s, const ModelSettings& settings, const ReferenceInstruments& reference,
-                             const plat::DateTime& now, const plat::DateTime& dailyCheck,
-                             const std::filesystem::path& fwdFolder);
+void FillCenterConfiguration(calibdata::CalibState& s, const ModelSettings& settings,
+                             const ReferenceInstruments& reference, const plat::DateTime& now,
+                             const plat::DateTime& dailyCheck, const std::filesystem::path& fwdFolder);
 
 class CalibrationStand : public acq::Bench {
 public:

@@ -6,8 +6,10 @@
 
 namespace acq {
 
-frmDAQ::frmDAQ(calibdata::CalibState& state, std::shared_ptr<acq::DaqDevice> device, std::shared_ptr<acq::BufferLibrary> buffers)
-    : state_(state), buffers_(buffers ? std::move(buffers) : std::make_shared<acq::MemoryBufferLibrary>()),
+frmDAQ::frmDAQ(calibdata::CalibState& state, std::shared_ptr<acq::DaqDevice> device,
+               std::shared_ptr<acq::BufferLibrary> buffers)
+    : state_(state),
+      buffers_(buffers ? std::move(buffers) : std::make_shared<acq::MemoryBufferLibrary>()),
       device_(device ? std::move(device) : std::make_shared<acq::NoBoardDevice>()),
       loop_(std::make_unique<acq::PlainEventLoop>()) {}
 

@@ -79,8 +79,8 @@ BENCHMARK(BM_ReadAndFormatOneFile);
 // read from disk, the reader, the data set), in MB/s of input.
 constexpr std::size_t kMakerFileBytes = 5 * 1024 * 1024;
 
-void BM_ReadMakerFile(benchmark::State& state, calibdata::ConverterFileType type, std::string (*sample)(std::size_t, unsigned),
-                      const char* name) {
+void BM_ReadMakerFile(benchmark::State& state, calibdata::ConverterFileType type,
+                      std::string (*sample)(std::size_t, unsigned), const char* name) {
     const fs::path path = fs::temp_directory_path() / ("velkorn_bench_" + std::to_string(::getpid()) + "_" + name);
     const std::string text = sample(kMakerFileBytes, 3);
     std::ofstream(path, std::ios::binary) << text;
@@ -96,15 +96,18 @@ void BM_ReadMakerFile(benchmark::State& state, calibdata::ConverterFileType type
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.SetLabel("target: at least 50 MB/s on one core; " + locations + " test locations");
 }
-BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF25, calibdata::ConverterFileType::DynatestF25, &bench::F25Sample, "F25.F25")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF25, calibdata::ConverterFileType::DynatestF25, &bench::F25Sample,
+                  "F25.F25")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF20, calibdata::ConverterFileType::DynatestF20, &bench::F20Sample, "F20.FWD")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF20, calibdata::ConverterFileType::DynatestF20, &bench::F20Sample,
+                  "F20.FWD")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadMakerFile, JilsDat, calibdata::ConverterFileType::JilsDat, &bench::JilsDatSample, "JILS.DAT")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadMakerFile, KuabFwd, calibdata::ConverterFileType::KuabFwd, &bench::KuabSample, "KUAB.FWD")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, calibdata::ConverterFileType::CarlBroFWD, &bench::CarlBroSample, "CARLBRO.FWD")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, calibdata::ConverterFileType::CarlBroFWD, &bench::CarlBroSample,
+                  "CARLBRO.FWD")
     ->Unit(benchmark::kMillisecond);
 
 // The 8 MB PDDX file, written once into a folder of its own.

@@ -69,7 +69,7 @@ std::optional<std::string> removeStaleOutput(const fs::path& output) {
 // `forOutput`: the data set is only to be written (direct output), so its test locations
 // are held packed (PDDXFile::setPackNumberedSections).
 std::unique_ptr<calibdata::PDDXFile> readInput(const std::string& path, std::int32_t fileType, ConverterRunState& state,
-                                    bool& inputRead, bool forOutput) {
+                                               bool& inputRead, bool forOutput) {
     inputRead = false;
     std::unique_ptr<ConverterReader> reader = MakeReader(fileType);
     if (!reader) return nullptr;
@@ -101,8 +101,8 @@ std::unique_ptr<calibdata::PDDXFile> readInput(const std::string& path, std::int
 
 std::string NoRecordsCause(std::int32_t fileType) { return "holds no " + FileTypeName(fileType) + " records"; }
 
-std::unique_ptr<calibdata::PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
-                                       bool forOutput) {
+std::unique_ptr<calibdata::PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType,
+                                                  ConverterRunState& state, bool forOutput) {
     bool inputRead = false;
     return readInput(path, fileType, state, inputRead, forOutput);
 }

@@ -36,8 +36,8 @@ inline constexpr std::string_view kUnknownFileType = "unknown file type";
 // ConversionError naming the file and the cause.
 // `forOutput`: the data set is only to be written (direct output), so its test locations
 // are held packed (PDDXFile::setPackNumberedSections).
-std::unique_ptr<calibdata::PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
-                                       bool forOutput = false);
+std::unique_ptr<calibdata::PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType,
+                                                  ConverterRunState& state, bool forOutput = false);
 
 // The cause of the refusal of a file that holds nothing of the format read
 // ("holds no Dynatest F25 records").

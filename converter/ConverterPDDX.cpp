@@ -13,8 +13,8 @@ namespace {
 
 // A section of the calibration program's template, with `changes` (key, value) made to the
 // values at construction.
-calibdata::PDDXSectionRow sharedSection(std::string_view name,
-                             std::initializer_list<std::pair<std::string_view, std::string_view>> changes = {}) {
+calibdata::PDDXSectionRow sharedSection(
+    std::string_view name, std::initializer_list<std::pair<std::string_view, std::string_view>> changes = {}) {
     for (const calibdata::PDDXSectionRow& row : calibdata::SkellmarPDDXSchema().Sections) {
         if (row.Name != name) continue;
         calibdata::PDDXSectionRow copy = row;
@@ -38,12 +38,15 @@ calibdata::PDDXSchema buildSchema() {
     calibdata::PDDXSchema s;
     s.Sections = {
         {"Pavement Deflection Data Exchange File",
-         {row("PDDXVersionNumber", calibdata::pddxNumber, "1.0"), row("VelkornVersionNumber", calibdata::pddxText, std::string(kVelkornVersion)),
+         {row("PDDXVersionNumber", calibdata::pddxNumber, "1.0"),
+          row("VelkornVersionNumber", calibdata::pddxText, std::string(kVelkornVersion)),
           row("DelimiterSymbol", calibdata::pddxText, ","), row("DecimalSymbol", calibdata::pddxText, ".")}},
         {"Operations Information",
-         {row("DelimiterSymbol", calibdata::pddxText, ","), row("DecimalSymbol", calibdata::pddxText, "."), row("SoftwareVersion", calibdata::pddxText),
-          row("FileName", calibdata::pddxText), row("StartTime", calibdata::pddxTime), row("EndTime", calibdata::pddxTime), row("StartDate", calibdata::pddxDate),
-          row("EndDate", calibdata::pddxDate), row("OperatorName", calibdata::pddxText), row("WeatherCondition", calibdata::pddxText)}},
+         {row("DelimiterSymbol", calibdata::pddxText, ","), row("DecimalSymbol", calibdata::pddxText, "."),
+          row("SoftwareVersion", calibdata::pddxText), row("FileName", calibdata::pddxText),
+          row("StartTime", calibdata::pddxTime), row("EndTime", calibdata::pddxTime),
+          row("StartDate", calibdata::pddxDate), row("EndDate", calibdata::pddxDate),
+          row("OperatorName", calibdata::pddxText), row("WeatherCondition", calibdata::pddxText)}},
         sharedSection("Units", {{"DropHistoryDataFrequencyUnits", "Hertz"}}),
         sharedSection("Device Information", {{"DeviceLoadType", "Impulse"}}),
         sharedSection("Device Configuration"),
@@ -70,11 +73,14 @@ const calibdata::PDDXSchema& VelkornPDDXSchema() {
 void AddDropData(calibdata::PDDXFile& pddx, std::int16_t dropsToAdd) {
     const std::string& countText =
         pddx.Sections()[calibdata::pddx::kDeflectionData].Elements()[calibdata::pddx::kNumberOfTestLocations].Value();
-    const std::int16_t count = calibdata::pddx::ReadCounter(countText, calibdata::PDDXCounterRule::BlankIsZero, calibdata::pddx::kNumberOfTestLocations);
-    calibdata::PDDXSection& location = pddx.Sections()[std::string(calibdata::pddx::kTestLocationPrefix) + calibdata::pddx::NumberText(count)];
+    const std::int16_t count = calibdata::pddx::ReadCounter(countText, calibdata::PDDXCounterRule::BlankIsZero,
+                                                            calibdata::pddx::kNumberOfTestLocations);
+    calibdata::PDDXSection& location =
+        pddx.Sections()[std::string(calibdata::pddx::kTestLocationPrefix) + calibdata::pddx::NumberText(count)];
     location.Elements()[calibdata::pddx::kNumberOfDrops].setValue(calibdata::pddx::NumberText(dropsToAdd));
     for (int j = 1; j <= dropsToAdd; ++j)
-        location.AddElement(std::string(calibdata::pddx::kDropDataPrefix) + calibdata::pddx::NumberText(j), "", calibdata::pddxNumber, "");
+        location.AddElement(std::string(calibdata::pddx::kDropDataPrefix) + calibdata::pddx::NumberText(j), "",
+                            calibdata::pddxNumber, "");
 }
 
 std::string PDDXOutput(const calibdata::PDDXFile& pddx) { return PDDXText(pddx); }

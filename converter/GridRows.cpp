@@ -13,7 +13,8 @@ const std::string kEmpty;
 
 bool isCheckedElement(const calibdata::PDDXElement& e) {
     const calibdata::PDDXSection* section = e.Parent();
-    if (!section || !calibdata::pddx::EqualNoCase(section->Handle(), calibdata::pddx::kDeviceConfiguration)) return false;
+    if (!section || !calibdata::pddx::EqualNoCase(section->Handle(), calibdata::pddx::kDeviceConfiguration))
+        return false;
     return calibdata::pddx::EqualNoCase(e.Handle(), "LoadPlateRadius") ||
            calibdata::pddx::EqualNoCase(e.Handle(), "DeflectionSensorXAxisDistances") ||
            calibdata::pddx::EqualNoCase(e.Handle(), "DeflectionSensorYAxisDistances");

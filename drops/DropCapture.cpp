@@ -59,8 +59,8 @@ LevelAndDrop LevelAndDropOf(std::int32_t index, std::int16_t dropsPerLevel) {
     return {static_cast<std::int16_t>(index / dropsPerLevel + 1), static_cast<std::int16_t>(index % dropsPerLevel + 1)};
 }
 
-CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq, const CaptureHooks& hooks,
-                                const AccelCaptureOptions& options) {
+CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
+                                const CaptureHooks& hooks, const AccelCaptureOptions& options) {
     PrepareAccelCapture(state, record);
     if (reviewing(state))
         daq.simulator().SetFile(options.reviewFile ? *options.reviewFile
@@ -105,7 +105,8 @@ CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record
     return CaptureOutcome::Analysed;
 }
 
-CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq, const CaptureHooks& hooks) {
+CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
+                                   const CaptureHooks& hooks) {
     PrepareLoadCellCapture(state, record);
     if (reviewing(state)) daq.simulator().SetFile("LoadCell" + std::to_string(state.LoadCellRefTrials + 1));
     MonitorHiddenAfterwards monitor(state, daq);

@@ -175,9 +175,11 @@ DropFileError::DropFileError(std::filesystem::path path, const std::string& caus
       path_(std::move(path)), cause_(cause) {}
 
 std::string DropFileName(const calibdata::CalibState& s) {
-    const std::int32_t procedure =
-        s.CurrentProcedure == calibdata::ProcedureCode::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
-    return *acq::StoredDropFileName(procedure, s.RefTrials, s.LoadCellRefTrials, false, s.CurrentLoadLevel, s.CurrentDrop);
+    const std::int32_t procedure = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell
+                                       ? calibdata::ProcedureCode::LoadCell
+                                       : calibdata::ProcedureCode::SensorReference;
+    return *acq::StoredDropFileName(procedure, s.RefTrials, s.LoadCellRefTrials, false, s.CurrentLoadLevel,
+                                    s.CurrentDrop);
 }
 
 std::string DropFileText(const calibdata::CalibState& s, const DropRecord& r, const plat::DateTime& now) {

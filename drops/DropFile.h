@@ -37,6 +37,7 @@ std::string DropFileText(const calibdata::CalibState& state, const DropRecord& r
 // Writes the drop file into the interim calibration folder (created when missing), whole or
 // not at all, replacing a file of that name (a repeated drop replaces the rejected one).
 // Returns its path; throws DropFileError when it cannot be written.
-std::filesystem::path SaveDropFile(const calibdata::CalibState& state, const DropRecord& record, const plat::DateTime& now);
+std::filesystem::path SaveDropFile(const calibdata::CalibState& state, const DropRecord& record,
+                                   const plat::DateTime& now);
 
 }  // namespace drops

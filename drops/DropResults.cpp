@@ -38,7 +38,8 @@ std::optional<std::string> StoreAcceptedDrop(calibdata::CalibState& s, DropRecor
     if (AnalysisFailed(r)) return "The analysis of this drop failed; its peak was not stored. Repeat the drop.";
     if (k < 0 || k >= calibdata::CalibLimits::MaxReferenceDrops)
         return "The drop number " + std::to_string(k + 1) + " lies outside the " +
-               std::to_string(calibdata::CalibLimits::MaxReferenceDrops) + " drops a trial can hold; its peak was not stored.";
+               std::to_string(calibdata::CalibLimits::MaxReferenceDrops) +
+               " drops a trial can hold; its peak was not stored.";
     s.RefPeaks(k) = s.EnglishUnits ? r.PeakEnglish : r.PeakMetric;
     s.DropExcessNoise(k) = r.ExcessNoise;
     r.ExcessNoise = false;

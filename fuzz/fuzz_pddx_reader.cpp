@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const calibdata::PDDXCountError&) {
             continue;
         }
-        if (st.NumberOfDeflectionSensors < 0 || st.NumberOfDeflectionSensors > calibdata::kMaxDeflectionSensors) __builtin_trap();
+        if (st.NumberOfDeflectionSensors < 0 || st.NumberOfDeflectionSensors > calibdata::kMaxDeflectionSensors)
+            __builtin_trap();
         std::string out = PDDXText(f);
         // The written text never holds a bare CR or LF.
         for (std::size_t i = 0; i < out.size(); ++i) {

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (printed.empty())
                 continue;  // top margin
             if (printed.size() > calibdata::kPrintLeftMarginBlanks + calibdata::kPrintWrapColumns ||
-                printed.compare(0, calibdata::kPrintLeftMarginBlanks, std::string(calibdata::kPrintLeftMarginBlanks, ' ')) != 0)
+                printed.compare(0, calibdata::kPrintLeftMarginBlanks,
+                                std::string(calibdata::kPrintLeftMarginBlanks, ' ')) != 0)
                 std::abort();
         }
     }
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string joined;
         for (const std::string& piece : calibdata::WrapPrintLine(line))
             joined += piece;
-        if (joined.size() > line.size() || line.size() - joined.size() > 2 * (line.size() / calibdata::kPrintWrapColumns))
+        if (joined.size() > line.size() ||
+            line.size() - joined.size() > 2 * (line.size() / calibdata::kPrintWrapColumns))
             std::abort();
     }
     return 0;

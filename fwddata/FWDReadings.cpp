@@ -122,8 +122,9 @@ FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
     std::vector<double> newGains(sensors);
     for (int s = 0; s < sensors; ++s) {
         std::string list = serials;
-        newSerials[s] = state.SensorData(s).Serial.empty() ? calibdata::GetListItem(static_cast<std::int16_t>(s + 1), list)
-                                                           : state.SensorData(s).Serial;
+        newSerials[s] = state.SensorData(s).Serial.empty()
+                            ? calibdata::GetListItem(static_cast<std::int16_t>(s + 1), list)
+                            : state.SensorData(s).Serial;
         newGains[s] = state.SensorData(s).InitialGain == 0
                           ? r.field(gains, s + 1, "gain " + std::to_string(s + 1) + " of SensorCalibrationCenterGain")
                           : state.SensorData(s).InitialGain;

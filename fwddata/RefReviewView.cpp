@@ -65,8 +65,9 @@ ReviewGrid RefTrialGrid(const calibdata::CalibState& s, int n) {
         const calibdata::SensorRec& sensor = s.SensorData(k);
         const calibdata::TrialRec& trial = sensor.RefTrial(t);
         std::vector<ReviewCell> row = sensorCells(sensor, k, columns);
-        row[3] = {plat::Format(trial.StdErr, "0.0000"),
-                  trial.StdErr > RefStdErrLimit ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourLightCyan};
+        row[3] = {plat::Format(trial.StdErr, "0.0000"), trial.StdErr > RefStdErrLimit
+                                                            ? calibdata::pages::ColourLightOrange
+                                                            : calibdata::pages::ColourLightCyan};
         row[4] = {plat::Format(trial.AdjFactor, "0.0000"), calibdata::pages::ColourWindowBackground};
         row[5].text = plat::Format(trial.Gain, "0.000");
         g.rows.push_back(std::move(row));
@@ -106,8 +107,9 @@ ReviewSummary RefSummaryView(const calibdata::CalibState& s, const RefSensorStat
             row[n + 4] = {plat::Format(diff, "0.0000"), fails ? calibdata::pages::ColourLightOrange : ColourLightGreen};
             if (n == 4) {
                 const double sd = stats.SensorGainStdDev[k];
-                row[8] = {plat::Format(sd, "0.0000"),
-                          std::fabs(sd) > RefPairLimit ? calibdata::pages::ColourLightYellow : calibdata::pages::ColourWindowBackground};
+                row[8] = {plat::Format(sd, "0.0000"), std::fabs(sd) > RefPairLimit
+                                                          ? calibdata::pages::ColourLightYellow
+                                                          : calibdata::pages::ColourWindowBackground};
             }
         }
         g.rows.push_back(std::move(row));

@@ -10,7 +10,9 @@ namespace fwddata {
 
 namespace {
 
-int trialCount(const calibdata::CalibState& s) { return std::clamp<int>(s.RefTrials, 0, calibdata::CalibLimits::MaxTrials); }
+int trialCount(const calibdata::CalibState& s) {
+    return std::clamp<int>(s.RefTrials, 0, calibdata::CalibLimits::MaxTrials);
+}
 
 double relativeChange(double avg, double meanInitial) {
     return meanInitial == 0 ? 0 : (avg - meanInitial) / meanInitial;

@@ -12,7 +12,8 @@ namespace {
 bool loadCellPlot(const calibdata::CalibState& s) { return s.CurrentProcedure == calibdata::ProcedureCode::LoadCell; }
 
 int dropCount(const calibdata::CalibState& s) {
-    return std::clamp<int>(s.NumberLoadLevels * s.NumberDropsPerLoadLevel, 0, calibdata::CalibLimits::MaxReferenceDrops);
+    return std::clamp<int>(s.NumberLoadLevels * s.NumberDropsPerLoadLevel, 0,
+                           calibdata::CalibLimits::MaxReferenceDrops);
 }
 
 const calibdata::TrialRec& plottedRecord(const calibdata::CalibState& s, bool loadCell, int sensorNumber, int trial) {
@@ -31,7 +32,9 @@ bool PlottableSensor(const calibdata::CalibState& s, int n) {
     return n >= 1 && n <= std::min<int>(s.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors);
 }
 
-int ShownSensorNumber(const calibdata::CalibState& s, int n) { return s.Manufacturer == calibdata::ManufacturerCode::KUAB ? n - 1 : n; }
+int ShownSensorNumber(const calibdata::CalibState& s, int n) {
+    return s.Manufacturer == calibdata::ManufacturerCode::KUAB ? n - 1 : n;
+}
 
 bool MarkPlotViewed(calibdata::CalibState& s, int n) {
     if (n >= 1 && n <= 26) s.PlotViewed(n - 1) = true;
@@ -69,7 +72,8 @@ double PlottedR2(const calibdata::CalibState& s, bool loadCell, int sensorNumber
     return std::isfinite(r2) ? r2 : 0;
 }
 
-RegressionPlotDrawing DrawRegressionPlot(const calibdata::CalibState& s, int sensorNumber, const std::string& adjFactorText) {
+RegressionPlotDrawing DrawRegressionPlot(const calibdata::CalibState& s, int sensorNumber,
+                                         const std::string& adjFactorText) {
     RegressionPlotDrawing d;
     d.loadCell = loadCellPlot(s);
     const bool english = s.EnglishUnits;

@@ -51,6 +51,7 @@ struct RegressionPlotDrawing {
 // The drawing of the current trial's plot. `sensorNumber` must be plottable for a sensor
 // plot and the trial must exist (the caller checks both). `adjFactorText` is the FWD data
 // page's adjustment factor box.
-RegressionPlotDrawing DrawRegressionPlot(const calibdata::CalibState& state, int sensorNumber, const std::string& adjFactorText);
+RegressionPlotDrawing DrawRegressionPlot(const calibdata::CalibState& state, int sensorNumber,
+                                         const std::string& adjFactorText);
 
 }  // namespace fwddata

@@ -29,8 +29,8 @@ PlacedValue PlaceDropValue(double value, int height);
 // A report's text. `fwdFile` is the FWD file named on the "Raw FWD File:" line; `fileName`
 // the report's own name; `now` the moment of writing. Counts beyond the records (more
 // than 5 heights, more than 41 drops) are held to the records' size.
-std::string LoadCellReportText(const calibdata::CalibState& state, const std::string& fwdFile, const std::string& fileName,
-                               const plat::DateTime& now);
+std::string LoadCellReportText(const calibdata::CalibState& state, const std::string& fwdFile,
+                               const std::string& fileName, const plat::DateTime& now);
 std::string SensorReportText(const calibdata::CalibState& state, int sensor, const std::string& fwdFile,
                              const std::string& fileName, const plat::DateTime& now);
 

@@ -67,8 +67,8 @@ void ClearRelativeTrialSlots(calibdata::CalibState& state) {
     for (int i = 0; i < n; ++i) state.SensorData(i).RelTrial(k).DropData.fill(0.0);
 }
 
-void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state, bool& dropCountWarningShown,
-                            const std::string& file) {
+void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
+                            bool& dropCountWarningShown, const std::string& file) {
     const int k = comingTrial(state, file);
     if (n < 1 || n > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "sensor " + std::to_string(n) + " is beyond the 12 sensors the records keep");
@@ -80,8 +80,8 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
     if (sensor.InitialGain == 0) {
         std::string gains = sectionValue(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
         sensor.InitialGain =
-            centerNumber(calibdata::GetListItem(n, gains), "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain",
-                   file);
+            centerNumber(calibdata::GetListItem(n, gains),
+                         "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain", file);
     }
     const int drops = count(sectionValue(pddx, "Test Location 1", "NumberOfDrops", file), "NumberOfDrops", file);
     const int locations = count(sectionValue(pddx, "Deflection Data", "NumberOfTestLocations", file),
@@ -318,8 +318,9 @@ CenterAnalysisView CenterAnalysisViewFor(const calibdata::CalibState& state) {
         {"", "", "Std Error", plat::Format(a.stdError, deflection), state.EnglishUnits ? "mils" : "microns", ""},
     };
     v.standardError = StdErrorTexts(a.stdError, state.EnglishUnits);
-    v.standardErrorColour =
-        StdErrorPasses(StdErrorMicrons(a.stdError, state.EnglishUnits)) ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange;
+    v.standardErrorColour = StdErrorPasses(StdErrorMicrons(a.stdError, state.EnglishUnits))
+                                ? calibdata::pages::ColourGreen
+                                : calibdata::pages::ColourLightOrange;
     return v;
 }
 

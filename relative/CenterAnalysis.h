@@ -46,8 +46,8 @@ public:
 // RelativeDataError for a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots; what
 // was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
-void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state, bool& dropCountWarningShown,
-                            const std::string& file);
+void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
+                            bool& dropCountWarningShown, const std::string& file);
 
 // Every statistic of the coming trial from slots 0..39 of its sensors: the sensors' means,
 // standard deviations, means ratios and relative trial gains, the grand mean, ChiSq, the

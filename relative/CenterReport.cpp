@@ -52,8 +52,9 @@ std::string CenterReportFileName(const calibdata::CalibState& state, const plat:
     return serial + " " + plat::Format(now, "dd-mm-yyyy") + " .RL" + std::to_string(state.RelTrials + 1);
 }
 
-std::string CenterReportText(const calibdata::CalibState& state, const std::string& reportFileName, const std::string& rawFile,
-                             const plat::DateTime& now, const calibdata::ProgramVersionInfo& version) {
+std::string CenterReportText(const calibdata::CalibState& state, const std::string& reportFileName,
+                             const std::string& rawFile, const plat::DateTime& now,
+                             const calibdata::ProgramVersionInfo& version) {
     const int k = state.RelTrials;
     const int n = state.NumberOfDeflectionSensors;
     const calibdata::RelTrialStatsRec& stats = state.RelTrialStats(k);

@@ -39,8 +39,9 @@ std::string CenterReportFileName(const calibdata::CalibState& state, const plat:
 
 // The report's text for the coming trial (RelTrials + 1) of the records; rawFile is the
 // FWD file the trial was read from (the trial page's file name box).
-std::string CenterReportText(const calibdata::CalibState& state, const std::string& reportFileName, const std::string& rawFile,
-                             const plat::DateTime& now, const calibdata::ProgramVersionInfo& version);
+std::string CenterReportText(const calibdata::CalibState& state, const std::string& reportFileName,
+                             const std::string& rawFile, const plat::DateTime& now,
+                             const calibdata::ProgramVersionInfo& version);
 
 // Writes the report of the coming trial into the interim folder (created when missing),
 // atomically, and prints it when AutoPrint is set (printing failures do not count).

@@ -15,7 +15,8 @@ FieldDataError::FieldDataError(const std::string& file, const std::string& probl
 
 namespace {
 
-std::string value(const calibdata::PDDXFile& pddx, const std::string& section, const std::string& key, const std::string& file) {
+std::string value(const calibdata::PDDXFile& pddx, const std::string& section, const std::string& key,
+                  const std::string& file) {
     const calibdata::PDDXSection* s = pddx.Sections().Find(section);
     if (!s) throw FieldDataError(file, "it has no section [" + section + "]");
     const calibdata::PDDXElement* e = s->Elements().Find(key);
@@ -67,8 +68,9 @@ FieldTrialHeader ReadFieldTrialHeader(const calibdata::PDDXFile& pddx, const std
         std::string gains = value(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
         for (int i = 1; i <= n; ++i) {
             h.SensorSerial.push_back(calibdata::GetListItem(static_cast<std::int16_t>(i), serials));
-            h.SensorGain.push_back(keyNumber(calibdata::GetListItem(static_cast<std::int16_t>(i), gains), "Device Calibration",
-                                          "SensorCalibrationCenterGain", file, "item " + std::to_string(i)));
+            h.SensorGain.push_back(keyNumber(calibdata::GetListItem(static_cast<std::int16_t>(i), gains),
+                                             "Device Calibration", "SensorCalibrationCenterGain", file,
+                                             "item " + std::to_string(i)));
         }
     }
     h.TestLocationCount =
@@ -132,8 +134,9 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
         r.DropLoad[d] = keyNumber(withoutBlanks(calibdata::GetListItem(1, line)), section, key, file, "item 1");
         for (int j = 1; j <= sensors; ++j)
-            r.DropDeflection[j][d] = keyNumber(withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(j + 1), line)), section,
-                                            key, file, "item " + std::to_string(j + 1));
+            r.DropDeflection[j][d] =
+                keyNumber(withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(j + 1), line)), section, key,
+                          file, "item " + std::to_string(j + 1));
     }
     return r;
 }
@@ -236,7 +239,8 @@ FieldAnalysis ComputeLatinSquareAnova(const LatinSquare& x, const std::vector<do
     for (int j = 1; j <= n; ++j) {
         if (a.SensorMean[j] == 0)
             throw FieldDataError(file, "the mean deflection of sensor " + std::to_string(j) + " is 0");
-        a.SensorStdDev[j] = perSensor < 2 ? 0 : calibdata::StdDevFromSums(a.SensorTotal[j], sensorSquares[j], perSensor);
+        a.SensorStdDev[j] =
+            perSensor < 2 ? 0 : calibdata::StdDevFromSums(a.SensorTotal[j], sensorSquares[j], perSensor);
         a.PositionStdDev[j] = perSensor < 2 ? 0 : calibdata::StdDevFromSums(posTotal[j], posSquares[j], perSensor);
         a.SensorCOV[j] = cov(a.SensorStdDev[j], a.SensorMean[j]);
         a.PositionCOV[j] = cov(a.PositionStdDev[j], a.PositionMean[j]);

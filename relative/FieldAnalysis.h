@@ -149,7 +149,8 @@ void CochranTest(FieldAnalysis& analysis, double criticalC);
 void StoreFieldTrialResults(calibdata::CalibState& state, const FieldAnalysis& analysis);
 // Stores the location's deflections into RelTrial(RelTrials).DropData and the header's
 // serials and gains into the sensor records.
-void StoreFieldTrialDrops(calibdata::CalibState& state, const FieldTrialHeader& header, const FieldLocationDrops& drops);
+void StoreFieldTrialDrops(calibdata::CalibState& state, const FieldTrialHeader& header,
+                          const FieldLocationDrops& drops);
 
 // The check of the replaced sensor s: its means ratio against the mean of the other
 // sensors, its relative gain, and the texts the page, the message and the report show.

@@ -17,13 +17,16 @@ namespace {
 const std::string kPageBreak = "\f";
 
 std::string title(int procedure, const std::string& what) {
-    if (procedure == calibdata::ProcedureCode::MonthlyRelative) return "     AASHTO R32 FWD Monthly Relative Calibration - " + what;
-    if (procedure == calibdata::ProcedureCode::ReplaceSensorRelative) return "     AASHTO R32 FWD Geophone Replacement - " + what;
+    if (procedure == calibdata::ProcedureCode::MonthlyRelative)
+        return "     AASHTO R32 FWD Monthly Relative Calibration - " + what;
+    if (procedure == calibdata::ProcedureCode::ReplaceSensorRelative)
+        return "     AASHTO R32 FWD Geophone Replacement - " + what;
     return "";
 }
 
 void headerBlock(ColumnLines& l, const FieldReportHeader& h, const std::string& what) {
-    if (h.procedure == calibdata::ProcedureCode::MonthlyRelative || h.procedure == calibdata::ProcedureCode::ReplaceSensorRelative)
+    if (h.procedure == calibdata::ProcedureCode::MonthlyRelative ||
+        h.procedure == calibdata::ProcedureCode::ReplaceSensorRelative)
         l.line().then(title(h.procedure, what));
     l.line().then("FWD SN: " + h.fwdSerial + std::string(34, ' ') + "Calibration Date: " + h.date);
     l.line().then("Data File Name: " + h.dataFileName);

@@ -61,7 +61,8 @@ struct FieldReplaceFinal {
     std::string sentence;
 };
 // Throws std::out_of_range when the sensor is not 1..N or no trial is counted.
-FieldReplaceFinal FieldReplaceFinalReport(const calibdata::CalibState& state, const FieldReportHeader& header, int replacedSensor);
+FieldReplaceFinal FieldReplaceFinalReport(const calibdata::CalibState& state, const FieldReportHeader& header,
+                                          int replacedSensor);
 
 // Writes a report atomically and prints it when AutoPrint is set (a printing failure does
 // not count). Throws plat::FileError when it cannot be written.

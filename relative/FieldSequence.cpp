@@ -12,7 +12,8 @@ StatusDecision RelativeCalibrationStatusFor(const calibdata::CalibState& state, 
     StatusDecision d;
     const int t = state.RelTrials;
     const bool monthly = state.CurrentProcedure != calibdata::ProcedureCode::ReplaceSensorRelative;
-    const std::int32_t again = monthly ? calibdata::StepCode::MonthlyFurtherTrial : calibdata::StepCode::ReplaceFurtherTrial;
+    const std::int32_t again =
+        monthly ? calibdata::StepCode::MonthlyFurtherTrial : calibdata::StepCode::ReplaceFurtherTrial;
     const int n = std::min<int>(state.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors);
     auto differs = [&state](int sensor) {
         const calibdata::SensorRec& r = state.SensorData(sensor - 1);

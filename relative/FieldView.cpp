@@ -281,7 +281,8 @@ FieldGrid headed(const std::vector<std::string>& row0, const std::vector<std::st
     return g;
 }
 
-void put(FieldGrid& g, std::size_t row, std::size_t col, std::string text, std::optional<calibdata::pages::Colour> c = std::nullopt) {
+void put(FieldGrid& g, std::size_t row, std::size_t col, std::string text,
+         std::optional<calibdata::pages::Colour> c = std::nullopt) {
     if (g.size() <= row) g.resize(row + 1);
     for (auto& r : g)
         if (r.size() <= col) r.resize(col + 1);
@@ -295,7 +296,8 @@ void colour(FieldGrid& g, std::size_t row, std::size_t col, calibdata::pages::Co
 
 std::string pValue(int df, int dfError, double f) {
     try {
-        return plat::Format(calibdata::FProbability(static_cast<std::int16_t>(df), static_cast<std::int16_t>(dfError), f), "Percent");
+        return plat::Format(
+            calibdata::FProbability(static_cast<std::int16_t>(df), static_cast<std::int16_t>(dfError), f), "Percent");
     } catch (const std::exception&) {
         return "";
     }
@@ -373,7 +375,8 @@ FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const F
                     put(v.means, row, 3, "Std.");
                     put(v.means, row, 4, "Dev.");
                     put(v.means, row, 5, plat::Format(sd, "0.0000"),
-                        sd >= kFieldTrialDifferenceLimit ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourLightCyan);
+                        sd >= kFieldTrialDifferenceLimit ? calibdata::pages::ColourLightOrange
+                                                         : calibdata::pages::ColourLightCyan);
                 }
             }
         }
@@ -403,7 +406,8 @@ FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const F
             const std::size_t tol = 2 * R + 5 + c, range = 2 * R + 6 + c;
             // A value beyond its limit: its cell and its flag light yellow, the flag "YES", counted.
             auto flag = [&](bool within, std::size_t valueCol, std::size_t flagCol, int& count) {
-                const calibdata::pages::Colour c = within ? calibdata::pages::ColourWindowBackground : calibdata::pages::ColourLightYellow;
+                const calibdata::pages::Colour c =
+                    within ? calibdata::pages::ColourWindowBackground : calibdata::pages::ColourLightYellow;
                 colour(v.means, row, valueCol, c);
                 put(v.means, row, flagCol, within ? "NO" : "YES", c);
                 if (!within) ++count;
@@ -416,7 +420,8 @@ FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const F
                 const calibdata::SensorRec& rec = state.SensorData(k - 1);
                 const std::size_t row = static_cast<std::size_t>(k) + 1;
                 const bool differs = std::abs(rec.RelTrial(0).Gain - rec.RelTrial(1).Gain) >= kFieldTrialDifferenceLimit;
-                const calibdata::pages::Colour col = differs ? calibdata::pages::ColourRed : calibdata::pages::ColourWindowBackground;
+                const calibdata::pages::Colour col =
+                    differs ? calibdata::pages::ColourRed : calibdata::pages::ColourWindowBackground;
                 colour(v.means, row, 4, col);
                 colour(v.means, row, 6, col);
                 if (differs) ++v.TrialDifferenceCount;
@@ -461,7 +466,8 @@ FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const F
     v.anova[7][2] = "Std. Error";
     v.anova[7][3] = plat::Format(se, calibdata::GetFormatString(0, in.englishUnits));
     v.anova[7][4] = in.englishUnits ? "mils" : "microns";
-    v.standardErrorColour = seMicrons > kRelativeStdErrorLimitMicrons ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourGreen;
+    v.standardErrorColour =
+        seMicrons > kRelativeStdErrorLimitMicrons ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourGreen;
     v.standardErrorText = StdErrorTexts(se, in.englishUnits);
     v.unitLabel = {in.englishUnits ? "mils" : "microns", in.englishUnits ? "microns" : "mils"};
 

@@ -69,7 +69,8 @@ std::vector<PlotPrimitive> PlotShape(int sensor, double x, double y) {
 RelativePlotDrawing DrawRelativePlot(const calibdata::CalibState& state, const PlotRequest& request) {
     const int n = state.NumberOfDeflectionSensors;
     const int k = state.RelTrials;
-    if (k < 0 || k >= calibdata::CalibLimits::MaxTrials) throw std::invalid_argument("no relative trial " + std::to_string(k + 1));
+    if (k < 0 || k >= calibdata::CalibLimits::MaxTrials)
+        throw std::invalid_argument("no relative trial " + std::to_string(k + 1));
     if (n < 1 || n > kPlotSensorLabels) throw std::invalid_argument("no legend for " + std::to_string(n) + " sensors");
     const int sets = request.fieldMode ? n : kCenterRelativeSets;
     const int drops = sets * kRelativeDropsPerSet;

@@ -64,11 +64,13 @@ std::string RecordFileName(const plat::DateTime& today) {
 
 void WriteResultFile(const calibdata::PDDXFile& pddx, const fs::path& path) {
     plat::IniFile ini = plat::IniFile::adopt(PDDXText(pddx));
-    calibdata::ApplyKeyWrites(ini, {{std::string(calibdata::centercfg::kOperationsSection), "FileName", path.string()}});
+    calibdata::ApplyKeyWrites(ini,
+                              {{std::string(calibdata::centercfg::kOperationsSection), "FileName", path.string()}});
     plat::writeFileAtomic(path, ini.text());
 }
 
-void ProduceCalibrationFiles(calibdata::CalibState& state, calibdata::pages::Pages& pages, const std::function<void(bool)>& busy) {
+void ProduceCalibrationFiles(calibdata::CalibState& state, calibdata::pages::Pages& pages,
+                             const std::function<void(bool)>& busy) {
     calibdata::pages::SetupPage* setup = pages.setup;
     if (setup == nullptr) return;
     // 1. The FWD's configuration first: without it nothing of the production is written.

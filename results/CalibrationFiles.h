@@ -35,6 +35,7 @@ void WriteResultFile(const calibdata::PDDXFile& pddx, const std::filesystem::pat
 
 // The production. `busy` (when given) is told when the folder copy starts and ends, for the
 // hourglass.
-void ProduceCalibrationFiles(calibdata::CalibState& state, calibdata::pages::Pages& pages, const std::function<void(bool)>& busy = {});
+void ProduceCalibrationFiles(calibdata::CalibState& state, calibdata::pages::Pages& pages,
+                             const std::function<void(bool)>& busy = {});
 
 }  // namespace results

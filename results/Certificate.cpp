@@ -197,7 +197,8 @@ std::string CertificateFileName(const plat::DateTime& today) {
     return "CalibrationCertificate" + plat::Format(today, "dd-mmm-yyyy") + ".rtf";
 }
 
-Certificate FillCertificate(std::string_view templateBytes, const calibdata::CalibState& s, const CertificateInputs& in) {
+Certificate FillCertificate(std::string_view templateBytes, const calibdata::CalibState& s,
+                            const CertificateInputs& in) {
     Certificate out;
     plat::RtfSourceMap map;
     out.document = plat::parseRtf(templateBytes, map);

@@ -73,7 +73,8 @@ std::string CertificateFileName(const plat::DateTime& today);
 
 // Fills the template (its bytes). Throws CertificateTemplateError when a part is to be
 // cut and its marker (or the one that ends it) is missing.
-Certificate FillCertificate(std::string_view templateBytes, const calibdata::CalibState& state, const CertificateInputs& in);
+Certificate FillCertificate(std::string_view templateBytes, const calibdata::CalibState& state,
+                            const CertificateInputs& in);
 
 // Reads the template from the program folder, fills it and writes both copies (the source
 // followed by CR LF, atomically). What cannot be done is told in a message box naming the

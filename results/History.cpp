@@ -129,7 +129,8 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
     }
 
     const int n = std::clamp<int>(sensors, 0, 12);
-    const std::int16_t count = plat::CInt(value(f, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations));
+    const std::int16_t count =
+        plat::CInt(value(f, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations));
     if (count < 0) throw std::runtime_error("negative count");
     state.NumberCalibrations = count;
     HistoryGrid g;
@@ -151,7 +152,8 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
         std::string gains = value(f, section, "SensorCalibrationCenterGain");
         if (gains.empty()) continue;
         g.cells[3][c].clear();
-        for (int j = 1; j <= n; ++j) g.cells[j + 3][c] = gainCell(calibdata::GetListItem(static_cast<std::int16_t>(j), gains));
+        for (int j = 1; j <= n; ++j)
+            g.cells[j + 3][c] = gainCell(calibdata::GetListItem(static_cast<std::int16_t>(j), gains));
     }
     grid_ = std::move(g);
     readPath_ = path;
@@ -223,7 +225,8 @@ void FWDHistory::Update(calibdata::CalibState& state) {
         writes.push_back({section, "SensorSerialNumbers", serials});
         writes.push_back({section, "SensorCalibrationCenterGain", gains});
     }
-    writes.push_back({std::string(calibdata::pddx::kDeviceCalibration), std::string(calibdata::pddx::kNumberCalibrations), std::to_string(n)});
+    writes.push_back({std::string(calibdata::pddx::kDeviceCalibration),
+                      std::string(calibdata::pddx::kNumberCalibrations), std::to_string(n)});
 
     try {
         ApplyKeyWrites(ini, writes);

@@ -20,8 +20,9 @@ constexpr calibdata::pages::Colour kCriterionMet = 0x80FF80;
 constexpr int kAnovaDrops = 40;     // the recorded drops of a center relative trial
 constexpr int kStandPositions = 10;
 
-
-int sensorCount(const calibdata::CalibState& s) { return std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors); }
+int sensorCount(const calibdata::CalibState& s) {
+    return std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors);
+}
 
 }  // namespace
 

@@ -251,8 +251,8 @@ void RenumberTrialFiles(const fs::path& folder, TrialKind kind, int oldCount, co
 
 void RecomputeFinalGains(calibdata::CalibState& s) { relative::SetFinalGainsFromRelativeTrials(s); }
 
-bool DeleteTrials(calibdata::CalibState& s, calibdata::pages::Pages& p, TrialKind kind, const std::function<void()>& runView,
-                  const FileOps& ops) {
+bool DeleteTrials(calibdata::CalibState& s, calibdata::pages::Pages& p, TrialKind kind,
+                  const std::function<void()>& runView, const FileOps& ops) {
     try {
         SaveInterimCal(s, p);
     } catch (const std::exception& e) {

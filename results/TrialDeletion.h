@@ -70,8 +70,8 @@ void RenumberTrialFiles(const std::filesystem::path& interimFolder, TrialKind ki
 // compaction and the renumbering; `runView` (the page's view); SaveInterimCal. On a
 // failure everything is put back (files from the safety copy, the state as it was) and
 // the failure is shown to the operator; returns whether the deletion was done.
-bool DeleteTrials(calibdata::CalibState& state, calibdata::pages::Pages& pages, TrialKind kind, const std::function<void()>& runView,
-                  const FileOps& ops = FileOps::Real());
+bool DeleteTrials(calibdata::CalibState& state, calibdata::pages::Pages& pages, TrialKind kind,
+                  const std::function<void()>& runView, const FileOps& ops = FileOps::Real());
 
 // Final gains from the relative trials held: the mean of each sensor's relative trial
 // gains, 0 without a trial. The same mean the accepted relative trial is counted with.

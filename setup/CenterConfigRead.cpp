@@ -106,8 +106,8 @@ std::string LoadCellTriggerPlainText(const calibdata::CalibState& s) {
     return plat::CStr(shown);
 }
 
-void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& s, const std::string& file, const plat::DateTime& now,
-                    const CenterReadHooks& hooks) {
+void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& s, const std::string& file,
+                    const plat::DateTime& now, const CenterReadHooks& hooks) {
     const Keys k(pdx, file);
     s.PDDXVersionNumber = k.text("PDDXVersionNumber", kHeaderSection);
     s.DecimalSymbol = k.text("DecimalSymbol", kHeaderSection);
@@ -218,8 +218,8 @@ void RequireCenterSection(const fs::path& file) {
                                         "\", so it is not a center configuration; nothing was read from it");
 }
 
-void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
-                          const CenterReadHooks& hooks) {
+void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, const std::string& fileName,
+                          const plat::DateTime& now, const CenterReadHooks& hooks) {
     if (fileName.empty()) return;
     std::error_code ec;
     if (fs::exists(fileName, ec)) RequireCenterSection(fileName);
@@ -244,7 +244,8 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
     }
 
     std::string notes = Keys(pdx, fileName).text("Notes");
-    for (int i = 0; i <= 10; ++i) s.CalibrationComment(i) = calibdata::GetListItem(static_cast<std::int16_t>(i + 1), notes);
+    for (int i = 0; i <= 10; ++i)
+        s.CalibrationComment(i) = calibdata::GetListItem(static_cast<std::int16_t>(i + 1), notes);
 
     // The copy is replaced as a whole: a failure leaves the old one intact. Before the first
     // calibration of a run this is the program folder's own configuration.

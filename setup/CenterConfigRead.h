@@ -51,8 +51,8 @@ std::string LoadCellTriggerPlainText(const calibdata::CalibState& state);
 // Takes every key of the table from the data set into the state (step 3 of the reading).
 // `file` names the file in errors; `now` is taken for the daily calibration while a
 // restored calibration is read.
-void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& state, const std::string& file, const plat::DateTime& now,
-                    const CenterReadHooks& hooks = {});
+void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& state, const std::string& file,
+                    const plat::DateTime& now, const CenterReadHooks& hooks = {});
 
 // The standard deviations of the three accepted blocks of the daily flip calibration
 // ("AccelDailyCalibration+1GStdDev", "-1GStdDev", "+1GFlipStdDev"), read after the key
@@ -88,8 +88,8 @@ void RequireCenterSection(const std::filesystem::path& file);
 // file name does nothing. Throws CenterConfigError for a value that cannot be converted and
 // plat::FileError when the file or the interim copy cannot be read or written, or when an
 // existing file is no center configuration (RequireCenterSection): nothing is changed then.
-void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
-                          const CenterReadHooks& hooks = {});
+void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
+                          const plat::DateTime& now, const CenterReadHooks& hooks = {});
 
 // The setup values of a stored calibration's "InterimCal.DDX" for its review: the load
 // levels, drops per level, units, sensor stand and maker, then the notes of

@@ -44,7 +44,8 @@ constexpr const char* kInfo = "Device Information";
 
 }  // namespace
 
-std::optional<std::string> UpdateWarmUp(const calibdata::CalibState& s, calibdata::PDDXFile& w, const plat::DateTime& now) {
+std::optional<std::string> UpdateWarmUp(const calibdata::CalibState& s, calibdata::PDDXFile& w,
+                                        const plat::DateTime& now) {
     using plat::Format;
     try {
         set(w, kOps, "EndTime", Format(now, "hh:nn:ss"));
@@ -73,7 +74,8 @@ std::optional<std::string> UpdateWarmUp(const calibdata::CalibState& s, calibdat
     return std::nullopt;
 }
 
-void FillOrvaneDDX(const calibdata::CalibState& s, calibdata::PDDXFile& r, const std::string& fileName, const plat::DateTime& now) {
+void FillOrvaneDDX(const calibdata::CalibState& s, calibdata::PDDXFile& r, const std::string& fileName,
+                   const plat::DateTime& now) {
     using plat::Format;
     const char* gainPattern = s.Manufacturer == 1 ? "#0.00000000" : "#0.0000";
     set(r, "Pavement Deflection Data Exchange File", "PDDXVersionNumber", s.PDDXVersionNumber);

@@ -32,13 +32,16 @@ std::optional<fs::path> above(const fs::path& p) {
 
 std::string nameOf(const std::optional<fs::path>& p) { return p ? p->filename().string() : std::string(); }
 
-void writeKey(const calibdata::CalibState& s, std::string_view section, std::string_view key, const std::string& value) {
+void writeKey(const calibdata::CalibState& s, std::string_view section, std::string_view key,
+              const std::string& value) {
     setup::WriteInterimKey(s, section, key, value);
 }
 
 }  // namespace
 
-fs::path CalibrationRoot(const calibdata::CalibState& state) { return plat::resolveNoCase(state.ProgramFolder, kRootName); }
+fs::path CalibrationRoot(const calibdata::CalibState& state) {
+    return plat::resolveNoCase(state.ProgramFolder, kRootName);
+}
 
 fs::path EnsureCalibrationRoot(const calibdata::CalibState& state) {
     const fs::path root = CalibrationRoot(state);
@@ -170,6 +173,8 @@ std::string FWDChoiceQuestion(const fs::path& folder) {
            "\r\nFWD: " + f.filename().string();
 }
 
-fs::path HistoryDatabasePath(const calibdata::CalibState& state) { return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase); }
+fs::path HistoryDatabasePath(const calibdata::CalibState& state) {
+    return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase);
+}
 
 }  // namespace setup

@@ -102,7 +102,8 @@ CheckResult CheckFWDData(const CheckInput& in) {
     return r;
 }
 
-void ApplyCheck(const CheckResult& r, calibdata::CalibState& state, calibdata::PDDXFile& warmUp, const std::string& headerFWDName) {
+void ApplyCheck(const CheckResult& r, calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                const std::string& headerFWDName) {
     for (std::size_t i = 0; i < r.serials.size(); ++i) {
         state.SensorData(static_cast<int>(i)).Serial = r.serials[i];
         state.SensorData(static_cast<int>(i)).InitialGain = r.gains[i];
@@ -170,7 +171,8 @@ std::optional<std::string> InterimCopyPath(const calibdata::CalibState& state) {
     return plat::resolveNoCase(folder, "OrvaneCenterConfig.Ini").string();
 }
 
-void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key, const std::string& value) {
+void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key,
+                     const std::string& value) {
     if (auto path = InterimCopyPath(state)) {
         try {
             plat::WritePrivateProfileString(section, key, value, *path);
@@ -267,7 +269,8 @@ void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, pl
     const int n = state.NumberOfDeflectionSensors;
     std::string serials = el("Device Information", "SensorSerialNumbers");
     for (int i = 0; i < n; ++i)
-        state.SensorData(i).Serial = std::string(plat::TrimSpaces(calibdata::GetListItem(static_cast<std::int16_t>(i + 1), serials)));
+        state.SensorData(i).Serial =
+            std::string(plat::TrimSpaces(calibdata::GetListItem(static_cast<std::int16_t>(i + 1), serials)));
     std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
     for (int i = 0; i < n; ++i)
         state.SensorData(i).InitialGain = numberIn(fileName, "the gain of sensor " + std::to_string(i + 1),

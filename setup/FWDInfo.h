@@ -69,7 +69,8 @@ CheckResult CheckFWDData(const CheckInput& in);
 // Sets what the check takes over: the sensors' serials and initial gains, and the joined
 // texts in the FWD configuration data set. When the unit folder is set, the FWD's name
 // becomes the one the page headers hold (`headerFWDName`).
-void ApplyCheck(const CheckResult& r, calibdata::CalibState& state, calibdata::PDDXFile& warmUp, const std::string& headerFWDName);
+void ApplyCheck(const CheckResult& r, calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                const std::string& headerFWDName);
 
 // True when a serial ends in "-" or in the en dash (byte 0x96).
 bool EndsInHyphen(std::string_view serial);
@@ -113,7 +114,8 @@ const std::string& Element(const calibdata::PDDXFile& pddx, std::string_view sec
 std::optional<std::string> InterimCopyPath(const calibdata::CalibState& state);
 // A single key into the interim copy. Like the classic writer, a missing folder only leaves
 // the file unwritten.
-void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key, const std::string& value);
+void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key,
+                     const std::string& value);
 
 // ---- Makers ----------------------------------------------------------------------------
 

@@ -88,8 +88,9 @@ public:
     bool lampsVisible = false;
     bool startVisible = true, abortVisible = false, acceptVisible = false, rejectVisible = false,
          repeatVisible = false, repeatEnabled = true;
-    calibdata::pages::Colour startColour = calibdata::pages::ColourButtonFace, acceptColour = calibdata::pages::ColourButtonFace,
-                  repeatColour = calibdata::pages::ColourButtonFace;
+    calibdata::pages::Colour startColour = calibdata::pages::ColourButtonFace,
+                             acceptColour = calibdata::pages::ColourButtonFace,
+                             repeatColour = calibdata::pages::ColourButtonFace;
     Button focus = Button::None;
     Button defaultButton = Button::Start;
     bool timerOn = false;

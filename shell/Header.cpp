@@ -21,7 +21,8 @@ namespace {
 
 LabelLook fwdLook(const char* prefix, const std::string& value, const std::string& boardName) {
     LabelLook look;
-    look.backColor = boardName == "Simulator" ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourWindowBackground;
+    look.backColor =
+        boardName == "Simulator" ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourWindowBackground;
     look.text = prefix + value;
     look.visible = !value.empty();
     return look;

@@ -10,14 +10,16 @@ using plat::kCrLf;
 }
 
 StepChoice FlipCalibrationChoice(std::int32_t currentStep) {
-    return {calibdata::ProcedureCode::FlipCalibration,
-            currentStep == calibdata::StepCode::FlipPrerequisitesMet ? calibdata::StepCode::FlipPrerequisitesMet : calibdata::StepCode::FlipAsked};
+    return {calibdata::ProcedureCode::FlipCalibration, currentStep == calibdata::StepCode::FlipPrerequisitesMet
+                                                           ? calibdata::StepCode::FlipPrerequisitesMet
+                                                           : calibdata::StepCode::FlipAsked};
 }
 
 std::optional<StepChoice> LoadCellChoice(bool loadCellCalComplete, std::int32_t currentStep) {
     if (loadCellCalComplete) return std::nullopt;
-    return StepChoice{calibdata::ProcedureCode::LoadCell,
-                      currentStep == calibdata::StepCode::LoadCellDrops ? calibdata::StepCode::LoadCellDrops : calibdata::StepCode::LoadCellAsked};
+    return StepChoice{calibdata::ProcedureCode::LoadCell, currentStep == calibdata::StepCode::LoadCellDrops
+                                                              ? calibdata::StepCode::LoadCellDrops
+                                                              : calibdata::StepCode::LoadCellAsked};
 }
 
 std::optional<SensorChoice> SensorCalibrationChoice(bool sensorRelCalComplete, bool sensorRefCalComplete,

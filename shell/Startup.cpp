@@ -136,8 +136,9 @@ void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Cl
     state.DropReviewMode = false;
     state.EnglishUnits = true;
 
-    for (calibdata::pages::Page* p : {static_cast<calibdata::pages::Page*>(pages.setup), static_cast<calibdata::pages::Page*>(pages.mainMenu),
-                           static_cast<calibdata::pages::Page*>(pages.about)})
+    for (calibdata::pages::Page* p :
+         {static_cast<calibdata::pages::Page*>(pages.setup), static_cast<calibdata::pages::Page*>(pages.mainMenu),
+          static_cast<calibdata::pages::Page*>(pages.about)})
         if (p) p->BringToFront();
 }
 

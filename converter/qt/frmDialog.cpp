@@ -188,7 +188,8 @@ void frmDialog::cmdBatch_Click() {
 void frmDialog::cmdBlank_Click() {
     dialogFileName_ = std::string(kBlankSourceName);
     try {
-        frmReview* review = main_.NewReview(std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema()), dialogFileName_);
+        frmReview* review =
+            main_.NewReview(std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema()), dialogFileName_);
         review->cmdAddSection->show();
     } catch (const std::exception&) {
         plat::MsgBox("Unable to create file " + dialogFileName_, plat::vbOKOnly);

@@ -143,7 +143,9 @@ void frmReview::cmdAddSection_Click() {
     try {
         pdxf_->AddTestLocation();
         attach();
-        number = pdxf_->Sections()[calibdata::pddx::kDeflectionData].Elements()[calibdata::pddx::kNumberOfTestLocations].Value();
+        number = pdxf_->Sections()[calibdata::pddx::kDeflectionData]
+                     .Elements()[calibdata::pddx::kNumberOfTestLocations]
+                     .Value();
     } catch (const std::exception& e) {
         attach();
         plat::MsgBox(std::string("Unable to add a test location:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);

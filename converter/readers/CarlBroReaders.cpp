@@ -68,7 +68,8 @@ void CarlBroFwdReader::Read(const std::string& path, calibdata::PDDXFile& pddx, 
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                                ConverterRunState& state) {
     CarlBroBlock = 0;
     CarlBroLocation = nullptr;
     CarlBroTimeSet = false;

@@ -29,7 +29,8 @@ void F20Reader::Read(const std::string& path, calibdata::PDDXFile& pddx, Convert
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                         ConverterRunState& state) {
     CurrentTestLocation = nullptr;
     DropDataMode = false;
     MetricUnits = false;
@@ -227,6 +228,8 @@ void F20Reader::record(std::string_view line, calibdata::PDDXFile& pddx) {
 
 std::unique_ptr<ConverterReader> MakeF20Reader() { return std::make_unique<F20Reader>(); }
 
-void ReadF20(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) { F20Reader().Read(path, pddx, state); }
+void ReadF20(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    F20Reader().Read(path, pddx, state);
+}
 
 }  // namespace velkorn

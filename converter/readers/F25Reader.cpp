@@ -39,7 +39,8 @@ std::string unquoted(std::string_view s) { return std::string(plat::TrimSpaces(r
 // when it is not one.
 std::int16_t testLocationCount(calibdata::PDDXFile& pddx) {
     std::int16_t n = 0;
-    if (!calibdata::pddx::TryWhole16(Element(pddx, calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations).Value(), n))
+    if (!calibdata::pddx::TryWhole16(
+            Element(pddx, calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations).Value(), n))
         throw RecordFailure{};
     return n;
 }
@@ -112,7 +113,8 @@ void F25Reader::Read(const std::string& path, calibdata::PDDXFile& pddx, Convert
     ReadText(rd::LineSource::File(path), path, pddx, state);
 }
 
-void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                         ConverterRunState& state) {
     CurrentTestLocation = nullptr;
     DropDataMode = false;
     DropHistoryMode = false;
@@ -389,10 +391,13 @@ void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
     if (DropDataMode) {
         calibdata::PDDXSection& location = current(CurrentTestLocation);
         // A drop number the section holds already ends the record; the existing drop stays.
-        const std::int16_t last = calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),
-                                                    calibdata::PDDXCounterRule::Strict, calibdata::pddx::kNumberOfDrops);
-        if (last == INT16_MAX) throw calibdata::PDDXOverflowError(calibdata::pddx::kNumberOfDrops, calibdata::pddx::NumberText(last));
-        if (location.Elements().Contains(std::string(calibdata::pddx::kDropDataPrefix) + calibdata::pddx::NumberText(last + 1)))
+        const std::int16_t last =
+            calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),
+                                         calibdata::PDDXCounterRule::Strict, calibdata::pddx::kNumberOfDrops);
+        if (last == INT16_MAX)
+            throw calibdata::PDDXOverflowError(calibdata::pddx::kNumberOfDrops, calibdata::pddx::NumberText(last));
+        if (location.Elements().Contains(std::string(calibdata::pddx::kDropDataPrefix) +
+                                         calibdata::pddx::NumberText(last + 1)))
             throw RecordFailure{};
         location.AddDropData(0).setValue(std::move(text));
         DropsRead = true;
@@ -413,6 +418,8 @@ void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
 
 std::unique_ptr<ConverterReader> MakeF25Reader() { return std::make_unique<F25Reader>(); }
 
-void ReadF25(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) { F25Reader().Read(path, pddx, state); }
+void ReadF25(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    F25Reader().Read(path, pddx, state);
+}
 
 }  // namespace velkorn

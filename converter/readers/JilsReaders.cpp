@@ -117,7 +117,8 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
     return false;
 }
 
-void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                             ConverterRunState& state) {
     LocationOpened = false;
     CurrentTestLocation = nullptr;
     CurrentLocationNumber = 0;
@@ -313,7 +314,8 @@ void JilsCfgReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Con
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                             ConverterRunState& state) {
     rd::SharedSensorCount shared(state, NumSensors);
     NumSensors = 0;
     RecordSeen = false;

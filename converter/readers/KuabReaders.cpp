@@ -50,7 +50,8 @@ void KuabFwdReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Con
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                             ConverterRunState& state) {
     DropLineSeen = false;
     CurrentStation.clear();
     CurrentTestLocation = nullptr;
@@ -197,7 +198,8 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
     NumSensors = static_cast<std::int16_t>(sensors);
     Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
     TemperatureColumns[0] = static_cast<std::int16_t>(temperatures);
-    Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(static_cast<long long>(temperatures)));
+    Set(pddx, kDevConfig, "NumberOfTemperatureSensors",
+        calibdata::pddx::NumberText(static_cast<long long>(temperatures)));
     Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(names));
     Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
     Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", zeros(static_cast<long long>(sensors)));

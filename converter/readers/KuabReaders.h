@@ -65,7 +65,8 @@ public:
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes; `lastChange` (local time) gives EndDate.
-    void ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange, calibdata::PDDXFile& pddx);
+    void ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
+                  calibdata::PDDXFile& pddx);
 };
 
 std::unique_ptr<ConverterReader> MakeKuabFwdReader();

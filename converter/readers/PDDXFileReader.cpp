@@ -232,18 +232,20 @@ void readAll(const Source& source, const std::string& path, calibdata::PDDXFile&
         }
 
     // 3. The file's own count of test locations, and the drops each asks for, checked first.
-    const std::int16_t locations = countOf(source.get(calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations), path,
-                                           calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations);
+    const std::int16_t locations =
+        countOf(source.get(calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations), path,
+                calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations);
     if (locations > 0 && static_cast<std::size_t>(locations) > calibdata::PDDXLocationBudget(source.sizeBytes()))
         throw ConversionError(path, "[" + std::string(calibdata::pddx::kDeflectionData) + "] " +
-                                        std::string(calibdata::pddx::kNumberOfTestLocations) + " = " + std::to_string(locations) +
-                                        " is far more test locations than the file of " +
+                                        std::string(calibdata::pddx::kNumberOfTestLocations) + " = " +
+                                        std::to_string(locations) + " is far more test locations than the file of " +
                                         std::to_string(source.sizeBytes()) + " bytes holds");
     const long long allowance = kPDDXExtraEntries + static_cast<long long>(source.sizeBytes() / 8);
     long long entries = 0;
     for (int i = 1; i <= locations; ++i) {
         const std::string name = std::string(calibdata::pddx::kTestLocationPrefix) + calibdata::pddx::NumberText(i);
-        const std::int16_t drops = countOf(source.get(name, calibdata::pddx::kNumberOfDrops), path, name, calibdata::pddx::kNumberOfDrops);
+        const std::int16_t drops =
+            countOf(source.get(name, calibdata::pddx::kNumberOfDrops), path, name, calibdata::pddx::kNumberOfDrops);
         entries += 1 + (drops > 0 ? drops : 0);
         if (entries > allowance)
             throw ConversionError(path, "the test locations and drops it declares (" + std::to_string(locations) +

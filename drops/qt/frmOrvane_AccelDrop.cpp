@@ -29,7 +29,9 @@ constexpr std::uint32_t kCaptured = 0x80FFFF;
 
 frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                          QWidget* parent)
-    : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent), daq_(daq), record_(record),
+    : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent),
+      daq_(daq),
+      record_(record),
       wait_(drops::WaitOnEventLoop) {
     addHeader("Collect Drop Data");
     lblHeightDrop_ = addControl<QLabel>("lblHeightDrop", 240, 1080, 3600, 300, "WCXYD");
@@ -210,7 +212,8 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
     const std::int16_t prepared = s.ErrMsgNumber;
     const std::string preparedTitle = s.ErrMsgTitle, preparedText = s.ErrMsgText;
     const bool analysed = outcome == drops::CaptureOutcome::Analysed;
-    if (analysed && record_.ExcessNoise && (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference || loadCell))
+    if (analysed && record_.ExcessNoise &&
+        (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference || loadCell))
         showNoiseMessage(loadCell ? 103 : 113);
     else
         record_.ExcessNoise = false;

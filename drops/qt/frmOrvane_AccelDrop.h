@@ -30,7 +30,8 @@ namespace drops {
 class frmOrvane_AccelDrop : public shell::PageOf<calibdata::pages::DropPage> {
     Q_OBJECT
 public:
-    frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
+                        QWidget* parent = nullptr);
     ~frmOrvane_AccelDrop() override;
 
     // pages::DropPage

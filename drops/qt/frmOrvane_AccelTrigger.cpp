@@ -37,7 +37,9 @@ QString q(std::string_view s) { return plat::toQString(s); }
 
 frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                                QWidget* parent)
-    : PageOf(ctx, QStringLiteral("frmOrvane_AccelTrigger"), 12000, 8400, parent), daq_(daq), record_(record),
+    : PageOf(ctx, QStringLiteral("frmOrvane_AccelTrigger"), 12000, 8400, parent),
+      daq_(daq),
+      record_(record),
       wait_(drops::WaitOnEventLoop) {
     addHeader("Determine Calibration Setup Values");
 
@@ -407,8 +409,8 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
-    const bool calculating =
-        s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops || cmdAccept_->text() == QStringLiteral("&Calculate");
+    const bool calculating = s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
+                             cmdAccept_->text() == QStringLiteral("&Calculate");
     if (calculating && testDropFailed_) {
         // The test drop gave no peak: nothing is proposed, the operator repeats the drop.
         ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);

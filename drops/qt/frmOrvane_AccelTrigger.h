@@ -33,7 +33,8 @@ namespace drops {
 class frmOrvane_AccelTrigger : public shell::PageOf<calibdata::pages::TriggerPage> {
     Q_OBJECT
 public:
-    frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
+                           QWidget* parent = nullptr);
     ~frmOrvane_AccelTrigger() override;
 
     // pages::TriggerPage

@@ -61,12 +61,12 @@ frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
     Label1_ = addControl<QLabel>("Label1", 600, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("Reference Load Cell Peak Data"));
     DataDisplay_ = addControl<drops::ctrlHtDropArray>("DataDisplay", 600, 2350, drops::ctrlHtDropArray::kDesignWidth,
-                                               drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+                                                      drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
     DataDisplay_->setPages(&ctx.pages);
     Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("FWD Load Cell Peak Data"));
     FWDData_ = addControl<drops::ctrlHtDropArray>("FWDData", 6200, 2350, drops::ctrlHtDropArray::kDesignWidth,
-                                           drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+                                                  drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
     FWDData_->setPages(&ctx.pages);
 
     // First row: trial, sensor count, sensor shown; second row: the fit of that sensor.
@@ -152,7 +152,9 @@ void frmGetFWDData::SetAcceptCaption(const std::string& caption) { cmdAccept_->s
 // The plot's arrows bring this page to the sensor they plot, coloured by the plot's limit.
 void frmGetFWDData::ShowPlottedSensor(int sensorNumber) {
     const calibdata::CalibState& s = state();
-    if (sensorNumber < 1 || sensorNumber > std::min<int>(s.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors)) return;
+    if (sensorNumber < 1 ||
+        sensorNumber > std::min<int>(s.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors))
+        return;
     if (s.RefTrials < 1 || s.RefTrials > calibdata::CalibLimits::MaxTrials) return;
     showSensor(sensorNumber, FitLimits::StdErrColourAfterFit);
 }

@@ -101,11 +101,14 @@ void frmRefReview::showGrid(const ReviewGrid& g) {
     const int columns = static_cast<int>(g.headings.size());
     grdDefCal_->setColumnCount(columns);
     grdDefCal_->setRowCount(kHeadingRows + static_cast<int>(g.rows.size()));
-    auto put = [this](int r, int c, const std::string& text, std::optional<calibdata::pages::Colour> back, bool heading) {
+    auto put = [this](int r, int c, const std::string& text, std::optional<calibdata::pages::Colour> back,
+                      bool heading) {
         auto* item = new QTableWidgetItem(toQString(text));
         item->setTextAlignment(Qt::AlignCenter);
-        if (heading) item->setBackground(plat::basicColor(calibdata::pages::ColourButtonFace));
-        else if (back) item->setBackground(plat::basicColor(*back));
+        if (heading)
+            item->setBackground(plat::basicColor(calibdata::pages::ColourButtonFace));
+        else if (back)
+            item->setBackground(plat::basicColor(*back));
         grdDefCal_->setItem(r, c, item);
     };
     for (int c = 0; c < columns; ++c) {

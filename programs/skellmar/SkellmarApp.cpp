@@ -192,11 +192,13 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
 
     // The acquisition front comes first: the pages that acquire are handed it.
     auto buffers = std::make_shared<acq::MemoryBufferLibrary>();
-    daq_ = std::make_unique<acq::frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers), buffers);
+    daq_ = std::make_unique<acq::frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers),
+                                         buffers);
     // The emulated board shows a calibration stand, which also does what the pages ask of
     // the operator at the stand.
     if (auto* board = dynamic_cast<acq::EmulatedBoard*>(&daq_->device())) {
-        stand_ = std::make_unique<acq::stand::CalibrationStand>(*state_, *board, dataFolder / acq::stand::kStandFolderName);
+        stand_ =
+            std::make_unique<acq::stand::CalibrationStand>(*state_, *board, dataFolder / acq::stand::kStandFolderName);
         daq_->setBench(stand_.get());
     }
     views_ = std::make_unique<acq::QtAcquisitionViews>();

@@ -13,7 +13,7 @@ namespace relative {
 // The conversion's result, or nothing when it failed (the operator has been told why).
 // `path` is what ConvertFWDFile leaves in it: the file to read.
 inline std::optional<calibdata::ConversionResult> ConvertChosenFile(calibdata::CalibState& state, std::string& path,
-                                                         const std::string& chosen) {
+                                                                    const std::string& chosen) {
     const calibdata::ConversionResult conversion = [&] {
         const plat::WaitCursor wait;
         return ConvertFWDFile(state, path);

@@ -271,8 +271,9 @@ void frmCenterRelPlot::cmdNext_Click() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& p = context().pages;
     if (s.FieldRelativeMode) {
-        s.CurrentProcStep = s.CurrentProcedure == calibdata::ProcedureCode::MonthlyRelative ? calibdata::StepCode::MonthlyTrialResults
-                                                                                  : calibdata::StepCode::ReplaceTrialResults;
+        s.CurrentProcStep = s.CurrentProcedure == calibdata::ProcedureCode::MonthlyRelative
+                                ? calibdata::StepCode::MonthlyTrialResults
+                                : calibdata::StepCode::ReplaceTrialResults;
         if (p.relResults) p.relResults->cmdNext_Click();
         return;
     }

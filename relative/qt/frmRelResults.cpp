@@ -293,7 +293,8 @@ bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pdd
             throw FieldDataError(file, "four relative trials are counted already");
         StoreFieldTrialDrops(s, header_, drops);
         StoreFieldTrialResults(s, a);
-        if (s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative && ReplacedSensor_ > 0) ReplaceSensorCheck(a);
+        if (s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative && ReplacedSensor_ > 0)
+            ReplaceSensorCheck(a);
         CochranTest(a, critical.C);
         analyses_[location] = std::move(a);
         drops_[location] = std::move(drops);
@@ -359,7 +360,8 @@ void frmRelResults::ShowRelativeResults(int location) {
 
     if (view_.replacedFinalGain && ReplacedSensor_ >= 1) s.SensorData(ReplacedSensor_ - 1).FinalGain = *view_.replacedFinalGain;
     if (view_.replacementStdDev) s.ReplacementGainStdDev = *view_.replacementStdDev;
-    if (s.RelTrials >= 0 && s.RelTrials < calibdata::CalibLimits::MaxTrials) s.RelTrialStats(s.RelTrials).StdError = view_.standardError;
+    if (s.RelTrials >= 0 && s.RelTrials < calibdata::CalibLimits::MaxTrials)
+        s.RelTrialStats(s.RelTrials).StdError = view_.standardError;
 
     grdANOVA_->clear();
     grdANOVA_->setRowCount(static_cast<int>(view_.anova.size()));
@@ -372,7 +374,8 @@ void frmRelResults::ShowRelativeResults(int location) {
     for (int k = 0; k < 2; ++k) {
         txtStandardError_[k]->setText(toQString(view_.standardErrorText[k]));
         UnitLabel_[k]->setText(toQString(view_.unitLabel[k]));
-        plat::setBackColor(txtStandardError_[k], view_.cochranNote ? calibdata::pages::ColourLightYellow : view_.standardErrorColour);
+        plat::setBackColor(txtStandardError_[k],
+                           view_.cochranNote ? calibdata::pages::ColourLightYellow : view_.standardErrorColour);
     }
     fraStdError_->show();
     txtResults_->setPlainText(toQString(view_.results));
@@ -392,8 +395,9 @@ void frmRelResults::cmdShowPlot_Click() {
 
 void frmRelResults::cmdReject_Click() {
     calibdata::CalibState& s = state();
-    const int answer = plat::MsgBox(RejectQuestion(s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative),
-                                    plat::vbYesNoCancel + plat::vbQuestion + plat::vbDefaultButton3, kRejectTitle);
+    const int answer =
+        plat::MsgBox(RejectQuestion(s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative),
+                     plat::vbYesNoCancel + plat::vbQuestion + plat::vbDefaultButton3, kRejectTitle);
     calibdata::pages::Pages& p = context().pages;
     if (answer == plat::vbYes) {
         if (p.relative) p.relative->BringToFront();

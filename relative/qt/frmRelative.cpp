@@ -201,7 +201,8 @@ void frmRelative::setupTrial(bool replace) {
         results->SetTrialCaption(std::to_string(trial));
         results->SetTrialColour(colour);
     }
-    s.CurrentProcedure = replace ? calibdata::ProcedureCode::ReplaceSensorRelative : calibdata::ProcedureCode::MonthlyRelative;
+    s.CurrentProcedure =
+        replace ? calibdata::ProcedureCode::ReplaceSensorRelative : calibdata::ProcedureCode::MonthlyRelative;
     s.CurrentProcStep = replace ? calibdata::StepCode::ReplaceSetup : calibdata::StepCode::MonthlySetup;
     if (replace)
         plat::setBackColor(cmdBrowse_, cboNumSensorsR_->currentText().isEmpty() ? calibdata::pages::ColourButtonFace
@@ -293,7 +294,8 @@ void frmRelative::BuildRotationGrid() {
             if (r == 0 || c == 0)
                 item->setBackground(QColor(0xF0, 0xF0, 0xF0));
             else
-                item->setBackground(plat::basicColor(g.green[r][c] ? 0x80FF80 : calibdata::pages::ColourWindowBackground));
+                item->setBackground(
+                    plat::basicColor(g.green[r][c] ? 0x80FF80 : calibdata::pages::ColourWindowBackground));
         }
     // The position column is one and a half set columns wide; the grid fills its place.
     const int columns = msfgRelTest_->columnCount();
@@ -324,7 +326,8 @@ void frmRelative::cmdBrowse_Click() {
     txtFilename_->setText(plat::pathToQString(path));
     const fs::path chosenPath(path);
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
-    if (calibdata::pages::SetupPage* setup = context().pages.setup) setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
+    if (calibdata::pages::SetupPage* setup = context().pages.setup)
+        setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
     s.FWDDataFileExtension = calibdata::GetFileExtension(chosenPath.filename().string());
     SetFWDFileType(s);
 
@@ -334,8 +337,9 @@ void frmRelative::cmdBrowse_Click() {
     // Declined: the converted file already there is read. Either way the converted file
     // is found without regard to the case of its name.
     {
-        const fs::path output(conversion.outcome == calibdata::ConversionOutcome::Declined ? calibdata::OutputFileNameFor(path, "cvt.ddx")
-                                                                                 : path);
+        const fs::path output(conversion.outcome == calibdata::ConversionOutcome::Declined
+                                  ? calibdata::OutputFileNameFor(path, "cvt.ddx")
+                                  : path);
         const fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
         const std::optional<fs::path> found = plat::findNoCase(folder, output.filename().string());
         path = found ? found->string() : output.string();
@@ -416,7 +420,8 @@ void frmRelative::grdSerialNum_Click(int row) {
     SelectedSensor_ = row;
     for (int r = 1; r < grdSerialNum_->rowCount(); ++r)
         if (QTableWidgetItem* item = grdSerialNum_->item(r, 0))
-            item->setBackground(plat::basicColor(r == row ? calibdata::pages::ColourLightYellow : calibdata::pages::ColourWindowBackground));
+            item->setBackground(plat::basicColor(r == row ? calibdata::pages::ColourLightYellow
+                                                          : calibdata::pages::ColourWindowBackground));
     plat::setBackColor(fraGeophone_, calibdata::pages::ColourButtonFace);
     cmdNext_->show();
     plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);

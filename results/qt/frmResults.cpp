@@ -351,7 +351,8 @@ void frmResults::optAccel_Click() {
     frontFrame(fraAccel_, optAccel_);
     for (const auto& [name, text] : results::AccelBoxes(state()))
         if (auto* b = findChild<QLineEdit*>(q(name))) b->setText(q(text));
-    plat::setBackColor(optAccel_, accel && accel->IsAccelDailyCalValid() ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange);
+    plat::setBackColor(optAccel_, accel && accel->IsAccelDailyCalValid() ? calibdata::pages::ColourGreen
+                                                                         : calibdata::pages::ColourLightOrange);
 }
 
 void frmResults::optLoadCell_Click() {
@@ -391,7 +392,8 @@ void frmResults::Form_Activate() {
     optLoadCell_Click();
     optAccel_Click();
     optRef_Click();
-    if (plat::backColor(optLoadCell_) == calibdata::pages::ColourGreen && plat::backColor(optRef_) == calibdata::pages::ColourGreen) {
+    if (plat::backColor(optLoadCell_) == calibdata::pages::ColourGreen &&
+        plat::backColor(optRef_) == calibdata::pages::ColourGreen) {
         plat::setBackColor(optSummary_, calibdata::pages::ColourGreen);
         if (context().pages.mainMenu)
             context().pages.mainMenu->SetFWDDocColour(plat::backColor(optAccel_) == calibdata::pages::ColourGreen
@@ -459,9 +461,13 @@ void frmResults::FocusAcceptLoadCell() {
     if (cmdAcceptLC_->isVisible() && cmdAcceptLC_->isEnabled()) cmdAcceptLC_->setFocus();
 }
 
-void frmResults::SetAdditionalRelCalColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdAdditionalRelCal_, colour); }
+void frmResults::SetAdditionalRelCalColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdAdditionalRelCal_, colour);
+}
 void frmResults::SetDelRefCalColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdDelRefCal_, colour); }
-void frmResults::SetReviewSensorsColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdReviewSensors_, colour); }
+void frmResults::SetReviewSensorsColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdReviewSensors_, colour);
+}
 void frmResults::SetLoadCellOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optLoadCell_, colour); }
 void frmResults::SetRefOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optRef_, colour); }
 void frmResults::SetSummaryOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optSummary_, colour); }
@@ -478,7 +484,8 @@ void frmResults::cmdAcceptLC_Click() {
     optLoadCell_Click();
     plat::setBackColor(optLoadCell_, calibdata::pages::ColourGreen);
     if (p.mainMenu) p.mainMenu->SetCalLoadCellColour(calibdata::pages::ColourGreen);
-    if (auto* cell = grdLoadCell_->item(2, s.LoadCellRefTrials + 2)) cell->setBackground(plat::basicColor(calibdata::pages::ColourGreen));
+    if (auto* cell = grdLoadCell_->item(2, s.LoadCellRefTrials + 2))
+        cell->setBackground(plat::basicColor(calibdata::pages::ColourGreen));
     cmdDelLCTrials_->hide();
     const bool sensorsDone = s.SensorRelCalComplete;
     results::AcceptLoadCellState(s, FinalLoadCellGain_, plat::seams().clock->now());

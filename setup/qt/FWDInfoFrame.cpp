@@ -407,7 +407,8 @@ void FWDInfoFrame::CheckFWDData() {
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
     const setup::CheckResult r = setup::CheckFWDData(in);
 
-    plat::setBackColor(cboNumSensors_, r.countIncomplete ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourButtonFace);
+    plat::setBackColor(cboNumSensors_,
+                       r.countIncomplete ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourButtonFace);
     setup::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
     lblDuplicateHint_->setVisible(r.duplicateHint);
     lblHyphenHint_->setVisible(r.hyphenHint);
@@ -427,7 +428,8 @@ void FWDInfoFrame::CheckFWDData() {
         focusIfShown(cmdReadFWDConfig_);
         plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
     }
-    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourWindowBackground);
+    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? calibdata::pages::ColourLightOrange
+                                                              : calibdata::pages::ColourWindowBackground);
     if (QWidget* pageButton = formControl("optFWD")) plat::setBackColor(pageButton, r.pageButton);
     if (auto* next = qobject_cast<QPushButton*>(formControl("cmdNext"))) {
         if (r.complete) {
@@ -484,7 +486,8 @@ bool FWDInfoFrame::txtFWDName_Validate() {
 
 namespace {
 // A date box on leaving: true keeps the focus in it.
-bool validateDate(QLineEdit* box, plat::DateTime& variable, calibdata::PDDXFile& warmUp, const calibdata::CalibState& s, const char* key) {
+bool validateDate(QLineEdit* box, plat::DateTime& variable, calibdata::PDDXFile& warmUp, const calibdata::CalibState& s,
+                  const char* key) {
     const setup::DateBox d = setup::CheckDateBox(fromQString(box->text()));
     if (d.kind == setup::Typed::Accepted) {
         box->setText(toQString(d.text));
@@ -544,7 +547,7 @@ void FWDInfoFrame::cboNumSensors_Click() {
     if (cboNumSensors_->currentIndex() < 0) return;
     s.NumberOfDeflectionSensors = static_cast<std::int16_t>(cboNumSensors_->currentText().toInt());
     setup::SetElement(warmUp_, "Device Configuration", "NumberOfDeflectionSensors",
-                        std::to_string(s.NumberOfDeflectionSensors));
+                      std::to_string(s.NumberOfDeflectionSensors));
     rebuildGrid(false);
 }
 

@@ -348,7 +348,8 @@ void frmFlipCalibration::cmdAccept_Click() {
         pg.mainMenu->SetCalAccelerometerColour(calibdata::pages::ColourGreen);
         if (pg.setup && pg.setup->FWDOptionColour() == calibdata::pages::ColourGreen &&
             pg.setup->CalCenterOptionColour() == calibdata::pages::ColourGreen) {
-            pg.mainMenu->SetRefCalDefAccelEnabled(pg.mainMenu->CalAccelerometerColour() == calibdata::pages::ColourGreen);
+            pg.mainMenu->SetRefCalDefAccelEnabled(pg.mainMenu->CalAccelerometerColour() ==
+                                                  calibdata::pages::ColourGreen);
             pg.mainMenu->SetCalLoadCellEnabled(true);
         }
     }

@@ -544,8 +544,9 @@ void frmSetup::cmdNext_Click() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu)
-        pg.mainMenu->SetEditSetupColour(GeneralSectionColour() == calibdata::pages::ColourGreen ? calibdata::pages::ColourGreen
-                                                                                     : calibdata::pages::ColourLightYellow);
+        pg.mainMenu->SetEditSetupColour(GeneralSectionColour() == calibdata::pages::ColourGreen
+                                            ? calibdata::pages::ColourGreen
+                                            : calibdata::pages::ColourLightYellow);
     if (!s.SetupPending) {
         SaveInterimCal(s, pg);
         s.SetupDone = true;
@@ -753,7 +754,8 @@ void frmSetup::FrameCalCenterUpdate() {
     for (QLineEdit* box : {txtDailyDate_, txtDailyTime_, txtDailyP1GDC_, txtDailyM1GDC_, txtFieldGravity_, txtDailyTemp_,
                            txtDailyTempUnit_, txtSlopeFactor_})
         plat::setBackColor(box, daily);
-    plat::setBackColor(cmdAccelCalButton_1_, dailyValid ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange);
+    plat::setBackColor(cmdAccelCalButton_1_,
+                       dailyValid ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange);
     cmdAccelCalButton_1_->setToolTip(dailyValid ? QString()
                                                 : QStringLiteral("Accelerometer must be calibrated before continuing."));
 
@@ -1048,10 +1050,10 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     const int heights = s.NumberLoadLevels - 3;
     const int drops = s.NumberDropsPerLoadLevel - cboNumDrops_->itemText(0).toInt();
     if (heights < 0 || heights >= cboNumHeights_->count() || drops < 0 || drops >= cboNumDrops_->count())
-        throw setup::CenterConfigError(fileName, "NumberLoadLevels/NumberDropsPerLoadLevel",
-                                          std::to_string(s.NumberLoadLevels) + "/" +
-                                              std::to_string(s.NumberDropsPerLoadLevel),
-                                          "has no entry in the setup page's lists");
+        throw setup::CenterConfigError(
+            fileName, "NumberLoadLevels/NumberDropsPerLoadLevel",
+            std::to_string(s.NumberLoadLevels) + "/" + std::to_string(s.NumberDropsPerLoadLevel),
+            "has no entry in the setup page's lists");
     selectListIndex(cboNumHeights_, heights, &frmSetup::cboNumHeights_Click);
     selectListIndex(cboNumDrops_, drops, &frmSetup::cboNumDrops_Click);
     AllowCalibration();
@@ -1116,7 +1118,8 @@ void frmSetup::startProcedure(std::int32_t procedure, std::int32_t step, const c
 }
 
 void frmSetup::cmdTriggerLevel_Click() {
-    startProcedure(calibdata::ProcedureCode::TriggerLevel, calibdata::StepCode::TriggerAsked, "Determine Accelerometer Trigger Level");
+    startProcedure(calibdata::ProcedureCode::TriggerLevel, calibdata::StepCode::TriggerAsked,
+                   "Determine Accelerometer Trigger Level");
 }
 
 void frmSetup::cmdNumberDrops_Click() {

@@ -170,7 +170,8 @@ void frmMainMenu::cmdFWDDoc_Click() {
 // The converter beside the program, started on its own; the page does not follow it. When
 // it cannot be started the operator is told so, rather than nothing happening.
 void frmMainMenu::cmdVelkorner_Click() {
-    const std::filesystem::path exe = calibdata::lifecycle::ExecutableFolder() / calibdata::lifecycle::ConverterExecutableName();
+    const std::filesystem::path exe =
+        calibdata::lifecycle::ExecutableFolder() / calibdata::lifecycle::ConverterExecutableName();
     if (!plat::seams().process->startDetached(exe.string(), {}))
         plat::MsgBox("The converter program could not be started:\r\n" + exe.string(), plat::vbOKOnly + plat::vbExclamation);
 }
@@ -202,14 +203,18 @@ void frmMainMenu::SetEditSetupColour(calibdata::pages::Colour colour) { plat::se
 void frmMainMenu::SetCalLoadCellEnabled(bool enabled) { cmdCalLoadCell_->setEnabled(enabled); }
 void frmMainMenu::SetCalLoadCellColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdCalLoadCell_, colour); }
 void frmMainMenu::SetRefCalDefAccelEnabled(bool enabled) { cmdRefCalDefAccel_->setEnabled(enabled); }
-void frmMainMenu::SetRefCalDefAccelColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdRefCalDefAccel_, colour); }
+void frmMainMenu::SetRefCalDefAccelColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdRefCalDefAccel_, colour);
+}
 void frmMainMenu::SetStatusFrameVisible(bool visible) { fraStatus_->setVisible(visible); }
 void frmMainMenu::SetAnnualFrameVisible(bool visible) { fraAnnual_->setVisible(visible); }
 void frmMainMenu::SetReferenceFrameVisible(bool visible) { fraReference_->setVisible(visible); }
 void frmMainMenu::SetMonthlyFrameVisible(bool visible) { fraMonthly_->setVisible(visible); }
 void frmMainMenu::MoveMonthlyFrameUp() { fraMonthly_->move(fraMonthly_->x(), fraAnnual_->y()); }
 void frmMainMenu::SetRelativeCalEnabled(bool enabled) { cmdRelativeCal_->setEnabled(enabled); }
-void frmMainMenu::SetCalAccelerometerColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdCalAccelerometer_, colour); }
+void frmMainMenu::SetCalAccelerometerColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdCalAccelerometer_, colour);
+}
 calibdata::pages::Colour frmMainMenu::CalAccelerometerColour() const { return plat::backColor(cmdCalAccelerometer_); }
 void frmMainMenu::SetFWDDocColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdFWDDoc_, colour); }
 

@@ -37,7 +37,8 @@ protected:
         state->NumberDropsPerLoadLevel = 6;
         // Captures are armed without buffers: only their start matters here.
         board.setDataFlow(acq::kSingleValue);
-        stand = std::make_unique<acq::stand::CalibrationStand>(*state, board, dir.path() / acq::stand::kStandFolderName);
+        stand =
+            std::make_unique<acq::stand::CalibrationStand>(*state, board, dir.path() / acq::stand::kStandFolderName);
     }
     // The drop page's state for the next trial's drop at `level`, `drop`.
     void at(std::int32_t procedure, int level, int drop) {
@@ -60,10 +61,14 @@ TEST_F(Stand, ACaptureShowsTheDropTheCalibrationWaitsFor) {
     state->LoadCellRefTrials = 1;
     state->RefTrials = 2;
     const CaptureCase cases[] = {
-        {"load cell trial 2, level 2 drop 3", calibdata::ProcedureCode::LoadCell, 2, 3, false, DropId{TrialKind::LoadCell, 2, 8}},
-        {"sensor trial 3, level 1 drop 1", calibdata::ProcedureCode::SensorReference, 1, 1, false, DropId{TrialKind::Sensor, 3, 0}},
-        {"sensor trial 3, level 3 drop 6", calibdata::ProcedureCode::SensorReference, 3, 6, false, DropId{TrialKind::Sensor, 3, 17}},
-        {"the trigger's test drop from level 3", calibdata::ProcedureCode::TriggerLevel, 3, 1, false, DropId{TrialKind::Sensor, 0, 12}},
+        {"load cell trial 2, level 2 drop 3", calibdata::ProcedureCode::LoadCell, 2, 3, false,
+         DropId{TrialKind::LoadCell, 2, 8}},
+        {"sensor trial 3, level 1 drop 1", calibdata::ProcedureCode::SensorReference, 1, 1, false,
+         DropId{TrialKind::Sensor, 3, 0}},
+        {"sensor trial 3, level 3 drop 6", calibdata::ProcedureCode::SensorReference, 3, 6, false,
+         DropId{TrialKind::Sensor, 3, 17}},
+        {"the trigger's test drop from level 3", calibdata::ProcedureCode::TriggerLevel, 3, 1, false,
+         DropId{TrialKind::Sensor, 0, 12}},
         {"the number of drops' test drop from level 1", calibdata::ProcedureCode::NumberOfDrops, 1, 1, false,
          DropId{TrialKind::Sensor, 0, 0}},
         {"a block of the flip calibration", calibdata::ProcedureCode::SensorReference, 1, 1, true, std::nullopt},

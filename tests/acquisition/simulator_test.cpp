@@ -198,7 +198,8 @@ TEST(SimulationFileNames, StoredDropFilesFollowTheProcedureTrialLevelAndDrop) {
         {7, 0, 0, false, 1, 1, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(acq::StoredDropFileName(c.procedure, c.refTrials, c.loadCellTrials, c.fwdStep, c.level, c.drop), c.name)
+        EXPECT_EQ(acq::StoredDropFileName(c.procedure, c.refTrials, c.loadCellTrials, c.fwdStep, c.level, c.drop),
+                  c.name)
             << c.procedure << " " << c.fwdStep;
 }
 
@@ -414,7 +415,8 @@ TEST(StoredDropReader, DailyVoltagesInMillivoltsAreConverted) {
 
 TEST(StoredDropReader, ReadsTheShuntMultiplierOfALoadCellFile) {
     std::vector<float> block(10);
-    acq::StoredDropValues v = acq::ReadStoredDropFile("Load Cell Calibration\r\nDaily Shunt Multiplier = 1.002\r\n", block);
+    acq::StoredDropValues v =
+        acq::ReadStoredDropFile("Load Cell Calibration\r\nDaily Shunt Multiplier = 1.002\r\n", block);
     EXPECT_DOUBLE_EQ(v.shuntCalibrationMultiplier.value_or(0), 1.002);
 }
 

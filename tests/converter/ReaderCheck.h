@@ -34,7 +34,8 @@ inline const std::string U = "Units", DC = "Device Configuration", DI = "Device 
                          LOC = "Location Identification", T1 = "Test Location 1", T2 = "Test Location 2",
                          T3 = "Test Location 3";
 
-inline void ReadInto(int code, const std::string& text, ConverterRunState& state, const std::string& path, calibdata::PDDXFile& p) {
+inline void ReadInto(int code, const std::string& text, ConverterRunState& state, const std::string& path,
+                     calibdata::PDDXFile& p) {
     switch (code) {
     case 1: F25Reader().ReadText(text, path, p, state); break;
     case 2: F20Reader().ReadText(text, path, p, state); break;
@@ -49,7 +50,8 @@ inline void ReadInto(int code, const std::string& text, ConverterRunState& state
     }
 }
 
-inline std::unique_ptr<calibdata::PDDXFile> ReadBytes(int code, const std::string& text, ConverterRunState& state, const std::string& path) {
+inline std::unique_ptr<calibdata::PDDXFile> ReadBytes(int code, const std::string& text, ConverterRunState& state,
+                                                      const std::string& path) {
     auto p = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
     ReadInto(code, text, state, path, *p);
     return p;

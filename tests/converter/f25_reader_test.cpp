@@ -27,7 +27,8 @@ struct F25Case {
     std::int16_t sensorsAfter = -1;  // -1: not checked
 };
 
-std::unique_ptr<calibdata::PDDXFile> read(const std::string& text, ConverterRunState& state, const std::string& path = "t/RUN.F25") {
+std::unique_ptr<calibdata::PDDXFile> read(const std::string& text, ConverterRunState& state,
+                                          const std::string& path = "t/RUN.F25") {
     auto p = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
     F25Reader().ReadText(text, path, *p, state);
     return p;

@@ -400,7 +400,8 @@ TEST_F(DropPageTest, TheBoardsMonitorShowsOnlyWhileTheDropIsCaptured) {
                           {"Main Menu during the wait", false, true}};
     ASSERT_NE(views.kusb, nullptr);
     for (const Case& c : cases) {
-        state->CurrentProcedure = c.loadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
+        state->CurrentProcedure =
+            c.loadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
         loadCell = c.loadCell;
         loadPeakVolts = 5.0;
         box->answers = {plat::vbNo};

@@ -83,7 +83,8 @@ void Operator::startProgram() {
     stand->setModel(settings_, fwd_.reference());
     time_ = std::make_unique<acq::stand::SimulatedTime>(stand->fwd(), *clock_, &seams_.timers);
     for (const char* timer : {"tmrSeconds", "tmrFlip", "TimerAccel", "TimerDrop"}) time_->driveTimer(timer);
-    app_->daq().setEventLoop(time_->eventLoop(500 / acq::stand::kSampleRate, [] { QCoreApplication::processEvents(); }));
+    app_->daq().setEventLoop(
+        time_->eventLoop(500 / acq::stand::kSampleRate, [] { QCoreApplication::processEvents(); }));
 }
 
 void Operator::endProgram() {

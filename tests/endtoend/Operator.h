@@ -129,7 +129,7 @@ public:
     // The model's settings for a lean road: the fewest load levels and drops per level the
     // setup accepts (three levels of six drops), the given sensors, maker and units.
     static acq::stand::ModelSettings LeanSettings(int sensors, acq::stand::Maker maker = acq::stand::Maker::Dynatest,
-                                             bool englishUnits = true);
+                                                  bool englishUnits = true);
     // The center's reference instruments wired as the setup page wires them (its data
     // acquisition page is never shown, so its channels are fixed).
     static acq::stand::ReferenceInstruments RoadInstruments();

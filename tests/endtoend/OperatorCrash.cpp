@@ -243,7 +243,9 @@ std::string RecoveredText(const calibdata::CalibState& s) {
     return out.str();
 }
 
-void WriteRecovered(const calibdata::CalibState& state, const fs::path& path) { plat::writeFileAtomic(path, RecoveredText(state)); }
+void WriteRecovered(const calibdata::CalibState& state, const fs::path& path) {
+    plat::writeFileAtomic(path, RecoveredText(state));
+}
 
 // ---- Folders ------------------------------------------------------------------------------
 

@@ -65,7 +65,8 @@ std::size_t FirstStepNotDone(const calibdata::CalibState& s, const RestoredProgr
         if (s.LoadCellCalComplete || s.RefTrials > 0 || s.CurrentProcedure == calibdata::ProcedureCode::SensorReference)
             return LoadCellCalibration;
         if (s.LoadCellRefTrials > 0 || s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) return TriggerLevel;
-        if (s.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel || s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
+        if (s.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel ||
+            s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
             s.CurrentProcStep == calibdata::StepCode::FlipFinished)
             return DailyAccelerometerCheck;
         return BeginCalibration;

@@ -241,7 +241,8 @@ std::filesystem::path Operator::trialFile(acq::stand::TrialKind kind, int trial)
     if (!standFiles) return fwd().writeTrialFile(folders_.fwdFiles, trialFileName(kind, trial), kind, trial);
     const bool dynatest = fwd().settings().maker == acq::stand::Maker::Dynatest;
     const std::filesystem::path file =
-        app().stand()->folder() / (acq::stand::CalibrationStand::trialFileName(kind, trial) + (dynatest ? ".F25" : ".FWD"));
+        app().stand()->folder() /
+        (acq::stand::CalibrationStand::trialFileName(kind, trial) + (dynatest ? ".F25" : ".FWD"));
     if (!std::filesystem::is_regular_file(file)) throw std::logic_error("the stand wrote no " + file.string());
     return file;
 }

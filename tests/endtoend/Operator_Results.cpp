@@ -168,8 +168,9 @@ void Operator::relativeCalibration() {
         const std::string name =
             qobject_cast<QLineEdit*>(control("frmCenterRelative", "txtRecFileName"))->text().toStdString();
         // On the program's stand, the stand has written it when the page asked for the drops.
-        const fs::path file = standFiles ? app_->stand()->folder() / (name + ".F25")
-                                         : fwd_.writeTrialFile(folders_.fwdFiles, name, acq::stand::TrialKind::Relative, trial);
+        const fs::path file =
+            standFiles ? app_->stand()->folder() / (name + ".F25")
+                       : fwd_.writeTrialFile(folders_.fwdFiles, name, acq::stand::TrialKind::Relative, trial);
         if (!fs::is_regular_file(file)) throw std::logic_error("no relative trial file " + file.string());
         click("frmCenterRelative", "Command1");
         checkpoint("relative drops done");

@@ -136,7 +136,8 @@ protected:
         s.DeviceModelNumber = m.maker == acq::stand::Maker::Kuab ? "150" : "8002";
         s.DeviceSerialNumber = m.fwdSerial;
         s.OperatorName = m.operatorName;
-        s.Manufacturer = m.maker == acq::stand::Maker::Kuab ? calibdata::ManufacturerCode::KUAB : calibdata::ManufacturerCode::Dynatest;
+        s.Manufacturer = m.maker == acq::stand::Maker::Kuab ? calibdata::ManufacturerCode::KUAB
+                                                            : calibdata::ManufacturerCode::Dynatest;
         s.EnglishUnits = m.englishUnits;
         s.NumberOfDeflectionSensors = static_cast<std::int16_t>(sensors());
         s.NumberLoadLevels = static_cast<std::int16_t>(m.levelLoadsKilonewtons.size());
@@ -191,7 +192,8 @@ protected:
             for (int j = 0; j < 5; ++j)
                 mean += op->fwd().truth({acq::stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons / 5;
             for (int j = 0; j < 5; ++j) {
-                const double d = op->fwd().truth({acq::stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons;
+                const double d =
+                    op->fwd().truth({acq::stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons;
                 withinSets += (d - mean) * (d - mean);
             }
         }
@@ -246,7 +248,8 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
             << "trial " << t + 1 << ": " << standardErrors[static_cast<std::size_t>(t)].microns << " against "
             << expected;
         // Within the 3-micron limit: the page marks it as passed.
-        EXPECT_EQ(standardErrors[static_cast<std::size_t>(t)].colour, calibdata::pages::ColourGreen) << "trial " << t + 1;
+        EXPECT_EQ(standardErrors[static_cast<std::size_t>(t)].colour, calibdata::pages::ColourGreen)
+            << "trial " << t + 1;
     }
     ASSERT_EQ(op->front(), "frmResults");
     ASSERT_EQ(s.RelTrials, 2);

@@ -46,7 +46,9 @@ protected:
         op.reset();
     }
 
-    calibdata::pages::Colour colour(const char* page, const char* control) { return plat::backColor(op->control(page, control)); }
+    calibdata::pages::Colour colour(const char* page, const char* control) {
+        return plat::backColor(op->control(page, control));
+    }
     bool enabled(const char* page, const char* control) { return op->control(page, control)->isEnabled(); }
 };
 

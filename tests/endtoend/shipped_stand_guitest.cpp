@@ -23,7 +23,8 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
     skmtest::TempDir data, home;
     const fs::path standFolder = data.path() / acq::stand::kStandFolderName;
     // The stand's own FWD and instruments, as the program starts with them.
-    e2e::Operator op(acq::stand::StandSettings(), {data.path(), standFolder, home.path()}, acq::stand::StandInstruments());
+    e2e::Operator op(acq::stand::StandSettings(), {data.path(), standFolder, home.path()},
+                     acq::stand::StandInstruments());
     op.standFiles = true;
     op.startProgram();
     ASSERT_EQ(op.front(), "frmAbout");

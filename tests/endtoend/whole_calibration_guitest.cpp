@@ -41,44 +41,61 @@ struct NextCase {
 TEST(CalibrationRoad, AProgramStartedAgainGoesOnWithTheFirstStepNotDone) {
     const std::vector<NextCase> cases = {
         {"nothing stored", [](calibdata::CalibState&) {}, false, false, "beginCalibration"},
-        {"a calibration just set up", [](calibdata::CalibState& s) { s.CurrentProcStep = calibdata::StepCode::SetupNewCalibration; }, true,
-         false, "dailyAccelerometerCheck"},
-        {"the flip calibration accepted", [](calibdata::CalibState& s) {
+        {"a calibration just set up",
+         [](calibdata::CalibState& s) { s.CurrentProcStep = calibdata::StepCode::SetupNewCalibration; }, true, false,
+         "dailyAccelerometerCheck"},
+        {"the flip calibration accepted",
+         [](calibdata::CalibState& s) {
              s.CurrentProcedure = calibdata::ProcedureCode::FlipCalibration;
              s.CurrentProcStep = calibdata::StepCode::FlipFinished;
-         }, true, false, "triggerLevel"},
-        {"the drops per level set", [](calibdata::CalibState& s) {
+         },
+         true, false, "triggerLevel"},
+        {"the drops per level set",
+         [](calibdata::CalibState& s) {
              s.CurrentProcedure = calibdata::ProcedureCode::NumberOfDrops;
              s.CurrentProcStep = calibdata::StepCode::DropsPage;
-         }, true, false, "triggerLevel"},
-        {"killed in the first load cell trial", [](calibdata::CalibState& s) {
+         },
+         true, false, "triggerLevel"},
+        {"killed in the first load cell trial",
+         [](calibdata::CalibState& s) {
              s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
              s.CurrentProcStep = calibdata::StepCode::LoadCellDrops;
-         }, true, false, "loadCellCalibration"},
-        {"one load cell trial accepted", [](calibdata::CalibState& s) {
+         },
+         true, false, "loadCellCalibration"},
+        {"one load cell trial accepted",
+         [](calibdata::CalibState& s) {
              s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
              s.LoadCellRefTrials = 1;
-         }, true, false, "loadCellCalibration"},
-        {"the load cell accepted", [](calibdata::CalibState& s) {
+         },
+         true, false, "loadCellCalibration"},
+        {"the load cell accepted",
+         [](calibdata::CalibState& s) {
              s.LoadCellRefTrials = 2;
              s.LoadCellCalComplete = true;
-         }, true, false, "sensorCalibration"},
-        {"killed in a sensor trial's FWD data step", [](calibdata::CalibState& s) {
+         },
+         true, false, "sensorCalibration"},
+        {"killed in a sensor trial's FWD data step",
+         [](calibdata::CalibState& s) {
              s.LoadCellRefTrials = 2;
              s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
              s.CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
              s.RefTrials = 1;
-         }, true, false, "sensorCalibration"},
-        {"the reference calibration accepted", [](calibdata::CalibState& s) {
+         },
+         true, false, "sensorCalibration"},
+        {"the reference calibration accepted",
+         [](calibdata::CalibState& s) {
              s.RefTrials = 2;
              s.SensorRefCalComplete = true;
-         }, true, false, "relativeCalibration"},
-        {"a relative trial taken", [](calibdata::CalibState& s) {
+         },
+         true, false, "relativeCalibration"},
+        {"a relative trial taken",
+         [](calibdata::CalibState& s) {
              s.SensorRefCalComplete = true;
              s.RelTrials = 1;
-         }, true, false, "results"},
-        {"the relative calibration accepted", [](calibdata::CalibState& s) { s.SensorRelCalComplete = true; }, true, false,
-         "history"},
+         },
+         true, false, "results"},
+        {"the relative calibration accepted", [](calibdata::CalibState& s) { s.SensorRelCalComplete = true; }, true,
+         false, "history"},
         {"the certificate printed", [](calibdata::CalibState& s) { s.SensorRelCalComplete = true; }, true, true, ""},
     };
     const auto road = e2e::CalibrationRoad({});

@@ -79,7 +79,8 @@ protected:
     }
     calibdata::pages::Colour cellColour(int r, int c) {
         const QColor q = grid()->item(r, c)->background().color();
-        return calibdata::pages::Colour(q.red()) | calibdata::pages::Colour(q.green()) << 8 | calibdata::pages::Colour(q.blue()) << 16;
+        return calibdata::pages::Colour(q.red()) | calibdata::pages::Colour(q.green()) << 8 |
+               calibdata::pages::Colour(q.blue()) << 16;
     }
     std::string notes() { return child<QPlainTextEdit>("txtRefNotes")->toPlainText().toStdString(); }
     bool shown(const char* name) { return !page->findChild<QWidget*>(name)->isHidden(); }

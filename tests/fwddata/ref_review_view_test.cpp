@@ -89,11 +89,24 @@ TEST_F(RefReviewViewTest, SummaryByTrialCountAndPairTest) {
     };
     const Case cases[] = {
         {{{1.000, 1.005}, {1.0, 1.0}}, RefReviewText::Passed, ColourLightGreen, "&Accept", "&Reject", false},
-        {{{1.0, 1.0}, {1.000, 1.006}}, RefReviewText::PairFailed, calibdata::pages::ColourLightOrange, "&Next", "&Results", true},
-        {{{1.000, 1.008, 1.008, 1.000}}, RefReviewText::FourTrials, calibdata::pages::ColourWindowBackground, "&Accept", "&Reject",
+        {{{1.0, 1.0}, {1.000, 1.006}},
+         RefReviewText::PairFailed,
+         calibdata::pages::ColourLightOrange,
+         "&Next",
+         "&Results",
+         true},
+        {{{1.000, 1.008, 1.008, 1.000}},
+         RefReviewText::FourTrials,
+         calibdata::pages::ColourWindowBackground,
+         "&Accept",
+         "&Reject",
          false},
-        {{{1.000, 1.008, 1.000, 1.008}}, RefReviewText::FourTrials, calibdata::pages::ColourWindowBackground, "&Accept",
-         "&Results", true},
+        {{{1.000, 1.008, 1.000, 1.008}},
+         RefReviewText::FourTrials,
+         calibdata::pages::ColourWindowBackground,
+         "&Accept",
+         "&Results",
+         true},
     };
     for (const Case& c : cases) {
         setGains(c.gains);

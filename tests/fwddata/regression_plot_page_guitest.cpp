@@ -153,11 +153,16 @@ TEST_F(RegressionPlotPageTest, TheArrowsWrapAndTheFWDDataPageFollows) {
         const char* downTip;
     };
     const Case cases[] = {
-        {calibdata::ManufacturerCode::Dynatest, "cmdDownRP", 1, 3, "3", "Click to view Sensor 1 graph", "Click to view Sensor 2 graph"},
-        {calibdata::ManufacturerCode::Dynatest, "cmdUpRP", 3, 1, "1", "Click to view Sensor 2 graph", "Click to view Sensor 3 graph"},
-        {calibdata::ManufacturerCode::Dynatest, "cmdUpRP", 1, 2, "2", "Click to view Sensor 3 graph", "Click to view Sensor 1 graph"},
-        {calibdata::ManufacturerCode::KUAB, "cmdDownRP", 1, 3, "2", "Click to view Sensor 0 graph", "Click to view Sensor 1 graph"},
-        {calibdata::ManufacturerCode::KUAB, "cmdUpRP", 3, 1, "0", "Click to view Sensor 1 graph", "Click to view Sensor 2 graph"},
+        {calibdata::ManufacturerCode::Dynatest, "cmdDownRP", 1, 3, "3", "Click to view Sensor 1 graph",
+         "Click to view Sensor 2 graph"},
+        {calibdata::ManufacturerCode::Dynatest, "cmdUpRP", 3, 1, "1", "Click to view Sensor 2 graph",
+         "Click to view Sensor 3 graph"},
+        {calibdata::ManufacturerCode::Dynatest, "cmdUpRP", 1, 2, "2", "Click to view Sensor 3 graph",
+         "Click to view Sensor 1 graph"},
+        {calibdata::ManufacturerCode::KUAB, "cmdDownRP", 1, 3, "2", "Click to view Sensor 0 graph",
+         "Click to view Sensor 1 graph"},
+        {calibdata::ManufacturerCode::KUAB, "cmdUpRP", 3, 1, "0", "Click to view Sensor 1 graph",
+         "Click to view Sensor 2 graph"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));

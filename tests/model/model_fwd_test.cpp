@@ -340,7 +340,8 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
     const ConfigCase& c = GetParam();
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    acq::stand::ModelFWD fwd(acq::stand::TypicalSettings(c.sensors, c.maker), acq::stand::TypicalReferenceInstruments());
+    acq::stand::ModelFWD fwd(acq::stand::TypicalSettings(c.sensors, c.maker),
+                             acq::stand::TypicalReferenceInstruments());
     const std::filesystem::path file = fwd.writeConfigFile(dir);
     velkorn::ConverterRunState converter;
     converter.DirectOutput = true;
@@ -365,7 +366,9 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
         const acq::stand::PlantedSensor& p = fwd.settings().sensors[static_cast<std::size_t>(k)];
         std::string serial = calibdata::GetListItem(static_cast<std::int16_t>(k + 1), serials);
         EXPECT_EQ(serial.substr(serial.find_first_not_of(' ')), p.serial);
-        EXPECT_DOUBLE_EQ(plat::CDbl(calibdata::ZeroIfEmpty(calibdata::GetListItem(static_cast<std::int16_t>(k + 1), gains))), p.initialGain);
+        EXPECT_DOUBLE_EQ(
+            plat::CDbl(calibdata::ZeroIfEmpty(calibdata::GetListItem(static_cast<std::int16_t>(k + 1), gains))),
+            p.initialGain);
     }
     EXPECT_DOUBLE_EQ(plat::CDbl(value("Device Calibration", "LoadCellCalibrationCenterGain")),
                      fwd.settings().loadCell.initialGain);

@@ -364,7 +364,8 @@ TEST_F(CenterRelativeTest, ThePlotsVerdictPrintScreenAndAScreenshot) {
         host.bringToFront(plot);
         auto* box = on<QLineEdit>(plot, "txtStandardError_0");
         EXPECT_EQ(box->text(), text);
-        EXPECT_EQ(plat::backColor(box), passes ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange) << text.toStdString();
+        EXPECT_EQ(plat::backColor(box), passes ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange)
+            << text.toStdString();
         QWidget* suggested = on(plot, passes ? "cmdNext" : "cmdReject");
         EXPECT_EQ(plat::backColor(suggested), calibdata::pages::ColourLightCyan);
         EXPECT_EQ(plot->focusWidget(), suggested);

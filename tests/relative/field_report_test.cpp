@@ -192,12 +192,14 @@ TEST(FieldReport, ReplacedSensorAfterThreeTrials) {
 
     // Two trials: the spread is computed but not printed; one trial: none.
     s->RelTrials = 2;
-    const FieldReplaceFinal two = FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 3);
+    const FieldReplaceFinal two =
+        FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 3);
     EXPECT_TRUE(two.stdDev);
     EXPECT_EQ(two.text.find("Standard Deviation"), std::string::npos);
     s->RelTrials = 1;
     EXPECT_FALSE(FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 3).stdDev);
-    EXPECT_THROW(FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 0), std::out_of_range);
+    EXPECT_THROW(FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 0),
+                 std::out_of_range);
 }
 
 TEST(FieldReport, WrittenAtomicallyAndPrintedWhenAsked) {

@@ -192,7 +192,8 @@ TEST(FieldResults, SecondMonthlyTrialMarksGainChangesAndTrialDifferences) {
 
 TEST(FieldResults, ReplaceLayoutRowsByTrial) {
     struct Case { int R; std::size_t rows; std::optional<calibdata::pages::Colour> avgColour; bool stdDev; };
-    const Case cases[] = {{0, 3, std::nullopt, false}, {1, 6, calibdata::pages::ColourLightOrange, false}, {2, 8, std::nullopt, true}};
+    const Case cases[] = {
+        {0, 3, std::nullopt, false}, {1, 6, calibdata::pages::ColourLightOrange, false}, {2, 8, std::nullopt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.R);
         Fill f(calibdata::ProcedureCode::ReplaceSensorRelative, c.R, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});

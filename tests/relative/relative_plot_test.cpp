@@ -139,7 +139,8 @@ TEST(RelativePlot, VerdictOnTheStandardError) {
     for (const auto& c : cases) {
         const PlotVerdict v = RelativePlotVerdict(c.text, c.english);
         EXPECT_EQ(v.passes, c.passes) << c.text;
-        EXPECT_EQ(v.boxColour, c.passes ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange) << c.text;
+        EXPECT_EQ(v.boxColour, c.passes ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange)
+            << c.text;
     }
     EXPECT_THROW(RelativePlotVerdict("", true), std::invalid_argument);
 }

@@ -137,7 +137,9 @@ TEST(LoadCellView, ButtonsByTrialCountAndAcceptance) {
     s->LoadCellCalComplete = false;
     s->LoadCellRefTrials = 4;
     for (int t = 0; t < 4; ++t) s->LoadCell.Trial(t).Gain = 1.001;
-    EXPECT_EQ(results::RunLoadCellView(*s, calibdata::pages::ColourWindowBackground).controls.find("cmdLCTrial")->visible, false);
+    EXPECT_EQ(
+        results::RunLoadCellView(*s, calibdata::pages::ColourWindowBackground).controls.find("cmdLCTrial")->visible,
+        false);
 }
 
 TEST(LoadCellView, HeadingsOfTheGrid) {

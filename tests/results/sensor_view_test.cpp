@@ -30,7 +30,8 @@ bool hidden(const results::SensorView& v, const char* name) {
 
 // N sensors, two reference trials whose pairs agree, and R relative trials whose gains give
 // each sensor the final gain `finalGains[s]`; initial gains 1.0.
-std::unique_ptr<calibdata::CalibState> calibration(int sensors, int relTrials, const std::vector<double>& finalGains = {}) {
+std::unique_ptr<calibdata::CalibState> calibration(int sensors, int relTrials,
+                                                   const std::vector<double>& finalGains = {}) {
     auto s = std::make_unique<calibdata::CalibState>();
     s->NumberOfDeflectionSensors = static_cast<std::int16_t>(sensors);
     s->RefTrials = 2;

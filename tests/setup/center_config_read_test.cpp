@@ -282,13 +282,15 @@ TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
         EXPECT_EQ(s->AccelDailyFlipPlus1G.StdDev, 0.0018);
         // The interim copy this reading rewrote, and the keys the next save writes.
         const plat::IniFile copy = plat::IniFile::load(folder / "OrvaneCenterConfig.Ini");
-        const std::vector<calibdata::IniKeyWrite> saved = CenterConfigKeys(*s, "saved.ddx", plat::DateTime{2005, 3, 5, 15, 0, 0});
+        const std::vector<calibdata::IniKeyWrite> saved =
+            CenterConfigKeys(*s, "saved.ddx", plat::DateTime{2005, 3, 5, 15, 0, 0});
         for (auto [key, value] : {std::pair{"AccelDailyCalibration+1GStdDev", "0.0015"},
                                   std::pair{"AccelDailyCalibration-1GStdDev", "0.0021"},
                                   std::pair{"AccelDailyCalibration+1GFlipStdDev", "0.0018"}}) {
             EXPECT_EQ(copy.get("FWD Calibration Center", key), value) << key;
-            EXPECT_NE(std::find(saved.begin(), saved.end(), calibdata::IniKeyWrite{"FWD Calibration Center", key, value}),
-                      saved.end())
+            EXPECT_NE(
+                std::find(saved.begin(), saved.end(), calibdata::IniKeyWrite{"FWD Calibration Center", key, value}),
+                saved.end())
                 << key;
         }
     }

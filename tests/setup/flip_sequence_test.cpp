@@ -336,9 +336,15 @@ INSTANTIATE_TEST_SUITE_P(
                     LampCase{setup::OffsetLamp(-0.02), {"-0.0200", calibdata::pages::ColourLightYellow}},
                     LampCase{setup::OffsetLamp(0.0201), {"0.0201", calibdata::pages::ColourLightOrange}},
                     LampCase{setup::TemperatureLamp(-15), {"OK", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::TemperatureLamp(-15.1), {"Too cold (less than -15\xB0" "C)", calibdata::pages::ColourLightOrange}},
+                    LampCase{setup::TemperatureLamp(-15.1),
+                             {"Too cold (less than -15\xB0"
+                              "C)",
+                              calibdata::pages::ColourLightOrange}},
                     LampCase{setup::TemperatureLamp(54.9), {"OK", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::TemperatureLamp(55), {"Too hot (more than 55\xB0" "C)", calibdata::pages::ColourLightOrange}},
+                    LampCase{setup::TemperatureLamp(55),
+                             {"Too hot (more than 55\xB0"
+                              "C)",
+                              calibdata::pages::ColourLightOrange}},
                     LampCase{setup::TimeLamp(8.9), {"OK", calibdata::pages::ColourLightCyan}},
                     LampCase{setup::TimeLamp(9.0), {"Too long", calibdata::pages::ColourLightOrange}}));
 

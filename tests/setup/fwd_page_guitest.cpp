@@ -611,7 +611,8 @@ TEST_F(FWDPageTest, DataSetsForTheResultsPage) {
     EXPECT_THROW(setup.SaveOrvaneDDX((dir.path() / "no folder" / "x.ddx").string()), plat::FileError);
 
     EXPECT_EQ(setup.UpdateWarmUp(), std::nullopt);
-    EXPECT_EQ(setup::Element(setup.pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.01234568");
+    EXPECT_EQ(setup::Element(setup.pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"),
+              "1.01234568");
 }
 
 TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
@@ -627,7 +628,8 @@ TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
     QTableWidget* g = grid();
     const QRect r = g->visualItemRect(g->item(1, 1));
     const QPoint inFrame = g->viewport()->mapTo(fraFWD, r.center() + QPoint(r.width() / 3, 0));
-    EXPECT_EQ(shot.pixelColor(inFrame * shot.devicePixelRatio()), plat::basicColor(calibdata::pages::ColourLightOrange));
+    EXPECT_EQ(shot.pixelColor(inFrame * shot.devicePixelRatio()),
+              plat::basicColor(calibdata::pages::ColourLightOrange));
 }
 
 TEST_F(FWDPageTest, TheSensorGridShowsTwelveSensorsWithoutScrolling) {

@@ -149,7 +149,8 @@ TEST_P(MainMenuButton, ActsByStepAndAnswer) {
     state->SetupDone = k.setupDone;
     state->ReviewMode = k.reviewMode;
     state->RemoteButtonLastState = true;
-    pages.setup.sectionColour = k.generalGreen ? calibdata::pages::ColourGreen : calibdata::pages::ColourWindowBackground;
+    pages.setup.sectionColour =
+        k.generalGreen ? calibdata::pages::ColourGreen : calibdata::pages::ColourWindowBackground;
     shell::Clone clone;
     clone.SetProcedureName("Running Procedure");
     RecHeader header(pages.log);

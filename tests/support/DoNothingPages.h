@@ -33,7 +33,9 @@ public:
     void SetRelativeCalEnabled(bool) override {}
     void SetCalAccelerometerColour(calibdata::pages::Colour) override {}
     void SetFWDDocColour(calibdata::pages::Colour) override {}
-    calibdata::pages::Colour CalAccelerometerColour() const override { return calibdata::pages::ColourWindowBackground; }
+    calibdata::pages::Colour CalAccelerometerColour() const override {
+        return calibdata::pages::ColourWindowBackground;
+    }
     void cmdCalAccelerometer_Click() override {}
     void MoveMonthlyFrameUp() override {}
 };

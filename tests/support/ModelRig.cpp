@@ -37,7 +37,8 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
     reference.ApplyTo(s);
     s.ProgramFolder = folder_;
     s.EnglishUnits = settings_.englishUnits;
-    s.Manufacturer = settings_.maker == Maker::Dynatest ? calibdata::ManufacturerCode::Dynatest : calibdata::ManufacturerCode::KUAB;
+    s.Manufacturer =
+        settings_.maker == Maker::Dynatest ? calibdata::ManufacturerCode::Dynatest : calibdata::ManufacturerCode::KUAB;
     s.NumberLoadLevels = static_cast<std::int16_t>(fwd_.levels());
     s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(settings_.dropsPerLevel);
     s.TotalDrops = static_cast<std::int16_t>(fwd_.dropsPerTrial());
@@ -87,7 +88,8 @@ int ReferenceRig::nextTrial(TrialKind kind) const {
 
 drops::CaptureOutcome ReferenceRig::captureDrop(TrialKind kind, int index) {
     calibdata::CalibState& s = *state_;
-    s.CurrentProcedure = kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
+    s.CurrentProcedure =
+        kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
     const drops::LevelAndDrop at = drops::LevelAndDropOf(index, s.NumberDropsPerLoadLevel);
     s.CurrentLoadLevel = at.level;
     s.CurrentDrop = at.drop;
@@ -115,7 +117,8 @@ std::vector<drops::CaptureOutcome> ReferenceRig::captureTrial(TrialKind kind) {
 std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, fwddata::FWDReadResult* read) {
     calibdata::CalibState& s = *state_;
     const int trial = nextTrial(kind);
-    s.CurrentProcedure = kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
+    s.CurrentProcedure =
+        kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
     if (kind == TrialKind::LoadCell)
         ++s.LoadCellRefTrials;
     else

@@ -162,7 +162,8 @@ struct RecSetup : calibdata::pages::SetupPage, RecordingFake {
     std::string lcCalDateText, sensorCalDateText;  // what the two date boxes hold
     std::string FWDLCCalDateText() const override { return lcCalDateText; }
     std::string FWDSensorCalDateText() const override { return sensorCalDateText; }
-    calibdata::pages::Colour fwdOptionColour = calibdata::pages::ColourWindowBackground, calCenterOptionColour = calibdata::pages::ColourWindowBackground;
+    calibdata::pages::Colour fwdOptionColour = calibdata::pages::ColourWindowBackground,
+                             calCenterOptionColour = calibdata::pages::ColourWindowBackground;
     calibdata::pages::Colour FWDOptionColour() const override { return fwdOptionColour; }
     calibdata::pages::Colour CalCenterOptionColour() const override { return calCenterOptionColour; }
     void SetTriggerLevelColour(calibdata::pages::Colour c) override { hit("SetTriggerLevelColour", colourName(c)); }
@@ -361,7 +362,9 @@ struct RecResults : calibdata::pages::ResultsPage, RecordingFake {
     void FocusAcceptLoadCell() override { hit("FocusAcceptLoadCell"); }
     void FocusAcceptReference() override { hit("FocusAcceptReference"); }
     void SelectRefOption() override { hit("SelectRefOption"); }
-    void SetAdditionalRelCalColour(calibdata::pages::Colour c) override { hit("SetAdditionalRelCalColour", colourName(c)); }
+    void SetAdditionalRelCalColour(calibdata::pages::Colour c) override {
+        hit("SetAdditionalRelCalColour", colourName(c));
+    }
     void SetDelRefCalColour(calibdata::pages::Colour c) override { hit("SetDelRefCalColour", colourName(c)); }
     void SetReviewSensorsColour(calibdata::pages::Colour c) override { hit("SetReviewSensorsColour", colourName(c)); }
     void FocusReviewSensors() override { hit("FocusReviewSensors"); }
