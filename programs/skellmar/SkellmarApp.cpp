@@ -70,6 +70,14 @@ public:
 
 namespace {
 
+// A page's class name as the design gives it, without the namespace of its folder.
+template <class P>
+std::string pageClassName() {
+    const std::string name = P::staticMetaObject.className();
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
 // A row of the page table whose page plays the given roles of the registry.
 template <class P, auto... Roles>
 PageRow row(const char* name) {
@@ -78,19 +86,19 @@ PageRow row(const char* name) {
                 // The drop page works on the acquisition front and the drop record as well.
                 if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&, drops::DropRecord&>) {
                     if (!deps.daq || !deps.dropRecord)
-                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                        throw std::logic_error("The page \"" + pageClassName<P>() +
                                                "\" needs the acquisition front and the drop record.");
                     return new P(ctx, *deps.daq, *deps.dropRecord);
                 } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&,
                                                              setup::AccelCalibration&>) {
                     // The flip calibration reads the temperature through the accelerometer routines.
                     if (!deps.daq || !deps.accel)
-                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                        throw std::logic_error("The page \"" + pageClassName<P>() +
                                                "\" needs the acquisition front and the accelerometer routines.");
                     return new P(ctx, *deps.daq, *deps.accel);
                 } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&>) {
                     if (!deps.daq)
-                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                        throw std::logic_error("The page \"" + pageClassName<P>() +
                                                "\" needs the acquisition front.");
                     return new P(ctx, *deps.daq);
                 } else {
