@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 
+namespace acq {
+
 class AcquisitionBoard {
 public:
     virtual ~AcquisitionBoard() = default;
@@ -50,3 +52,5 @@ public:
     acq::Signal<> AcquisitionComplete;
     acq::Signal<const std::string&> AcquisitionFailed;
 };
+
+}  // namespace acq

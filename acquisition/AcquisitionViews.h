@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 
+namespace acq {
 class frmKUSB;
 class frmSimulator;
+}
 
 namespace acq {
 

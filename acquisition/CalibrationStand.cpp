@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <exception>
 
-namespace stand {
+namespace acq::stand {
 
 namespace {
 plat::DateTime daysBefore(const plat::DateTime& d, double days) { return plat::FromSerial(plat::ToSerial(d) - days); }
@@ -33,9 +33,9 @@ ReferenceInstruments StandInstruments() {
     return r;
 }
 
-void FillCenterConfiguration(CalibState& s, const ModelSettings& settings, const ReferenceInstruments& reference,
-                             const plat::DateTime& now, const plat::DateTime& dailyCheck,
-                             const std::filesystem::path& fwdFolder) {
+void FillCenterConfiguration(calibdata::CalibState& s, const ModelSettings& settings,
+                             const ReferenceInstruments& reference, const plat::DateTime& now,
+                             const plat::DateTime& dailyCheck, const std::filesystem::path& fwdFolder) {
     reference.ApplyTo(s);
     s.PDDXVersionNumber = "1.0";
     s.DecimalSymbol = ".";
@@ -68,8 +68,8 @@ void FillCenterConfiguration(CalibState& s, const ModelSettings& settings, const
     s.LocationOfFWDDataTransfer = folder;
 }
 
-CalibrationStand::CalibrationStand(CalibState& state, acq::EmulatedBoard& board, std::filesystem::path folder,
-                                   ModelSettings settings, ReferenceInstruments reference)
+CalibrationStand::CalibrationStand(calibdata::CalibState& state, acq::EmulatedBoard& board,
+                                   std::filesystem::path folder, ModelSettings settings, ReferenceInstruments reference)
     : state_(state), board_(board), folder_(std::move(folder)), fwd_(std::move(settings), reference) {
     fwd_.attach(board_);
     board_.setStartHandler([this] { captureArmed(); });
@@ -108,7 +108,7 @@ void CalibrationStand::writeFiles() {
     const plat::DateTime now = plat::Now();
     const plat::DateTime today{now.year, now.month, now.day, 0, 0, 0};
     const plat::DateTime dailyCheck = plat::FromSerial(plat::ToSerial(today) - 2 + 8.0 / 24);
-    auto center = std::make_unique<CalibState>();
+    auto center = std::make_unique<calibdata::CalibState>();
     FillCenterConfiguration(*center, fwd_.settings(), fwd_.reference(), today, dailyCheck, folder_);
     RewriteCenterConfig(*center, centerConfigFile());
 }
@@ -119,20 +119,20 @@ std::string CalibrationStand::trialFileName(TrialKind kind, int trial) {
 }
 
 std::optional<DropId> CalibrationStand::dropForCapture() const {
-    const CalibState& s = state_;
+    const calibdata::CalibState& s = state_;
     if (s.FlipCaptureRunning) return std::nullopt;
     const int level = std::max<int>(s.CurrentLoadLevel, 1);
     switch (s.CurrentProcedure) {
-    case ProcedureCode::LoadCell:
-    case ProcedureCode::SensorReference: {
-        const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
+    case calibdata::ProcedureCode::LoadCell:
+    case calibdata::ProcedureCode::SensorReference: {
+        const bool loadCell = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell;
         const int drop = std::max<int>(s.CurrentDrop, 1);
         return DropId{loadCell ? TrialKind::LoadCell : TrialKind::Sensor,
                       (loadCell ? s.LoadCellRefTrials : s.RefTrials) + 1,
                       (level - 1) * fwd_.settings().dropsPerLevel + drop - 1};
     }
-    case ProcedureCode::TriggerLevel:
-    case ProcedureCode::NumberOfDrops:
+    case calibdata::ProcedureCode::TriggerLevel:
+    case calibdata::ProcedureCode::NumberOfDrops:
         // A test drop of the chosen load level, of no trial.
         return DropId{TrialKind::Sensor, 0, (level - 1) * fwd_.settings().dropsPerLevel};
     default: return std::nullopt;
@@ -140,11 +140,11 @@ std::optional<DropId> CalibrationStand::dropForCapture() const {
 }
 
 void CalibrationStand::captureArmed() {
-    const CalibState& s = state_;
+    const calibdata::CalibState& s = state_;
     fwd_.clearDrop();
     if (s.FlipCaptureRunning) return;
-    fwd_.setShape(s.NumberLoadLevels, s.CurrentProcedure == ProcedureCode::LoadCell ||
-                                              s.CurrentProcedure == ProcedureCode::SensorReference
+    fwd_.setShape(s.NumberLoadLevels, s.CurrentProcedure == calibdata::ProcedureCode::LoadCell ||
+                                              s.CurrentProcedure == calibdata::ProcedureCode::SensorReference
                                           ? s.NumberDropsPerLoadLevel
                                           : 0);
     const std::optional<DropId> drop = dropForCapture();
@@ -176,4 +176,4 @@ void CalibrationStand::dropRelativeTrial(int trial, const std::string& fileName)
     }
 }
 
-}  // namespace stand
+}  // namespace acq::stand

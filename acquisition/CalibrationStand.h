@@ -31,9 +31,9 @@
 #include <string>
 #include <utility>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
 
-namespace stand {
+namespace acq::stand {
 
 // The stand's folder in the data folder.
 inline constexpr const char* kStandFolderName = "CalibrationStand";
@@ -53,15 +53,15 @@ ReferenceInstruments StandInstruments();
 // The center configuration that matches the stand, into `s`: the reference instruments with
 // their certificates (calibrated 120 and 200 days before `now`), the daily flip calibration of
 // `dailyCheck`, the center's name and identity, the FWD's files in `fwdFolder`.
-void FillCenterConfiguration(CalibState& s, const ModelSettings& settings, const ReferenceInstruments& reference,
-                             const plat::DateTime& now, const plat::DateTime& dailyCheck,
-                             const std::filesystem::path& fwdFolder);
+void FillCenterConfiguration(calibdata::CalibState& s, const ModelSettings& settings,
+                             const ReferenceInstruments& reference, const plat::DateTime& now,
+                             const plat::DateTime& dailyCheck, const std::filesystem::path& fwdFolder);
 
 class CalibrationStand : public acq::Bench {
 public:
     // Attaches itself to `board` (its waveform and its start) and writes its files into
     // `folder`; a file it cannot write is reported on standard error and the stand works on.
-    CalibrationStand(CalibState& state, acq::EmulatedBoard& board, std::filesystem::path folder,
+    CalibrationStand(calibdata::CalibState& state, acq::EmulatedBoard& board, std::filesystem::path folder,
                      ModelSettings settings = StandSettings(), ReferenceInstruments reference = StandInstruments());
     ~CalibrationStand() override;
     CalibrationStand(const CalibrationStand&) = delete;
@@ -90,7 +90,7 @@ public:
 private:
     void captureArmed();
 
-    CalibState& state_;
+    calibdata::CalibState& state_;
     acq::EmulatedBoard& board_;
     std::filesystem::path folder_;
     ModelFWD fwd_;
@@ -98,4 +98,4 @@ private:
     std::map<std::pair<int, int>, int> written_;
 };
 
-}  // namespace stand
+}  // namespace acq::stand

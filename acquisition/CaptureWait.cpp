@@ -10,7 +10,7 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 }
 
-CaptureWaitResult WaitForBlock(frmDAQ& daq, const CalibState& state, double timeLimitSeconds) {
+CaptureWaitResult WaitForBlock(frmDAQ& daq, const calibdata::CalibState& state, double timeLimitSeconds) {
     auto& clock = *plat::seams().clock;
     const double start = timeLimitSeconds > 0 ? clock.timerSeconds() : 0.0;
     while (true) {

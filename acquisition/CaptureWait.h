@@ -4,14 +4,14 @@
 // turn each time, until the block is in, the operator asks to stop (StopRequested, which
 // the header's Main Menu button and a failing capture set), the capture failed, or the
 // time limit passed where the page has one.
-struct CalibState;
-class frmDAQ;
+namespace calibdata { struct CalibState; }
+namespace acq { class frmDAQ; }
 
 namespace acq {
 
 enum class CaptureWaitResult { Captured, Stopped, Failed, TimedOut };
 
 // timeLimitSeconds: 0 for none; measured with the clock seam (timerSeconds, across midnight).
-CaptureWaitResult WaitForBlock(frmDAQ& daq, const CalibState& state, double timeLimitSeconds = 0);
+CaptureWaitResult WaitForBlock(frmDAQ& daq, const calibdata::CalibState& state, double timeLimitSeconds = 0);
 
 }  // namespace acq

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace acq {
+
 AdcFormat ReadAdcFormat(acq::DaqDevice& device) {
     AdcFormat f;
     f.resolution = device.resolution();
@@ -35,3 +37,5 @@ double CodeToVolts(const AdcFormat& format, std::int64_t code) {
 double CodeToVolts(acq::DaqDevice& device, std::int64_t code) { return CodeToVolts(ReadAdcFormat(device), code); }
 
 std::int32_t Int2Lng(std::int16_t i) { return i < 0 ? static_cast<std::int32_t>(i) + 65536 : i; }
+
+}  // namespace acq

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace acq {
+
 // The converter's format: bits per sample, input range and encoding.
 struct AdcFormat {
     int resolution = 16;
@@ -23,3 +25,5 @@ double CodeToVolts(acq::DaqDevice& device, std::int64_t code);
 
 // A 16-bit code as an unsigned value (i + 65536 when i is negative).
 std::int32_t Int2Lng(std::int16_t i);
+
+}  // namespace acq

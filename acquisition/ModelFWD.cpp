@@ -11,7 +11,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace stand {
+namespace acq::stand {
 
 namespace {
 
@@ -103,7 +103,7 @@ double NormalOf(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint6
 
 // ---- Reference instruments ---------------------------------------------------------------
 
-ReferenceInstruments ReferenceInstruments::From(const CalibState& s) {
+ReferenceInstruments ReferenceInstruments::From(const calibdata::CalibState& s) {
     ReferenceInstruments r;
     for (int i = 0; i < 4; ++i) r.accelCubic[static_cast<std::size_t>(i)] = s.AccelRefCalibrationCoefficients(i);
     r.accelPlus1GVolts = s.AccelRefPlus1GDC;
@@ -121,7 +121,7 @@ ReferenceInstruments ReferenceInstruments::From(const CalibState& s) {
     return r;
 }
 
-void ReferenceInstruments::ApplyTo(CalibState& s) const {
+void ReferenceInstruments::ApplyTo(calibdata::CalibState& s) const {
     for (int i = 0; i < 4; ++i) s.AccelRefCalibrationCoefficients(i) = accelCubic[static_cast<std::size_t>(i)];
     s.AccelRefPlus1GDC = accelPlus1GVolts;
     s.AccelRefMinus1GDC = accelMinus1GVolts;
@@ -494,4 +494,4 @@ std::filesystem::path ModelFWD::writeTrialFile(const std::filesystem::path& fold
     return path;
 }
 
-}  // namespace stand
+}  // namespace acq::stand

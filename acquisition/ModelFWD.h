@@ -38,14 +38,14 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
 
-namespace stand {
+namespace acq::stand {
 
 // The program's constants, so that its conversions give back what the model put in.
-using units::kKilonewtonsPerPound;
+using calibdata::units::kKilonewtonsPerPound;
 inline constexpr double kMicronsPerMil = 25.4;
-using units::kStandardGravity;
+using calibdata::units::kStandardGravity;
 inline constexpr double kFilePi = 3.14159;  // the FWD data step turns pressures into loads with it
 inline constexpr double kSampleRate = 15000.0;
 
@@ -75,11 +75,11 @@ struct ReferenceInstruments {
     std::int16_t accelChannel = 0, loadCellChannel = 1, remoteButtonChannel = 2, tempChannel = 3;
 
     // The values a center configuration holds (reads the state's shared variables).
-    static ReferenceInstruments From(const CalibState& state);
+    static ReferenceInstruments From(const calibdata::CalibState& state);
     // Writes them into the state as reading the center configuration would, together with
     // trigger levels and the daily flip values of an accelerometer that agrees with its
     // certificate today.
-    void ApplyTo(CalibState& state) const;
+    void ApplyTo(calibdata::CalibState& state) const;
 };
 
 // A consistent set: a slightly non-linear accelerometer of about 0.5 g/V whose
@@ -238,4 +238,4 @@ private:
 // A standard normal number of the counter-based generator for a key of five numbers.
 double NormalOf(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d);
 
-}  // namespace stand
+}  // namespace acq::stand

@@ -1,5 +1,7 @@
 #include "acquisition/OLBuffers.h"
 
+namespace acq {
+
 std::string GetOLErrorString(acq::BufferLibrary& lib, int status, int maxSize) {
     std::string text = lib.errorText(status, maxSize);
     // The text comes back in a fixed field of 255 characters.
@@ -35,3 +37,5 @@ void CopySingleChannelToBuffer(acq::BufferLibrary& lib, acq::BufferHandle handle
     int status = lib.copyChannelTo(handle, channel, channelsPerScan, src, samples);
     if (status != 0) RaiseOLError(lib, "CopySingleChannelToBuffer", static_cast<std::int16_t>(status));
 }
+
+}  // namespace acq

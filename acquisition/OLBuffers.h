@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+namespace acq {
+
 // Memory flags of a capture buffer (moveable and shared).
 constexpr std::uint32_t kCaptureBufferFlags = 0x2002;
 
@@ -23,3 +25,5 @@ void CopySingleChannelToBuffer(acq::BufferLibrary& lib, acq::BufferHandle handle
 // The library's text for a status, at most maxSize characters.
 std::string GetOLErrorString(acq::BufferLibrary& lib, int status, int maxSize);
 [[noreturn]] void RaiseOLError(acq::BufferLibrary& lib, const std::string& operation, std::int16_t status);
+
+}  // namespace acq

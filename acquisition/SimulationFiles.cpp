@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace acq {
+
 namespace {
 
 // A number in the C locale: optional sign, digits, decimal point, exponent; blanks around
@@ -92,7 +94,7 @@ StoredDropValues ReadStoredDropFile(std::string_view bytes, std::span<float> sam
     std::size_t lineNumber = 0;
     for (const std::string& raw : plat::splitLines(bytes)) {
         ++lineNumber;
-        std::string line = CollapseSpaces(raw);
+        std::string line = calibdata::CollapseSpaces(raw);
         if (line.empty()) continue;
         if (beginsWith(line, "Daily Shunt")) {
             out.shuntCalibrationMultiplier = valueAfterEquals(line, lineNumber);
@@ -148,3 +150,5 @@ std::optional<std::string> StoredDropFileName(std::int32_t procedure, std::int16
     default: return std::nullopt;
     }
 }
+
+}  // namespace acq

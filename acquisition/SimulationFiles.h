@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace acq {
+
 class SimulationFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -49,3 +51,5 @@ std::string NumberedSimulationFileName(const std::string& name, std::int16_t lev
 std::optional<std::string> StoredDropFileName(std::int32_t procedure, std::int16_t refTrials,
                                               std::int16_t loadCellRefTrials, bool fwdDataStepActive,
                                               std::int16_t level, std::int16_t drop);
+
+}  // namespace acq

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace acq {
+
 // The per-sample software trigger of a board capture. The drop page implements it; the
 // board hands it every sample (in volts, in the order of arrival) of the scanned buffers
 // until it reports that the trigger fired. It keeps its own count of qualifying samples
@@ -10,3 +13,5 @@ public:
     // Sets `fired` to true at the sample where the trigger condition holds.
     virtual void CheckTrigger(float& value, bool& fired) = 0;
 };
+
+}  // namespace acq

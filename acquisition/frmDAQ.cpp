@@ -4,8 +4,12 @@
 #include "acquisition/NoBoardDevice.h"
 #include "calibdata/CalibState.h"
 
-frmDAQ::frmDAQ(CalibState& state, std::shared_ptr<acq::DaqDevice> device, std::shared_ptr<acq::BufferLibrary> buffers)
-    : state_(state), buffers_(buffers ? std::move(buffers) : std::make_shared<acq::MemoryBufferLibrary>()),
+namespace acq {
+
+frmDAQ::frmDAQ(calibdata::CalibState& state, std::shared_ptr<acq::DaqDevice> device,
+               std::shared_ptr<acq::BufferLibrary> buffers)
+    : state_(state),
+      buffers_(buffers ? std::move(buffers) : std::make_shared<acq::MemoryBufferLibrary>()),
       device_(device ? std::move(device) : std::make_shared<acq::NoBoardDevice>()),
       loop_(std::make_unique<acq::PlainEventLoop>()) {}
 
@@ -157,7 +161,7 @@ void frmDAQ::GetResultsVolts(std::span<float> volts, std::int32_t& count) {
     if (AcquisitionBoard* b = target(true)) b->GetResultsVolts(volts, count);
 }
 
-void frmDAQ::GetResultsVolts(CalibState& state) {
+void frmDAQ::GetResultsVolts(calibdata::CalibState& state) {
     std::span<float> volts(state.CapturedVolts.begin(), state.CapturedVolts.end());
     GetResultsVolts(volts, state.SampleCount);
 }
@@ -191,3 +195,5 @@ std::string frmDAQ::CaptureError() {
     AcquisitionBoard* b = target(true);
     return b ? b->CaptureError : std::string();
 }
+
+}  // namespace acq

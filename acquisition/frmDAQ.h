@@ -24,13 +24,15 @@
 #include <span>
 #include <string>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace acq {
 
 class frmDAQ {
 public:
     // Without a device the machine has no board (review mode); without a buffer library
     // buffers are taken from ordinary memory.
-    explicit frmDAQ(CalibState& state, std::shared_ptr<acq::DaqDevice> device = nullptr,
+    explicit frmDAQ(calibdata::CalibState& state, std::shared_ptr<acq::DaqDevice> device = nullptr,
                     std::shared_ptr<acq::BufferLibrary> buffers = nullptr);
     ~frmDAQ();
     frmDAQ(const frmDAQ&) = delete;
@@ -72,7 +74,7 @@ public:
     void CaptureBlock(std::int16_t channel);
     void GetResultsVolts(std::span<float> volts, std::int32_t& count);
     // Into the shared block: CapturedVolts and SampleCount.
-    void GetResultsVolts(CalibState& state);
+    void GetResultsVolts(calibdata::CalibState& state);
     void AbortAcquisition();
     bool BlockCaptured();
     bool BoardAvailable();
@@ -99,7 +101,7 @@ private:
     AcquisitionBoard* target(bool captureMember);
     void bind(AcquisitionBoard& board);
 
-    CalibState& state_;
+    calibdata::CalibState& state_;
     std::shared_ptr<acq::BufferLibrary> buffers_;
     std::shared_ptr<acq::DaqDevice> device_;
     acq::AcquisitionViews* views_ = nullptr;
@@ -113,3 +115,5 @@ private:
     std::size_t completeConnection_ = 0;
     std::size_t failedConnection_ = 0;
 };
+
+}  // namespace acq

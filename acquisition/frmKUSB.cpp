@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace acq {
+
 namespace {
 
 constexpr long kAutomationError = 440;
@@ -15,7 +17,7 @@ constexpr int kWaitforButtonReads = 1000;
 
 }  // namespace
 
-frmKUSB::frmKUSB(CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers)
+frmKUSB::frmKUSB(calibdata::CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers)
     : state_(state), device_(device), buffers_(buffers) {
     device_.setBufferDoneHandler([this] { BufferDone(); });
 }
@@ -451,3 +453,5 @@ void frmKUSB::Form_Unload() {
     state_.StopRequested = true;
     StopAcq();
 }
+
+}  // namespace acq

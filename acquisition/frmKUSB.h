@@ -22,7 +22,9 @@
 #include <set>
 #include <string>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace acq {
 
 class frmKUSB : public AcquisitionBoard {
 public:
@@ -34,7 +36,7 @@ public:
     static constexpr double kFrequency = 15000.0;
     static constexpr std::size_t kLogLimit = 32000;        // characters of txtLog kept
 
-    frmKUSB(CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers);
+    frmKUSB(calibdata::CalibState& state, acq::DaqDevice& device, acq::BufferLibrary& buffers);
     ~frmKUSB() override;
     frmKUSB(const frmKUSB&) = delete;
     frmKUSB& operator=(const frmKUSB&) = delete;
@@ -116,7 +118,7 @@ private:
     void logStepError(const acq::AcqError& e);
     void freeHeldBuffers();
 
-    CalibState& state_;
+    calibdata::CalibState& state_;
     acq::DaqDevice& device_;
     acq::BufferLibrary& buffers_;
     std::unique_ptr<acq::KusbView> view_;
@@ -143,3 +145,5 @@ private:
     std::string log_;
     std::string label1_;
 };
+
+}  // namespace acq

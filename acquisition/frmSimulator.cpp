@@ -13,7 +13,9 @@
 #include <limits>
 #include <vector>
 
-frmSimulator::frmSimulator(CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages)
+namespace acq {
+
+frmSimulator::frmSimulator(calibdata::CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages)
     : state_(state), buffers_(buffers), pages_(pages) {
     InitSimulator();
 }
@@ -309,3 +311,5 @@ void frmSimulator::cmdMainMenu_Click() {
         pages_->SetProcedureName("");
     }
 }
+
+}  // namespace acq

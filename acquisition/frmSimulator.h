@@ -20,14 +20,16 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace acq {
 
 class frmSimulator : public AcquisitionBoard {
 public:
     static constexpr std::size_t kBlockValues = 15001;  // SimSamples(0 To 15000)
     static constexpr std::int32_t kChunk = 500;
 
-    frmSimulator(CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages = nullptr);
+    frmSimulator(calibdata::CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages = nullptr);
     ~frmSimulator() override;
     frmSimulator(const frmSimulator&) = delete;
     frmSimulator& operator=(const frmSimulator&) = delete;
@@ -92,7 +94,7 @@ private:
     void setTimer(bool on);
     void failCapture(const std::string& text);
 
-    CalibState& state_;
+    calibdata::CalibState& state_;
     acq::BufferLibrary& buffers_;
     acq::AcquisitionPages* pages_;
     std::unique_ptr<acq::SimulatorView> view_;
@@ -120,3 +122,5 @@ private:
     std::string txtFilename_ = "SimData\\Buf Data Array 0000.txt";
     std::optional<double> blockShunt_;
 };
+
+}  // namespace acq

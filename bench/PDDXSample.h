@@ -8,7 +8,7 @@
 
 namespace bench {
 
-inline void FillPDDXSample(PDDXFile& f, int locations, int drops) {
+inline void FillPDDXSample(calibdata::PDDXFile& f, int locations, int drops) {
     auto& s = f.Sections();
     s["Operations Information"].Elements()["FileName"].setValue("/data/fwd/RUN0001.DDX");
     s["Operations Information"].Elements()["OperatorName"].setValue("Bench Operator");
@@ -20,7 +20,7 @@ inline void FillPDDXSample(PDDXFile& f, int locations, int drops) {
     char buf[256];
     unsigned x = 12345;
     for (int i = 0; i < locations; ++i) {
-        PDDXSection& loc = f.AddTestLocation(0);
+        calibdata::PDDXSection& loc = f.AddTestLocation(0);
         std::snprintf(buf, sizeof buf, "%d.%03d", i / 10, (i * 37) % 1000);
         loc.Elements()["TestLocation"].setValue(buf);
         loc.Elements()["TestLane"].setValue("1");

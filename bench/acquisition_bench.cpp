@@ -15,7 +15,7 @@
 namespace {
 
 // The drop page's accelerometer trigger in spirit: a band test and a run count per sample.
-struct BandTrigger : TriggerCheck {
+struct BandTrigger : acq::TriggerCheck {
     long count = 0;
     void CheckTrigger(float& value, bool& fired) override {
         float g = 0.5f * value;
@@ -29,10 +29,10 @@ struct BandTrigger : TriggerCheck {
 
 void BM_CaptureTenSeconds(benchmark::State& st) {
     constexpr std::int64_t kSamples = 150000;  // 10 s at 15 kHz
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary lib;
     acq::EmulatedBoard board(lib, [](int, std::int64_t s) { return 2.0 + 0.001 * static_cast<double>(s % 7); });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     BandTrigger trigger;
     kusb.setTrigger(&trigger);

@@ -32,33 +32,33 @@ void BM_ReferenceCalibration7Sensors(benchmark::State& bm) {
     for (auto _ : bm) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        stand::ReferenceRig rig(stand::TypicalSettings(7), dir);
+        acq::stand::ReferenceRig rig(acq::stand::TypicalSettings(7), dir);
         // Counts the samples the board asked the model for.
-        stand::ModelFWD& fwd = rig.fwd();
+        acq::stand::ModelFWD& fwd = rig.fwd();
         acq::EmulatedBoard& board = rig.board();
         board.setWaveform([&fwd, &board, &samples](int channel, std::int64_t sample) {
             ++samples;
             return fwd.volts(channel, sample, board.running());
         });
         for (int trial = 0; trial < 2; ++trial) {
-            for (drops::CaptureOutcome o : rig.captureTrial(stand::TrialKind::Sensor)) {
+            for (drops::CaptureOutcome o : rig.captureTrial(acq::stand::TrialKind::Sensor)) {
                 if (o != drops::CaptureOutcome::Analysed) {
                     bm.SkipWithError("a drop was not analysed");
                     return;
                 }
             }
-            FWDReadResult read;
-            rig.fwdDataStep(stand::TrialKind::Sensor, &read);
-            if (read.status != FWDReadStatus::Read) {
+            fwddata::FWDReadResult read;
+            rig.fwdDataStep(acq::stand::TrialKind::Sensor, &read);
+            if (read.status != fwddata::FWDReadStatus::Read) {
                 bm.SkipWithError("the FWD's readings were not read");
                 return;
             }
-            RefCalcStats(rig.state(), trial);
+            fwddata::RefCalcStats(rig.state(), trial);
         }
-        RefSensorStats stats;
+        fwddata::RefSensorStats stats;
         std::string message;
         bool scroll = false;
-        benchmark::DoNotOptimize(RefCalGood(rig.state(), stats, message, scroll));
+        benchmark::DoNotOptimize(fwddata::RefCalGood(rig.state(), stats, message, scroll));
     }
     g_samplesPerCalibration = samples / static_cast<std::int64_t>(bm.iterations());
     bm.counters["drops"] = 48;
@@ -69,12 +69,12 @@ void BM_ReferenceCalibration7Sensors(benchmark::State& bm) {
 
 void BM_ModelSignalsOnly(benchmark::State& bm) {
     const std::int64_t total = g_samplesPerCalibration > 0 ? g_samplesPerCalibration : 2'000'000;
-    stand::ModelFWD fwd(stand::TypicalSettings(7), stand::TypicalReferenceInstruments());
+    acq::stand::ModelFWD fwd(acq::stand::TypicalSettings(7), acq::stand::TypicalReferenceInstruments());
     const int perDrop = 2 * 22500;
     for (auto _ : bm) {
         double sum = 0;
         for (std::int64_t n = 0; n < total;) {
-            fwd.setDrop(stand::DropId{stand::TrialKind::Sensor, 1, static_cast<int>(n / perDrop % 24)});
+            fwd.setDrop(acq::stand::DropId{acq::stand::TrialKind::Sensor, 1, static_cast<int>(n / perDrop % 24)});
             for (int i = 0; i < perDrop && n < total; ++i, ++n) sum += fwd.volts(0, i % 22500, true);
         }
         benchmark::DoNotOptimize(sum);

@@ -17,8 +17,8 @@
 
 namespace {
 
-std::unique_ptr<CalibState> calibration() {
-    auto s = std::make_unique<CalibState>();
+std::unique_ptr<calibdata::CalibState> calibration() {
+    auto s = std::make_unique<calibdata::CalibState>();
     s->CalibrationCenter = "Midwest Center";
     s->DeviceOwner = "State DOT";
     s->NumberOfDeflectionSensors = 12;
@@ -26,7 +26,7 @@ std::unique_ptr<CalibState> calibration() {
     s->RelTrials = 4;
     s->LoadCellRefTrials = 3;
     for (int j = 0; j < 12; ++j) {
-        SensorRec& r = s->SensorData(j);
+        calibdata::SensorRec& r = s->SensorData(j);
         r.Serial = "G" + std::to_string(100 + j);
         r.FinalGain = 1.0 + 0.01 * j;
     }
@@ -51,7 +51,7 @@ std::string grownTemplate(std::size_t size, bool oneLine) {
 }
 
 void fill(benchmark::State& state, bool oneLine) {
-    SetProgramVersion({1, 0, 0, ""});
+    calibdata::SetProgramVersion({1, 0, 0, ""});
     const auto s = calibration();
     const std::string tmpl = grownTemplate(static_cast<std::size_t>(state.range(0)), oneLine);
     // The sensors not accepted: their part is cut too.

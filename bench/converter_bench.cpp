@@ -46,7 +46,7 @@ void BM_ConvertFolder(benchmark::State& state) {
     Folder& f = folder();
     velkorn::ConverterRunState run;
     run.DirectOutput = true;
-    run.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+    run.CurrentFileType = toCode(calibdata::ConverterFileType::DynatestF25);
     const std::vector<std::string> names = velkorn::FindFilesByExtension(f.dir.string(), "F25");
     for (auto _ : state) {
         for (const std::string& name : names) {
@@ -67,7 +67,7 @@ void BM_ReadAndFormatOneFile(benchmark::State& state) {
     const std::string text = bench::F25Sample(kFileBytes, 7);
     velkorn::ConverterRunState run;
     for (auto _ : state) {
-        PDDXFile pddx(velkorn::VelkornPDDXSchema());
+        calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
         velkorn::F25Reader().ReadText(text, "RUN.F25", pddx, run);
         benchmark::DoNotOptimize(velkorn::PDDXOutput(pddx));
     }
@@ -79,8 +79,8 @@ BENCHMARK(BM_ReadAndFormatOneFile);
 // read from disk, the reader, the data set), in MB/s of input.
 constexpr std::size_t kMakerFileBytes = 5 * 1024 * 1024;
 
-void BM_ReadMakerFile(benchmark::State& state, ConverterFileType type, std::string (*sample)(std::size_t, unsigned),
-                      const char* name) {
+void BM_ReadMakerFile(benchmark::State& state, calibdata::ConverterFileType type,
+                      std::string (*sample)(std::size_t, unsigned), const char* name) {
     const fs::path path = fs::temp_directory_path() / ("velkorn_bench_" + std::to_string(::getpid()) + "_" + name);
     const std::string text = sample(kMakerFileBytes, 3);
     std::ofstream(path, std::ios::binary) << text;
@@ -88,7 +88,7 @@ void BM_ReadMakerFile(benchmark::State& state, ConverterFileType type, std::stri
     std::string locations;
     for (auto _ : state) {
         run.Settings.NumSensors = 7;
-        std::unique_ptr<PDDXFile> pddx = velkorn::ReadDataFile(path.string(), toCode(type), run);
+        std::unique_ptr<calibdata::PDDXFile> pddx = velkorn::ReadDataFile(path.string(), toCode(type), run);
         locations = pddx->Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value();
         benchmark::DoNotOptimize(pddx);
     }
@@ -96,15 +96,18 @@ void BM_ReadMakerFile(benchmark::State& state, ConverterFileType type, std::stri
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.SetLabel("target: at least 50 MB/s on one core; " + locations + " test locations");
 }
-BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF25, ConverterFileType::DynatestF25, &bench::F25Sample, "F25.F25")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF25, calibdata::ConverterFileType::DynatestF25, &bench::F25Sample,
+                  "F25.F25")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF20, ConverterFileType::DynatestF20, &bench::F20Sample, "F20.FWD")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, DynatestF20, calibdata::ConverterFileType::DynatestF20, &bench::F20Sample,
+                  "F20.FWD")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadMakerFile, JilsDat, ConverterFileType::JilsDat, &bench::JilsDatSample, "JILS.DAT")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, JilsDat, calibdata::ConverterFileType::JilsDat, &bench::JilsDatSample, "JILS.DAT")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadMakerFile, KuabFwd, ConverterFileType::KuabFwd, &bench::KuabSample, "KUAB.FWD")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, KuabFwd, calibdata::ConverterFileType::KuabFwd, &bench::KuabSample, "KUAB.FWD")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, ConverterFileType::CarlBroFWD, &bench::CarlBroSample, "CARLBRO.FWD")
+BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, calibdata::ConverterFileType::CarlBroFWD, &bench::CarlBroSample,
+                  "CARLBRO.FWD")
     ->Unit(benchmark::kMillisecond);
 
 // The 8 MB PDDX file, written once into a folder of its own.
@@ -117,7 +120,7 @@ struct PDDXInput {
         fs::remove_all(dir);
         fs::create_directories(dir / "home");
         file = dir / "RUN.DDX";
-        PDDXFile sample(velkorn::VelkornPDDXSchema());
+        calibdata::PDDXFile sample(velkorn::VelkornPDDXSchema());
         bench::FillPDDXSample(sample, 2000, 50);
         const std::string text = velkorn::PDDXOutput(sample);
         std::ofstream(file, std::ios::binary) << text;
@@ -137,7 +140,7 @@ void BM_ConvertPDDXFileLibrary(benchmark::State& state) {
     PDDXInput& in = pddxInput();
     velkorn::ConverterRunState run;
     run.DirectOutput = true;
-    run.CurrentFileType = toCode(ConverterFileType::PDDX);
+    run.CurrentFileType = toCode(calibdata::ConverterFileType::PDDX);
     run.OutputFileName = velkorn::OutputFileNameFor(in.file.string());
     for (auto _ : state) velkorn::GetDataNow(run, in.file.string());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(in.bytes));
@@ -200,7 +203,7 @@ struct FieldInput {
         f25Bytes = text.size();
         velkorn::ConverterRunState run;
         run.DirectOutput = true;
-        run.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+        run.CurrentFileType = toCode(calibdata::ConverterFileType::DynatestF25);
         run.OutputFileName = (dir / "FIELDPDDX.DDX").string();
         velkorn::GetDataNow(run, f25.string());
         pddx = run.OutputFileName;
@@ -282,7 +285,7 @@ void BM_FieldConvertLibrary(benchmark::State& state, bool pddx) {
     FieldInput& in = fieldInput();
     velkorn::ConverterRunState run;
     run.DirectOutput = true;
-    run.CurrentFileType = toCode(pddx ? ConverterFileType::PDDX : ConverterFileType::DynatestF25);
+    run.CurrentFileType = toCode(pddx ? calibdata::ConverterFileType::PDDX : calibdata::ConverterFileType::DynatestF25);
     const fs::path file = pddx ? in.pddx : in.f25;
     run.OutputFileName = (in.dir / (pddx ? "LIBPDDXcvt.DDX" : "LIBF25cvt.DDX")).string();
     for (auto _ : state) velkorn::GetDataNow(run, file.string());

@@ -27,11 +27,11 @@ double pulse(int i, int start, int length, double depth) {
     const double w = std::numbers::pi / (length / 15000.0);
     const double x = w * ((i - start) / 15000.0);
     const double s = std::sin(x), c = std::cos(x);
-    return -4 * depth * w * w * s * s * (3 * c * c - s * s) / (units::kStandardGravity * 1e6);
+    return -4 * depth * w * w * s * s * (3 * c * c - s * s) / (calibdata::units::kStandardGravity * 1e6);
 }
 
-std::unique_ptr<CalibState> accelState() {
-    auto s = std::make_unique<CalibState>();
+std::unique_ptr<calibdata::CalibState> accelState() {
+    auto s = std::make_unique<calibdata::CalibState>();
     s->InputSlopeAdj = 1;
     s->AdjCoefficientC1 = 1;
     s->AccelSensitivity = 0.3;
@@ -67,7 +67,7 @@ BENCHMARK(BM_AccelCaptureAnalysis)->Unit(benchmark::kMicrosecond);
 // 0.001 g: a 400 micron drop after a step of the zero level 20 ms before it, whose fulcrum
 // the look-back finds at rest; and a 30 micron drop that the band catches only in its
 // middle, whose foot is searched back from inside it. Each must stay well under 1 ms.
-std::unique_ptr<CalibState> noisyState(double depth, double step) {
+std::unique_ptr<calibdata::CalibState> noisyState(double depth, double step) {
     auto s = accelState();
     std::mt19937 random(29);
     for (int i = 0; i <= kLast; ++i) {
@@ -98,7 +98,7 @@ void BM_PulseAnalysisOfASmallPulse(benchmark::State& st) { pulseAnalysis(st, 30,
 BENCHMARK(BM_PulseAnalysisOfASmallPulse)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadCellAnalysis(benchmark::State& st) {
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     s->ReferenceLoadCellCalibrationCoefficients(0) = 1000;
     s->ReferenceLoadCellCalibrationCoefficients(1) = 2;
     s->ReferenceLoadCellUnits = "pound-force";
@@ -139,7 +139,7 @@ BENCHMARK(BM_TriggerSweep)->Unit(benchmark::kMillisecond);
 // pulse's largest acceleration. Each attempt measures a small pulse below 50 microns and
 // the next one searches on from there, so an analysis makes about thirty attempts before
 // it reaches the drop; the levels of the sweep below the band do the same.
-std::unique_ptr<CalibState> pulseTrainState(double& band) {
+std::unique_ptr<calibdata::CalibState> pulseTrainState(double& band) {
     auto s = accelState();
     constexpr int length = 114;
     constexpr double depth = 30;
@@ -149,7 +149,7 @@ std::unique_ptr<CalibState> pulseTrainState(double& band) {
         s->CapturedVolts(i) = static_cast<float>(g);
     }
     const double w = std::numbers::pi / (length / 15000.0);
-    band = 0.8 * 4 * depth * w * w / (units::kStandardGravity * 1e6);
+    band = 0.8 * 4 * depth * w * w / (calibdata::units::kStandardGravity * 1e6);
     return s;
 }
 

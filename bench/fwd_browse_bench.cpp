@@ -61,15 +61,15 @@ void BM_BrowseToFit(benchmark::State& bm) {
     fs::create_directories(dir / "fwd");
     std::ofstream(dir / "fwd" / "T1.F25", std::ios::binary) << TrialFile();
     ::setenv("VELKORN_HOME", (dir / "home").c_str(), 1);
-    lifecycle::SetExecutableFolder(VELKORN_FOLDER);
+    calibdata::lifecycle::SetExecutableFolder(VELKORN_FOLDER);
     plat::seams().messageBox = std::make_shared<AnswerYes>();
 
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->ProgramFolder = dir;
     state->InterimBaseName = "InterimCal20240315";
-    state->CurrentProcedure = ProcedureCode::SensorReference;
-    state->CurrentProcStep = StepCode::SensorRefFWDData;
-    state->Manufacturer = ManufacturerCode::Dynatest;
+    state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+    state->CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
+    state->Manufacturer = calibdata::ManufacturerCode::Dynatest;
     state->NumberOfDeflectionSensors = 12;
     state->NumberLoadLevels = 1;  // 41 drops, the most a trial keeps
     state->NumberDropsPerLoadLevel = 41;
@@ -82,18 +82,18 @@ void BM_BrowseToFit(benchmark::State& bm) {
         state->FWDDataFileExtension = "F25";
         SetFWDFileType(*state);
         std::string path = (dir / "fwd" / "T1.F25").string();
-        const ConversionResult r = ConvertFWDFile(*state, path);
-        if (r.outcome != ConversionOutcome::Converted) {
+        const calibdata::ConversionResult r = ConvertFWDFile(*state, path);
+        if (r.outcome != calibdata::ConversionOutcome::Converted) {
             bm.SkipWithError(("conversion failed: " + r.reason).c_str());
             break;
         }
-        PDDXFile pddx;
+        calibdata::PDDXFile pddx;
         ReadPDDXFile(path, pddx, false, *state);
-        if (ReadFWDPeaks(pddx, *state, path).status != FWDReadStatus::Read) {
+        if (fwddata::ReadFWDPeaks(pddx, *state, path).status != fwddata::FWDReadStatus::Read) {
             bm.SkipWithError("the readings were not read");
             break;
         }
-        benchmark::DoNotOptimize(FitSensorTrial(*state));
+        benchmark::DoNotOptimize(fwddata::FitSensorTrial(*state));
         bm.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     bm.SetLabel("target: under 0.5 s from the chosen file to the fit");

@@ -20,15 +20,15 @@ namespace {
 
 constexpr int kDropsPerLocation = 15;
 
-void fill(PDDXFile& f, int locations) { bench::FillPDDXSample(f, locations, kDropsPerLocation); }
+void fill(calibdata::PDDXFile& f, int locations) { bench::FillPDDXSample(f, locations, kDropsPerLocation); }
 
 void BM_PDDXRead(benchmark::State& state) {
-    PDDXFile source;
+    calibdata::PDDXFile source;
     fill(source, static_cast<int>(state.range(0)));
     const std::string text = PDDXText(source);
     for (auto _ : state) {
-        auto f = std::make_unique<PDDXFile>();
-        CalibState st;
+        auto f = std::make_unique<calibdata::PDDXFile>();
+        calibdata::CalibState st;
         ReadPDDXText(text, "bench.ddx", *f, false, st);
         benchmark::DoNotOptimize(f->Sections().Count());
         // Releasing the data set is not part of reading it.
@@ -42,11 +42,11 @@ void BM_PDDXRead(benchmark::State& state) {
 
 // The parse part of a read alone: the INI service's index of the text, not copied.
 void BM_PDDXSourceParse(benchmark::State& state) {
-    PDDXFile source;
+    calibdata::PDDXFile source;
     fill(source, static_cast<int>(state.range(0)));
     const std::string text = PDDXText(source);
     for (auto _ : state) {
-        PDDXSource src = PDDXSource::view(text, "bench.ddx");
+        calibdata::PDDXSource src = calibdata::PDDXSource::view(text, "bench.ddx");
         benchmark::DoNotOptimize(&src);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
@@ -54,7 +54,7 @@ void BM_PDDXSourceParse(benchmark::State& state) {
 
 // The INI service's parse of a copy of the text (as a settings file is parsed).
 void BM_IniParse(benchmark::State& state) {
-    PDDXFile source;
+    calibdata::PDDXFile source;
     fill(source, static_cast<int>(state.range(0)));
     const std::string text = PDDXText(source);
     for (auto _ : state) {
@@ -65,7 +65,7 @@ void BM_IniParse(benchmark::State& state) {
 }
 
 void BM_PDDXWrite(benchmark::State& state) {
-    PDDXFile f;
+    calibdata::PDDXFile f;
     fill(f, static_cast<int>(state.range(0)));
     std::size_t size = 0;
     for (auto _ : state) {

@@ -43,8 +43,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<PDDXFile> LargeDataSet() {
-    auto pddx = std::make_unique<PDDXFile>(velkorn::VelkornPDDXSchema());
+std::unique_ptr<calibdata::PDDXFile> LargeDataSet() {
+    auto pddx = std::make_unique<calibdata::PDDXFile>(velkorn::VelkornPDDXSchema());
     for (int i = 0; i < 1000; ++i) {
         pddx->AddTestLocation();
         velkorn::AddDropData(*pddx, 100);
@@ -74,7 +74,7 @@ void BM_EditLastRowShows(benchmark::State& state) {
     const int last = review.pdxDataGrid->rows().RowCount();
     view->scrollTo(view->model()->index(last - 1, 2));
     QApplication::processEvents();
-    PDDXElement& element = *review.pdxDataGrid->rows().RowElement(last);
+    calibdata::PDDXElement& element = *review.pdxDataGrid->rows().RowElement(last);
     int n = 0;
     for (auto _ : state) {
         element.setValue(std::to_string(++n) + ",500.1,300.2,250.3");
@@ -99,7 +99,7 @@ void BM_BatchThroughTheDialog(benchmark::State& state) {
     (void)shown;
     plat::ScopedFakeSeams fakes;
     velkorn::ConverterRunState run;
-    run.Settings.FileType = run.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+    run.Settings.FileType = run.CurrentFileType = toCode(calibdata::ConverterFileType::DynatestF25);
     velkorn::frmMain main(run);
     main.OpenFile();
     for (auto _ : state) {

@@ -2,6 +2,8 @@
 
 #include "platform/Seams.h"
 
+namespace calibdata {
+
 void ReportAccelCorrectionFailure() { plat::MsgBox(kAccelCorrectionFailedText, plat::vbOKOnly + plat::vbCritical); }
 
 bool ComputeAccelCorrectionOrReport(pages::AccelCheck& accel) {
@@ -9,3 +11,5 @@ bool ComputeAccelCorrectionOrReport(pages::AccelCheck& accel) {
     ReportAccelCorrectionFailure();
     return false;
 }
+
+}  // namespace calibdata

@@ -3,6 +3,8 @@
 // correction cannot be computed, and the one call that computes it or tells.
 #include "calibdata/PageServices.h"
 
+namespace calibdata {
+
 inline constexpr const char* kAccelCorrectionFailedText =
     "The accelerometer correction cannot be computed from the certificate values (the certificate cubic gives the "
     "same value at its +1 g and -1 g outputs). Check the reference accelerometer in the center configuration.";
@@ -13,3 +15,5 @@ void ReportAccelCorrectionFailure();
 // Runs accel.ComputeAccelFlipCalibration(); when it fails, reports it. Whether it succeeded:
 // a caller starts no accelerometer capture without it.
 bool ComputeAccelCorrectionOrReport(pages::AccelCheck& accel);
+
+}  // namespace calibdata

@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+namespace calibdata {
+
 // Procedure codes (CalibState::CurrentProcedure).
 namespace ProcedureCode {
 inline constexpr std::int32_t None = 0;                   // the main menu page
@@ -335,3 +337,5 @@ struct CalibState {
 
     bool operator==(const CalibState&) const = default;
 };
+
+}  // namespace calibdata

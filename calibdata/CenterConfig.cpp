@@ -9,6 +9,8 @@
 
 #include <system_error>
 
+namespace calibdata {
+
 namespace {
 
 ProgramVersionInfo& versionStore() {
@@ -160,3 +162,5 @@ void RewriteCenterConfig(const CalibState& state, const std::filesystem::path& p
     ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
     plat::writeFileAtomic(target, ini.text());
 }
+
+}  // namespace calibdata

@@ -14,8 +14,11 @@
 #include <string_view>
 #include <vector>
 
-struct CalibState;
 namespace plat { class IniFile; }
+
+namespace calibdata {
+
+struct CalibState;
 
 namespace centercfg {
 inline constexpr std::string_view kFileName = "OrvaneCenterConfig.Ini";
@@ -80,3 +83,5 @@ void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path)
 // whole. The file need not exist. Throws plat::FileError naming the file when it cannot be
 // written, and when it is the interim calibration file whose restore failed.
 void RewriteCenterConfig(const CalibState& state, const std::filesystem::path& path);
+
+}  // namespace calibdata

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace calibdata {
+
 // An array's name, carried as a template argument so that the check costs no storage.
 template <std::size_t N>
 struct ArrayName {
@@ -97,3 +99,5 @@ private:
     }
     std::array<T, static_cast<std::size_t>((RHi - RLo + 1) * (CHi - CLo + 1))> data_{};
 };
+
+}  // namespace calibdata

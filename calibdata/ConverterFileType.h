@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace calibdata {
+
 enum class ConverterFileType : std::int32_t {
     PDDX = 0,
     DynatestF25 = 1,
@@ -96,3 +98,5 @@ constexpr std::string_view ConverterFileTypeCaption(std::int32_t code) {
     const ConverterFileTypeRow* row = ConverterFileTypeRowOf(code);
     return row ? row->caption : std::string_view();
 }
+
+}  // namespace calibdata

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace calibdata {
+
 namespace fs = std::filesystem;
 
 std::optional<std::string> FWDFileFilterFor(std::int32_t manufacturer) {
@@ -212,3 +214,5 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
         return failed(e.what());
     }
 }
+
+}  // namespace calibdata

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+namespace calibdata {
+
 struct CalibState;
 
 // The open-dialog filter for an FWD maker ("description|pattern|..."), or nullopt for a
@@ -86,3 +88,5 @@ struct ConversionResult {
 // started with the single argument path + "," + state.ConverterFileTypeCode.
 // File and process problems are returned as Failed, never thrown.
 ConversionResult ConvertFWDFile(CalibState& state, std::string& path);
+
+}  // namespace calibdata

@@ -4,6 +4,8 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 
+namespace calibdata {
+
 namespace {
 
 void ShowMainMenu(pages::Pages& pages) {
@@ -241,3 +243,5 @@ void ResumeProcedure(CalibState& state, pages::Pages& pages, const std::int32_t&
         break;
     }
 }
+
+}  // namespace calibdata

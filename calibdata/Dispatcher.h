@@ -4,6 +4,8 @@
 // operation that continue the work. It keeps no state of its own.
 #include <cstdint>
 
+namespace calibdata {
+
 struct CalibState;
 namespace pages { struct Pages; }
 
@@ -11,3 +13,5 @@ namespace pages { struct Pages; }
 // 1 to 9 and steps without an action do nothing. Changes CurrentProcStep only for
 // procedures 8 and 9. Errors of the started operations reach the caller.
 void ResumeProcedure(CalibState& state, pages::Pages& pages, const std::int32_t& procedure);
+
+}  // namespace calibdata

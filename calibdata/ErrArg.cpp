@@ -2,6 +2,8 @@
 
 #include "platform/Format.h"
 
+namespace calibdata {
+
 bool ErrArg::isBlank() const {
     if (isEmpty()) return true;
     if (const auto* s = std::get_if<std::string>(&value_)) return s->empty();
@@ -19,3 +21,5 @@ double ErrArg::number() const {
     if (const auto* s = std::get_if<std::string>(&value_)) return s->empty() ? 0.0 : plat::CDbl(*s);
     return 0.0;
 }
+
+}  // namespace calibdata

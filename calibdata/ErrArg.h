@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <variant>
 
+namespace calibdata {
+
 class ErrArg {
 public:
     ErrArg() = default;
@@ -35,3 +37,5 @@ public:
 private:
     std::variant<std::monostate, std::string, double> value_;
 };
+
+}  // namespace calibdata

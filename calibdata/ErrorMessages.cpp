@@ -8,6 +8,8 @@
 #include <charconv>
 #include <system_error>
 
+namespace calibdata {
+
 namespace {
 
 using plat::kCrLf;
@@ -442,3 +444,5 @@ int ShowNumberedMessage(CalibState& state, std::int16_t number, int buttons, int
     GetErrorMessage(state, number);
     return ShowErrMsg(state, buttons, icon, defaultButton);
 }
+
+}  // namespace calibdata

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace calibdata {
+
 struct CalibState;
 
 // Help topics are the message number + 10000 in the program's help file.
@@ -43,3 +45,5 @@ int ShowErrMsg(const CalibState& state, int buttons, int icon, int defaultButton
 int ShowNumberedMessage(CalibState& state, std::int16_t number, int style);
 int ShowNumberedMessage(CalibState& state, std::int16_t number, int buttons, int icon,
                         int defaultButton = plat::vbDefaultButton1);
+
+}  // namespace calibdata

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+namespace calibdata {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -194,3 +196,5 @@ fs::path PathInFolder(const fs::path& folder, std::string_view name) {
     }
     return plat::resolveNoCase(folder, name);
 }
+
+}  // namespace calibdata

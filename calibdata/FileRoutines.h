@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calibdata {
+
 struct CalibState;
 
 // True when an entry (file or folder) matches `path`, whose last part may hold the
@@ -52,3 +54,5 @@ void CleanupEmptyInterimFolders(const CalibState& state);
 // separator ("/" or "\"), a NUL or another control character throws std::invalid_argument
 // naming the folder and the name, so the result never leaves `folder`.
 std::filesystem::path PathInFolder(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace calibdata

@@ -23,6 +23,8 @@
 #include <span>
 #include <system_error>
 
+namespace calibdata {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -602,3 +604,5 @@ InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& page
                                            const std::filesystem::path& file) {
     return finishRestore(state, restoreFromText(state, pages, text, file));
 }
+
+}  // namespace calibdata

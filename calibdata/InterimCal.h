@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calibdata {
+
 struct CalibState;
 class PDDXFile;
 namespace pages { struct Pages; }
@@ -116,3 +118,5 @@ InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& page
 
 // The text shown to the operator for a failed restore.
 std::string InterimRestoreFailureText(const InterimRestoreResult& result);
+
+}  // namespace calibdata

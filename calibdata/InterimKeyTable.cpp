@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace calibdata {
+
 namespace interimkeys {
 
 namespace {
@@ -243,3 +245,5 @@ int ValueCount(const CalibState& s, Values count) {
 }
 
 }  // namespace interimkeys
+
+}  // namespace calibdata

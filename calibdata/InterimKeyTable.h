@@ -18,6 +18,8 @@
 #include <string_view>
 #include <variant>
 
+namespace calibdata {
+
 namespace interimkeys {
 
 enum class Section { Calibration, DeviceInformation, Center };
@@ -137,3 +139,5 @@ void Walk(const Rows& rows, const CalibState& s, bool innerTogether, F&& f) {
 }
 
 }  // namespace interimkeys
+
+}  // namespace calibdata

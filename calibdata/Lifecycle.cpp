@@ -11,6 +11,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace calibdata {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -285,3 +287,5 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
     if (pages.master) pages.master->EndProgram();
     return true;
 }
+
+}  // namespace calibdata

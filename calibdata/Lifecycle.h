@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+namespace calibdata {
+
 struct CalibState;
 namespace pages { struct Pages; }
 
@@ -62,3 +64,5 @@ void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages);
 // interim folders, then lets the main window close everything. Returns true when the
 // program ends, false when the operator declined (nothing else then happens).
 bool QuitProgram(CalibState& state, pages::Pages& pages);
+
+}  // namespace calibdata

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+namespace calibdata {
+
 // ---------------------------------------------------------------------------------------
 // Errors
 
@@ -630,3 +632,5 @@ void PDDXFile::RaiseElementChanged(PDDXElement& element) {
     auto list = elementChange_;
     for (auto& h : list) h.second(element);
 }
+
+}  // namespace calibdata

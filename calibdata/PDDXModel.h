@@ -55,6 +55,8 @@
 #include <utility>
 #include <vector>
 
+namespace calibdata {
+
 // ---------------------------------------------------------------------------------------
 // Errors
 
@@ -570,3 +572,5 @@ private:
     bool packNumbered_ = false;
     std::string lastNumbered_;  // the name of the numbered section added last
 };
+
+}  // namespace calibdata

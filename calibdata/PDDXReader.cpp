@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+namespace calibdata {
+
 // ---------------------------------------------------------------------------------------
 // Errors
 
@@ -343,3 +345,5 @@ void ReadPDDXElement(const std::string& path, const PDDXElement& element, PDDXFi
     if (skipCounters && isCounterKey(element.Handle())) return;
     ReadPDDXElement(PDDXSource::load(path), element, pddx, skipCounters);
 }
+
+}  // namespace calibdata

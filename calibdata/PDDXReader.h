@@ -32,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+namespace calibdata {
 
 class PDDXCountError : public PDDXError {
 public:
@@ -93,3 +94,5 @@ private:
 
 // ReadPDDXElement against a parsed source.
 void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);
+
+}  // namespace calibdata

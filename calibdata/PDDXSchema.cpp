@@ -1,6 +1,8 @@
 // The calibration program's PDDX template: nine sections, 107 elements, in output order.
 #include "calibdata/PDDXModel.h"
 
+namespace calibdata {
+
 namespace {
 
 constexpr std::int32_t N = pddxNumber;
@@ -118,3 +120,5 @@ const PDDXSchema& SkellmarPDDXSchema() {
     static const PDDXSchema schema = build();
     return schema;
 }
+
+}  // namespace calibdata

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace calibdata {
+
 std::string PDDXText(const PDDXFile& pddx) {
     std::string out;
     // Room for every line at once: large data sets would otherwise regrow many times.
@@ -34,3 +36,5 @@ void WritePDDXFile(const PDDXFile& pddx, const std::string& path) {
         plat::MsgBox("Unable to create PDDX file:\r\n" + path + "\r\n" + e.what(), plat::vbOKOnly, plat::appTitle());
     }
 }
+
+}  // namespace calibdata

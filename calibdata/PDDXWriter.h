@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace calibdata {
+
 // The whole text of a data set, for callers that assemble a file in memory.
 std::string PDDXText(const PDDXFile& pddx);
 
@@ -18,3 +20,5 @@ std::string PDDXText(const PDDXFile& pddx);
 // system's description. The caller is not told, as the program always did.
 // An existing file of the same name in another case is replaced under its own spelling.
 void WritePDDXFile(const PDDXFile& pddx, const std::string& path);
+
+}  // namespace calibdata

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace calibdata {
+
 class PDDXFile;
 struct StandPicture;
 
@@ -434,3 +436,5 @@ inline std::vector<std::string> UnwiredRoles(const Pages& p) {
 }
 
 }  // namespace pages
+
+}  // namespace calibdata

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace calibdata {
+
 // One reference trial of a deflection sensor, or one load cell trial. A trial uses
 // indexes 0 to NumberLoadLevels * NumberDropsPerLoadLevel - 1 of the drop arrays.
 struct TrialRec {
@@ -104,3 +106,5 @@ struct FlipReadingRec {
 
     bool operator==(const FlipReadingRec&) const = default;
 };
+
+}  // namespace calibdata

@@ -9,6 +9,8 @@
 #include <exception>
 #include <stdexcept>
 
+namespace calibdata {
+
 double StdDevFromSums(double sum, double sumOfSquares, std::int32_t n)
 {
     if (n == 0 || n == 1)
@@ -209,3 +211,5 @@ void PrintTextFile(const std::string& path)
         plat::MsgBox(box);
     }
 }
+
+}  // namespace calibdata

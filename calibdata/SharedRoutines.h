@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace calibdata {
+
 struct CalibState;
 
 // Sample standard deviation from the sum S of n values and the sum Q of their squares:
@@ -75,3 +77,5 @@ std::vector<std::vector<std::string>> LayoutTextForPrinting(const std::vector<st
 // printing fails, shows "Error :" + the description under "Printing File..." with the
 // error icon and OK only, and returns normally.
 void PrintTextFile(const std::string& path);
+
+}  // namespace calibdata

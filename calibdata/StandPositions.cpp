@@ -3,6 +3,8 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 
+namespace calibdata {
+
 StandLayout SensorStandLayout(int sensors, int trialsDone) {
     StandLayout layout;
     layout.ascending = trialsDone == 0 || trialsDone == 3 || trialsDone == 4 || trialsDone == 7;
@@ -43,3 +45,5 @@ void ShowSensorStandPositions(CalibState& state, pages::Pages& pages) {
         position = layout.positionOf[p - 1];
     }
 }
+
+}  // namespace calibdata

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace calibdata {
+
 struct CalibState;
 namespace pages { struct Pages; }
 
@@ -46,3 +48,5 @@ StandPicture StandPictureFor(const StandLayout& layout, int sensorStand);
 // stays behind in the coming one. When the coming trial is beyond the four the records
 // hold, nothing is stored (that trial cannot be read in either).
 void ShowSensorStandPositions(CalibState& state, pages::Pages& pages);
+
+}  // namespace calibdata

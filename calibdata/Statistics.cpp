@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+namespace calibdata {
+
 namespace {
 
 void showStatisticsMessage(const std::string& text)
@@ -170,3 +172,5 @@ double LogGamma(double x)
     }
     return checkedArithmetic(-t + checkedLog(2.50662827465 * s));
 }
+
+}  // namespace calibdata

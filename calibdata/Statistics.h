@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+namespace calibdata {
+
 // Fits y = b*x to the pairs (x[i], y[i]), i = 0 .. n-1, and writes, in this order, the
 // slope b, the coefficient of determination r^2 and the standard error of the slope.
 // A failure (fewer than two pairs, n beyond the end of an array, an overflow) shows
@@ -34,3 +36,5 @@ double BetaContinuedFraction(double a, double b, double x);
 
 // ln(Gamma(x)) for x > 0 by the six-coefficient Lanczos approximation.
 double LogGamma(double x);
+
+}  // namespace calibdata

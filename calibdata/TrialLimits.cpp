@@ -2,6 +2,8 @@
 
 #include "calibdata/CalibState.h"
 
+namespace calibdata {
+
 std::optional<std::string> ReferenceTrialRefusal(const CalibState& s, bool resuming) {
     const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
     const int count = loadCell ? s.LoadCellRefTrials : s.RefTrials;
@@ -25,3 +27,5 @@ std::optional<std::string> ReferenceTrialRefusal(const CalibState& s, bool resum
                std::to_string(CalibLimits::MaxSensors) + " are kept.";
     return std::nullopt;
 }
+
+}  // namespace calibdata

@@ -6,8 +6,12 @@
 #include <optional>
 #include <string>
 
+namespace calibdata {
+
 struct CalibState;
 
 // Why a trial of state.CurrentProcedure cannot be begun, or (`resuming`) the unaccepted
 // last trial resumed; nullopt when it can. The text names the count and its limit.
 std::optional<std::string> ReferenceTrialRefusal(const CalibState& state, bool resuming);
+
+}  // namespace calibdata

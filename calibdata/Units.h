@@ -1,5 +1,7 @@
 #pragma once
 
+namespace calibdata {
+
 // The unit conversions that the calibration's parts share, each written once.
 namespace units {
 
@@ -10,3 +12,5 @@ inline constexpr double kKilonewtonsPerPound = 0.0044482;
 inline constexpr double kStandardGravity = 9.80665;
 
 }  // namespace units
+
+}  // namespace calibdata

@@ -68,7 +68,7 @@ BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
         const std::string& name = plan.Files[i];
         const std::string path = BatchFilePath(plan, i);
         if (onFile) onFile(path);
-        state.OutputFileName = OutputFileNameFor(path);
+        state.OutputFileName = calibdata::OutputFileNameFor(path);
         if (auto it = writtenFrom.find(state.OutputFileName); it != writtenFrom.end()) {
             const std::string output = std::filesystem::path(state.OutputFileName).filename().string();
             summary.Failed.push_back({name, "its output " + output + " was written from " + it->second + " in this batch"});

@@ -67,7 +67,7 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
     // The code becomes the saved default, also when it has no reader.
     state.Settings.FileType = cl->FileType;
     state.CurrentFileType = cl->FileType;
-    state.OutputFileName = OutputFileNameFor(cl->Path);
+    state.OutputFileName = calibdata::OutputFileNameFor(cl->Path);
 
     int status = ExitConverted;
     try {

@@ -14,8 +14,8 @@ JilsDistances JilsDefaultDistances(std::int16_t count) {
 }
 
 bool HasConfigurationOption(std::int32_t code) {
-    const ConverterFileTypeRow* row = ConverterFileTypeRowOf(code);
-    return row && row->configuration == ConverterOption::Shown;
+    const calibdata::ConverterFileTypeRow* row = calibdata::ConverterFileTypeRowOf(code);
+    return row && row->configuration == calibdata::ConverterOption::Shown;
 }
 
 void ApplyConfiguration(ConverterSettings& settings, const ConfigurationInput& input) {
@@ -23,7 +23,7 @@ void ApplyConfiguration(ConverterSettings& settings, const ConfigurationInput& i
     settings.HistoryPath = input.HistoryPath;
     settings.ConfigPath = input.ConfigPath;
     settings.FileType = input.ChosenType;
-    if (input.ChosenType != toCode(ConverterFileType::JilsDat)) return;
+    if (input.ChosenType != toCode(calibdata::ConverterFileType::JilsDat)) return;
     if (input.SensorCount) settings.NumSensors = *input.SensorCount;
     settings.LoadPlateRadius = input.LoadPlateRadius;
     settings.SensorXAxis = input.XAxis;

@@ -68,13 +68,13 @@ std::optional<std::string> removeStaleOutput(const fs::path& output) {
 // input's bytes were read (a failure to find, open or read the file leaves it false).
 // `forOutput`: the data set is only to be written (direct output), so its test locations
 // are held packed (PDDXFile::setPackNumberedSections).
-std::unique_ptr<PDDXFile> readInput(const std::string& path, std::int32_t fileType, ConverterRunState& state,
-                                    bool& inputRead, bool forOutput) {
+std::unique_ptr<calibdata::PDDXFile> readInput(const std::string& path, std::int32_t fileType, ConverterRunState& state,
+                                               bool& inputRead, bool forOutput) {
     inputRead = false;
     std::unique_ptr<ConverterReader> reader = MakeReader(fileType);
     if (!reader) return nullptr;
     checkInput(path);
-    auto pddx = std::make_unique<PDDXFile>(VelkornPDDXSchema());
+    auto pddx = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
     pddx->setPackNumberedSections(forOutput);
     try {
         reader->Read(path, *pddx, state);
@@ -101,8 +101,8 @@ std::unique_ptr<PDDXFile> readInput(const std::string& path, std::int32_t fileTy
 
 std::string NoRecordsCause(std::int32_t fileType) { return "holds no " + FileTypeName(fileType) + " records"; }
 
-std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
-                                       bool forOutput) {
+std::unique_ptr<calibdata::PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType,
+                                                  ConverterRunState& state, bool forOutput) {
     bool inputRead = false;
     return readInput(path, fileType, state, inputRead, forOutput);
 }
@@ -117,7 +117,7 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
         throw ConversionError(fileName, "reading " + FileTypeName(state.CurrentFileType) +
                                             " files is not available in this version");
     if (!state.DirectOutput) {
-        std::unique_ptr<PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state);
+        std::unique_ptr<calibdata::PDDXFile> pddx = ReadDataFile(fileName, state.CurrentFileType, state);
         if (host) host->OpenReview(std::move(pddx), fileName);
         return GetDataResult::Opened;
     }
@@ -129,7 +129,7 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
     if (auto why = notReplaceable(output)) throw ConversionError(output.string(), *why);
     state.Settings.NumSensors = state.StartNumSensors;
     bool inputRead = false;
-    std::unique_ptr<PDDXFile> pddx;
+    std::unique_ptr<calibdata::PDDXFile> pddx;
     try {
         pddx = readInput(fileName, state.CurrentFileType, state, inputRead, true);
     } catch (const ConversionError& e) {
@@ -149,8 +149,8 @@ GetDataResult GetDataNow(ConverterRunState& state, const std::string& fileName, 
 }
 
 bool IsReaderTypeCode(std::int32_t code) {
-    return code >= kConverterFileTypeFirst && code <= kConverterFileTypeLast &&
-           code != toCode(ConverterFileType::CarlBroHistory);
+    return code >= calibdata::kConverterFileTypeFirst && code <= calibdata::kConverterFileTypeLast &&
+           code != toCode(calibdata::ConverterFileType::CarlBroHistory);
 }
 
 }  // namespace velkorn

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-class PDDXFile;
+namespace calibdata { class PDDXFile; }
 
 namespace velkorn {
 
@@ -17,7 +17,7 @@ namespace velkorn {
 class ReviewHost {
 public:
     virtual ~ReviewHost() = default;
-    virtual void OpenReview(std::unique_ptr<PDDXFile> dataSet, const std::string& sourceFile) = 0;
+    virtual void OpenReview(std::unique_ptr<calibdata::PDDXFile> dataSet, const std::string& sourceFile) = 0;
 };
 
 enum class GetDataResult {
@@ -36,8 +36,8 @@ inline constexpr std::string_view kUnknownFileType = "unknown file type";
 // ConversionError naming the file and the cause.
 // `forOutput`: the data set is only to be written (direct output), so its test locations
 // are held packed (PDDXFile::setPackNumberedSections).
-std::unique_ptr<PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType, ConverterRunState& state,
-                                       bool forOutput = false);
+std::unique_ptr<calibdata::PDDXFile> ReadDataFile(const std::string& path, std::int32_t fileType,
+                                                  ConverterRunState& state, bool forOutput = false);
 
 // The cause of the refusal of a file that holds nothing of the format read
 // ("holds no Dynatest F25 records").
@@ -59,6 +59,6 @@ bool IsReaderTypeCode(std::int32_t code);
 
 // The file a conversion of `path` writes (beside it, its file name up to the last "." +
 // "cvt.DDX"): the one rule the calibration program also uses to find it.
-using ::OutputFileNameFor;
+using calibdata::OutputFileNameFor;
 
 }  // namespace velkorn

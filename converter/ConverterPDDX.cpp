@@ -13,13 +13,13 @@ namespace {
 
 // A section of the calibration program's template, with `changes` (key, value) made to the
 // values at construction.
-PDDXSectionRow sharedSection(std::string_view name,
-                             std::initializer_list<std::pair<std::string_view, std::string_view>> changes = {}) {
-    for (const PDDXSectionRow& row : SkellmarPDDXSchema().Sections) {
+calibdata::PDDXSectionRow sharedSection(
+    std::string_view name, std::initializer_list<std::pair<std::string_view, std::string_view>> changes = {}) {
+    for (const calibdata::PDDXSectionRow& row : calibdata::SkellmarPDDXSchema().Sections) {
         if (row.Name != name) continue;
-        PDDXSectionRow copy = row;
+        calibdata::PDDXSectionRow copy = row;
         for (const auto& [key, value] : changes)
-            for (PDDXElementRow& e : copy.Elements)
+            for (calibdata::PDDXElementRow& e : copy.Elements)
                 if (e.Handle == key) e.Value = std::string(value);
         return copy;
     }
@@ -31,62 +31,68 @@ PDDXSectionRow sharedSection(std::string_view name,
 // location and the deflection data, and the test location's elements); it differs in its
 // first two sections, in three values at construction, and in having no calibration center
 // section.
-PDDXSchema buildSchema() {
+calibdata::PDDXSchema buildSchema() {
     auto row = [](std::string handle, std::int32_t type, std::string value = {}) {
-        return PDDXElementRow{std::move(handle), std::string(), type, std::move(value)};
+        return calibdata::PDDXElementRow{std::move(handle), std::string(), type, std::move(value)};
     };
-    PDDXSchema s;
+    calibdata::PDDXSchema s;
     s.Sections = {
         {"Pavement Deflection Data Exchange File",
-         {row("PDDXVersionNumber", pddxNumber, "1.0"), row("VelkornVersionNumber", pddxText, std::string(kVelkornVersion)),
-          row("DelimiterSymbol", pddxText, ","), row("DecimalSymbol", pddxText, ".")}},
+         {row("PDDXVersionNumber", calibdata::pddxNumber, "1.0"),
+          row("VelkornVersionNumber", calibdata::pddxText, std::string(kVelkornVersion)),
+          row("DelimiterSymbol", calibdata::pddxText, ","), row("DecimalSymbol", calibdata::pddxText, ".")}},
         {"Operations Information",
-         {row("DelimiterSymbol", pddxText, ","), row("DecimalSymbol", pddxText, "."), row("SoftwareVersion", pddxText),
-          row("FileName", pddxText), row("StartTime", pddxTime), row("EndTime", pddxTime), row("StartDate", pddxDate),
-          row("EndDate", pddxDate), row("OperatorName", pddxText), row("WeatherCondition", pddxText)}},
+         {row("DelimiterSymbol", calibdata::pddxText, ","), row("DecimalSymbol", calibdata::pddxText, "."),
+          row("SoftwareVersion", calibdata::pddxText), row("FileName", calibdata::pddxText),
+          row("StartTime", calibdata::pddxTime), row("EndTime", calibdata::pddxTime),
+          row("StartDate", calibdata::pddxDate), row("EndDate", calibdata::pddxDate),
+          row("OperatorName", calibdata::pddxText), row("WeatherCondition", calibdata::pddxText)}},
         sharedSection("Units", {{"DropHistoryDataFrequencyUnits", "Hertz"}}),
         sharedSection("Device Information", {{"DeviceLoadType", "Impulse"}}),
         sharedSection("Device Configuration"),
         sharedSection("Device Calibration"),
         sharedSection("Location Identification"),
-        sharedSection(pddx::kDeflectionData, {{pddx::kNumberOfTestLocations, "0"}}),
+        sharedSection(calibdata::pddx::kDeflectionData, {{calibdata::pddx::kNumberOfTestLocations, "0"}}),
     };
-    s.TestLocation = SkellmarPDDXSchema().TestLocation;
+    s.TestLocation = calibdata::SkellmarPDDXSchema().TestLocation;
     s.Policy.DuplicateSectionIsError = true;
     s.Policy.DuplicateElementIsError = false;
     s.Policy.WriteEmptySections = true;
-    s.Policy.SectionCounter = PDDXCounterRule::BlankIsZero;
-    s.Policy.DropCounter = PDDXCounterRule::Strict;
+    s.Policy.SectionCounter = calibdata::PDDXCounterRule::BlankIsZero;
+    s.Policy.DropCounter = calibdata::PDDXCounterRule::Strict;
     return s;
 }
 
 }  // namespace
 
-const PDDXSchema& VelkornPDDXSchema() {
-    static const PDDXSchema schema = buildSchema();
+const calibdata::PDDXSchema& VelkornPDDXSchema() {
+    static const calibdata::PDDXSchema schema = buildSchema();
     return schema;
 }
 
-void AddDropData(PDDXFile& pddx, std::int16_t dropsToAdd) {
+void AddDropData(calibdata::PDDXFile& pddx, std::int16_t dropsToAdd) {
     const std::string& countText =
-        pddx.Sections()[pddx::kDeflectionData].Elements()[pddx::kNumberOfTestLocations].Value();
-    const std::int16_t count = pddx::ReadCounter(countText, PDDXCounterRule::BlankIsZero, pddx::kNumberOfTestLocations);
-    PDDXSection& location = pddx.Sections()[std::string(pddx::kTestLocationPrefix) + pddx::NumberText(count)];
-    location.Elements()[pddx::kNumberOfDrops].setValue(pddx::NumberText(dropsToAdd));
+        pddx.Sections()[calibdata::pddx::kDeflectionData].Elements()[calibdata::pddx::kNumberOfTestLocations].Value();
+    const std::int16_t count = calibdata::pddx::ReadCounter(countText, calibdata::PDDXCounterRule::BlankIsZero,
+                                                            calibdata::pddx::kNumberOfTestLocations);
+    calibdata::PDDXSection& location =
+        pddx.Sections()[std::string(calibdata::pddx::kTestLocationPrefix) + calibdata::pddx::NumberText(count)];
+    location.Elements()[calibdata::pddx::kNumberOfDrops].setValue(calibdata::pddx::NumberText(dropsToAdd));
     for (int j = 1; j <= dropsToAdd; ++j)
-        location.AddElement(std::string(pddx::kDropDataPrefix) + pddx::NumberText(j), "", pddxNumber, "");
+        location.AddElement(std::string(calibdata::pddx::kDropDataPrefix) + calibdata::pddx::NumberText(j), "",
+                            calibdata::pddxNumber, "");
 }
 
-std::string PDDXOutput(const PDDXFile& pddx) { return PDDXText(pddx); }
+std::string PDDXOutput(const calibdata::PDDXFile& pddx) { return PDDXText(pddx); }
 
-void WriteDataSet(const PDDXFile& pddx, const std::filesystem::path& path) {
+void WriteDataSet(const calibdata::PDDXFile& pddx, const std::filesystem::path& path) {
     // Written a section at a time in pieces of a quarter megabyte: the text of a large data set
     // is never held whole beside it.
     constexpr std::size_t kPiece = 1u << 18;
     plat::writeFileAtomicPieces(path, [&](const plat::FilePieceWriter& write) {
         std::string piece;
         piece.reserve(kPiece + 16 * 1024);
-        for (const PDDXSection& s : pddx.Sections()) {
+        for (const calibdata::PDDXSection& s : pddx.Sections()) {
             s.PDDX_Output(piece);
             if (piece.size() >= kPiece) {
                 write(piece);

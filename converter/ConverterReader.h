@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-class PDDXFile;
+namespace calibdata { class PDDXFile; }
 
 namespace velkorn {
 
@@ -31,7 +31,7 @@ public:
     // Reads the file at `path` into `pddx`. The run state gives the working sensor count
     // (`Settings.NumSensors`), which readers may set, and the saved defaults. A failure the
     // reader does not absorb itself is thrown (ConversionError, plat::FileError, ...).
-    virtual void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) = 0;
+    virtual void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) = 0;
     // Whether the last read met at least one record of the reader's format (a header or
     // identification line alone is none). A file without one is refused: it is not a file
     // of this kind, and an empty data set would pass for its conversion.

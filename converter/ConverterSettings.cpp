@@ -201,13 +201,13 @@ void LoadSettings(ConverterRunState& state, const std::filesystem::path& folder)
     s.InputPath = bag.ReadProperty("InputPath", programFolder);
     s.HistoryPath = bag.ReadProperty("HistoryPath", programFolder);
     s.ConfigPath = bag.ReadProperty("ConfigPath", programFolder);
-    s.FileType = bag.ReadProperty("FileType", toCode(ConverterFileType::DynatestF25));
+    s.FileType = bag.ReadProperty("FileType", toCode(calibdata::ConverterFileType::DynatestF25));
     state.CurrentInputPath = s.InputPath;
     state.CurrentHistoryPath = s.HistoryPath;
     state.CurrentConfigPath = s.ConfigPath;
     state.CurrentFileType = s.FileType;
     // The JILS defaults mean something only while JILS DAT is the default type.
-    if (s.FileType == toCode(ConverterFileType::JilsDat)) {
+    if (s.FileType == toCode(calibdata::ConverterFileType::JilsDat)) {
         const std::int32_t n = bag.ReadProperty("NumSensors", std::int32_t{7});
         s.NumSensors = (n >= INT16_MIN && n <= INT16_MAX) ? static_cast<std::int16_t>(n) : std::int16_t{7};
         s.LoadPlateRadius = bag.ReadProperty("LoadPlateRadius", "6");
@@ -232,7 +232,7 @@ void SaveSettings(const ConverterRunState& state, const std::filesystem::path& f
         bag.WriteProperty("LoadPlateRadius", s.EnteredJils->LoadPlateRadius);
         bag.WriteProperty("SensorXAxis", s.EnteredJils->SensorXAxis);
         bag.WriteProperty("SensorYAxis", s.EnteredJils->SensorYAxis);
-    } else if (state.CurrentFileType == toCode(ConverterFileType::JilsDat)) {
+    } else if (state.CurrentFileType == toCode(calibdata::ConverterFileType::JilsDat)) {
         bag.WriteProperty("NumSensors", std::int32_t{s.NumSensors});
         bag.WriteProperty("LoadPlateRadius", s.LoadPlateRadius);
         bag.WriteProperty("SensorXAxis", s.SensorXAxis);

@@ -11,26 +11,27 @@ namespace {
 
 const std::string kEmpty;
 
-bool isCheckedElement(const PDDXElement& e) {
-    const PDDXSection* section = e.Parent();
-    if (!section || !pddx::EqualNoCase(section->Handle(), pddx::kDeviceConfiguration)) return false;
-    return pddx::EqualNoCase(e.Handle(), "LoadPlateRadius") ||
-           pddx::EqualNoCase(e.Handle(), "DeflectionSensorXAxisDistances") ||
-           pddx::EqualNoCase(e.Handle(), "DeflectionSensorYAxisDistances");
+bool isCheckedElement(const calibdata::PDDXElement& e) {
+    const calibdata::PDDXSection* section = e.Parent();
+    if (!section || !calibdata::pddx::EqualNoCase(section->Handle(), calibdata::pddx::kDeviceConfiguration))
+        return false;
+    return calibdata::pddx::EqualNoCase(e.Handle(), "LoadPlateRadius") ||
+           calibdata::pddx::EqualNoCase(e.Handle(), "DeflectionSensorXAxisDistances") ||
+           calibdata::pddx::EqualNoCase(e.Handle(), "DeflectionSensorYAxisDistances");
 }
 
 }  // namespace
 
-void GridRows::Attach(const PDDXFile* pddx) {
+void GridRows::Attach(const calibdata::PDDXFile* pddx) {
     rows_.assign(1, Row{});
     index_.clear();
     if (!pddx) return;
     std::size_t n = 0;
-    for (const PDDXSection& s : pddx->Sections()) n += s.Elements().Count();
+    for (const calibdata::PDDXSection& s : pddx->Sections()) n += s.Elements().Count();
     rows_.reserve(n + 1);
     index_.reserve(n);
-    for (const PDDXSection& s : pddx->Sections()) {
-        for (PDDXElement& e : s.Elements()) {
+    for (const calibdata::PDDXSection& s : pddx->Sections()) {
+        for (calibdata::PDDXElement& e : s.Elements()) {
             rows_.push_back(Row{&e, false});
             index_.emplace(&e, static_cast<int>(rows_.size() - 1));
             setColorByRule(rows_.size() - 1);
@@ -38,18 +39,18 @@ void GridRows::Attach(const PDDXFile* pddx) {
     }
 }
 
-PDDXElement* GridRows::RowElement(int row) const {
+calibdata::PDDXElement* GridRows::RowElement(int row) const {
     if (row < 1 || row >= static_cast<int>(rows_.size())) return nullptr;
     return rows_[static_cast<std::size_t>(row)].element;
 }
 
-int GridRows::RowOf(const PDDXElement* element) const {
+int GridRows::RowOf(const calibdata::PDDXElement* element) const {
     auto it = index_.find(element);
     return it == index_.end() ? 0 : it->second;
 }
 
 const std::string& GridRows::CellText(int row, int column) const {
-    const PDDXElement* e = RowElement(row);
+    const calibdata::PDDXElement* e = RowElement(row);
     if (!e) return kEmpty;
     switch (column) {
     case 0: return e->Parent() ? e->Parent()->Handle() : kEmpty;
@@ -60,7 +61,7 @@ const std::string& GridRows::CellText(int row, int column) const {
 }
 
 bool GridRows::IsPathRow(int row) const {
-    const PDDXElement* e = RowElement(row);
+    const calibdata::PDDXElement* e = RowElement(row);
     return e != nullptr && plat::equalsNoCase(e->Handle(), "FileName");
 }
 
@@ -70,19 +71,19 @@ std::uint32_t GridRows::ValueColor(int row) const {
 }
 
 void GridRows::setColorByRule(std::size_t row) {
-    const PDDXElement& e = *rows_[row].element;
+    const calibdata::PDDXElement& e = *rows_[row].element;
     rows_[row].yellow = e.Flagged() && e.Value().empty();
 }
 
 bool GridRows::CommitEdit(int row, const std::string& text) {
-    PDDXElement* e = RowElement(row);
+    calibdata::PDDXElement* e = RowElement(row);
     if (!e || e->Value() == text) return false;
     rows_[static_cast<std::size_t>(row)].yellow = true;
     e->setValue(text);
     return true;
 }
 
-int GridRows::ElementChange(const PDDXElement& element) {
+int GridRows::ElementChange(const calibdata::PDDXElement& element) {
     const int row = RowOf(&element);
     if (row == 0) return 0;
     rows_[static_cast<std::size_t>(row)].yellow = element.Flagged();
@@ -104,9 +105,9 @@ std::array<double, 3> GridRows::ColumnWidths(const std::array<double, 256>& adva
     };
     std::array<double, 3> w{};
     for (std::size_t c = 0; c < 3; ++c) w[c] = measure(kGridHeadings[c]);
-    const PDDXSection* lastSection = nullptr;
+    const calibdata::PDDXSection* lastSection = nullptr;
     for (std::size_t r = 1; r < rows_.size(); ++r) {
-        const PDDXElement& e = *rows_[r].element;
+        const calibdata::PDDXElement& e = *rows_[r].element;
         if (e.Parent() != lastSection) {  // one measure per section for the section column
             lastSection = e.Parent();
             if (lastSection) w[0] = std::max(w[0], measure(lastSection->Handle()));

@@ -12,8 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace calibdata {
 class PDDXElement;
 class PDDXFile;
+}
 
 namespace velkorn {
 
@@ -28,14 +30,14 @@ class GridRows {
 public:
     // Rebuilds the rows from the data set (nullptr: no rows). A Value cell is yellow when its
     // element is flagged and empty, else white.
-    void Attach(const PDDXFile* pddx);
+    void Attach(const calibdata::PDDXFile* pddx);
 
     // The number of element rows (rows 1 .. RowCount()).
     int RowCount() const { return static_cast<int>(rows_.size()) - 1; }
     // The element of a row, nullptr for row 0 or a row out of range.
-    PDDXElement* RowElement(int row) const;
+    calibdata::PDDXElement* RowElement(int row) const;
     // The row of an element, 0 when it is not in the grid.
-    int RowOf(const PDDXElement* element) const;
+    int RowOf(const calibdata::PDDXElement* element) const;
     // The text of a cell: column 0 the section's handle, 1 the element's handle, 2 its value.
     const std::string& CellText(int row, int column) const;
     // Whether the row's value is a path ("FileName"): the file system's bytes, shown and
@@ -50,7 +52,7 @@ public:
     bool CommitEdit(int row, const std::string& text);
     // Shows the new value of one element: its cell turns yellow when it is flagged, else
     // white. Returns its row, 0 (and changes nothing) when it is not in the grid.
-    int ElementChange(const PDDXElement& element);
+    int ElementChange(const calibdata::PDDXElement& element);
     // Flags LoadPlateRadius and the two sensor distance lists of "Device Configuration" and
     // colours every Value cell (yellow: flagged and empty).
     void ElementCheckFlags();
@@ -61,13 +63,13 @@ public:
 
 private:
     struct Row {
-        PDDXElement* element = nullptr;
+        calibdata::PDDXElement* element = nullptr;
         bool yellow = false;
     };
     void setColorByRule(std::size_t row);
 
     std::vector<Row> rows_{Row{}};  // rows_[0] is the heading row
-    std::unordered_map<const PDDXElement*, int> index_;
+    std::unordered_map<const calibdata::PDDXElement*, int> index_;
 };
 
 }  // namespace velkorn

@@ -12,7 +12,9 @@ std::string FileNamePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string DefaultOutputName(const std::string& sourcePath) { return PathWithoutExtension(sourcePath) + ".DDX"; }
+std::string DefaultOutputName(const std::string& sourcePath) {
+    return calibdata::PathWithoutExtension(sourcePath) + ".DDX";
+}
 
 std::string UnsavedQuestionText(const std::string& defaultOutputName) {
     return "PDDX file has not been saved.\r\nDo you want to save " + defaultOutputName + "?";

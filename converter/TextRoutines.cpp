@@ -147,7 +147,7 @@ bool ContainsText(std::string_view keyword, std::string_view line) {
                        [&](char a, char b) { return fold(a) == fold(b); }) != line.end();
 }
 
-std::string FileTypeName(std::int32_t code) { return std::string(ConverterFileTypeName(code)); }
+std::string FileTypeName(std::int32_t code) { return std::string(calibdata::ConverterFileTypeName(code)); }
 
 std::vector<std::string> FindFilesByExtension(const std::string& folder, std::string_view extension) {
     namespace fs = std::filesystem;

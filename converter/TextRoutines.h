@@ -55,7 +55,7 @@ std::string FileTypeName(std::int32_t code);
 std::vector<std::string> FindFilesByExtension(const std::string& folder, std::string_view extension);
 // The path up to (not including) the last "." of its file name (shared with the calibration
 // program, which finds the converter's output by the same rule).
-using ::PathWithoutExtension;
+using calibdata::PathWithoutExtension;
 // The folder picker (file-system folders only); the chosen folder or empty text.
 std::string BrowseForFolder(const std::string& title);
 

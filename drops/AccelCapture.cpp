@@ -23,7 +23,7 @@ constexpr std::int32_t kZeroPeriod = 375;  // 25 ms
 bool validCount(std::int32_t n) { return n >= 0 && n <= kLastSampleIndex; }
 }  // namespace
 
-void PrepareAccelCapture(CalibState& state, DropRecord& record) {
+void PrepareAccelCapture(calibdata::CalibState& state, DropRecord& record) {
     state.NoiseLimit = 4.0;
     record.TriggerLevel = state.AccelSensitivity;
     state.StopRequested = false;
@@ -34,7 +34,7 @@ void PrepareAccelCapture(CalibState& state, DropRecord& record) {
     record.TriggerCount = 0;
 }
 
-bool InitialBurstStatistics(CalibState& state, bool roundToSixDecimals) {
+bool InitialBurstStatistics(calibdata::CalibState& state, bool roundToSixDecimals) {
     if (state.SampleCount < kBurstLast || state.SampleCount > kLastSampleIndex) return false;
     double sum = 0, sumOfSquares = 0;
     for (std::int32_t i = kBurstFirst; i <= kBurstLast; ++i) {
@@ -44,7 +44,7 @@ bool InitialBurstStatistics(CalibState& state, bool roundToSixDecimals) {
     }
     constexpr std::int32_t n = kBurstLast - kBurstFirst + 1;
     double mean = sum / n;
-    double deviation = StdDevFromSums(sum, sumOfSquares, n);
+    double deviation = calibdata::StdDevFromSums(sum, sumOfSquares, n);
     if (roundToSixDecimals) {
         mean = plat::Round(mean, 6);
         deviation = plat::Round(deviation, 6);
@@ -54,7 +54,7 @@ bool InitialBurstStatistics(CalibState& state, bool roundToSixDecimals) {
     return true;
 }
 
-void InitialBurstAcceleration(CalibState& state) {
+void InitialBurstAcceleration(calibdata::CalibState& state) {
     const double mean = state.InitialBurst(0);
     const double g = mean == 0 ? 1.0 : AccelCorrection::From(state).ToG(static_cast<float>(mean));
     state.InitialBurst(2) = g;
@@ -75,7 +75,7 @@ void InitialBurstAcceleration(CalibState& state) {
     state.ErrArgs(1) = problem;
 }
 
-bool ConvertAccelRecord(CalibState& state, DropRecord& record) {
+bool ConvertAccelRecord(calibdata::CalibState& state, DropRecord& record) {
     const std::int32_t n = state.SampleCount;
     if (!validCount(n)) return false;
     const AccelCorrection c = AccelCorrection::From(state);
@@ -94,13 +94,13 @@ bool ConvertAccelRecord(CalibState& state, DropRecord& record) {
             longSum += v;
             longSquares += v * v;
             if (i >= kShortWindow - 1) {
-                shortDev[i] = StdDevFromSums(shortSum, shortSquares, kShortWindow);
+                shortDev[i] = calibdata::StdDevFromSums(shortSum, shortSquares, kShortWindow);
                 const double leaving = g[i - (kShortWindow - 1)];
                 shortSum -= leaving;
                 shortSquares -= leaving * leaving;
             }
             if (i >= kLongWindow - 1) {
-                longDev[i] = StdDevFromSums(longSum, longSquares, kLongWindow);
+                longDev[i] = calibdata::StdDevFromSums(longSum, longSquares, kLongWindow);
                 const double leaving = g[i - (kLongWindow - 1)];
                 longSum -= leaving;
                 longSquares -= leaving * leaving;
@@ -116,7 +116,7 @@ bool ConvertAccelRecord(CalibState& state, DropRecord& record) {
     return true;
 }
 
-bool AccelRangeCheck(CalibState& state) {
+bool AccelRangeCheck(calibdata::CalibState& state) {
     if (state.MinAcceleration < -kAccelLimit || state.MaxAcceleration > kAccelLimit) {
         GetErrorMessage(state, 302);
         return true;
@@ -124,7 +124,7 @@ bool AccelRangeCheck(CalibState& state) {
     return false;
 }
 
-void ZeroPeriodNoiseCheck(const CalibState& state, DropRecord& record) {
+void ZeroPeriodNoiseCheck(const calibdata::CalibState& state, DropRecord& record) {
     record.FulcrumViewMargin = 25;
     const std::int32_t fulcrum = std::clamp(record.FulcrumIndex, -1, kLastSampleIndex + 1);
     std::int32_t start = std::max(fulcrum - kZeroPeriod, 0);

@@ -15,7 +15,7 @@ struct AccelCorrection {
     double InputSlopeAdj = 0;
     double C0 = 0, C1 = 0, C2 = 0, C3 = 0;
 
-    static AccelCorrection From(const CalibState& state) {
+    static AccelCorrection From(const calibdata::CalibState& state) {
         return {state.InputOffsetAdj, state.InputSlopeAdj, state.AdjCoefficientC0,
                 state.AdjCoefficientC1, state.AdjCoefficientC2, state.AdjCoefficientC3};
     }
@@ -30,33 +30,33 @@ struct AccelCorrection {
 // Before an accelerometer capture: NoiseLimit 4.0 microns, the trigger band from
 // AccelSensitivity, the initial burst armed (its capture triggers at once), the trigger
 // count and PulseNotFound cleared, no stop requested.
-void PrepareAccelCapture(CalibState& state, DropRecord& record);
+void PrepareAccelCapture(calibdata::CalibState& state, DropRecord& record);
 
 // The initial burst's mean and standard deviation in volts over samples 10 to 3009 of
 // CapturedVolts into InitialBurst(0) and (1); the trigger page keeps them rounded to six
 // decimals. A record without those samples (SampleCount below 3009 or above 15000) leaves
 // them unchanged and gives false.
-bool InitialBurstStatistics(CalibState& state, bool roundToSixDecimals);
+bool InitialBurstStatistics(calibdata::CalibState& state, bool roundToSixDecimals);
 
 // InitialBurst(2): 1.0 g when InitialBurst(0) is exactly 0, else its conversion to g.
 // ErrArgs(1) becomes the text that tells what is wrong with the burst (empty when nothing):
 // its acceleration more than 0.02 g from 1 g, its standard deviation above 0.005 V.
-void InitialBurstAcceleration(CalibState& state);
+void InitialBurstAcceleration(calibdata::CalibState& state);
 
 // Converts CapturedVolts(0 to SampleCount) to g into AccelerationG with the 25- and
 // 100-sample moving standard deviations (running sums) and MinAcceleration and
 // MaxAcceleration (both starting at 0). Indexes below 24 and 99 keep their deviations.
 // False, with nothing changed, when SampleCount is outside 0 to 15000 (a failed capture);
 // false too when the correction turns a sample into a value too large to square.
-bool ConvertAccelRecord(CalibState& state, DropRecord& record);
+bool ConvertAccelRecord(calibdata::CalibState& state, DropRecord& record);
 
 // Message 302 is prepared (GetErrorMessage) when the record's acceleration went below
 // -4.9 g or above 4.9 g; true then. Nothing is shown here.
-bool AccelRangeCheck(CalibState& state);
+bool AccelRangeCheck(calibdata::CalibState& state);
 
 // The zero period of the drop, FulcrumIndex - 375 to FulcrumIndex (cut at 0): ExcessNoise
 // when the peak-to-peak deflection there exceeds NoiseLimit. A window past the record
 // holds no noise.
-void ZeroPeriodNoiseCheck(const CalibState& state, DropRecord& record);
+void ZeroPeriodNoiseCheck(const calibdata::CalibState& state, DropRecord& record);
 
 }  // namespace drops

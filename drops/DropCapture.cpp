@@ -10,14 +10,14 @@ namespace drops {
 
 namespace {
 
-bool reviewing(const CalibState& s) { return s.ReviewMode || s.DropReviewMode; }
+bool reviewing(const calibdata::CalibState& s) { return s.ReviewMode || s.DropReviewMode; }
 
 void colour(const CaptureHooks& hooks, std::uint32_t c) {
     if (hooks.setBackground) hooks.setBackground(c);
 }
 
 // Captures one block on `channel` and waits for it.
-WaitResult captureBlock(CalibState& state, frmDAQ& daq, const CaptureHooks& hooks, std::int16_t channel,
+WaitResult captureBlock(calibdata::CalibState& state, acq::frmDAQ& daq, const CaptureHooks& hooks, std::int16_t channel,
                         const std::function<void()>& afterStart = {}) {
     daq.CaptureBlock(channel);
     if (afterStart) afterStart();
@@ -31,7 +31,7 @@ WaitResult captureBlock(CalibState& state, frmDAQ& daq, const CaptureHooks& hook
 // drop or over the pages after it.
 class MonitorHiddenAfterwards {
 public:
-    MonitorHiddenAfterwards(const CalibState& state, frmDAQ& daq) : state_(state), daq_(daq) {}
+    MonitorHiddenAfterwards(const calibdata::CalibState& state, acq::frmDAQ& daq) : state_(state), daq_(daq) {}
     ~MonitorHiddenAfterwards() { hide(); }
     MonitorHiddenAfterwards(const MonitorHiddenAfterwards&) = delete;
     MonitorHiddenAfterwards& operator=(const MonitorHiddenAfterwards&) = delete;
@@ -43,12 +43,12 @@ public:
     }
 
 private:
-    const CalibState& state_;
-    frmDAQ& daq_;
+    const calibdata::CalibState& state_;
+    acq::frmDAQ& daq_;
 };
 
 // A failing capture sets StopRequested as well: it counts as the failure it is.
-CaptureOutcome ended(frmDAQ& daq, WaitResult r) {
+CaptureOutcome ended(acq::frmDAQ& daq, WaitResult r) {
     return r == WaitResult::Stopped && !daq.CaptureFailed() ? CaptureOutcome::Stopped : CaptureOutcome::Failed;
 }
 
@@ -59,8 +59,8 @@ LevelAndDrop LevelAndDropOf(std::int32_t index, std::int16_t dropsPerLevel) {
     return {static_cast<std::int16_t>(index / dropsPerLevel + 1), static_cast<std::int16_t>(index % dropsPerLevel + 1)};
 }
 
-CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks,
-                                const AccelCaptureOptions& options) {
+CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
+                                const CaptureHooks& hooks, const AccelCaptureOptions& options) {
     PrepareAccelCapture(state, record);
     if (reviewing(state))
         daq.simulator().SetFile(options.reviewFile ? *options.reviewFile
@@ -105,7 +105,8 @@ CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& d
     return CaptureOutcome::Analysed;
 }
 
-CaptureOutcome CaptureLoadCellDrop(CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks) {
+CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
+                                   const CaptureHooks& hooks) {
     PrepareLoadCellCapture(state, record);
     if (reviewing(state)) daq.simulator().SetFile("LoadCell" + std::to_string(state.LoadCellRefTrials + 1));
     MonitorHiddenAfterwards monitor(state, daq);

@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 
 namespace drops {
 
@@ -27,7 +27,8 @@ enum class WaitResult { Captured, Stopped, Failed, TimedOut };
 
 // Waits after CaptureBlock until the block is in, StopRequested is set or the capture
 // failed; timeLimitSeconds 0 for none.
-using BlockWait = std::function<WaitResult(frmDAQ& daq, const CalibState& state, double timeLimitSeconds)>;
+using BlockWait =
+    std::function<WaitResult(acq::frmDAQ& daq, const calibdata::CalibState& state, double timeLimitSeconds)>;
 
 struct CaptureHooks {
     BlockWait wait;
@@ -53,11 +54,12 @@ enum class CaptureOutcome {
 
 // Message 302 is prepared (ErrMsgNumber) when the acceleration left -4.9 to 4.9 g; the
 // initial burst's findings go into ErrArgs(1) and change nothing else.
-CaptureOutcome CaptureAccelDrop(CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks,
-                                const AccelCaptureOptions& options = {});
+CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
+                                const CaptureHooks& hooks, const AccelCaptureOptions& options = {});
 
 // Message 303 is prepared when the peak load exceeds 23500 pound-force.
-CaptureOutcome CaptureLoadCellDrop(CalibState& state, DropRecord& record, frmDAQ& daq, const CaptureHooks& hooks);
+CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
+                                   const CaptureHooks& hooks);
 
 // The drop's load level and drop number from its index: index \ drops + 1, index Mod drops + 1.
 struct LevelAndDrop {

@@ -42,13 +42,13 @@ private:
 
 // Bytes of a sample row, at most; a record's file is its rows and a few lines more.
 constexpr std::size_t kRowBytes = 104;
-std::size_t expectedBytes(const CalibState& s) {
+std::size_t expectedBytes(const calibdata::CalibState& s) {
     return (static_cast<std::size_t>(std::max(s.SampleCount, 0)) + 50) * kRowBytes;
 }
 
 // The columns both files' rows begin with: sample number, time and volts. `row` is
 // emptied first (one line serves every row of a file).
-plat::PrintLine& sampleRow(plat::PrintLine& row, const CalibState& s, std::int32_t i) {
+plat::PrintLine& sampleRow(plat::PrintLine& row, const calibdata::CalibState& s, std::int32_t i) {
     row.clear();
     row.text(std::to_string(i + 1) + ",").tab(9).text(sci(sampleTime(i)) + ",");
     row.tab(22).text(sci(s.CapturedVolts(i)) + ",");
@@ -62,7 +62,7 @@ plat::PrintLine labelled(const char* label, double value) {
 }
 
 // Lines 1 to 9: the title, the FWD, the center and the file's own name.
-void identity(Lines& out, const char* title, const CalibState& s, const plat::DateTime& now,
+void identity(Lines& out, const char* title, const calibdata::CalibState& s, const plat::DateTime& now,
               const std::string& fileName) {
     out << title;
     out << "FWD Owner = " + s.DeviceOwner;
@@ -75,7 +75,7 @@ void identity(Lines& out, const char* title, const CalibState& s, const plat::Da
     out << fileName;
 }
 
-std::string accelerometerFile(const CalibState& s, const DropRecord& r, const plat::DateTime& now,
+std::string accelerometerFile(const calibdata::CalibState& s, const DropRecord& r, const plat::DateTime& now,
                               const std::string& fileName) {
     Lines out(expectedBytes(s));
     identity(out, "Sensor Reference Calibration", s, now, fileName);
@@ -130,7 +130,7 @@ std::string accelerometerFile(const CalibState& s, const DropRecord& r, const pl
     return out.take();
 }
 
-std::string loadCellFile(const CalibState& s, const DropRecord& r, const plat::DateTime& now,
+std::string loadCellFile(const calibdata::CalibState& s, const DropRecord& r, const plat::DateTime& now,
                          const std::string& fileName) {
     Lines out(expectedBytes(s));
     identity(out, "Load Cell Calibration", s, now, fileName);
@@ -174,21 +174,23 @@ DropFileError::DropFileError(std::filesystem::path path, const std::string& caus
     : std::runtime_error("The drop file could not be written: " + path.string() + "\r\n" + cause),
       path_(std::move(path)), cause_(cause) {}
 
-std::string DropFileName(const CalibState& s) {
-    const std::int32_t procedure =
-        s.CurrentProcedure == ProcedureCode::LoadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
-    return *StoredDropFileName(procedure, s.RefTrials, s.LoadCellRefTrials, false, s.CurrentLoadLevel, s.CurrentDrop);
+std::string DropFileName(const calibdata::CalibState& s) {
+    const std::int32_t procedure = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell
+                                       ? calibdata::ProcedureCode::LoadCell
+                                       : calibdata::ProcedureCode::SensorReference;
+    return *acq::StoredDropFileName(procedure, s.RefTrials, s.LoadCellRefTrials, false, s.CurrentLoadLevel,
+                                    s.CurrentDrop);
 }
 
-std::string DropFileText(const CalibState& s, const DropRecord& r, const plat::DateTime& now) {
+std::string DropFileText(const calibdata::CalibState& s, const DropRecord& r, const plat::DateTime& now) {
     const std::string name = DropFileName(s);
     if (s.SampleCount < 0 || s.SampleCount > kLastSampleIndex)
         throw DropFileError(name, "The record holds no samples (sample count " + std::to_string(s.SampleCount) + ").");
-    return s.CurrentProcedure == ProcedureCode::LoadCell ? loadCellFile(s, r, now, name)
+    return s.CurrentProcedure == calibdata::ProcedureCode::LoadCell ? loadCellFile(s, r, now, name)
                                                          : accelerometerFile(s, r, now, name);
 }
 
-std::filesystem::path SaveDropFile(const CalibState& s, const DropRecord& r, const plat::DateTime& now) {
+std::filesystem::path SaveDropFile(const calibdata::CalibState& s, const DropRecord& r, const plat::DateTime& now) {
     const std::string name = DropFileName(s);
     std::filesystem::path folder;
     try {

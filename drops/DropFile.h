@@ -29,14 +29,15 @@ private:
 
 // "Reference" or "LoadCell" + trial + "-H" + level + "D" + drop + ".txt" for the trial
 // being collected (CurrentLoadLevel, CurrentDrop).
-std::string DropFileName(const CalibState& state);
+std::string DropFileName(const calibdata::CalibState& state);
 
 // The whole file; `now` is the time the file is written.
-std::string DropFileText(const CalibState& state, const DropRecord& record, const plat::DateTime& now);
+std::string DropFileText(const calibdata::CalibState& state, const DropRecord& record, const plat::DateTime& now);
 
 // Writes the drop file into the interim calibration folder (created when missing), whole or
 // not at all, replacing a file of that name (a repeated drop replaces the rejected one).
 // Returns its path; throws DropFileError when it cannot be written.
-std::filesystem::path SaveDropFile(const CalibState& state, const DropRecord& record, const plat::DateTime& now);
+std::filesystem::path SaveDropFile(const calibdata::CalibState& state, const DropRecord& record,
+                                   const plat::DateTime& now);
 
 }  // namespace drops

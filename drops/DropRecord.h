@@ -23,8 +23,8 @@ namespace drops {
 inline constexpr double kSampleRate = 15000.0;
 inline constexpr std::int32_t kLastSampleIndex = 15000;
 
-template <ArrayName Name>
-using SampleArray = CheckedArray<double, 0, kLastSampleIndex, Name>;
+template <calibdata::ArrayName Name>
+using SampleArray = calibdata::CheckedArray<double, 0, kLastSampleIndex, Name>;
 
 struct DropRecord {
     // ---- The record (one element per sample) ---------------------------------------
@@ -38,7 +38,7 @@ struct DropRecord {
 
     // ---- The capture and its trigger ------------------------------------------------
     // 0: when the initial burst was taken, 1: when the armed capture started.
-    CheckedArray<plat::DateTime, 0, 1, "DropTimeStamps"> DropTimeStamps;
+    calibdata::CheckedArray<plat::DateTime, 0, 1, "DropTimeStamps"> DropTimeStamps;
     double TriggerLevel = 0;    // accelerometer: half width of the band around 1 g; load cell: load threshold
     double TriggerUpper = 0;    // 1 + TriggerLevel
     double TriggerLower = 0;    // 1 - TriggerLevel
@@ -68,7 +68,7 @@ struct DropRecord {
     // The zero check shown in lblZeroCalc: the deflection (microns) just before the rise,
     // or the load (pound-force) at the start of a load pulse; and its two captions.
     double ZeroCalc = 0;
-    CheckedArray<std::string, 0, 1, "lblZeroCalc"> ZeroCalcCaption;
+    calibdata::CheckedArray<std::string, 0, 1, "lblZeroCalc"> ZeroCalcCaption;
     // The shunt multiplier the last load cell analysis divided the volts by (0: none yet).
     double ShuntMultiplier = 0;
 

@@ -6,7 +6,7 @@ namespace drops {
 
 DropCaptions ResultCaptions(std::int32_t procedure, bool review, const DropRecord& r) {
     DropCaptions c;
-    const bool loadCell = procedure == ProcedureCode::LoadCell;
+    const bool loadCell = procedure == calibdata::ProcedureCode::LoadCell;
     if (loadCell) {
         c = {"Peak Load", "Load at Start of Pulse", "(pound-force)", "(kilo-Newtons)", "Voltage", "Offset", "Force",
              plat::Format(r.PeakEnglish, "#,000"), plat::Format(r.PeakMetric, "#0.00"), ""};
@@ -26,19 +26,20 @@ std::string HeightDropCaption(std::int16_t level, std::int16_t drop) {
     return "Height: " + std::to_string(level) + "  Drop: " + std::to_string(drop);
 }
 
-std::string SaveFolderCaption(const CalibState& s, const plat::DateTime& now) {
+std::string SaveFolderCaption(const calibdata::CalibState& s, const plat::DateTime& now) {
     return "Save Directory = " + s.ProgramFolder.generic_string() + "/" + s.InterimBaseName + "\n" +
            std::string(26, ' ') + plat::Format(now, "dd-mmm-yyyy") + " " + plat::Format(now, "hh:nn:ss");
 }
 
 bool AnalysisFailed(const DropRecord& r) { return r.PeakMetric < 0 || r.PeakEnglish < 0; }
 
-std::optional<std::string> StoreAcceptedDrop(CalibState& s, DropRecord& r) {
+std::optional<std::string> StoreAcceptedDrop(calibdata::CalibState& s, DropRecord& r) {
     const std::int32_t k = r.DropIndex;
     if (AnalysisFailed(r)) return "The analysis of this drop failed; its peak was not stored. Repeat the drop.";
-    if (k < 0 || k >= CalibLimits::MaxReferenceDrops)
+    if (k < 0 || k >= calibdata::CalibLimits::MaxReferenceDrops)
         return "The drop number " + std::to_string(k + 1) + " lies outside the " +
-               std::to_string(CalibLimits::MaxReferenceDrops) + " drops a trial can hold; its peak was not stored.";
+               std::to_string(calibdata::CalibLimits::MaxReferenceDrops) +
+               " drops a trial can hold; its peak was not stored.";
     s.RefPeaks(k) = s.EnglishUnits ? r.PeakEnglish : r.PeakMetric;
     s.DropExcessNoise(k) = r.ExcessNoise;
     r.ExcessNoise = false;

@@ -31,7 +31,7 @@ std::string HeightDropCaption(std::int16_t level, std::int16_t drop);
 
 // "Save Directory = " + the interim calibration folder, a line break, 26 blanks and the
 // date and time ("dd-mmm-yyyy hh:nn:ss").
-std::string SaveFolderCaption(const CalibState& state, const plat::DateTime& now);
+std::string SaveFolderCaption(const calibdata::CalibState& state, const plat::DateTime& now);
 
 // The drop's analysis failed (its peaks are -1, message 270): it is no measurement, so it
 // is neither shown as a peak nor stored.
@@ -40,6 +40,6 @@ bool AnalysisFailed(const DropRecord& record);
 // Accept: RefPeaks and DropExcessNoise of DropIndex take the drop's peak (in the display
 // units) and its noise flag, and ExcessNoise is cleared. A DropIndex outside the trial's
 // arrays, or a drop whose analysis failed, stores nothing and gives the error to show.
-std::optional<std::string> StoreAcceptedDrop(CalibState& state, DropRecord& record);
+std::optional<std::string> StoreAcceptedDrop(calibdata::CalibState& state, DropRecord& record);
 
 }  // namespace drops

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace drops {
+
 ColumnStats DropColumnStats(std::span<const double> values, int level, int dropsPerLevel) {
     if (level < 1 || dropsPerLevel < 1 ||
         static_cast<long long>(level) * dropsPerLevel > static_cast<long long>(values.size()))
@@ -18,14 +20,14 @@ ColumnStats DropColumnStats(std::span<const double> values, int level, int drops
     }
     ColumnStats stats;
     stats.mean = sum / dropsPerLevel;
-    stats.stdDev = dropsPerLevel > 1 ? StdDevFromSums(sum, sumSq, dropsPerLevel) : 0.0;
+    stats.stdDev = dropsPerLevel > 1 ? calibdata::StdDevFromSums(sum, sumSq, dropsPerLevel) : 0.0;
     return stats;
 }
 
 std::string DropTableFormat(std::int32_t procedure, bool englishUnits) {
     switch (procedure) {
-    case ProcedureCode::SensorReference: return englishUnits ? "#0.00" : "#,##0.0";
-    case ProcedureCode::LoadCell: return englishUnits ? "#,##0" : "#0.00";
+    case calibdata::ProcedureCode::SensorReference: return englishUnits ? "#0.00" : "#,##0.0";
+    case calibdata::ProcedureCode::LoadCell: return englishUnits ? "#,##0" : "#0.00";
     default: return englishUnits ? "#0.000" : "#,##0.00";
     }
 }
@@ -35,3 +37,5 @@ std::string DropReviewQuestion(int cell, int dropsPerLevel) {
     return "Do you wish to review Drop Height " + std::to_string(cell / drops + 1) + ", Drop Number " +
            std::to_string(cell % drops + 1) + "?";
 }
+
+}  // namespace drops

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace drops {
 
 struct ColumnStats {
     double mean = 0;
@@ -26,3 +28,5 @@ std::string DropTableFormat(std::int32_t procedure, bool englishUnits);
 // The question of a review double-click on cell `cell` of a trial of `dropsPerLevel`
 // drops per level: "Do you wish to review Drop Height 2, Drop Number 2?".
 std::string DropReviewQuestion(int cell, int dropsPerLevel);
+
+}  // namespace drops

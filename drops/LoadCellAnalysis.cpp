@@ -10,7 +10,7 @@
 namespace drops {
 
 namespace {
-using units::kKilonewtonsPerPound;
+using calibdata::units::kKilonewtonsPerPound;
 constexpr double kPeakLoadLimit = 23500;  // pound-force
 
 AnalysisResult failed(DropRecord& r) {
@@ -20,24 +20,24 @@ AnalysisResult failed(DropRecord& r) {
 }
 }  // namespace
 
-void PrepareLoadCellCapture(CalibState& state, DropRecord& record) {
+void PrepareLoadCellCapture(calibdata::CalibState& state, DropRecord& record) {
     record.TriggerLevel = state.ReferenceLoadCellSensitivity;
     state.NoiseLimit = 80.0;
     state.StopRequested = false;
 }
 
-double LoadOfVolts(const CalibState& state, double v) {
+double LoadOfVolts(const calibdata::CalibState& state, double v) {
     const auto& c = state.ReferenceLoadCellCalibrationCoefficients;
     double load = c(0) * v + c(1) * (v * v) + c(2) * (v * v * v) + c(3) * (v * v * v * v) + c(4) * (v * v * v * v * v);
     if (state.ReferenceLoadCellUnits != "pound-force") load /= kKilonewtonsPerPound;
     return load;
 }
 
-AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& r) {
+AnalysisResult LoadCellAnalysis(calibdata::CalibState& state, DropRecord& r) {
     return LoadCellAnalysis(state, r, state.ShuntCalibrationMultiplier);
 }
 
-AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& r, double shuntMultiplier) {
+AnalysisResult LoadCellAnalysis(calibdata::CalibState& state, DropRecord& r, double shuntMultiplier) {
     const std::int32_t n = state.SampleCount;
     r.ShuntMultiplier = shuntMultiplier;
     if (n < 0 || n > kLastSampleIndex) return failed(r);

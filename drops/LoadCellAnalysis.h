@@ -26,10 +26,10 @@ namespace drops {
 
 // Before a load cell capture: TriggerLevel from ReferenceLoadCellSensitivity, NoiseLimit
 // 80 pound-force, no stop requested.
-void PrepareLoadCellCapture(CalibState& state, DropRecord& record);
+void PrepareLoadCellCapture(calibdata::CalibState& state, DropRecord& record);
 
 // The total load of one sample of v volts (already corrected by the shunt multiplier).
-double LoadOfVolts(const CalibState& state, double volts);
+double LoadOfVolts(const calibdata::CalibState& state, double volts);
 
 // The shunt multiplier is the measured shunt span over the stored one: the signal
 // conditioner's gain drift since the load cell was calibrated. The live volts carry the
@@ -37,7 +37,7 @@ double LoadOfVolts(const CalibState& state, double volts);
 // ShuntCalibrationMultiplier; a replayed drop takes the multiplier stored with it. The
 // record keeps the multiplier used (ShuntMultiplier), which its drop file stores. A
 // multiplier that is not a positive number fails the analysis.
-AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& record);
-AnalysisResult LoadCellAnalysis(CalibState& state, DropRecord& record, double shuntMultiplier);
+AnalysisResult LoadCellAnalysis(calibdata::CalibState& state, DropRecord& record);
+AnalysisResult LoadCellAnalysis(calibdata::CalibState& state, DropRecord& record, double shuntMultiplier);
 
 }  // namespace drops

@@ -48,7 +48,7 @@ const double* SeriesData(const DropRecord& record, Page page, std::int32_t plotS
 
 double ToDisplayUnits(double value, Page page, std::int32_t procedure, std::int32_t plotSeries, bool englishUnits) {
     if (page == Page::Drop && procedure == 5 && deflectionLike(plotSeries))
-        return englishUnits ? value : value * units::kKilonewtonsPerPound;
+        return englishUnits ? value : value * calibdata::units::kKilonewtonsPerPound;
     if (englishUnits && deflectionLike(plotSeries)) return value / kMicronsPerMil;
     return value;
 }

@@ -13,7 +13,7 @@ namespace drops {
 
 namespace {
 
-using units::kStandardGravity;
+using calibdata::units::kStandardGravity;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::int32_t kHalfWindow = 75;    // the search windows are 151 samples wide
 constexpr std::int32_t kPeakWindow = 1500;  // 100 ms

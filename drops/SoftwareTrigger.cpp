@@ -6,7 +6,7 @@ namespace drops {
 
 void SoftwareTrigger::CheckTrigger(float& value, bool& fired) {
     const std::int32_t procedure = state_.CurrentProcedure;
-    if (procedure == ProcedureCode::LoadCell) {
+    if (procedure == calibdata::ProcedureCode::LoadCell) {
         const auto& c = state_.ReferenceLoadCellCalibrationCoefficients;
         const double v = value;
         const double load = c(0) * v + c(1) * (v * v) + c(2) * (v * v * v) + c(3) * (v * v * v * v) +
@@ -18,7 +18,7 @@ void SoftwareTrigger::CheckTrigger(float& value, bool& fired) {
         fired = record_.TriggerCount >= 11;
         return;
     }
-    if (procedure == ProcedureCode::FlipCalibration || procedure == ProcedureCode::Setup ||
+    if (procedure == calibdata::ProcedureCode::FlipCalibration || procedure == calibdata::ProcedureCode::Setup ||
         state_.FlipCaptureRunning || record_.InitialBurstCapture) {
         fired = true;
         return;

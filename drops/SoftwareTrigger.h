@@ -16,13 +16,13 @@
 
 namespace drops {
 
-class SoftwareTrigger : public TriggerCheck {
+class SoftwareTrigger : public acq::TriggerCheck {
 public:
-    SoftwareTrigger(const CalibState& state, DropRecord& record) : state_(state), record_(record) {}
+    SoftwareTrigger(const calibdata::CalibState& state, DropRecord& record) : state_(state), record_(record) {}
     void CheckTrigger(float& value, bool& fired) override;
 
 private:
-    const CalibState& state_;
+    const calibdata::CalibState& state_;
     DropRecord& record_;
 };
 

@@ -55,7 +55,7 @@ TriggerBand Determine_Trigger(DropRecord& record, std::int32_t sampleCount) {
     return Determine_Trigger(record, [sampleCount](DropRecord& r) { (void)RegressionIntegration(r, sampleCount); });
 }
 
-double LateTrigger(double accelSensitivity) { return MaxDouble(accelSensitivity - 0.05, 0.02); }
-double EarlyTrigger(double accelSensitivity) { return MinDouble(accelSensitivity + 0.05, 2.0); }
+double LateTrigger(double accelSensitivity) { return calibdata::MaxDouble(accelSensitivity - 0.05, 0.02); }
+double EarlyTrigger(double accelSensitivity) { return calibdata::MinDouble(accelSensitivity + 0.05, 2.0); }
 
 }  // namespace drops

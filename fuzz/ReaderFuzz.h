@@ -17,7 +17,7 @@ int FuzzReader(const std::uint8_t* data, std::size_t size, Read read) {
     velkorn::ConverterRunState state;
     state.Settings.NumSensors = size > 0 ? static_cast<std::int16_t>(data[0] % 48) : 7;
     state.Settings.LoadPlateRadius = "6";
-    PDDXFile pddx(velkorn::VelkornPDDXSchema());
+    calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
     try {
         read(bytes, pddx, state);
     } catch (const velkorn::ConversionError&) {

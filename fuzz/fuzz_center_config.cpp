@@ -12,17 +12,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->InterimCalRestored = size > 0 && (data[0] & 1) != 0;
-    PDDXFile pdx;
+    calibdata::PDDXFile pdx;
     try {
         ReadPDDXText(text, "center.ini", pdx, false, *state);
-        setupcfg::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});
-    } catch (const setupcfg::CenterConfigError& e) {
+        setup::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});
+    } catch (const setup::CenterConfigError& e) {
         if (e.key().empty()) __builtin_trap();
     } catch (const std::exception&) {
         // The PDDX reader's own errors name the file.
     }
-    setupcfg::ApplyInterimVersion(*state, std::string(text.substr(0, 64)));
+    setup::ApplyInterimVersion(*state, std::string(text.substr(0, 64)));
     return 0;
 }

@@ -13,14 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t capacity : {std::size_t{4}, std::size_t{15001}}) {
         std::vector<float> block(capacity);
         try {
-            StoredDropValues v = ReadStoredDropFile(bytes, block);
+            acq::StoredDropValues v = acq::ReadStoredDropFile(bytes, block);
             if (v.block.count > capacity) __builtin_trap();
-        } catch (const SimulationFileError&) {
+        } catch (const acq::SimulationFileError&) {
         }
         try {
-            SampleBlockInfo info = ReadNumberedSimulationFile(bytes, block);
+            acq::SampleBlockInfo info = acq::ReadNumberedSimulationFile(bytes, block);
             if (info.count > capacity) __builtin_trap();
-        } catch (const SimulationFileError&) {
+        } catch (const acq::SimulationFileError&) {
         }
     }
     return 0;

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     velkorn::ConverterRunState state;
     state.Settings.NumSensors = size > 0 ? static_cast<std::int16_t>(data[0] % 48) : 7;
-    PDDXFile pddx(velkorn::VelkornPDDXSchema());
+    calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
     try {
         velkorn::F25Reader().ReadText(bytes, "fuzz.F25", pddx, state);
     } catch (const velkorn::ConversionError&) {

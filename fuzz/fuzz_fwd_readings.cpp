@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto box = std::make_shared<plat::FakeMessageBox>();
     plat::seams().messageBox = box;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    for (std::int32_t procedure : {ProcedureCode::SensorReference, ProcedureCode::LoadCell}) {
+    for (std::int32_t procedure : {calibdata::ProcedureCode::SensorReference, calibdata::ProcedureCode::LoadCell}) {
         box->asked.clear();
-        auto st = std::make_unique<CalibState>();
+        auto st = std::make_unique<calibdata::CalibState>();
         st->CurrentProcedure = procedure;
         st->RefTrials = st->LoadCellRefTrials = 1;
         st->NumberOfDeflectionSensors = 3;
@@ -28,31 +28,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         st->NumberDropsPerLoadLevel = 3;
         st->TotalDrops = 6;
         for (int i = 0; i < 6; ++i) st->RefPeaks(i) = 10.0 * (i + 1);
-        PDDXFile pddx;
+        calibdata::PDDXFile pddx;
         try {
             ReadPDDXText(text, "fuzzcvt.ddx", pddx, false, *st);
-        } catch (const PDDXCountError&) {
+        } catch (const calibdata::PDDXCountError&) {
             continue;
         }
         // The records as they were (a message shown on the way changes the message state).
         const auto sensors = st->SensorData;
-        const LoadCellRec loadCell = st->LoadCell;
+        const calibdata::LoadCellRec loadCell = st->LoadCell;
         auto unchanged = [&] { return st->SensorData == sensors && st->LoadCell == loadCell; };
-        FWDReadResult r;
+        fwddata::FWDReadResult r;
         try {
-            r = ReadFWDPeaks(pddx, *st, "fuzzcvt.ddx");
-        } catch (const FWDDataError&) {
+            r = fwddata::ReadFWDPeaks(pddx, *st, "fuzzcvt.ddx");
+        } catch (const fwddata::FWDDataError&) {
             if (!unchanged()) __builtin_trap();
             continue;
         }
-        if (r.status != FWDReadStatus::Read) {
+        if (r.status != fwddata::FWDReadStatus::Read) {
             if (!unchanged()) __builtin_trap();
             continue;
         }
-        if (procedure == ProcedureCode::LoadCell)
-            FitLoadCellTrial(*st);
+        if (procedure == calibdata::ProcedureCode::LoadCell)
+            fwddata::FitLoadCellTrial(*st);
         else
-            FitSensorTrial(*st);
+            fwddata::FitSensorTrial(*st);
     }
     return 0;
 }

@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     quietBox->asked.clear();
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->ProgramFolder = "/nonexistent-interim-fuzz";
     state->InterimFileName = "InterimCal20050305.DDX";
     state->InterimBaseName = "InterimCal20050305";
     // The FWD's sensors come from the setup page, which is not wired here.
     state->NumberOfDeflectionSensors = static_cast<std::int16_t>(size % 13);
-    pages::Pages none;
-    const InterimRestoreResult r =
+    calibdata::pages::Pages none;
+    const calibdata::InterimRestoreResult r =
         RestoreInterimCalText(*state, none, text, state->ProgramFolder / state->InterimFileName);
 
     auto within = [](long long v, long long lo, long long hi) { return v >= lo && v <= hi; };

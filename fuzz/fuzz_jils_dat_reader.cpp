@@ -3,7 +3,8 @@
 #include "fuzz/ReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzzing::FuzzReader(data, size, [](std::string_view bytes, PDDXFile& pddx, velkorn::ConverterRunState& state) {
-        velkorn::JilsDatReader().ReadText(bytes, "fuzz.DAT", pddx, state);
-    });
+    return fuzzing::FuzzReader(
+        data, size, [](std::string_view bytes, calibdata::PDDXFile& pddx, velkorn::ConverterRunState& state) {
+            velkorn::JilsDatReader().ReadText(bytes, "fuzz.DAT", pddx, state);
+        });
 }

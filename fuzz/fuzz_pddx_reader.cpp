@@ -16,24 +16,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The reader answers as the INI service does, cut to the classic buffer.
     {
         const plat::IniFile ini = plat::IniFile::parse(text);
-        const PDDXSource src = PDDXSource::parse(text, "fuzz.ddx");
+        const calibdata::PDDXSource src = calibdata::PDDXSource::parse(text, "fuzz.ddx");
         for (const std::string& s : ini.sections())
             for (const std::string& k : ini.keys(s)) {
                 std::string want = ini.get(s, k, "");
-                if (want.size() > kPDDXMaxValueLength) want.resize(kPDDXMaxValueLength);
+                if (want.size() > calibdata::kPDDXMaxValueLength) want.resize(calibdata::kPDDXMaxValueLength);
                 if (src.get(s, k) != want) __builtin_trap();
             }
     }
     for (bool merge : {false, true}) {
-        PDDXFile f;
+        calibdata::PDDXFile f;
         if (merge) f.AddTestLocation(0);
-        CalibState st;
+        calibdata::CalibState st;
         try {
             ReadPDDXText(text, "fuzz.ddx", f, merge, st);
-        } catch (const PDDXCountError&) {
+        } catch (const calibdata::PDDXCountError&) {
             continue;
         }
-        if (st.NumberOfDeflectionSensors < 0 || st.NumberOfDeflectionSensors > kMaxDeflectionSensors) __builtin_trap();
+        if (st.NumberOfDeflectionSensors < 0 || st.NumberOfDeflectionSensors > calibdata::kMaxDeflectionSensors)
+            __builtin_trap();
         std::string out = PDDXText(f);
         // The written text never holds a bare CR or LF.
         for (std::size_t i = 0; i < out.size(); ++i) {

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto lines = plat::splitLines(text);
-    const std::size_t pageLength = size > 0 ? 5 + data[0] % 60 : kPrintLinesPerPage;
-    const auto pages = LayoutTextForPrinting(lines, pageLength);
+    const std::size_t pageLength = size > 0 ? 5 + data[0] % 60 : calibdata::kPrintLinesPerPage;
+    const auto pages = calibdata::LayoutTextForPrinting(lines, pageLength);
     if (pages.empty())
         std::abort();
     for (const auto& page : pages) {
@@ -24,16 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& printed : page) {
             if (printed.empty())
                 continue;  // top margin
-            if (printed.size() > kPrintLeftMarginBlanks + kPrintWrapColumns ||
-                printed.compare(0, kPrintLeftMarginBlanks, std::string(kPrintLeftMarginBlanks, ' ')) != 0)
+            if (printed.size() > calibdata::kPrintLeftMarginBlanks + calibdata::kPrintWrapColumns ||
+                printed.compare(0, calibdata::kPrintLeftMarginBlanks,
+                                std::string(calibdata::kPrintLeftMarginBlanks, ' ')) != 0)
                 std::abort();
         }
     }
     for (const std::string& line : lines) {
         std::string joined;
-        for (const std::string& piece : WrapPrintLine(line))
+        for (const std::string& piece : calibdata::WrapPrintLine(line))
             joined += piece;
-        if (joined.size() > line.size() || line.size() - joined.size() > 2 * (line.size() / kPrintWrapColumns))
+        if (joined.size() > line.size() ||
+            line.size() - joined.size() > 2 * (line.size() / calibdata::kPrintWrapColumns))
             std::abort();
     }
     return 0;

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     velkorn::ConverterRunState state;
-    PDDXFile pddx(velkorn::VelkornPDDXSchema());
+    calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
     try {
         velkorn::PDDXFileReader().ReadText(bytes, "fuzz.DDX", pddx, state);
     } catch (const velkorn::ConversionError&) {

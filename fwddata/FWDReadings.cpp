@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+namespace fwddata {
+
 FWDDataError::FWDDataError(const std::string& file, const std::string& problem)
     : std::runtime_error("The FWD data file " + file + " cannot be used: " + problem) {}
 
@@ -21,17 +23,17 @@ constexpr double kPi = 3.14159;
 
 class Reader {
 public:
-    Reader(const PDDXFile& pddx, const std::string& file) : pddx_(pddx), file_(file) {}
+    Reader(const calibdata::PDDXFile& pddx, const std::string& file) : pddx_(pddx), file_(file) {}
 
-    const PDDXSection* section(const std::string& name) const { return pddx_.Sections().Find(name); }
+    const calibdata::PDDXSection* section(const std::string& name) const { return pddx_.Sections().Find(name); }
 
     std::string value(const std::string& sectionName, const std::string& key) const {
-        const PDDXSection* s = section(sectionName);
+        const calibdata::PDDXSection* s = section(sectionName);
         if (!s) fail("it has no section [" + sectionName + "]");
         return value(*s, key);
     }
-    std::string value(const PDDXSection& s, const std::string& key) const {
-        const PDDXElement* e = s.Elements().Find(key);
+    std::string value(const calibdata::PDDXSection& s, const std::string& key) const {
+        const calibdata::PDDXElement* e = s.Elements().Find(key);
         if (!e) fail("it has no " + key + " in [" + s.Handle() + "]");
         return e->Value();
     }
@@ -46,7 +48,7 @@ public:
     }
     // A whole count (an empty text counts 0).
     std::int16_t count(const std::string& text, const std::string& what) const {
-        const double v = number(ZeroIfEmpty(text), what);
+        const double v = number(calibdata::ZeroIfEmpty(text), what);
         try {
             const std::int16_t n = plat::CInt(v);
             if (n == v && n >= 0) return n;
@@ -57,15 +59,15 @@ public:
 
     // Field k (1-based) of a comma-separated list as a number, 0 when empty or blank.
     double field(std::string list, int k, const std::string& what) const {
-        std::string f = GetListItem(static_cast<std::int16_t>(k), list);
+        std::string f = calibdata::GetListItem(static_cast<std::int16_t>(k), list);
         if (f.find_first_not_of(' ') == std::string::npos) f.clear();
-        return number(ZeroIfEmpty(f), what);
+        return number(calibdata::ZeroIfEmpty(f), what);
     }
 
     [[noreturn]] void fail(const std::string& problem) const { throw FWDDataError(file_, problem); }
 
 private:
-    const PDDXFile& pddx_;
+    const calibdata::PDDXFile& pddx_;
     const std::string& file_;
 };
 
@@ -77,12 +79,12 @@ struct Drops {
     std::vector<std::string> lines;
 };
 
-Drops readDrops(const Reader& r, CalibState& state) {
+Drops readDrops(const Reader& r, calibdata::CalibState& state) {
     Drops drops;
     const std::int16_t locations =
         r.count(r.value("Deflection Data", "NumberOfTestLocations"), "NumberOfTestLocations");
     if (locations == 0) ShowNumberedMessage(state, 106, plat::vbOKOnly, plat::vbExclamation);
-    const PDDXSection* first = r.section("Test Location 1");
+    const calibdata::PDDXSection* first = r.section("Test Location 1");
     if (!first) {
         // Message 106 has told the operator already that the file holds no drops.
         if (locations == 0) return {FWDReadStatus::NoDropData, 0, {}};
@@ -97,9 +99,9 @@ Drops readDrops(const Reader& r, CalibState& state) {
         drops.status = FWDReadStatus::CountMismatch;
         return drops;
     }
-    if (drops.count > CalibLimits::MaxReferenceDrops)
+    if (drops.count > calibdata::CalibLimits::MaxReferenceDrops)
         r.fail("it has " + std::to_string(drops.count) + " drops; a trial keeps at most " +
-               std::to_string(CalibLimits::MaxReferenceDrops));
+               std::to_string(calibdata::CalibLimits::MaxReferenceDrops));
     for (int d = 1; d <= drops.count; ++d) {
         // A drop the file counts but does not give is missing, not a drop of zeros.
         std::string line = r.value(*first, "DropData_" + std::to_string(d));
@@ -110,7 +112,7 @@ Drops readDrops(const Reader& r, CalibState& state) {
     return drops;
 }
 
-FWDReadResult readSensorTrial(const Reader& r, CalibState& state) {
+FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
     const int sensors = state.NumberOfDeflectionSensors;
     const int trial = state.RefTrials - 1;
     const std::string serials = r.value("Device Information", "SensorSerialNumbers");
@@ -120,8 +122,9 @@ FWDReadResult readSensorTrial(const Reader& r, CalibState& state) {
     std::vector<double> newGains(sensors);
     for (int s = 0; s < sensors; ++s) {
         std::string list = serials;
-        newSerials[s] = state.SensorData(s).Serial.empty() ? GetListItem(static_cast<std::int16_t>(s + 1), list)
-                                                           : state.SensorData(s).Serial;
+        newSerials[s] = state.SensorData(s).Serial.empty()
+                            ? calibdata::GetListItem(static_cast<std::int16_t>(s + 1), list)
+                            : state.SensorData(s).Serial;
         newGains[s] = state.SensorData(s).InitialGain == 0
                           ? r.field(gains, s + 1, "gain " + std::to_string(s + 1) + " of SensorCalibrationCenterGain")
                           : state.SensorData(s).InitialGain;
@@ -140,7 +143,7 @@ FWDReadResult readSensorTrial(const Reader& r, CalibState& state) {
 
     // Everything is read: now it is stored.
     for (int s = 0; s < sensors; ++s) {
-        SensorRec& sensor = state.SensorData(s);
+        calibdata::SensorRec& sensor = state.SensorData(s);
         sensor.Serial = newSerials[s];
         sensor.InitialGain = newGains[s];
         for (std::size_t d = 0; d < drops.lines.size(); ++d)
@@ -149,14 +152,14 @@ FWDReadResult readSensorTrial(const Reader& r, CalibState& state) {
     return {FWDReadStatus::Read, drops.count};
 }
 
-FWDReadResult readLoadCellTrial(const Reader& r, CalibState& state) {
+FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
     const int trial = state.LoadCellRefTrials - 1;
-    LoadCellRec& cell = state.LoadCell;
+    calibdata::LoadCellRec& cell = state.LoadCell;
     const std::string serial =
         cell.Serial.empty() ? std::string(plat::TrimSpaces(r.value("Device Information", "LoadCellSerialNumber"))) : cell.Serial;
     double gain = cell.InitialGain;
     if (gain == 0) {
-        gain = r.number(ZeroIfEmpty(r.value("Device Calibration", "LoadCellCalibrationCenterGain")),
+        gain = r.number(calibdata::ZeroIfEmpty(r.value("Device Calibration", "LoadCellCalibrationCenterGain")),
                         "LoadCellCalibrationCenterGain");
         if (gain == 0) gain = 1.0;
     }
@@ -192,11 +195,13 @@ FWDReadResult readLoadCellTrial(const Reader& r, CalibState& state) {
 
 }  // namespace
 
-FWDReadResult ReadFWDPeaks(const PDDXFile& pddx, CalibState& state, const std::string& fileName) {
+FWDReadResult ReadFWDPeaks(const calibdata::PDDXFile& pddx, calibdata::CalibState& state, const std::string& fileName) {
     const Reader reader(pddx, fileName);
     switch (state.CurrentProcedure) {
-    case ProcedureCode::SensorReference: return readSensorTrial(reader, state);
-    case ProcedureCode::LoadCell: return readLoadCellTrial(reader, state);
+    case calibdata::ProcedureCode::SensorReference: return readSensorTrial(reader, state);
+    case calibdata::ProcedureCode::LoadCell: return readLoadCellTrial(reader, state);
     default: return {FWDReadStatus::Read, state.TotalDrops};
     }
 }
+
+}  // namespace fwddata

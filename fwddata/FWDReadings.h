@@ -12,8 +12,12 @@
 #include <stdexcept>
 #include <string>
 
+namespace calibdata {
 class PDDXFile;
 struct CalibState;
+}
+
+namespace fwddata {
 
 // A converted FWD file that cannot be used; what() names the file and what was wrong.
 class FWDDataError : public std::runtime_error {
@@ -38,4 +42,6 @@ struct FWDReadResult {
 // message when the file's count differs from state.TotalDrops (nothing is stored then).
 // Does nothing for a procedure other than 4 and 5 (the result then reports the trial's
 // own drop count).
-FWDReadResult ReadFWDPeaks(const PDDXFile& pddx, CalibState& state, const std::string& fileName);
+FWDReadResult ReadFWDPeaks(const calibdata::PDDXFile& pddx, calibdata::CalibState& state, const std::string& fileName);
+
+}  // namespace fwddata

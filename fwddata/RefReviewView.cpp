@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fwddata {
+
 namespace {
 
 constexpr const char* kFixedColumns = "^  Serial   |^      Serial       |^ Initial  ";
@@ -12,7 +14,7 @@ constexpr const char* kFixedColumns = "^  Serial   |^      Serial       |^ Initi
 std::string trialColumn(int t) { return "|^    Trial " + std::to_string(t) + "    "; }
 
 // The first three cells of a sensor's row: its number, serial and initial gain.
-std::vector<ReviewCell> sensorCells(const SensorRec& sensor, int s, int columns) {
+std::vector<ReviewCell> sensorCells(const calibdata::SensorRec& sensor, int s, int columns) {
     std::vector<ReviewCell> row(static_cast<std::size_t>(columns));
     row[0].text = std::to_string(s + 1);
     row[1].text = sensor.Serial;
@@ -52,20 +54,21 @@ std::string RefSummaryGridFormat(int n) {
     return f;
 }
 
-ReviewGrid RefTrialGrid(const CalibState& s, int n) {
+ReviewGrid RefTrialGrid(const calibdata::CalibState& s, int n) {
     ReviewGrid g;
     g.headings = HeadingsFromFormat(RefTrialGridFormat(n));
     g.subHeadings = {"No.", "Number", "Gain", "Std. Error", "Adj. Factor", "Ref. Gain"};
     const int columns = 6;
-    if (n < 1 || n > CalibLimits::MaxTrials) return g;
+    if (n < 1 || n > calibdata::CalibLimits::MaxTrials) return g;
     const int t = n - 1;
     for (int k = 0; k < RefSensorCount(s); ++k) {
-        const SensorRec& sensor = s.SensorData(k);
-        const TrialRec& trial = sensor.RefTrial(t);
+        const calibdata::SensorRec& sensor = s.SensorData(k);
+        const calibdata::TrialRec& trial = sensor.RefTrial(t);
         std::vector<ReviewCell> row = sensorCells(sensor, k, columns);
-        row[3] = {plat::Format(trial.StdErr, "0.0000"),
-                  trial.StdErr > RefStdErrLimit ? pages::ColourLightOrange : pages::ColourLightCyan};
-        row[4] = {plat::Format(trial.AdjFactor, "0.0000"), pages::ColourWindowBackground};
+        row[3] = {plat::Format(trial.StdErr, "0.0000"), trial.StdErr > RefStdErrLimit
+                                                            ? calibdata::pages::ColourLightOrange
+                                                            : calibdata::pages::ColourLightCyan};
+        row[4] = {plat::Format(trial.AdjFactor, "0.0000"), calibdata::pages::ColourWindowBackground};
         row[5].text = plat::Format(trial.Gain, "0.000");
         g.rows.push_back(std::move(row));
     }
@@ -77,10 +80,10 @@ ReviewGrid RefTrialGrid(const CalibState& s, int n) {
     return g;
 }
 
-ReviewSummary RefSummaryView(const CalibState& s, const RefSensorStats& stats, int n) {
+ReviewSummary RefSummaryView(const calibdata::CalibState& s, const RefSensorStats& stats, int n) {
     ReviewSummary v;
     ReviewGrid& g = v.grid;
-    n = std::clamp(n, 0, CalibLimits::MaxTrials);
+    n = std::clamp(n, 0, calibdata::CalibLimits::MaxTrials);
     const bool even = n > 0 && n % 2 == 0;
     const int columns = 3 + n + (even ? 2 : 0);
     g.headings = HeadingsFromFormat(RefSummaryGridFormat(n));
@@ -92,20 +95,21 @@ ReviewSummary RefSummaryView(const CalibState& s, const RefSensorStats& stats, i
     }
     bool pairFailed = false;
     for (int k = 0; k < RefSensorCount(s); ++k) {
-        const SensorRec& sensor = s.SensorData(k);
+        const calibdata::SensorRec& sensor = s.SensorData(k);
         std::vector<ReviewCell> row = sensorCells(sensor, k, columns);
         for (int t = 1; t <= n; ++t)
-            row[t + 2] = {plat::Format(sensor.RefTrial(t - 1).Gain, "0.000"), pages::ColourWindowBackground};
+            row[t + 2] = {plat::Format(sensor.RefTrial(t - 1).Gain, "0.000"), calibdata::pages::ColourWindowBackground};
         if (even) {
             row[n + 3].text = plat::Format(stats.SensorMeanGain[k], "0.000");
             const double diff = stats.SensorPairDiff[k];
             const bool fails = PairDiffFails(diff);
             pairFailed = pairFailed || fails;
-            row[n + 4] = {plat::Format(diff, "0.0000"), fails ? pages::ColourLightOrange : ColourLightGreen};
+            row[n + 4] = {plat::Format(diff, "0.0000"), fails ? calibdata::pages::ColourLightOrange : ColourLightGreen};
             if (n == 4) {
                 const double sd = stats.SensorGainStdDev[k];
-                row[8] = {plat::Format(sd, "0.0000"),
-                          std::fabs(sd) > RefPairLimit ? pages::ColourLightYellow : pages::ColourWindowBackground};
+                row[8] = {plat::Format(sd, "0.0000"), std::fabs(sd) > RefPairLimit
+                                                          ? calibdata::pages::ColourLightYellow
+                                                          : calibdata::pages::ColourWindowBackground};
             }
         }
         g.rows.push_back(std::move(row));
@@ -124,16 +128,18 @@ ReviewSummary RefSummaryView(const CalibState& s, const RefSensorStats& stats, i
         v.rejectVisible = false;
     } else {
         v.notes = RefReviewText::PairFailed;
-        v.notesBack = pages::ColourLightOrange;
+        v.notesBack = calibdata::pages::ColourLightOrange;
         v.acceptCaption = "&Next";
         v.rejectCaption = "&Results";
         v.rejectVisible = true;
     }
     if (n == 4) {
         v.notes = RefReviewText::FourTrials;
-        v.notesBack = pages::ColourWindowBackground;
+        v.notesBack = calibdata::pages::ColourWindowBackground;
         v.acceptCaption = "&Accept";
     }
     v.frameVisible = even;
     return v;
 }
+
+}  // namespace fwddata

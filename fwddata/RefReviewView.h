@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace fwddata {
+
 struct ReviewCell {
     std::string text;
-    std::optional<pages::Colour> back;  // none: the grid's own colour
+    std::optional<calibdata::pages::Colour> back;  // none: the grid's own colour
 };
 
 // Row 0 and row 1 are the two heading rows; the grid's row r + 2 is rows[r]: sensor s in
@@ -33,15 +35,15 @@ std::string RefTrialGridFormat(int n);
 std::string RefSummaryGridFormat(int n);
 
 // The trial view of trial n (from 1) from the state's records and RefTrialStats.
-ReviewGrid RefTrialGrid(const CalibState& state, int n);
+ReviewGrid RefTrialGrid(const calibdata::CalibState& state, int n);
 
 // The colours the review page uses beyond the shared ones.
-inline constexpr pages::Colour ColourLightGreen = 0x80FF80;  // R128 G255 B128
+inline constexpr calibdata::pages::Colour ColourLightGreen = 0x80FF80;  // R128 G255 B128
 
 struct ReviewSummary {
     ReviewGrid grid;
     std::string notes;
-    pages::Colour notesBack = pages::ColourWindowBackground;
+    calibdata::pages::Colour notesBack = calibdata::pages::ColourWindowBackground;
     std::string acceptCaption;
     std::string rejectCaption;
     bool rejectVisible = false;
@@ -49,7 +51,7 @@ struct ReviewSummary {
 };
 
 // The summary view of n trials (2 or 4) from the records and the page's statistics.
-ReviewSummary RefSummaryView(const CalibState& state, const RefSensorStats& stats, int n);
+ReviewSummary RefSummaryView(const calibdata::CalibState& state, const RefSensorStats& stats, int n);
 
 namespace RefReviewText {
 inline constexpr const char* Passed = "Reference Trial criteria passed.";
@@ -60,3 +62,5 @@ inline constexpr const char* FourTrials =
     "After 4 acceptable trials, please accept the reference calibration unless there is something obviously "
     "incorrect.";
 }  // namespace RefReviewText
+
+}  // namespace fwddata

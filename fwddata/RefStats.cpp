@@ -6,19 +6,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fwddata {
+
 namespace {
 
-int trialCount(const CalibState& s) { return std::clamp<int>(s.RefTrials, 0, CalibLimits::MaxTrials); }
+int trialCount(const calibdata::CalibState& s) {
+    return std::clamp<int>(s.RefTrials, 0, calibdata::CalibLimits::MaxTrials);
+}
 
 double relativeChange(double avg, double meanInitial) {
     return meanInitial == 0 ? 0 : (avg - meanInitial) / meanInitial;
 }
 
-double gain(const CalibState& s, int sensor, int trial) { return s.SensorData(sensor).RefTrial(trial).Gain; }
+double gain(const calibdata::CalibState& s, int sensor, int trial) { return s.SensorData(sensor).RefTrial(trial).Gain; }
 
 }  // namespace
 
-void CalcRefStats(const CalibState& state, RefSensorStats& stats) {
+void CalcRefStats(const calibdata::CalibState& state, RefSensorStats& stats) {
     const int trials = trialCount(state);
     for (int k = 0; k < RefSensorCount(state); ++k) {
         double sum = 0, sumSq = 0;
@@ -27,7 +31,7 @@ void CalcRefStats(const CalibState& state, RefSensorStats& stats) {
             sumSq += gain(state, k, t) * gain(state, k, t);
         }
         if (trials > 0 && trials % 2 == 0) {
-            stats.SensorGainStdDev[k] = StdDevFromSums(sum, sumSq, trials);  // two trials or more
+            stats.SensorGainStdDev[k] = calibdata::StdDevFromSums(sum, sumSq, trials);  // two trials or more
             stats.SensorMeanGain[k] = sum / trials;
             double diff = 0;
             for (int p = 0; p < trials / 2; ++p) diff += gain(state, k, 2 * p + 1) - gain(state, k, 2 * p);
@@ -39,12 +43,12 @@ void CalcRefStats(const CalibState& state, RefSensorStats& stats) {
     }
 }
 
-std::string RefTrialNotes(const CalibState& state, int trial) {
-    if (trial < 0 || trial >= CalibLimits::MaxTrials) return {};
+std::string RefTrialNotes(const calibdata::CalibState& state, int trial) {
+    if (trial < 0 || trial >= calibdata::CalibLimits::MaxTrials) return {};
     std::string lines;
     int count = 0;
     for (int k = 0; k < RefSensorCount(state); ++k) {
-        const SensorRec& sensor = state.SensorData(k);
+        const calibdata::SensorRec& sensor = state.SensorData(k);
         if (sensor.RefTrial(trial).StdErr > RefStdErrLimit) {
             ++count;
             lines += "            Sensor " + sensor.Serial + ": SE = " +
@@ -58,8 +62,8 @@ std::string RefTrialNotes(const CalibState& state, int trial) {
            lines;
 }
 
-void RefCalcStats(CalibState& state, int trial) {
-    if (trial < 0 || trial >= CalibLimits::MaxTrials) return;
+void RefCalcStats(calibdata::CalibState& state, int trial) {
+    if (trial < 0 || trial >= calibdata::CalibLimits::MaxTrials) return;
     const int n = RefSensorCount(state);
     double sumG = 0, sumGSq = 0, sumI = 0;
     for (int k = 0; k < n; ++k) {
@@ -70,9 +74,9 @@ void RefCalcStats(CalibState& state, int trial) {
     state.RefCalMessages(1) += RefTrialNotes(state, trial);
 
     const double meanInitial = n > 0 ? sumI / n : 0;
-    TrialStatsRec& ts = state.RefTrialStats(trial);
+    calibdata::TrialStatsRec& ts = state.RefTrialStats(trial);
     ts.Avg = n > 0 ? sumG / n : 0;
-    ts.StdDev = n < 2 ? 0 : StdDevFromSums(sumG, sumGSq, n);  // a single sensor has no scatter
+    ts.StdDev = n < 2 ? 0 : calibdata::StdDevFromSums(sumG, sumGSq, n);  // a single sensor has no scatter
     ts.Change = relativeChange(ts.Avg, meanInitial);
 
     const int trials = trialCount(state);
@@ -81,19 +85,19 @@ void RefCalcStats(CalibState& state, int trial) {
     for (int k = 0; k < n; ++k) {
         double sum = 0;
         for (int t = 0; t < trials; ++t) sum += gain(state, k, t);
-        SensorRec& sensor = state.SensorData(k);
+        calibdata::SensorRec& sensor = state.SensorData(k);
         sensor.InterimGain = sum / trials;
         sumInterim += sensor.InterimGain;
         sumInterimSq += sensor.InterimGain * sensor.InterimGain;
     }
     state.RefCal.Avg = n > 0 ? sumInterim / n : 0;
-    state.RefCal.StdDev = n < 2 ? 0 : StdDevFromSums(sumInterim, sumInterimSq, n);  // a single sensor: 0
+    state.RefCal.StdDev = n < 2 ? 0 : calibdata::StdDevFromSums(sumInterim, sumInterimSq, n);  // a single sensor: 0
     state.RefCal.Change = relativeChange(state.RefCal.Avg, meanInitial);
 }
 
 bool PairDiffFails(double pairDiff) { return std::fabs(pairDiff) > RefPairLimit; }
 
-bool RefCalGood(CalibState& state, RefSensorStats& stats, std::string& message, bool& scrollResultsGrid) {
+bool RefCalGood(calibdata::CalibState& state, RefSensorStats& stats, std::string& message, bool& scrollResultsGrid) {
     scrollResultsGrid = false;
     state.RefCalCriteriaMet = true;
     if (state.RefTrials < 2) {
@@ -115,3 +119,5 @@ bool RefCalGood(CalibState& state, RefSensorStats& stats, std::string& message, 
     else message += RefCalText::Met;
     return state.RefCalCriteriaMet;
 }
+
+}  // namespace fwddata

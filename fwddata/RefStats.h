@@ -18,14 +18,16 @@
 #include <cstdint>
 #include <string>
 
+namespace fwddata {
+
 // Gains within this of each other (second trial minus first, averaged over the pairs) pass.
 inline constexpr double RefPairLimit = 0.005;
 // A slope's standard error beyond this is noted (the texts say 0.002).
 inline constexpr double RefStdErrLimit = 0.002049;
 
 // The sensors the reference statistics cover: the state's count held to the records' size.
-inline int RefSensorCount(const CalibState& s) {
-    return std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
+inline int RefSensorCount(const calibdata::CalibState& s) {
+    return std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors);
 }
 
 // Per-sensor statistics of the reference trials, by sensor index. They live only in
@@ -38,15 +40,15 @@ struct RefSensorStats {
 
 // Fills `stats` from the gains of the state's reference trials. With an odd trial count
 // the standard deviation and the pair difference are 0 and the mean is not set.
-void CalcRefStats(const CalibState& state, RefSensorStats& stats);
+void CalcRefStats(const calibdata::CalibState& state, RefSensorStats& stats);
 
 // Statistics of trial `trial` (from 0) over the sensors into RefTrialStats(trial); its
 // standard-error notes appended to RefCalMessages(1); with an even, non-zero trial count
 // every sensor's InterimGain and RefCal. A trial outside 0 to 3 changes nothing.
-void RefCalcStats(CalibState& state, int trial);
+void RefCalcStats(calibdata::CalibState& state, int trial);
 
 // The notes that RefCalcStats appends for one trial ("" when no sensor's fit is poor).
-std::string RefTrialNotes(const CalibState& state, int trial);
+std::string RefTrialNotes(const calibdata::CalibState& state, int trial);
 
 // Whether a sensor's mean pair difference fails the pair test.
 bool PairDiffFails(double pairDiff);
@@ -55,7 +57,7 @@ bool PairDiffFails(double pairDiff);
 // rests on statistics of an earlier call. Replaces `message` with the status lines, sets
 // RefCalCriteriaMet and returns it. `scrollResultsGrid` is set when four trials exist
 // (the results page's reference grid then starts at column 5).
-bool RefCalGood(CalibState& state, RefSensorStats& stats, std::string& message, bool& scrollResultsGrid);
+bool RefCalGood(calibdata::CalibState& state, RefSensorStats& stats, std::string& message, bool& scrollResultsGrid);
 
 // The texts of the rule.
 namespace RefCalText {
@@ -68,3 +70,5 @@ inline constexpr const char* PairFailed =
     "trials of more than 0.005.\r\nPlease perform two more reference calibrations.\r\n\r\n";
 inline constexpr const char* Met = "Reference Trial Acceptance Criteria Met.\r\n";
 }  // namespace RefCalText
+
+}  // namespace fwddata

@@ -5,33 +5,38 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fwddata {
+
 namespace {
 
-bool loadCellPlot(const CalibState& s) { return s.CurrentProcedure == ProcedureCode::LoadCell; }
+bool loadCellPlot(const calibdata::CalibState& s) { return s.CurrentProcedure == calibdata::ProcedureCode::LoadCell; }
 
-int dropCount(const CalibState& s) {
-    return std::clamp<int>(s.NumberLoadLevels * s.NumberDropsPerLoadLevel, 0, CalibLimits::MaxReferenceDrops);
+int dropCount(const calibdata::CalibState& s) {
+    return std::clamp<int>(s.NumberLoadLevels * s.NumberDropsPerLoadLevel, 0,
+                           calibdata::CalibLimits::MaxReferenceDrops);
 }
 
-const TrialRec& plottedRecord(const CalibState& s, bool loadCell, int sensorNumber, int trial) {
+const calibdata::TrialRec& plottedRecord(const calibdata::CalibState& s, bool loadCell, int sensorNumber, int trial) {
     return loadCell ? s.LoadCell.Trial(trial) : s.SensorData(sensorNumber - 1).RefTrial(trial);
 }
 
 }  // namespace
 
-std::optional<int> PlottedTrial(const CalibState& s) {
+std::optional<int> PlottedTrial(const calibdata::CalibState& s) {
     const int count = loadCellPlot(s) ? s.LoadCellRefTrials : s.RefTrials;
-    if (count < 1 || count > CalibLimits::MaxTrials) return std::nullopt;
+    if (count < 1 || count > calibdata::CalibLimits::MaxTrials) return std::nullopt;
     return count - 1;
 }
 
-bool PlottableSensor(const CalibState& s, int n) {
-    return n >= 1 && n <= std::min<int>(s.NumberOfDeflectionSensors, CalibLimits::MaxSensors);
+bool PlottableSensor(const calibdata::CalibState& s, int n) {
+    return n >= 1 && n <= std::min<int>(s.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors);
 }
 
-int ShownSensorNumber(const CalibState& s, int n) { return s.Manufacturer == ManufacturerCode::KUAB ? n - 1 : n; }
+int ShownSensorNumber(const calibdata::CalibState& s, int n) {
+    return s.Manufacturer == calibdata::ManufacturerCode::KUAB ? n - 1 : n;
+}
 
-bool MarkPlotViewed(CalibState& s, int n) {
+bool MarkPlotViewed(calibdata::CalibState& s, int n) {
     if (n >= 1 && n <= 26) s.PlotViewed(n - 1) = true;
     const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, 26);
     for (int k = 0; k < sensors; ++k)
@@ -39,10 +44,10 @@ bool MarkPlotViewed(CalibState& s, int n) {
     return false;
 }
 
-double PlottedR2(const CalibState& s, bool loadCell, int sensorNumber) {
+double PlottedR2(const calibdata::CalibState& s, bool loadCell, int sensorNumber) {
     const std::optional<int> trial = PlottedTrial(s);
     if (!trial || (!loadCell && !PlottableSensor(s, sensorNumber))) return 0;
-    const TrialRec& t = plottedRecord(s, loadCell, sensorNumber, *trial);
+    const calibdata::TrialRec& t = plottedRecord(s, loadCell, sensorNumber, *trial);
     const int n = dropCount(s);
     if (n < 2) return 0;
     // The fit through the origin (the routine the FWD data page fits with), by its sums.
@@ -67,7 +72,8 @@ double PlottedR2(const CalibState& s, bool loadCell, int sensorNumber) {
     return std::isfinite(r2) ? r2 : 0;
 }
 
-RegressionPlotDrawing DrawRegressionPlot(const CalibState& s, int sensorNumber, const std::string& adjFactorText) {
+RegressionPlotDrawing DrawRegressionPlot(const calibdata::CalibState& s, int sensorNumber,
+                                         const std::string& adjFactorText) {
     RegressionPlotDrawing d;
     d.loadCell = loadCellPlot(s);
     const bool english = s.EnglishUnits;
@@ -82,7 +88,7 @@ RegressionPlotDrawing DrawRegressionPlot(const CalibState& s, int sensorNumber, 
     }
     const std::optional<int> trial = PlottedTrial(s);
     if (!trial || (!d.loadCell && !PlottableSensor(s, sensorNumber))) return d;
-    const TrialRec& t = plottedRecord(s, d.loadCell, sensorNumber, *trial);
+    const calibdata::TrialRec& t = plottedRecord(s, d.loadCell, sensorNumber, *trial);
     const int n = dropCount(s);
 
     d.intervals = PlotIntervals(d.loadCell);
@@ -113,3 +119,5 @@ RegressionPlotDrawing DrawRegressionPlot(const CalibState& s, int sensorNumber, 
     d.complete = true;
     return d;
 }
+
+}  // namespace fwddata

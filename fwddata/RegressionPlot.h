@@ -11,22 +11,24 @@
 #include <string>
 #include <vector>
 
+namespace fwddata {
+
 // The trial a plot shows (index from 0): the last load cell trial in a load cell
 // calibration, else the last sensor reference trial; nothing when there is none.
-std::optional<int> PlottedTrial(const CalibState& state);
+std::optional<int> PlottedTrial(const calibdata::CalibState& state);
 
 // Whether `sensorNumber` (1-based) names a sensor in use.
-bool PlottableSensor(const CalibState& state, int sensorNumber);
+bool PlottableSensor(const calibdata::CalibState& state, int sensorNumber);
 
 // The number the page shows for sensor `sensorNumber` (from 0 for a KUAB FWD).
-int ShownSensorNumber(const CalibState& state, int sensorNumber);
+int ShownSensorNumber(const calibdata::CalibState& state, int sensorNumber);
 
 // Marks the sensor's plot viewed and returns whether some sensor in use is still unviewed.
-bool MarkPlotViewed(CalibState& state, int sensorNumber);
+bool MarkPlotViewed(calibdata::CalibState& state, int sensorNumber);
 
 // The R² of the plotted fit, through the origin of the reference peaks over the FWD's
 // readings of the trial; 0 when there are fewer than two drops or no reading but zeros.
-double PlottedR2(const CalibState& state, bool loadCell, int sensorNumber);
+double PlottedR2(const calibdata::CalibState& state, bool loadCell, int sensorNumber);
 
 struct RegressionPlotDrawing {
     bool loadCell = false;
@@ -49,4 +51,7 @@ struct RegressionPlotDrawing {
 // The drawing of the current trial's plot. `sensorNumber` must be plottable for a sensor
 // plot and the trial must exist (the caller checks both). `adjFactorText` is the FWD data
 // page's adjustment factor box.
-RegressionPlotDrawing DrawRegressionPlot(const CalibState& state, int sensorNumber, const std::string& adjFactorText);
+RegressionPlotDrawing DrawRegressionPlot(const calibdata::CalibState& state, int sensorNumber,
+                                         const std::string& adjFactorText);
+
+}  // namespace fwddata

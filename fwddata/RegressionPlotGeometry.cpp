@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace fwddata {
+
 double SensorAxisMax(double m, bool englishUnits) {
     if (englishUnits) {
         if (m < 20) return 20;
@@ -57,3 +59,5 @@ std::string ArrowToolTip(int target, bool kuab) {
 
 int PreviousSensor(int n, int count) { return n - 1 > 0 ? n - 1 : count; }
 int NextSensor(int n, int count) { return count > 0 ? (n % count) + 1 : n; }
+
+}  // namespace fwddata

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace fwddata {
+
 // The axis range of a sensor plot from the largest FWD reading or reference peak `m`
 // (0 when all are zero or negative): mils 20, 25, 30, 35, then Round((m + 5) / 10) * 10;
 // microns 500, 750, then Round((m + 250) / 500) * 500 (Round half to even).
@@ -46,3 +48,5 @@ std::string ArrowToolTip(int target, bool kuab);
 // The sensor before and after `n` among `count`, wrapping around in both directions.
 int PreviousSensor(int n, int count);
 int NextSensor(int n, int count);
+
+}  // namespace fwddata

@@ -5,7 +5,9 @@
 
 #include <exception>
 
-void SaveInterimCalOrTell(CalibState& state, pages::Pages& pages) {
+namespace fwddata {
+
+void SaveInterimCalOrTell(calibdata::CalibState& state, calibdata::pages::Pages& pages) {
     try {
         SaveInterimCal(state, pages);
     } catch (const std::exception& e) {
@@ -14,7 +16,7 @@ void SaveInterimCalOrTell(CalibState& state, pages::Pages& pages) {
     }
 }
 
-bool RejectTrialDialogue(CalibState& s, pages::Pages& p, RejectStep step,
+bool RejectTrialDialogue(calibdata::CalibState& s, calibdata::pages::Pages& p, RejectStep step,
                          const std::function<void(const std::string&)>& setProcedureName) {
     const std::string title = "Rejected Reference Calibration";
     const int repeat = plat::MsgBox(
@@ -30,7 +32,7 @@ bool RejectTrialDialogue(CalibState& s, pages::Pages& p, RejectStep step,
                                   plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2, title);
     if (sure != plat::vbYes) return false;
 
-    const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
+    const bool loadCell = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell;
     std::int16_t& count = loadCell ? s.LoadCellRefTrials : s.RefTrials;
     if (count > 0) --count;  // the next trial reuses the slot
     s.FlagUnacceptedTrial = false;
@@ -40,7 +42,7 @@ bool RejectTrialDialogue(CalibState& s, pages::Pages& p, RejectStep step,
     SaveInterimCalOrTell(s, p);
     if (repeat == plat::vbYes) {
         if (step == RejectStep::SetDropsStep)
-            s.CurrentProcStep = loadCell ? StepCode::LoadCellDrops : StepCode::SensorRefDrops;
+            s.CurrentProcStep = loadCell ? calibdata::StepCode::LoadCellDrops : calibdata::StepCode::SensorRefDrops;
         if (p.mainMenu) {
             if (loadCell) p.mainMenu->cmdCalLoadCell_Click();
             else p.mainMenu->cmdRefCalDefAccel_Click();
@@ -51,3 +53,5 @@ bool RejectTrialDialogue(CalibState& s, pages::Pages& p, RejectStep step,
     }
     return true;
 }
+
+}  // namespace fwddata

@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace fwddata {
+
 // Saves the interim calibration; a failure is shown (the calibration goes on in memory).
-void SaveInterimCalOrTell(CalibState& state, pages::Pages& pages);
+void SaveInterimCalOrTell(calibdata::CalibState& state, calibdata::pages::Pages& pages);
 
 // What the reject dialogue does to the step before it starts the next trial: the FWD data
 // page sets the drops step first; the plot and review pages leave the step to the main
@@ -21,5 +23,7 @@ enum class RejectStep { SetDropsStep, KeepStep };
 // accept button reads "Accept" again) and the interim calibration saved; then Yes and Yes
 // starts the next trial of the procedure through the main menu, No and Yes shows the main
 // menu and clears the procedure name. Returns whether the trial was rejected.
-bool RejectTrialDialogue(CalibState& state, pages::Pages& pages, RejectStep step,
+bool RejectTrialDialogue(calibdata::CalibState& state, calibdata::pages::Pages& pages, RejectStep step,
                          const std::function<void(const std::string&)>& setProcedureName);
+
+}  // namespace fwddata

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <span>
 
+namespace fwddata {
+
 namespace {
 
 template <class Array>
@@ -20,23 +22,23 @@ struct Fit {
     double slope = 0, r2 = 0, stdErr = 0;
 };
 
-Fit fit(std::span<const double> fwd, const CalibState& s) {
+Fit fit(std::span<const double> fwd, const calibdata::CalibState& s) {
     Fit f;
-    RegressionThroughOrigin(fwd, valuesOf(s.RefPeaks), s.TotalDrops, f.slope, f.r2, f.stdErr);
+    calibdata::RegressionThroughOrigin(fwd, valuesOf(s.RefPeaks), s.TotalDrops, f.slope, f.r2, f.stdErr);
     return f;
 }
 
 // Whether any load level of the FWD series fails the scatter comparison with the reference.
-bool scatterFails(std::span<const double> fwd, const CalibState& s, double floor, bool loadCell) {
+bool scatterFails(std::span<const double> fwd, const calibdata::CalibState& s, double floor, bool loadCell) {
     for (int level = 1; level <= s.NumberLoadLevels; ++level) {
-        const ColumnStats ref = DropColumnStats(valuesOf(s.RefPeaks), level, s.NumberDropsPerLoadLevel);
-        const ColumnStats own = DropColumnStats(fwd, level, s.NumberDropsPerLoadLevel);
+        const drops::ColumnStats ref = drops::DropColumnStats(valuesOf(s.RefPeaks), level, s.NumberDropsPerLoadLevel);
+        const drops::ColumnStats own = drops::DropColumnStats(fwd, level, s.NumberDropsPerLoadLevel);
         if (LevelScatterFails(ref.stdDev, own.stdDev, floor, loadCell)) return true;
     }
     return false;
 }
 
-void show(CalibState& s, std::int16_t number) {
+void show(calibdata::CalibState& s, std::int16_t number) {
     ShowNumberedMessage(s, number, plat::vbOKOnly, plat::vbExclamation);
 }
 
@@ -49,13 +51,13 @@ bool LevelScatterFails(double sdRef, double sdFWD, double floor, bool loadCell) 
     return sdRef > floor && sdFWD > floor;
 }
 
-TrialFitResult FitSensorTrial(CalibState& s) {
+TrialFitResult FitSensorTrial(calibdata::CalibState& s) {
     const int trial = s.RefTrials - 1;
     const double floor = s.EnglishUnits ? FitLimits::SensorFloorMils : FitLimits::SensorFloorMicrons;
     TrialFitResult result;
     bool warned = false;
     for (int k = s.NumberOfDeflectionSensors - 1; k >= 0; --k) {
-        TrialRec& t = s.SensorData(k).RefTrial(trial);
+        calibdata::TrialRec& t = s.SensorData(k).RefTrial(trial);
         const Fit f = fit(valuesOf(t.DropData), s);
         t.AdjFactor = f.slope;
         t.Gain = f.slope * s.SensorData(k).InitialGain;
@@ -69,8 +71,8 @@ TrialFitResult FitSensorTrial(CalibState& s) {
     return result;
 }
 
-TrialFitResult FitLoadCellTrial(CalibState& s) {
-    TrialRec& t = s.LoadCell.Trial(s.LoadCellRefTrials - 1);
+TrialFitResult FitLoadCellTrial(calibdata::CalibState& s) {
+    calibdata::TrialRec& t = s.LoadCell.Trial(s.LoadCellRefTrials - 1);
     const Fit f = fit(valuesOf(t.DropData), s);
     t.AdjFactor = f.slope;
     t.Gain = s.LoadCell.InitialGain * f.slope;
@@ -81,3 +83,5 @@ TrialFitResult FitLoadCellTrial(CalibState& s) {
     if (std::fabs(f.stdErr) > FitLimits::LoadStdErr) show(s, 212);
     return {f.r2, f.stdErr};
 }
+
+}  // namespace fwddata

@@ -10,7 +10,9 @@
 // messages only inform: nothing is undone.
 #include <cstdint>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace fwddata {
 
 // Limits of the checks.
 namespace FitLimits {
@@ -39,8 +41,10 @@ struct TrialFitResult {
 
 // Fits every deflection sensor of the current trial (state.RefTrials - 1), from the last
 // sensor down to sensor 1, stores the results and shows message 214 at most once.
-TrialFitResult FitSensorTrial(CalibState& state);
+TrialFitResult FitSensorTrial(calibdata::CalibState& state);
 
 // Fits the load cell's current trial (state.LoadCellRefTrials - 1), stores the result and
 // shows messages 214, 206 and 212 as they apply.
-TrialFitResult FitLoadCellTrial(CalibState& state);
+TrialFitResult FitLoadCellTrial(calibdata::CalibState& state);
+
+}  // namespace fwddata

@@ -12,6 +12,8 @@
 #include <set>
 #include <span>
 
+namespace fwddata {
+
 namespace {
 
 // Builds report text line by line, placing items at 1-based columns.
@@ -50,9 +52,9 @@ struct TableShape {
     int drops = 0;
 };
 
-TableShape shape(const CalibState& s) {
+TableShape shape(const calibdata::CalibState& s) {
     TableShape t;
-    t.heights = std::clamp<int>(s.NumberLoadLevels, 0, CalibLimits::MaxLoadLevels);
+    t.heights = std::clamp<int>(s.NumberLoadLevels, 0, calibdata::CalibLimits::MaxLoadLevels);
     t.drops = std::max<int>(s.NumberDropsPerLoadLevel, 0);
     if (t.heights > 0) t.drops = std::min(t.drops, 41 / t.heights);
     return t;
@@ -72,7 +74,7 @@ struct TableStyle {
     int ruleBase = 19;     // "---------" at 10h + ruleBase
 };
 
-void dropTable(ReportText& r, const CalibState& s, std::span<const double> v, const TableStyle& style) {
+void dropTable(ReportText& r, const calibdata::CalibState& s, std::span<const double> v, const TableStyle& style) {
     const TableShape t = shape(s);
     if (style.reference) {
         for (int h = 1; h <= t.heights; ++h) r.at(10 * h + style.headingBase, "Ht " + std::to_string(h));
@@ -92,8 +94,8 @@ void dropTable(ReportText& r, const CalibState& s, std::span<const double> v, co
     for (int h = 1; h <= t.heights; ++h) r.at(10 * h + style.ruleBase, "---------");
     r.end();
     if (t.drops < 1) return;  // no drops: no statistics
-    std::vector<ColumnStats> stats;
-    for (int h = 1; h <= t.heights; ++h) stats.push_back(DropColumnStats(v, h, t.drops));
+    std::vector<drops::ColumnStats> stats;
+    for (int h = 1; h <= t.heights; ++h) stats.push_back(drops::DropColumnStats(v, h, t.drops));
     r.at(18, "Mean");
     for (int h = 1; h <= t.heights; ++h) {
         const PlacedValue p = PlaceDropValue(stats[h - 1].mean, h);
@@ -108,14 +110,14 @@ void dropTable(ReportText& r, const CalibState& s, std::span<const double> v, co
     r.end();
 }
 
-bool anyNoise(const CalibState& s) {
+bool anyNoise(const calibdata::CalibState& s) {
     const TableShape t = shape(s);
     for (int i = 0; i < t.heights * t.drops; ++i)
         if (s.DropExcessNoise(i)) return true;
     return false;
 }
 
-std::string temperature(const CalibState& s) {
+std::string temperature(const calibdata::CalibState& s) {
     return plat::Format(s.AccelDailyCalibrationTemp, "##0.0") + (s.EnglishUnits ? "\xB0"
                                                                                   "F"
                                                                                 : "\xB0"
@@ -123,13 +125,13 @@ std::string temperature(const CalibState& s) {
 }
 
 std::string versionText() {
-    const ProgramVersionInfo& v = ProgramVersion();
+    const calibdata::ProgramVersionInfo& v = calibdata::ProgramVersion();
     return std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." + std::to_string(v.Revision) + " - " +
            v.Comments;
 }
 
 // Lines 1 to 13 of both reports; the sensor report stands `shift` columns further right.
-void header(ReportText& r, const CalibState& s, const std::string& title, int titleCol, int shift,
+void header(ReportText& r, const calibdata::CalibState& s, const std::string& title, int titleCol, int shift,
             const std::string& fwdFile, const std::string& fileName, const plat::DateTime& now) {
     r.at(30 + shift, "FWD Calibration").end();
     r.at(titleCol, title).end();
@@ -147,14 +149,14 @@ void header(ReportText& r, const CalibState& s, const std::string& title, int ti
     r.empty();
 }
 
-void results(ReportText& r, const TrialRec& trial, const std::string& gainLabel, int gainCol) {
+void results(ReportText& r, const calibdata::TrialRec& trial, const std::string& gainLabel, int gainCol) {
     r.at(5, "Calibration Results -").end();
     r.at(18, "Adjustment Factor:").at(40, plat::Format(trial.AdjFactor, "0.0000")).end();
     r.at(6, "Standard Error of Adj. Factor:").at(40, plat::Format(trial.StdErr, "0.0000")).end();
     r.at(gainCol, gainLabel).at(40, plat::Format(trial.Gain, "0.0000")).end();
 }
 
-int trialIndex(int count) { return std::clamp(count, 1, CalibLimits::MaxTrials) - 1; }
+int trialIndex(int count) { return std::clamp(count, 1, calibdata::CalibLimits::MaxTrials) - 1; }
 
 }  // namespace
 
@@ -166,10 +168,10 @@ PlacedValue PlaceDropValue(double v, int h) {
     return {plat::Format(v, "#,000.0"), 10 * h + 18};
 }
 
-std::string LoadCellReportText(const CalibState& s, const std::string& fwdFile, const std::string& fileName,
+std::string LoadCellReportText(const calibdata::CalibState& s, const std::string& fwdFile, const std::string& fileName,
                                const plat::DateTime& now) {
     const int n = trialIndex(s.LoadCellRefTrials) + 1;
-    const TrialRec& trial = s.LoadCell.Trial(n - 1);
+    const calibdata::TrialRec& trial = s.LoadCell.Trial(n - 1);
     ReportText r;
     header(r, s, "Load Cell Calibration - Trial " + std::to_string(n), 22, 0, fwdFile, fileName, now);
     const auto& c = s.ReferenceLoadCellCalibrationCoefficients;
@@ -205,11 +207,11 @@ std::string LoadCellReportText(const CalibState& s, const std::string& fwdFile, 
     return r.take();
 }
 
-std::string SensorReportText(const CalibState& s, int sensor, const std::string& fwdFile,
+std::string SensorReportText(const calibdata::CalibState& s, int sensor, const std::string& fwdFile,
                              const std::string& fileName, const plat::DateTime& now) {
     const int n = trialIndex(s.RefTrials) + 1;
-    const SensorRec& rec = s.SensorData(sensor);
-    const TrialRec& trial = rec.RefTrial(n - 1);
+    const calibdata::SensorRec& rec = s.SensorData(sensor);
+    const calibdata::TrialRec& trial = rec.RefTrial(n - 1);
     ReportText r;
     header(r, s, "Reference Deflection Sensor Calibration - Trial " + std::to_string(n), 12, 2, fwdFile, fileName,
            now);
@@ -250,16 +252,16 @@ std::string SafeFileNamePart(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> TrialReportNames(const CalibState& s, const plat::DateTime& now) {
+std::vector<std::string> TrialReportNames(const calibdata::CalibState& s, const plat::DateTime& now) {
     const std::string stem = SafeFileNamePart(s.DeviceSerialNumber) + " " + plat::Format(now, "dd-mmm-yyyy");
-    if (s.CurrentProcedure == ProcedureCode::LoadCell)
+    if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell)
         return {stem + ".LC" + std::to_string(trialIndex(s.LoadCellRefTrials) + 1)};
     const std::string ext = ".RF" + std::to_string(trialIndex(s.RefTrials) + 1);
     std::vector<std::string> names;
     std::set<std::string> taken;  // compared without regard to case, as the file system may
     const auto key = [](const std::string& x) { return plat::toLower(x); };
-    const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
-    const int firstNumber = s.Manufacturer == ManufacturerCode::KUAB ? 0 : 1;
+    const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors);
+    const int firstNumber = s.Manufacturer == calibdata::ManufacturerCode::KUAB ? 0 : 1;
     for (int k = 0; k < sensors; ++k) {
         std::string serial = SafeFileNamePart(s.SensorData(k).Serial);
         std::string name = stem + " " + serial + ext;
@@ -273,7 +275,7 @@ std::vector<std::string> TrialReportNames(const CalibState& s, const plat::DateT
     return names;
 }
 
-std::vector<ReportWrite> WriteTrialReports(const CalibState& s, const std::filesystem::path& folder,
+std::vector<ReportWrite> WriteTrialReports(const calibdata::CalibState& s, const std::filesystem::path& folder,
                                            const std::string& fwdFile, const plat::DateTime& now) {
     const std::vector<std::string> names = TrialReportNames(s, now);
     std::vector<ReportWrite> written;
@@ -281,8 +283,8 @@ std::vector<ReportWrite> WriteTrialReports(const CalibState& s, const std::files
         ReportWrite w;
         w.path = folder / names[k];
         try {
-            w.path = PathInFolder(folder, names[k]);
-            const std::string text = s.CurrentProcedure == ProcedureCode::LoadCell
+            w.path = calibdata::PathInFolder(folder, names[k]);
+            const std::string text = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell
                                          ? LoadCellReportText(s, fwdFile, names[k], now)
                                          : SensorReportText(s, static_cast<int>(k), fwdFile, names[k], now);
             plat::writeFileAtomic(w.path, text);
@@ -295,3 +297,5 @@ std::vector<ReportWrite> WriteTrialReports(const CalibState& s, const std::files
     }
     return written;
 }
+
+}  // namespace fwddata

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace fwddata {
 
 // The drop value as a table prints it: its text and the column (for height h) it starts at.
 struct PlacedValue {
@@ -27,9 +29,9 @@ PlacedValue PlaceDropValue(double value, int height);
 // A report's text. `fwdFile` is the FWD file named on the "Raw FWD File:" line; `fileName`
 // the report's own name; `now` the moment of writing. Counts beyond the records (more
 // than 5 heights, more than 41 drops) are held to the records' size.
-std::string LoadCellReportText(const CalibState& state, const std::string& fwdFile, const std::string& fileName,
-                               const plat::DateTime& now);
-std::string SensorReportText(const CalibState& state, int sensor, const std::string& fwdFile,
+std::string LoadCellReportText(const calibdata::CalibState& state, const std::string& fwdFile,
+                               const std::string& fileName, const plat::DateTime& now);
+std::string SensorReportText(const calibdata::CalibState& state, int sensor, const std::string& fwdFile,
                              const std::string& fileName, const plat::DateTime& now);
 
 // A serial as it may stand in a file name: "/", "\", control characters and :*?"<>| become "_".
@@ -38,7 +40,7 @@ std::string SafeFileNamePart(const std::string& text);
 // The names of the reports of the current trial: one for the load cell (procedure 5), else
 // one per sensor in sensor order. A sensor whose name another sensor of the trial already
 // has gets "_" and its sensor number (from 0 for a KUAB FWD) after its serial.
-std::vector<std::string> TrialReportNames(const CalibState& state, const plat::DateTime& now);
+std::vector<std::string> TrialReportNames(const calibdata::CalibState& state, const plat::DateTime& now);
 
 // One written (or failed) report.
 struct ReportWrite {
@@ -49,5 +51,7 @@ struct ReportWrite {
 // Writes the reports of the current trial into `folder`, each atomically; an existing file
 // of the same name is replaced. A report that cannot be written is listed with its error
 // and the others are still written.
-std::vector<ReportWrite> WriteTrialReports(const CalibState& state, const std::filesystem::path& folder,
+std::vector<ReportWrite> WriteTrialReports(const calibdata::CalibState& state, const std::filesystem::path& folder,
                                            const std::string& fwdFile, const plat::DateTime& now);
+
+}  // namespace fwddata

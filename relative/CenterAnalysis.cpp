@@ -14,23 +14,25 @@
 #include <filesystem>
 #include <memory>
 
+namespace relative {
+
 RelativeDataError::RelativeDataError(const std::string& file, const std::string& problem)
     : std::runtime_error("The relative drop data file " + file + " cannot be used: " + problem) {}
 
 namespace {
 
-std::string sectionValue(const PDDXFile& pddx, const std::string& section, const std::string& key,
+std::string sectionValue(const calibdata::PDDXFile& pddx, const std::string& section, const std::string& key,
                          const std::string& file) {
-    const PDDXSection* s = pddx.Sections().Find(section);
+    const calibdata::PDDXSection* s = pddx.Sections().Find(section);
     if (!s) throw RelativeDataError(file, "it has no section [" + section + "]");
-    const PDDXElement* e = s->Elements().Find(key);
+    const calibdata::PDDXElement* e = s->Elements().Find(key);
     if (!e) throw RelativeDataError(file, "it has no " + key + " in [" + section + "]");
     return e->Value();
 }
 
 double centerNumber(const std::string& text, const std::string& what, const std::string& file) {
     try {
-        return plat::CDbl(ZeroIfEmpty(text));
+        return plat::CDbl(calibdata::ZeroIfEmpty(text));
     } catch (const std::exception&) {
         throw RelativeDataError(file, what + " is not a number: \"" + text + "\"");
     }
@@ -47,11 +49,11 @@ std::int16_t count(const std::string& text, const std::string& what, const std::
 
 bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
-int comingTrial(const CalibState& state, const std::string& file) {
+int comingTrial(const calibdata::CalibState& state, const std::string& file) {
     const int k = state.RelTrials;
-    if (k < 0 || k >= CalibLimits::MaxTrials)
+    if (k < 0 || k >= calibdata::CalibLimits::MaxTrials)
         throw RelativeDataError(file, std::to_string(k) + " relative trials are counted already; the records keep " +
-                                          std::to_string(CalibLimits::MaxTrials));
+                                          std::to_string(calibdata::CalibLimits::MaxTrials));
     return k;
 }
 
@@ -59,27 +61,27 @@ std::string unitHeading(bool english) { return english ? "(mils)" : "(microns)";
 
 }  // namespace
 
-void ClearRelativeTrialSlots(CalibState& state) {
+void ClearRelativeTrialSlots(calibdata::CalibState& state) {
     const int k = comingTrial(state, "");
-    const int n = std::min<int>(state.NumberOfDeflectionSensors, CalibLimits::MaxSensors);
+    const int n = std::min<int>(state.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors);
     for (int i = 0; i < n; ++i) state.SensorData(i).RelTrial(k).DropData.fill(0.0);
 }
 
-void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& state, bool& dropCountWarningShown,
-                            const std::string& file) {
+void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
+                            bool& dropCountWarningShown, const std::string& file) {
     const int k = comingTrial(state, file);
-    if (n < 1 || n > CalibLimits::MaxSensors)
+    if (n < 1 || n > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "sensor " + std::to_string(n) + " is beyond the 12 sensors the records keep");
-    SensorRec& sensor = state.SensorData(n - 1);
+    calibdata::SensorRec& sensor = state.SensorData(n - 1);
     if (sensor.Serial.empty()) {
         std::string serials = sectionValue(pddx, "Device Information", "SensorSerialNumbers", file);
-        sensor.Serial = GetListItem(n, serials);
+        sensor.Serial = calibdata::GetListItem(n, serials);
     }
     if (sensor.InitialGain == 0) {
         std::string gains = sectionValue(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
         sensor.InitialGain =
-            centerNumber(GetListItem(n, gains), "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain",
-                   file);
+            centerNumber(calibdata::GetListItem(n, gains),
+                         "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain", file);
     }
     const int drops = count(sectionValue(pddx, "Test Location 1", "NumberOfDrops", file), "NumberOfDrops", file);
     const int locations = count(sectionValue(pddx, "Deflection Data", "NumberOfTestLocations", file),
@@ -94,7 +96,7 @@ void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& st
         throw RelativeDataError(file, "the initial gain of sensor " + std::to_string(n) + " is 0");
 
     const int digits = state.EnglishUnits ? 4 : 2;
-    RelTrialRec& trial = sensor.RelTrial(k);
+    calibdata::RelTrialRec& trial = sensor.RelTrial(k);
     for (int t = 1; t <= locations; ++t) {
         const std::string section = "Test Location " + std::to_string(t);
         for (int d = 0; d < std::min(kCenterRelativeDrops, drops); ++d) {
@@ -102,7 +104,7 @@ void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& st
             std::string line = sectionValue(pddx, section, key, file);
             // A drop the file counts but does not give is missing, not a drop of zeros.
             if (blank(line)) throw RelativeDataError(file, key + " of [" + section + "] is missing or empty");
-            const std::string item = GetListItem(static_cast<std::int16_t>(n + 1), line);
+            const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(n + 1), line);
             const auto first = item.find_first_not_of(' ');
             double x = centerNumber(first == std::string::npos ? std::string() : item.substr(first),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
@@ -110,43 +112,43 @@ void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& st
             x = x * sensor.InterimGain / sensor.InitialGain;
             x = plat::Round(x, digits);
             const long long slot = static_cast<long long>(t - 1) * drops + d;
-            if (slot >= CalibLimits::MaxRelativeDrops)
+            if (slot >= calibdata::CalibLimits::MaxRelativeDrops)
                 throw RelativeDataError(file, "it holds more drops than the " +
-                                                  std::to_string(CalibLimits::MaxRelativeDrops) +
+                                                  std::to_string(calibdata::CalibLimits::MaxRelativeDrops) +
                                                   " a relative trial keeps");
             trial.DropData(slot) = x;
         }
     }
 }
 
-void DoRelativeDataAnalysis(CalibState& state, const std::string& file) {
+void DoRelativeDataAnalysis(calibdata::CalibState& state, const std::string& file) {
     const int k = comingTrial(state, file);
     const int n = state.NumberOfDeflectionSensors;
-    if (n < 2 || n > CalibLimits::MaxSensors)
+    if (n < 2 || n > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "it gives " + std::to_string(n) +
                                           " deflection sensors; the analysis needs 2 to 12");
     const double drops = kCenterRelativeDrops;
     double sum = 0, squares = 0;
     for (int i = 0; i < n; ++i) {
-        RelTrialRec& t = state.SensorData(i).RelTrial(k);
+        calibdata::RelTrialRec& t = state.SensorData(i).RelTrial(k);
         double s = 0, q = 0;
         for (int j = 0; j < kCenterRelativeDrops; ++j) {
             s += t.DropData(j);
             q += t.DropData(j) * t.DropData(j);
         }
         t.Average = s / drops;
-        t.StdDev = StdDevFromSums(s, q, kCenterRelativeDrops);
+        t.StdDev = calibdata::StdDevFromSums(s, q, kCenterRelativeDrops);
         sum += s;
         squares += q;
     }
-    RelTrialStatsRec& stats = state.RelTrialStats(k);
+    calibdata::RelTrialStatsRec& stats = state.RelTrialStats(k);
     const double mean = sum / (drops * n);
     stats.Avg = mean;
-    stats.StdDev = StdDevFromSums(sum, squares, kCenterRelativeDrops * n);
+    stats.StdDev = calibdata::StdDevFromSums(sum, squares, kCenterRelativeDrops * n);
     stats.ChiSq = mean * mean * (drops * n) / (double(n) * n);
     for (int i = 0; i < n; ++i) {
-        SensorRec& sensor = state.SensorData(i);
-        RelTrialRec& t = sensor.RelTrial(k);
+        calibdata::SensorRec& sensor = state.SensorData(i);
+        calibdata::RelTrialRec& t = sensor.RelTrial(k);
         if (t.Average == 0) throw RelativeDataError(file, "the mean deflection of sensor " + std::to_string(i + 1) + " is 0");
         t.AdjFactor = mean / t.Average;
         t.Gain = sensor.InterimGain * t.AdjFactor;
@@ -161,12 +163,12 @@ void DoRelativeDataAnalysis(CalibState& state, const std::string& file) {
                 q += x * x;
             }
         stats.SetAvg(set) = s / (kRelativeDropsPerSet * n);
-        stats.SetStdDev(set) = StdDevFromSums(s, q, kRelativeDropsPerSet * n);
+        stats.SetStdDev(set) = calibdata::StdDevFromSums(s, q, kRelativeDropsPerSet * n);
         ssSet += (stats.SetAvg(set) - mean) * (stats.SetAvg(set) - mean) * n * kRelativeDropsPerSet;
     }
     double ssTotal = 0, ssSensor = 0;
     for (int i = 0; i < n; ++i) {
-        const RelTrialRec& t = state.SensorData(i).RelTrial(k);
+        const calibdata::RelTrialRec& t = state.SensorData(i).RelTrial(k);
         for (int j = 0; j < kCenterRelativeDrops; ++j) ssTotal += (t.DropData(j) - mean) * (t.DropData(j) - mean);
         ssSensor += drops * (t.Average - mean) * (t.Average - mean);
     }
@@ -183,8 +185,8 @@ void DoRelativeDataAnalysis(CalibState& state, const std::string& file) {
 // sensors, and the reports stay comparable with those the center already holds.
 int CenterPValueDegreesOfFreedom(int sensors) { return kCenterRelativeDrops * sensors - 1; }
 
-CenterAnova CenterAnovaFor(const RelTrialStatsRec& stats, int sensors, const std::string& file) {
-    if (sensors < 2 || sensors > CalibLimits::MaxSensors)
+CenterAnova CenterAnovaFor(const calibdata::RelTrialStatsRec& stats, int sensors, const std::string& file) {
+    if (sensors < 2 || sensors > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "it gives " + std::to_string(sensors) +
                                           " deflection sensors; the analysis needs 2 to 12");
     CenterAnova a;
@@ -207,8 +209,8 @@ CenterAnova CenterAnovaFor(const RelTrialStatsRec& stats, int sensors, const std
     a.fSensor = a.msSensor / a.msError;
     const auto df2 = static_cast<std::int16_t>(CenterPValueDegreesOfFreedom(sensors));
     try {
-        a.pSet = FProbability(static_cast<std::int16_t>(a.dfSet), df2, a.fSet);
-        a.pSensor = FProbability(static_cast<std::int16_t>(a.dfSensor), df2, a.fSensor);
+        a.pSet = calibdata::FProbability(static_cast<std::int16_t>(a.dfSet), df2, a.fSet);
+        a.pSensor = calibdata::FProbability(static_cast<std::int16_t>(a.dfSensor), df2, a.fSensor);
     } catch (const std::exception& e) {
         throw RelativeDataError(file, std::string("the F probability cannot be computed: ") + e.what());
     }
@@ -216,14 +218,14 @@ CenterAnova CenterAnovaFor(const RelTrialStatsRec& stats, int sensors, const std
     return a;
 }
 
-void ReadCenterRelativeTrial(const std::string& path, CalibState& state) {
+void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state) {
     const std::filesystem::path found = plat::resolvePathNoCase(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(found, ec))
         throw RelativeDataError(path, "the file is missing (it holds no section [Test Location 1])");
-    auto scratch = std::make_unique<CalibState>(state);
+    auto scratch = std::make_unique<calibdata::CalibState>(state);
     const int k = comingTrial(*scratch, path);
-    PDDXFile pddx;
+    calibdata::PDDXFile pddx;
     ReadPDDXFile(found.string(), pddx, false, *scratch);
     ClearRelativeTrialSlots(*scratch);
     bool dropCountWarningShown = false;
@@ -234,9 +236,9 @@ void ReadCenterRelativeTrial(const std::string& path, CalibState& state) {
     // Everything succeeded: the trial is taken over.
     state.NumberOfDeflectionSensors = scratch->NumberOfDeflectionSensors;
     state.NumberCalibrations = scratch->NumberCalibrations;
-    for (int i = 0; i < CalibLimits::MaxSensors; ++i) {
-        SensorRec& to = state.SensorData(i);
-        const SensorRec& from = scratch->SensorData(i);
+    for (int i = 0; i < calibdata::CalibLimits::MaxSensors; ++i) {
+        calibdata::SensorRec& to = state.SensorData(i);
+        const calibdata::SensorRec& from = scratch->SensorData(i);
         to.Serial = from.Serial;
         to.InitialGain = from.InitialGain;
         to.RelTrial(k) = from.RelTrial(k);
@@ -279,19 +281,19 @@ std::vector<std::vector<std::string>> SetGridHeadings(bool englishUnits) {
     return {{" Set ", "  Average   ", " Std.Dev. "}, {"", unit, unit}};
 }
 
-CenterAnalysisView CenterAnalysisViewFor(const CalibState& state) {
+CenterAnalysisView CenterAnalysisViewFor(const calibdata::CalibState& state) {
     const int k = comingTrial(state, "");
     const int n = state.NumberOfDeflectionSensors;
-    const RelTrialStatsRec& stats = state.RelTrialStats(k);
+    const calibdata::RelTrialStatsRec& stats = state.RelTrialStats(k);
     const CenterAnova a = CenterAnovaFor(stats, n);
     const std::string deflection = GetFormatString(0, state);
-    const bool kuab = state.Manufacturer == ManufacturerCode::KUAB;
+    const bool kuab = state.Manufacturer == calibdata::ManufacturerCode::KUAB;
 
     CenterAnalysisView v;
     v.sensors = SensorGridHeadings(state.EnglishUnits);
     for (int i = 0; i < n; ++i) {
-        const SensorRec& s = state.SensorData(i);
-        const RelTrialRec& t = s.RelTrial(k);
+        const calibdata::SensorRec& s = state.SensorData(i);
+        const calibdata::RelTrialRec& t = s.RelTrial(k);
         v.sensors.push_back({std::to_string(kuab ? i : i + 1), s.Serial, std::to_string(t.Position),
                              plat::Format(t.Average, deflection), plat::Format(t.StdDev, deflection),
                              plat::Format(s.InitialGain, "0.0000"), plat::Format(s.InterimGain, "0.0000"),
@@ -316,18 +318,21 @@ CenterAnalysisView CenterAnalysisViewFor(const CalibState& state) {
         {"", "", "Std Error", plat::Format(a.stdError, deflection), state.EnglishUnits ? "mils" : "microns", ""},
     };
     v.standardError = StdErrorTexts(a.stdError, state.EnglishUnits);
-    v.standardErrorColour =
-        StdErrorPasses(StdErrorMicrons(a.stdError, state.EnglishUnits)) ? pages::ColourGreen : pages::ColourLightOrange;
+    v.standardErrorColour = StdErrorPasses(StdErrorMicrons(a.stdError, state.EnglishUnits))
+                                ? calibdata::pages::ColourGreen
+                                : calibdata::pages::ColourLightOrange;
     return v;
 }
 
-void SetFinalGainsFromRelativeTrials(CalibState& s) {
-    const int trials = std::clamp<int>(s.RelTrials, 0, CalibLimits::MaxTrials);
-    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
+void SetFinalGainsFromRelativeTrials(calibdata::CalibState& s) {
+    const int trials = std::clamp<int>(s.RelTrials, 0, calibdata::CalibLimits::MaxTrials);
+    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors);
     for (int i = 0; i < n; ++i) {
-        SensorRec& sensor = s.SensorData(i);
+        calibdata::SensorRec& sensor = s.SensorData(i);
         double sum = 0;
         for (int k = 0; k < trials; ++k) sum += sensor.RelTrial(k).Gain;
         sensor.FinalGain = trials > 0 ? sum / trials : 0.0;
     }
 }
+
+}  // namespace relative

@@ -16,9 +16,13 @@
 #include <string>
 #include <vector>
 
+namespace calibdata {
 class PDDXFile;
 struct CalibState;
 struct RelTrialStatsRec;
+}
+
+namespace relative {
 
 // Drops, sets and drops per set of a center relative trial.
 inline constexpr int kCenterRelativeDrops = 40;
@@ -42,24 +46,24 @@ public:
 // RelativeDataError for a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots; what
 // was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
-void ReadSensorRelativeData(const PDDXFile& pddx, std::int16_t n, CalibState& state, bool& dropCountWarningShown,
-                            const std::string& file);
+void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
+                            bool& dropCountWarningShown, const std::string& file);
 
 // Every statistic of the coming trial from slots 0..39 of its sensors: the sensors' means,
 // standard deviations, means ratios and relative trial gains, the grand mean, ChiSq, the
 // sets' means and standard deviations and the sums of squares. Throws RelativeDataError
 // for fewer than 2 sensors, a sensor mean of 0 and an error mean square of 0.
-void DoRelativeDataAnalysis(CalibState& state, const std::string& file);
+void DoRelativeDataAnalysis(calibdata::CalibState& state, const std::string& file);
 
 // Clears every deflection slot of the coming trial of sensors 1..N.
-void ClearRelativeTrialSlots(CalibState& state);
+void ClearRelativeTrialSlots(calibdata::CalibState& state);
 
 // Reads the converted file at `path` (found without regard to case) and analyses it as the
 // coming trial, all or nothing: the reading, clearing and analysis run on a copy of the
 // state, and only when all succeeded are the sensor count, the serials, initial gains, the
 // trial's records and statistics taken over. Throws RelativeDataError (or the reader's
 // error) otherwise, leaving the state as it was.
-void ReadCenterRelativeTrial(const std::string& path, CalibState& state);
+void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state);
 
 // The analysis-of-variance table of a center trial of `sensors` sensors.
 struct CenterAnova {
@@ -74,7 +78,7 @@ struct CenterAnova {
 int CenterPValueDegreesOfFreedom(int sensors);
 // Throws RelativeDataError (naming `file`) for fewer than 2 sensors or an error mean square
 // that is not above 0.
-CenterAnova CenterAnovaFor(const RelTrialStatsRec& stats, int sensors, const std::string& file = "");
+CenterAnova CenterAnovaFor(const calibdata::RelTrialStatsRec& stats, int sensors, const std::string& file = "");
 
 // The standard error in microns, and whether it passes (at most 3 microns).
 double StdErrorMicrons(double stdError, bool englishUnits);
@@ -93,15 +97,17 @@ struct CenterAnalysisView {
     std::vector<std::vector<std::string>> sets;     // grdSets: 2 heading rows, sets 1..8, "All"
     std::vector<std::vector<std::string>> anova;    // grdANOVA: 7 rows x 6 columns
     std::array<std::string, 2> standardError;      // txtStandardError_0, _1
-    pages::Colour standardErrorColour = 0;          // both boxes and grdANOVA(6, 3)
+    calibdata::pages::Colour standardErrorColour = 0;          // both boxes and grdANOVA(6, 3)
 };
 // The grid texts of the coming trial (headings included). Throws RelativeDataError as
 // CenterAnovaFor does.
-CenterAnalysisView CenterAnalysisViewFor(const CalibState& state);
+CenterAnalysisView CenterAnalysisViewFor(const calibdata::CalibState& state);
 // The heading rows of grdSensors and grdSets.
 std::vector<std::vector<std::string>> SensorGridHeadings(bool englishUnits);
 std::vector<std::vector<std::string>> SetGridHeadings(bool englishUnits);
 
 // Every sensor's FinalGain as the mean of the gains of its relative trials held (RelTrials),
 // 0 when there is none: what counting an accepted trial and deleting trials both use.
-void SetFinalGainsFromRelativeTrials(CalibState& state);
+void SetFinalGainsFromRelativeTrials(calibdata::CalibState& state);
+
+}  // namespace relative

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace relative {
+
 ColumnLines& ColumnLines::line() {
     lines_.emplace_back();
     return *this;
@@ -41,7 +43,7 @@ std::string ColumnLines::text() const {
     return t;
 }
 
-std::string CenterReportFileName(const CalibState& state, const plat::DateTime& now) {
+std::string CenterReportFileName(const calibdata::CalibState& state, const plat::DateTime& now) {
     std::string serial = state.DeviceSerialNumber;
     // The serial is one component of the name: it cannot lead out of the interim folder.
     std::replace(serial.begin(), serial.end(), '/', '_');
@@ -50,11 +52,12 @@ std::string CenterReportFileName(const CalibState& state, const plat::DateTime& 
     return serial + " " + plat::Format(now, "dd-mm-yyyy") + " .RL" + std::to_string(state.RelTrials + 1);
 }
 
-std::string CenterReportText(const CalibState& state, const std::string& reportFileName, const std::string& rawFile,
-                             const plat::DateTime& now, const ProgramVersionInfo& version) {
+std::string CenterReportText(const calibdata::CalibState& state, const std::string& reportFileName,
+                             const std::string& rawFile, const plat::DateTime& now,
+                             const calibdata::ProgramVersionInfo& version) {
     const int k = state.RelTrials;
     const int n = state.NumberOfDeflectionSensors;
-    const RelTrialStatsRec& stats = state.RelTrialStats(k);
+    const calibdata::RelTrialStatsRec& stats = state.RelTrialStats(k);
     const CenterAnova a = CenterAnovaFor(stats, n, reportFileName);
     const std::string deflection = GetFormatString(0, state);
 
@@ -78,8 +81,8 @@ std::string CenterReportText(const CalibState& state, const std::string& reportF
                        ? "No. Number  Position     (mils)      (mils)   Gain      Gain    Ratio     Gain"
                        : "No. Number  Position   (microns)   (microns)  Gain      Gain    Ratio     Gain");
     for (int i = 1; i <= n; ++i) {
-        const SensorRec& s = state.SensorData(i - 1);
-        const RelTrialRec& t = s.RelTrial(k);
+        const calibdata::SensorRec& s = state.SensorData(i - 1);
+        const calibdata::RelTrialRec& t = s.RelTrial(k);
         r.line().at(i >= 10 ? 7 : 8, std::to_string(i));
         r.then("  " + s.Serial);
         int blanks = s.Serial.size() <= 9 ? 11 - static_cast<int>(s.Serial.size()) : 2;
@@ -109,16 +112,18 @@ std::string CenterReportText(const CalibState& state, const std::string& reportF
     return r.text();
 }
 
-std::filesystem::path PrintReportRel(const CalibState& state, const std::string& rawFile) {
+std::filesystem::path PrintReportRel(const calibdata::CalibState& state, const std::string& rawFile) {
     const plat::DateTime now = plat::Now();
     const std::filesystem::path folder = InterimFolderPath(state);
     const std::string name = CenterReportFileName(state, now);
-    const std::string text = CenterReportText(state, name, rawFile, now, ProgramVersion());
+    const std::string text = CenterReportText(state, name, rawFile, now, calibdata::ProgramVersion());
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw plat::FileError(folder, ec.message());
     const std::filesystem::path path = plat::resolveNoCase(folder, name);
     plat::writeFileAtomic(path, text);
-    if (state.AutoPrint) PrintTextFile(path.string());
+    if (state.AutoPrint) calibdata::PrintTextFile(path.string());
     return path;
 }
+
+}  // namespace relative

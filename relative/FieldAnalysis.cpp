@@ -8,15 +8,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace relative {
+
 FieldDataError::FieldDataError(const std::string& file, const std::string& problem)
     : std::runtime_error("The FWD data file " + file + " cannot be analysed: " + problem) {}
 
 namespace {
 
-std::string value(const PDDXFile& pddx, const std::string& section, const std::string& key, const std::string& file) {
-    const PDDXSection* s = pddx.Sections().Find(section);
+std::string value(const calibdata::PDDXFile& pddx, const std::string& section, const std::string& key,
+                  const std::string& file) {
+    const calibdata::PDDXSection* s = pddx.Sections().Find(section);
     if (!s) throw FieldDataError(file, "it has no section [" + section + "]");
-    const PDDXElement* e = s->Elements().Find(key);
+    const calibdata::PDDXElement* e = s->Elements().Find(key);
     if (!e) throw FieldDataError(file, "section [" + section + "] has no key " + key);
     return e->Value();
 }
@@ -52,7 +55,7 @@ double cov(double sd, double mean) { return mean == 0 ? 0 : sd / mean * 100; }
 
 }  // namespace
 
-FieldTrialHeader ReadFieldTrialHeader(const PDDXFile& pddx, const std::string& file) {
+FieldTrialHeader ReadFieldTrialHeader(const calibdata::PDDXFile& pddx, const std::string& file) {
     FieldTrialHeader h;
     h.NumberOfDeflectionSensors =
         keyWhole(value(pddx, "Device Configuration", "NumberOfDeflectionSensors", file), "Device Configuration",
@@ -64,9 +67,10 @@ FieldTrialHeader ReadFieldTrialHeader(const PDDXFile& pddx, const std::string& f
         std::string serials = value(pddx, "Device Information", "SensorSerialNumbers", file);
         std::string gains = value(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
         for (int i = 1; i <= n; ++i) {
-            h.SensorSerial.push_back(GetListItem(static_cast<std::int16_t>(i), serials));
-            h.SensorGain.push_back(keyNumber(GetListItem(static_cast<std::int16_t>(i), gains), "Device Calibration",
-                                          "SensorCalibrationCenterGain", file, "item " + std::to_string(i)));
+            h.SensorSerial.push_back(calibdata::GetListItem(static_cast<std::int16_t>(i), serials));
+            h.SensorGain.push_back(keyNumber(calibdata::GetListItem(static_cast<std::int16_t>(i), gains),
+                                             "Device Calibration", "SensorCalibrationCenterGain", file,
+                                             "item " + std::to_string(i)));
         }
     }
     h.TestLocationCount =
@@ -106,7 +110,7 @@ std::string FieldSensorCountText(const std::string& file, int sensors) {
            " deflection sensors.\r\nA field relative calibration needs 2 to 12 sensors.";
 }
 
-std::int16_t ReadFieldDropCount(const PDDXFile& pddx, int location, const std::string& file) {
+std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, const std::string& file) {
     const std::string section = "Test Location " + std::to_string(location);
     const std::string text = value(pddx, section, "NumberOfDrops", file);
     if (text.find_first_not_of(' ') == std::string::npos)
@@ -114,7 +118,7 @@ std::int16_t ReadFieldDropCount(const PDDXFile& pddx, int location, const std::s
     return keyWhole(text, section, "NumberOfDrops", file);
 }
 
-FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, int sensors, int drops,
+FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
                                           const std::string& file) {
     const std::string section = "Test Location " + std::to_string(location);
     FieldLocationDrops r;
@@ -128,10 +132,11 @@ FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, in
         // A drop the file counts but does not give is missing, not a drop of zeros.
         if (line.find_first_not_of(' ') == std::string::npos)
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
-        r.DropLoad[d] = keyNumber(withoutBlanks(GetListItem(1, line)), section, key, file, "item 1");
+        r.DropLoad[d] = keyNumber(withoutBlanks(calibdata::GetListItem(1, line)), section, key, file, "item 1");
         for (int j = 1; j <= sensors; ++j)
-            r.DropDeflection[j][d] = keyNumber(withoutBlanks(GetListItem(static_cast<std::int16_t>(j + 1), line)), section,
-                                            key, file, "item " + std::to_string(j + 1));
+            r.DropDeflection[j][d] =
+                keyNumber(withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(j + 1), line)), section, key,
+                          file, "item " + std::to_string(j + 1));
     }
     return r;
 }
@@ -223,19 +228,20 @@ FieldAnalysis ComputeLatinSquareAnova(const LatinSquare& x, const std::vector<do
     a.LoadMean = loadSum / perSensor;
     // The standard deviations below are 0 where a sensor has a single drop (perSensor < 2):
     // one value has no scatter.
-    a.LoadStdDev = perSensor < 2 ? 0 : StdDevFromSums(loadSum, loadSquares, perSensor);
+    a.LoadStdDev = perSensor < 2 ? 0 : calibdata::StdDevFromSums(loadSum, loadSquares, perSensor);
     a.LoadCOV = cov(a.LoadStdDev, a.LoadMean);
 
     a.GrandMean = a.GrandTotal / all;
     if (a.GrandMean == 0) throw FieldDataError(file, "the mean of all deflections is 0");
-    a.OverallStdDev = all < 2 ? 0 : StdDevFromSums(a.GrandTotal, q, all);
+    a.OverallStdDev = all < 2 ? 0 : calibdata::StdDevFromSums(a.GrandTotal, q, all);
     a.OverallCOV = cov(a.OverallStdDev, a.GrandMean);
 
     for (int j = 1; j <= n; ++j) {
         if (a.SensorMean[j] == 0)
             throw FieldDataError(file, "the mean deflection of sensor " + std::to_string(j) + " is 0");
-        a.SensorStdDev[j] = perSensor < 2 ? 0 : StdDevFromSums(a.SensorTotal[j], sensorSquares[j], perSensor);
-        a.PositionStdDev[j] = perSensor < 2 ? 0 : StdDevFromSums(posTotal[j], posSquares[j], perSensor);
+        a.SensorStdDev[j] =
+            perSensor < 2 ? 0 : calibdata::StdDevFromSums(a.SensorTotal[j], sensorSquares[j], perSensor);
+        a.PositionStdDev[j] = perSensor < 2 ? 0 : calibdata::StdDevFromSums(posTotal[j], posSquares[j], perSensor);
         a.SensorCOV[j] = cov(a.SensorStdDev[j], a.SensorMean[j]);
         a.PositionCOV[j] = cov(a.PositionStdDev[j], a.PositionMean[j]);
         a.MeansRatio[j] = a.GrandMean / a.SensorMean[j];
@@ -286,12 +292,12 @@ void CochranTest(FieldAnalysis& a, double criticalC) {
     a.CochranFailed = total > 0 && a.CochranStatistic > criticalC;
 }
 
-void StoreFieldTrialResults(CalibState& state, const FieldAnalysis& a) {
+void StoreFieldTrialResults(calibdata::CalibState& state, const FieldAnalysis& a) {
     const int r = state.RelTrials;
-    if (r < 0 || r >= CalibLimits::MaxTrials)
+    if (r < 0 || r >= calibdata::CalibLimits::MaxTrials)
         throw std::out_of_range("relative trial " + std::to_string(r + 1) + " is beyond the four the records keep");
     for (int j = 1; j <= a.N; ++j) {
-        SensorRec& rec = state.SensorData(j - 1);
+        calibdata::SensorRec& rec = state.SensorData(j - 1);
         rec.RelTrial(r).AdjFactor = a.MeansRatio[j];
         rec.RelTrial(r).Gain = a.RelativeGain[j];
         if (r > 0) {
@@ -302,13 +308,13 @@ void StoreFieldTrialResults(CalibState& state, const FieldAnalysis& a) {
     }
 }
 
-void StoreFieldTrialDrops(CalibState& state, const FieldTrialHeader& h, const FieldLocationDrops& drops) {
+void StoreFieldTrialDrops(calibdata::CalibState& state, const FieldTrialHeader& h, const FieldLocationDrops& drops) {
     const int r = state.RelTrials;
-    if (r < 0 || r >= CalibLimits::MaxTrials)
+    if (r < 0 || r >= calibdata::CalibLimits::MaxTrials)
         throw std::out_of_range("relative trial " + std::to_string(r + 1) + " is beyond the four the records keep");
     const int n = static_cast<int>(drops.DropDeflection.size()) - 1;
     for (int j = 1; j <= n; ++j) {
-        SensorRec& rec = state.SensorData(j - 1);
+        calibdata::SensorRec& rec = state.SensorData(j - 1);
         if (j < static_cast<int>(h.SensorSerial.size())) rec.Serial = h.SensorSerial[j];
         if (j < static_cast<int>(h.SensorGain.size())) rec.InitialGain = h.SensorGain[j];
         rec.RelTrial(r).DropData.fill(0.0);
@@ -332,3 +338,5 @@ std::optional<ReplaceCheck> ReplaceSensorCheckFor(const FieldAnalysis& a, int s,
     c.message = c.ReplaceCheckText + c.ReplaceGainText + plat::Format(c.RelativeGain, "0.000");
     return c;
 }
+
+}  // namespace relative

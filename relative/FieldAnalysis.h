@@ -17,8 +17,12 @@
 #include <utility>
 #include <vector>
 
+namespace calibdata {
 class PDDXFile;
 struct CalibState;
+}
+
+namespace relative {
 
 inline constexpr int kFieldDropsPerCell = 5;
 // The trial's gains and flags compare with these limits.
@@ -43,7 +47,7 @@ struct FieldTrialHeader {
 };
 // Throws FieldDataError for a missing section or key, or a value that is not a number.
 // A count of more than 12 sensors reads only the count (the location check refuses it).
-FieldTrialHeader ReadFieldTrialHeader(const PDDXFile& pddx, const std::string& file);
+FieldTrialHeader ReadFieldTrialHeader(const calibdata::PDDXFile& pddx, const std::string& file);
 
 // The critical values of a trial of n sensors. The critical F of position, set and sensor
 // is one value; for 7 to 12 sensors it is the upper 5 % point of F with n - 1 and
@@ -86,11 +90,11 @@ std::string FieldSensorCountText(const std::string& file, int sensors);
 
 // "NumberOfDrops" of test location `location`; throws FieldDataError when it is missing or
 // not a whole number.
-std::int16_t ReadFieldDropCount(const PDDXFile& pddx, int location, const std::string& file);
+std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, const std::string& file);
 // Reads the load and deflections of every drop of the location: items without their
 // blanks, empty as 0. Throws FieldDataError for a missing section or drop line or an item
 // that is not a number.
-FieldLocationDrops ReadFieldLocationDrops(const PDDXFile& pddx, int location, int sensors, int drops,
+FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
                                           const std::string& file);
 
 // The analysis of one test location.
@@ -142,10 +146,11 @@ void CochranTest(FieldAnalysis& analysis, double criticalC);
 // Writes the analysis into the records of relative trial RelTrials: AdjFactor and Gain of
 // every sensor, and FinalGain (mean of the trial gains so far) from the second trial on.
 // Throws std::out_of_range when RelTrials is not 0 to 3.
-void StoreFieldTrialResults(CalibState& state, const FieldAnalysis& analysis);
+void StoreFieldTrialResults(calibdata::CalibState& state, const FieldAnalysis& analysis);
 // Stores the location's deflections into RelTrial(RelTrials).DropData and the header's
 // serials and gains into the sensor records.
-void StoreFieldTrialDrops(CalibState& state, const FieldTrialHeader& header, const FieldLocationDrops& drops);
+void StoreFieldTrialDrops(calibdata::CalibState& state, const FieldTrialHeader& header,
+                          const FieldLocationDrops& drops);
 
 // The check of the replaced sensor s: its means ratio against the mean of the other
 // sensors, its relative gain, and the texts the page, the message and the report show.
@@ -157,3 +162,5 @@ struct ReplaceCheck {
 // nullopt when s is outside 1..N or a mean is 0.
 std::optional<ReplaceCheck> ReplaceSensorCheckFor(const FieldAnalysis& a, int s, const std::string& serial,
                                                   double sensorGain);
+
+}  // namespace relative

@@ -10,18 +10,23 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace relative {
+
 namespace {
 
 const std::string kPageBreak = "\f";
 
 std::string title(int procedure, const std::string& what) {
-    if (procedure == ProcedureCode::MonthlyRelative) return "     AASHTO R32 FWD Monthly Relative Calibration - " + what;
-    if (procedure == ProcedureCode::ReplaceSensorRelative) return "     AASHTO R32 FWD Geophone Replacement - " + what;
+    if (procedure == calibdata::ProcedureCode::MonthlyRelative)
+        return "     AASHTO R32 FWD Monthly Relative Calibration - " + what;
+    if (procedure == calibdata::ProcedureCode::ReplaceSensorRelative)
+        return "     AASHTO R32 FWD Geophone Replacement - " + what;
     return "";
 }
 
 void headerBlock(ColumnLines& l, const FieldReportHeader& h, const std::string& what) {
-    if (h.procedure == ProcedureCode::MonthlyRelative || h.procedure == ProcedureCode::ReplaceSensorRelative)
+    if (h.procedure == calibdata::ProcedureCode::MonthlyRelative ||
+        h.procedure == calibdata::ProcedureCode::ReplaceSensorRelative)
         l.line().then(title(h.procedure, what));
     l.line().then("FWD SN: " + h.fwdSerial + std::string(34, ' ') + "Calibration Date: " + h.date);
     l.line().then("Data File Name: " + h.dataFileName);
@@ -235,7 +240,7 @@ FieldTrialReport FieldTrialReportText(const FieldTrialReportInput& in) {
     return r;
 }
 
-std::string FieldFinalReportText(const CalibState& state, const FieldReportHeader& header,
+std::string FieldFinalReportText(const calibdata::CalibState& state, const FieldReportHeader& header,
                                  const std::vector<std::string>& serial, const std::vector<double>& gain) {
     ColumnLines l;
     headerBlock(l, header, "Final Gain Factors");
@@ -245,10 +250,10 @@ std::string FieldFinalReportText(const CalibState& state, const FieldReportHeade
     text(l, "Sensor  Serial    Gain    Means Relative  Means Relative  Relative  Out of Limit");
     text(l, "   #    Number   Factor   Ratio   Gain    Ratio   Gain      Gain      Tol.  \xB1" "2%");
     text(l, "------ -------- --------  --------------  --------------  --------   ----- -----");
-    const int n = std::min<int>(state.NumberOfDeflectionSensors, CalibLimits::MaxSensors);
-    const int trials = std::min<int>(state.RelTrials, CalibLimits::MaxTrials);
+    const int n = std::min<int>(state.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors);
+    const int trials = std::min<int>(state.RelTrials, calibdata::CalibLimits::MaxTrials);
     for (int i = 1; i <= n; ++i) {
-        const SensorRec& rec = state.SensorData(i - 1);
+        const calibdata::SensorRec& rec = state.SensorData(i - 1);
         l.line().at(3, fmt(i, "#0"));
         l.at(8, plat::FormatText(i < static_cast<int>(serial.size()) ? serial[i] : rec.Serial, "@@@@@@@@"));
         l.at(19, fmt(i < static_cast<int>(gain.size()) ? gain[i] : rec.InitialGain, "0.000"));
@@ -263,12 +268,12 @@ std::string FieldFinalReportText(const CalibState& state, const FieldReportHeade
     return l.text();
 }
 
-FieldReplaceFinal FieldReplaceFinalReport(const CalibState& state, const FieldReportHeader& header, int r) {
-    const int T = std::min<int>(state.RelTrials, CalibLimits::MaxTrials);
-    if (r < 1 || r > state.NumberOfDeflectionSensors || r > CalibLimits::MaxSensors)
+FieldReplaceFinal FieldReplaceFinalReport(const calibdata::CalibState& state, const FieldReportHeader& header, int r) {
+    const int T = std::min<int>(state.RelTrials, calibdata::CalibLimits::MaxTrials);
+    if (r < 1 || r > state.NumberOfDeflectionSensors || r > calibdata::CalibLimits::MaxSensors)
         throw std::out_of_range("no replaced sensor " + std::to_string(r));
     if (T < 1) throw std::out_of_range("no relative trial is counted");
-    const SensorRec& rec = state.SensorData(r - 1);
+    const calibdata::SensorRec& rec = state.SensorData(r - 1);
     FieldReplaceFinal f;
     double sum = 0, squares = 0;
     for (int t = 0; t < T; ++t) {
@@ -276,7 +281,7 @@ FieldReplaceFinal FieldReplaceFinalReport(const CalibState& state, const FieldRe
         squares += rec.RelTrial(t).Gain * rec.RelTrial(t).Gain;
     }
     f.finalGain = sum / T;
-    if (T > 1) f.stdDev = StdDevFromSums(sum, squares, T);
+    if (T > 1) f.stdDev = calibdata::StdDevFromSums(sum, squares, T);
 
     ColumnLines l;
     headerBlock(l, header, "Final Gain Factors");
@@ -309,7 +314,9 @@ FieldReplaceFinal FieldReplaceFinalReport(const CalibState& state, const FieldRe
     return f;
 }
 
-void WriteFieldReport(const CalibState& state, const std::filesystem::path& path, const std::string& text) {
+void WriteFieldReport(const calibdata::CalibState& state, const std::filesystem::path& path, const std::string& text) {
     plat::writeFileAtomic(path, text);
-    if (state.AutoPrint) PrintTextFile(path.string());
+    if (state.AutoPrint) calibdata::PrintTextFile(path.string());
 }
+
+}  // namespace relative

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace relative {
 
 // folder + base + "_" + date ("dd-mmm-yyyy") + "." + letter ("M" or "S") + kind ("C1", "FG").
 std::string FieldReportFileName(const std::string& folder, const std::string& baseName, const plat::DateTime& date,
@@ -47,7 +49,7 @@ struct FieldTrialReport {
 FieldTrialReport FieldTrialReportText(const FieldTrialReportInput& in);
 
 // The monthly final gain report from the records (trials 1..RelTrials).
-std::string FieldFinalReportText(const CalibState& state, const FieldReportHeader& header,
+std::string FieldFinalReportText(const calibdata::CalibState& state, const FieldReportHeader& header,
                                  const std::vector<std::string>& serial, const std::vector<double>& gain);
 
 // The replaced sensor's final gain over trials 1..T and, for more than one trial, the
@@ -59,8 +61,11 @@ struct FieldReplaceFinal {
     std::string sentence;
 };
 // Throws std::out_of_range when the sensor is not 1..N or no trial is counted.
-FieldReplaceFinal FieldReplaceFinalReport(const CalibState& state, const FieldReportHeader& header, int replacedSensor);
+FieldReplaceFinal FieldReplaceFinalReport(const calibdata::CalibState& state, const FieldReportHeader& header,
+                                          int replacedSensor);
 
 // Writes a report atomically and prints it when AutoPrint is set (a printing failure does
 // not count). Throws plat::FileError when it cannot be written.
-void WriteFieldReport(const CalibState& state, const std::filesystem::path& path, const std::string& text);
+void WriteFieldReport(const calibdata::CalibState& state, const std::filesystem::path& path, const std::string& text);
+
+}  // namespace relative

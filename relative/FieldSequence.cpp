@@ -5,15 +5,18 @@
 
 #include <cmath>
 
-StatusDecision RelativeCalibrationStatusFor(const CalibState& state, int toleranceFlags, int rangeFlags,
+namespace relative {
+
+StatusDecision RelativeCalibrationStatusFor(const calibdata::CalibState& state, int toleranceFlags, int rangeFlags,
                                             int replacedSensor, double replacementStdDev) {
     StatusDecision d;
     const int t = state.RelTrials;
-    const bool monthly = state.CurrentProcedure != ProcedureCode::ReplaceSensorRelative;
-    const std::int32_t again = monthly ? StepCode::MonthlyFurtherTrial : StepCode::ReplaceFurtherTrial;
-    const int n = std::min<int>(state.NumberOfDeflectionSensors, CalibLimits::MaxSensors);
+    const bool monthly = state.CurrentProcedure != calibdata::ProcedureCode::ReplaceSensorRelative;
+    const std::int32_t again =
+        monthly ? calibdata::StepCode::MonthlyFurtherTrial : calibdata::StepCode::ReplaceFurtherTrial;
+    const int n = std::min<int>(state.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors);
     auto differs = [&state](int sensor) {
-        const SensorRec& r = state.SensorData(sensor - 1);
+        const calibdata::SensorRec& r = state.SensorData(sensor - 1);
         return std::abs(r.RelTrial(0).Gain - r.RelTrial(1).Gain) >= kFieldTrialDifferenceLimit;
     };
     d.step = again;
@@ -21,9 +24,9 @@ StatusDecision RelativeCalibrationStatusFor(const CalibState& state, int toleran
         if (t == 0) {
             d.acceptCaption = true;
         } else if (t == 1) {
-            if (toleranceFlags == 0 && rangeFlags == 0) d.step = StepCode::MonthlyFinished;
+            if (toleranceFlags == 0 && rangeFlags == 0) d.step = calibdata::StepCode::MonthlyFinished;
         } else if (t == 2) {
-            d.step = StepCode::MonthlyFinalResults;
+            d.step = calibdata::StepCode::MonthlyFinalResults;
             for (int i = 1; i <= n; ++i)
                 if (differs(i)) {
                     d.ask252 = true;
@@ -36,15 +39,15 @@ StatusDecision RelativeCalibrationStatusFor(const CalibState& state, int toleran
         if (t == 0) {
             d.acceptCaption = true;
         } else if (t == 2) {
-            if (s >= 1 && s <= n && !differs(s)) d.step = StepCode::ReplaceFinalResults;
+            if (s >= 1 && s <= n && !differs(s)) d.step = calibdata::StepCode::ReplaceFinalResults;
         } else if (t == 3 || t == 4) {
-            if (replacementStdDev < kFieldTrialDifferenceLimit) d.step = StepCode::ReplaceFinalResults;
+            if (replacementStdDev < kFieldTrialDifferenceLimit) d.step = calibdata::StepCode::ReplaceFinalResults;
         }
     }
     // A fifth trial has no place in the records.
-    if (d.step == again && t >= CalibLimits::MaxTrials) {
+    if (d.step == again && t >= calibdata::CalibLimits::MaxTrials) {
         d.fifthTrialEnd = true;
-        d.step = monthly ? StepCode::MonthlyFinished : StepCode::ReplaceFinished;
+        d.step = monthly ? calibdata::StepCode::MonthlyFinished : calibdata::StepCode::ReplaceFinished;
     }
     return d;
 }
@@ -54,3 +57,5 @@ std::string RejectQuestion(bool replace) {
            " trial?\r\n\r\nClicking on YES or NO will cause the trial data to be lost!\r\nClicking NO will take you to "
            "the Main Menu.";
 }
+
+}  // namespace relative

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace relative {
 
 // The next step after a counted trial (RelativeCalibrationStatus), from the state's
 // procedure and RelTrials and the records' trial gains.
@@ -17,7 +19,7 @@ struct StatusDecision {
 };
 // toleranceFlags and rangeFlags: the counts of the trial on screen; replacedSensor 1..N or 0;
 // replacementStdDev as the results page last computed it.
-StatusDecision RelativeCalibrationStatusFor(const CalibState& state, int toleranceFlags, int rangeFlags,
+StatusDecision RelativeCalibrationStatusFor(const calibdata::CalibState& state, int toleranceFlags, int rangeFlags,
                                             int replacedSensor, double replacementStdDev);
 
 // The texts of the end after four trials.
@@ -28,3 +30,5 @@ inline constexpr const char* kFifthTrialText =
 // Reject's question.
 std::string RejectQuestion(bool replace);
 inline constexpr const char* kRejectTitle = "Rejected Relative Calibration";
+
+}  // namespace relative

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <regex>
 
+namespace relative {
+
 namespace {
 
 const std::string kBullet = "\x95";
@@ -68,7 +70,7 @@ RotationGrid BuildRotationGrid(int n, bool kuab) {
     g.cells[0][0] = "Position";
     for (int j = 0; j < n; ++j) g.cells[0][j + 1] = "Set " + std::to_string(j + 1);
     for (int i = 0; i < n; ++i) {
-        g.cells[i + 1][0] = ColumnLetter(static_cast<std::int16_t>(i + 1));
+        g.cells[i + 1][0] = calibdata::ColumnLetter(static_cast<std::int16_t>(i + 1));
         for (int j = 0; j < n; ++j) {
             const int m = (i + j) % n;
             g.cells[i + 1][j + 1] = "D" + std::to_string(kuab ? m : m + 1);
@@ -82,8 +84,8 @@ std::string FieldSetupProcedureName(bool replace, int trial) {
     return (replace ? "Replace a Sensor - Trial " : "Monthly Relative Calibration - Trial ") + std::to_string(trial);
 }
 
-pages::Colour FieldTrialColour(int relTrials) {
-    return relTrials % 2 != 0 ? pages::ColourLightOrange : pages::ColourLightYellow;
+calibdata::pages::Colour FieldTrialColour(int relTrials) {
+    return relTrials % 2 != 0 ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourLightYellow;
 }
 
 FieldDataName SplitFieldDataName(const std::string& path) {
@@ -238,7 +240,7 @@ std::string FieldDateText(const std::string& text) {
 // ---- Results page -------------------------------------------------------------------------------
 
 std::vector<std::string> MeansHeadings(int procedure, int R) {
-    if (procedure == ProcedureCode::ReplaceSensorRelative)
+    if (procedure == calibdata::ProcedureCode::ReplaceSensorRelative)
         return splitHeadings("^   Trial   |^   Sensor   |^    Serial   |^   Existing  |^   Means  |^   Relative |^  Out of ");
     std::string s = "^  Sensor   |^  Serial   |^    Existing   ";
     for (int k = 1; k <= R + 1; ++k) s += "|^          Trial " + std::to_string(k) + " |^       Trial " + std::to_string(k) + "     ";
@@ -248,7 +250,7 @@ std::vector<std::string> MeansHeadings(int procedure, int R) {
 }
 
 std::vector<std::string> MeansSecondHeadings(int procedure, int R) {
-    if (procedure == ProcedureCode::ReplaceSensorRelative)
+    if (procedure == calibdata::ProcedureCode::ReplaceSensorRelative)
         return {"Number", "Number", "Number", "Gain Factor", "Ratio", "Gain", "2% Range"};
     const int c = R > 0 ? 1 : 0;
     std::vector<std::string> row(static_cast<std::size_t>(2 * R + 7 + c));
@@ -279,7 +281,8 @@ FieldGrid headed(const std::vector<std::string>& row0, const std::vector<std::st
     return g;
 }
 
-void put(FieldGrid& g, std::size_t row, std::size_t col, std::string text, std::optional<pages::Colour> c = std::nullopt) {
+void put(FieldGrid& g, std::size_t row, std::size_t col, std::string text,
+         std::optional<calibdata::pages::Colour> c = std::nullopt) {
     if (g.size() <= row) g.resize(row + 1);
     for (auto& r : g)
         if (r.size() <= col) r.resize(col + 1);
@@ -287,13 +290,14 @@ void put(FieldGrid& g, std::size_t row, std::size_t col, std::string text, std::
     if (c) g[row][col].colour = c;
 }
 
-void colour(FieldGrid& g, std::size_t row, std::size_t col, pages::Colour c) {
+void colour(FieldGrid& g, std::size_t row, std::size_t col, calibdata::pages::Colour c) {
     put(g, row, col, g.size() > row && g[row].size() > col ? g[row][col].text : std::string(), c);
 }
 
 std::string pValue(int df, int dfError, double f) {
     try {
-        return plat::Format(FProbability(static_cast<std::int16_t>(df), static_cast<std::int16_t>(dfError), f), "Percent");
+        return plat::Format(
+            calibdata::FProbability(static_cast<std::int16_t>(df), static_cast<std::int16_t>(dfError), f), "Percent");
     } catch (const std::exception&) {
         return "";
     }
@@ -301,12 +305,12 @@ std::string pValue(int df, int dfError, double f) {
 
 }  // namespace
 
-FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResultsInput& in) {
+FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const FieldResultsInput& in) {
     const FieldAnalysis& a = *in.analysis;
     const int R = in.R;
     const int n = a.N;
     FieldResultsView v;
-    const bool replace = in.procedure == ProcedureCode::ReplaceSensorRelative;
+    const bool replace = in.procedure == calibdata::ProcedureCode::ReplaceSensorRelative;
     v.procedureName = (replace ? "Deflection Sensor Replacement - Trial " : "Monthly Calibration - Trial ") + std::to_string(R + 1);
     v.title1 = "FWD S/N: " + in.fwdSerial + "  Calibration Date: " + FieldDateText(in.endDate);
     v.title2 = "Data File Name: " + in.dataFileName + "                   Data Set " + std::to_string(in.location) + " of " +
@@ -327,8 +331,8 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
     if (replace) {
         const int s = in.replacedSensor;
         if (s >= 1 && s <= n) {
-            const SensorRec& rec = state.SensorData(s - 1);
-            const int last = std::min(R, CalibLimits::MaxTrials - 1);
+            const calibdata::SensorRec& rec = state.SensorData(s - 1);
+            const int last = std::min(R, calibdata::CalibLimits::MaxTrials - 1);
             for (int i = 0; i <= last; ++i) {
                 const std::size_t row = static_cast<std::size_t>(i) + 2;
                 const double gain = rec.RelTrial(i).Gain;
@@ -339,9 +343,9 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
                 put(v.means, row, 4, plat::Format(rec.RelTrial(i).AdjFactor, "0.0000"));
                 put(v.means, row, 5, plat::Format(gain, "0.000"));
                 if (std::abs(1 - gain) > kFieldRangeLimit)
-                    put(v.means, row, 6, "YES", pages::ColourLightYellow);
+                    put(v.means, row, 6, "YES", calibdata::pages::ColourLightYellow);
                 else
-                    put(v.means, row, 6, "NO", pages::ColourWindowBackground);
+                    put(v.means, row, 6, "NO", calibdata::pages::ColourWindowBackground);
             }
             advice.replacedSerial = rec.Serial;
             advice.replacedGain1 = rec.RelTrial(0).Gain;
@@ -361,27 +365,28 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
                 if (R == 1)
                     colour(v.means, row, 5,
                            std::abs(rec.RelTrial(0).Gain - rec.RelTrial(1).Gain) >= kFieldTrialDifferenceLimit
-                               ? pages::ColourLightOrange
-                               : pages::ColourLightCyan);
+                               ? calibdata::pages::ColourLightOrange
+                               : calibdata::pages::ColourLightCyan);
                 if (R >= 2) {
-                    const double sd = StdDevFromSums(sum, squares, last + 1);
+                    const double sd = calibdata::StdDevFromSums(sum, squares, last + 1);
                     v.replacementStdDev = sd;
                     advice.replacementStdDev = sd;
                     ++row;
                     put(v.means, row, 3, "Std.");
                     put(v.means, row, 4, "Dev.");
                     put(v.means, row, 5, plat::Format(sd, "0.0000"),
-                        sd >= kFieldTrialDifferenceLimit ? pages::ColourLightOrange : pages::ColourLightCyan);
+                        sd >= kFieldTrialDifferenceLimit ? calibdata::pages::ColourLightOrange
+                                                         : calibdata::pages::ColourLightCyan);
                 }
             }
         }
         adviceLines = ReplaceTrialAdvice(advice);
     } else {
         const int c = R > 0 ? 1 : 0;
-        const int last = std::min(R, CalibLimits::MaxTrials - 1);
+        const int last = std::min(R, calibdata::CalibLimits::MaxTrials - 1);
         for (int k = 1; k <= n; ++k) {
             const std::size_t row = static_cast<std::size_t>(k) + 1;
-            const SensorRec& rec = state.SensorData(k - 1);
+            const calibdata::SensorRec& rec = state.SensorData(k - 1);
             put(v.means, row, 0, plat::Format(k, "0"));
             put(v.means, row, 1, plat::FormatText(in.serial.at(k), "@@@@@@@@"));
             put(v.means, row, 2, plat::Format(in.gain.at(k), "0.000"));
@@ -392,7 +397,7 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
             if (R > 0) {
                 const std::size_t col = 2 * R + 5;
                 if (std::abs(rec.FinalGain - rec.InitialGain) > kFieldTrialDifferenceLimit) {
-                    put(v.means, row, col, plat::Format(rec.FinalGain, "0.000"), pages::ColourLightOrange);
+                    put(v.means, row, col, plat::Format(rec.FinalGain, "0.000"), calibdata::pages::ColourLightOrange);
                     ++v.GainChangeCount;
                 } else {
                     put(v.means, row, col, plat::Format(rec.FinalGain, "0.000"));
@@ -401,7 +406,8 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
             const std::size_t tol = 2 * R + 5 + c, range = 2 * R + 6 + c;
             // A value beyond its limit: its cell and its flag light yellow, the flag "YES", counted.
             auto flag = [&](bool within, std::size_t valueCol, std::size_t flagCol, int& count) {
-                const pages::Colour c = within ? pages::ColourWindowBackground : pages::ColourLightYellow;
+                const calibdata::pages::Colour c =
+                    within ? calibdata::pages::ColourWindowBackground : calibdata::pages::ColourLightYellow;
                 colour(v.means, row, valueCol, c);
                 put(v.means, row, flagCol, within ? "NO" : "YES", c);
                 if (!within) ++count;
@@ -411,10 +417,11 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
         }
         if (R >= 1)
             for (int k = 1; k <= n; ++k) {
-                const SensorRec& rec = state.SensorData(k - 1);
+                const calibdata::SensorRec& rec = state.SensorData(k - 1);
                 const std::size_t row = static_cast<std::size_t>(k) + 1;
                 const bool differs = std::abs(rec.RelTrial(0).Gain - rec.RelTrial(1).Gain) >= kFieldTrialDifferenceLimit;
-                const pages::Colour col = differs ? pages::ColourRed : pages::ColourWindowBackground;
+                const calibdata::pages::Colour col =
+                    differs ? calibdata::pages::ColourRed : calibdata::pages::ColourWindowBackground;
                 colour(v.means, row, 4, col);
                 colour(v.means, row, 6, col);
                 if (differs) ++v.TrialDifferenceCount;
@@ -457,16 +464,19 @@ FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResults
         }
     }
     v.anova[7][2] = "Std. Error";
-    v.anova[7][3] = plat::Format(se, GetFormatString(0, in.englishUnits));
+    v.anova[7][3] = plat::Format(se, calibdata::GetFormatString(0, in.englishUnits));
     v.anova[7][4] = in.englishUnits ? "mils" : "microns";
-    v.standardErrorColour = seMicrons > kRelativeStdErrorLimitMicrons ? pages::ColourLightOrange : pages::ColourGreen;
+    v.standardErrorColour =
+        seMicrons > kRelativeStdErrorLimitMicrons ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourGreen;
     v.standardErrorText = StdErrorTexts(se, in.englishUnits);
     v.unitLabel = {in.englishUnits ? "mils" : "microns", in.englishUnits ? "microns" : "mils"};
 
     v.resultsAnova = AnovaConclusions(v.ToleranceFlagCount, a, in.criticalF);
     if (a.CochranFailed) {
-        v.results += CochranNote(a.CochranSensor, v.standardErrorColour == pages::ColourGreen);
+        v.results += CochranNote(a.CochranSensor, v.standardErrorColour == calibdata::pages::ColourGreen);
         v.cochranNote = true;
     }
     return v;
 }
+
+}  // namespace relative

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace relative {
 
 // ---- Set-up page -----------------------------------------------------------------
 
@@ -40,7 +42,7 @@ RotationGrid BuildRotationGrid(int n, bool kuab);
 
 // "Monthly Relative Calibration - Trial n" / "Replace a Sensor - Trial n" and the trial colour.
 std::string FieldSetupProcedureName(bool replace, int trial);
-pages::Colour FieldTrialColour(int relTrials);
+calibdata::pages::Colour FieldTrialColour(int relTrials);
 
 // The folder (with its last "/"), base name and extension (up to three characters) of a
 // chosen file, cut at the last "/" and the first "." after it.
@@ -53,7 +55,7 @@ FieldDataName SplitFieldDataName(const std::string& path);
 
 struct FieldCell {
     std::string text;
-    std::optional<pages::Colour> colour;  // nullopt: the grid's own
+    std::optional<calibdata::pages::Colour> colour;  // nullopt: the grid's own
 };
 using FieldGrid = std::vector<std::vector<FieldCell>>;
 
@@ -106,15 +108,17 @@ struct FieldResultsView {
     std::optional<double> replacementStdDev;    // ReplacementGainStdDev (replace, R >= 2)
     std::vector<std::vector<std::string>> anova;  // rows 0..7, 6 columns
     double standardError = 0;                   // SE in the trial's unit
-    pages::Colour standardErrorColour = 0;      // the SE cell and both boxes (before the Cochran note)
+    calibdata::pages::Colour standardErrorColour = 0;      // the SE cell and both boxes (before the Cochran note)
     std::array<std::string, 2> standardErrorText, unitLabel;
     std::string results;       // txtResults
     std::string resultsAnova;  // txtResultsAnova
     bool cochranNote = false;  // both boxes then turn light yellow
 };
 // Reads the records of `state` (trial records, FinalGain, InitialGain, Serial).
-FieldResultsView FieldResultsViewFor(const CalibState& state, const FieldResultsInput& in);
+FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const FieldResultsInput& in);
 // The heading rows of an empty page (SetGridHeadings).
 std::vector<std::string> MeansHeadings(int procedure, int R);
 std::vector<std::string> MeansSecondHeadings(int procedure, int R);
 std::vector<std::string> AnovaHeadings();
+
+}  // namespace relative

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace relative {
+
 namespace {
 
 // Whole twips as the label positions take them (halves to even).
@@ -33,7 +35,7 @@ PlotScale RelativePlotScale(const std::vector<double>& deflections, bool english
     return s;
 }
 
-pages::Colour SensorColour(int sensor) {
+calibdata::pages::Colour SensorColour(int sensor) {
     switch (((sensor % 4) + 4) % 4) {
     case 1: return 0xFF0000;
     case 2: return 0x0000FF;
@@ -64,14 +66,15 @@ std::vector<PlotPrimitive> PlotShape(int sensor, double x, double y) {
     }
 }
 
-RelativePlotDrawing DrawRelativePlot(const CalibState& state, const PlotRequest& request) {
+RelativePlotDrawing DrawRelativePlot(const calibdata::CalibState& state, const PlotRequest& request) {
     const int n = state.NumberOfDeflectionSensors;
     const int k = state.RelTrials;
-    if (k < 0 || k >= CalibLimits::MaxTrials) throw std::invalid_argument("no relative trial " + std::to_string(k + 1));
+    if (k < 0 || k >= calibdata::CalibLimits::MaxTrials)
+        throw std::invalid_argument("no relative trial " + std::to_string(k + 1));
     if (n < 1 || n > kPlotSensorLabels) throw std::invalid_argument("no legend for " + std::to_string(n) + " sensors");
     const int sets = request.fieldMode ? n : kCenterRelativeSets;
     const int drops = sets * kRelativeDropsPerSet;
-    if (sets > kPlotSetLabels || drops > CalibLimits::MaxRelativeDrops)
+    if (sets > kPlotSetLabels || drops > calibdata::CalibLimits::MaxRelativeDrops)
         throw std::invalid_argument("no labels for " + std::to_string(sets) + " sets");
 
     RelativePlotDrawing d;
@@ -101,12 +104,12 @@ RelativePlotDrawing DrawRelativePlot(const CalibState& state, const PlotRequest&
                                       plat::Format(plat::Round(value, 2), state.EnglishUnits ? "#,##0.0" : "#,##0")});
         value += (d.scale.yMax - d.scale.yMin) / 8;
     }
-    const bool kuab = state.Manufacturer == ManufacturerCode::KUAB;
+    const bool kuab = state.Manufacturer == calibdata::ManufacturerCode::KUAB;
     for (int i = 1; i <= n; ++i)
         d.sensorLabels.push_back({labelPlace(p.top + 500 + (i - 1) * 300 - request.deflectionLabelHeight / 2),
                                   "D" + std::to_string(kuab ? i - 1 : i)});
     for (int i = 1; i <= n; ++i) {
-        const pages::Colour colour = SensorColour(i);
+        const calibdata::pages::Colour colour = SensorColour(i);
         d.markers.push_back({i, request.legendLeft - 200, d.sensorLabels[i - 1].place + 100, colour});
         for (int j = 0; j < drops; ++j) {
             const double x = p.left + (j + 0.5) * (p.right - p.left) / drops;
@@ -122,6 +125,8 @@ PlotVerdict RelativePlotVerdict(const std::string& standardErrorText, bool engli
     const double microns = StdErrorMicrons(StdErrorFromText(standardErrorText), englishUnits);
     PlotVerdict v;
     v.passes = StdErrorPasses(microns);
-    v.boxColour = v.passes ? pages::ColourGreen : pages::ColourLightOrange;
+    v.boxColour = v.passes ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange;
     return v;
 }
+
+}  // namespace relative

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
+
+namespace relative {
 
 // Labels the page creates: legend labels for 12 sensors, set and drop labels for the 12
 // sets of 5 drops of a field trial of 12 sensors, and the nine axis values.
@@ -40,7 +42,7 @@ struct PlotLabel {
 struct PlotMarker {
     int sensor = 0;  // from 1
     double x = 0, y = 0;
-    pages::Colour colour = 0;
+    calibdata::pages::Colour colour = 0;
 };
 
 // What the page asks of the drawing: the mode, the plot box (shpOutsideBox in twips), the
@@ -69,10 +71,10 @@ struct RelativePlotDrawing {
 // The drawing of the trial on the page (RelTrials of the records). Throws
 // std::invalid_argument when the trial needs more labels than the page holds or the trial
 // is beyond the records.
-RelativePlotDrawing DrawRelativePlot(const CalibState& state, const PlotRequest& request);
+RelativePlotDrawing DrawRelativePlot(const calibdata::CalibState& state, const PlotRequest& request);
 
 // The colour of a sensor's markers (blue, red, green, black in turn).
-pages::Colour SensorColour(int sensor);
+calibdata::pages::Colour SensorColour(int sensor);
 
 // One stroke or shape of a marker, in twips.
 struct PlotPrimitive {
@@ -88,7 +90,9 @@ std::vector<PlotPrimitive> PlotShape(int sensor, double x, double y);
 // The verdict on the trial's standard error as the box shows it (in the page's unit).
 struct PlotVerdict {
     bool passes = true;
-    pages::Colour boxColour = 0;  // both standard error boxes
+    calibdata::pages::Colour boxColour = 0;  // both standard error boxes
 };
 // Throws std::invalid_argument when the text is not a number.
 PlotVerdict RelativePlotVerdict(const std::string& standardErrorText, bool englishUnits);
+
+}  // namespace relative

@@ -8,24 +8,24 @@ namespace results {
 
 double RoundGain8(double value) { return plat::Val(plat::Format(value, "0.00000000")); }
 
-void AcceptLoadCellState(CalibState& s, double finalLoadCellGain, const plat::DateTime& today) {
+void AcceptLoadCellState(calibdata::CalibState& s, double finalLoadCellGain, const plat::DateTime& today) {
     if (s.SensorRelCalComplete) {
-        s.CurrentProcedure = ProcedureCode::Results;
+        s.CurrentProcedure = calibdata::ProcedureCode::Results;
     } else {
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.CurrentProcStep = StepCode::SensorRefStarted;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefStarted;
     }
     s.LoadCellCalComplete = true;
     s.LoadCell.NewGain = RoundGain8(finalLoadCellGain);
     s.LoadCellAcceptedDate = {today.year, today.month, today.day, 0, 0, 0};
 }
 
-void AcceptSensorsState(CalibState& s, const plat::DateTime& today) {
+void AcceptSensorsState(calibdata::CalibState& s, const plat::DateTime& today) {
     s.SensorRelCalComplete = true;
-    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 1, CalibLimits::MaxSensors);
+    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 1, calibdata::CalibLimits::MaxSensors);
     std::string gains;
     for (int i = 0; i < n; ++i) {
-        SensorRec& sensor = s.SensorData(i);
+        calibdata::SensorRec& sensor = s.SensorData(i);
         sensor.FinalGain = RoundGain8(sensor.FinalGain);
         if (i) gains += ", ";
         gains += plat::Format(sensor.FinalGain, "0.00000000");

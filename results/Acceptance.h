@@ -12,11 +12,11 @@ double RoundGain8(double value);
 // The load cell: LoadCellCalComplete, LoadCell.NewGain = the final gain rounded to 8
 // places, the day of the acceptance, and the procedure: 10 when the sensors are accepted,
 // else 4 at step 40.
-void AcceptLoadCellState(CalibState& state, double finalLoadCellGain, const plat::DateTime& today);
+void AcceptLoadCellState(calibdata::CalibState& state, double finalLoadCellGain, const plat::DateTime& today);
 
 // The relative calibration: SensorRelCalComplete, every sensor's FinalGain rounded to 8
 // places (sensor 1 always), and the acceptance's date and gains that the interim file
 // keeps (NewSensorCalibrationCenterDate/Gain).
-void AcceptSensorsState(CalibState& state, const plat::DateTime& today);
+void AcceptSensorsState(calibdata::CalibState& state, const plat::DateTime& today);
 
 }  // namespace results

@@ -31,7 +31,7 @@ fs::path fileIn(const fs::path& folder, std::string_view name) {
 }
 
 // Writes the result to a path, reporting a failure as every PDDX write does.
-bool writeResult(const PDDXFile& pddx, const fs::path& path) {
+bool writeResult(const calibdata::PDDXFile& pddx, const fs::path& path) {
     try {
         WriteResultFile(pddx, path);
         return true;
@@ -43,7 +43,7 @@ bool writeResult(const PDDXFile& pddx, const fs::path& path) {
 
 // Asks where a copy of the result goes and writes it there; the chosen path, or nothing
 // when the dialog was cancelled or the write failed.
-std::optional<fs::path> saveCopy(const PDDXFile& pddx, plat::FileDialogRequest request) {
+std::optional<fs::path> saveCopy(const calibdata::PDDXFile& pddx, plat::FileDialogRequest request) {
     request.overwritePrompt = true;
     const std::optional<std::string> chosen = plat::seams().fileDialog->save(request);
     if (!chosen || chosen->empty()) return std::nullopt;
@@ -62,14 +62,16 @@ std::string RecordFileName(const plat::DateTime& today) {
     return "DARAveibrationRecord " + plat::Format(today, "dd-mmm-yyyy") + ".ddx";
 }
 
-void WriteResultFile(const PDDXFile& pddx, const fs::path& path) {
+void WriteResultFile(const calibdata::PDDXFile& pddx, const fs::path& path) {
     plat::IniFile ini = plat::IniFile::adopt(PDDXText(pddx));
-    ApplyKeyWrites(ini, {{std::string(centercfg::kOperationsSection), "FileName", path.string()}});
+    calibdata::ApplyKeyWrites(ini,
+                              {{std::string(calibdata::centercfg::kOperationsSection), "FileName", path.string()}});
     plat::writeFileAtomic(path, ini.text());
 }
 
-void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::function<void(bool)>& busy) {
-    pages::SetupPage* setup = pages.setup;
+void ProduceCalibrationFiles(calibdata::CalibState& state, calibdata::pages::Pages& pages,
+                             const std::function<void(bool)>& busy) {
+    calibdata::pages::SetupPage* setup = pages.setup;
     if (setup == nullptr) return;
     // 1. The FWD's configuration first: without it nothing of the production is written.
     if (const std::optional<std::string> failure = setup->UpdateWarmUp()) {
@@ -85,7 +87,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
     // Whether every file of the production was written: only then is the certification
     // complete. A cancelled save dialog leaves its copy unwritten too.
     bool everyFile = true;
-    const fs::path config = fileIn(interim, centercfg::kFileName);
+    const fs::path config = fileIn(interim, calibdata::centercfg::kFileName);
     try {
         RewriteCenterConfig(state, config);
     } catch (const plat::FileError& e) {
@@ -102,7 +104,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
     } catch (const plat::FileError& e) {
         reportFileFailure("Unable to create PDDX file:", result.string(), e.description());
     }
-    PDDXFile& pdx = setup->pdxOrvaneDDX();
+    calibdata::PDDXFile& pdx = setup->pdxOrvaneDDX();
     if (!resultMade || !writeResult(pdx, result)) everyFile = false;
 
     // 4. Today's output folder.
@@ -122,7 +124,7 @@ void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::
     if (dateFolder) center.initialDir = dateFolder->string();
     const std::optional<fs::path> centerCopy = saveCopy(pdx, center);
     if (!centerCopy) everyFile = false;
-    if (centerCopy && state.AutoPrint) PrintTextFile(centerCopy->string());
+    if (centerCopy && state.AutoPrint) calibdata::PrintTextFile(centerCopy->string());
 
     // 7.
     plat::MsgBox("Save the Configuration File (DARAveibration.ddx) to Floppy or Thumb Drive\r\nand give to the FWD Operator",

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-class PDDXFile;
+namespace calibdata { class PDDXFile; }
 
 namespace results {
 
@@ -31,10 +31,11 @@ std::string RecordFileName(const plat::DateTime& today);
 
 // Writes a calibration result data set to `path` with its "FileName" key set to that path,
 // in one atomic write. Throws plat::FileError.
-void WriteResultFile(const PDDXFile& pddx, const std::filesystem::path& path);
+void WriteResultFile(const calibdata::PDDXFile& pddx, const std::filesystem::path& path);
 
 // The production. `busy` (when given) is told when the folder copy starts and ends, for the
 // hourglass.
-void ProduceCalibrationFiles(CalibState& state, pages::Pages& pages, const std::function<void(bool)>& busy = {});
+void ProduceCalibrationFiles(calibdata::CalibState& state, calibdata::pages::Pages& pages,
+                             const std::function<void(bool)>& busy = {});
 
 }  // namespace results

@@ -74,7 +74,7 @@ struct Edit {
     std::string text;
 };
 
-std::string loadCellValue(const CalibState& s, const std::string& field) {
+std::string loadCellValue(const calibdata::CalibState& s, const std::string& field) {
     const int trials = clampCount(s.LoadCellRefTrials, 4);
     if (field == "LCSerialNumber") return s.LoadCell.Serial;
     if (field == "LCInit") return gain(s.LoadCell.InitialGain);
@@ -93,13 +93,13 @@ std::string loadCellValue(const CalibState& s, const std::string& field) {
     return i <= trials ? std::to_string(i) : "";
 }
 
-std::string sensorHeading(const CalibState& s, const std::string& field) {
+std::string sensorHeading(const calibdata::CalibState& s, const std::string& field) {
     const int i = field[3] - '0';
     const int trials = field.rfind("Ref", 0) == 0 ? clampCount(s.RefTrials, 4) : clampCount(s.RelTrials, 4);
     return i <= trials ? std::to_string(i) : "";
 }
 
-std::string headerValue(const CalibState& s, const std::string& field, const CertificateInputs& in) {
+std::string headerValue(const calibdata::CalibState& s, const std::string& field, const CertificateInputs& in) {
     if (field == "CalibrationDate") return plat::Format(in.today, "dd-mmm-yyyy");
     if (field == "CenterName") return s.CalibrationCenter;
     if (field == "CenterOperatorName") return s.CalibrationCenterOperator;
@@ -110,7 +110,7 @@ std::string headerValue(const CalibState& s, const std::string& field, const Cer
     if (field == "FWDOperator") return s.OperatorName;
     if (field == "LCName") return s.ReferenceLoadCellName;
     if (field == "AccelName") return "SN " + s.AccelerometerSerialNumber;
-    const ProgramVersionInfo& v = ProgramVersion();  // "versionNumber"
+    const calibdata::ProgramVersionInfo& v = calibdata::ProgramVersion();  // "versionNumber"
     return "Version " + std::to_string(v.Major) + "." + std::to_string(v.Minor) + "." + std::to_string(v.Revision);
 }
 
@@ -143,13 +143,13 @@ std::string ManufacturerName(std::int32_t manufacturer) {
     }
 }
 
-std::string SensorTable(const CalibState& s) {
+std::string SensorTable(const calibdata::CalibState& s) {
     const int sensors = clampCount(s.NumberOfDeflectionSensors, 12);
     const int ref = clampCount(s.RefTrials, 4);
     const int rel = clampCount(s.RelTrials, 4);
     std::string out;
     for (int j = 0; j < sensors; ++j) {
-        const SensorRec& sensor = s.SensorData(j);
+        const calibdata::SensorRec& sensor = s.SensorData(j);
         out += sensor.Serial;
         out += '\t' + gain(sensor.InitialGain);
         for (int k = 0; k < 4; ++k) out += '\t' + (k < ref ? gain(sensor.RefTrial(k).Gain) : std::string());
@@ -160,7 +160,7 @@ std::string SensorTable(const CalibState& s) {
     return out;
 }
 
-std::string MessagesBlock(const CalibState& s, const std::string& setupComment) {
+std::string MessagesBlock(const calibdata::CalibState& s, const std::string& setupComment) {
     const std::string indent(5, ' ');
     std::string out = std::string(kMessagesMarker) + kCrLf;
     if (!s.LoadCellMessage.empty()) out += "Load Cell:" + std::string(kCrLf) + indent + s.LoadCellMessage + kCrLf;
@@ -171,7 +171,7 @@ std::string MessagesBlock(const CalibState& s, const std::string& setupComment) 
         out += "Sensor Relative Calibration:" + std::string(kCrLf) + indent + s.RelCalMessage + kCrLf;
     if (!setupComment.empty()) {
         out += "Comments:" + std::string(kCrLf);
-        for (int k = 0; k < CalibLimits::CommentLines; ++k) out += indent + s.CalibrationComment(k) + kCrLf;
+        for (int k = 0; k < calibdata::CalibLimits::CommentLines; ++k) out += indent + s.CalibrationComment(k) + kCrLf;
     }
     return out;
 }
@@ -197,7 +197,8 @@ std::string CertificateFileName(const plat::DateTime& today) {
     return "CalibrationCertificate" + plat::Format(today, "dd-mmm-yyyy") + ".rtf";
 }
 
-Certificate FillCertificate(std::string_view templateBytes, const CalibState& s, const CertificateInputs& in) {
+Certificate FillCertificate(std::string_view templateBytes, const calibdata::CalibState& s,
+                            const CertificateInputs& in) {
     Certificate out;
     plat::RtfSourceMap map;
     out.document = plat::parseRtf(templateBytes, map);
@@ -259,7 +260,7 @@ Certificate FillCertificate(std::string_view templateBytes, const CalibState& s,
     return out;
 }
 
-std::optional<Certificate> ProduceCertificate(const CalibState& s, const CertificateInputs& in) {
+std::optional<Certificate> ProduceCertificate(const calibdata::CalibState& s, const CertificateInputs& in) {
     const fs::path templatePath =
         plat::findNoCase(s.ProgramFolder, kCertificateTemplateName).value_or(s.ProgramFolder / kCertificateTemplateName);
     std::string bytes;

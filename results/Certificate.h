@@ -63,9 +63,9 @@ struct Certificate {
 std::string ManufacturerName(std::int32_t manufacturer);
 // One CR LF ended line per sensor: serial, initial gain, four reference and four relative
 // trial gains (empty past the trial counts), final gain; eleven fields, ten tabs.
-std::string SensorTable(const CalibState& state);
+std::string SensorTable(const calibdata::CalibState& state);
 // "Messages:" and the verdicts, notes and comment lines that follow it.
-std::string MessagesBlock(const CalibState& state, const std::string& setupComment);
+std::string MessagesBlock(const calibdata::CalibState& state, const std::string& setupComment);
 // Every "\viewkind4" control word of a source gets "\margl1440\margr1440" after it.
 std::string WithInchMargins(std::string source);
 // "CalibrationCertificate" + date ("dd-mmm-yyyy") + ".rtf".
@@ -73,13 +73,14 @@ std::string CertificateFileName(const plat::DateTime& today);
 
 // Fills the template (its bytes). Throws CertificateTemplateError when a part is to be
 // cut and its marker (or the one that ends it) is missing.
-Certificate FillCertificate(std::string_view templateBytes, const CalibState& state, const CertificateInputs& in);
+Certificate FillCertificate(std::string_view templateBytes, const calibdata::CalibState& state,
+                            const CertificateInputs& in);
 
 // Reads the template from the program folder, fills it and writes both copies (the source
 // followed by CR LF, atomically). What cannot be done is told in a message box naming the
 // file and the cause: no template or a missing marker (nothing written, nullopt), a copy
 // that cannot be written (the other is still written).
-std::optional<Certificate> ProduceCertificate(const CalibState& state, const CertificateInputs& in);
+std::optional<Certificate> ProduceCertificate(const calibdata::CalibState& state, const CertificateInputs& in);
 
 // Puts the template into the program folder when none is there, so that a center can adapt
 // it. Returns an empty text, or why it could not be written.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kHistoryFilter = "PDDX Files|*.ddx|All files|*.*";
 
-std::string value(const PDDXFile& pdx, std::string_view section, std::string_view key) {
+std::string value(const calibdata::PDDXFile& pdx, std::string_view section, std::string_view key) {
     return pdx.Sections()[section].Elements()[key].Value();
 }
 
@@ -39,7 +39,7 @@ bool sameDay(const plat::DateTime& a, const plat::DateTime& b) {
 
 // The date of calibration section n as the grid shows it: the load cell's, else the sensors'.
 std::string latestDate(const plat::IniFile& ini, int n) {
-    const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n);
+    const std::string section = std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(n);
     const std::string lc = ini.get(section, "LoadCellCalibrationCenterDate");
     return lc.empty() ? ini.get(section, "SensorCalibrationCenterDate") : lc;
 }
@@ -60,7 +60,7 @@ std::string gainCell(std::string item) {
 FWDHistory::FWDHistory() = default;
 FWDHistory::~FWDHistory() = default;
 
-bool FWDHistory::ReadFromDialog(CalibState& state) {
+bool FWDHistory::ReadFromDialog(calibdata::CalibState& state) {
     state.FWDFileFilter = kHistoryFilter;
     try {
         plat::FileDialogRequest request;
@@ -73,14 +73,14 @@ bool FWDHistory::ReadFromDialog(CalibState& state) {
         if (!chosen) throw std::runtime_error("cancelled");
         std::string path = *chosen;
         state.LocationOfFWDDataTransfer = folderOf(path);
-        state.FWDDataFileExtension = GetFileExtension(path);
+        state.FWDDataFileExtension = calibdata::GetFileExtension(path);
         // The type code follows the history file's own extension, not the FWD's data files:
         // a PDDX history file is read as it is.
         SetFWDFileType(state);
         bool converted = false;
         if (state.ConverterFileTypeCode != 0) {
-            const ConversionResult r = ConvertFWDFile(state, path);
-            if (r.outcome != ConversionOutcome::Converted) throw std::runtime_error("not converted");
+            const calibdata::ConversionResult r = ConvertFWDFile(state, path);
+            if (r.outcome != calibdata::ConversionOutcome::Converted) throw std::runtime_error("not converted");
             path = plat::findNoCase(std::filesystem::path(path).parent_path(),
                                     std::filesystem::path(path).filename().string())
                        .value_or(std::filesystem::path(path))
@@ -96,10 +96,10 @@ bool FWDHistory::ReadFromDialog(CalibState& state) {
     }
 }
 
-void FWDHistory::ReadPDDXHistory(CalibState& state, const std::string& path) {
+void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string& path) {
     // The calibration keeps its own sensor count whatever FWD the file describes.
     const std::int16_t sensors = state.NumberOfDeflectionSensors;
-    auto pdx = std::make_unique<PDDXFile>();
+    auto pdx = std::make_unique<calibdata::PDDXFile>();
     try {
         ReadPDDXFile(path, *pdx, false, state);
     } catch (...) {
@@ -111,7 +111,7 @@ void FWDHistory::ReadPDDXHistory(CalibState& state, const std::string& path) {
     readPath_.clear();
     converted_ = false;
 
-    const PDDXFile& f = *pdx_;
+    const calibdata::PDDXFile& f = *pdx_;
     const struct {
         const char* key;
         const std::string& ours;
@@ -129,7 +129,8 @@ void FWDHistory::ReadPDDXHistory(CalibState& state, const std::string& path) {
     }
 
     const int n = std::clamp<int>(sensors, 0, 12);
-    const std::int16_t count = plat::CInt(value(f, pddx::kDeviceCalibration, pddx::kNumberCalibrations));
+    const std::int16_t count =
+        plat::CInt(value(f, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations));
     if (count < 0) throw std::runtime_error("negative count");
     state.NumberCalibrations = count;
     HistoryGrid g;
@@ -143,7 +144,7 @@ void FWDHistory::ReadPDDXHistory(CalibState& state, const std::string& path) {
     for (int j = 1; j <= n; ++j) g.cells[j + 3][0] = state.SensorData(j - 1).Serial;
     for (int i = 1; i <= count; ++i) {
         const int c = count + 1 - i;
-        const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(i);
+        const std::string section = std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(i);
         const std::string lcDate = value(f, section, "LoadCellCalibrationCenterDate");
         g.cells[0][c] = lcDate.empty() ? value(f, section, "SensorCalibrationCenterDate") : lcDate;
         g.cells[1][c] = value(f, section, "CalCenterIDCode");
@@ -151,13 +152,14 @@ void FWDHistory::ReadPDDXHistory(CalibState& state, const std::string& path) {
         std::string gains = value(f, section, "SensorCalibrationCenterGain");
         if (gains.empty()) continue;
         g.cells[3][c].clear();
-        for (int j = 1; j <= n; ++j) g.cells[j + 3][c] = gainCell(GetListItem(static_cast<std::int16_t>(j), gains));
+        for (int j = 1; j <= n; ++j)
+            g.cells[j + 3][c] = gainCell(calibdata::GetListItem(static_cast<std::int16_t>(j), gains));
     }
     grid_ = std::move(g);
     readPath_ = path;
 }
 
-void FWDHistory::Update(CalibState& state) {
+void FWDHistory::Update(calibdata::CalibState& state) {
     if (!hasRead()) {
         plat::MsgBox(kHistoryNotRead, plat::vbOKOnly + plat::vbExclamation);
         return;
@@ -186,7 +188,7 @@ void FWDHistory::Update(CalibState& state) {
         reportNotUpdated(readPath_, e.description());
         return;
     }
-    const std::string countText = ini.get(pddx::kDeviceCalibration, pddx::kNumberCalibrations);
+    const std::string countText = ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations);
     const int inFile = plat::IsNumeric(countText) ? static_cast<int>(std::clamp(plat::CDbl(countText), 0.0, 32766.0)) : 0;
     // Once a day, and once per calibration: a latest calibration dated today or on one of
     // this calibration's days is this one.
@@ -202,10 +204,10 @@ void FWDHistory::Update(CalibState& state) {
     // The next section follows the file's last one, whatever the count held in memory; a
     // section already there (a count that fell behind its sections) is never written over.
     int n = inFile + 1;
-    while (n < 32767 && ini.hasSection(std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n))) ++n;
-    const std::string section = std::string(pddx::kCalibrationRecordPrefix) + std::to_string(n);
+    while (n < 32767 && ini.hasSection(std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(n))) ++n;
+    const std::string section = std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(n);
     const int sensors = std::clamp<int>(state.NumberOfDeflectionSensors, 0, 12);
-    std::vector<IniKeyWrite> writes;
+    std::vector<calibdata::IniKeyWrite> writes;
     if (state.LoadCellCalComplete) {
         writes.push_back({section, "LoadCellSerialNumber", state.LoadCell.Serial});
         writes.push_back({section, "LoadCellCalibrationCenterDate", plat::FormatShortDate(loadCellDate)});
@@ -223,7 +225,8 @@ void FWDHistory::Update(CalibState& state) {
         writes.push_back({section, "SensorSerialNumbers", serials});
         writes.push_back({section, "SensorCalibrationCenterGain", gains});
     }
-    writes.push_back({std::string(pddx::kDeviceCalibration), std::string(pddx::kNumberCalibrations), std::to_string(n)});
+    writes.push_back({std::string(calibdata::pddx::kDeviceCalibration),
+                      std::string(calibdata::pddx::kNumberCalibrations), std::to_string(n)});
 
     try {
         ApplyKeyWrites(ini, writes);

@@ -34,26 +34,26 @@ public:
 
     // The read button: the open dialog, the conversion of a maker's file, the read. Any
     // failure shows kHistoryReadProblem. True when a file was read into the grid.
-    bool ReadFromDialog(CalibState& state);
+    bool ReadFromDialog(calibdata::CalibState& state);
     // Reads the history file at `path` into the page's data set, shows message 150 for
     // each identity field that differs and builds the grid. Throws on failure.
-    void ReadPDDXHistory(CalibState& state, const std::string& path);
+    void ReadPDDXHistory(calibdata::CalibState& state, const std::string& path);
     // The update button: appends this calibration, dated with the days its results were
     // accepted, as the section after the file's last one. Does nothing when the latest
     // calibration (shown, or in the file since an earlier update) is dated today or on one
     // of this calibration's days; without a file read, says so. NumberCalibrations rises
     // only with a written section; a write that fails is reported with the path and the
     // cause, and leaves the file and the count as they were.
-    void Update(CalibState& state);
+    void Update(calibdata::CalibState& state);
 
     bool hasRead() const { return !readPath_.empty(); }
     const HistoryGrid& grid() const { return grid_; }
-    const PDDXFile* pdxFWDHistory() const { return pdx_.get(); }
+    const calibdata::PDDXFile* pdxFWDHistory() const { return pdx_.get(); }
     // The file the grid was read from (the converted copy of a maker's file).
     const std::string& readPath() const { return readPath_; }
 
 private:
-    std::unique_ptr<PDDXFile> pdx_;
+    std::unique_ptr<calibdata::PDDXFile> pdx_;
     HistoryGrid grid_;
     std::string readPath_;
     bool converted_ = false;

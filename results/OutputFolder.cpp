@@ -37,7 +37,7 @@ void reportFailure(const std::string& what, const std::exception& e) {
     if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) {
         where = fe->path().string();
         cause = fe->description();
-    } else if (const auto* ie = dynamic_cast<const InterimCalError*>(&e)) {
+    } else if (const auto* ie = dynamic_cast<const calibdata::InterimCalError*>(&e)) {
         where = ie->path().string();
         cause = ie->problem();
     }
@@ -51,13 +51,13 @@ void reportFailure(const std::string& what, const std::exception& e) {
 
 }  // namespace
 
-fs::path DateFolderPath(const CalibState& s, const plat::DateTime& today) {
+fs::path DateFolderPath(const calibdata::CalibState& s, const plat::DateTime& today) {
     if (!s.DeviceOwnerSNFolder || s.DeviceOwnerSNFolder->empty())
         throw plat::FileError({}, "The FWD unit's folder of the calibration is not set.");
     return *s.DeviceOwnerSNFolder / ((s.ReviewMode ? "Sim" : "") + plat::Format(today, "yyyymmdd"));
 }
 
-void PrepareDateFolder(CalibState& s, const plat::DateTime& today) {
+void PrepareDateFolder(calibdata::CalibState& s, const plat::DateTime& today) {
     const fs::path path = DateFolderPath(s, today);
     const fs::path unit = *s.DeviceOwnerSNFolder;
     std::error_code ec;
@@ -122,13 +122,13 @@ void CopyFolderContents(const fs::path& from, const fs::path& to) {
     if (firstFailure) throw *firstFailure;
 }
 
-std::string ConfigurationFileText(const PDDXFile& fwdWarmUp, const fs::path& target) {
+std::string ConfigurationFileText(const calibdata::PDDXFile& fwdWarmUp, const fs::path& target) {
     plat::IniFile ini = plat::IniFile::adopt(PDDXText(fwdWarmUp));
-    ApplyKeyWrites(ini, {{"Operations Information", "FileName", target.string()}});
+    calibdata::ApplyKeyWrites(ini, {{"Operations Information", "FileName", target.string()}});
     return ini.text();
 }
 
-bool SaveAcceptedOutput(CalibState& s, pages::Pages& p) {
+bool SaveAcceptedOutput(calibdata::CalibState& s, calibdata::pages::Pages& p) {
     const plat::DateTime today = plat::seams().clock->now();
     bool folderReady = false;
     try {

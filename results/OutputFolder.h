@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <string>
 
-class PDDXFile;
-namespace pages { struct Pages; }
+namespace calibdata { class PDDXFile; }
+namespace calibdata::pages { struct Pages; }
 
 namespace results {
 
@@ -23,13 +23,13 @@ inline constexpr const char* kConfigurationFileName = "DARAveibration.ddx";
 
 // unit folder / ("Sim" in review mode) + "yyyymmdd". Throws plat::FileError when no unit
 // folder is set.
-std::filesystem::path DateFolderPath(const CalibState& state, const plat::DateTime& today);
+std::filesystem::path DateFolderPath(const calibdata::CalibState& state, const plat::DateTime& today);
 
 // Makes today's date folder when it is missing and sets DeviceOwnerSNDateFolder to it.
 // Throws plat::FileError (path and cause) when the unit folder is missing, is a link or
 // lies outside the data folder, or when the date folder's place holds a link or a file;
 // DeviceOwnerSNDateFolder is then unchanged.
-void PrepareDateFolder(CalibState& state, const plat::DateTime& today);
+void PrepareDateFolder(calibdata::CalibState& state, const plat::DateTime& today);
 
 // Copies the regular files and folders of `from` into `to` (made when missing), replacing
 // files of the same name; each file is written atomically. Symbolic links inside `from`
@@ -40,7 +40,7 @@ void CopyFolderContents(const std::filesystem::path& from, const std::filesystem
 
 // The text of "DARAveibration.ddx" at `target`: the data set's PDDX text with "FileName"
 // of "Operations Information" set to the target's path.
-std::string ConfigurationFileText(const PDDXFile& fwdWarmUp, const std::filesystem::path& target);
+std::string ConfigurationFileText(const calibdata::PDDXFile& fwdWarmUp, const std::filesystem::path& target);
 
 // The output steps of an acceptance, after the handler has set its flags and gains:
 // today's date folder, SaveInterimCal, "DARAveibration.ddx", the copy of the interim
@@ -48,6 +48,6 @@ std::string ConfigurationFileText(const PDDXFile& fwdWarmUp, const std::filesyst
 // box, the program's title); the acceptance stands, and the next acceptance or the
 // production of the calibration files writes the output again. Returns whether every
 // step succeeded.
-bool SaveAcceptedOutput(CalibState& state, pages::Pages& pages);
+bool SaveAcceptedOutput(calibdata::CalibState& state, calibdata::pages::Pages& pages);
 
 }  // namespace results

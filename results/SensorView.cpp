@@ -16,17 +16,18 @@ namespace results {
 
 namespace {
 
-constexpr pages::Colour kCriterionMet = 0x80FF80;
+constexpr calibdata::pages::Colour kCriterionMet = 0x80FF80;
 constexpr int kAnovaDrops = 40;     // the recorded drops of a center relative trial
 constexpr int kStandPositions = 10;
 
-
-int sensorCount(const CalibState& s) { return std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors); }
+int sensorCount(const calibdata::CalibState& s) {
+    return std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors);
+}
 
 }  // namespace
 
 bool FinalGainInRange(double finalGain, std::int32_t manufacturer) {
-    if (manufacturer == ManufacturerCode::CarlBro) return finalGain >= 10.1 && finalGain <= 11.5;
+    if (manufacturer == calibdata::ManufacturerCode::CarlBro) return finalGain >= 10.1 && finalGain <= 11.5;
     return finalGain >= 0.98 && finalGain <= 1.02;
 }
 
@@ -52,9 +53,9 @@ std::int16_t FinalCriteriaStatusFor(double finalGain, double initialGain, std::i
 // near 0. Do not "correct" it. When it cannot be computed (fewer than 2 sensors, error
 // degrees of freedom below 1, an error mean square of 0 or less - the terms need not add
 // up - or a sensor without an interim gain) no line is given.
-AnovaFinal ComputeAnovaFinal(const CalibState& s) {
+AnovaFinal ComputeAnovaFinal(const calibdata::CalibState& s) {
     AnovaFinal a;
-    const int T = std::clamp<int>(s.RelTrials, 0, CalibLimits::MaxTrials);
+    const int T = std::clamp<int>(s.RelTrials, 0, calibdata::CalibLimits::MaxTrials);
     const int N = sensorCount(s);
     if (T < 2) return a;
 
@@ -64,7 +65,7 @@ AnovaFinal ComputeAnovaFinal(const CalibState& s) {
     a.grandMean = M;
 
     bool ratiosDefined = true;
-    auto ratio = [&](const SensorRec& sensor) {
+    auto ratio = [&](const calibdata::SensorRec& sensor) {
         if (sensor.InterimGain == 0) {
             ratiosDefined = false;
             return 0.0;
@@ -73,7 +74,7 @@ AnovaFinal ComputeAnovaFinal(const CalibState& s) {
     };
 
     for (int sn = 0; sn < N; ++sn) {
-        const SensorRec& sensor = s.SensorData(sn);
+        const calibdata::SensorRec& sensor = s.SensorData(sn);
         const double r = ratio(sensor);
         for (int t = 0; t < T; ++t)
             for (int k = 0; k < kAnovaDrops; ++k) {
@@ -88,7 +89,7 @@ AnovaFinal ComputeAnovaFinal(const CalibState& s) {
     double posSum[kStandPositions + 1] = {};
     int posCount[kStandPositions + 1] = {};
     for (int sn = 0; sn < N; ++sn) {
-        const SensorRec& sensor = s.SensorData(sn);
+        const calibdata::SensorRec& sensor = s.SensorData(sn);
         const double r = ratio(sensor);
         double sum = 0;
         for (int t = 0; t < T; ++t) {
@@ -114,12 +115,12 @@ AnovaFinal ComputeAnovaFinal(const CalibState& s) {
     if (!(a.msError > 0)) return a;
     a.f = (a.ssSensor / (N - 1)) / a.msError;
     if (!std::isfinite(a.f)) return a;
-    a.p = FProbability(static_cast<std::int16_t>(N - 1), static_cast<std::int16_t>(a.dfError), a.f);
+    a.p = calibdata::FProbability(static_cast<std::int16_t>(N - 1), static_cast<std::int16_t>(a.dfError), a.f);
     a.line = a.p <= 0.05 ? SensorText::NotRandom : SensorText::Random;
     return a;
 }
 
-void ShowANOVAFinal(const CalibState& state, std::string& msg) {
+void ShowANOVAFinal(const calibdata::CalibState& state, std::string& msg) {
     const AnovaFinal a = ComputeAnovaFinal(state);
     if (a.line) msg += *a.line + kCrLf;
 }
@@ -158,11 +159,11 @@ GridView FormatRelCalGrid(int R, bool accepted) {
     return g;
 }
 
-bool InterimHoldsSensorAcceptance(const CalibState& s) {
+bool InterimHoldsSensorAcceptance(const calibdata::CalibState& s) {
     if (s.InterimFileName.empty()) return false;
     try {
         const plat::IniFile ini = plat::IniFile::load(InterimFilePath(s));
-        std::string value = ini.get(interimcal::kCalibrationSection, "NewSensorCalibrationCenterDate");
+        std::string value = ini.get(calibdata::interimcal::kCalibrationSection, "NewSensorCalibrationCenterDate");
         if (value.size() > 254) value.resize(254);  // the INI service's buffer
         return !value.empty();
     } catch (const std::exception&) {
@@ -170,12 +171,12 @@ bool InterimHoldsSensorAcceptance(const CalibState& s) {
     }
 }
 
-SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepted) {
+SensorView RunSensorView(calibdata::CalibState& s, calibdata::pages::Colour optionColour, bool accepted) {
     SensorView v;
     v.optionColour = optionColour;
     ControlSettings& c = v.controls;
-    const int T = std::clamp<int>(s.RefTrials, 0, CalibLimits::MaxTrials);
-    const int R = std::clamp<int>(s.RelTrials, 0, CalibLimits::MaxTrials);
+    const int T = std::clamp<int>(s.RefTrials, 0, calibdata::CalibLimits::MaxTrials);
+    const int R = std::clamp<int>(s.RelTrials, 0, calibdata::CalibLimits::MaxTrials);
     const int N = sensorCount(s);
 
     // Buttons by trial counts.
@@ -204,7 +205,7 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
     }
 
     if (!s.SensorRefCalComplete) {
-        v.optionColour = pages::ColourLightOrange;
+        v.optionColour = calibdata::pages::ColourLightOrange;
         if (T % 2 == 0 && T >= 2) c.show("cmdAcceptReference");
         else c.hide("cmdAcceptReference");
         if (T == 4) c.hide("cmdAdditionalRefTrial");
@@ -212,7 +213,7 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         c.hide("cmdReviewSensors");
         c.hide("cmdAdditionalRelCal");
     } else if (!s.SensorRelCalComplete) {
-        v.optionColour = pages::ColourLightOrange;
+        v.optionColour = calibdata::pages::ColourLightOrange;
         c.hide("cmdAcceptReference");
         c.hide("cmdAdditionalRefTrial");
         if (R > 0) c.show("cmdDelRefCal");
@@ -221,13 +222,13 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         if (R % 2 == 0 && R >= 2) c.show("cmdReviewSensors");
         else c.hide("cmdReviewSensors");
     } else {
-        v.optionColour = pages::ColourGreen;
+        v.optionColour = calibdata::pages::ColourGreen;
         for (const char* name : {"cmdAcceptReference", "cmdAdditionalRefTrial", "cmdDelRefCal", "cmdReviewSensors",
                                  "cmdAdditionalRelCal"})
             c.hide(name);
         if (s.LoadCellCalComplete) {
             c.show("cmdPrintPDDX_0");
-            c.colour("cmdPrintPDDX_0", pages::ColourLightCyan);
+            c.colour("cmdPrintPDDX_0", calibdata::pages::ColourLightCyan);
             c.hide("cmdPrintPDDX_2");
         } else {
             c.show("cmdPrintPDDX_1");
@@ -243,7 +244,7 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
     } else {
         double initialSum = 0;
         for (int sn = 0; sn < N; ++sn) {
-            const SensorRec& sensor = s.SensorData(sn);
+            const calibdata::SensorRec& sensor = s.SensorData(sn);
             std::vector<std::string> row{std::to_string(sn + 1), sensor.Serial, plat::Format(sensor.InitialGain, "0.000")};
             for (int t = 0; t < T; ++t) row.push_back(plat::Format(sensor.RefTrial(t).Gain, "0.000"));
             if (interim) row.push_back(plat::Format(sensor.InterimGain, "0.000"));
@@ -264,20 +265,20 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         v.refGrid.addRow(avg);
         v.refGrid.addRow(chg);
 
-        RefSensorStats stats;
-        CalcRefStats(s, stats);
+        fwddata::RefSensorStats stats;
+        fwddata::CalcRefStats(s, stats);
         s.RefCalMessages(1).clear();
-        for (int t = 0; t < T; ++t) RefCalcStats(s, t);
+        for (int t = 0; t < T; ++t) fwddata::RefCalcStats(s, t);
         std::string msg;
-        RefCalGood(s, stats, msg, v.scrollRefGrid);
+        fwddata::RefCalGood(s, stats, msg, v.scrollRefGrid);
         v.refMessage = msg + s.RefCalMessages(1);
         s.RefCalMessages(0) = msg;
         if (s.RefCalCriteriaMet) {
-            c.colour("cmdAcceptReference", pages::ColourLightCyan);
-            c.colour("cmdAdditionalRefTrial", pages::ColourWindowBackground);
+            c.colour("cmdAcceptReference", calibdata::pages::ColourLightCyan);
+            c.colour("cmdAdditionalRefTrial", calibdata::pages::ColourWindowBackground);
         } else {
-            c.colour("cmdAcceptReference", pages::ColourLightOrange);
-            c.colour("cmdAdditionalRefTrial", pages::ColourLightYellow);
+            c.colour("cmdAcceptReference", calibdata::pages::ColourLightOrange);
+            c.colour("cmdAdditionalRefTrial", calibdata::pages::ColourLightYellow);
         }
     }
 
@@ -289,11 +290,11 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         return v;
     }
     const bool even = R % 2 == 0;
-    v.relGrid.background = even ? pages::ColourWindowBackground : pages::ColourLightOrange;
+    v.relGrid.background = even ? calibdata::pages::ColourWindowBackground : calibdata::pages::ColourLightOrange;
     double finalSum = 0;
     std::vector<double> trialSums(R, 0.0);
     for (int sn = 0; sn < N; ++sn) {
-        const SensorRec& sensor = s.SensorData(sn);
+        const calibdata::SensorRec& sensor = s.SensorData(sn);
         std::vector<std::string> row{std::to_string(sn + 1)};
         for (int t = 0; t < R; ++t) {
             row.push_back(plat::Format(sensor.RelTrial(t).Gain, "0.000"));
@@ -309,8 +310,8 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
             const bool one = FinalGainInRange(sensor.FinalGain, s.Manufacturer);
             const bool two = ChangeWithinLimit(sensor.FinalGain, sensor.InitialGain);
             s.FinalCriteriaStatus(sn) = FinalCriteriaStatusFor(sensor.FinalGain, sensor.InitialGain, s.Manufacturer);
-            v.relGrid.cellColours[{rowIndex, R + 1}] = one ? kCriterionMet : pages::ColourLightOrange;
-            v.relGrid.cellColours[{rowIndex, R + 2}] = two ? kCriterionMet : pages::ColourLightOrange;
+            v.relGrid.cellColours[{rowIndex, R + 1}] = one ? kCriterionMet : calibdata::pages::ColourLightOrange;
+            v.relGrid.cellColours[{rowIndex, R + 2}] = two ? kCriterionMet : calibdata::pages::ColourLightOrange;
         }
     }
     v.relGrid.addRow({});
@@ -346,15 +347,15 @@ SensorView RunSensorView(CalibState& s, pages::Colour optionColour, bool accepte
         v.relMessage = msg;
         s.RelCalMessage = msg;
         if (met) {
-            c.colour("cmdAdditionalRelCal", pages::ColourButtonFace);
-            c.colour("cmdReviewSensors", pages::ColourLightCyan);
+            c.colour("cmdAdditionalRelCal", calibdata::pages::ColourButtonFace);
+            c.colour("cmdReviewSensors", calibdata::pages::ColourLightCyan);
             c.focus("cmdReviewSensors");
-            if (v.optionColour != pages::ColourGreen) v.optionColour = pages::ColourLightCyan;
+            if (v.optionColour != calibdata::pages::ColourGreen) v.optionColour = calibdata::pages::ColourLightCyan;
             s.RelCalCriteriaMet = true;
         }
     } else {
         msg += SensorText::Missing;
-        c.colour("cmdAdditionalRelCal", pages::ColourLightCyan);
+        c.colour("cmdAdditionalRelCal", calibdata::pages::ColourLightCyan);
         c.focus("cmdAdditionalRelCal");
         v.relMessage = msg;
     }

@@ -30,9 +30,9 @@ struct AnovaFinal {
     std::optional<std::string> line;  // the conclusion, without its line break
 };
 // Nothing is computed (and no line given) with fewer than 2 relative trials.
-AnovaFinal ComputeAnovaFinal(const CalibState& state);
+AnovaFinal ComputeAnovaFinal(const calibdata::CalibState& state);
 // Appends the conclusion line and a line break to msg (when there is one).
-void ShowANOVAFinal(const CalibState& state, std::string& msg);
+void ShowANOVAFinal(const calibdata::CalibState& state, std::string& msg);
 
 // The two grids' headings (FormatRefCalGrid, FormatRelCalGrid). `accepted`: the interim
 // file holds the relative acceptance, so the final column reads " Accepted ".
@@ -41,7 +41,7 @@ GridView FormatRelCalGrid(int relTrials, bool accepted);
 
 // Whether the interim file (program folder / InterimFileName) holds a non-empty
 // "NewSensorCalibrationCenterDate" in section "Device Calibration". A missing file: no.
-bool InterimHoldsSensorAcceptance(const CalibState& state);
+bool InterimHoldsSensorAcceptance(const calibdata::CalibState& state);
 
 struct SensorView {
     GridView refGrid;      // grdRefCal
@@ -49,7 +49,7 @@ struct SensorView {
     std::string refMessage;  // txtRefMsg
     std::string relMessage;  // txtRelMsg
     bool scrollRefGrid = false;  // four reference trials: the third trial's column first
-    pages::Colour optionColour = pages::ColourLightOrange;  // optRef and cmdRefCalDefAccel
+    calibdata::pages::Colour optionColour = calibdata::pages::ColourLightOrange;  // optRef and cmdRefCalDefAccel
     ControlSettings controls;
 };
 
@@ -57,7 +57,7 @@ struct SensorView {
 // `accepted` what InterimHoldsSensorAcceptance says. Writes RefCalMessages(0) and (1),
 // RefCalCriteriaMet (through the reference review), RelCalCriteriaMet, RelCalMessage and
 // FinalCriteriaStatus as the design gives them.
-SensorView RunSensorView(CalibState& state, pages::Colour optionColour, bool accepted);
+SensorView RunSensorView(calibdata::CalibState& state, calibdata::pages::Colour optionColour, bool accepted);
 
 namespace SensorText {
 inline constexpr const char* NoReference = "No reference calibrations have been performed yet.";

@@ -18,7 +18,7 @@ namespace results {
 
 namespace {
 
-const TrialFlags& flagsOf(const CalibState& s, TrialKind kind, TrialFlags& out) {
+const TrialFlags& flagsOf(const calibdata::CalibState& s, TrialKind kind, TrialFlags& out) {
     for (int i = 0; i < 4; ++i) {
         switch (kind) {
         case TrialKind::LoadCell: out[i] = s.LoadCellTrialToDelete(i); break;
@@ -29,7 +29,7 @@ const TrialFlags& flagsOf(const CalibState& s, TrialKind kind, TrialFlags& out) 
     return out;
 }
 
-std::int16_t& countOf(CalibState& s, TrialKind kind) {
+std::int16_t& countOf(calibdata::CalibState& s, TrialKind kind) {
     switch (kind) {
     case TrialKind::LoadCell: return s.LoadCellRefTrials;
     case TrialKind::Reference: return s.RefTrials;
@@ -69,7 +69,7 @@ void reportDeletionFailure(const std::string& what, const std::exception& e, con
     if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) {
         if (!fe->path().empty()) text += "\r\n" + fe->path().string();
         text += "\r\n" + fe->description();
-    } else if (const auto* ie = dynamic_cast<const InterimCalError*>(&e)) {
+    } else if (const auto* ie = dynamic_cast<const calibdata::InterimCalError*>(&e)) {
         text += "\r\n" + ie->path().string() + "\r\n" + ie->problem();
     } else {
         text += "\r\n" + std::string(e.what());
@@ -144,12 +144,12 @@ GroupChoice GroupDeletionChoice(int count, int box0, int box1) {
     return g;
 }
 
-void CompactTrials(CalibState& s, TrialKind kind) {
+void CompactTrials(calibdata::CalibState& s, TrialKind kind) {
     TrialFlags flags{};
     flagsOf(s, kind, flags);
     std::int16_t& count = countOf(s, kind);
     int newCount = 0;
-    const auto map = TrialMap(flags, std::clamp<int>(count, 0, CalibLimits::MaxTrials), newCount);
+    const auto map = TrialMap(flags, std::clamp<int>(count, 0, calibdata::CalibLimits::MaxTrials), newCount);
     for (int j = 0; j < newCount; ++j) {
         const int from = map[j];
         if (from == j) continue;
@@ -157,16 +157,16 @@ void CompactTrials(CalibState& s, TrialKind kind) {
         case TrialKind::LoadCell: s.LoadCell.Trial(j) = s.LoadCell.Trial(from); break;
         case TrialKind::Reference:
             s.RefTrialStats(j) = s.RefTrialStats(from);
-            for (int sn = 0; sn < CalibLimits::MaxSensors; ++sn) {
-                TrialRec& to = s.SensorData(sn).RefTrial(j);
+            for (int sn = 0; sn < calibdata::CalibLimits::MaxSensors; ++sn) {
+                calibdata::TrialRec& to = s.SensorData(sn).RefTrial(j);
                 const std::int16_t position = to.Position;  // the stand position stays with the number
                 to = s.SensorData(sn).RefTrial(from);
                 to.Position = position;
             }
             break;
         case TrialKind::Relative: {
-            RelTrialStatsRec& to = s.RelTrialStats(j);
-            const RelTrialStatsRec& src = s.RelTrialStats(from);
+            calibdata::RelTrialStatsRec& to = s.RelTrialStats(j);
+            const calibdata::RelTrialStatsRec& src = s.RelTrialStats(from);
             for (int set = 0; set < 8; ++set) {
                 to.SetAvg(set) = src.SetAvg(set);
                 to.SetStdDev(set) = src.SetStdDev(set);
@@ -177,9 +177,9 @@ void CompactTrials(CalibState& s, TrialKind kind) {
             to.SSSet = src.SSSet;
             to.SSSensor = src.SSSensor;
             to.SSTotal = src.SSTotal;
-            for (int sn = 0; sn < CalibLimits::MaxSensors; ++sn) {
-                RelTrialRec& t = s.SensorData(sn).RelTrial(j);
-                const RelTrialRec& f = s.SensorData(sn).RelTrial(from);
+            for (int sn = 0; sn < calibdata::CalibLimits::MaxSensors; ++sn) {
+                calibdata::RelTrialRec& t = s.SensorData(sn).RelTrial(j);
+                const calibdata::RelTrialRec& f = s.SensorData(sn).RelTrial(from);
                 t.AdjFactor = f.AdjFactor;
                 t.Gain = f.Gain;
                 t.Position = f.Position;
@@ -193,7 +193,7 @@ void CompactTrials(CalibState& s, TrialKind kind) {
     }
     count = static_cast<std::int16_t>(newCount);
     if (kind == TrialKind::Reference)
-        for (int k = 0; k < newCount; ++k) RefCalcStats(s, k);
+        for (int k = 0; k < newCount; ++k) fwddata::RefCalcStats(s, k);
     if (kind == TrialKind::Relative) RecomputeFinalGains(s);
 }
 
@@ -217,7 +217,7 @@ void RenumberTrialFiles(const fs::path& folder, TrialKind kind, int oldCount, co
     if (kind == TrialKind::Relative) return;
     const std::string prefix = kind == TrialKind::LoadCell ? "LoadCell" : "Reference";
     const std::string stem = kind == TrialKind::LoadCell ? "LC" : "RF";
-    oldCount = std::clamp(oldCount, 0, CalibLimits::MaxTrials);
+    oldCount = std::clamp(oldCount, 0, calibdata::CalibLimits::MaxTrials);
     int newCount = 0;
     const auto map = TrialMap(flags, oldCount, newCount);
     for (int i = 0; i < oldCount; ++i) {
@@ -249,10 +249,10 @@ void RenumberTrialFiles(const fs::path& folder, TrialKind kind, int oldCount, co
     }
 }
 
-void RecomputeFinalGains(CalibState& s) { SetFinalGainsFromRelativeTrials(s); }
+void RecomputeFinalGains(calibdata::CalibState& s) { relative::SetFinalGainsFromRelativeTrials(s); }
 
-bool DeleteTrials(CalibState& s, pages::Pages& p, TrialKind kind, const std::function<void()>& runView,
-                  const FileOps& ops) {
+bool DeleteTrials(calibdata::CalibState& s, calibdata::pages::Pages& p, TrialKind kind,
+                  const std::function<void()>& runView, const FileOps& ops) {
     try {
         SaveInterimCal(s, p);
     } catch (const std::exception& e) {
@@ -261,7 +261,7 @@ bool DeleteTrials(CalibState& s, pages::Pages& p, TrialKind kind, const std::fun
         return false;
     }
     // Everything as saved just now, to put back when a step fails.
-    const auto before = std::make_unique<CalibState>(s);
+    const auto before = std::make_unique<calibdata::CalibState>(s);
     const bool withFiles = kind != TrialKind::Relative;
     fs::path interim, safety;
     if (withFiles) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace pages { struct Pages; }
+namespace calibdata::pages { struct Pages; }
 
 namespace results {
 
@@ -49,7 +49,7 @@ GroupChoice GroupDeletionChoice(int count, int box0, int box1);
 // recomputes the reference statistics of every remaining trial, and the relative kind every
 // sensor's FinalGain as the mean of its remaining relative trials' gains (0 when none
 // remains). The files are renumbered apart (RenumberTrialFiles).
-void CompactTrials(CalibState& state, TrialKind kind);
+void CompactTrials(calibdata::CalibState& state, TrialKind kind);
 
 // The file operations of the renumbering; tests pass ones that fail.
 struct FileOps {
@@ -70,11 +70,11 @@ void RenumberTrialFiles(const std::filesystem::path& interimFolder, TrialKind ki
 // compaction and the renumbering; `runView` (the page's view); SaveInterimCal. On a
 // failure everything is put back (files from the safety copy, the state as it was) and
 // the failure is shown to the operator; returns whether the deletion was done.
-bool DeleteTrials(CalibState& state, pages::Pages& pages, TrialKind kind, const std::function<void()>& runView,
-                  const FileOps& ops = FileOps::Real());
+bool DeleteTrials(calibdata::CalibState& state, calibdata::pages::Pages& pages, TrialKind kind,
+                  const std::function<void()>& runView, const FileOps& ops = FileOps::Real());
 
 // Final gains from the relative trials held: the mean of each sensor's relative trial
 // gains, 0 without a trial. The same mean the accepted relative trial is counted with.
-void RecomputeFinalGains(CalibState& state);
+void RecomputeFinalGains(calibdata::CalibState& state);
 
 }  // namespace results

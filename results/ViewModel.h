@@ -18,8 +18,8 @@ using plat::kCrLf;
 // A grid with its two heading rows as rows 0 and 1 (they are the grid's fixed rows).
 struct GridView {
     std::vector<std::vector<std::string>> cells;  // cells[row][column]
-    std::map<std::pair<int, int>, pages::Colour> cellColours;  // (row, column) backgrounds
-    pages::Colour background = pages::ColourWindowBackground;
+    std::map<std::pair<int, int>, calibdata::pages::Colour> cellColours;  // (row, column) backgrounds
+    calibdata::pages::Colour background = calibdata::pages::ColourWindowBackground;
     int fixedRows = 2;
 
     int rows() const { return static_cast<int>(cells.size()); }
@@ -35,7 +35,7 @@ struct GridView {
 // The settings a view gives one control; a setting not given leaves the control as it is.
 struct ControlState {
     std::optional<bool> visible;
-    std::optional<pages::Colour> colour;
+    std::optional<calibdata::pages::Colour> colour;
     std::optional<std::string> caption;
     bool focus = false;
 };
@@ -48,7 +48,7 @@ public:
     const std::map<std::string, ControlState>& all() const { return controls_; }
     void show(const std::string& name) { controls_[name].visible = true; }
     void hide(const std::string& name) { controls_[name].visible = false; }
-    void colour(const std::string& name, pages::Colour c) { controls_[name].colour = c; }
+    void colour(const std::string& name, calibdata::pages::Colour c) { controls_[name].colour = c; }
     void caption(const std::string& name, const std::string& text) { controls_[name].caption = text; }
     void focus(const std::string& name) { controls_[name].focus = true; }
 

@@ -26,15 +26,15 @@ GridView FormatLoadCellGrid(int trials) {
     }
     g.addRow(head);
     g.addRow(sub);
-    g.background = pages::ColourWindowBackground;
+    g.background = calibdata::pages::ColourWindowBackground;
     return g;
 }
 
-LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
+LoadCellView RunLoadCellView(calibdata::CalibState& s, calibdata::pages::Colour optionColour) {
     LoadCellView v;
     v.optionColour = optionColour;
     ControlSettings& c = v.controls;
-    const int n = std::clamp<int>(s.LoadCellRefTrials, 0, CalibLimits::MaxTrials);
+    const int n = std::clamp<int>(s.LoadCellRefTrials, 0, calibdata::CalibLimits::MaxTrials);
     const double initial = s.LoadCell.InitialGain;
     // A change against an initial gain of 0 has no value: its cell stays empty.
     auto change = [&](double gain) { return (gain - initial) / initial; };
@@ -56,7 +56,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
     std::string msg;
     if (n < 2) {
         msg = "Need a minimum of 2 load cell trials.";
-        c.colour("cmdLCTrial", pages::ColourLightCyan);
+        c.colour("cmdLCTrial", calibdata::pages::ColourLightCyan);
     }
     if (n > 0) {
         c.caption("cmdLCTrial", "&Perform Load Cell Trial " + std::to_string(n + 1));
@@ -72,7 +72,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         const double finalGain = v.finalLoadCellGain;
         v.grid.set(2, n + 2, plat::Format(finalGain, "0.0000"));
         msg.clear();
-        c.colour("cmdAcceptLC", pages::ColourLightCyan);
+        c.colour("cmdAcceptLC", calibdata::pages::ColourLightCyan);
 
         bool repeatable = true;
         if (n == 2) {
@@ -81,7 +81,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
                 msg += std::string("Gain difference between Trial 1 and 2 is greater than 0.003.") + kCrLf;
             }
         } else {
-            const double sd = StdDevFromSums(sum, sumSq, n);
+            const double sd = calibdata::StdDevFromSums(sum, sumSq, n);
             if (sd > kLoadCellRepeatability) {
                 repeatable = false;
                 msg += "Standard Deviation > 0.003 (= " + plat::Format(sd, "#0.0000") + ")." + kCrLf;
@@ -89,32 +89,32 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         }
         if (!repeatable) {
             msg += std::string("     Perform an additional Load Cell Trial or Delete any erroneous trials.") + kCrLf;
-            c.colour("cmdAcceptLC", pages::ColourButtonFace);
-            c.colour("cmdLCTrial", pages::ColourLightCyan);
+            c.colour("cmdAcceptLC", calibdata::pages::ColourButtonFace);
+            c.colour("cmdLCTrial", calibdata::pages::ColourLightCyan);
             c.focus("cmdLCTrial");
         }
 
         const std::pair<int, int> gainCell{2, n + 2}, changeCell{4, n + 2};
-        v.grid.cellColours[gainCell] = pages::ColourGreen;
+        v.grid.cellColours[gainCell] = calibdata::pages::ColourGreen;
         if (finalGain > kFinalGainHigh) {
             msg += std::string("     Final Gain larger than 1.02") + kCrLf;
-            v.grid.cellColours[gainCell] = pages::ColourLightOrange;
+            v.grid.cellColours[gainCell] = calibdata::pages::ColourLightOrange;
         }
         if (finalGain < kFinalGainLow) {
             msg += std::string("     Final Gain smaller than 0.98") + kCrLf;
-            v.grid.cellColours[gainCell] = pages::ColourLightOrange;
+            v.grid.cellColours[gainCell] = calibdata::pages::ColourLightOrange;
         }
         if (initial == 0) {
             msg += std::string("     Initial Gain is 0; the change cannot be computed") + kCrLf;
-            v.grid.cellColours[changeCell] = pages::ColourLightOrange;
+            v.grid.cellColours[changeCell] = calibdata::pages::ColourLightOrange;
         } else {
             const double ch = change(finalGain);
             v.grid.set(4, n + 2, plat::Format(ch, "Percent"));
             if (std::fabs(ch) > kChangeLimit) {
                 msg += std::string("     Percent change is greater than 1.0%") + kCrLf;
-                v.grid.cellColours[changeCell] = pages::ColourLightOrange;
+                v.grid.cellColours[changeCell] = calibdata::pages::ColourLightOrange;
             } else {
-                v.grid.cellColours[changeCell] = pages::ColourGreen;
+                v.grid.cellColours[changeCell] = calibdata::pages::ColourGreen;
             }
         }
     } else {
@@ -122,21 +122,21 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
     }
 
     if (!msg.empty()) {
-        v.optionColour = pages::ColourLightOrange;
+        v.optionColour = calibdata::pages::ColourLightOrange;
         s.LoadCellMessage = msg;
         s.LoadCellPassedAllCriteria = false;
         v.passed = false;
     } else {
-        v.mainMenuColour = pages::ColourLightCyan;
-        if (v.optionColour != pages::ColourGreen) v.optionColour = pages::ColourLightCyan;
+        v.mainMenuColour = calibdata::pages::ColourLightCyan;
+        if (v.optionColour != calibdata::pages::ColourGreen) v.optionColour = calibdata::pages::ColourLightCyan;
         msg = "All data checks passed";
         s.LoadCellPassedAllCriteria = true;
         v.passed = true;
-        c.colour("cmdLCTrial", pages::ColourButtonFace);
-        c.colour("cmdDelLCTrials", pages::ColourButtonFace);
+        c.colour("cmdLCTrial", calibdata::pages::ColourButtonFace);
+        c.colour("cmdDelLCTrials", calibdata::pages::ColourButtonFace);
         s.LoadCellMessage = msg;
     }
-    if (s.LoadCellCalComplete) v.optionColour = pages::ColourGreen;
+    if (s.LoadCellCalComplete) v.optionColour = calibdata::pages::ColourGreen;
     if (n == 4) c.hide("cmdLCTrial");
     if (s.LoadCellCalComplete) {
         msg = std::string("Load Cell Calibration Complete!") + kCrLf + msg;
@@ -145,7 +145,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
         c.hide("cmdDelLCTrials");
         if (s.SensorRelCalComplete) {
             c.show("cmdPrintPDDX_0");
-            c.colour("cmdPrintPDDX_0", pages::ColourLightCyan);
+            c.colour("cmdPrintPDDX_0", calibdata::pages::ColourLightCyan);
             c.hide("cmdPrintPDDX_1");
         } else {
             c.show("cmdPrintPDDX_2");
@@ -155,7 +155,7 @@ LoadCellView RunLoadCellView(CalibState& s, pages::Colour optionColour) {
     return v;
 }
 
-std::string CalculatedAccelerometerValues(const CalibState& s) {
+std::string CalculatedAccelerometerValues(const calibdata::CalibState& s) {
     auto p = [](double coefficient) { return std::string(coefficient > 0 ? "  " : " "); };
     auto e = [](double v) { return plat::Format(v, "0.0000E+00"); };
     const std::string lines[] = {
@@ -184,7 +184,7 @@ std::string CalculatedAccelerometerValues(const CalibState& s) {
     return text;
 }
 
-std::map<std::string, std::string> AccelBoxes(const CalibState& s) {
+std::map<std::string, std::string> AccelBoxes(const calibdata::CalibState& s) {
     return {
         {"txtAccelID", s.AccelerometerSerialNumber},
         {"txtFlipDate", plat::Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")},
@@ -199,7 +199,7 @@ std::map<std::string, std::string> AccelBoxes(const CalibState& s) {
     };
 }
 
-void SplitComment(const std::string& text, CalibState& s) {
+void SplitComment(const std::string& text, calibdata::CalibState& s) {
     std::size_t start = 0;
     int entry = 0;
     for (; entry < 10; ++entry) {

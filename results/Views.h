@@ -23,8 +23,8 @@ struct LoadCellView {
     std::string message;           // txtMsg
     double finalLoadCellGain = 0;  // FinalLoadCellGain (n >= 2)
     bool passed = false;           // every check passed
-    pages::Colour optionColour = pages::ColourLightOrange;  // optLoadCell
-    std::optional<pages::Colour> mainMenuColour;            // cmdCalLoadCell of the main menu
+    calibdata::pages::Colour optionColour = calibdata::pages::ColourLightOrange;  // optLoadCell
+    std::optional<calibdata::pages::Colour> mainMenuColour;            // cmdCalLoadCell of the main menu
     ControlSettings controls;
 };
 
@@ -33,22 +33,22 @@ GridView FormatLoadCellGrid(int trials);
 
 // The load cell view (optLoadCell_Click) for the state; `optionColour` is optLoadCell's
 // colour before the run. Sets LoadCellMessage and LoadCellPassedAllCriteria.
-LoadCellView RunLoadCellView(CalibState& state, pages::Colour optionColour);
+LoadCellView RunLoadCellView(calibdata::CalibState& state, calibdata::pages::Colour optionColour);
 
 // ---- Accelerometer view --------------------------------------------------------------------
 
 // The fifteen lines of txtCalc (Windows-1252: "²" and "³" as single bytes).
-std::string CalculatedAccelerometerValues(const CalibState& state);
+std::string CalculatedAccelerometerValues(const calibdata::CalibState& state);
 
 // The boxes of the accelerometer frame by control name (txtAccelID, txtFlipDate, ...).
-std::map<std::string, std::string> AccelBoxes(const CalibState& state);
+std::map<std::string, std::string> AccelBoxes(const calibdata::CalibState& state);
 
 // ---- Comment -------------------------------------------------------------------------------
 
 // Splits the comment at line feeds into CalibrationComment: entry k the text after the
 // k-th line feed, entry 10 all that follows the tenth; carriage returns stay. Entries
 // beyond those written keep their values.
-void SplitComment(const std::string& text, CalibState& state);
+void SplitComment(const std::string& text, calibdata::CalibState& state);
 
 // ---- The question when the certificate page is left -----------------------------------------
 

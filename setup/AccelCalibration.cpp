@@ -22,7 +22,7 @@ long long secondsOf(const plat::DateTime& date, const plat::DateTime& time) {
     return day * 86400 + time.hour * 3600LL + time.minute * 60LL + time.second;
 }
 
-long long secondsSince(const CalibState& s) {
+long long secondsSince(const calibdata::CalibState& s) {
     const plat::DateTime n = plat::Now();
     return secondsOf(n, n) - secondsOf(s.AccelDailyCalibrationDate, s.AccelDailyCalibrationTime);
 }
@@ -45,14 +45,14 @@ void AccelCalibration::ReadTemperature(float& celsius) {
         return;
     }
     double t = state_.AccelDailyCalibrationTemp;
-    if (state_.AccelDailyCalibrationTemperatureUnit != "Celsius") t = FtoC(t);
-    const double sign = RandomSign();
+    if (state_.AccelDailyCalibrationTemperatureUnit != "Celsius") t = calibdata::FtoC(t);
+    const double sign = calibdata::RandomSign();
     celsius = static_cast<float>(t + sign * 0.1 * plat::seams().random->next());
 }
 
 bool AccelCalibration::IsAccelDailyCalValid() {
     double daily = state_.AccelDailyCalibrationTemp;
-    if (state_.AccelDailyCalibrationTemperatureUnit == "Fahrenheit") daily = FtoC(daily);
+    if (state_.AccelDailyCalibrationTemperatureUnit == "Fahrenheit") daily = calibdata::FtoC(daily);
     float now = 0;
     ReadTemperature(now);
     const bool tooWarmOrCold = std::abs(daily - now) > kValidDegrees;
@@ -60,7 +60,7 @@ bool AccelCalibration::IsAccelDailyCalValid() {
 }
 
 bool AccelCalibration::ComputeAccelFlipCalibration() {
-    CalibState& s = state_;
+    calibdata::CalibState& s = state_;
     const double p = s.AccelRefPlus1GDC, m = s.AccelRefMinus1GDC;
     const double dp = s.AccelDailyCalibrationPlus1GVoltage, dm = s.AccelDailyCalibrationMinus1GVoltage;
     const auto& c = s.AccelRefCalibrationCoefficients;

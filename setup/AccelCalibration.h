@@ -6,14 +6,14 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 
 namespace setup {
 
-class AccelCalibration : public pages::AccelCheck {
+class AccelCalibration : public calibdata::pages::AccelCheck {
 public:
     // `daq` takes the temperature reading while a board is in use (not in review mode).
-    AccelCalibration(CalibState& state, frmDAQ& daq) : state_(state), daq_(daq) {}
+    AccelCalibration(calibdata::CalibState& state, acq::frmDAQ& daq) : state_(state), daq_(daq) {}
 
     // At most 480 minutes old and within 5 degrees Celsius of the daily calibration's
     // temperature (a daily temperature counts as Fahrenheit only when its unit is exactly
@@ -34,8 +34,8 @@ public:
     void ReadTemperature(float& celsius);
 
 private:
-    CalibState& state_;
-    frmDAQ& daq_;
+    calibdata::CalibState& state_;
+    acq::frmDAQ& daq_;
 };
 
 }  // namespace setup

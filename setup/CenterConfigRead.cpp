@@ -16,29 +16,29 @@
 
 namespace fs = std::filesystem;
 
-namespace setupcfg {
+namespace setup {
 
 namespace {
 
-constexpr const char* kHeader = "Pavement Deflection Data Exchange File";
-constexpr const char* kCenter = "FWD Calibration Center";
+constexpr const char* kHeaderSection = "Pavement Deflection Data Exchange File";
+constexpr const char* kCenterSection = "FWD Calibration Center";
 
 using plat::equalsNoCase;
 
 // The keys of one data set, converted as the key table says.
 class Keys {
 public:
-    Keys(const PDDXFile& pdx, std::string file) : pdx_(pdx), file_(std::move(file)) {}
+    Keys(const calibdata::PDDXFile& pdx, std::string file) : pdx_(pdx), file_(std::move(file)) {}
 
-    std::string text(const char* key, const char* section = kCenter) const {
-        const PDDXSection* s = pdx_.Sections().Find(section);
-        const PDDXElement* e = s ? s->Elements().Find(key) : nullptr;
+    std::string text(const char* key, const char* section = kCenterSection) const {
+        const calibdata::PDDXSection* s = pdx_.Sections().Find(section);
+        const calibdata::PDDXElement* e = s ? s->Elements().Find(key) : nullptr;
         return e ? e->Value() : std::string();
     }
     double number(const char* key) const { return numberOf(key, text(key)); }
     double numberOf(const char* key, const std::string& value) const {
         try {
-            return plat::CDbl(ZeroIfEmpty(value));
+            return plat::CDbl(calibdata::ZeroIfEmpty(value));
         } catch (const std::exception&) {
             throw CenterConfigError(file_, key, value, "is not a number");
         }
@@ -46,7 +46,7 @@ public:
     std::int16_t whole(const char* key) const {
         const std::string value = text(key);
         try {
-            return plat::CInt(ZeroIfEmpty(value));
+            return plat::CInt(calibdata::ZeroIfEmpty(value));
         } catch (const std::exception&) {
             throw CenterConfigError(file_, key, value, "is not a whole number between -32768 and 32767");
         }
@@ -61,7 +61,7 @@ public:
     bool flagOrTrue(const char* key) const {
         std::string value = text(key);
         if (value.empty()) return true;
-        const std::string t = CollapseSpaces(value);
+        const std::string t = calibdata::CollapseSpaces(value);
         if (equalsNoCase(t, "True")) return true;
         if (equalsNoCase(t, "False")) return false;
         if (plat::IsNumeric(t)) return plat::CDbl(t) != 0;
@@ -71,23 +71,23 @@ public:
     void list(const char* key, Array& into, int last) const {
         std::string value = text(key);
         for (int i = 0; i <= last; ++i) {
-            const std::string item = GetListItem(static_cast<std::int16_t>(i + 1), value);
+            const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(i + 1), value);
             into(i) = numberOf(key, item);
         }
     }
 
 private:
-    const PDDXFile& pdx_;
+    const calibdata::PDDXFile& pdx_;
     std::string file_;
 };
 
 // A key of an INI file in the FWD data folder, as the classic service reads it into a
 // buffer of 1000 characters; empty when the folder, the file or the key is missing.
-std::string dataFolderKey(const CalibState& s, std::string_view fileName, const char* key) {
+std::string dataFolderKey(const calibdata::CalibState& s, std::string_view fileName, const char* key) {
     if (s.LocationOfFWDDataTransfer.empty()) return {};
     const auto file = plat::findNoCase(fs::path(s.LocationOfFWDDataTransfer), fileName);
     if (!file) return {};
-    return plat::GetPrivateProfileString(kCenter, key, "", 1000, *file);
+    return plat::GetPrivateProfileString(kCenterSection, key, "", 1000, *file);
 }
 
 }  // namespace
@@ -97,21 +97,21 @@ CenterConfigError::CenterConfigError(std::string file, std::string key, std::str
                          "\" of the key \"" + key + "\" " + why + "."),
       file_(std::move(file)), key_(std::move(key)), value_(std::move(value)) {}
 
-std::string LoadCellTriggerPlainText(const CalibState& s) {
+std::string LoadCellTriggerPlainText(const calibdata::CalibState& s) {
     const double v = s.ReferenceLoadCellSensitivity;
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     double shown = v;
-    if (s.EnglishUnits && !pounds) shown = v / units::kKilonewtonsPerPound;
-    if (!s.EnglishUnits && pounds) shown = v * units::kKilonewtonsPerPound;
+    if (s.EnglishUnits && !pounds) shown = v / calibdata::units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) shown = v * calibdata::units::kKilonewtonsPerPound;
     return plat::CStr(shown);
 }
 
-void TakeCenterKeys(const PDDXFile& pdx, CalibState& s, const std::string& file, const plat::DateTime& now,
-                    const CenterReadHooks& hooks) {
+void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& s, const std::string& file,
+                    const plat::DateTime& now, const CenterReadHooks& hooks) {
     const Keys k(pdx, file);
-    s.PDDXVersionNumber = k.text("PDDXVersionNumber", kHeader);
-    s.DecimalSymbol = k.text("DecimalSymbol", kHeader);
-    s.DelimiterSymbol = k.text("DelimiterSymbol", kHeader);
+    s.PDDXVersionNumber = k.text("PDDXVersionNumber", kHeaderSection);
+    s.DecimalSymbol = k.text("DecimalSymbol", kHeaderSection);
+    s.DelimiterSymbol = k.text("DelimiterSymbol", kHeaderSection);
     s.CalCenterIDCode = k.whole("CalCenterIDCode");
     s.CalibrationCenter = k.text("CalibrationCenter");
     s.CalibrationCenterOperator = k.text("CalibrationCenterOperator");
@@ -168,11 +168,11 @@ void TakeCenterKeys(const PDDXFile& pdx, CalibState& s, const std::string& file,
     s.LocationOfFWDDataTransfer = k.text("LocationOfFWDDataTransfer");
 }
 
-void TakeFlipDeviations(const PDDXSource& file, CalibState& s) {
+void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState& s) {
     auto number = [&](const char* key) {
-        const std::string value = file.get(kCenter, key);
+        const std::string value = file.get(kCenterSection, key);
         try {
-            return plat::CDbl(ZeroIfEmpty(value));
+            return plat::CDbl(calibdata::ZeroIfEmpty(value));
         } catch (const std::exception&) {
             throw CenterConfigError(file.path(), key, value, "is not a number");
         }
@@ -184,15 +184,15 @@ void TakeFlipDeviations(const PDDXSource& file, CalibState& s) {
 
 void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
     RequireCenterSection(fileName);
-    auto scratch = std::make_unique<CalibState>();
+    auto scratch = std::make_unique<calibdata::CalibState>();
     scratch->InterimCalRestored = restored;
-    PDDXFile probe;
+    calibdata::PDDXFile probe;
     ReadPDDXFile(fileName, probe, false, *scratch);
     TakeCenterKeys(probe, *scratch, fileName, plat::DateTime{});
-    TakeFlipDeviations(PDDXSource::load(fileName), *scratch);
+    TakeFlipDeviations(calibdata::PDDXSource::load(fileName), *scratch);
 }
 
-void ApplyInterimVersion(CalibState& s, const std::string& value) {
+void ApplyInterimVersion(calibdata::CalibState& s, const std::string& value) {
     if (value.empty()) {
         s.InterimCalVersion2 = false;
         return;
@@ -207,25 +207,25 @@ void ApplyInterimVersion(CalibState& s, const std::string& value) {
     }
 }
 
-fs::path InterimCenterConfigPath(const CalibState& s) {
+fs::path InterimCenterConfigPath(const calibdata::CalibState& s) {
     const fs::path folder = s.InterimBaseName.empty() ? s.ProgramFolder : plat::resolveNoCase(s.ProgramFolder, s.InterimBaseName);
-    return plat::resolveNoCase(folder, centercfg::kFileName);
+    return plat::resolveNoCase(folder, calibdata::centercfg::kFileName);
 }
 
 void RequireCenterSection(const fs::path& file) {
-    if (!plat::IniFile::parse(plat::readFileBytes(file)).hasSection(kCenter))
-        throw plat::FileError(file, std::string("it holds no section \"") + kCenter +
+    if (!plat::IniFile::parse(plat::readFileBytes(file)).hasSection(kCenterSection))
+        throw plat::FileError(file, std::string("it holds no section \"") + kCenterSection +
                                         "\", so it is not a center configuration; nothing was read from it");
 }
 
-void ReadCenterConfigFile(CalibState& s, PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
-                          const CenterReadHooks& hooks) {
+void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, const std::string& fileName,
+                          const plat::DateTime& now, const CenterReadHooks& hooks) {
     if (fileName.empty()) return;
     std::error_code ec;
     if (fs::exists(fileName, ec)) RequireCenterSection(fileName);
     ReadPDDXFile(fileName, pdx, false, s);
     TakeCenterKeys(pdx, s, fileName, now, hooks);
-    TakeFlipDeviations(PDDXSource::load(fileName), s);
+    TakeFlipDeviations(calibdata::PDDXSource::load(fileName), s);
 
     ApplyInterimVersion(s, dataFolderKey(s, "interimcal.ddx", "VersionNumber"));
 
@@ -244,7 +244,8 @@ void ReadCenterConfigFile(CalibState& s, PDDXFile& pdx, const std::string& fileN
     }
 
     std::string notes = Keys(pdx, fileName).text("Notes");
-    for (int i = 0; i <= 10; ++i) s.CalibrationComment(i) = GetListItem(static_cast<std::int16_t>(i + 1), notes);
+    for (int i = 0; i <= 10; ++i)
+        s.CalibrationComment(i) = calibdata::GetListItem(static_cast<std::int16_t>(i + 1), notes);
 
     // The copy is replaced as a whole: a failure leaves the old one intact. Before the first
     // calibration of a run this is the program folder's own configuration.
@@ -254,7 +255,7 @@ void ReadCenterConfigFile(CalibState& s, PDDXFile& pdx, const std::string& fileN
     RewriteCenterConfig(s, copy);
 }
 
-std::string ReadReviewSetupKeys(CalibState& s, const fs::path& file) {
+std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {
     const plat::IniFile ini = plat::IniFile::load(file);
     const std::string name = file.string();
     // As the classic service reads into a buffer of 1000 characters.
@@ -276,23 +277,23 @@ std::string ReadReviewSetupKeys(CalibState& s, const fs::path& file) {
                                     "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
         return n;
     };
-    s.NumberLoadLevels = whole(kCenter, "NumberLoadLevels", 1, 5);
-    s.NumberDropsPerLoadLevel = whole(kCenter, "NumberDropsPerLoadLevel", 1, 10);
+    s.NumberLoadLevels = whole(kCenterSection, "NumberLoadLevels", 1, 5);
+    s.NumberDropsPerLoadLevel = whole(kCenterSection, "NumberDropsPerLoadLevel", 1, 10);
     {
-        const std::string v = CollapseSpaces(value(kCenter, "EnglishUnits"));
+        const std::string v = calibdata::CollapseSpaces(value(kCenterSection, "EnglishUnits"));
         if (equalsNoCase(v, "True")) s.EnglishUnits = true;
         else if (equalsNoCase(v, "False")) s.EnglishUnits = false;
         else if (plat::IsNumeric(v)) s.EnglishUnits = plat::CDbl(v) != 0;
         else throw CenterConfigError(name, "EnglishUnits", v, v.empty() ? "is missing" : "is not True or False");
     }
-    s.SensorStand = whole(kCenter, "SensorStand", 0, 1);
+    s.SensorStand = whole(kCenterSection, "SensorStand", 0, 1);
     s.Manufacturer = whole("Device Information", "Manufacturer", 0, 3);
 
     std::string comment;
     std::string notes = value("Device Calibration", "CalibrationComment");
     if (!notes.empty()) {
         for (int i = 1; i <= 10; ++i) {
-            const std::string item = GetListItem(static_cast<std::int16_t>(i), notes);
+            const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(i), notes);
             if (item.empty()) continue;
             s.CalibrationComment(i - 1) = item;
             comment += item + "\r\n";
@@ -301,4 +302,4 @@ std::string ReadReviewSetupKeys(CalibState& s, const fs::path& file) {
     return comment;
 }
 
-}  // namespace setupcfg
+}  // namespace setup

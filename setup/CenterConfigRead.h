@@ -17,11 +17,13 @@
 #include <stdexcept>
 #include <string>
 
+namespace calibdata {
 struct CalibState;
 class PDDXFile;
 class PDDXSource;
+}
 
-namespace setupcfg {
+namespace setup {
 
 class CenterConfigError : public std::runtime_error {
 public:
@@ -44,20 +46,20 @@ struct CenterReadHooks {
 };
 
 // The load cell trigger in the display unit, as plain number text (the reading's side effect).
-std::string LoadCellTriggerPlainText(const CalibState& state);
+std::string LoadCellTriggerPlainText(const calibdata::CalibState& state);
 
 // Takes every key of the table from the data set into the state (step 3 of the reading).
 // `file` names the file in errors; `now` is taken for the daily calibration while a
 // restored calibration is read.
-void TakeCenterKeys(const PDDXFile& pdx, CalibState& state, const std::string& file, const plat::DateTime& now,
-                    const CenterReadHooks& hooks = {});
+void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& state, const std::string& file,
+                    const plat::DateTime& now, const CenterReadHooks& hooks = {});
 
 // The standard deviations of the three accepted blocks of the daily flip calibration
 // ("AccelDailyCalibration+1GStdDev", "-1GStdDev", "+1GFlipStdDev"), read after the key
 // table: every rewrite of the center keys writes them, so they come back with the rest.
 // The data set's template does not hold them; they are read from the file itself. A value
 // that is no number throws CenterConfigError.
-void TakeFlipDeviations(const PDDXSource& file, CalibState& state);
+void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState& state);
 
 // Reads the file as the reading would, into a state of its own, without changing anything:
 // throws what the reading would throw (plat::FileError for a file that is no center
@@ -68,12 +70,12 @@ void ProbeCenterConfigFile(const std::string& fileName, bool restored);
 // The version flag from the "VersionNumber" value of the interim calibration in the FWD data
 // folder: nothing read clears it; "Version 2..." (the two characters from the first blank,
 // blank included, above 1) sets it; anything else leaves it as it was.
-void ApplyInterimVersion(CalibState& state, const std::string& versionValue);
+void ApplyInterimVersion(calibdata::CalibState& state, const std::string& versionValue);
 
 // The interim copy of the center configuration: program folder / InterimBaseName /
 // "OrvaneCenterConfig.Ini" (the program folder's own file while InterimBaseName is empty),
 // an existing file of that name in any case taken.
-std::filesystem::path InterimCenterConfigPath(const CalibState& state);
+std::filesystem::path InterimCenterConfigPath(const calibdata::CalibState& state);
 
 // A center configuration is a file that holds the section "FWD Calibration Center": anything
 // else (a file of other content, random bytes) would read as an empty center. Throws
@@ -86,14 +88,14 @@ void RequireCenterSection(const std::filesystem::path& file);
 // file name does nothing. Throws CenterConfigError for a value that cannot be converted and
 // plat::FileError when the file or the interim copy cannot be read or written, or when an
 // existing file is no center configuration (RequireCenterSection): nothing is changed then.
-void ReadCenterConfigFile(CalibState& state, PDDXFile& pdx, const std::string& fileName, const plat::DateTime& now,
-                          const CenterReadHooks& hooks = {});
+void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
+                          const plat::DateTime& now, const CenterReadHooks& hooks = {});
 
 // The setup values of a stored calibration's "InterimCal.DDX" for its review: the load
 // levels, drops per level, units, sensor stand and maker, then the notes of
 // "CalibrationComment" (non-empty items only, each becoming its notes line). Returns the
 // comment text (each note followed by CR LF). A key that is missing or holds no number
 // throws CenterConfigError; the values before it stay set.
-std::string ReadReviewSetupKeys(CalibState& state, const std::filesystem::path& file);
+std::string ReadReviewSetupKeys(calibdata::CalibState& state, const std::filesystem::path& file);
 
-}  // namespace setupcfg
+}  // namespace setup

@@ -70,7 +70,7 @@ bool IsAccelerometerList(std::int32_t p) { return p == 1 || p == 3 || p == 4 || 
 
 // ---- The checklist --------------------------------------------------------------------
 
-Checklist::Checklist(CalibState& state, pages::Pages& pages, Reader reader)
+Checklist::Checklist(calibdata::CalibState& state, calibdata::pages::Pages& pages, Reader reader)
     : state_(state), pages_(pages), reader_(std::move(reader)) {
     items[0].visible = true;
     items[0].caption = "Verify the Signal Conditioner and Accelerometer have been on and warmed up for 60 minutes";
@@ -102,12 +102,12 @@ void Checklist::CheckClick(int item) {
     const std::int32_t p = state_.CurrentProcedure;
     if (IsAccelerometerList(p))
         LoadCellPrereqActive = false;
-    else if (p == ProcedureCode::LoadCell)
+    else if (p == calibdata::ProcedureCode::LoadCell)
         LoadCellPrereqActive = true;
     else
         return;
     if (!items.at(static_cast<std::size_t>(item)).checked) return;  // unchecking runs no action
-    if (p == ProcedureCode::LoadCell)
+    if (p == calibdata::ProcedureCode::LoadCell)
         loadCellAction(item);
     else
         accelAction(item);
@@ -145,7 +145,7 @@ void Checklist::askCalReading(int item, char sign, bool b) {
     items[item].caption = position + " Reading";
     lblMessage = {"", "Push and hold the CAL switch in the " + position + " position, then press OK",
                   "to take a reading from the Load Cell for gain verification.", "", ""};
-    lblMessage3Colour = pages::ColourButtonFace;
+    lblMessage3Colour = calibdata::pages::ColourButtonFace;
     messageTitle = "Set up Signal Conditioner with Load Cell";
     ask(sign == '+' ? acq::BenchSetup::PlusCal : acq::BenchSetup::MinusCal);
 }
@@ -164,7 +164,7 @@ void Checklist::accelAction(int item) {
     case 6:
         state_.SmoothingVerified = true;
         items[6].enabled = false;
-        if (state_.CurrentProcedure == ProcedureCode::SensorReference) {
+        if (state_.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
             items[7].visible = true;
             focusItem(7);
         } else {
@@ -172,7 +172,7 @@ void Checklist::accelAction(int item) {
         }
         break;
     case 7:
-        if (state_.CurrentProcedure != ProcedureCode::SensorReference) break;
+        if (state_.CurrentProcedure != calibdata::ProcedureCode::SensorReference) break;
         items[7].enabled = false;
         listComplete(false);
         break;
@@ -215,7 +215,7 @@ void Checklist::loadCellAction(int item) {
 
 void Checklist::listComplete(bool forceFocus) {
     cmdNextVisible = true;
-    cmdNextColour = pages::ColourLightCyan;
+    cmdNextColour = calibdata::pages::ColourLightCyan;
     focus = {ChecklistFocus::Next, 0, forceFocus};
 }
 
@@ -225,7 +225,7 @@ void Checklist::openAccelSetup() {
                       plat::CStr(state_.AccelExcitationVolts) + " volts.",
                   kBullet + " Adjust the Signal Conditioner Gain to a setting of EXACTLY " + state_.AccelGain + ".",
                   kBullet + " Set the Filter to 1 KHz.  The AC IN button should be fully extended."};
-    lblMessage3Colour = pages::ColourLightYellow;
+    lblMessage3Colour = calibdata::pages::ColourLightYellow;
     fraMessageVisible = true;
     messageTitle = "Set up Signal Conditioner with Accelerometer";
     ask(acq::BenchSetup::AccelUpright);
@@ -243,7 +243,7 @@ void Checklist::openLoadCellSetup() {
                   kBullet + " Adjust the Signal Conditioner Gain to a setting of EXACTLY " +
                       state_.ReferenceLoadCellGain + ".",
                   kBullet + " Set the Filter to 1 KHz.  The AC IN button should be fully extended."};
-    lblMessage3Colour = pages::ColourLightYellow;
+    lblMessage3Colour = calibdata::pages::ColourLightYellow;
     fraMessageVisible = true;
     messageTitle = "Set up Signal Conditioner with Load Cell";
     ask(acq::BenchSetup::LoadCellPlateRaised);
@@ -296,7 +296,7 @@ void Checklist::cmdOK_Click() {
         ExpectedReading = state_.AccelDailyCalibrationPlus1GVoltage;
         showItem(2, true, false, true);
         fraMessageVisible = false;
-        if (state_.SmoothingVerified && p == ProcedureCode::SensorReference) {
+        if (state_.SmoothingVerified && p == calibdata::ProcedureCode::SensorReference) {
             PendingItem = 7;
             showItem(6, true, false, true);
             items[7].enabled = true;
@@ -310,7 +310,7 @@ void Checklist::cmdOK_Click() {
         }
         return;
     }
-    if (p != ProcedureCode::LoadCell) return;
+    if (p != calibdata::ProcedureCode::LoadCell) return;
     const bool b = state_.UseBCalPosition;
     const double cp = state_.ReferenceLoadCellPlusVoltage, cm = state_.ReferenceLoadCellMinusVoltage;
     float r = 0;
@@ -326,7 +326,7 @@ void Checklist::cmdOK_Click() {
         lblMessage = {"", "Briefly depress the Auto Balance switch to the RESET position, then ",
                       "release it to the ON position, and adjust the Trim knob to 0.0 volts.",
                       "Be sure the FWD load plate is raised off the Reference Load Cell.", ""};
-        lblMessage3Colour = pages::ColourButtonFace;
+        lblMessage3Colour = calibdata::pages::ColourButtonFace;
         messageTitle = "Set up Signal Conditioner with Load Cell";
         ask(acq::BenchSetup::LoadCellBalanced);
         ExpectedReading = 0.005;
@@ -374,7 +374,7 @@ void Checklist::cmdOK_Click() {
             lblMessage = {"", "Briefly depress the Auto Balance switch to the RESET position,",
                           "then release it to the ON position, and adjust the Trim knob to 0.0 volts",
                           "Be sure the FWD load plate is raised off the Reference Load Cell.", ""};
-            lblMessage3Colour = pages::ColourButtonFace;
+            lblMessage3Colour = calibdata::pages::ColourButtonFace;
             messageTitle = "Set up Signal Conditioner with Load Cell";
             ask(acq::BenchSetup::LoadCellBalanced);
             return;
@@ -424,15 +424,15 @@ bool Checklist::PrerequisitesMet(std::int32_t procedure) {
 void Checklist::ResetPreReq() {
     const bool k = LoadCellPrereqActive;
     const std::int32_t p = state_.CurrentProcedure;
-    if (k && p == ProcedureCode::LoadCell) {
+    if (k && p == calibdata::ProcedureCode::LoadCell) {
         cmdNextVisible = false;
-        cmdNextColour = pages::ColourButtonFace;
+        cmdNextColour = calibdata::pages::ColourButtonFace;
         fraFileNameVisible = true;
         return;
     }
     if (!k && IsAccelerometerList(p)) {
         cmdNextVisible = false;
-        if (p == ProcedureCode::SensorReference) {
+        if (p == calibdata::ProcedureCode::SensorReference) {
             fraFileNameVisible = true;
             if (state_.WarmedUp) showItem(7, false, true, true);
         } else {

@@ -85,7 +85,7 @@ public:
     // front's error text, when no reading was taken (the reading is then left as it was).
     using Reader = std::function<bool(float& reading, std::string& error)>;
 
-    Checklist(CalibState& state, pages::Pages& pages, Reader reader);
+    Checklist(calibdata::CalibState& state, calibdata::pages::Pages& pages, Reader reader);
     // Told what each message asks the operator to set up on the signal conditioner, for a
     // calibration stand that does it (none by default: a person reads the message).
     void setAskOperator(std::function<void(acq::BenchSetup)> ask) { ask_ = std::move(ask); }
@@ -94,7 +94,7 @@ public:
     std::array<ChecklistItem, kChecklistItems> items;
     bool item0Highlighted = true;  // white on orange until item 0 is first checked
     bool cmdNextVisible = false;
-    pages::Colour cmdNextColour = pages::ColourButtonFace;
+    calibdata::pages::Colour cmdNextColour = calibdata::pages::ColourButtonFace;
     bool fraTimeDateVisible = false;
     bool cmdChangeTimeDateVisible = true;
     bool fraReadingVisible = false;
@@ -102,7 +102,7 @@ public:
     bool fraFileNameVisible = false;
     std::string messageTitle;
     std::array<std::string, 5> lblMessage;
-    pages::Colour lblMessage3Colour = pages::ColourButtonFace;
+    calibdata::pages::Colour lblMessage3Colour = calibdata::pages::ColourButtonFace;
     std::string recFileName;  // txtRecFileName
     bool liveReading = false; // tmrSeconds on
     ChecklistFocus focus;
@@ -155,8 +155,8 @@ private:
     // A reading for a judged step; false (the error shown) when none was taken.
     bool judgedReading(float& r);
 
-    CalibState& state_;
-    pages::Pages& pages_;
+    calibdata::CalibState& state_;
+    calibdata::pages::Pages& pages_;
     Reader reader_;
     std::function<void(acq::BenchSetup)> ask_;
     void ask(acq::BenchSetup what) {

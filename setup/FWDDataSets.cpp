@@ -8,30 +8,30 @@
 #include <stdexcept>
 #include <vector>
 
-namespace fwddatasets {
+namespace setup {
 
 namespace {
 
 // Sets one element; a section or element the data set lacks is an error naming it.
-void set(PDDXFile& pddx, const char* section, const char* key, const std::string& value) {
-    PDDXSection* s = pddx.Sections().Find(section);
+void set(calibdata::PDDXFile& pddx, const char* section, const char* key, const std::string& value) {
+    calibdata::PDDXSection* s = pddx.Sections().Find(section);
     if (!s) throw std::runtime_error(std::string("the section \"") + section + "\" is missing");
-    PDDXElement* e = s->Elements().Find(key);
+    calibdata::PDDXElement* e = s->Elements().Find(key);
     if (!e) throw std::runtime_error(std::string("the element \"") + key + "\" of \"" + section + "\" is missing");
     e->setValue(value);
 }
 
-const std::string& get(const PDDXFile& pddx, const char* section, const char* key) {
-    const PDDXSection* s = pddx.Sections().Find(section);
+const std::string& get(const calibdata::PDDXFile& pddx, const char* section, const char* key) {
+    const calibdata::PDDXSection* s = pddx.Sections().Find(section);
     if (!s) throw std::runtime_error(std::string("the section \"") + section + "\" is missing");
-    const PDDXElement* e = s->Elements().Find(key);
+    const calibdata::PDDXElement* e = s->Elements().Find(key);
     if (!e) throw std::runtime_error(std::string("the element \"") + key + "\" of \"" + section + "\" is missing");
     return e->Value();
 }
 
 // The texts of the sensors' final gains, joined with ", ".
 template <class F>
-std::string joinedSensors(const CalibState& s, F text) {
+std::string joinedSensors(const calibdata::CalibState& s, F text) {
     std::string out;
     for (int i = 0; i < s.NumberOfDeflectionSensors && i < 12; ++i) out += (i ? ", " : "") + text(s.SensorData(i));
     return out;
@@ -44,7 +44,8 @@ constexpr const char* kInfo = "Device Information";
 
 }  // namespace
 
-std::optional<std::string> UpdateWarmUp(const CalibState& s, PDDXFile& w, const plat::DateTime& now) {
+std::optional<std::string> UpdateWarmUp(const calibdata::CalibState& s, calibdata::PDDXFile& w,
+                                        const plat::DateTime& now) {
     using plat::Format;
     try {
         set(w, kOps, "EndTime", Format(now, "hh:nn:ss"));
@@ -64,7 +65,7 @@ std::optional<std::string> UpdateWarmUp(const CalibState& s, PDDXFile& w, const 
         }
         if (s.SensorData(0).FinalGain != 0) {
             set(w, kCal, "SensorCalibrationCenterGain",
-                joinedSensors(s, [](const SensorRec& r) { return plat::CStr(r.FinalGain); }));
+                joinedSensors(s, [](const calibdata::SensorRec& r) { return plat::CStr(r.FinalGain); }));
             set(w, kCal, "SensorCalibrationCenterDate", Format(now, "dd-mmm-yyyy"));
         }
     } catch (const std::exception& e) {
@@ -73,7 +74,8 @@ std::optional<std::string> UpdateWarmUp(const CalibState& s, PDDXFile& w, const 
     return std::nullopt;
 }
 
-void FillOrvaneDDX(const CalibState& s, PDDXFile& r, const std::string& fileName, const plat::DateTime& now) {
+void FillOrvaneDDX(const calibdata::CalibState& s, calibdata::PDDXFile& r, const std::string& fileName,
+                   const plat::DateTime& now) {
     using plat::Format;
     const char* gainPattern = s.Manufacturer == 1 ? "#0.00000000" : "#0.0000";
     set(r, "Pavement Deflection Data Exchange File", "PDDXVersionNumber", s.PDDXVersionNumber);
@@ -87,7 +89,7 @@ void FillOrvaneDDX(const CalibState& s, PDDXFile& r, const std::string& fileName
     set(r, kInfo, "DeviceModelNumber", s.DeviceModelNumber);
     set(r, kInfo, "DeviceSerialNumber", s.DeviceSerialNumber);
     set(r, kInfo, "LoadCellSerialNumber", s.LoadCell.Serial);
-    set(r, kInfo, "SensorSerialNumbers", joinedSensors(s, [](const SensorRec& x) { return x.Serial; }));
+    set(r, kInfo, "SensorSerialNumbers", joinedSensors(s, [](const calibdata::SensorRec& x) { return x.Serial; }));
     set(r, "Device Configuration", "NumberOfDeflectionSensors", std::to_string(s.NumberOfDeflectionSensors));
     if (s.LoadCell.NewGain != 0) {
         set(r, kCal, "LoadCellCalibrationCenterGain", Format(s.LoadCell.NewGain, gainPattern));
@@ -95,14 +97,14 @@ void FillOrvaneDDX(const CalibState& s, PDDXFile& r, const std::string& fileName
     }
     if (s.SensorData(0).FinalGain != 0) {
         set(r, kCal, "SensorCalibrationCenterGain",
-            joinedSensors(s, [&](const SensorRec& x) { return Format(x.FinalGain, gainPattern); }));
+            joinedSensors(s, [&](const calibdata::SensorRec& x) { return Format(x.FinalGain, gainPattern); }));
         set(r, kCal, "SensorCalibrationCenterDate", Format(now, "dd-mmm-yyyy"));
     }
-    set(r, kCenter, "VersionNumber", VersionText(ProgramVersion()));
+    set(r, kCenter, "VersionNumber", calibdata::VersionText(calibdata::ProgramVersion()));
     set(r, kCenter, "CalibrationCenter", s.CalibrationCenter);
     set(r, kCenter, "CalCenterIDCode", std::to_string(s.CalCenterIDCode));
     set(r, kCenter, "CalibrationCenterOperator", s.CalibrationCenterOperator);
     set(r, kCenter, "TypeOfCalibration", "Annual");
 }
 
-}  // namespace fwddatasets
+}  // namespace setup

@@ -8,18 +8,22 @@
 #include <optional>
 #include <string>
 
+namespace calibdata {
 struct CalibState;
 class PDDXFile;
+}
 
-namespace fwddatasets {
+namespace setup {
 
 // Brings the FWD configuration data set up to date at `now`. Stops at its first failure
 // (a section or element the data set does not hold) and says what failed; the elements set
 // before stay set. nullopt when every element was set.
-std::optional<std::string> UpdateWarmUp(const CalibState& state, PDDXFile& warmUp, const plat::DateTime& now);
+std::optional<std::string> UpdateWarmUp(const calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                                        const plat::DateTime& now);
 
 // Fills the calibration result data set at `now` for the file `fileName`. Gains get eight
 // decimals for a Carl Bro FWD and four otherwise.
-void FillOrvaneDDX(const CalibState& state, PDDXFile& result, const std::string& fileName, const plat::DateTime& now);
+void FillOrvaneDDX(const calibdata::CalibState& state, calibdata::PDDXFile& result, const std::string& fileName,
+                   const plat::DateTime& now);
 
-}  // namespace fwddatasets
+}  // namespace setup

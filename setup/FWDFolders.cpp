@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace fwdfolders {
+namespace setup {
 
 namespace {
 
@@ -32,15 +32,18 @@ std::optional<fs::path> above(const fs::path& p) {
 
 std::string nameOf(const std::optional<fs::path>& p) { return p ? p->filename().string() : std::string(); }
 
-void writeKey(const CalibState& s, std::string_view section, std::string_view key, const std::string& value) {
-    fwdinfo::WriteInterimKey(s, section, key, value);
+void writeKey(const calibdata::CalibState& s, std::string_view section, std::string_view key,
+              const std::string& value) {
+    setup::WriteInterimKey(s, section, key, value);
 }
 
 }  // namespace
 
-fs::path CalibrationRoot(const CalibState& state) { return plat::resolveNoCase(state.ProgramFolder, kRootName); }
+fs::path CalibrationRoot(const calibdata::CalibState& state) {
+    return plat::resolveNoCase(state.ProgramFolder, kRootName);
+}
 
-fs::path EnsureCalibrationRoot(const CalibState& state) {
+fs::path EnsureCalibrationRoot(const calibdata::CalibState& state) {
     const fs::path root = CalibrationRoot(state);
     std::error_code ec;
     if (fs::is_directory(root, ec)) return root;
@@ -72,7 +75,7 @@ std::string BaseName(const std::string& path) {
     return name;
 }
 
-void TakeOwnerFolder(CalibState& s, const fs::path& folder) {
+void TakeOwnerFolder(calibdata::CalibState& s, const fs::path& folder) {
     const fs::path f = clean(folder);
     s.DeviceOwnerFolder = f;
     s.DeviceOwner = f.filename().string();
@@ -81,7 +84,7 @@ void TakeOwnerFolder(CalibState& s, const fs::path& folder) {
     s.InterimOpen = true;
 }
 
-void TakeFWDFolder(CalibState& s, const fs::path& folder) {
+void TakeFWDFolder(calibdata::CalibState& s, const fs::path& folder) {
     const fs::path f = clean(folder);
     s.DeviceOwnerSNFolder = f;
     s.DeviceOwnerFolder = f.parent_path();
@@ -97,7 +100,7 @@ void TakeFWDFolder(CalibState& s, const fs::path& folder) {
 std::optional<std::string> FolderNameProblem(std::string_view name) {
     const std::string t = std::string(plat::TrimSpaces(name));
     try {
-        PathInFolder(fs::path("/"), t);
+        calibdata::PathInFolder(fs::path("/"), t);
         return std::nullopt;
     } catch (const std::invalid_argument&) {
         return t + " is not a valid folder name.";
@@ -118,7 +121,7 @@ NewFolder create(const fs::path& folder, const std::string& name, const std::str
 
 }  // namespace
 
-NewFolder MakeOwnerFolder(CalibState& s, const std::optional<std::string>& typed) {
+NewFolder MakeOwnerFolder(calibdata::CalibState& s, const std::optional<std::string>& typed) {
     const std::string title = "New FWD Owner";
     const std::string name = std::string(plat::TrimSpaces(typed.value_or("")));
     if (name.empty()) {
@@ -142,14 +145,14 @@ NewFolder MakeOwnerFolder(CalibState& s, const std::optional<std::string>& typed
     return made;
 }
 
-std::optional<NewFolder> NeedsOwner(const CalibState& s) {
+std::optional<NewFolder> NeedsOwner(const calibdata::CalibState& s) {
     std::error_code ec;
     if (s.DeviceOwner.empty() || !s.DeviceOwnerFolder || !fs::is_directory(*s.DeviceOwnerFolder, ec))
         return NewFolder{Made::NoOwner, {}, "Please select or create an owner before creating an FWD folder.", "New FWD"};
     return std::nullopt;
 }
 
-NewFolder MakeFWDFolder(const CalibState& s, const std::optional<std::string>& typed) {
+NewFolder MakeFWDFolder(const calibdata::CalibState& s, const std::optional<std::string>& typed) {
     if (auto no = NeedsOwner(s)) return *no;
     const std::string name = std::string(plat::TrimSpaces(typed.value_or("")));
     if (name.empty()) return {Made::NoName, {}, "No FWD name was supplied.  Please try again.", "New FWD Name"};
@@ -170,6 +173,8 @@ std::string FWDChoiceQuestion(const fs::path& folder) {
            "\r\nFWD: " + f.filename().string();
 }
 
-fs::path HistoryDatabasePath(const CalibState& state) { return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase); }
+fs::path HistoryDatabasePath(const calibdata::CalibState& state) {
+    return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase);
+}
 
-}  // namespace fwdfolders
+}  // namespace setup

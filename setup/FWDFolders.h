@@ -15,17 +15,17 @@
 #include <string>
 #include <string_view>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
 
-namespace fwdfolders {
+namespace setup {
 
 inline constexpr std::string_view kRootName = "Calibrations";
 
 // ProgramFolder / "Calibrations" (an existing folder of that name in another case is it).
-std::filesystem::path CalibrationRoot(const CalibState& state);
+std::filesystem::path CalibrationRoot(const calibdata::CalibState& state);
 // The root, created with whatever is missing above it. Throws plat::FileError naming the
 // folder and the cause when it cannot be made.
-std::filesystem::path EnsureCalibrationRoot(const CalibState& state);
+std::filesystem::path EnsureCalibrationRoot(const calibdata::CalibState& state);
 
 // The names of a folder's parent, grandparent and great-grandparent; empty above the root.
 struct NamesAround {
@@ -41,11 +41,11 @@ std::string BaseName(const std::string& path);
 
 // What choosing an owner-level folder sets: the owner folder and name, the keys DeviceOwner
 // and DeviceOwnerFolder in the interim copy of the center configuration, InterimOpen.
-void TakeOwnerFolder(CalibState& state, const std::filesystem::path& folder);
+void TakeOwnerFolder(calibdata::CalibState& state, const std::filesystem::path& folder);
 // What choosing an FWD-level folder sets: the unit folder, its parent as the owner folder,
 // the owner's name, the keys DeviceOwner, DeviceOwnerFolder, DeviceOwnerSNFolder and, while
 // a date folder is set, DeviceOwnerSNDateFolder; InterimOpen.
-void TakeFWDFolder(CalibState& state, const std::filesystem::path& folder);
+void TakeFWDFolder(calibdata::CalibState& state, const std::filesystem::path& folder);
 
 // Why a typed name cannot be a folder of the tree: "<name> is not a valid folder name.",
 // or nullopt for a plain name. Names are taken without blanks at either end.
@@ -61,11 +61,11 @@ struct NewFolder {
 
 // New Owner: a folder for the typed name (nullopt = cancelled) in the calibration root.
 // Created sets the owner folder; nothing else changes the folder variables.
-NewFolder MakeOwnerFolder(CalibState& state, const std::optional<std::string>& typed);
+NewFolder MakeOwnerFolder(calibdata::CalibState& state, const std::optional<std::string>& typed);
 // New FWD: a folder for the typed name in the owner's folder. Without an owner (none named,
 // or its folder not set) nothing is asked for: call NeedsOwner first.
-std::optional<NewFolder> NeedsOwner(const CalibState& state);
-NewFolder MakeFWDFolder(const CalibState& state, const std::optional<std::string>& typed);
+std::optional<NewFolder> NeedsOwner(const calibdata::CalibState& state);
+NewFolder MakeFWDFolder(const calibdata::CalibState& state, const std::optional<std::string>& typed);
 // A new FWD folder lies at the FWD level of the tree.
 bool IsFWDLevel(const std::filesystem::path& folder);
 
@@ -78,6 +78,6 @@ inline constexpr std::string_view kImproperDirectory =
 
 // The history database in the program's data folder (found without regard to case).
 inline constexpr std::string_view kHistoryDatabase = "FWD Calibration History.mdb";
-std::filesystem::path HistoryDatabasePath(const CalibState& state);
+std::filesystem::path HistoryDatabasePath(const calibdata::CalibState& state);
 
-}  // namespace fwdfolders
+}  // namespace setup

@@ -17,7 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace fwdinfo {
+namespace setup {
 
 namespace {
 
@@ -63,25 +63,25 @@ CheckResult CheckFWDData(const CheckInput& in) {
                 r.duplicate[b] = true;
                 r.duplicateHint = true;
             }
-    r.serialColours.assign(rows, pages::ColourWindowBackground);
+    r.serialColours.assign(rows, calibdata::pages::ColourWindowBackground);
     for (std::size_t i = 0; i < rows; ++i) {
         if (EndsInHyphen(r.serials[i])) {
             r.serialColours[i] = ColourLightPeach;
             r.hyphenHint = true;
         }
-        if (r.duplicate[i]) r.serialColours[i] = pages::ColourLightOrange;
+        if (r.duplicate[i]) r.serialColours[i] = calibdata::pages::ColourLightOrange;
     }
 
     // Gains: an empty cell, or one being typed that is no number yet, counts 0.
     std::vector<std::string> gainTexts;
-    r.gainColours.assign(rows, pages::ColourWindowBackground);
+    r.gainColours.assign(rows, calibdata::pages::ColourWindowBackground);
     for (std::size_t i = 0; i < rows; ++i) {
         const double g = number(in.gainCells[i]).value_or(0.0);
         r.gains.push_back(g);
         gainTexts.push_back(plat::CStr(g));
         if (g == 0) {
             r.complete = false;
-            r.gainColours[i] = pages::ColourLightOrange;
+            r.gainColours[i] = calibdata::pages::ColourLightOrange;
         }
     }
     r.gainsJoined = joined(gainTexts);
@@ -97,12 +97,13 @@ CheckResult CheckFWDData(const CheckInput& in) {
         r.complete = false;
         r.unitFolderMissing = true;
     }
-    r.pageButton = r.complete ? pages::ColourGreen : pages::ColourLightOrange;
-    if (r.duplicateHint) r.pageButton = pages::ColourLightOrange;
+    r.pageButton = r.complete ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange;
+    if (r.duplicateHint) r.pageButton = calibdata::pages::ColourLightOrange;
     return r;
 }
 
-void ApplyCheck(const CheckResult& r, CalibState& state, PDDXFile& warmUp, const std::string& headerFWDName) {
+void ApplyCheck(const CheckResult& r, calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                const std::string& headerFWDName) {
     for (std::size_t i = 0; i < r.serials.size(); ++i) {
         state.SensorData(static_cast<int>(i)).Serial = r.serials[i];
         state.SensorData(static_cast<int>(i)).InitialGain = r.gains[i];
@@ -154,15 +155,15 @@ GainBox CheckSensorGain(std::string_view text) { return checkGain(text, "0.0000"
 bool HasDate(const plat::DateTime& date) { return plat::ToSerial(date) > 0; }
 std::string ShownDate(const plat::DateTime& date) { return HasDate(date) ? plat::Format(date, "d-mmm-yyyy") : ""; }
 
-void SetElement(PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value) {
+void SetElement(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value) {
     pddx.MutableSections()[std::string(section)].MutableElements()[std::string(key)].setValue(value);
 }
 
-const std::string& Element(const PDDXFile& pddx, std::string_view section, std::string_view key) {
+const std::string& Element(const calibdata::PDDXFile& pddx, std::string_view section, std::string_view key) {
     return pddx.Sections()[std::string(section)].Elements()[std::string(key)].Value();
 }
 
-std::optional<std::string> InterimCopyPath(const CalibState& state) {
+std::optional<std::string> InterimCopyPath(const calibdata::CalibState& state) {
     if (state.InterimBaseName.empty() || state.ProgramFolder.empty()) return std::nullopt;
     const fs::path folder = plat::resolveNoCase(state.ProgramFolder, state.InterimBaseName);
     std::error_code ec;
@@ -170,7 +171,8 @@ std::optional<std::string> InterimCopyPath(const CalibState& state) {
     return plat::resolveNoCase(folder, "OrvaneCenterConfig.Ini").string();
 }
 
-void WriteInterimKey(const CalibState& state, std::string_view section, std::string_view key, const std::string& value) {
+void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key,
+                     const std::string& value) {
     if (auto path = InterimCopyPath(state)) {
         try {
             plat::WritePrivateProfileString(section, key, value, *path);
@@ -197,7 +199,7 @@ std::optional<MakerRow> MakerFor(std::int32_t maker) {
     }
 }
 
-std::optional<MakerRow> ChooseMaker(CalibState& state, std::int32_t position) {
+std::optional<MakerRow> ChooseMaker(calibdata::CalibState& state, std::int32_t position) {
     state.Manufacturer = position;
     auto row = MakerFor(position);
     if (!row) return row;
@@ -240,7 +242,7 @@ double numberIn(const std::string& file, const std::string& what, const std::str
 }
 }  // namespace
 
-void ReadFWDConfig(CalibState& state, PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
+void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
                    const std::string& fileName) {
     if (fileName.empty()) return;
     ReadPDDXFile(fileName, warmUp, true, state);
@@ -259,35 +261,36 @@ void ReadFWDConfig(CalibState& state, PDDXFile& warmUp, plat::DateTime& sensorCa
 
     const std::string countText = std::string(plat::TrimSpaces(el("Device Configuration", "NumberOfDeflectionSensors")));
     const double count = numberIn(fileName, "the sensor count", countText);
-    if (count != static_cast<int>(count) || count < 0 || count > kMaxDeflectionSensors)
+    if (count != static_cast<int>(count) || count < 0 || count > calibdata::kMaxDeflectionSensors)
         throw std::runtime_error(fileName + ": the sensor count " + countText + " is not a whole number from 0 to " +
-                                 std::to_string(kMaxDeflectionSensors));
+                                 std::to_string(calibdata::kMaxDeflectionSensors));
     state.NumberOfDeflectionSensors = static_cast<std::int16_t>(count);
 
     const int n = state.NumberOfDeflectionSensors;
     std::string serials = el("Device Information", "SensorSerialNumbers");
     for (int i = 0; i < n; ++i)
-        state.SensorData(i).Serial = std::string(plat::TrimSpaces(GetListItem(static_cast<std::int16_t>(i + 1), serials)));
+        state.SensorData(i).Serial =
+            std::string(plat::TrimSpaces(calibdata::GetListItem(static_cast<std::int16_t>(i + 1), serials)));
     std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
     for (int i = 0; i < n; ++i)
         state.SensorData(i).InitialGain = numberIn(fileName, "the gain of sensor " + std::to_string(i + 1),
-                                                   GetListItem(static_cast<std::int16_t>(i + 1), gains));
+                                                   calibdata::GetListItem(static_cast<std::int16_t>(i + 1), gains));
     if (auto d = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "SensorCalibrationCenterDate")))))
         sensorCalibrationDate = *d;
 }
 
-PreparedFile PrepareFWDFile(CalibState& state, const std::string& chosen) {
+PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& chosen) {
     PreparedFile p;
     const fs::path file(chosen);
     // The folder of the chosen file, whatever its name repeats.
     state.LocationOfFWDDataTransfer = file.parent_path().string() + "/";
-    state.FWDDataFileExtension = GetFileExtension(file.filename().string());
+    state.FWDDataFileExtension = calibdata::GetFileExtension(file.filename().string());
     if (state.Manufacturer == 2) state.FWDFileFilter = JilsFilterAfter(state.FWDDataFileExtension);
     SetFWDFileType(state);
     p.path = chosen;
     if (state.ConverterFileTypeCode != 0) {
-        const ConversionResult r = ConvertFWDFile(state, p.path);
-        if (r.outcome == ConversionOutcome::Failed) {
+        const calibdata::ConversionResult r = ConvertFWDFile(state, p.path);
+        if (r.outcome == calibdata::ConversionOutcome::Failed) {
             p.message = std::string(kReadProblem) + "\r\n" + r.reason;
             return p;
         }
@@ -300,4 +303,4 @@ PreparedFile PrepareFWDFile(CalibState& state, const std::string& chosen) {
     return p;
 }
 
-}  // namespace fwdinfo
+}  // namespace setup

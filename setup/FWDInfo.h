@@ -14,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+namespace calibdata {
 struct CalibState;
 class PDDXFile;
+}
 
-namespace fwdinfo {
+namespace setup {
 
 // The design text of the owner and unit folder boxes before a folder is chosen.
 inline constexpr std::string_view kFolderPlaceholder = "(Create using directory structure)";
@@ -26,7 +28,7 @@ inline constexpr std::string_view kHyphenHint = "**Sensor name cannot end in a h
 inline constexpr std::string_view kLoadCellGainZeroTip = "The FWD Load Cell Gain cannot be 0.";
 inline constexpr std::string_view kDateRecommendedTip = "The date of the last calibration is recommended, but not required.";
 inline constexpr std::string_view kReadProblem = "There was a problem reading the PDDX file.";
-inline constexpr pages::Colour ColourLightPeach = 0xC0E0FF;  // a serial that ends in a hyphen
+inline constexpr calibdata::pages::Colour ColourLightPeach = 0xC0E0FF;  // a serial that ends in a hyphen
 
 // The sensor counts the page offers.
 inline constexpr int kFewestSensors = 6;
@@ -48,8 +50,8 @@ struct CheckResult {
     std::vector<std::string> serials;   // per sensor row
     std::vector<double> gains;          // per sensor row (a cell that is not a number counts 0)
     std::vector<bool> duplicate;        // per sensor row: equal to an earlier serial
-    std::vector<pages::Colour> serialColours;
-    std::vector<pages::Colour> gainColours;
+    std::vector<calibdata::pages::Colour> serialColours;
+    std::vector<calibdata::pages::Colour> gainColours;
     bool duplicateHint = false;
     bool hyphenHint = false;
     std::string serialsJoined;          // "A1, A2, A3"
@@ -57,7 +59,7 @@ struct CheckResult {
     bool loadCellGainZero = false;
     bool unitFolderMissing = false;
     bool readButtonNext = false;        // incomplete before the folder test: cmdReadFWDConfig light cyan, focused
-    pages::Colour pageButton = pages::ColourGreen;  // optFWD
+    calibdata::pages::Colour pageButton = calibdata::pages::ColourGreen;  // optFWD
 };
 
 // The page check's verdict on what the page shows. A count outside 6 to 12 (0 included)
@@ -67,7 +69,8 @@ CheckResult CheckFWDData(const CheckInput& in);
 // Sets what the check takes over: the sensors' serials and initial gains, and the joined
 // texts in the FWD configuration data set. When the unit folder is set, the FWD's name
 // becomes the one the page headers hold (`headerFWDName`).
-void ApplyCheck(const CheckResult& r, CalibState& state, PDDXFile& warmUp, const std::string& headerFWDName);
+void ApplyCheck(const CheckResult& r, calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                const std::string& headerFWDName);
 
 // True when a serial ends in "-" or in the en dash (byte 0x96).
 bool EndsInHyphen(std::string_view serial);
@@ -102,16 +105,17 @@ std::string ShownDate(const plat::DateTime& date);
 bool HasDate(const plat::DateTime& date);
 
 // One element of the FWD configuration data set (created by the schema, so always there).
-void SetElement(PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value);
-const std::string& Element(const PDDXFile& pddx, std::string_view section, std::string_view key);
+void SetElement(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value);
+const std::string& Element(const calibdata::PDDXFile& pddx, std::string_view section, std::string_view key);
 
 // The interim copy of the center configuration (program folder / InterimBaseName /
 // "OrvaneCenterConfig.Ini"), found without regard to case; nothing before a calibration
 // is named.
-std::optional<std::string> InterimCopyPath(const CalibState& state);
+std::optional<std::string> InterimCopyPath(const calibdata::CalibState& state);
 // A single key into the interim copy. Like the classic writer, a missing folder only leaves
 // the file unwritten.
-void WriteInterimKey(const CalibState& state, std::string_view section, std::string_view key, const std::string& value);
+void WriteInterimKey(const calibdata::CalibState& state, std::string_view section, std::string_view key,
+                     const std::string& value);
 
 // ---- Makers ----------------------------------------------------------------------------
 
@@ -132,7 +136,7 @@ inline const char* const kMakerNames[] = {"Dynatest", "Carl Bro", "JILS", "KUAB"
 // default levels and drops of a calibration neither opened nor restored, the filter, the
 // type code, the sensor stand and, for JILS, the smoothing prerequisite. Returns the row,
 // or nullopt for a position outside the table (only the maker changes then).
-std::optional<MakerRow> ChooseMaker(CalibState& state, std::int32_t position);
+std::optional<MakerRow> ChooseMaker(calibdata::CalibState& state, std::int32_t position);
 
 // The JILS filter for the next opening after a file of `extension` was chosen.
 std::string JilsFilterAfter(std::string_view extension);
@@ -145,7 +149,7 @@ inline constexpr std::string_view kKuabSensorTypeQuestion = "Please choose the s
 // overwrite, so several files accumulate) and sets the FWD's variables from it. Throws
 // when the file gives a sensor count above 12 or a count or gain that is not a number;
 // what was set before stays set. An empty name reads nothing.
-void ReadFWDConfig(CalibState& state, PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
+void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
                    const std::string& fileName);
 
 // The maker a name shows ("Dynatest", "Carl", "JILS", "KUAB" in this order, exact case,
@@ -159,6 +163,6 @@ struct PreparedFile {
     std::string path;     // ok: the PDDX file to read
     std::string message;  // not ok: what to show
 };
-PreparedFile PrepareFWDFile(CalibState& state, const std::string& chosen);
+PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& chosen);
 
-}  // namespace fwdinfo
+}  // namespace setup

@@ -44,7 +44,7 @@ std::optional<FlipBlock> BlockStatistics(std::span<const float> volts, const pla
     FlipBlock b;
     b.time = time;
     b.mean = sum / n;
-    b.std = StdDevFromSums(sum, sumSq, n);
+    b.std = calibdata::StdDevFromSums(sum, sumSq, n);
     return b;
 }
 
@@ -64,42 +64,42 @@ SimulatorFeed FlipSimulatorFeed(int call, double p, double m, double f) {
 
 Lamp SlopeLamp(double newSlope, double previousSlope) {
     // Without a previous slope there is nothing to compare with (and nothing to divide by).
-    if (previousSlope == 0) return {"No previous slope", pages::ColourLightYellow};
+    if (previousSlope == 0) return {"No previous slope", calibdata::pages::ColourLightYellow};
     const double r = (newSlope - previousSlope) / previousSlope;
     const double a = Settled(std::fabs(r));
-    const pages::Colour c = a <= 0.0025 ? pages::ColourLightCyan
-                            : a <= 0.01 ? pages::ColourLightYellow
-                                        : pages::ColourLightOrange;
+    const calibdata::pages::Colour c = a <= 0.0025 ? calibdata::pages::ColourLightCyan
+                            : a <= 0.01 ? calibdata::pages::ColourLightYellow
+                                        : calibdata::pages::ColourLightOrange;
     return {plat::Format(r, "0.00%"), c};
 }
 
 Lamp OffsetLamp(double d) {
     const double a = Settled(std::fabs(d));
-    const pages::Colour c = a <= 0.01 ? pages::ColourLightCyan
-                            : a <= 0.02 ? pages::ColourLightYellow
-                                        : pages::ColourLightOrange;
+    const calibdata::pages::Colour c = a <= 0.01 ? calibdata::pages::ColourLightCyan
+                            : a <= 0.02 ? calibdata::pages::ColourLightYellow
+                                        : calibdata::pages::ColourLightOrange;
     return {plat::Format(d, "0.0000"), c};
 }
 
 Lamp TemperatureLamp(double celsius) {
-    if (celsius < -15) return {"Too cold (less than -15\xB0" "C)", pages::ColourLightOrange};
-    if (celsius < 55) return {"OK", pages::ColourLightCyan};
-    return {"Too hot (more than 55\xB0" "C)", pages::ColourLightOrange};
+    if (celsius < -15) return {"Too cold (less than -15\xB0" "C)", calibdata::pages::ColourLightOrange};
+    if (celsius < 55) return {"OK", calibdata::pages::ColourLightCyan};
+    return {"Too hot (more than 55\xB0" "C)", calibdata::pages::ColourLightOrange};
 }
 
 Lamp TimeLamp(double seconds) {
-    if (plat::Round(seconds, 6) < 9.0) return {"OK", pages::ColourLightCyan};
-    return {"Too long", pages::ColourLightOrange};
+    if (plat::Round(seconds, 6) < 9.0) return {"OK", calibdata::pages::ColourLightCyan};
+    return {"Too long", calibdata::pages::ColourLightOrange};
 }
 
-double FlipSequence::temperatureCelsius() const { return temperatureInF ? FtoC(temperature) : temperature; }
+double FlipSequence::temperatureCelsius() const { return temperatureInF ? calibdata::FtoC(temperature) : temperature; }
 
 void FlipSequence::beep(int f, int ms) {
     if (soundOn) devices_.beep(f, ms);
 }
 
 void FlipSequence::Start() {
-    const CalibState& s = state_;
+    const calibdata::CalibState& s = state_;
     // A sequence still running ends here: its blocks are not wanted any more.
     if (linked_) devices_.unlinkFront();
     linked_ = false;
@@ -120,9 +120,9 @@ void FlipSequence::Start() {
     repeatVisible = acceptVisible = rejectVisible = abortVisible = false;
     startVisible = true;
     focus = Button::Start;
-    startColour = pages::ColourLightCyan;
+    startColour = calibdata::pages::ColourLightCyan;
     lampsVisible = false;
-    for (FlipReadingRec& r : readings) r = FlipReadingRec{plat::DateTime{}, 0, 100};
+    for (calibdata::FlipReadingRec& r : readings) r = calibdata::FlipReadingRec{plat::DateTime{}, 0, 100};
     promptRed = false;
     NextStep();
 }
@@ -144,9 +144,9 @@ void FlipSequence::NextStep() {
     case 3: {
         const float t = devices_.readTemperature();
         temperatureInF = state_.AccelDailyCalibrationTemperatureUnit == "Fahrenheit";
-        temperature = temperatureInF ? CtoF(t) : t;
+        temperature = temperatureInF ? calibdata::CtoF(t) : t;
         txtTemperature = plat::Format(temperature, "#0.00") + DegreesText(temperatureInF);
-        pageColour = pages::ColourGreen;
+        pageColour = calibdata::pages::ColourGreen;
         blockAccepted = 0;
         startVisible = false;
         abortVisible = true;
@@ -163,7 +163,7 @@ void FlipSequence::NextStep() {
         break;
     }
     case 4: {
-        const FlipReadingRec& p = readings[0];
+        const calibdata::FlipReadingRec& p = readings[0];
         if (p.StdDev > kFlipStdDevLimit) {
             fail(TooNoisy("+1g"));
             break;
@@ -214,7 +214,7 @@ void FlipSequence::Tick() {
         prompt = "Get ready to flip accelerometer.";
         if (countdown == 0) NextStep();
     } else if (countdown != 0) {
-        pageColour = pages::ColourGreen;
+        pageColour = calibdata::pages::ColourGreen;
         prompt = kRecording;
     } else {
         beep(330, 300);
@@ -225,7 +225,7 @@ void FlipSequence::Tick() {
 }
 
 void FlipSequence::showReading(int which, bool signedAvg) {
-    const FlipReadingRec& r = readings[which];
+    const calibdata::FlipReadingRec& r = readings[which];
     boxes[which][0] = plat::Format(r.Time, "hh:nn:ss");
     boxes[which][1] = signedAvg ? (r.Avg <= 0 ? plat::Format(r.Avg, " #0.0000") : plat::Format(r.Avg, "+#0.0000"))
                                 : plat::Format(r.Avg, "#0.0000");
@@ -244,7 +244,7 @@ void FlipSequence::BlockComplete(std::span<const float> volts, const plat::DateT
     }
     log += kCrLf + plat::Format(time, "hh:nn:ss") + ",  " + plat::Format(block->mean, "#0.0000") + ",  " +
            plat::Format(block->std, "#0.0000");
-    const FlipReadingRec reading{block->time, block->mean, block->std};
+    const calibdata::FlipReadingRec reading{block->time, block->mean, block->std};
     switch (step) {
     case 3:
         if (block->std < kFlipStdDevLimit) {
@@ -302,7 +302,7 @@ void FlipSequence::StopTest(const std::string& message) {
 
 void FlipSequence::evaluate() {
     devices_.abortAcquisition();
-    const FlipReadingRec &p = readings[0], &m = readings[1];
+    const calibdata::FlipReadingRec &p = readings[0], &m = readings[1];
     newSlope = (p.Avg - m.Avg) / 2;
     newOffset = (p.Avg + m.Avg) / 2;
     timeDifferential = (plat::ToSerial(m.Time) - plat::ToSerial(p.Time)) * 3600 * 24;
@@ -330,31 +330,31 @@ void FlipSequence::evaluate() {
     abortVisible = false;
     std::string result = "All Data Checks Passed";
     focus = acceptVisible ? Button::Accept : Button::None;
-    pageColour = pages::ColourWindowBackground;
-    acceptColour = pages::ColourLightCyan;
-    repeatColour = pages::ColourButtonFace;
+    pageColour = calibdata::pages::ColourWindowBackground;
+    acceptColour = calibdata::pages::ColourLightCyan;
+    repeatColour = calibdata::pages::ColourButtonFace;
     bool allPassed = true;
-    for (const Lamp& l : lamps) allPassed = allPassed && l.colour == pages::ColourLightCyan;
+    for (const Lamp& l : lamps) allPassed = allPassed && l.colour == calibdata::pages::ColourLightCyan;
     if (!allPassed) {
         result = "Check Results! One or more acceptance criteria needs to be reviewed.";
-        pageColour = pages::ColourLightOrange;
-        repeatColour = pages::ColourLightCyan;
+        pageColour = calibdata::pages::ColourLightOrange;
+        repeatColour = calibdata::pages::ColourLightCyan;
         focus = Button::Repeat;
-        acceptColour = pages::ColourLightOrange;
+        acceptColour = calibdata::pages::ColourLightOrange;
     }
     StopTest(result);
-    state_.CurrentProcStep = StepCode::FlipSequenceRun;
+    state_.CurrentProcStep = calibdata::StepCode::FlipSequenceRun;
 }
 
 void FlipSequence::cmdStart_Click() {
     startVisible = false;
     defaultButton = Button::Abort;
     NextStep();
-    state_.CurrentProcStep = StepCode::FlipPrerequisitesMet;
+    state_.CurrentProcStep = calibdata::StepCode::FlipPrerequisitesMet;
 }
 
 bool FlipSequence::EnterKey() {
-    if (step != 2 || state_.CurrentProcStep == StepCode::FlipPrerequisitesMet) return false;
+    if (step != 2 || state_.CurrentProcStep == calibdata::StepCode::FlipPrerequisitesMet) return false;
     NextStep();
     return true;
 }
@@ -363,15 +363,15 @@ void FlipSequence::cmdAbort_Click() {
     devices_.abortAcquisition();
     StopTest("Flip calibration canceled by operator.");
     timerOn = false;
-    pageColour = pages::ColourLightOrange;
+    pageColour = calibdata::pages::ColourLightOrange;
     repeatVisible = true;
-    repeatColour = pages::ColourLightCyan;
+    repeatColour = calibdata::pages::ColourLightCyan;
     abortVisible = false;
-    state_.CurrentProcStep = StepCode::FlipAsked;
+    state_.CurrentProcStep = calibdata::StepCode::FlipAsked;
 }
 
 void FlipSequence::SaveFlipData() {
-    CalibState& s = state_;
+    calibdata::CalibState& s = state_;
     s.AccelDailyPlus1G = readings[0];
     s.AccelDailyMinus1G = readings[1];
     s.AccelDailyFlipPlus1G = readings[2];
@@ -382,10 +382,10 @@ void FlipSequence::SaveFlipData() {
     s.AccelDailyCalibrationPlus1GFlipVoltage = readings[2].Avg;
     double t = 0;
     if (!s.EnglishUnits) {
-        t = temperatureInF ? FtoC(temperature) : temperature;
+        t = temperatureInF ? calibdata::FtoC(temperature) : temperature;
         s.AccelDailyCalibrationTemperatureUnit = "Celsius";
     } else {
-        t = temperatureInF ? temperature : CtoF(temperature);
+        t = temperatureInF ? temperature : calibdata::CtoF(temperature);
         s.AccelDailyCalibrationTemperatureUnit = "Fahrenheit";
     }
     s.AccelDailyCalibrationTemp = plat::Val(plat::Format(t, "#0.0"));

@@ -18,8 +18,8 @@
 namespace setup {
 
 inline constexpr double kFlipStdDevLimit = 0.02;  // volts: a quiet block
-inline constexpr pages::Colour kFlipYellow = 0x00FFFF;
-inline constexpr pages::Colour kFlipRed = 0x0000FF;
+inline constexpr calibdata::pages::Colour kFlipYellow = 0x00FFFF;
+inline constexpr calibdata::pages::Colour kFlipRed = 0x0000FF;
 
 // The mean and standard deviation of a captured block, taken at `time`; nothing for a block
 // of fewer than two samples (no standard deviation can be formed from it).
@@ -42,7 +42,7 @@ SimulatorFeed FlipSimulatorFeed(int call, double plus1G, double minus1G, double 
 // A result lamp: its text and colour.
 struct Lamp {
     std::string text;
-    pages::Colour colour = pages::ColourLightCyan;
+    calibdata::pages::Colour colour = calibdata::pages::ColourLightCyan;
     bool operator==(const Lamp&) const = default;
 };
 // The new slope against the previous one (relative change; none when there is no previous
@@ -73,10 +73,10 @@ class FlipSequence {
 public:
     enum class Button { None, Start, Abort, Accept, Repeat };
 
-    FlipSequence(CalibState& state, FlipDevices& devices) : state_(state), devices_(devices) {}
+    FlipSequence(calibdata::CalibState& state, FlipDevices& devices) : state_(state), devices_(devices) {}
 
     // ---- What the page shows ----
-    pages::Colour pageColour = pages::ColourWindowBackground;
+    calibdata::pages::Colour pageColour = calibdata::pages::ColourWindowBackground;
     std::string prompt;
     bool promptRed = false;
     std::string log;
@@ -88,8 +88,9 @@ public:
     bool lampsVisible = false;
     bool startVisible = true, abortVisible = false, acceptVisible = false, rejectVisible = false,
          repeatVisible = false, repeatEnabled = true;
-    pages::Colour startColour = pages::ColourButtonFace, acceptColour = pages::ColourButtonFace,
-                  repeatColour = pages::ColourButtonFace;
+    calibdata::pages::Colour startColour = calibdata::pages::ColourButtonFace,
+                             acceptColour = calibdata::pages::ColourButtonFace,
+                             repeatColour = calibdata::pages::ColourButtonFace;
     Button focus = Button::None;
     Button defaultButton = Button::Start;
     bool timerOn = false;
@@ -100,7 +101,7 @@ public:
     int countdown = 10;
     int blockAccepted = 0;
     int feedCounter = 0;
-    std::array<FlipReadingRec, 3> readings;  // +1 g, -1 g, flipped +1 g
+    std::array<calibdata::FlipReadingRec, 3> readings;  // +1 g, -1 g, flipped +1 g
     double newSlope = 0, newOffset = 0, timeDifferential = 0;
     plat::DateTime calibrationTime;
     double temperature = 0;      // in the unit the daily values had when it was read
@@ -130,7 +131,7 @@ private:
     void showReading(int which, bool signedAvg);
     void beep(int f, int ms);
 
-    CalibState& state_;
+    calibdata::CalibState& state_;
     FlipDevices& devices_;
     bool linked_ = false;
 };

@@ -8,10 +8,10 @@ LabelLook BoardLabelLook(const std::string& boardName, bool reviewMode, bool fie
     LabelLook look;
     if (reviewMode) {
         look.text = "Review Mode";
-        look.backColor = pages::ColourRed;
+        look.backColor = calibdata::pages::ColourRed;
     } else {
         look.text = "DAQ Board: " + boardName;
-        look.backColor = pages::ColourWindowBackground;
+        look.backColor = calibdata::pages::ColourWindowBackground;
     }
     look.visible = !fieldRelativeMode;
     return look;
@@ -21,7 +21,8 @@ namespace {
 
 LabelLook fwdLook(const char* prefix, const std::string& value, const std::string& boardName) {
     LabelLook look;
-    look.backColor = boardName == "Simulator" ? pages::ColourLightOrange : pages::ColourWindowBackground;
+    look.backColor =
+        boardName == "Simulator" ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourWindowBackground;
     look.text = prefix + value;
     look.visible = !value.empty();
     return look;
@@ -87,7 +88,7 @@ int ask(const HeaderPrompt& p) {
 
 // Stops the drop pages' work and their push-button timers, and the board.
 void windDown(ShellContext& ctx) {
-    const pages::Pages& p = ctx.pages;
+    const calibdata::pages::Pages& p = ctx.pages;
     if (p.drop) p.drop->ClearDropResults();
     if (p.trialDriver) p.trialDriver->SetTimerAccelEnabled(false);
     if (p.drop) p.drop->SetTimerDropEnabled(false);
@@ -100,13 +101,13 @@ void windDown(ShellContext& ctx) {
 // Lets the setup page enable what the setup allows and shows on the main menu's setup
 // button whether the setup is complete.
 void refreshSetupState(ShellContext& ctx) {
-    const pages::Pages& p = ctx.pages;
+    const calibdata::pages::Pages& p = ctx.pages;
     if (!p.setup) return;
     p.setup->AllowCalibration();
     if (p.mainMenu)
-        p.mainMenu->SetEditSetupColour(p.setup->GeneralSectionColour() == pages::ColourGreen
-                                           ? pages::ColourGreen
-                                           : pages::ColourLightYellow);
+        p.mainMenu->SetEditSetupColour(p.setup->GeneralSectionColour() == calibdata::pages::ColourGreen
+                                           ? calibdata::pages::ColourGreen
+                                           : calibdata::pages::ColourLightYellow);
 }
 
 void bringMainMenuToFront(ShellContext& ctx) {
@@ -123,9 +124,9 @@ void leave(ShellContext& ctx) {
 
 void MainMenuButtonClick(ShellContext& ctx) {
     const auto step = ctx.state.CurrentProcStep;
-    const pages::Pages& p = ctx.pages;
+    const calibdata::pages::Pages& p = ctx.pages;
 
-    if (step >= StepCode::SetupFromMenu && step <= StepCode::SetupSequenceApproval) {
+    if (step >= calibdata::StepCode::SetupFromMenu && step <= calibdata::StepCode::SetupSequenceApproval) {
         if (!ctx.state.SetupDone && ask(kSetupPrompt) != plat::vbYes) return;
         windDown(ctx);
         refreshSetupState(ctx);
@@ -133,28 +134,28 @@ void MainMenuButtonClick(ShellContext& ctx) {
         return;
     }
     switch (step) {
-    case StepCode::FlipPrerequisitesMet: {  // the flip test is running
+    case calibdata::StepCode::FlipPrerequisitesMet: {  // the flip test is running
         if (p.flipCalibration) p.flipCalibration->StopTest("");
         const int answer = ask(kFlipPrompt);
         if (p.flipCalibration) p.flipCalibration->cmdAbort_Click();
         if (answer == plat::vbYes) leave(ctx);
         return;
     }
-    case StepCode::FlipSequenceRun:
+    case calibdata::StepCode::FlipSequenceRun:
         if (ask(kCalibrationPrompt) == plat::vbYes) leave(ctx);
         return;
-    case StepCode::SensorRefDrops:
-    case StepCode::LoadCellDrops:
-        if (ask(step == StepCode::SensorRefDrops ? kTrialPrompt : kCalibrationPrompt) != plat::vbYes) return;
+    case calibdata::StepCode::SensorRefDrops:
+    case calibdata::StepCode::LoadCellDrops:
+        if (ask(step == calibdata::StepCode::SensorRefDrops ? kTrialPrompt : kCalibrationPrompt) != plat::vbYes) return;
         windDown(ctx);
         leave(ctx);
         return;
-    case StepCode::SensorRefFWDData:
-    case StepCode::LoadCellFWDData:
+    case calibdata::StepCode::SensorRefFWDData:
+    case calibdata::StepCode::LoadCellFWDData:
         // The reject operation asks its own questions and decides where to go.
         if (p.fwdData) p.fwdData->cmdReject_Click();
         return;
-    case StepCode::SensorRefAccepted: {
+    case calibdata::StepCode::SensorRefAccepted: {
         const int answer = ask(kRelativeTrialPrompt);
         if (answer == plat::vbYes) {
             if (p.centerRelative) p.centerRelative->Start();
@@ -164,7 +165,7 @@ void MainMenuButtonClick(ShellContext& ctx) {
         }
         return;
     }
-    case StepCode::TriggerPage:
+    case calibdata::StepCode::TriggerPage:
         if (!ctx.state.ReviewMode) {
             if (ctx.board) ctx.board->StopAcq();
             if (p.trigger) p.trigger->SetTimerDropEnabled(false);

@@ -10,7 +10,7 @@ namespace shell {
 
 struct LabelLook {
     std::string text;
-    pages::Colour backColor = pages::ColourWindowBackground;
+    calibdata::pages::Colour backColor = calibdata::pages::ColourWindowBackground;
     bool visible = true;
 };
 

@@ -60,7 +60,7 @@ bool IsInterimFileName(std::string_view name) {
 
 bool AnyInterimFile(const fs::path& programFolder) {
     if (programFolder.empty()) return false;
-    return FileExists(programFolder / "InterimCal*.DDX");
+    return calibdata::FileExists(programFolder / "InterimCal*.DDX");
 }
 
 std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
@@ -68,7 +68,7 @@ std::vector<std::string> ListInterimFiles(const fs::path& programFolder) {
     if (programFolder.empty()) return names;
     std::vector<std::string> all;
     try {
-        all = ListFilesStartingWith(programFolder, kInterimPrefix);
+        all = calibdata::ListFilesStartingWith(programFolder, kInterimPrefix);
     } catch (const std::exception&) {
         return names;
     }
@@ -118,7 +118,7 @@ std::string NextInterimFileName(const fs::path& programFolder, const plat::DateT
     const std::string date = plat::Format(today, "yyyymmdd");
     const std::string base = std::string(kInterimPrefix) + date;
     std::string name = base + std::string(kInterimExtension);
-    for (long n = 1; FileExists(programFolder / name); ++n)
+    for (long n = 1; calibdata::FileExists(programFolder / name); ++n)
         name = base + "-" + std::to_string(n) + std::string(kInterimExtension);
     return name;
 }
@@ -131,7 +131,7 @@ InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const st
     }
     try {
         // The file: removed as it is (a link is removed, not what it points to).
-        const fs::path file = PathInFolder(programFolder, fileName);
+        const fs::path file = calibdata::PathInFolder(programFolder, fileName);
         std::error_code ec;
         const fs::file_status st = fs::symlink_status(file, ec);
         if (!ec && fs::exists(st) && !fs::is_directory(st)) {
@@ -141,7 +141,7 @@ InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const st
         // The folder of the same name without the extension.
         const std::string base = InterimBaseNameOf(fileName);
         if (base.empty()) return result;
-        const fs::path folder = PathInFolder(programFolder, base);
+        const fs::path folder = calibdata::PathInFolder(programFolder, base);
         const fs::file_status fst = fs::symlink_status(folder, ec);
         if (ec || !fs::exists(fst)) return result;
         if (fs::is_symlink(fst)) {

@@ -10,14 +10,16 @@ using plat::kCrLf;
 }
 
 StepChoice FlipCalibrationChoice(std::int32_t currentStep) {
-    return {ProcedureCode::FlipCalibration,
-            currentStep == StepCode::FlipPrerequisitesMet ? StepCode::FlipPrerequisitesMet : StepCode::FlipAsked};
+    return {calibdata::ProcedureCode::FlipCalibration, currentStep == calibdata::StepCode::FlipPrerequisitesMet
+                                                           ? calibdata::StepCode::FlipPrerequisitesMet
+                                                           : calibdata::StepCode::FlipAsked};
 }
 
 std::optional<StepChoice> LoadCellChoice(bool loadCellCalComplete, std::int32_t currentStep) {
     if (loadCellCalComplete) return std::nullopt;
-    return StepChoice{ProcedureCode::LoadCell,
-                      currentStep == StepCode::LoadCellDrops ? StepCode::LoadCellDrops : StepCode::LoadCellAsked};
+    return StepChoice{calibdata::ProcedureCode::LoadCell, currentStep == calibdata::StepCode::LoadCellDrops
+                                                              ? calibdata::StepCode::LoadCellDrops
+                                                              : calibdata::StepCode::LoadCellAsked};
 }
 
 std::optional<SensorChoice> SensorCalibrationChoice(bool sensorRelCalComplete, bool sensorRefCalComplete,
@@ -27,15 +29,15 @@ std::optional<SensorChoice> SensorCalibrationChoice(bool sensorRelCalComplete, b
     SensorChoice r;
     r.choice = {currentProcedure, currentStep};
     if (refTrials % 2 != 0 || refTrials < 2) {
-        r.choice.step = StepCode::SensorRefNextTrial;
+        r.choice.step = calibdata::StepCode::SensorRefNextTrial;
     } else if (sensorRefCalComplete) {
-        r.choice.step = StepCode::SensorRefAccepted;
-        r.choice.procedure = ProcedureCode::SensorReference;
+        r.choice.step = calibdata::StepCode::SensorRefAccepted;
+        r.choice.procedure = calibdata::ProcedureCode::SensorReference;
     } else {
-        r.choice.step = StepCode::SensorRefDrops;
+        r.choice.step = calibdata::StepCode::SensorRefDrops;
     }
-    if (r.choice.procedure != ProcedureCode::SensorReference) {
-        r.choice = {ProcedureCode::SensorReference, StepCode::SensorRefStarted};
+    if (r.choice.procedure != calibdata::ProcedureCode::SensorReference) {
+        r.choice = {calibdata::ProcedureCode::SensorReference, calibdata::StepCode::SensorRefStarted};
         r.resetPrerequisites = true;
     }
     return r;
@@ -56,21 +58,21 @@ StatusLook LoadCellStatus(const std::string& previous, std::int16_t loadCellRefT
     if (passedAllCriteria) {
         look.text += kCrLf;
         look.text += "Passed All Criteria";
-        look.back = pages::ColourLightCyan;
-        look.button = pages::ColourLightCyan;
+        look.back = calibdata::pages::ColourLightCyan;
+        look.button = calibdata::pages::ColourLightCyan;
     }
     if (calComplete) {
         look.text += kCrLf;
         look.text += "Calibration Accepted";
-        look.back = pages::ColourGreen;
-        look.button = pages::ColourGreen;
+        look.back = calibdata::pages::ColourGreen;
+        look.button = calibdata::pages::ColourGreen;
     }
     return look;
 }
 
 StatusLook SensorStatus(const std::string& previous, const SensorStatusInput& in) {
     StatusLook look;
-    look.button = pages::ColourLightOrange;
+    look.button = calibdata::pages::ColourLightOrange;
     look.text = TrialCountText(previous, in.refTrials, " Ref. Trial Done", " Ref. Trials Done");
     auto line = [&look](const std::string& text) {
         look.text += kCrLf;
@@ -84,14 +86,14 @@ StatusLook SensorStatus(const std::string& previous, const SensorStatusInput& in
         line(std::to_string(in.relTrials) + " Rel. Trials Done");
     if (in.relCalCriteriaMet) {
         line("Rel. Cals Good");
-        look.back = pages::ColourLightCyan;
-        look.button = pages::ColourLightCyan;
+        look.back = calibdata::pages::ColourLightCyan;
+        look.button = calibdata::pages::ColourLightCyan;
     }
     if (in.sensorRelCalComplete) {
         line("Calibration Accepted");
-        look.back = pages::ColourGreen;
-        look.button = pages::ColourGreen;
-        look.refOption = pages::ColourGreen;
+        look.back = calibdata::pages::ColourGreen;
+        look.button = calibdata::pages::ColourGreen;
+        look.refOption = calibdata::pages::ColourGreen;
     }
     return look;
 }
@@ -100,11 +102,11 @@ StatusLook CertificateStatus(bool certificationComplete) {
     StatusLook look;
     if (certificationComplete) {
         look.text = "Certification Complete";
-        look.back = pages::ColourGreen;
-        look.button = pages::ColourGreen;
+        look.back = calibdata::pages::ColourGreen;
+        look.button = calibdata::pages::ColourGreen;
     } else {
         look.text = "Still need to produce Final Certificate";
-        look.back = pages::ColourLightOrange;
+        look.back = calibdata::pages::ColourLightOrange;
     }
     return look;
 }
@@ -114,9 +116,9 @@ MainMenuLabels MainMenuLabelLooks(const std::string& boardName, bool reviewMode,
     MainMenuLabels l;
     if (reviewMode) {
         l.board.text = "Review Mode";
-        l.board.backColor = pages::ColourRed;
-        l.owner.backColor = pages::ColourLightOrange;
-        l.fwdName.backColor = pages::ColourLightOrange;
+        l.board.backColor = calibdata::pages::ColourRed;
+        l.owner.backColor = calibdata::pages::ColourLightOrange;
+        l.fwdName.backColor = calibdata::pages::ColourLightOrange;
     } else {
         l.board.text = "DAQ Board: " + boardName;
     }

@@ -46,9 +46,9 @@ std::optional<SensorChoice> SensorCalibrationChoice(bool sensorRelCalComplete, b
 // box sets one.
 struct StatusLook {
     std::string text;
-    pages::Colour back = pages::ColourLightOrange;
-    std::optional<pages::Colour> button;
-    std::optional<pages::Colour> refOption;  // the results page's "Deflection Sensors" view
+    calibdata::pages::Colour back = calibdata::pages::ColourLightOrange;
+    std::optional<calibdata::pages::Colour> button;
+    std::optional<calibdata::pages::Colour> refOption;  // the results page's "Deflection Sensors" view
     bool operator==(const StatusLook&) const = default;
 };
 

@@ -9,9 +9,9 @@
 namespace shell {
 
 struct ShellContext {
-    CalibState& state;
+    calibdata::CalibState& state;
     Clone& clone;
-    pages::Pages& pages;        // the program's pages, by role (null: not in this build)
+    calibdata::pages::Pages& pages;        // the program's pages, by role (null: not in this build)
     BoardLink* board = nullptr; // frmKUSB
 };
 

@@ -102,12 +102,12 @@ void CloneHeaderValues::SetFWDName(const std::string& text) { clone_.SetFWDName(
 
 fs::path HelpFileFor(const fs::path& programFolder) { return programFolder / "SkellmarHelp.hlp"; }
 
-void RunStartup(CalibState& state, pages::Pages& pages, Clone& clone, frmDAQ& daq) {
+void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Clone& clone, acq::frmDAQ& daq) {
     state.HelpFile = HelpFileFor(state.ProgramFolder);
     state.SetupPending = true;
 
     // Any interim calibration file, a plain "InterimCal.DDX" included.
-    state.InterimOpen = FileExists(state.ProgramFolder / "InterimCal*.DDX");
+    state.InterimOpen = calibdata::FileExists(state.ProgramFolder / "InterimCal*.DDX");
     if (state.InterimOpen && pages.about) pages.about->SetInterimButtonsEnabled(true);
 
     clone.SetBoardName(daq.FindBoard());
@@ -136,8 +136,9 @@ void RunStartup(CalibState& state, pages::Pages& pages, Clone& clone, frmDAQ& da
     state.DropReviewMode = false;
     state.EnglishUnits = true;
 
-    for (pages::Page* p : {static_cast<pages::Page*>(pages.setup), static_cast<pages::Page*>(pages.mainMenu),
-                           static_cast<pages::Page*>(pages.about)})
+    for (calibdata::pages::Page* p :
+         {static_cast<calibdata::pages::Page*>(pages.setup), static_cast<calibdata::pages::Page*>(pages.mainMenu),
+          static_cast<calibdata::pages::Page*>(pages.about)})
         if (p) p->BringToFront();
 }
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-struct CalibState;
-class frmDAQ;
+namespace calibdata { struct CalibState; }
+namespace acq { class frmDAQ; }
 
 namespace shell {
 
@@ -63,7 +63,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& dataFolder);
 std::optional<int> StartRefused(const InstanceLock& lock, std::FILE* err);
 
 // The header values written through Clone (pages::HeaderValues for the lower layers).
-class CloneHeaderValues : public pages::HeaderValues {
+class CloneHeaderValues : public calibdata::pages::HeaderValues {
 public:
     explicit CloneHeaderValues(Clone& clone) : clone_(clone) {}
     void SetProcedureName(const std::string& text) override;
@@ -85,6 +85,6 @@ inline constexpr const char* kReviewBoardName = "No Board: Review";
 // (FindBoard, the board name in every header), board or review mode with the controls
 // that go with it, Auto Print off on both pages, InitializeBoard, the defaults, and the
 // setup, main menu and start pages brought to the front in this order.
-void RunStartup(CalibState& state, pages::Pages& pages, Clone& clone, frmDAQ& daq);
+void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Clone& clone, acq::frmDAQ& daq);
 
 }  // namespace shell

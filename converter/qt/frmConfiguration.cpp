@@ -70,11 +70,11 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     fraFileType->setObjectName("fraFileType");
     auto* group = new QButtonGroup(this);
     auto* options = new QVBoxLayout(fraFileType);
-    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
-        if (o.configuration == ConverterOption::None) continue;
+    for (const calibdata::ConverterFileTypeRow& o : calibdata::kConverterFileTypes) {
+        if (o.configuration == calibdata::ConverterOption::None) continue;
         auto* b = new QRadioButton(plat::toQString(o.caption), fraFileType);
         b->setObjectName(plat::toQString(o.option));
-        b->setVisible(o.configuration == ConverterOption::Shown);
+        b->setVisible(o.configuration == calibdata::ConverterOption::Shown);
         group->addButton(b);
         options->addWidget(b);
         const std::int32_t code = toCode(o.type);
@@ -147,7 +147,7 @@ void frmConfiguration::fillFromSettings() {
     txtConfigPath->setText(plat::pathToQString(settings_.ConfigPath));
     // The chosen type starts as the saved one, so OK without a click keeps it.
     chosenType_ = settings_.FileType;
-    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
+    for (const calibdata::ConverterFileTypeRow& o : calibdata::kConverterFileTypes) {
         if (toCode(o.type) == settings_.FileType && HasConfigurationOption(settings_.FileType)) {
             fraFileType->findChild<QRadioButton*>(plat::toQString(o.option))->setChecked(true);
             optionClicked(toCode(o.type));
@@ -164,7 +164,7 @@ void frmConfiguration::fillFromSettings() {
 
 void frmConfiguration::optionClicked(std::int32_t code) {
     chosenType_ = code;
-    if (code != toCode(ConverterFileType::JilsDat)) {
+    if (code != toCode(calibdata::ConverterFileType::JilsDat)) {
         fraJILSDefaults->hide();
         return;
     }

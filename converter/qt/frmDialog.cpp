@@ -48,13 +48,13 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
     fraFileType->setObjectName("fraFileType");
     auto* options = new QVBoxLayout(fraFileType);
     QRadioButton* f25 = nullptr;
-    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
-        if (o.openDialog == ConverterOption::None) continue;
+    for (const calibdata::ConverterFileTypeRow& o : calibdata::kConverterFileTypes) {
+        if (o.openDialog == calibdata::ConverterOption::None) continue;
         auto* b = new QRadioButton(plat::toQString(o.caption), fraFileType);
         b->setObjectName(plat::toQString(o.option));
-        b->setVisible(o.openDialog == ConverterOption::Shown);
+        b->setVisible(o.openDialog == calibdata::ConverterOption::Shown);
         options->addWidget(b);
-        if (o.type == ConverterFileType::DynatestF25) f25 = b;
+        if (o.type == calibdata::ConverterFileType::DynatestF25) f25 = b;
     }
     // The hidden last option of the FWD calibration history in a PDDX file: no type code, so
     // choosing it sets nothing.
@@ -63,8 +63,8 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
     history->setVisible(false);
     options->addWidget(history);
     f25->setChecked(true);  // before the options take clicks: the saved type decides below
-    for (const ConverterFileTypeRow& o : kConverterFileTypes) {
-        if (o.openDialog == ConverterOption::None) continue;
+    for (const calibdata::ConverterFileTypeRow& o : calibdata::kConverterFileTypes) {
+        if (o.openDialog == calibdata::ConverterOption::None) continue;
         auto* b = fraFileType->findChild<QRadioButton*>(plat::toQString(o.option));
         const std::int32_t code = toCode(o.type);
         connect(b, &QRadioButton::toggled, this, [this, code](bool on) {
@@ -107,8 +107,8 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
 
     // The load step: the option of the saved default type (its click sets the current type);
     // a code without an option selects none and leaves the current type as it is.
-    for (const ConverterFileTypeRow& o : kConverterFileTypes)
-        if (o.openDialog != ConverterOption::None && toCode(o.type) == state_.Settings.FileType &&
+    for (const calibdata::ConverterFileTypeRow& o : calibdata::kConverterFileTypes)
+        if (o.openDialog != calibdata::ConverterOption::None && toCode(o.type) == state_.Settings.FileType &&
             IsReaderTypeCode(toCode(o.type))) {
             fraFileType->findChild<QRadioButton*>(plat::toQString(o.option))->setChecked(true);
             state_.CurrentFileType = toCode(o.type);
@@ -184,7 +184,8 @@ void frmDialog::cmdBatch_Click() {
 void frmDialog::cmdBlank_Click() {
     dialogFileName_ = std::string(kBlankSourceName);
     try {
-        frmReview* review = main_.NewReview(std::make_unique<PDDXFile>(VelkornPDDXSchema()), dialogFileName_);
+        frmReview* review =
+            main_.NewReview(std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema()), dialogFileName_);
         review->cmdAddSection->show();
     } catch (const std::exception&) {
         plat::MsgBox("Unable to create file " + dialogFileName_, plat::vbOKOnly);

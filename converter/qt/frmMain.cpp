@@ -105,7 +105,7 @@ void frmMain::StartInteractive() {
     ShowInstructions();
 }
 
-frmReview* frmMain::NewReview(std::unique_ptr<PDDXFile> dataSet, const std::string& sourceFile) {
+frmReview* frmMain::NewReview(std::unique_ptr<calibdata::PDDXFile> dataSet, const std::string& sourceFile) {
     auto* review = new frmReview;
     review->setPDDXDataSet(std::move(dataSet));
     review->setSourceFile(sourceFile);
@@ -129,7 +129,7 @@ frmReview* frmMain::NewReview(std::unique_ptr<PDDXFile> dataSet, const std::stri
     return review;
 }
 
-void frmMain::OpenReview(std::unique_ptr<PDDXFile> dataSet, const std::string& sourceFile) {
+void frmMain::OpenReview(std::unique_ptr<calibdata::PDDXFile> dataSet, const std::string& sourceFile) {
     frmReview* review = NewReview(std::move(dataSet), sourceFile);
     review->pdxDataGrid->ElementCheckFlags();
 }

@@ -54,9 +54,9 @@ public:
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
     // A read data set: a new review window with its elements to check flagged.
-    void OpenReview(std::unique_ptr<PDDXFile> dataSet, const std::string& sourceFile) override;
+    void OpenReview(std::unique_ptr<calibdata::PDDXFile> dataSet, const std::string& sourceFile) override;
     // A new review window for a data set, shown and added to ReviewWindows.
-    frmReview* NewReview(std::unique_ptr<PDDXFile> dataSet, const std::string& sourceFile);
+    frmReview* NewReview(std::unique_ptr<calibdata::PDDXFile> dataSet, const std::string& sourceFile);
     // The review windows that are open, in the order of opening.
     std::vector<frmReview*> ReviewWindows() const;
 

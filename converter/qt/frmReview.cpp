@@ -76,11 +76,11 @@ frmReview::frmReview(QWidget* parent) : QWidget(parent) {
 // The grid points into the data set: it lets go of it before the data set goes.
 frmReview::~frmReview() { pdxDataGrid->Attach(nullptr); }
 
-void frmReview::setPDDXDataSet(std::unique_ptr<PDDXFile> dataSet) {
+void frmReview::setPDDXDataSet(std::unique_ptr<calibdata::PDDXFile> dataSet) {
     if (dataSet.get() != pdxf_.get()) {
         pdxDataGrid->Attach(nullptr);
         pdxf_ = std::move(dataSet);
-        if (pdxf_) pdxf_->ConnectElementChange([this](PDDXElement& e) { onElementChange(e); });
+        if (pdxf_) pdxf_->ConnectElementChange([this](calibdata::PDDXElement& e) { onElementChange(e); });
     }
     attach();
 }
@@ -90,7 +90,7 @@ void frmReview::attach() {
     setDirty(true);
 }
 
-void frmReview::onElementChange(PDDXElement& element) {
+void frmReview::onElementChange(calibdata::PDDXElement& element) {
     pdxDataGrid->ElementChange(element);
     setDirty(true);
 }
@@ -143,7 +143,9 @@ void frmReview::cmdAddSection_Click() {
     try {
         pdxf_->AddTestLocation();
         attach();
-        number = pdxf_->Sections()[pddx::kDeflectionData].Elements()[pddx::kNumberOfTestLocations].Value();
+        number = pdxf_->Sections()[calibdata::pddx::kDeflectionData]
+                     .Elements()[calibdata::pddx::kNumberOfTestLocations]
+                     .Value();
     } catch (const std::exception& e) {
         attach();
         plat::MsgBox(std::string("Unable to add a test location:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);

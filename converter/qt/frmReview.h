@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace calibdata {
 class PDDXFile;
 class PDDXElement;
+}
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,8 +26,8 @@ public:
     ~frmReview() override;
 
     // Takes the data set, attaches it to the grid and marks it unsaved.
-    void setPDDXDataSet(std::unique_ptr<PDDXFile> dataSet);
-    PDDXFile* PDDXDataSet() const { return pdxf_.get(); }
+    void setPDDXDataSet(std::unique_ptr<calibdata::PDDXFile> dataSet);
+    calibdata::PDDXFile* PDDXDataSet() const { return pdxf_.get(); }
     // Takes the file as the window's source: the source list, the caption (the file name)
     // and the name proposed for writing.
     void setSourceFile(const std::string& path);
@@ -58,9 +60,9 @@ protected:
 private:
     void attach();
     void cmdAddSection_Click();
-    void onElementChange(PDDXElement& element);
+    void onElementChange(calibdata::PDDXElement& element);
 
-    std::unique_ptr<PDDXFile> pdxf_;
+    std::unique_ptr<calibdata::PDDXFile> pdxf_;
     std::string sourcePath_;
     std::string defaultOutputName_;
     bool dirty_ = false;

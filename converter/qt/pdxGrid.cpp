@@ -92,7 +92,7 @@ pdxGrid::pdxGrid(QWidget* parent) : QWidget(parent) {
     }
 }
 
-void pdxGrid::Attach(PDDXFile* pddx) {
+void pdxGrid::Attach(calibdata::PDDXFile* pddx) {
     editing_ = false;
     txtGrid->hide();
     pddx_ = pddx;
@@ -123,7 +123,7 @@ void pdxGrid::fitValueColumn() {
     h->resizeSection(2, std::max(measured_[2], rest));
 }
 
-void pdxGrid::ElementChange(const PDDXElement& element) {
+void pdxGrid::ElementChange(const calibdata::PDDXElement& element) {
     const int row = rows_.ElementChange(element);
     if (row) model_->rowChanged(row);
 }

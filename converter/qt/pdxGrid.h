@@ -40,11 +40,11 @@ public:
     explicit pdxGrid(QWidget* parent = nullptr);
 
     // Keeps the data set and attaches it.
-    void setPDDXFile(PDDXFile* pddx) { Attach(pddx); }
+    void setPDDXFile(calibdata::PDDXFile* pddx) { Attach(pddx); }
     // Rebuilds the grid from the data set: rows, colours and column widths.
-    void Attach(PDDXFile* pddx);
+    void Attach(calibdata::PDDXFile* pddx);
     // Shows the new value of one element (nothing when it is not in the grid).
-    void ElementChange(const PDDXElement& element);
+    void ElementChange(const calibdata::PDDXElement& element);
     // Flags the elements that need the operator's input and colours every Value cell.
     void ElementCheckFlags();
 
@@ -67,7 +67,7 @@ private:
     void DropEdit();
     void fitValueColumn();
 
-    PDDXFile* pddx_ = nullptr;
+    calibdata::PDDXFile* pddx_ = nullptr;
     GridRows rows_;
     PDDXGridModel* model_ = nullptr;
     bool editing_ = false;

@@ -14,7 +14,7 @@ using rd::Set;
 namespace {
 
 // The device identity every Carl Bro file is written with.
-void writeDevice(PDDXFile& pddx) {
+void writeDevice(calibdata::PDDXFile& pddx) {
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
     Set(pddx, kDevInfo, "DeviceDesignationName", "CarlBro FWD");
     Set(pddx, kDevInfo, "DeviceModelNumber", "PRI 2100");
@@ -64,11 +64,12 @@ std::string ParseDateMask(std::string_view mask, std::string_view value) {
 
 // --- FWD export --------------------------------------------------------------------------
 
-void CarlBroFwdReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void CarlBroFwdReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                                ConverterRunState& state) {
     CarlBroBlock = 0;
     CarlBroLocation = nullptr;
     CarlBroTimeSet = false;
@@ -88,7 +89,7 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     writeDevice(pddx);
 }
 
-void CarlBroFwdReader::ParseCarlBroRecord(const FieldArray& f, PDDXFile& pddx) {
+void CarlBroFwdReader::ParseCarlBroRecord(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     if (!label.empty() && label[0] == '$') {
         CarlBroBlock = rd::Whole16(std::string_view(label).substr(1), "the block number after \"$\"");
@@ -109,7 +110,7 @@ void CarlBroFwdReader::ParseCarlBroRecord(const FieldArray& f, PDDXFile& pddx) {
     }
 }
 
-void CarlBroFwdReader::header(const FieldArray& f, PDDXFile& pddx) {
+void CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     auto has = [&](std::string_view key) { return ContainsText(key, label); };
     const std::string value = std::string(plat::TrimSpaces(f[2]));
@@ -141,7 +142,7 @@ void CarlBroFwdReader::header(const FieldArray& f, PDDXFile& pddx) {
         Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
         Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
         NumSensors = static_cast<std::int16_t>(n > 0 ? n - 1 : 0);
-        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
     } else {
         return;
     }
@@ -149,13 +150,13 @@ void CarlBroFwdReader::header(const FieldArray& f, PDDXFile& pddx) {
     RecordSeen = true;
 }
 
-PDDXSection& CarlBroFwdReader::currentLocation(std::string_view label) const {
+calibdata::PDDXSection& CarlBroFwdReader::currentLocation(std::string_view label) const {
     if (!CarlBroLocation)
         throw rd::LineError("a " + rd::Quoted(label) + " line before the first \"Chainage\" line of the file");
     return *CarlBroLocation;
 }
 
-void CarlBroFwdReader::location(const FieldArray& f, PDDXFile& pddx) {
+void CarlBroFwdReader::location(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     if (ContainsText("Chainage", label)) {
         std::string u = UnitName(BracketText(label));
@@ -180,11 +181,11 @@ void CarlBroFwdReader::location(const FieldArray& f, PDDXFile& pddx) {
     RecordSeen = true;
 }
 
-void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
+void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     const long long n = NumSensors;
     if (ContainsText("Sequence", label)) {
-        PDDXSection& loc = currentLocation(label);
+        calibdata::PDDXSection& loc = currentLocation(label);
         const std::string& when = f[4];
         if (when.size() < 5)
             throw rd::LineError("the time of the sequence (field 4) " + rd::Quoted(when) + " is shorter than five characters");
@@ -222,13 +223,13 @@ void CarlBroFwdReader::drops(const FieldArray& f, PDDXFile& pddx) {
             join(use, name, k == 1);
         }
         CarlBroTempColumns[0] = static_cast<std::int16_t>(k);
-        Set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(static_cast<long long>(k)));
+        Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(static_cast<long long>(k)));
         Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
         RecordSeen = true;
     } else if (rd::IsNumber(label) &&
                static_cast<long long>(f.count()) > n + static_cast<long long>(CarlBroTempColumns[0])) {
         rd::CheckSensorFields(n, n + 3);
-        PDDXSection& loc = currentLocation(label);
+        calibdata::PDDXSection& loc = currentLocation(label);
         std::string text;
         appendPoint(text, f[static_cast<std::size_t>(n) + 3]);
         for (std::size_t i = 2; i <= static_cast<std::size_t>(n) + 1; ++i) {
@@ -287,11 +288,11 @@ std::string calibrationDate(std::string_view value) {
 
 }  // namespace
 
-void CarlBroIniReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState&) {
+void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState&) {
     ReadText(plat::readFileBytes(path), path, pddx);
 }
 
-void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx) {
+void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx) {
     SensorKind kind = SensorKind::None;
     std::int16_t geophone = 0;
     RecordSeen = false;
@@ -309,7 +310,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");
         };
         auto intoList = [&](std::string_view section, std::string_view key, std::string_view item) {
-            PDDXElement& el = rd::Element(pddx, section, key);
+            calibdata::PDDXElement& el = rd::Element(pddx, section, key);
             if (geophone == 1) el.setValue(std::string(item));
             else rd::AppendItem(el, item);
         };
@@ -353,7 +354,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
         }
     });
 
-    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(geophone));
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(geophone));
     Set(pddx, kDevCal, "SensorCalibrationCenterGain", rd::Element(pddx, kDevCal, "SensorDynamicCalibrationFactor").Value());
     Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", rd::Element(pddx, kDevCal, "LoadCellCalibrationFactor").Value());
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".TXT", ".DDX"));
@@ -363,10 +364,10 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
 std::unique_ptr<ConverterReader> MakeCarlBroFwdReader() { return std::make_unique<CarlBroFwdReader>(); }
 std::unique_ptr<ConverterReader> MakeCarlBroIniReader() { return std::make_unique<CarlBroIniReader>(); }
 
-void ReadCarlBroFWD(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadCarlBroFWD(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     CarlBroFwdReader().Read(path, pddx, state);
 }
-void ReadCarlBroIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadCarlBroIni(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     CarlBroIniReader().Read(path, pddx, state);
 }
 

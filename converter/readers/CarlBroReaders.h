@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace calibdata {
 class PDDXFile;
 class PDDXSection;
+}
 
 namespace velkorn {
 
@@ -21,43 +23,43 @@ inline constexpr std::size_t kCarlBroMaxTemperatureColumns = 10;
 
 class CarlBroFwdReader : public ConverterReader {
 public:
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
     // Applies one split non-empty line. A line that breaks a rule throws rd::LineError.
-    void ParseCarlBroRecord(const FieldArray& fields, PDDXFile& pddx);
+    void ParseCarlBroRecord(const FieldArray& fields, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object: a file's drop rows never reach a test
     // location or columns of an earlier file.
     std::int16_t CarlBroBlock = 0;
-    PDDXSection* CarlBroLocation = nullptr;
+    calibdata::PDDXSection* CarlBroLocation = nullptr;
     bool CarlBroTimeSet = false;
     bool StartTimeSet = false;
     std::array<std::int16_t, kCarlBroMaxTemperatureColumns + 1> CarlBroTempColumns{};
     std::int16_t NumSensors = 0;
 
 private:
-    void header(const FieldArray& f, PDDXFile& pddx);
-    void location(const FieldArray& f, PDDXFile& pddx);
-    void drops(const FieldArray& f, PDDXFile& pddx);
-    PDDXSection& currentLocation(std::string_view label) const;
+    void header(const FieldArray& f, calibdata::PDDXFile& pddx);
+    void location(const FieldArray& f, calibdata::PDDXFile& pddx);
+    void drops(const FieldArray& f, calibdata::PDDXFile& pddx);
+    calibdata::PDDXSection& currentLocation(std::string_view label) const;
 };
 
 class CarlBroIniReader : public ConverterReader {
 public:
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx);
+    void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx);
 };
 
 std::unique_ptr<ConverterReader> MakeCarlBroFwdReader();
 std::unique_ptr<ConverterReader> MakeCarlBroIniReader();
 
-void ReadCarlBroFWD(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
-void ReadCarlBroIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadCarlBroFWD(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
+void ReadCarlBroIni(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
 // The text between the first "[" and the first "]" (from the start when there is no "[").
 // Throws rd::LineError when there is no "]" or it stands before the "[".

@@ -25,11 +25,12 @@ std::string singleText(std::string_view token, std::string_view what) { return p
 
 }  // namespace
 
-void F20Reader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void F20Reader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void F20Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                         ConverterRunState& state) {
     CurrentTestLocation = nullptr;
     DropDataMode = false;
     MetricUnits = false;
@@ -50,7 +51,7 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, PDDXFi
 
 bool F20Reader::wide(std::string_view line) const { return !MetricUnits && line.size() >= kWideLength; }
 
-void F20Reader::ParseF20Line(std::string_view line, std::size_t n, PDDXFile& pddx) {
+void F20Reader::ParseF20Line(std::string_view line, std::size_t n, calibdata::PDDXFile& pddx) {
     switch (n) {
     case 1: {
         Set(pddx, kOpsInfo, "SoftwareVersion", std::string(Columns(line, 30, 32)));
@@ -94,11 +95,11 @@ void F20Reader::ParseF20Line(std::string_view line, std::size_t n, PDDXFile& pdd
     if (HeaderLineCount < 0 || n > static_cast<std::size_t>(HeaderLineCount)) record(line, pddx);
 }
 
-void F20Reader::calibration(std::string_view line, std::size_t n, PDDXFile& pddx) {
+void F20Reader::calibration(std::string_view line, std::size_t n, calibdata::PDDXFile& pddx) {
     // Lines 11 to 10 + NumSensors are the sensors; the lines after them are passed over.
     if (n >= 12 && static_cast<long long>(n) - 11 >= NumSensors) return;
     std::vector<std::string_view> tokens;
-    const std::string collapsed = CollapseSpaces(std::string(line));
+    const std::string collapsed = calibdata::CollapseSpaces(std::string(line));
     for (std::size_t p = 0; p <= collapsed.size();) {
         std::size_t q = collapsed.find(' ', p);
         if (q == std::string::npos) q = collapsed.size();
@@ -127,7 +128,7 @@ void F20Reader::calibration(std::string_view line, std::size_t n, PDDXFile& pddx
     RecordSeen = true;
 }
 
-void F20Reader::unitsLine(std::string_view line, PDDXFile& pddx) {
+void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
     const double units = rd::Number(Columns(line, 1, 1), "the units code in column 1");
     if (units == 1) {
         MetricUnits = false;
@@ -181,7 +182,7 @@ void F20Reader::unitsLine(std::string_view line, PDDXFile& pddx) {
     }
 }
 
-void F20Reader::record(std::string_view line, PDDXFile& pddx) {
+void F20Reader::record(std::string_view line, calibdata::PDDXFile& pddx) {
     switch (line[0]) {
     case '*':
         Set(pddx, kLocId, "SectionName", std::string(line.substr(1)));
@@ -192,7 +193,7 @@ void F20Reader::record(std::string_view line, PDDXFile& pddx) {
     case 'D': {
         DropDataMode = true;
         CurrentTestLocation = &pddx.AddTestLocation(0);
-        PDDXElements& e = CurrentTestLocation->MutableElements();
+        calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
         e["TestLocation"].setValue(std::string(plat::TrimSpaces(Columns(line, 2, 9))));
         e["TestTime"].setValue(std::string(Columns(line, 29, 30)) + ":" + std::string(Columns(line, 31, 32)) + ":00");
         e["TestLane"].setValue(std::string(Columns(line, 10, 13)));
@@ -227,6 +228,8 @@ void F20Reader::record(std::string_view line, PDDXFile& pddx) {
 
 std::unique_ptr<ConverterReader> MakeF20Reader() { return std::make_unique<F20Reader>(); }
 
-void ReadF20(const std::string& path, PDDXFile& pddx, ConverterRunState& state) { F20Reader().Read(path, pddx, state); }
+void ReadF20(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    F20Reader().Read(path, pddx, state);
+}
 
 }  // namespace velkorn

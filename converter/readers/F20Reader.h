@@ -11,26 +11,28 @@
 #include <string>
 #include <string_view>
 
+namespace calibdata {
 class PDDXFile;
 class PDDXSection;
+}
 
 namespace velkorn {
 
 class F20Reader : public ConverterReader {
 public:
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes; `path` names the file in errors and FileName.
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
     // Applies one non-empty line with its number (from 1). A header field that must be a
     // number and is not, a short calibration line and a "B" record before the first
     // station throw rd::LineError.
-    void ParseF20Line(std::string_view line, std::size_t lineNumber, PDDXFile& pddx);
+    void ParseF20Line(std::string_view line, std::size_t lineNumber, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object.
-    PDDXSection* CurrentTestLocation = nullptr;
+    calibdata::PDDXSection* CurrentTestLocation = nullptr;
     bool DropDataMode = false;
     bool MetricUnits = false;
     std::int16_t HeaderLineCount = 0;
@@ -40,13 +42,13 @@ public:
 
 private:
     bool wide(std::string_view line) const;
-    void calibration(std::string_view line, std::size_t lineNumber, PDDXFile& pddx);
-    void unitsLine(std::string_view line, PDDXFile& pddx);
-    void record(std::string_view line, PDDXFile& pddx);
+    void calibration(std::string_view line, std::size_t lineNumber, calibdata::PDDXFile& pddx);
+    void unitsLine(std::string_view line, calibdata::PDDXFile& pddx);
+    void record(std::string_view line, calibdata::PDDXFile& pddx);
 };
 
 std::unique_ptr<ConverterReader> MakeF20Reader();
 
-void ReadF20(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadF20(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
 }  // namespace velkorn

@@ -37,14 +37,15 @@ std::string unquoted(std::string_view s) { return std::string(plat::TrimSpaces(r
 
 // "Deflection Data" / NumberOfTestLocations as a whole number; a record that needs it fails
 // when it is not one.
-std::int16_t testLocationCount(PDDXFile& pddx) {
+std::int16_t testLocationCount(calibdata::PDDXFile& pddx) {
     std::int16_t n = 0;
-    if (!pddx::TryWhole16(Element(pddx, pddx::kDeflectionData, pddx::kNumberOfTestLocations).Value(), n))
+    if (!calibdata::pddx::TryWhole16(
+            Element(pddx, calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations).Value(), n))
         throw RecordFailure{};
     return n;
 }
 
-PDDXSection& current(PDDXSection* s) {
+calibdata::PDDXSection& current(calibdata::PDDXSection* s) {
     if (!s) throw RecordFailure{};
     return *s;
 }
@@ -108,11 +109,12 @@ double RecordNumber(const std::string& field) {
 
 }  // namespace f25
 
-void F25Reader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void F25Reader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     ReadText(rd::LineSource::File(path), path, pddx, state);
 }
 
-void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                         ConverterRunState& state) {
     CurrentTestLocation = nullptr;
     DropDataMode = false;
     DropHistoryMode = false;
@@ -137,7 +139,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, PDDXFile
         }
         try {
             ParseF25Record(fields, pddx);
-        } catch (const PDDXOverflowError&) {
+        } catch (const calibdata::PDDXOverflowError&) {
             throw ConversionError(path, "line " + std::to_string(lineNumber) +
                                             ": more test locations, drops or samples than 32767");
         }
@@ -150,13 +152,13 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, PDDXFile
     if (MetricUnits) Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
 }
 
-void F25Reader::ParseF25Record(const FieldArray& fields, PDDXFile& pddx) {
+void F25Reader::ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pddx) {
     try {
         const double record = f25::RecordNumber(fields[1]);
         if (contentRecord(record)) RecordSeen = true;
         applyRecord(record, fields, pddx);
     } catch (const RecordFailure&) {
-    } catch (const PDDXOverflowError&) {
+    } catch (const calibdata::PDDXOverflowError&) {
         throw;  // a count the data set cannot hold: the caller reports it
     } catch (const std::length_error&) {
         throw;
@@ -168,7 +170,7 @@ void F25Reader::ParseF25Record(const FieldArray& fields, PDDXFile& pddx) {
     }
 }
 
-void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
+void F25Reader::applyRecord(double r, const FieldArray& f, calibdata::PDDXFile& pddx) {
     auto in = [r](double lo, double hi) { return r >= lo && r <= hi; };
 
     if (r == 5001) {
@@ -265,11 +267,11 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
     } else if (in(5202, 5218)) {
         const std::string s = cleaned(f[2]);
         if (s != "NA") {
-            PDDXElement& serials = Element(pddx, kDevInfo, "SensorSerialNumbers");
+            calibdata::PDDXElement& serials = Element(pddx, kDevInfo, "SensorSerialNumbers");
             serials.setValue(serials.Value() + ", " + s);
-            PDDXElement& gains = Element(pddx, kDevCal, "SensorCalibrationCenterGain");
+            calibdata::PDDXElement& gains = Element(pddx, kDevCal, "SensorCalibrationCenterGain");
             gains.setValue(gains.Value() + ", " + f[4]);
-            PDDXElement& factors = Element(pddx, kDevCal, "SensorReferenceCalibrationFactor");
+            calibdata::PDDXElement& factors = Element(pddx, kDevCal, "SensorReferenceCalibrationFactor");
             factors.setValue(factors.Value() + ", " + f[5]);
         }
     } else if (r == 5280) {
@@ -310,7 +312,7 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
             } catch (const std::exception&) {
             }
         }
-        PDDXElements& e = CurrentTestLocation->MutableElements();
+        calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
         e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[6])) + ", 0, 0");
         e["TestTime"].setValue(f25::TimeText(f[13], f[14]));
         e["TestLane"].setValue(unquoted(f[9]));
@@ -329,7 +331,7 @@ void F25Reader::applyRecord(double r, const FieldArray& f, PDDXFile& pddx) {
 
 // The distance list of 5020 / 5021: field 3, then ", " + every further field up to the "N0"
 // marker, which sets the sensor count. A line without the marker sets nothing more.
-void F25Reader::sensorList(const FieldArray& f, PDDXFile& pddx, const char* key) {
+void F25Reader::sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* key) {
     std::string list = std::string(plat::TrimSpaces(f[3]));
     std::size_t k = 4;
     for (; k <= f.upperBound(); ++k) {
@@ -341,11 +343,11 @@ void F25Reader::sensorList(const FieldArray& f, PDDXFile& pddx, const char* key)
     if (k > f.upperBound()) throw RecordFailure{};
     const auto count = static_cast<std::int16_t>(k - 3);
     NumSensors = count;
-    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(count));
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(count));
     Set(pddx, kDevConfig, key, std::move(list));
 }
 
-void F25Reader::temperatures(const FieldArray& f, PDDXFile& pddx) {
+void F25Reader::temperatures(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string air = std::string(plat::TrimSpaces(f[5])), surface = std::string(plat::TrimSpaces(f[4])), mid = std::string(plat::TrimSpaces(f[3]));
     if (testLocationCount(pddx) > 0) {
         // One pass from left to right: an "N0" that the removal brings together stays.
@@ -369,12 +371,12 @@ void F25Reader::temperatures(const FieldArray& f, PDDXFile& pddx) {
         use += names[count];
         ++count;
     }
-    Set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(count));
+    Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(count));
     if (use.empty()) throw RecordFailure{};
     Set(pddx, kDevConfig, "TemperatureSensorUse", use.substr(0, use.size() - 2));
 }
 
-void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
+void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
     if (!DropDataMode && !DropHistoryMode) return;
     if (NumSensors > kF25MaxSensors)
         throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
@@ -387,23 +389,26 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
         text += plat::TrimSpaces(f[static_cast<std::size_t>(i) + 2]);
     }
     if (DropDataMode) {
-        PDDXSection& location = current(CurrentTestLocation);
+        calibdata::PDDXSection& location = current(CurrentTestLocation);
         // A drop number the section holds already ends the record; the existing drop stays.
-        const std::int16_t last = pddx::ReadCounter(location.Elements()[pddx::kNumberOfDrops].Value(),
-                                                    PDDXCounterRule::Strict, pddx::kNumberOfDrops);
-        if (last == INT16_MAX) throw PDDXOverflowError(pddx::kNumberOfDrops, pddx::NumberText(last));
-        if (location.Elements().Contains(std::string(pddx::kDropDataPrefix) + pddx::NumberText(last + 1)))
+        const std::int16_t last =
+            calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),
+                                         calibdata::PDDXCounterRule::Strict, calibdata::pddx::kNumberOfDrops);
+        if (last == INT16_MAX)
+            throw calibdata::PDDXOverflowError(calibdata::pddx::kNumberOfDrops, calibdata::pddx::NumberText(last));
+        if (location.Elements().Contains(std::string(calibdata::pddx::kDropDataPrefix) +
+                                         calibdata::pddx::NumberText(last + 1)))
             throw RecordFailure{};
         location.AddDropData(0).setValue(std::move(text));
         DropsRead = true;
         RecordSeen = true;
     } else {
-        if (HistorySampleCount == INT16_MAX) throw PDDXOverflowError("DropHistoryData", "32768");
+        if (HistorySampleCount == INT16_MAX) throw calibdata::PDDXOverflowError("DropHistoryData", "32768");
         ++HistorySampleCount;
-        PDDXSection& location = current(CurrentTestLocation);
-        const std::int16_t d = whole16(location.Elements()[pddx::kNumberOfDrops].Value());
+        calibdata::PDDXSection& location = current(CurrentTestLocation);
+        const std::int16_t d = whole16(location.Elements()[calibdata::pddx::kNumberOfDrops].Value());
         const std::string handle =
-            "DropHistoryData_" + pddx::NumberText(d) + "_" + pddx::NumberText(HistorySampleCount);
+            "DropHistoryData_" + calibdata::pddx::NumberText(d) + "_" + calibdata::pddx::NumberText(HistorySampleCount);
         if (location.Elements().Contains(handle)) throw RecordFailure{};  // the first sample stays
         location.AddHistoryData(d, HistorySampleCount).setValue(std::move(text));
         DropsRead = true;
@@ -413,6 +418,8 @@ void F25Reader::drop(const FieldArray& f, PDDXFile& pddx) {
 
 std::unique_ptr<ConverterReader> MakeF25Reader() { return std::make_unique<F25Reader>(); }
 
-void ReadF25(const std::string& path, PDDXFile& pddx, ConverterRunState& state) { F25Reader().Read(path, pddx, state); }
+void ReadF25(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    F25Reader().Read(path, pddx, state);
+}
 
 }  // namespace velkorn

@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 
+namespace calibdata {
 class PDDXFile;
 class PDDXSection;
+}
 
 namespace velkorn {
 
@@ -26,20 +28,20 @@ class F25Reader : public ConverterReader {
 public:
     // Reads the whole file, then sets the file-level elements. A line with more than 40
     // fields, a counter that passes 32767 and a file that cannot be read throw.
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes in memory (or read a block at a time, as Read does);
     // `path` names the file in errors and FileName.
-    void ReadText(rd::LineSource bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    void ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
     // Applies one non-empty line's fields to `pddx` and to the reader state. A record that
     // fails part-way (a field that should be a number, a record that needs a test location
     // before one exists) ends silently, keeping what it had set.
-    void ParseF25Record(const FieldArray& fields, PDDXFile& pddx);
+    void ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object.
-    PDDXSection* CurrentTestLocation = nullptr;
+    calibdata::PDDXSection* CurrentTestLocation = nullptr;
     bool DropDataMode = false;
     bool DropHistoryMode = false;
     std::int16_t HistorySampleCount = 0;
@@ -54,16 +56,16 @@ public:
     std::int16_t NumSensors = 0;
 
 private:
-    void applyRecord(double record, const FieldArray& f, PDDXFile& pddx);
-    void sensorList(const FieldArray& f, PDDXFile& pddx, const char* element);
-    void temperatures(const FieldArray& f, PDDXFile& pddx);
-    void drop(const FieldArray& f, PDDXFile& pddx);
+    void applyRecord(double record, const FieldArray& f, calibdata::PDDXFile& pddx);
+    void sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* element);
+    void temperatures(const FieldArray& f, calibdata::PDDXFile& pddx);
+    void drop(const FieldArray& f, calibdata::PDDXFile& pddx);
 };
 
 std::unique_ptr<ConverterReader> MakeF25Reader();
 
 // Reads the F25 file at `path` into `pddx` with a reader of fresh state (F25Reader::Read).
-void ReadF25(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadF25(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
 // Helpers of the F25 record rules, exposed for tests.
 namespace f25 {

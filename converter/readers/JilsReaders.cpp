@@ -64,7 +64,7 @@ std::string TimeText(std::string_view text) {
 
 // --- DAT ---------------------------------------------------------------------------------
 
-void JilsDatReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void JilsDatReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
@@ -117,7 +117,8 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
     return false;
 }
 
-void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                             ConverterRunState& state) {
     LocationOpened = false;
     CurrentTestLocation = nullptr;
     CurrentLocationNumber = 0;
@@ -155,7 +156,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, PD
     Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", state.Settings.SensorYAxis);
 }
 
-void JilsDatReader::ParseJilsLine(FieldArray& f, PDDXFile& pddx) {
+void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& key = f[1];
     if (key == "Date-Time:") {
         dateTime(f, pddx);
@@ -163,7 +164,7 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, PDDXFile& pddx) {
         const long long count = static_cast<long long>(f.count());
         const std::int16_t n = static_cast<std::int16_t>(count > 0 ? count - 1 : 0);
         NumSensors = n;
-        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(n));
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(n));
         std::string list;
         for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
             if (i > 1) list += ", ";
@@ -196,7 +197,7 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, PDDXFile& pddx) {
     RecordSeen = true;
 }
 
-void JilsDatReader::dateTime(FieldArray& f, PDDXFile& pddx) {
+void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
     // A day, minute or second written with a blank for its leading zero splits its field.
     if (!f[4].empty()) {
         if (endsWith(plat::TrimSpaces(f[2]), '/')) {
@@ -214,7 +215,7 @@ void JilsDatReader::dateTime(FieldArray& f, PDDXFile& pddx) {
     Set(pddx, kOpsInfo, "StartTime", jils::TimeText(plat::TrimSpaces(f[3])));
 }
 
-void JilsDatReader::drop(const FieldArray& f, double first, PDDXFile& pddx) {
+void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {
     const long long n = NumSensors;
     rd::CheckSensorFields(n, ExtendedLayout ? n + 6 : n + 1);
 
@@ -235,7 +236,7 @@ void JilsDatReader::drop(const FieldArray& f, double first, PDDXFile& pddx) {
         CurrentLocationNumber = number;
     }
 
-    PDDXElements& e = CurrentTestLocation->MutableElements();
+    calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
     std::string text;
     std::size_t firstDeflection = 0;
     if (ExtendedLayout) {
@@ -274,11 +275,11 @@ void JilsParTarget(std::string_view line, std::string& section, std::string& ele
     }
 }
 
-void JilsParReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState&) {
+void JilsParReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState&) {
     ReadText(plat::readFileBytes(path), path, pddx);
 }
 
-void JilsParReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx) {
+void JilsParReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx) {
     RecordSeen = false;
     std::string section, element;
     FieldArray f(rd::kMaxFields);
@@ -309,11 +310,12 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, PD
 
 // --- CFG ---------------------------------------------------------------------------------
 
-void JilsCfgReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void JilsCfgReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                             ConverterRunState& state) {
     rd::SharedSensorCount shared(state, NumSensors);
     NumSensors = 0;
     RecordSeen = false;
@@ -325,7 +327,7 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, PD
         if (n == 1) {
             SplitComma(line, f);
             NumSensors = rd::Whole16(f[1], "the sensor count");
-            Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+            Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
             Set(pddx, kDevInfo, "SensorSerialNumbers", "");
             RecordSeen = true;
         }
@@ -347,13 +349,13 @@ std::unique_ptr<ConverterReader> MakeJilsDatReader() { return std::make_unique<J
 std::unique_ptr<ConverterReader> MakeJilsParReader() { return std::make_unique<JilsParReader>(); }
 std::unique_ptr<ConverterReader> MakeJilsCfgReader() { return std::make_unique<JilsCfgReader>(); }
 
-void ReadJilsDat(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadJilsDat(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     JilsDatReader().Read(path, pddx, state);
 }
-void ReadJilsPar(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadJilsPar(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     JilsParReader().Read(path, pddx, state);
 }
-void ReadJilsCfg(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadJilsCfg(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     JilsCfgReader().Read(path, pddx, state);
 }
 

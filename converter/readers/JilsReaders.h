@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace calibdata {
 class PDDXFile;
 class PDDXSection;
+}
 
 namespace velkorn {
 
@@ -23,35 +25,35 @@ namespace velkorn {
 // surface temperature).
 class JilsDatReader : public ConverterReader {
 public:
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
     // Applies the fields of one non-empty line; rewrites the fields of a "Date-Time:" line.
-    void ParseJilsLine(FieldArray& fields, PDDXFile& pddx);
+    void ParseJilsLine(FieldArray& fields, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object.
     bool ExtendedLayout = false;
     bool LocationOpened = false;
-    PDDXSection* CurrentTestLocation = nullptr;
+    calibdata::PDDXSection* CurrentTestLocation = nullptr;
     std::int32_t CurrentLocationNumber = 0;
     std::string AirTemperature;
     std::int16_t NumSensors = 0;
 
 private:
     bool extendedLayout(std::string_view bytes, const std::string& path) const;
-    void dateTime(FieldArray& f, PDDXFile& pddx);
-    void drop(const FieldArray& f, double first, PDDXFile& pddx);
+    void dateTime(FieldArray& f, calibdata::PDDXFile& pddx);
+    void drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx);
 };
 
 // Setup.Par: comment lines ("#") select the element that the data lines after them fill.
 class JilsParReader : public ConverterReader {
 public:
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx);
+    void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx);
 };
 
 // The current target of a Setup.Par file from one line: a "#" clears it, the two target
@@ -61,10 +63,10 @@ void JilsParTarget(std::string_view line, std::string& section, std::string& ele
 // CFG: line 1 the sensor count N, line N + 3 a count K, line N + K + 4 the load cell gain.
 class JilsCfgReader : public ConverterReader {
 public:
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
     std::int16_t NumSensors = 0;
 };
 
@@ -72,9 +74,9 @@ std::unique_ptr<ConverterReader> MakeJilsDatReader();
 std::unique_ptr<ConverterReader> MakeJilsParReader();
 std::unique_ptr<ConverterReader> MakeJilsCfgReader();
 
-void ReadJilsDat(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
-void ReadJilsPar(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
-void ReadJilsCfg(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadJilsDat(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
+void ReadJilsPar(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
+void ReadJilsCfg(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
 namespace jils {
 // "dd-mmm-yyyy" of a date written m/d/yyyy, dd-mmm-yyyy or yyyy-mm-dd; other text unchanged.

@@ -46,11 +46,12 @@ std::string zeros(long long n) {
 
 KuabFwdReader::KuabFwdReader() : SensorDistances(kKuabMaxDistanceWords) {}
 
-void KuabFwdReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void KuabFwdReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx,
+                             ConverterRunState& state) {
     DropLineSeen = false;
     CurrentStation.clear();
     CurrentTestLocation = nullptr;
@@ -72,7 +73,7 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, PD
     Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
 }
 
-void KuabFwdReader::ParseKUABLine(std::string_view line, PDDXFile& pddx) {
+void KuabFwdReader::ParseKUABLine(std::string_view line, calibdata::PDDXFile& pddx) {
     switch (line[0]) {
     case 'C':
     case 'H':
@@ -99,7 +100,7 @@ void KuabFwdReader::ParseKUABLine(std::string_view line, PDDXFile& pddx) {
     }
 }
 
-void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
+void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     const std::size_t colon = line.find(':', 1);
     if (colon == std::string_view::npos) return;
     const std::string_view label = line.substr(1, colon - 1);
@@ -133,7 +134,7 @@ void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
         const std::size_t count = SensorDistances.count();
         if (count == 0) throw rd::LineError("the sensor distances are empty: no distance and no unit");
         NumSensors = static_cast<std::int16_t>(count - 1);
-        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
         Set(pddx, kUnits, "SensorsLocationUnits", UnitName(SensorDistances[count]));
     } else if (has("Position")) {
         SplitSpaces(text, words);
@@ -163,7 +164,7 @@ void KuabFwdReader::header(std::string_view line, PDDXFile& pddx) {
     RecordSeen = true;
 }
 
-void KuabFwdReader::heading(std::string_view body, bool firstForm, PDDXFile& pddx) {
+void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PDDXFile& pddx) {
     FieldArray f(kKuabMaxColumns);
     splitColumns(body, f, "heading");
     const std::size_t n = f.count();
@@ -195,15 +196,16 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, PDDXFile& pdd
         }
     }
     NumSensors = static_cast<std::int16_t>(sensors);
-    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", pddx::NumberText(NumSensors));
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
     TemperatureColumns[0] = static_cast<std::int16_t>(temperatures);
-    Set(pddx, kDevConfig, "NumberOfTemperatureSensors", pddx::NumberText(static_cast<long long>(temperatures)));
+    Set(pddx, kDevConfig, "NumberOfTemperatureSensors",
+        calibdata::pddx::NumberText(static_cast<long long>(temperatures)));
     Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(names));
     Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
     Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", zeros(static_cast<long long>(sensors)));
 }
 
-void KuabFwdReader::unitsLine(std::string_view body, bool metric, PDDXFile& pddx) {
+void KuabFwdReader::unitsLine(std::string_view body, bool metric, calibdata::PDDXFile& pddx) {
     FieldArray f(rd::kMaxFields);
     std::string text(body);
     SplitSpaces(text, f);
@@ -225,14 +227,14 @@ void KuabFwdReader::dashLine(std::string_view body) {
     DashLineSeen = true;
 }
 
-void KuabFwdReader::drop(std::string_view line, PDDXFile& pddx) {
+void KuabFwdReader::drop(std::string_view line, calibdata::PDDXFile& pddx) {
     FieldArray f(rd::kMaxFields);
     std::string text(line.substr(1));
     SplitSpaces(text, f);
     rd::CheckSensorFields(NumSensors, 3LL + NumSensors);
 
     if (!DropLineSeen || f[1] != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
-    PDDXElements& e = CurrentTestLocation->MutableElements();
+    calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
 
     // The time is cut from the line by the widths of the dash line, at the time column.
     if (TimeColumn > 0 && DashLineSeen) {
@@ -310,13 +312,13 @@ private:
 
 }  // namespace
 
-void KuabIniReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState&) {
+void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState&) {
     const std::string bytes = plat::readFileBytes(path);
     ReadText(bytes, path, plat::FileLastChange(path), pddx);
 }
 
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
-                             PDDXFile& pddx) {
+                             calibdata::PDDXFile& pddx) {
     const FvoIni ini(bytes, path);
     RecordSeen = false;
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
@@ -359,7 +361,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         const std::string section = "sensor" + std::to_string(s);
         for (const Key& k : keys) {
             std::string v = k.number ? ini.number(section, k.key) : ini.text(section, k.key);
-            PDDXElement& el = rd::Element(pddx, k.section, k.element);
+            calibdata::PDDXElement& el = rd::Element(pddx, k.section, k.element);
             if (s == 0) el.setValue(std::move(v));
             else rd::AppendItem(el, v);
         }
@@ -376,10 +378,10 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
 std::unique_ptr<ConverterReader> MakeKuabFwdReader() { return std::make_unique<KuabFwdReader>(); }
 std::unique_ptr<ConverterReader> MakeKuabIniReader() { return std::make_unique<KuabIniReader>(); }
 
-void ReadKUABFwd(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadKUABFwd(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     KuabFwdReader().Read(path, pddx, state);
 }
-void ReadKUABIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadKUABIni(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     KuabIniReader().Read(path, pddx, state);
 }
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace calibdata {
 class PDDXFile;
 class PDDXSection;
+}
 
 namespace velkorn {
 
@@ -27,19 +29,19 @@ inline constexpr std::size_t kKuabMaxDistanceWords = 25;
 class KuabFwdReader : public ConverterReader {
 public:
     KuabFwdReader();
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    void ReadText(std::string_view bytes, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
     // Applies one non-empty line (not the first). Going past a limit throws rd::LineError.
-    void ParseKUABLine(std::string_view line, PDDXFile& pddx);
+    void ParseKUABLine(std::string_view line, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object: nothing of one file's layout reaches
     // the next file.
     bool DropLineSeen = false;
     std::string CurrentStation;
-    PDDXSection* CurrentTestLocation = nullptr;
+    calibdata::PDDXSection* CurrentTestLocation = nullptr;
     std::int16_t TimeColumn = 0;
     std::array<std::int16_t, kKuabMaxTemperatureColumns + 1> TemperatureColumns{};
     FieldArray SensorDistances;
@@ -48,28 +50,29 @@ public:
     std::int16_t NumSensors = 0;
 
 private:
-    void header(std::string_view line, PDDXFile& pddx);
-    void heading(std::string_view body, bool firstForm, PDDXFile& pddx);
-    void unitsLine(std::string_view body, bool metric, PDDXFile& pddx);
+    void header(std::string_view line, calibdata::PDDXFile& pddx);
+    void heading(std::string_view body, bool firstForm, calibdata::PDDXFile& pddx);
+    void unitsLine(std::string_view body, bool metric, calibdata::PDDXFile& pddx);
     void dashLine(std::string_view body);
-    void drop(std::string_view line, PDDXFile& pddx);
+    void drop(std::string_view line, calibdata::PDDXFile& pddx);
 };
 
 // FVO.INI, read key by key: the model, the load cell factors, the sensor count, the serial
 // numbers and factors of every sensor, the distance meter factor.
 class KuabIniReader : public ConverterReader {
 public:
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes; `lastChange` (local time) gives EndDate.
-    void ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange, PDDXFile& pddx);
+    void ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
+                  calibdata::PDDXFile& pddx);
 };
 
 std::unique_ptr<ConverterReader> MakeKuabFwdReader();
 std::unique_ptr<ConverterReader> MakeKuabIniReader();
 
-void ReadKUABFwd(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
-void ReadKUABIni(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadKUABFwd(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
+void ReadKUABIni(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
 }  // namespace velkorn

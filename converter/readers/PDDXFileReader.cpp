@@ -18,11 +18,11 @@ namespace {
 // A count from the file: not a number reads as 0; a number beyond 16 bits is an error.
 std::int16_t countOf(std::string_view text, const std::string& path, std::string_view section, std::string_view key) {
     try {
-        return pddx::ReadCounter(text, PDDXCounterRule::Strict, key);
-    } catch (const PDDXOverflowError&) {
+        return calibdata::pddx::ReadCounter(text, calibdata::PDDXCounterRule::Strict, key);
+    } catch (const calibdata::PDDXOverflowError&) {
         throw ConversionError(path, "[" + std::string(section) + "] " + std::string(key) + " = " + std::string(text) +
                                         " is more than 32767");
-    } catch (const PDDXError&) {
+    } catch (const calibdata::PDDXError&) {
         return 0;
     }
 }
@@ -151,7 +151,7 @@ private:
     }
 
     static std::string cut(std::string_view v) {
-        return std::string(v.size() > kPDDXMaxValueLength ? v.substr(0, kPDDXMaxValueLength) : v);
+        return std::string(v.size() > calibdata::kPDDXMaxValueLength ? v.substr(0, calibdata::kPDDXMaxValueLength) : v);
     }
 
     // The value of the first key line of the section whose key is `key`, by the INI
@@ -206,44 +206,46 @@ private:
 
 // The element takes the file's value of its section and key, also when empty.
 template <class Source>
-void readElement(const Source& source, const PDDXElement& element, PDDXFile& pddx) {
+void readElement(const Source& source, const calibdata::PDDXElement& element, calibdata::PDDXFile& pddx) {
     const std::string& section = element.SectionName();
     std::string value = source.get(section, element.Handle());
     pddx.Sections()[section].Elements()[element.Handle()].setValue(std::move(value));
 }
 
 template <class Source>
-void readSection(const Source& source, PDDXSection& section, PDDXFile& pddx) {
-    const PDDXElements& elements = section.Elements();
+void readSection(const Source& source, calibdata::PDDXSection& section, calibdata::PDDXFile& pddx) {
+    const calibdata::PDDXElements& elements = section.Elements();
     for (std::size_t i = 0, n = elements.Count(); i < n; ++i) readElement(source, elements.At(i), pddx);
 }
 
 template <class Source>
-void readAll(const Source& source, const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void readAll(const Source& source, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     // 1. Every element of the sections the data set holds now (the template's).
-    const PDDXSections& sections = pddx.Sections();
+    const calibdata::PDDXSections& sections = pddx.Sections();
     for (std::size_t s = 0, n = sections.Count(); s < n; ++s) readSection(source, sections.At(s), pddx);
 
     // 2. The working sensor count, when the file gives a whole number above 0.
-    if (const PDDXSection* config = sections.Find(pddx::kDeviceConfiguration))
-        if (const PDDXElement* e = config->Elements().Find(pddx::kNumberOfDeflectionSensors)) {
+    if (const calibdata::PDDXSection* config = sections.Find(calibdata::pddx::kDeviceConfiguration))
+        if (const calibdata::PDDXElement* e = config->Elements().Find(calibdata::pddx::kNumberOfDeflectionSensors)) {
             std::int16_t sensors = 0;
-            if (pddx::TryWhole16(e->Value(), sensors) && sensors > 0) state.Settings.NumSensors = sensors;
+            if (calibdata::pddx::TryWhole16(e->Value(), sensors) && sensors > 0) state.Settings.NumSensors = sensors;
         }
 
     // 3. The file's own count of test locations, and the drops each asks for, checked first.
-    const std::int16_t locations = countOf(source.get(pddx::kDeflectionData, pddx::kNumberOfTestLocations), path,
-                                           pddx::kDeflectionData, pddx::kNumberOfTestLocations);
-    if (locations > 0 && static_cast<std::size_t>(locations) > PDDXLocationBudget(source.sizeBytes()))
-        throw ConversionError(path, "[" + std::string(pddx::kDeflectionData) + "] " +
-                                        std::string(pddx::kNumberOfTestLocations) + " = " + std::to_string(locations) +
-                                        " is far more test locations than the file of " +
+    const std::int16_t locations =
+        countOf(source.get(calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations), path,
+                calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations);
+    if (locations > 0 && static_cast<std::size_t>(locations) > calibdata::PDDXLocationBudget(source.sizeBytes()))
+        throw ConversionError(path, "[" + std::string(calibdata::pddx::kDeflectionData) + "] " +
+                                        std::string(calibdata::pddx::kNumberOfTestLocations) + " = " +
+                                        std::to_string(locations) + " is far more test locations than the file of " +
                                         std::to_string(source.sizeBytes()) + " bytes holds");
     const long long allowance = kPDDXExtraEntries + static_cast<long long>(source.sizeBytes() / 8);
     long long entries = 0;
     for (int i = 1; i <= locations; ++i) {
-        const std::string name = std::string(pddx::kTestLocationPrefix) + pddx::NumberText(i);
-        const std::int16_t drops = countOf(source.get(name, pddx::kNumberOfDrops), path, name, pddx::kNumberOfDrops);
+        const std::string name = std::string(calibdata::pddx::kTestLocationPrefix) + calibdata::pddx::NumberText(i);
+        const std::int16_t drops =
+            countOf(source.get(name, calibdata::pddx::kNumberOfDrops), path, name, calibdata::pddx::kNumberOfDrops);
         entries += 1 + (drops > 0 ? drops : 0);
         if (entries > allowance)
             throw ConversionError(path, "the test locations and drops it declares (" + std::to_string(locations) +
@@ -253,23 +255,23 @@ void readAll(const Source& source, const std::string& path, PDDXFile& pddx, Conv
     // 4. The test locations and their drops. The file's section is looked up once per
     // location and each value set on the element just made.
     for (int i = 1; i <= locations; ++i) {
-        PDDXSection* section = nullptr;
+        calibdata::PDDXSection* section = nullptr;
         try {
             section = &pddx.AddTestLocation(static_cast<std::int16_t>(i));
-        } catch (const PDDXError&) {
+        } catch (const calibdata::PDDXError&) {
             continue;  // a section of that number exists already: keep it
         }
         const std::uint32_t fileSection = source.sectionId(section->Handle());
-        PDDXElements& elements = section->MutableElements();
+        calibdata::PDDXElements& elements = section->MutableElements();
         for (std::size_t e = 0, n = elements.Count(); e < n; ++e) {
-            PDDXElement& element = elements.At(e);
+            calibdata::PDDXElement& element = elements.At(e);
             element.setValue(source.get(fileSection, element.Handle()));
         }
         std::int16_t drops = 0;
-        if (!pddx::TryWhole16(elements[pddx::kNumberOfDrops].Value(), drops)) drops = 0;
+        if (!calibdata::pddx::TryWhole16(elements[calibdata::pddx::kNumberOfDrops].Value(), drops)) drops = 0;
         if (drops > 0) elements.Reserve(elements.Count() + static_cast<std::size_t>(drops));
         for (int j = 1; j <= drops; ++j) {
-            PDDXElement& drop = section->AddDropData(static_cast<std::int16_t>(j));
+            calibdata::PDDXElement& drop = section->AddDropData(static_cast<std::int16_t>(j));
             drop.setValue(source.get(fileSection, drop.Handle()));
         }
     }
@@ -280,14 +282,14 @@ void readAll(const Source& source, const std::string& path, PDDXFile& pddx, Conv
 // A record of a PDDX file is a key of one of the data set's sections; a file without one is
 // not a PDDX file, whatever else it holds.
 template <class Has>
-static bool anySectionHasKeys(const PDDXFile& pddx, Has has) {
-    const PDDXSections& sections = pddx.Sections();
+static bool anySectionHasKeys(const calibdata::PDDXFile& pddx, Has has) {
+    const calibdata::PDDXSections& sections = pddx.Sections();
     for (std::size_t s = 0, n = sections.Count(); s < n; ++s)
         if (has(sections.At(s).Handle())) return true;
     return false;
 }
 
-void PDDXFileReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void PDDXFileReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     if (const std::optional<SectionSource> sections = SectionSource::fromFile(path)) {
         RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return sections->hasKeys(h); });
         readAll(*sections, path, pddx, state);
@@ -296,7 +298,7 @@ void PDDXFileReader::Read(const std::string& path, PDDXFile& pddx, ConverterRunS
     ReadText(plat::readFileBytes(path), path, pddx, state);
 }
 
-void PDDXFileReader::ReadText(std::string_view text, const std::string& path, PDDXFile& pddx,
+void PDDXFileReader::ReadText(std::string_view text, const std::string& path, calibdata::PDDXFile& pddx,
                               ConverterRunState& state) {
     // The parse indexes the text where it lies: the text outlives the source.
     if (const std::optional<SectionSource> sections = SectionSource::fromText(text)) {
@@ -304,14 +306,14 @@ void PDDXFileReader::ReadText(std::string_view text, const std::string& path, PD
         readAll(*sections, path, pddx, state);
         return;
     }
-    const PDDXSource source = PDDXSource::view(text, path);
+    const calibdata::PDDXSource source = calibdata::PDDXSource::view(text, path);
     RecordSeen = anySectionHasKeys(pddx, [&](const std::string& h) { return !source.ini().keys(h).empty(); });
     readAll(source, path, pddx, state);
 }
 
 std::unique_ptr<ConverterReader> MakePDDXFileReader() { return std::make_unique<PDDXFileReader>(); }
 
-void ReadPDDXFile(const std::string& path, PDDXFile& pddx, ConverterRunState& state) {
+void ReadPDDXFile(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     PDDXFileReader().Read(path, pddx, state);
 }
 

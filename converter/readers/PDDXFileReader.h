@@ -18,16 +18,16 @@ public:
     // Never fails on a missing key, a missing section or a count that is not a number (it
     // reads as empty or 0); a count beyond 16 bits, or counts asking for far more test
     // locations and drops than the file could describe, throw ConversionError.
-    void Read(const std::string& path, PDDXFile& pddx, ConverterRunState& state) override;
+    void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     // The same from text in memory; `path` names the file in errors.
-    void ReadText(std::string_view text, const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+    void ReadText(std::string_view text, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 };
 
 std::unique_ptr<ConverterReader> MakePDDXFileReader();
 
 // Reads the PDDX file at `path` into `pddx` (PDDXFileReader::Read).
-void ReadPDDXFile(const std::string& path, PDDXFile& pddx, ConverterRunState& state);
+void ReadPDDXFile(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
 }  // namespace velkorn

@@ -110,15 +110,15 @@ std::string Quoted(std::string_view text) {
     return q;
 }
 
-PDDXElement& Element(PDDXFile& pddx, std::string_view section, std::string_view key) {
+calibdata::PDDXElement& Element(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key) {
     return pddx.Sections()[section].Elements()[key];
 }
 
-void Set(PDDXFile& pddx, std::string_view section, std::string_view key, std::string value) {
+void Set(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key, std::string value) {
     Element(pddx, section, key).setValue(std::move(value));
 }
 
-void AppendItem(PDDXElement& element, std::string_view item) {
+void AppendItem(calibdata::PDDXElement& element, std::string_view item) {
     std::string v = element.Value();
     v += ", ";
     v += item;
@@ -157,7 +157,7 @@ void CheckSensorFields(long long numSensors, long long lastField) {
 
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {
     const std::string line = "line " + std::to_string(lineNumber) + ": ";
-    if (dynamic_cast<const PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";
+    if (dynamic_cast<const calibdata::PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";
     if (dynamic_cast<const std::bad_alloc*>(&e)) return line + "out of memory";
     return line + e.what();
 }

@@ -18,10 +18,10 @@ namespace sections {
 inline constexpr std::string_view kOpsInfo = "Operations Information";
 inline constexpr std::string_view kUnits = "Units";
 inline constexpr std::string_view kDevInfo = "Device Information";
-inline constexpr std::string_view kDevConfig = pddx::kDeviceConfiguration;
-inline constexpr std::string_view kDevCal = pddx::kDeviceCalibration;
+inline constexpr std::string_view kDevConfig = calibdata::pddx::kDeviceConfiguration;
+inline constexpr std::string_view kDevCal = calibdata::pddx::kDeviceCalibration;
 inline constexpr std::string_view kLocId = "Location Identification";
-inline constexpr std::string_view kDeflData = pddx::kDeflectionData;
+inline constexpr std::string_view kDeflData = calibdata::pddx::kDeflectionData;
 }  // namespace sections
 
 // The fields a reader's splitter holds for one line.
@@ -53,10 +53,10 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 // The text in double quotes, for error messages.
 std::string Quoted(std::string_view text);
 
-PDDXElement& Element(PDDXFile& pddx, std::string_view section, std::string_view key);
-void Set(PDDXFile& pddx, std::string_view section, std::string_view key, std::string value);
+calibdata::PDDXElement& Element(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key);
+void Set(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key, std::string value);
 // The element's value followed by ", " and `item`.
-void AppendItem(PDDXElement& element, std::string_view item);
+void AppendItem(calibdata::PDDXElement& element, std::string_view item);
 
 // "DD-MMM-YYYY" from a year, month and day: a year of 0 to 29 is 2000 to 2029, 30 to 99 is
 // 1930 to 1999; a month or day beyond its range carries into the next month or year.

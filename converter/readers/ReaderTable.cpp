@@ -15,21 +15,21 @@ namespace velkorn {
 namespace {
 
 struct ReaderRow {
-    ConverterFileType type;
+    calibdata::ConverterFileType type;
     std::unique_ptr<ConverterReader> (*make)();
 };
 
 constexpr ReaderRow kReaders[] = {
-    {ConverterFileType::PDDX, &MakePDDXFileReader},
-    {ConverterFileType::DynatestF25, &MakeF25Reader},
-    {ConverterFileType::DynatestF20, &MakeF20Reader},
-    {ConverterFileType::CarlBroFWD, &MakeCarlBroFwdReader},
-    {ConverterFileType::CarlBroIni, &MakeCarlBroIniReader},
-    {ConverterFileType::JilsDat, &MakeJilsDatReader},
-    {ConverterFileType::JilsPar, &MakeJilsParReader},
-    {ConverterFileType::KuabFwd, &MakeKuabFwdReader},
-    {ConverterFileType::KuabIni, &MakeKuabIniReader},
-    {ConverterFileType::JilsCfg, &MakeJilsCfgReader},
+    {calibdata::ConverterFileType::PDDX, &MakePDDXFileReader},
+    {calibdata::ConverterFileType::DynatestF25, &MakeF25Reader},
+    {calibdata::ConverterFileType::DynatestF20, &MakeF20Reader},
+    {calibdata::ConverterFileType::CarlBroFWD, &MakeCarlBroFwdReader},
+    {calibdata::ConverterFileType::CarlBroIni, &MakeCarlBroIniReader},
+    {calibdata::ConverterFileType::JilsDat, &MakeJilsDatReader},
+    {calibdata::ConverterFileType::JilsPar, &MakeJilsParReader},
+    {calibdata::ConverterFileType::KuabFwd, &MakeKuabFwdReader},
+    {calibdata::ConverterFileType::KuabIni, &MakeKuabIniReader},
+    {calibdata::ConverterFileType::JilsCfg, &MakeJilsCfgReader},
 };
 
 }  // namespace

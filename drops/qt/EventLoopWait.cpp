@@ -4,7 +4,7 @@
 
 namespace drops {
 
-WaitResult WaitOnEventLoop(frmDAQ& daq, const CalibState& state, double timeLimitSeconds) {
+WaitResult WaitOnEventLoop(acq::frmDAQ& daq, const calibdata::CalibState& state, double timeLimitSeconds) {
     // The one wait of the pages that wait on a capture; the drop page only names its results.
     switch (acq::WaitForBlock(daq, state, timeLimitSeconds)) {
     case acq::CaptureWaitResult::Captured: return WaitResult::Captured;

@@ -6,6 +6,6 @@
 
 namespace drops {
 
-WaitResult WaitOnEventLoop(frmDAQ& daq, const CalibState& state, double timeLimitSeconds);
+WaitResult WaitOnEventLoop(acq::frmDAQ& daq, const calibdata::CalibState& state, double timeLimitSeconds);
 
 }  // namespace drops

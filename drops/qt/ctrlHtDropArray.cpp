@@ -14,6 +14,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace drops {
+
 namespace {
 
 constexpr std::uint32_t kWindowColour = 0x80000005;
@@ -33,7 +35,7 @@ QString indexed(const char* name, int i) { return QStringLiteral("%1_%2").arg(QL
 
 }  // namespace
 
-ctrlHtDropArray::ctrlHtDropArray(CalibState& state, QWidget* parent)
+ctrlHtDropArray::ctrlHtDropArray(calibdata::CalibState& state, QWidget* parent)
     : UserControl(kDesignWidth, kDesignHeight, parent), state_(state) {
     lblMeanLabel_ = make<QLabel>(this, QStringLiteral("lblMeanLabel"), 0, 0, 0, 0);
     lblMeanLabel_->setText(QStringLiteral("Mean"));
@@ -62,8 +64,8 @@ void ctrlHtDropArray::clearTable() {
 }
 
 void ctrlHtDropArray::CreateResultTable(std::int16_t levels, std::int16_t drops) {
-    if (levels < 0 || drops < 0 || levels > CalibLimits::MaxLoadLevels ||
-        levels * drops > CalibLimits::MaxReferenceDrops)
+    if (levels < 0 || drops < 0 || levels > calibdata::CalibLimits::MaxLoadLevels ||
+        levels * drops > calibdata::CalibLimits::MaxReferenceDrops)
         throw std::out_of_range("a drop table of " + std::to_string(levels) + " load levels and " +
                                 std::to_string(drops) + " drops does not fit");
     clearTable();
@@ -178,3 +180,5 @@ void ctrlHtDropArray::txtData_DblClick(int k) {
         pages_->drop->StartReview(static_cast<std::int16_t>(k));
     }
 }
+
+}  // namespace drops

@@ -19,6 +19,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace drops {
+
 class ctrlHtDropArray : public shell::UserControl {
     Q_OBJECT
 public:
@@ -26,9 +28,9 @@ public:
     static constexpr int kDesignWidth = 5200;
     static constexpr int kDesignHeight = 3900;
 
-    explicit ctrlHtDropArray(CalibState& state, QWidget* parent = nullptr);
+    explicit ctrlHtDropArray(calibdata::CalibState& state, QWidget* parent = nullptr);
     // The pages a review double-click reaches (the drop page and the trial driver).
-    void setPages(pages::Pages* pages) { pages_ = pages; }
+    void setPages(calibdata::pages::Pages* pages) { pages_ = pages; }
 
     // Discards the old table and builds one of `levels` columns and `drops` rows, empty.
     // At most 5 levels and 41 cells (the sizes of the shared statistics and noise flags):
@@ -57,8 +59,8 @@ protected:
 private:
     void clearTable();
 
-    CalibState& state_;
-    pages::Pages* pages_ = nullptr;
+    calibdata::CalibState& state_;
+    calibdata::pages::Pages* pages_ = nullptr;
     std::int16_t levels_ = 0;
     std::int16_t drops_ = 0;
     std::vector<QLineEdit*> cells_;
@@ -67,3 +69,5 @@ private:
     QLabel* lblStdDevLabel_;
     QLabel* lblNoise_;
 };
+
+}  // namespace drops

@@ -20,7 +20,9 @@
 
 #include <span>
 
-frmOrvane_Accel::frmOrvane_Accel(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent)
+namespace drops {
+
+frmOrvane_Accel::frmOrvane_Accel(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmOrvane_Accel"), 12000, 8400, parent), daq_(daq), record_(record) {
     addHeader("Collect Drop Data Using Accelerometer");
     addControl<QLabel>("Label2", 240, 1100, 1600, 300, "WCXYD", nullptr, QStringLiteral("Trial Number:"));
@@ -73,15 +75,15 @@ void frmOrvane_Accel::SetTimerAccelEnabled(bool enabled) { TimerAccel_->setEnabl
 bool frmOrvane_Accel::TimerAccelEnabled() const { return TimerAccel_->enabled(); }
 
 void frmOrvane_Accel::Orvane() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     const bool computed = pg.accel && pg.accel->ComputeAccelFlipCalibration();
     // A sensor trial cannot go on without the correction; a load cell trial does not use it.
-    if (!computed && s.CurrentProcedure != ProcedureCode::LoadCell) {
-        ReportAccelCorrectionFailure();
+    if (!computed && s.CurrentProcedure != calibdata::ProcedureCode::LoadCell) {
+        calibdata::ReportAccelCorrectionFailure();
         return;
     }
-    for (int i = 0; i < CalibLimits::MaxReferenceDrops; ++i) s.DropExcessNoise(i) = false;
+    for (int i = 0; i < calibdata::CalibLimits::MaxReferenceDrops; ++i) s.DropExcessNoise(i) = false;
 
     auto review = [&](int trials, const char* kind, const char* results, bool loadCell) {
         const int answer = plat::MsgBox(plat::CStr(static_cast<long long>(trials)) + "  " + kind +
@@ -103,7 +105,7 @@ void frmOrvane_Accel::Orvane() {
         }
     };
 
-    if (s.CurrentProcedure == ProcedureCode::LoadCell) {
+    if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
         setPageTitle("Collect Data Using Reference Load Cell");
         if (s.LoadCellRefTrials < 2 || !s.LoadCellPassedAllCriteria)
             Start();
@@ -123,15 +125,15 @@ void frmOrvane_Accel::Orvane() {
     setPageTitle("Collect Data Using Accelerometer");
     if (!pg.accel || !pg.accel->IsAccelDailyCalValid()) return;
     if (!pairDone && !s.AccelConstantsComputed) {
-        if (!ComputeAccelCorrectionOrReport(*pg.accel)) return;
+        if (!calibdata::ComputeAccelCorrectionOrReport(*pg.accel)) return;
         s.AccelConstantsComputed = true;
     }
     Start();
 }
 
 void frmOrvane_Accel::Start() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     // The records hold 41 drops: a larger trial is refused before anything changes.
     if (drops::TrialTooLarge(s.NumberLoadLevels, s.NumberDropsPerLoadLevel)) {
         plat::MsgBox(drops::kTrialTooLargeText, plat::vbOKOnly + plat::vbCritical);
@@ -160,7 +162,7 @@ void frmOrvane_Accel::Start() {
     ClearDropData();
     record_.DropIndex = 0;
 
-    const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
+    const bool loadCell = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell;
     lblTrialNum_->setText(QString::number((loadCell ? s.LoadCellRefTrials : s.RefTrials) + 1));
     lblUnits_->setText(plat::toQString(drops::TrialUnitsCaption(loadCell, s.EnglishUnits)));
     setProperty("HelpContextID", loadCell ? 12 : 10);
@@ -175,27 +177,27 @@ void frmOrvane_Accel::Start() {
 }
 
 void frmOrvane_Accel::ClearDropData() {
-    for (int i = 0; i < CalibLimits::MaxReferenceDrops; ++i) state().RefPeaks(i) = 0;
+    for (int i = 0; i < calibdata::CalibLimits::MaxReferenceDrops; ++i) state().RefPeaks(i) = 0;
 }
 
 void frmOrvane_Accel::showLevelAndDrop() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     const drops::LevelAndDrop at = drops::LevelAndDropOf(record_.DropIndex, s.NumberDropsPerLoadLevel);
     lblLoadNumber_->setText(QString::number(at.level));
     lblDropNumber_->setText(QString::number(at.drop));
 }
 
 void frmOrvane_Accel::GetResults() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     s.FWDDataStepActive = false;
     const int total = s.TotalDrops;
     const int index = record_.DropIndex;
-    if (index >= 0 && index < CalibLimits::MaxReferenceDrops)
+    if (index >= 0 && index < calibdata::CalibLimits::MaxReferenceDrops)
         DropDataDisplay_->HighlightCell(static_cast<std::int16_t>(index),
                                         s.DropExcessNoise(index) ? drops::kNoisyCellColour : drops::kCellColour);
-    std::vector<double> peaks(CalibLimits::MaxReferenceDrops);
-    for (int i = 0; i < CalibLimits::MaxReferenceDrops; ++i) peaks[i] = s.RefPeaks(i);
+    std::vector<double> peaks(calibdata::CalibLimits::MaxReferenceDrops);
+    for (int i = 0; i < calibdata::CalibLimits::MaxReferenceDrops; ++i) peaks[i] = s.RefPeaks(i);
     DropDataDisplay_->ShowResults(peaks, false);
     DropDataDisplay_->ShowExcessNoise();
 
@@ -220,13 +222,13 @@ void frmOrvane_Accel::GetResults() {
 }
 
 void frmOrvane_Accel::cmdNext_Click() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     if (record_.DropIndex != s.TotalDrops) {
         SetTimerAccelEnabled(false);
         if (pg.drop) pg.drop->SetTimerDropEnabled(false);
         s.RemoteButtonLastState = false;
-        const bool valid = s.CurrentProcedure != ProcedureCode::SensorReference ||
+        const bool valid = s.CurrentProcedure != calibdata::ProcedureCode::SensorReference ||
                            (pg.accel && pg.accel->IsAccelDailyCalValid());
         if (valid) {
             if (pg.drop) pg.drop->Start();
@@ -248,7 +250,7 @@ void frmOrvane_Accel::cmdNext_Click() {
 
 void frmOrvane_Accel::cmdMainMenu_Click() {
     SetTimerAccelEnabled(false);
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
     if (pg.header) pg.header->SetProcedureName("");
 }
@@ -266,7 +268,7 @@ void frmOrvane_Accel::cmdPrint_Click() {
 }
 
 void frmOrvane_Accel::TimerAccel_Timer() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // A reading that could not be taken keeps the last one, as the button timers expect.
     daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
     const bool pressed = buttonReading_ >= 1.0f;
@@ -277,3 +279,5 @@ void frmOrvane_Accel::TimerAccel_Timer() {
 void frmOrvane_Accel::Form_Activate() {
     if (record_.DropRejected) plat::setBackColor(this, drops::kTrialRejectedColour);
 }
+
+}  // namespace drops

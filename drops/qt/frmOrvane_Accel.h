@@ -13,16 +13,19 @@
 
 #include <memory>
 
-class ctrlHtDropArray;
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class frmOrvane_Accel : public shell::PageOf<pages::TrialDriverPage> {
+namespace drops {
+
+class ctrlHtDropArray;
+
+class frmOrvane_Accel : public shell::PageOf<calibdata::pages::TrialDriverPage> {
     Q_OBJECT
 public:
-    frmOrvane_Accel(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    frmOrvane_Accel(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
     ~frmOrvane_Accel() override;
 
     // pages::TrialDriverPage
@@ -47,7 +50,7 @@ private:
     void setPageTitle(const char* title);
     void showLevelAndDrop();
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     drops::DropRecord& record_;
     std::unique_ptr<plat::Timer> TimerAccel_;
     float buttonReading_ = 0;
@@ -64,3 +67,5 @@ private:
     QPushButton* cmdPrint_;
     QPushButton* cmdMainMenu_;
 };
+
+}  // namespace drops

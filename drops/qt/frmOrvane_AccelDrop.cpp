@@ -20,14 +20,18 @@
 
 #include <algorithm>
 
+namespace drops {
+
 namespace {
 constexpr std::uint32_t kDropNow = 0x00FF00;
 constexpr std::uint32_t kCaptured = 0x80FFFF;
 }  // namespace
 
-frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record,
+frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                          QWidget* parent)
-    : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent), daq_(daq), record_(record),
+    : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent),
+      daq_(daq),
+      record_(record),
       wait_(drops::WaitOnEventLoop) {
     addHeader("Collect Drop Data");
     lblHeightDrop_ = addControl<QLabel>("lblHeightDrop", 240, 1080, 3600, 300, "WCXYD");
@@ -163,7 +167,7 @@ void frmOrvane_AccelDrop::ClearDropResults() {
 }
 
 void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     bringToFront();
     if (cmdAccept_->isVisible() && cmdAccept_->isEnabled()) cmdAccept_->setFocus();
     record_.ExcessNoise = false;
@@ -192,7 +196,7 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
         repaint();
     };
     hooks.showPage = [this] { bringToFront(); };
-    const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
+    const bool loadCell = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell;
     const drops::CaptureOutcome outcome = loadCell ? drops::CaptureLoadCellDrop(s, record_, daq_, hooks)
                                                    : drops::CaptureAccelDrop(s, record_, daq_, hooks);
     if (outcome == drops::CaptureOutcome::Failed) {
@@ -208,7 +212,8 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
     const std::int16_t prepared = s.ErrMsgNumber;
     const std::string preparedTitle = s.ErrMsgTitle, preparedText = s.ErrMsgText;
     const bool analysed = outcome == drops::CaptureOutcome::Analysed;
-    if (analysed && record_.ExcessNoise && (s.CurrentProcedure == ProcedureCode::SensorReference || loadCell))
+    if (analysed && record_.ExcessNoise &&
+        (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference || loadCell))
         showNoiseMessage(loadCell ? 103 : 113);
     else
         record_.ExcessNoise = false;
@@ -259,20 +264,20 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
         s.ErrMsgText = preparedText;
         ShowErrMsg(s, plat::vbOKOnly, plat::vbCritical);
     }
-    if (!analysed && (s.CurrentProcedure == ProcedureCode::SensorReference || loadCell))
+    if (!analysed && (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference || loadCell))
         ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
     s.ErrMsgNumber = 0;
 }
 
 void frmOrvane_AccelDrop::showResults(bool review) {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     const drops::DropCaptions c = drops::ResultCaptions(s.CurrentProcedure, review, record_);
     Label2_11_->setText(plat::toQString(c.peakTitle));
     Label2_1_->setText(plat::toQString(c.startTitle));
     for (int k = 0; k < 2; ++k) {
         lblEPeak_[k]->setText(plat::toQString(c.englishUnit));
         lblMPeak_[k]->setText(plat::toQString(c.metricUnit));
-        plat::setBackColor(lblZeroCalc_[k], pages::ColourButtonFace);
+        plat::setBackColor(lblZeroCalc_[k], calibdata::pages::ColourButtonFace);
         lblZeroCalc_[k]->setText(plat::toQString(record_.ZeroCalcCaption(k)));
     }
     optAcceleration_->setText(plat::toQString(c.series0));
@@ -294,7 +299,7 @@ void frmOrvane_AccelDrop::showResults(bool review) {
 }
 
 void frmOrvane_AccelDrop::showNoiseMessage(std::int16_t number) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     GetErrorMessage(s, number);
     fraMessage_->setTitle(plat::toQString(s.ErrMsgTitle));
     fraMessage_->setProperty("helpContext", number + 10000);
@@ -309,7 +314,7 @@ void frmOrvane_AccelDrop::showNoiseMessage(std::int16_t number) {
 void frmOrvane_AccelDrop::abandonFailedDrop() {
     // The acquisition has reported its failure: the same drop is taken again from the trial
     // driver, without the remembered press that would start it at once.
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     ClearDropResults();
     record_.ExcessNoise = false;
     SetTimerDropEnabled(false);
@@ -322,8 +327,8 @@ void frmOrvane_AccelDrop::abandonFailedDrop() {
 }
 
 void frmOrvane_AccelDrop::cmdAccept_Click() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
     s.RemoteButtonLastState = false;
     if (!s.DropReviewMode) {
@@ -353,7 +358,7 @@ void frmOrvane_AccelDrop::cmdAccept_Click() {
 }
 
 void frmOrvane_AccelDrop::cmdReject_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     GetErrorMessage(s, 120);
     if (ShowErrMsg(s, plat::vbYesNo, plat::vbQuestion) != plat::vbYes) return;
     ClearDropResults();
@@ -361,7 +366,7 @@ void frmOrvane_AccelDrop::cmdReject_Click() {
     record_.ExcessNoise = false;
     SetTimerDropEnabled(false);
     s.RemoteButtonLastState = false;
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     if (!s.ReviewMode) {
         s.AcquisitionRunning = false;
         if (daq_.kusb()) daq_.kusb()->StopAcq();
@@ -373,7 +378,7 @@ void frmOrvane_AccelDrop::cmdReject_Click() {
 }
 
 void frmOrvane_AccelDrop::cmdMainMenu_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     ClearDropResults();
     s.StopRequested = true;
     if (!s.ReviewMode) {
@@ -381,7 +386,7 @@ void frmOrvane_AccelDrop::cmdMainMenu_Click() {
         SetTimerDropEnabled(false);
         s.RemoteButtonLastState = false;
     }
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
     if (pg.header) pg.header->SetProcedureName("");
 }
@@ -438,7 +443,7 @@ void frmOrvane_AccelDrop::optSeries_Click(std::int32_t series) {
 }
 
 void frmOrvane_AccelDrop::TimerDrop_Timer() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
     const bool pressed = buttonReading_ >= 1.0f;
     if (!pressed && s.RemoteButtonLastState) {
@@ -449,3 +454,5 @@ void frmOrvane_AccelDrop::TimerDrop_Timer() {
     }
     s.RemoteButtonLastState = pressed;
 }
+
+}  // namespace drops

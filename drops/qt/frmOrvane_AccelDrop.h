@@ -17,7 +17,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -25,10 +25,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmOrvane_AccelDrop : public shell::PageOf<pages::DropPage> {
+namespace drops {
+
+class frmOrvane_AccelDrop : public shell::PageOf<calibdata::pages::DropPage> {
     Q_OBJECT
 public:
-    frmOrvane_AccelDrop(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
+                        QWidget* parent = nullptr);
     ~frmOrvane_AccelDrop() override;
 
     // pages::DropPage
@@ -69,7 +72,7 @@ private:
     void PlotResponse();
     void setPlotWindow(drops::plot::Window window, const char* zoomCaption);
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     drops::DropRecord& record_;
     drops::BlockWait wait_;
     std::unique_ptr<plat::Timer> TimerDrop_;
@@ -107,3 +110,5 @@ private:
     QPushButton* cmdMainMenu_;
     drops::DropPlot plot_;
 };
+
+}  // namespace drops

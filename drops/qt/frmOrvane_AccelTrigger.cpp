@@ -23,19 +23,23 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace drops {
+
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kTag = "WCXYD";
-constexpr std::uint32_t kLightCyan = pages::ColourLightCyan;
-constexpr std::uint32_t kLightYellow = pages::ColourLightYellow;
+constexpr std::uint32_t kLightCyan = calibdata::pages::ColourLightCyan;
+constexpr std::uint32_t kLightYellow = calibdata::pages::ColourLightYellow;
 
 QString q(std::string_view s) { return plat::toQString(s); }
 }  // namespace
 
-frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record,
+frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                                QWidget* parent)
-    : PageOf(ctx, QStringLiteral("frmOrvane_AccelTrigger"), 12000, 8400, parent), daq_(daq), record_(record),
+    : PageOf(ctx, QStringLiteral("frmOrvane_AccelTrigger"), 12000, 8400, parent),
+      daq_(daq),
+      record_(record),
       wait_(drops::WaitOnEventLoop) {
     addHeader("Determine Calibration Setup Values");
 
@@ -191,7 +195,7 @@ void frmOrvane_AccelTrigger::SetUpNumberDrops() {
 }
 
 void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     GetErrorMessage(s, number);
     fraMessage_->setVisible(true);
     fraMessage_->raise();
@@ -204,7 +208,7 @@ void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
 }
 
 void frmOrvane_AccelTrigger::LoadStart() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     for (QLabel* l : {lblRiseTime_, lblPeakValue_, lblNewTrigger_, lblUpperTrigger_, lblLowerTrigger_}) l->clear();
     showPeakUnits();
     plot_.Clear();
@@ -223,7 +227,7 @@ void frmOrvane_AccelTrigger::LoadStart() {
 }
 
 void frmOrvane_AccelTrigger::NumDropsStart(std::int16_t& dropStep) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     for (QLabel* l : {lblRiseTime_, lblPeakValue_}) l->clear();
     showPeakUnits();
     for (QWidget* w : {static_cast<QWidget*>(lblNewTrigger_), static_cast<QWidget*>(lblUpperTrigger_),
@@ -268,7 +272,7 @@ void frmOrvane_AccelTrigger::cmdStart_Click() {
 }
 
 void frmOrvane_AccelTrigger::showPeak() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     lblCurrentTrigger_->setText(q(plat::CStr(s.AccelSensitivity)));
     showPeakUnits();
     lblPeakValue_->setText(q(plat::CStr(s.EnglishUnits ? plat::Round(record_.PeakMetric / 25.4, 2)
@@ -281,7 +285,7 @@ void frmOrvane_AccelTrigger::showPeakUnits() {
 }
 
 void frmOrvane_AccelTrigger::Start() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     bringToFront();
     for (QWidget* w : {static_cast<QWidget*>(cmdStart_), static_cast<QWidget*>(cmdAccept_),
                        static_cast<QWidget*>(cmdTooEarly_)})
@@ -327,7 +331,7 @@ void frmOrvane_AccelTrigger::Start() {
     cmdStart_->setVisible(true);
     cmdCancel_->setVisible(true);
 
-    if (s.CurrentProcedure == ProcedureCode::NumberOfDrops) {
+    if (s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) {
         if (testDropFailed_) {
             if (CurrentDropStep_ != 1) cmdAccept_->setVisible(true);
         } else if (CurrentDropStep_ == 1) {
@@ -355,7 +359,7 @@ void frmOrvane_AccelTrigger::Start() {
 }
 
 void frmOrvane_AccelTrigger::DoDrop() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     s.ErrMsgNumber = 0;
     drops::CaptureHooks hooks;
     hooks.wait = wait_;
@@ -368,7 +372,7 @@ void frmOrvane_AccelTrigger::DoDrop() {
     options.reviewFile = "Reference1-H3D0.txt";
     options.roundInitialBurst = true;
     options.timeStamps = false;
-    options.armedColour = pages::ColourGreen;
+    options.armedColour = calibdata::pages::ColourGreen;
     options.capturedColour = kLightYellow;
     const drops::CaptureOutcome outcome = drops::CaptureAccelDrop(s, record_, daq_, hooks, options);
     if (outcome == drops::CaptureOutcome::Stopped) return;
@@ -402,18 +406,18 @@ void frmOrvane_AccelTrigger::optSeries_Click(std::int32_t series) {
 }
 
 void frmOrvane_AccelTrigger::cmdAccept_Click() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
-    const bool calculating =
-        s.CurrentProcedure == ProcedureCode::NumberOfDrops || cmdAccept_->text() == QStringLiteral("&Calculate");
+    const bool calculating = s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
+                             cmdAccept_->text() == QStringLiteral("&Calculate");
     if (calculating && testDropFailed_) {
         // The test drop gave no peak: nothing is proposed, the operator repeats the drop.
         ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
         if (!s.ReviewMode) SetTimerDropEnabled(true);
         return;
     }
-    if (s.CurrentProcedure == ProcedureCode::NumberOfDrops) {
+    if (s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) {
         ++CurrentDropStep_;
         cmdStart_->setText(QStringLiteral("Start"));
         cmdAccept_->setVisible(false);
@@ -429,12 +433,12 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
         setAccept(QStringLiteral("&Accept"));
         cmdNoTrigger_->setVisible(false);
         cmdTooEarly_->setVisible(false);
-        plat::setBackColor(cmdStart_, pages::ColourButtonFace);
+        plat::setBackColor(cmdStart_, calibdata::pages::ColourButtonFace);
         return;
     }
     // Accept the proposed trigger.
-    pages::SetupPage* setup = pg.setup;
-    if (setup) setup->SetTriggerLevelColour(pages::ColourGreen);
+    calibdata::pages::SetupPage* setup = pg.setup;
+    if (setup) setup->SetTriggerLevelColour(calibdata::pages::ColourGreen);
     setAccept(QStringLiteral("&Calculate"));
     cmdAccept_->setVisible(false);
     s.AccelSensitivity = AverageTrigger;
@@ -447,7 +451,7 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
     if (setup) {
         setup->SetNumberDropsVisible(true);
         setup->SetLoadCellOnlyEnabled(false);
-        setup->SetApproveCalSeqColour(pages::ColourButtonFace);
+        setup->SetApproveCalSeqColour(calibdata::pages::ColourButtonFace);
         setup->SetApproveCalSeqEnabled(false);
         setup->BringToFront();
         setup->FocusNumberDrops();
@@ -455,7 +459,7 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
 }
 
 void frmOrvane_AccelTrigger::Determine_Trigger() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const drops::TriggerBand band = drops::Determine_Trigger(record_, s.SampleCount);
     LowerTrigger = band.LowerTrigger;
     UpperTrigger = band.UpperTrigger;
@@ -468,7 +472,7 @@ void frmOrvane_AccelTrigger::Determine_Trigger() {
 
 void frmOrvane_AccelTrigger::writeSensitivityKey() {
     // Into the interim copy of the center configuration; the master file is not written.
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     const fs::path folder = s.InterimBaseName.empty() ? s.ProgramFolder
                                                       : plat::resolveNoCase(s.ProgramFolder, s.InterimBaseName);
     std::error_code ec;
@@ -481,8 +485,8 @@ void frmOrvane_AccelTrigger::writeSensitivityKey() {
 }
 
 void frmOrvane_AccelTrigger::lblCurrentTrigger_Click() {
-    CalibState& s = state();
-    pages::SetupPage* setup = context().pages.setup;
+    calibdata::CalibState& s = state();
+    calibdata::pages::SetupPage* setup = context().pages.setup;
     SetTimerDropEnabled(false);
     const std::string text = plat::fromQString(lblCurrentTrigger_->text());
     if (setup && plat::IsNumeric(text)) setup->SetAccelTriggerText(plat::Format(plat::CDbl(text), "0.00"));
@@ -497,8 +501,8 @@ void frmOrvane_AccelTrigger::lblCurrentTrigger_Click() {
 }
 
 void frmOrvane_AccelTrigger::lblNewTrigger_Click() {
-    CalibState& s = state();
-    pages::SetupPage* setup = context().pages.setup;
+    calibdata::CalibState& s = state();
+    calibdata::pages::SetupPage* setup = context().pages.setup;
     SetTimerDropEnabled(false);
     s.AccelSensitivity = AverageTrigger;
     writeSensitivityKey();
@@ -506,12 +510,12 @@ void frmOrvane_AccelTrigger::lblNewTrigger_Click() {
     if (setup && plat::IsNumeric(text)) setup->SetAccelTriggerText(plat::Format(plat::CDbl(text), "0.00"));
     if (setup) {
         setup->BringToFront();
-        setup->SetTriggerLevelColour(pages::ColourGreen);
+        setup->SetTriggerLevelColour(calibdata::pages::ColourGreen);
     }
 }
 
 void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     cmdStart_->setVisible(true);
     s.AccelSensitivity = drops::LateTrigger(s.AccelSensitivity);
     s.StopRequested = true;
@@ -526,7 +530,7 @@ void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
 }
 
 void frmOrvane_AccelTrigger::cmdTooEarly_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     s.AccelSensitivity = drops::EarlyTrigger(s.AccelSensitivity);
     lblCurrentTrigger_->setText(q(plat::Format(s.AccelSensitivity, "0.00")));
     cmdAccept_->setVisible(false);
@@ -539,7 +543,7 @@ void frmOrvane_AccelTrigger::stopBoard() {
 
 // Leaving the page: with a board, the acquisition and the remote button's polling stop.
 void frmOrvane_AccelTrigger::stopCapture() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (s.ReviewMode) return;
     stopBoard();
     SetTimerDropEnabled(false);
@@ -547,27 +551,27 @@ void frmOrvane_AccelTrigger::stopCapture() {
 }
 
 void frmOrvane_AccelTrigger::cmdCancel_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     stopCapture();
     // A test drop still waiting for its block ends when the page is left.
     s.StopRequested = true;
-    if (s.CurrentProcedure == ProcedureCode::TriggerLevel) s.AccelSensitivity = StartingTrigger;
+    if (s.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel) s.AccelSensitivity = StartingTrigger;
     if (auto* setup = context().pages.setup) setup->BringToFront();
 }
 
 void frmOrvane_AccelTrigger::cmdMainMenu_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     stopCapture();
     // A test drop still waiting for its block ends when the page is left.
     s.StopRequested = true;
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
     if (pg.header) pg.header->SetProcedureName("");
 }
 
 void frmOrvane_AccelTrigger::DetermineNumberOfDrops() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     const drops::DropsPerLevelResult r = drops::MinimumDropsPerLevel(s.NumberLoadLevels, HighDropPeak_, LowDropPeak_);
     if (r.failedDrop) {
         ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
@@ -586,13 +590,13 @@ void frmOrvane_AccelTrigger::DetermineNumberOfDrops() {
         return;
     }
     SetTimerDropEnabled(false);
-    if (pages::SetupPage* setup = pg.setup) {
+    if (calibdata::pages::SetupPage* setup = pg.setup) {
         setup->FillNumDrops(s.NumberDropsPerLoadLevel);
-        setup->SetGeneralOptionColour(pages::ColourGreen);
-        setup->SetApproveCalSeqColour(pages::ColourButtonFace);
-        setup->SetNumberDropsColour(pages::ColourGreen);
-        setup->SetNumHeightsColour(pages::ColourWindowBackground);
-        setup->SetNumDropsColour(pages::ColourWindowBackground);
+        setup->SetGeneralOptionColour(calibdata::pages::ColourGreen);
+        setup->SetApproveCalSeqColour(calibdata::pages::ColourButtonFace);
+        setup->SetNumberDropsColour(calibdata::pages::ColourGreen);
+        setup->SetNumHeightsColour(calibdata::pages::ColourWindowBackground);
+        setup->SetNumDropsColour(calibdata::pages::ColourWindowBackground);
         s.SequenceApproved = true;
         setup->SetNextVisible(true);
         setup->SetApproveCalSeqVisible(false);
@@ -605,7 +609,7 @@ void frmOrvane_AccelTrigger::DetermineNumberOfDrops() {
 }
 
 void frmOrvane_AccelTrigger::TimerDrop_Timer() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (s.ReviewMode) return;
     daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
     const bool pressed = buttonReading_ >= 1.0f;
@@ -621,3 +625,5 @@ void frmOrvane_AccelTrigger::TimerDrop_Timer() {
     QPushButton* target = focused && isAncestorOf(focused) ? focused : defaultButton();
     if (target && target->isVisible() && target->isEnabled()) target->click();
 }
+
+}  // namespace drops

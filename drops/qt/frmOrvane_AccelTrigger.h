@@ -20,7 +20,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -28,10 +28,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmOrvane_AccelTrigger : public shell::PageOf<pages::TriggerPage> {
+namespace drops {
+
+class frmOrvane_AccelTrigger : public shell::PageOf<calibdata::pages::TriggerPage> {
     Q_OBJECT
 public:
-    frmOrvane_AccelTrigger(shell::ShellContext& ctx, frmDAQ& daq, drops::DropRecord& record, QWidget* parent = nullptr);
+    frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
+                           QWidget* parent = nullptr);
     ~frmOrvane_AccelTrigger() override;
 
     // pages::TriggerPage
@@ -93,7 +96,7 @@ private:
     // The peak deflection's unit, the unit system's, also before the first test drop.
     void showPeakUnits();
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     drops::DropRecord& record_;
     drops::BlockWait wait_;
     std::unique_ptr<plat::Timer> TimerDrop_;
@@ -135,3 +138,5 @@ private:
     QLabel* lblYTitle_;
     drops::DropPlot plot_;
 };
+
+}  // namespace drops

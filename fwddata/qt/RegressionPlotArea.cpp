@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 
+namespace fwddata {
+
 namespace {
 
 const QColor kSilver(192, 192, 192);
@@ -15,7 +17,7 @@ constexpr std::uint32_t kWindowText = 0x80000008;
 }  // namespace
 
 RegressionPlotArea::RegressionPlotArea(QWidget* parent) : QWidget(parent) {
-    plat::setBackColor(this, pages::ColourWindowBackground);
+    plat::setBackColor(this, calibdata::pages::ColourWindowBackground);
 }
 
 void RegressionPlotArea::clear() {
@@ -76,3 +78,5 @@ void RegressionPlotArea::paintEvent(QPaintEvent*) {
     const double r = d.radius / w * width();
     for (const PlotPoint& p : d.points) painter.drawEllipse(toPixels(p.x, p.y), r, r);
 }
+
+}  // namespace fwddata

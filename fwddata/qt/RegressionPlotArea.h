@@ -9,6 +9,8 @@
 #include "fwddata/RegressionPlot.h"
 #endif
 
+namespace fwddata {
+
 class RegressionPlotArea : public QWidget {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ private:
     RegressionPlotDrawing drawing_;
     bool drawn_ = false;
 };
+
+}  // namespace fwddata

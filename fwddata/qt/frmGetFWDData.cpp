@@ -27,11 +27,13 @@
 #include <filesystem>
 #include <span>
 
+namespace fwddata {
+
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr pages::Colour kButtonFace = 0x8000000F;
+constexpr calibdata::pages::Colour kButtonFace = 0x8000000F;
 
 // Help topics of the FWD data step's three pages.
 constexpr int kSensorHelpContext = 10;
@@ -58,13 +60,13 @@ frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
 
     Label1_ = addControl<QLabel>("Label1", 600, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("Reference Load Cell Peak Data"));
-    DataDisplay_ = addControl<ctrlHtDropArray>("DataDisplay", 600, 2350, ctrlHtDropArray::kDesignWidth,
-                                               ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+    DataDisplay_ = addControl<drops::ctrlHtDropArray>("DataDisplay", 600, 2350, drops::ctrlHtDropArray::kDesignWidth,
+                                                      drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
     DataDisplay_->setPages(&ctx.pages);
     Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, "WCXYD", nullptr,
                                  QStringLiteral("FWD Load Cell Peak Data"));
-    FWDData_ = addControl<ctrlHtDropArray>("FWDData", 6200, 2350, ctrlHtDropArray::kDesignWidth,
-                                           ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+    FWDData_ = addControl<drops::ctrlHtDropArray>("FWDData", 6200, 2350, drops::ctrlHtDropArray::kDesignWidth,
+                                                  drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
     FWDData_->setPages(&ctx.pages);
 
     // First row: trial, sensor count, sensor shown; second row: the fit of that sensor.
@@ -118,14 +120,14 @@ void frmGetFWDData::Form_Load() {
 }
 
 void frmGetFWDData::Form_Activate() {
-    const CalibState& s = state();
-    pages::Pages& p = context().pages;
+    const calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     int help = 0;
-    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+    if (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
         if (header()) header()->setPageTitle("Get FWD Deflection Sensor Drop Data");
         context().clone.SetProcedureName("FWD Deflection Sensor Calibration");
         help = kSensorHelpContext;
-    } else if (s.CurrentProcedure == ProcedureCode::LoadCell) {
+    } else if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
         if (header()) header()->setPageTitle("Get FWD Load Cell Drop Data");
         context().clone.SetProcedureName("FWD Load Cell Calibration");
         help = kLoadCellHelpContext;
@@ -149,26 +151,28 @@ void frmGetFWDData::SetAcceptCaption(const std::string& caption) { cmdAccept_->s
 
 // The plot's arrows bring this page to the sensor they plot, coloured by the plot's limit.
 void frmGetFWDData::ShowPlottedSensor(int sensorNumber) {
-    const CalibState& s = state();
-    if (sensorNumber < 1 || sensorNumber > std::min<int>(s.NumberOfDeflectionSensors, CalibLimits::MaxSensors)) return;
-    if (s.RefTrials < 1 || s.RefTrials > CalibLimits::MaxTrials) return;
+    const calibdata::CalibState& s = state();
+    if (sensorNumber < 1 ||
+        sensorNumber > std::min<int>(s.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors))
+        return;
+    if (s.RefTrials < 1 || s.RefTrials > calibdata::CalibLimits::MaxTrials) return;
     showSensor(sensorNumber, FitLimits::StdErrColourAfterFit);
 }
-void frmGetFWDData::setFileFilter() { ::setFileFilter(state()); }
+void frmGetFWDData::setFileFilter() { calibdata::setFileFilter(state()); }
 
 // ---- Helpers ----------------------------------------------------------------------
 
-bool frmGetFWDData::loadCellTrial() const { return state().CurrentProcedure == ProcedureCode::LoadCell; }
+bool frmGetFWDData::loadCellTrial() const { return state().CurrentProcedure == calibdata::ProcedureCode::LoadCell; }
 
 std::int16_t& frmGetFWDData::trialCount() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     return loadCellTrial() ? s.LoadCellRefTrials : s.RefTrials;
 }
 
 void frmGetFWDData::save() { SaveInterimCalOrTell(state(), context().pages); }
 
 void frmGetFWDData::setHighlight(QPushButton* button, bool on) {
-    plat::setBackColor(button, on ? pages::ColourLightCyan : kButtonFace);
+    plat::setBackColor(button, on ? calibdata::pages::ColourLightCyan : kButtonFace);
 }
 
 // In a load cell trial the trial box moves right into the place of the sensor boxes. The
@@ -184,7 +188,7 @@ void frmGetFWDData::placeTrialBox(bool loadCell) {
 
 void frmGetFWDData::showStdError(double stdErr, double limit) {
     txtStdError_->setText(plat::toQString(plat::Format(stdErr, "0.0000")));
-    plat::setBackColor(txtStdError_, stdErr <= limit ? ColourLightGreen : pages::ColourLightOrange);
+    plat::setBackColor(txtStdError_, stdErr <= limit ? ColourLightGreen : calibdata::pages::ColourLightOrange);
 }
 
 // The 1-based sensor shown in txtSensorNum (a KUAB FWD numbers its sensors from 0), or
@@ -193,16 +197,16 @@ std::optional<int> frmGetFWDData::shownSensor() const {
     const std::string text = plat::fromQString(txtSensorNum_->text());
     if (text.empty() || !plat::IsNumeric(text)) return std::nullopt;
     int k = static_cast<int>(plat::Val(text));
-    if (state().Manufacturer == ManufacturerCode::KUAB) ++k;
+    if (state().Manufacturer == calibdata::ManufacturerCode::KUAB) ++k;
     if (k < 1 || k > state().NumberOfDeflectionSensors) return std::nullopt;
     return k;
 }
 
 void frmGetFWDData::showSensor(int k, double colourLimit) {
-    const CalibState& s = state();
-    const SensorRec& sensor = s.SensorData(k - 1);
-    const TrialRec& t = sensor.RefTrial(s.RefTrials - 1);
-    const int shown = s.Manufacturer == ManufacturerCode::KUAB ? k - 1 : k;
+    const calibdata::CalibState& s = state();
+    const calibdata::SensorRec& sensor = s.SensorData(k - 1);
+    const calibdata::TrialRec& t = sensor.RefTrial(s.RefTrials - 1);
+    const int shown = s.Manufacturer == calibdata::ManufacturerCode::KUAB ? k - 1 : k;
     txtSensorNum_->setText(QString::number(shown));
     txtSerial_->setText(plat::toQString(sensor.Serial));
     txtInitialGain_->setText(plat::toQString(plat::Format(sensor.InitialGain, "0.000")));
@@ -215,7 +219,7 @@ void frmGetFWDData::showSensor(int k, double colourLimit) {
 // ---- Start of the step --------------------------------------------------------------
 
 void frmGetFWDData::Start() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (s.DropReviewMode) {
         // The drop page returns after a drop review: the trial and the page stay as they were.
         bringToFront();
@@ -244,11 +248,11 @@ void frmGetFWDData::Start() {
     const bool loadCell = loadCellTrial();
     const int n = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
     std::int16_t& count = trialCount();
-    s.CurrentProcStep = loadCell ? StepCode::LoadCellFWDData : StepCode::SensorRefFWDData;
+    s.CurrentProcStep = loadCell ? calibdata::StepCode::LoadCellFWDData : calibdata::StepCode::SensorRefFWDData;
     if (s.FlagUnacceptedTrial) {
         // A trial resumed from the interim calibration: its reference peaks come back from
         // its record, and its slot is opened again below.
-        const TrialRec& t = loadCell ? s.LoadCell.Trial(count - 1) : s.SensorData(0).RefTrial(count - 1);
+        const calibdata::TrialRec& t = loadCell ? s.LoadCell.Trial(count - 1) : s.SensorData(0).RefTrial(count - 1);
         for (int i = 0; i < n; ++i) s.RefPeaks(i) = t.RefDropData(i);
         --count;
         s.TotalDrops = static_cast<std::int16_t>(n);
@@ -298,8 +302,8 @@ void frmGetFWDData::cmdBrowse_Click() {
 }
 
 void frmGetFWDData::browse() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     setFileFilter();
     plat::FileDialogRequest request;
     request.title = "Open";
@@ -315,27 +319,27 @@ void frmGetFWDData::browse() {
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
     if (p.setup) p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
 
-    s.FWDDataFileExtension = GetFileExtension(fileName);
+    s.FWDDataFileExtension = calibdata::GetFileExtension(fileName);
     SetFWDFileType(s);
     std::string converted = *chosen;
-    const ConversionResult conversion = [&] {
+    const calibdata::ConversionResult conversion = [&] {
         const plat::WaitCursor wait;
         return ConvertFWDFile(s, converted);
     }();
     // Declined: the question told the operator what to do; the page stays as it was, so a
     // Next still shown plots the earlier fit under its own file's name.
-    if (conversion.outcome == ConversionOutcome::Declined) return;
+    if (conversion.outcome == calibdata::ConversionOutcome::Declined) return;
     if (p.regressionPlot) p.regressionPlot->SetFileNameText(fileName);
     FWDFilePath = *chosen;
     txtFilename_->setText(plat::pathToQString(FWDFilePath));
-    if (conversion.outcome == ConversionOutcome::Failed) {
+    if (conversion.outcome == calibdata::ConversionOutcome::Failed) {
         cmdGraph_->hide();
         plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:\r\n" + conversion.reason,
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
 
-    PDDXFile pddx;
+    calibdata::PDDXFile pddx;
     try {
         ReadPDDXFile(converted, pddx, false, s);
     } catch (const std::exception& e) {
@@ -366,7 +370,7 @@ void frmGetFWDData::browse() {
     }
 
     for (int k = 0; k < s.NumberOfDeflectionSensors; ++k) s.PlotViewed(k) = false;
-    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+    if (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, txtSensorNum_, Label10_, cmdUp_,
                                                           cmdDown_})
             w->show();
@@ -376,14 +380,14 @@ void frmGetFWDData::browse() {
         FitStdErr = fit.FitStdErr;
         if (s.NumberOfDeflectionSensors > 0) showSensor(1, FitLimits::StdErrColourAfterFit);
         txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.0000")));
-    } else if (s.CurrentProcedure == ProcedureCode::LoadCell) {
+    } else if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, Label10_, cmdUp_, cmdDown_})
             w->hide();
         txtSensorNum_->setText(QStringLiteral("Load Cell"));
         const TrialFitResult fit = FitLoadCellTrial(s);
         FitR2 = fit.FitR2;
         FitStdErr = fit.FitStdErr;
-        const TrialRec& t = s.LoadCell.Trial(s.LoadCellRefTrials - 1);
+        const calibdata::TrialRec& t = s.LoadCell.Trial(s.LoadCellRefTrials - 1);
         txtSerial_->setText(plat::toQString(s.LoadCell.Serial));
         txtInitialGain_->setText(plat::toQString(plat::Format(s.LoadCell.InitialGain, "0.000")));
         txtAdjFactor_->setText(plat::toQString(plat::Format(t.AdjFactor, "0.0000")));
@@ -414,14 +418,14 @@ void frmGetFWDData::cmdDown_Click() {
 }
 
 void frmGetFWDData::cmdGraph_Click() {
-    CalibState& s = state();
-    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+    calibdata::CalibState& s = state();
+    if (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
         const std::optional<int> k = shownSensor();
         if (!k) return;
         PlotSensorNum = static_cast<std::int16_t>(*k);
         FitStdErr = s.SensorData(PlotSensorNum - 1).RefTrial(s.RefTrials - 1).StdErr;
     }
-    pages::RegressionPlotPage* plot = context().pages.regressionPlot;
+    calibdata::pages::RegressionPlotPage* plot = context().pages.regressionPlot;
     if (!plot) return;
     std::string file = FWDFilePath;
     plot->PlotGraph(file, PlotSensorNum, FitStdErr);
@@ -431,23 +435,23 @@ void frmGetFWDData::cmdGraph_Click() {
 // ---- Accept and reject --------------------------------------------------------------
 
 void frmGetFWDData::AcceptTrial() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     s.FWDDataStepActive = false;
     s.DropReviewMode = false;
     if (p.drop) p.drop->SetAcceptCaption("Accept");
-    if (s.CurrentProcedure == ProcedureCode::SensorReference) {
+    if (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
         if (p.refReview) {
             p.refReview->BringToFront();
             if (s.FlagUnacceptedTrial) p.refReview->Start();
         }
         save();  // the flag stays set until the review accepts the pair of trials
-    } else if (s.CurrentProcedure == ProcedureCode::LoadCell) {
+    } else if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
         PrintReport();
         s.FlagUnacceptedTrial = false;
         save();
         if (s.LoadCellRefTrials == 1) {
-            s.CurrentProcStep = StepCode::LoadCellDrops;
+            s.CurrentProcStep = calibdata::StepCode::LoadCellDrops;
             if (p.mainMenu) p.mainMenu->cmdCalLoadCell_Click();
         } else if (s.LoadCellRefTrials > 1 && p.results) {
             p.results->BringToFront();
@@ -463,7 +467,7 @@ void frmGetFWDData::cmdReject_Click() {
 }
 
 void frmGetFWDData::PrintReport() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     const plat::DateTime now = plat::seams().clock->now();
     std::filesystem::path folder;
     try {
@@ -472,9 +476,9 @@ void frmGetFWDData::PrintReport() {
         plat::MsgBox("Unable to write the trial report:\r\n" + std::string(e.what()), plat::vbExclamation);
         return;
     }
-    if (s.CurrentProcedure != ProcedureCode::LoadCell) {
-        const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, CalibLimits::MaxSensors);
-        const int t = std::clamp<int>(s.RefTrials, 1, CalibLimits::MaxTrials) - 1;
+    if (s.CurrentProcedure != calibdata::ProcedureCode::LoadCell) {
+        const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors);
+        const int t = std::clamp<int>(s.RefTrials, 1, calibdata::CalibLimits::MaxTrials) - 1;
         for (int k = 0; k < sensors; ++k) FWDData_->ShowResults(valuesOf(s.SensorData(k).RefTrial(t).DropData), true);
     }
     // A report that cannot be written is told and the others still written: the trial's
@@ -484,7 +488,9 @@ void frmGetFWDData::PrintReport() {
             plat::MsgBox("Unable to write the trial report:\r\n" + w.path.string() + "\r\n" + w.error,
                          plat::vbExclamation);
         } else if (s.AutoPrint) {
-            PrintTextFile(w.path.string());
+            calibdata::PrintTextFile(w.path.string());
         }
     }
 }
+
+}  // namespace fwddata

@@ -13,9 +13,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class ctrlHtDropArray;
+namespace drops { class ctrlHtDropArray; }
 
-class frmGetFWDData : public shell::PageOf<pages::FWDDataPage> {
+namespace fwddata {
+
+class frmGetFWDData : public shell::PageOf<calibdata::pages::FWDDataPage> {
     Q_OBJECT
 public:
     explicit frmGetFWDData(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -74,9 +76,9 @@ private:
     QLineEdit* txtFilename_;
     QPushButton* cmdBrowse_;
     QLabel* Label1_;
-    ctrlHtDropArray* DataDisplay_;
+    drops::ctrlHtDropArray* DataDisplay_;
     QLabel* Label2_;
-    ctrlHtDropArray* FWDData_;
+    drops::ctrlHtDropArray* FWDData_;
     QLabel* Label9_;
     QLineEdit* txtTrial_;
     QLabel* Label11_;
@@ -101,3 +103,5 @@ private:
     QPushButton* cmdReject_;
     QPushButton* cmdAccept_;
 };
+
+}  // namespace fwddata

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace fwddata {
+
 namespace {
 
 using shell::kTag;
@@ -56,7 +58,7 @@ frmRefReview::frmRefReview(shell::ShellContext& ctx, QWidget* parent)
                                            QStringLiteral("&Main Menu"));
     cmdNext_->hide();
     cmdMainMenu_->hide();
-    plat::setBackColor(cmdAccept_, pages::ColourLightCyan);
+    plat::setBackColor(cmdAccept_, calibdata::pages::ColourLightCyan);
 
     connect(cmdAccept_, &QPushButton::clicked, this, shell::Guarded(this, &frmRefReview::cmdAccept_Click));
     connect(cmdReject_, &QPushButton::clicked, this, shell::Guarded(this, &frmRefReview::cmdReject_Click));
@@ -81,13 +83,13 @@ void frmRefReview::Form_Load() {
 
 // ---- Statistics ---------------------------------------------------------------------------
 
-void frmRefReview::CalcRefStats() { ::CalcRefStats(state(), stats_); }
+void frmRefReview::CalcRefStats() { fwddata::CalcRefStats(state(), stats_); }
 
-void frmRefReview::RefCalcStats(std::int16_t& trial) { ::RefCalcStats(state(), trial); }
+void frmRefReview::RefCalcStats(std::int16_t& trial) { fwddata::RefCalcStats(state(), trial); }
 
 bool frmRefReview::RefCalGood(std::string& message) {
     bool scrollResultsGrid = false;
-    const bool good = ::RefCalGood(state(), stats_, message, scrollResultsGrid);
+    const bool good = fwddata::RefCalGood(state(), stats_, message, scrollResultsGrid);
     if (scrollResultsGrid && context().pages.results) context().pages.results->SetRefCalLeftCol(5);
     return good;
 }
@@ -99,11 +101,14 @@ void frmRefReview::showGrid(const ReviewGrid& g) {
     const int columns = static_cast<int>(g.headings.size());
     grdDefCal_->setColumnCount(columns);
     grdDefCal_->setRowCount(kHeadingRows + static_cast<int>(g.rows.size()));
-    auto put = [this](int r, int c, const std::string& text, std::optional<pages::Colour> back, bool heading) {
+    auto put = [this](int r, int c, const std::string& text, std::optional<calibdata::pages::Colour> back,
+                      bool heading) {
         auto* item = new QTableWidgetItem(toQString(text));
         item->setTextAlignment(Qt::AlignCenter);
-        if (heading) item->setBackground(plat::basicColor(pages::ColourButtonFace));
-        else if (back) item->setBackground(plat::basicColor(*back));
+        if (heading)
+            item->setBackground(plat::basicColor(calibdata::pages::ColourButtonFace));
+        else if (back)
+            item->setBackground(plat::basicColor(*back));
         grdDefCal_->setItem(r, c, item);
     };
     for (int c = 0; c < columns; ++c) {
@@ -127,19 +132,19 @@ void frmRefReview::FormatRefTrialGrid(int n) {
 // ---- The two views -----------------------------------------------------------------------
 
 void frmRefReview::Start() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     bringToFront();
     // After a failed pair the summary left "&Next" and "&Results": the trial view offers
     // its own Accept and Reject again.
     cmdAccept_->setText(QStringLiteral("&Accept"));
     cmdReject_->setText(QStringLiteral("&Reject"));
     cmdReject_->show();
-    plat::setBackColor(cmdAccept_, pages::ColourLightCyan);
+    plat::setBackColor(cmdAccept_, calibdata::pages::ColourLightCyan);
     cmdAccept_->setFocus();
     cmdBack_->show();
     const int n = s.RefTrials;
     FormatRefTrialGrid(n);
-    if (n >= 1 && n <= CalibLimits::MaxTrials) {
+    if (n >= 1 && n <= calibdata::CalibLimits::MaxTrials) {
         CalcRefStats();
         std::int16_t trial = static_cast<std::int16_t>(n - 1);
         RefCalcStats(trial);
@@ -149,14 +154,14 @@ void frmRefReview::Start() {
 }
 
 void frmRefReview::ResetRefCalGrid() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     bringToFront();
     cmdAccept_->setFocus();
-    plat::setBackColor(cmdAccept_, pages::ColourLightCyan);
+    plat::setBackColor(cmdAccept_, calibdata::pages::ColourLightCyan);
     cmdReject_->setText(QStringLiteral("&Reject"));
     cmdReject_->show();
     const int n = s.RefTrials;
-    if (n < 1 || n > CalibLimits::MaxTrials) return;
+    if (n < 1 || n > calibdata::CalibLimits::MaxTrials) return;
     CalcRefStats();
     std::int16_t trial = static_cast<std::int16_t>(n - 1);
     RefCalcStats(trial);
@@ -168,7 +173,7 @@ void frmRefReview::ResetRefCalGrid() {
     cmdReject_->setText(toQString(v.rejectCaption));
     cmdReject_->setVisible(v.rejectVisible);
     cmdAccept_->setFocus();
-    plat::setBackColor(cmdAccept_, pages::ColourLightCyan);
+    plat::setBackColor(cmdAccept_, calibdata::pages::ColourLightCyan);
     fraRefStats_->setVisible(v.frameVisible);
     lblRMS_->hide();
     txtRMS_->hide();
@@ -177,22 +182,22 @@ void frmRefReview::ResetRefCalGrid() {
 // ---- Buttons -----------------------------------------------------------------------------
 
 void frmRefReview::continueWithNextTrial() {
-    CalibState& s = state();
-    s.CurrentProcStep = StepCode::SensorRefDrops;
+    calibdata::CalibState& s = state();
+    s.CurrentProcStep = calibdata::StepCode::SensorRefDrops;
     if (context().pages.mainMenu) context().pages.mainMenu->cmdRefCalDefAccel_Click();
     context().clone.SetProcedureName("");
 }
 
 void frmRefReview::showResultsReference() {
-    pages::ResultsPage* results = context().pages.results;
+    calibdata::pages::ResultsPage* results = context().pages.results;
     if (!results) return;
     results->SelectRefOption();
     results->BringToFront();
 }
 
 void frmRefReview::cmdAccept_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     const int n = s.RefTrials;
     std::int16_t trial = static_cast<std::int16_t>(n - 1);
     if (n % 2 != 0) {
@@ -209,7 +214,7 @@ void frmRefReview::cmdAccept_Click() {
         s.FlagUnacceptedTrial = false;
         // The pair is accepted: the summary stands at the step the main menu chooses for an
         // even count, so the header's Main Menu no longer offers to reject this trial.
-        s.CurrentProcStep = StepCode::SensorRefDrops;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefDrops;
         SaveInterimCalOrTell(s, p);
     } else if (cmdAccept_->text() == QStringLiteral("&Accept")) {
         showResultsReference();
@@ -232,3 +237,5 @@ void frmRefReview::cmdBack_Click() {
     state().FWDDataStepActive = true;
     if (context().pages.regressionPlot) context().pages.regressionPlot->BringToFront();
 }
+
+}  // namespace fwddata

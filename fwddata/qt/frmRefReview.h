@@ -17,7 +17,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
-class frmRefReview : public shell::PageOf<pages::RefReviewPage> {
+namespace fwddata {
+
+class frmRefReview : public shell::PageOf<calibdata::pages::RefReviewPage> {
     Q_OBJECT
 public:
     explicit frmRefReview(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -59,3 +61,5 @@ private:
     QPushButton* cmdNext_;
     QPushButton* cmdMainMenu_;
 };
+
+}  // namespace fwddata

@@ -20,11 +20,13 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace fwddata {
+
 namespace {
 
 using shell::kTag;
 constexpr const char* kRegressionPlotTitle = "Plot of Reference Device vs. FWD";
-constexpr pages::Colour kPaleCyan = 0xFFFFC0;    // R192 G255 B255, Next's design colour
+constexpr calibdata::pages::Colour kPaleCyan = 0xFFFFC0;    // R192 G255 B255, Next's design colour
 constexpr double kStdErrLimit = 0.002049;
 
 using plat::toQString;
@@ -104,7 +106,7 @@ frmRegressionPlot::frmRegressionPlot(shell::ShellContext& ctx, QWidget* parent)
 // ---- Page events ------------------------------------------------------------------------
 
 void frmRegressionPlot::Form_Load() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, 26);
     for (int k = 0; k < sensors; ++k) s.PlotViewed(k) = false;
     // Tick labels 1 to 13 at the templates' places, hidden; the layout records them next.
@@ -192,9 +194,9 @@ bool frmRegressionPlot::AddYTickLabel(double value) {
 }
 
 void frmRegressionPlot::SetArrowToolTips() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     const int n = LastPlotSensorNum, count = s.NumberOfDeflectionSensors;
-    const bool kuab = s.Manufacturer == ManufacturerCode::KUAB;
+    const bool kuab = s.Manufacturer == calibdata::ManufacturerCode::KUAB;
     cmdUpRP_->setToolTip(toQString(ArrowToolTip(NextSensor(n, count), kuab)));
     cmdDownRP_->setToolTip(toQString(ArrowToolTip(PreviousSensor(n, count), kuab)));
 }
@@ -203,9 +205,9 @@ void frmRegressionPlot::SetArrowToolTips() {
 // use) ends it without a message; what was set by then stays. A redraw for a new size
 // leaves the keyboard focus where the operator has it.
 void frmRegressionPlot::drawPlot(bool takeFocus) {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
-    const bool loadCell = s.CurrentProcedure == ProcedureCode::LoadCell;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
+    const bool loadCell = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell;
     const int n = LastPlotSensorNum;
     if (!PlottedTrial(s) || (!loadCell && !PlottableSensor(s, n))) return;
 
@@ -217,7 +219,7 @@ void frmRegressionPlot::drawPlot(bool takeFocus) {
         cmdNext_->setText(QStringLiteral("&Accept"));
         if (p.fwdData) p.fwdData->SetAcceptCaption("&Accept");
         cmdReject_->show();
-        plat::setBackColor(cmdNext_, pages::ColourLightCyan);
+        plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);
         cmdNext_->show();
         if (takeFocus) cmdNext_->setFocus();
     } else {
@@ -230,14 +232,14 @@ void frmRegressionPlot::drawPlot(bool takeFocus) {
         s.PlotsNotViewed = MarkPlotViewed(s, n);
     }
     if (s.PlotsNotViewed) {
-        plat::setBackColor(cmdUpRP_, pages::ColourLightCyan);
-        if (takeFocus && s.CurrentProcedure == ProcedureCode::SensorReference) cmdUpRP_->setFocus();
-        plat::setBackColor(cmdDownRP_, pages::ColourLightYellow);
+        plat::setBackColor(cmdUpRP_, calibdata::pages::ColourLightCyan);
+        if (takeFocus && s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) cmdUpRP_->setFocus();
+        plat::setBackColor(cmdDownRP_, calibdata::pages::ColourLightYellow);
         lblReviewGraphs_->show();
         cmdNext_->hide();
     } else {
-        plat::setBackColor(cmdUpRP_, pages::ColourButtonFace);
-        plat::setBackColor(cmdDownRP_, pages::ColourButtonFace);
+        plat::setBackColor(cmdUpRP_, calibdata::pages::ColourButtonFace);
+        plat::setBackColor(cmdDownRP_, calibdata::pages::ColourButtonFace);
         lblReviewGraphs_->hide();
         cmdNext_->show();
         if (takeFocus) cmdNext_->setFocus();
@@ -257,8 +259,8 @@ void frmRegressionPlot::drawPlot(bool takeFocus) {
     txtR2_->setText(toQString(plat::Format(PlottedR2(s, loadCell, n), "0.0000")));
     txtNewGain_->setText(toQString(formatted(p.fwdData ? p.fwdData->GainText() : std::string(), "0.000")));
     if (LastPlotSE > kStdErrLimit) {
-        plat::setBackColor(txtStdError_, pages::ColourLightOrange);
-        plat::setBackColor(cmdNext_, pages::ColourLightOrange);
+        plat::setBackColor(txtStdError_, calibdata::pages::ColourLightOrange);
+        plat::setBackColor(cmdNext_, calibdata::pages::ColourLightOrange);
     } else {
         plat::setBackColor(txtStdError_, ColourLightGreen);
         // Within the limit Next takes its design colour again, not the orange of an
@@ -286,7 +288,7 @@ void frmRegressionPlot::cmdBack_Click() {
 }
 
 void frmRegressionPlot::stepSensor(int n) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const std::optional<int> trial = PlottedTrial(s);
     if (!trial || !PlottableSensor(s, n)) return;
     txtRPSensorNum_->setText(QString::number(ShownSensorNumber(s, n)));
@@ -312,3 +314,5 @@ void frmRegressionPlot::cmdReject_Click() {
     RejectTrialDialogue(state(), context().pages, RejectStep::KeepStep,
                         [this](const std::string& name) { context().clone.SetProcedureName(name); });
 }
+
+}  // namespace fwddata

@@ -13,9 +13,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace fwddata {
+
 class RegressionPlotArea;
 
-class frmRegressionPlot : public shell::PageOf<pages::RegressionPlotPage> {
+class frmRegressionPlot : public shell::PageOf<calibdata::pages::RegressionPlotPage> {
     Q_OBJECT
 public:
     static constexpr int kTickLabels = 14;  // elements 0 (the hidden template) to 13
@@ -85,3 +88,5 @@ private:
     std::array<QLabel*, kTickLabels> lblXTic_{};
     std::array<QLabel*, kTickLabels> lblYTic_{};
 };
+
+}  // namespace fwddata

@@ -41,10 +41,10 @@ namespace skellmar {
 // What the acquisition windows ask of the pages.
 class SkellmarApp::AcqPages : public acq::AcquisitionPages {
 public:
-    AcqPages(pages::Pages& pages, shell::Clone& clone) : pages_(pages), clone_(clone) {}
+    AcqPages(calibdata::pages::Pages& pages, shell::Clone& clone) : pages_(pages), clone_(clone) {}
     std::string simulationFolder() override { return pages_.setup ? pages_.setup->SimDataLocation() : std::string(); }
     void ComputeAccelFlipCalibration() override {
-        if (pages_.accel) ComputeAccelCorrectionOrReport(*pages_.accel);
+        if (pages_.accel) calibdata::ComputeAccelCorrectionOrReport(*pages_.accel);
     }
     void showTrialDriverPage() override {
         if (pages_.trialDriver) pages_.trialDriver->BringToFront();
@@ -55,7 +55,7 @@ public:
     void SetProcedureName(const std::string& name) override { clone_.SetProcedureName(name); }
 
 private:
-    pages::Pages& pages_;
+    calibdata::pages::Pages& pages_;
     shell::Clone& clone_;
 };
 
@@ -65,10 +65,18 @@ public:
     void StopAcq() override {
         if (daq && daq->kusb()) daq->kusb()->StopAcq();
     }
-    frmDAQ* daq = nullptr;
+    acq::frmDAQ* daq = nullptr;
 };
 
 namespace {
+
+// A page's class name as the design gives it, without the namespace of its folder.
+template <class P>
+std::string pageClassName() {
+    const std::string name = P::staticMetaObject.className();
+    const std::size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
 
 // A row of the page table whose page plays the given roles of the registry.
 template <class P, auto... Roles>
@@ -76,28 +84,28 @@ PageRow row(const char* name) {
     return {name,
             [](shell::ShellContext& ctx, const PageDeps& deps) -> shell::Page* {
                 // The drop page works on the acquisition front and the drop record as well.
-                if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&, drops::DropRecord&>) {
+                if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&, drops::DropRecord&>) {
                     if (!deps.daq || !deps.dropRecord)
-                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                        throw std::logic_error("The page \"" + pageClassName<P>() +
                                                "\" needs the acquisition front and the drop record.");
                     return new P(ctx, *deps.daq, *deps.dropRecord);
-                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&,
+                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&,
                                                              setup::AccelCalibration&>) {
                     // The flip calibration reads the temperature through the accelerometer routines.
                     if (!deps.daq || !deps.accel)
-                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                        throw std::logic_error("The page \"" + pageClassName<P>() +
                                                "\" needs the acquisition front and the accelerometer routines.");
                     return new P(ctx, *deps.daq, *deps.accel);
-                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, frmDAQ&>) {
+                } else if constexpr (std::is_constructible_v<P, shell::ShellContext&, acq::frmDAQ&>) {
                     if (!deps.daq)
-                        throw std::logic_error(std::string("The page \"") + P::staticMetaObject.className() +
+                        throw std::logic_error("The page \"" + pageClassName<P>() +
                                                "\" needs the acquisition front.");
                     return new P(ctx, *deps.daq);
                 } else {
                     return new P(ctx);
                 }
             },
-            [](pages::Pages& registry, shell::Page* page) {
+            [](calibdata::pages::Pages& registry, shell::Page* page) {
                 P* p = static_cast<P*>(page);
                 ((registry.*Roles = p), ...);
             }};
@@ -106,32 +114,32 @@ PageRow row(const char* name) {
 }  // namespace
 
 const std::vector<PageRow>& PageTable() {
-    using R = pages::Pages;
+    using R = calibdata::pages::Pages;
     static const std::vector<PageRow> table = {
         row<shell::frmAbout, &R::about>("frmAbout"),
-        row<frmCenterRelative, &R::centerRelative>("frmCenterRelative"),
-        row<frmResults, &R::results>("frmResults"),
-        row<frmFlipCalibration, &R::flipCalibration>("frmFlipCalibration"),
-        row<frmRelResults, &R::relResults>("frmRelResults"),
-        row<frmRelative, &R::relative>("frmRelative"),
-        row<frmOrvane_AccelDrop, &R::drop>("frmOrvane_AccelDrop"),
-        row<frmOrvane_AccelTrigger, &R::trigger>("frmOrvane_AccelTrigger"),
-        row<frmSetup, &R::setup>("frmSetup"),
-        row<frmRefReview, &R::refReview>("frmRefReview"),
-        row<frmGetFWDData, &R::fwdData>("frmGetFWDData"),
-        row<frmOrvane_Accel, &R::trialDriver>("frmOrvane_Accel"),
+        row<relative::frmCenterRelative, &R::centerRelative>("frmCenterRelative"),
+        row<results::frmResults, &R::results>("frmResults"),
+        row<setup::frmFlipCalibration, &R::flipCalibration>("frmFlipCalibration"),
+        row<relative::frmRelResults, &R::relResults>("frmRelResults"),
+        row<relative::frmRelative, &R::relative>("frmRelative"),
+        row<drops::frmOrvane_AccelDrop, &R::drop>("frmOrvane_AccelDrop"),
+        row<drops::frmOrvane_AccelTrigger, &R::trigger>("frmOrvane_AccelTrigger"),
+        row<setup::frmSetup, &R::setup>("frmSetup"),
+        row<fwddata::frmRefReview, &R::refReview>("frmRefReview"),
+        row<fwddata::frmGetFWDData, &R::fwdData>("frmGetFWDData"),
+        row<drops::frmOrvane_Accel, &R::trialDriver>("frmOrvane_Accel"),
         row<shell::frmShowFile, &R::showFile>("frmShowFile"),
-        row<frmPrerequisites, &R::prerequisites>("frmPrerequisites"),
+        row<setup::frmPrerequisites, &R::prerequisites>("frmPrerequisites"),
         row<shell::frmMainMenu, &R::mainMenu>("frmMainMenu"),
-        row<frmRegressionPlot, &R::regressionPlot>("frmRegressionPlot"),
-        row<frmReport, &R::report>("frmReport"),
-        row<frmCenterRelPlot, &R::centerRelPlot>("frmCenterRelPlot"),
+        row<fwddata::frmRegressionPlot, &R::regressionPlot>("frmRegressionPlot"),
+        row<results::frmReport, &R::report>("frmReport"),
+        row<relative::frmCenterRelPlot, &R::centerRelPlot>("frmCenterRelPlot"),
     };
     return table;
 }
 
 std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
-                                     pages::Pages& registry, const PageDeps& deps) {
+                                     calibdata::pages::Pages& registry, const PageDeps& deps) {
     std::vector<std::unique_ptr<shell::Page>> made;
     for (const PageRow& r : table) {
         made.emplace_back(r.make(ctx, deps));
@@ -140,7 +148,7 @@ std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::S
                                    made.back()->objectName().toStdString() + "\".");
         r.wire(registry, made.back().get());
     }
-    const std::vector<std::string> missing = pages::UnwiredRoles(registry);
+    const std::vector<std::string> missing = calibdata::pages::UnwiredRoles(registry);
     if (!missing.empty()) {
         std::string names;
         for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
@@ -151,8 +159,8 @@ std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::S
     return pages;
 }
 
-ProgramVersionInfo BuildVersion() {
-    ProgramVersionInfo v;
+calibdata::ProgramVersionInfo BuildVersion() {
+    calibdata::ProgramVersionInfo v;
     const QStringList parts = QStringLiteral(SKELLMAR_VERSION).split(QLatin1Char('.'));
     auto number = [&parts](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
     v.Major = number(0);
@@ -163,7 +171,7 @@ ProgramVersionInfo BuildVersion() {
 }
 
 void ApplyProgramVersion() {
-    const ProgramVersionInfo v = BuildVersion();
+    const calibdata::ProgramVersionInfo v = BuildVersion();
     SetProgramVersion(v);
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(v.Major).arg(v.Minor).arg(v.Revision));
@@ -179,7 +187,7 @@ int versionFirst() {
 
 SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     : versionApplied_(versionFirst()),
-      state_(std::make_unique<CalibState>()),
+      state_(std::make_unique<calibdata::CalibState>()),
       headerValues_(clone_),
       boardStop_(std::make_unique<BoardStop>()),
       ctx_{*state_, clone_, pages_, boardStop_.get()} {
@@ -192,11 +200,13 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
 
     // The acquisition front comes first: the pages that acquire are handed it.
     auto buffers = std::make_shared<acq::MemoryBufferLibrary>();
-    daq_ = std::make_unique<frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers), buffers);
+    daq_ = std::make_unique<acq::frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers),
+                                         buffers);
     // The emulated board shows a calibration stand, which also does what the pages ask of
     // the operator at the stand.
     if (auto* board = dynamic_cast<acq::EmulatedBoard*>(&daq_->device())) {
-        stand_ = std::make_unique<stand::CalibrationStand>(*state_, *board, dataFolder / stand::kStandFolderName);
+        stand_ =
+            std::make_unique<acq::stand::CalibrationStand>(*state_, *board, dataFolder / acq::stand::kStandFolderName);
         daq_->setBench(stand_.get());
     }
     views_ = std::make_unique<acq::QtAcquisitionViews>();
@@ -223,7 +233,7 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
 SkellmarApp::~SkellmarApp() {
     // The pages go first (they refer to the state, the registry and the front), then the
     // front with its windows.
-    pages_ = pages::Pages{};
+    pages_ = calibdata::pages::Pages{};
     master_.reset();
     if (daq_) daq_->setBench(nullptr);
     stand_.reset();
@@ -247,7 +257,7 @@ int Run(QApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("Skellmar"));
     plat::setAppTitle("Skellmar");
     plat::installQtSeams(shell::HelpFileFor(folder).string());
-    lifecycle::SetExecutableFolder(QCoreApplication::applicationDirPath().toStdString());
+    calibdata::lifecycle::SetExecutableFolder(QCoreApplication::applicationDirPath().toStdString());
 
     try {
         SkellmarApp program(folder);

@@ -38,7 +38,7 @@ namespace skellmar {
 // the order in which the main window loads the pages.
 // What some pages are made with besides the shell's context.
 struct PageDeps {
-    frmDAQ* daq = nullptr;
+    acq::frmDAQ* daq = nullptr;
     drops::DropRecord* dropRecord = nullptr;
     setup::AccelCalibration* accel = nullptr;
 };
@@ -46,7 +46,7 @@ struct PageDeps {
 struct PageRow {
     const char* name;
     shell::Page* (*make)(shell::ShellContext& ctx, const PageDeps& deps);
-    void (*wire)(pages::Pages& registry, shell::Page* page);
+    void (*wire)(calibdata::pages::Pages& registry, shell::Page* page);
 };
 
 // The program's eighteen pages.
@@ -56,7 +56,7 @@ const std::vector<PageRow>& PageTable();
 // the registry that is still unwired afterwards is an error naming it (std::logic_error),
 // as is a page whose name is not the table's; no page is then left behind.
 std::vector<shell::Page*> BuildPages(const std::vector<PageRow>& table, shell::ShellContext& ctx,
-                                     pages::Pages& registry, const PageDeps& deps);
+                                     calibdata::pages::Pages& registry, const PageDeps& deps);
 
 class SkellmarApp {
 public:
@@ -67,13 +67,13 @@ public:
     SkellmarApp(const SkellmarApp&) = delete;
     SkellmarApp& operator=(const SkellmarApp&) = delete;
 
-    CalibState& state() { return *state_; }
+    calibdata::CalibState& state() { return *state_; }
     shell::Clone& clone() { return clone_; }
-    pages::Pages& pages() { return pages_; }
-    frmDAQ& daq() { return *daq_; }
+    calibdata::pages::Pages& pages() { return pages_; }
+    acq::frmDAQ& daq() { return *daq_; }
     drops::DropRecord& dropRecord() { return *dropRecord_; }
     // The calibration stand behind the emulated board (null with any other device).
-    stand::CalibrationStand* stand() { return stand_.get(); }
+    acq::stand::CalibrationStand* stand() { return stand_.get(); }
     shell::frmMaster& master() { return *master_; }
 
 private:
@@ -81,9 +81,9 @@ private:
     class BoardStop;
 
     int versionApplied_;
-    std::unique_ptr<CalibState> state_;
+    std::unique_ptr<calibdata::CalibState> state_;
     shell::Clone clone_;
-    pages::Pages pages_;
+    calibdata::pages::Pages pages_;
     shell::CloneHeaderValues headerValues_;
     std::unique_ptr<BoardStop> boardStop_;
     shell::ShellContext ctx_;
@@ -92,15 +92,15 @@ private:
     // Declared before the front, so that they outlive it.
     std::unique_ptr<drops::DropRecord> dropRecord_;
     std::unique_ptr<drops::SoftwareTrigger> softwareTrigger_;
-    std::unique_ptr<frmDAQ> daq_;
+    std::unique_ptr<acq::frmDAQ> daq_;
     // After the front: it goes first, while the board it drives is still there.
-    std::unique_ptr<stand::CalibrationStand> stand_;
+    std::unique_ptr<acq::stand::CalibrationStand> stand_;
     std::unique_ptr<setup::AccelCalibration> accel_;
     std::unique_ptr<shell::frmMaster> master_;
 };
 
 // The program's own version ("1.0.0" with its comment text), from the build.
-ProgramVersionInfo BuildVersion();
+calibdata::ProgramVersionInfo BuildVersion();
 // Makes the build's version the program's: the calibration files' version and the
 // application's (QCoreApplication::applicationVersion, which the start page shows).
 void ApplyProgramVersion();

@@ -8,18 +8,22 @@
 #include <optional>
 #include <string>
 
+namespace relative {
+
 // The conversion's result, or nothing when it failed (the operator has been told why).
 // `path` is what ConvertFWDFile leaves in it: the file to read.
-inline std::optional<ConversionResult> ConvertChosenFile(CalibState& state, std::string& path,
-                                                         const std::string& chosen) {
-    const ConversionResult conversion = [&] {
+inline std::optional<calibdata::ConversionResult> ConvertChosenFile(calibdata::CalibState& state, std::string& path,
+                                                                    const std::string& chosen) {
+    const calibdata::ConversionResult conversion = [&] {
         const plat::WaitCursor wait;
         return ConvertFWDFile(state, path);
     }();
-    if (conversion.outcome == ConversionOutcome::Failed) {
+    if (conversion.outcome == calibdata::ConversionOutcome::Failed) {
         plat::MsgBox("The FWD file " + chosen + " could not be converted:\r\n" + conversion.reason,
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return std::nullopt;
     }
     return conversion;
 }
+
+}  // namespace relative

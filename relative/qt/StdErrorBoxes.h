@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace relative {
+
 struct StdErrorBoxPlaces {
     int boxLeft, boxTop, boxWidth, boxHeight;
     int unitLeft, unitTop, unitWidth, unitHeight;
@@ -28,3 +30,5 @@ inline void addStdErrorBoxes(shell::Page& page, QWidget* frame, const StdErrorBo
                                            at.unitHeight, "WCXYD", frame, unitTexts[k]);
     }
 }
+
+}  // namespace relative

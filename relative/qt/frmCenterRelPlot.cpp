@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace relative {
+
 namespace {
 
 using shell::kTag;
@@ -104,7 +106,7 @@ void frmCenterRelPlot::Form_Load() {
 }
 
 void frmCenterRelPlot::Form_Activate() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     lblRelTrialName_->setText(toQString("Relative Calibration Trial " + std::to_string(s.RelTrials + 1)));
     DrawRelativePlot();
     if (header())
@@ -116,7 +118,7 @@ void frmCenterRelPlot::resizeEvent(QResizeEvent* event) {
     if (isLoaded()) DrawRelativePlot();
 }
 
-void frmCenterRelPlot::SetAcceptColour(pages::Colour colour) { plat::setBackColor(cmdNext_, colour); }
+void frmCenterRelPlot::SetAcceptColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdNext_, colour); }
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
@@ -130,7 +132,7 @@ void frmCenterRelPlot::ClearRelativePlot() {
 }
 
 void frmCenterRelPlot::DrawRelativePlot() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     lblGraphLabels_[0]->setText(s.EnglishUnits ? QStringLiteral("Deflections (mils)")
                                                : QStringLiteral("Deflections (microns)"));
     ClearRelativePlot();
@@ -156,7 +158,7 @@ void frmCenterRelPlot::DrawRelativePlot() {
     request.setLabelWidth = twips(lblSet_[0]->width());
     request.legendLeft = twips(lblSensor_[0]->x());
     try {
-        drawing_ = ::DrawRelativePlot(s, request);
+        drawing_ = relative::DrawRelativePlot(s, request);
     } catch (const std::exception&) {
         return;  // nothing to draw for this trial: the page stays empty
     }
@@ -182,7 +184,7 @@ void frmCenterRelPlot::DrawRelativePlot() {
         for (int k = 0; k < 2; ++k) txtStandardError_[k]->setText(toQString(texts[k]));
         UnitLabel_[0]->setText(s.EnglishUnits ? QStringLiteral("mils") : QStringLiteral("microns"));
         UnitLabel_[1]->setText(s.EnglishUnits ? QStringLiteral("microns") : QStringLiteral("mils"));
-    } else if (pages::CenterRelativePage* trial = context().pages.centerRelative) {
+    } else if (calibdata::pages::CenterRelativePage* trial = context().pages.centerRelative) {
         for (int k = 0; k < 2; ++k) {
             txtStandardError_[k]->setText(toQString(trial->StandardErrorText(k)));
             UnitLabel_[k]->setText(toQString(trial->UnitLabelText(k)));
@@ -196,8 +198,8 @@ void frmCenterRelPlot::DrawRelativePlot() {
     }
     for (QLineEdit* box : txtStandardError_) plat::setBackColor(box, verdict.boxColour);
     QPushButton* next = verdict.passes ? cmdNext_ : cmdReject_;
-    plat::setBackColor(verdict.passes ? cmdReject_ : cmdNext_, pages::ColourButtonFace);
-    plat::setBackColor(next, pages::ColourLightCyan);
+    plat::setBackColor(verdict.passes ? cmdReject_ : cmdNext_, calibdata::pages::ColourButtonFace);
+    plat::setBackColor(next, calibdata::pages::ColourLightCyan);
     next->setFocus();
 }
 
@@ -244,7 +246,7 @@ void frmCenterRelPlot::paintEvent(QPaintEvent* event) {
 // ---- Buttons ------------------------------------------------------------------------------------
 
 void frmCenterRelPlot::cmdBack_Click() {
-    pages::Pages& p = context().pages;
+    calibdata::pages::Pages& p = context().pages;
     if (state().FieldRelativeMode) {
         if (p.relResults) p.relResults->BringToFront();
     } else if (p.centerRelative) {
@@ -253,9 +255,9 @@ void frmCenterRelPlot::cmdBack_Click() {
 }
 
 bool frmCenterRelPlot::PrintReportRel() {
-    const pages::CenterRelativePage* trial = context().pages.centerRelative;
+    const calibdata::pages::CenterRelativePage* trial = context().pages.centerRelative;
     try {
-        ::PrintReportRel(state(), trial ? trial->FileNameText() : std::string());
+        relative::PrintReportRel(state(), trial ? trial->FileNameText() : std::string());
         return true;
     } catch (const std::exception& e) {
         plat::MsgBox(std::string("The report of the relative trial could not be written:\r\n") + e.what() +
@@ -266,11 +268,12 @@ bool frmCenterRelPlot::PrintReportRel() {
 }
 
 void frmCenterRelPlot::cmdNext_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     if (s.FieldRelativeMode) {
-        s.CurrentProcStep = s.CurrentProcedure == ProcedureCode::MonthlyRelative ? StepCode::MonthlyTrialResults
-                                                                                  : StepCode::ReplaceTrialResults;
+        s.CurrentProcStep = s.CurrentProcedure == calibdata::ProcedureCode::MonthlyRelative
+                                ? calibdata::StepCode::MonthlyTrialResults
+                                : calibdata::StepCode::ReplaceTrialResults;
         if (p.relResults) p.relResults->cmdNext_Click();
         return;
     }
@@ -287,7 +290,7 @@ void frmCenterRelPlot::cmdReject_Click() {
                                     plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2,
                                     "Rejected Relative Calibration");
     if (answer != plat::vbYes) return;
-    pages::Pages& p = context().pages;
+    calibdata::pages::Pages& p = context().pages;
     if (state().FieldRelativeMode) {
         if (p.relative) p.relative->BringToFront();
     } else if (p.centerRelative) {
@@ -306,3 +309,5 @@ void frmCenterRelPlot::Command1_Click() {
         // A page image that does not print is no loss: the trial and its report are kept.
     }
 }
+
+}  // namespace relative

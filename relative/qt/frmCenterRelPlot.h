@@ -14,12 +14,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmCenterRelPlot : public shell::PageOf<pages::RelativePlotPage> {
+namespace relative {
+
+class frmCenterRelPlot : public shell::PageOf<calibdata::pages::RelativePlotPage> {
     Q_OBJECT
 public:
     explicit frmCenterRelPlot(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
-    void SetAcceptColour(pages::Colour colour) override;
+    void SetAcceptColour(calibdata::pages::Colour colour) override;
 
     // Writes the center trial's report (true when written; a failure was shown).
     bool PrintReportRel();
@@ -61,3 +63,5 @@ private:
     QPushButton* Command1_;
     QPushButton* cmdNext_;
 };
+
+}  // namespace relative

@@ -28,12 +28,14 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace relative {
+
 namespace fs = std::filesystem;
 
 namespace {
 
 using shell::kTag;
-constexpr pages::Colour kTotalGrey = 0xE0E0E0;
+constexpr calibdata::pages::Colour kTotalGrey = 0xE0E0E0;
 
 // A stand seen from above: ten sockets, position 1 at the top, each with its number; the
 // sensor labels stand beside the sockets. The seismometer stand draws its sockets square.
@@ -75,7 +77,7 @@ using plat::toQString;
 
 }  // namespace
 
-frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent)
+frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent)
     : frmCenterRelative(ctx, parent) {
     daq_ = &daq;
 }
@@ -185,10 +187,10 @@ frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, QWidget* parent)
 
 // ---- What other pages read and set ----------------------------------------------------
 
-void frmCenterRelative::ShowStandPicture(const StandPicture& picture) {
+void frmCenterRelative::ShowStandPicture(const calibdata::StandPicture& picture) {
     pctSeisStand_->setVisible(picture.seismometerStand);
     pctGeoStand_->setVisible(!picture.seismometerStand);
-    for (int j = 0; j < kStandPositions; ++j) {
+    for (int j = 0; j < calibdata::kStandPositions; ++j) {
         lblSensor_[j]->setText(toQString(picture.lblSensor[j]));
         lblSeis_[j]->setText(toQString(picture.lblSeis[j]));
     }
@@ -207,17 +209,17 @@ std::string frmCenterRelative::FileNameText() const { return plat::pathFromQStri
 // ---- Start and set-up of a trial --------------------------------------------------------
 
 void frmCenterRelative::showResultsPage() {
-    pages::ResultsPage* results = context().pages.results;
+    calibdata::pages::ResultsPage* results = context().pages.results;
     if (!results) return;
     results->SelectRefOption();
     results->BringToFront();
     results->FocusReviewSensors();
-    results->SetReviewSensorsColour(pages::ColourLightCyan);
-    results->SetDelRefCalColour(pages::ColourButtonFace);
+    results->SetReviewSensorsColour(calibdata::pages::ColourLightCyan);
+    results->SetDelRefCalColour(calibdata::pages::ColourButtonFace);
 }
 
 void frmCenterRelative::Start() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     s.FieldRelativeMode = false;
     if (s.RelTrials == 2) {
         const int answer = plat::MsgBox("2 relative calibration trials have been completed so far.\r\n"
@@ -236,9 +238,9 @@ void frmCenterRelative::Start() {
         if (answer == plat::vbOK) showResultsPage();
         return;
     }
-    if (pages::ResultsPage* results = context().pages.results) {
-        results->SetAdditionalRelCalColour(pages::ColourLightCyan);
-        results->SetDelRefCalColour(pages::ColourLightOrange);
+    if (calibdata::pages::ResultsPage* results = context().pages.results) {
+        results->SetAdditionalRelCalColour(calibdata::pages::ColourLightCyan);
+        results->SetDelRefCalColour(calibdata::pages::ColourLightOrange);
     }
     bringToFront();
     SetUpForm();
@@ -252,13 +254,13 @@ void frmCenterRelative::Start() {
 }
 
 void frmCenterRelative::SetUpForm() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     fraSensorsStand_->show();
     for (QWidget* w : std::initializer_list<QWidget*>{fraRelDrops_, fraFileName_, fraResults_, grdSensors_, grdSets_,
                                                       Label3_, Label4_})
         w->hide();
     cmdRelSteps_->setFocus();
-    plat::setBackColor(cmdRelSteps_, pages::ColourLightCyan);
+    plat::setBackColor(cmdRelSteps_, calibdata::pages::ColourLightCyan);
     fraANOVA_->hide();
     txtFilename_->clear();
     const auto units = UnitLabelTexts(s.EnglishUnits);
@@ -285,7 +287,7 @@ void frmCenterRelative::cmdRelSteps_Click() {
     if (acq::Bench* bench = daq_ ? daq_->bench() : nullptr)
         bench->dropRelativeTrial(state().RelTrials + 1, plat::fromQString(txtRecFileName_->text()));
     Command1_->setFocus();
-    plat::setBackColor(Command1_, pages::ColourLightCyan);
+    plat::setBackColor(Command1_, calibdata::pages::ColourLightCyan);
 }
 
 void frmCenterRelative::Command1_Click() {
@@ -293,8 +295,8 @@ void frmCenterRelative::Command1_Click() {
     fraResults_->show();
     txtFilename_->clear();
     cmdBrowse_->setFocus();
-    plat::setBackColor(cmdBrowse_, pages::ColourLightCyan);
-    plat::setBackColor(cmdRelSteps_, pages::ColourButtonFace);
+    plat::setBackColor(cmdBrowse_, calibdata::pages::ColourLightCyan);
+    plat::setBackColor(cmdRelSteps_, calibdata::pages::ColourButtonFace);
 }
 
 // Nothing of an earlier analysis may pass for the file now chosen.
@@ -305,8 +307,8 @@ void frmCenterRelative::hideResults() {
 }
 
 void frmCenterRelative::cmdBrowse_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     fraStdError_->hide();
     setFileFilter(s);
     plat::FileDialogRequest request;
@@ -324,15 +326,15 @@ void frmCenterRelative::cmdBrowse_Click() {
     const fs::path chosenPath(path);
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
     if (p.setup) p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
-    s.FWDDataFileExtension = GetFileExtension(chosenPath.filename().string());
+    s.FWDDataFileExtension = calibdata::GetFileExtension(chosenPath.filename().string());
     SetFWDFileType(s);
 
     hideResults();
     if (s.ConverterFileTypeCode != 0) {
-        const std::optional<ConversionResult> conversion = ConvertChosenFile(s, path, *chosen);
+        const std::optional<calibdata::ConversionResult> conversion = ConvertChosenFile(s, path, *chosen);
         if (!conversion) return;
         // Declined: the converted file already there is read.
-        if (conversion->outcome == ConversionOutcome::Declined) path = OutputFileNameFor(path);
+        if (conversion->outcome == calibdata::ConversionOutcome::Declined) path = calibdata::OutputFileNameFor(path);
     }
     try {
         ReadCenterRelativeTrial(path, s);
@@ -345,9 +347,9 @@ void frmCenterRelative::cmdBrowse_Click() {
     }
     for (QWidget* w : std::initializer_list<QWidget*>{grdSensors_, grdSets_, Label3_, Label4_, cmdPlot_}) w->show();
     if (chkANOVA_->isChecked()) fraANOVA_->show();
-    plat::setBackColor(cmdPlot_, pages::ColourLightCyan);
+    plat::setBackColor(cmdPlot_, calibdata::pages::ColourLightCyan);
     cmdPlot_->setFocus();
-    plat::setBackColor(cmdBrowse_, pages::ColourButtonFace);
+    plat::setBackColor(cmdBrowse_, calibdata::pages::ColourButtonFace);
 }
 
 void frmCenterRelative::fillGrid(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows,
@@ -409,22 +411,22 @@ void frmCenterRelative::cmdPlot_Click() {
 // ---- Counting an accepted trial -------------------------------------------------------------
 
 void frmCenterRelative::AcceptRelativeTrial() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     const std::int16_t before = s.RelTrials;
-    double finalGains[CalibLimits::MaxSensors];
-    for (int i = 0; i < CalibLimits::MaxSensors; ++i) finalGains[i] = s.SensorData(i).FinalGain;
+    double finalGains[calibdata::CalibLimits::MaxSensors];
+    for (int i = 0; i < calibdata::CalibLimits::MaxSensors; ++i) finalGains[i] = s.SensorData(i).FinalGain;
 
-    s.RelTrials = static_cast<std::int16_t>(std::min<int>(s.RelTrials + 1, CalibLimits::MaxTrials));
+    s.RelTrials = static_cast<std::int16_t>(std::min<int>(s.RelTrials + 1, calibdata::CalibLimits::MaxTrials));
     SetFinalGainsFromRelativeTrials(s);
     try {
         SaveInterimCal(s, p);
     } catch (const std::exception& e) {
         // The trial stays uncounted: Accept on the plot page can be pressed again.
         s.RelTrials = before;
-        for (int i = 0; i < CalibLimits::MaxSensors; ++i) s.SensorData(i).FinalGain = finalGains[i];
+        for (int i = 0; i < calibdata::CalibLimits::MaxSensors; ++i) s.SensorData(i).FinalGain = finalGains[i];
         std::string where;
-        if (const auto* ie = dynamic_cast<const InterimCalError*>(&e)) where = ie->path().string();
+        if (const auto* ie = dynamic_cast<const calibdata::InterimCalError*>(&e)) where = ie->path().string();
         else if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) where = fe->path().string();
         plat::MsgBox("The interim calibration could not be saved" + (where.empty() ? std::string() : " to " + where) +
                          ":\r\n" + e.what() + "\r\n\r\nThe trial is not counted yet: press Accept again to retry.",
@@ -432,15 +434,17 @@ void frmCenterRelative::AcceptRelativeTrial() {
         return;
     }
     if (s.RelTrials % 2 == 1) {
-        s.CurrentProcStep = StepCode::SensorRefAccepted;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefAccepted;
         Start();
         return;
     }
     if (p.results) p.results->SelectRefOption();
     context().clone.SetProcedureName("");
-    if (p.mainMenu) p.mainMenu->SetRefCalDefAccelColour(pages::ColourLightCyan);
+    if (p.mainMenu) p.mainMenu->SetRefCalDefAccelColour(calibdata::pages::ColourLightCyan);
     if (p.results) {
-        p.results->SetRefOptionColour(pages::ColourLightCyan);
+        p.results->SetRefOptionColour(calibdata::pages::ColourLightCyan);
         p.results->BringToFront();
     }
 }
+
+}  // namespace relative

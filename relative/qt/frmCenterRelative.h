@@ -16,18 +16,20 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class frmDAQ;
+namespace acq { class frmDAQ; }
 
-class frmCenterRelative : public shell::PageOf<pages::CenterRelativePage> {
+namespace relative {
+
+class frmCenterRelative : public shell::PageOf<calibdata::pages::CenterRelativePage> {
     Q_OBJECT
 public:
     explicit frmCenterRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
     // With the acquisition front: a calibration stand behind it drops the trials the page asks for.
-    frmCenterRelative(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent = nullptr);
+    frmCenterRelative(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent = nullptr);
 
     void Start() override;
     void AcceptRelativeTrial() override;
-    void ShowStandPicture(const StandPicture& picture) override;
+    void ShowStandPicture(const calibdata::StandPicture& picture) override;
     std::string StandardErrorText(int index) const override;
     std::string UnitLabelText(int index) const override;
     std::string FileNameText() const override;
@@ -44,7 +46,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    frmDAQ* daq_ = nullptr;
+    acq::frmDAQ* daq_ = nullptr;
     void showResultsPage();
     void ShowRelativeAnalysis();
     void hideResults();
@@ -81,3 +83,5 @@ private:
     QTableWidget* grdANOVA_;
     QPushButton* cmdPlot_;
 };
+
+}  // namespace relative

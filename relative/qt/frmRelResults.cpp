@@ -26,16 +26,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace relative {
+
 namespace {
 
 using shell::kTag;
 
 using plat::toQString;
 
-std::string elementValue(const PDDXFile& pddx, const char* section, const char* key) {
-    const PDDXSection* s = pddx.Sections().Find(section);
+std::string elementValue(const calibdata::PDDXFile& pddx, const char* section, const char* key) {
+    const calibdata::PDDXSection* s = pddx.Sections().Find(section);
     if (!s) return "";
-    const PDDXElement* e = s->Elements().Find(key);
+    const calibdata::PDDXElement* e = s->Elements().Find(key);
     return e ? e->Value() : "";
 }
 
@@ -60,7 +62,7 @@ void fitWidthToColumns(QTableWidget* g, int pageWidth) {
 }
 
 void setCell(QTableWidget* g, int row, int column, const std::string& text, bool heading,
-             std::optional<pages::Colour> colour = std::nullopt) {
+             std::optional<calibdata::pages::Colour> colour = std::nullopt) {
     if (g->rowCount() <= row) g->setRowCount(row + 1);
     if (g->columnCount() <= column) g->setColumnCount(column + 1);
     auto* item = new QTableWidgetItem(toQString(text));
@@ -122,7 +124,7 @@ frmRelResults::frmRelResults(shell::ShellContext& ctx, QWidget* parent)
 // ---- What the set-up page sets ------------------------------------------------------------------------
 
 void frmRelResults::SetTrialCaption(const std::string& caption) { lblTrialNumber_->setText(toQString(caption)); }
-void frmRelResults::SetTrialColour(pages::Colour colour) { plat::setBackColor(fraTrialNumber_, colour); }
+void frmRelResults::SetTrialColour(calibdata::pages::Colour colour) { plat::setBackColor(fraTrialNumber_, colour); }
 void frmRelResults::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
 
 const FieldAnalysis* frmRelResults::analysis(int location) const {
@@ -133,27 +135,27 @@ const FieldAnalysis* frmRelResults::analysis(int location) const {
 // ---- Activation, headings ----------------------------------------------------------------------------
 
 void frmRelResults::Form_Activate() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // The page belongs to the field procedures; shown in any other (the main window
     // showing every page) it leaves the step alone.
-    if (s.CurrentProcedure == ProcedureCode::MonthlyRelative)
-        s.CurrentProcStep = StepCode::MonthlyTrialResults;
-    else if (s.CurrentProcedure == ProcedureCode::ReplaceSensorRelative)
-        s.CurrentProcStep = StepCode::ReplaceTrialResults;
+    if (s.CurrentProcedure == calibdata::ProcedureCode::MonthlyRelative)
+        s.CurrentProcStep = calibdata::StepCode::MonthlyTrialResults;
+    else if (s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative)
+        s.CurrentProcStep = calibdata::StepCode::ReplaceTrialResults;
     if (s.PlotViewed(0)) {
         cmdNext_->show();
         cmdReject_->show();
-        plat::setBackColor(cmdNext_, pages::ColourLightCyan);
-        plat::setBackColor(cmdReject_, pages::ColourLightCyan);
-        plat::setBackColor(cmdShowPlot_, pages::ColourButtonFace);
+        plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);
+        plat::setBackColor(cmdReject_, calibdata::pages::ColourLightCyan);
+        plat::setBackColor(cmdShowPlot_, calibdata::pages::ColourButtonFace);
     } else {
         cmdNext_->hide();
-        plat::setBackColor(cmdShowPlot_, pages::ColourLightCyan);
+        plat::setBackColor(cmdShowPlot_, calibdata::pages::ColourLightCyan);
     }
 }
 
 void frmRelResults::SetGridHeadings() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     grdMeans_->clear();
     grdMeans_->setRowCount(0);
     grdMeans_->setColumnCount(0);
@@ -224,18 +226,18 @@ bool frmRelResults::eventFilter(QObject* watched, QEvent* event) {
 // ---- Reading and analysing the trial ------------------------------------------------------------------
 
 void frmRelResults::showSetupAgain() {
-    if (pages::RelativePage* setup = context().pages.relative) setup->BringToFront();
+    if (calibdata::pages::RelativePage* setup = context().pages.relative) setup->BringToFront();
 }
 
-void frmRelResults::Start(PDDXFile& pddx, int replacedSensor) {
-    CalibState& s = state();
+void frmRelResults::Start(calibdata::PDDXFile& pddx, int replacedSensor) {
+    calibdata::CalibState& s = state();
     bringToFront();
     SetGridHeadings();
     ShowMeansTable();
     fraANOVA_->hide();
     chkANOVA_->setChecked(false);
     chkANOVA_Click();
-    ReportLetter_ = s.CurrentProcedure == ProcedureCode::ReplaceSensorRelative ? "S" : "M";
+    ReportLetter_ = s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative ? "S" : "M";
     ReplacedSensor_ = replacedSensor;
     analyses_.clear();
     drops_.clear();
@@ -262,8 +264,8 @@ void frmRelResults::Start(PDDXFile& pddx, int replacedSensor) {
         if (!ReadRelativeTrialData(location, pddx)) break;
 }
 
-bool frmRelResults::ReadRelativeTrialData(int location, PDDXFile& pddx) {
-    CalibState& s = state();
+bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pddx) {
+    calibdata::CalibState& s = state();
     const std::string file = s.FieldDataFolder + s.FieldDataBaseName + "." + s.FieldDataExtension;
     const int n = header_.NumberOfDeflectionSensors;
     s.NumberOfDeflectionSensors = static_cast<std::int16_t>(n);
@@ -287,11 +289,12 @@ bool frmRelResults::ReadRelativeTrialData(int location, PDDXFile& pddx) {
         const FieldCriticalValues critical = CriticalValuesFor(n);
         FieldLocationDrops drops = ReadFieldLocationDrops(pddx, location, n, s.NumberDropsPerLoadLevel, file);
         FieldAnalysis a = ComputeLatinSquareAnova(ArrangeLatinSquare(drops, n), drops.DropLoad, header_.SensorGain, n, file);
-        if (s.RelTrials < 0 || s.RelTrials >= CalibLimits::MaxTrials)
+        if (s.RelTrials < 0 || s.RelTrials >= calibdata::CalibLimits::MaxTrials)
             throw FieldDataError(file, "four relative trials are counted already");
         StoreFieldTrialDrops(s, header_, drops);
         StoreFieldTrialResults(s, a);
-        if (s.CurrentProcedure == ProcedureCode::ReplaceSensorRelative && ReplacedSensor_ > 0) ReplaceSensorCheck(a);
+        if (s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative && ReplacedSensor_ > 0)
+            ReplaceSensorCheck(a);
         CochranTest(a, critical.C);
         analyses_[location] = std::move(a);
         drops_[location] = std::move(drops);
@@ -306,12 +309,12 @@ bool frmRelResults::ReadRelativeTrialData(int location, PDDXFile& pddx) {
 }
 
 void frmRelResults::ReplaceSensorCheck(FieldAnalysis& a) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const int r = ReplacedSensor_;
     if (r < 1 || r > a.N) return;
     const auto check = ReplaceSensorCheckFor(a, r, header_.SensorSerial.at(r), header_.SensorGain.at(r));
     if (!check) return;
-    RelTrialRec& trial = s.SensorData(r - 1).RelTrial(s.RelTrials);
+    calibdata::RelTrialRec& trial = s.SensorData(r - 1).RelTrial(s.RelTrials);
     trial.AdjFactor = check->MeansRatio;
     trial.Gain = check->RelativeGain;
     ReplaceCheckText_ = check->ReplaceCheckText;
@@ -321,7 +324,7 @@ void frmRelResults::ReplaceSensorCheck(FieldAnalysis& a) {
 }
 
 void frmRelResults::ShowRelativeResults(int location) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     FieldResultsInput in;
     in.procedure = s.CurrentProcedure;
     in.R = s.RelTrials;
@@ -357,7 +360,8 @@ void frmRelResults::ShowRelativeResults(int location) {
 
     if (view_.replacedFinalGain && ReplacedSensor_ >= 1) s.SensorData(ReplacedSensor_ - 1).FinalGain = *view_.replacedFinalGain;
     if (view_.replacementStdDev) s.ReplacementGainStdDev = *view_.replacementStdDev;
-    if (s.RelTrials >= 0 && s.RelTrials < CalibLimits::MaxTrials) s.RelTrialStats(s.RelTrials).StdError = view_.standardError;
+    if (s.RelTrials >= 0 && s.RelTrials < calibdata::CalibLimits::MaxTrials)
+        s.RelTrialStats(s.RelTrials).StdError = view_.standardError;
 
     grdANOVA_->clear();
     grdANOVA_->setRowCount(static_cast<int>(view_.anova.size()));
@@ -370,7 +374,8 @@ void frmRelResults::ShowRelativeResults(int location) {
     for (int k = 0; k < 2; ++k) {
         txtStandardError_[k]->setText(toQString(view_.standardErrorText[k]));
         UnitLabel_[k]->setText(toQString(view_.unitLabel[k]));
-        plat::setBackColor(txtStandardError_[k], view_.cochranNote ? pages::ColourLightYellow : view_.standardErrorColour);
+        plat::setBackColor(txtStandardError_[k],
+                           view_.cochranNote ? calibdata::pages::ColourLightYellow : view_.standardErrorColour);
     }
     fraStdError_->show();
     txtResults_->setPlainText(toQString(view_.results));
@@ -380,19 +385,20 @@ void frmRelResults::ShowRelativeResults(int location) {
 // ---- The buttons ------------------------------------------------------------------------------------------
 
 void frmRelResults::cmdShowPlot_Click() {
-    pages::RelativePlotPage* plot = context().pages.centerRelPlot;
+    calibdata::pages::RelativePlotPage* plot = context().pages.centerRelPlot;
     if (plot) {
         plot->BringToFront();
-        plot->SetAcceptColour(pages::ColourLightCyan);
+        plot->SetAcceptColour(calibdata::pages::ColourLightCyan);
     }
     state().PlotViewed(0) = true;
 }
 
 void frmRelResults::cmdReject_Click() {
-    CalibState& s = state();
-    const int answer = plat::MsgBox(RejectQuestion(s.CurrentProcedure == ProcedureCode::ReplaceSensorRelative),
-                                    plat::vbYesNoCancel + plat::vbQuestion + plat::vbDefaultButton3, kRejectTitle);
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    const int answer =
+        plat::MsgBox(RejectQuestion(s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative),
+                     plat::vbYesNoCancel + plat::vbQuestion + plat::vbDefaultButton3, kRejectTitle);
+    calibdata::pages::Pages& p = context().pages;
     if (answer == plat::vbYes) {
         if (p.relative) p.relative->BringToFront();
     } else if (answer == plat::vbNo) {
@@ -402,14 +408,14 @@ void frmRelResults::cmdReject_Click() {
 }
 
 void frmRelResults::cmdBack_Click() {
-    if (pages::RelativePage* setup = context().pages.relative) {
+    if (calibdata::pages::RelativePage* setup = context().pages.relative) {
         setup->SetNextVisible(true);
         setup->BringToFront();
     }
 }
 
 void frmRelResults::RelativeCalibrationStatus() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const StatusDecision d = RelativeCalibrationStatusFor(s, view_.ToleranceFlagCount, view_.RangeFlagCount,
                                                           ReplacedSensor_, s.ReplacementGainStdDev);
     if (d.acceptCaption) cmdNext_->setText(QStringLiteral("&Accept"));
@@ -417,7 +423,7 @@ void frmRelResults::RelativeCalibrationStatus() {
         GetErrorMessage(s, 252);
         if (ShowErrMsg(s, plat::vbOKCancel, plat::vbCritical, plat::vbDefaultButton2) == plat::vbOK) {
             s.RelTrials = 0;
-            s.CurrentProcStep = StepCode::MonthlyFurtherTrial;
+            s.CurrentProcStep = calibdata::StepCode::MonthlyFurtherTrial;
         }
         return;
     }
@@ -429,11 +435,11 @@ void frmRelResults::RelativeCalibrationStatus() {
 }
 
 void frmRelResults::cmdNext_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     switch (s.CurrentProcStep) {
-    case StepCode::MonthlyTrialResults:
-    case StepCode::ReplaceTrialResults:
+    case calibdata::StepCode::MonthlyTrialResults:
+    case calibdata::StepCode::ReplaceTrialResults:
         if (analyses_.empty()) return;  // no trial analysed: nothing to count
         ++s.RelTrials;
         if (!OutputToFile()) {
@@ -443,19 +449,19 @@ void frmRelResults::cmdNext_Click() {
         RelativeCalibrationStatus();
         ResumeProcedure(s, p, s.CurrentProcedure);
         break;
-    case StepCode::MonthlyFinalResults:
+    case calibdata::StepCode::MonthlyFinalResults:
         bringToFront();
         if (view_.ToleranceFlagCount <= 0)
             ShowNumberedMessage(s, 170, plat::vbOKOnly, plat::vbInformation);
         else
             ShowNumberedMessage(s, 171, plat::vbOKOnly, plat::vbExclamation);
-        s.CurrentProcStep = StepCode::MonthlyFinished;
+        s.CurrentProcStep = calibdata::StepCode::MonthlyFinished;
         ResumeProcedure(s, p, s.CurrentProcedure);
         break;
-    case StepCode::ReplaceFinalResults:
+    case calibdata::StepCode::ReplaceFinalResults:
         bringToFront();
         ShowNumberedMessage(s, 173, plat::vbOKOnly, plat::vbInformation);
-        s.CurrentProcStep = StepCode::ReplaceFinished;
+        s.CurrentProcStep = calibdata::StepCode::ReplaceFinished;
         ResumeProcedure(s, p, s.CurrentProcedure);
         break;
     default:
@@ -468,7 +474,7 @@ void frmRelResults::cmdNext_Click() {
 // ---- Reports ----------------------------------------------------------------------------------------------
 
 FieldReportHeader frmRelResults::reportHeader(bool today) const {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     FieldReportHeader h;
     h.procedure = s.CurrentProcedure;
     h.fwdSerial = fwdSerial_;
@@ -479,12 +485,12 @@ FieldReportHeader frmRelResults::reportHeader(bool today) const {
 }
 
 std::string frmRelResults::reportPath(const std::string& kind) const {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     return FieldReportFileName(s.FieldDataFolder, s.FieldDataBaseName, plat::seams().clock->now(), ReportLetter_, kind);
 }
 
 bool frmRelResults::OutputToFile() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // The report is of test location 1, or of the last one analysed when 1 was refused.
     const int location = analyses_.count(1) ? 1 : analyses_.rbegin()->first;
     FieldTrialReportInput in;
@@ -495,7 +501,7 @@ bool frmRelResults::OutputToFile() {
     in.criticalF = criticalF_.at(location);
     in.serial = header_.SensorSerial;
     in.gain = header_.SensorGain;
-    in.replacedSensor = s.CurrentProcedure == ProcedureCode::ReplaceSensorRelative ? ReplacedSensor_ : 0;
+    in.replacedSensor = s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative ? ReplacedSensor_ : 0;
     in.replaceCheckText = ReplaceCheckText_;
     in.replaceGainText = ReplaceGainText_;
     in.englishUnits = s.EnglishUnits;
@@ -520,7 +526,7 @@ bool frmRelResults::OutputToFile() {
 }
 
 void frmRelResults::OutputFinalField() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const std::string path = reportPath("FG");
     try {
         WriteFieldReport(s, path, FieldFinalReportText(s, reportHeader(true), header_.SensorSerial, header_.SensorGain));
@@ -531,7 +537,7 @@ void frmRelResults::OutputFinalField() {
 }
 
 void frmRelResults::OutputFinalReplace() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const std::string path = reportPath("FG");
     try {
         const FieldReplaceFinal f = FieldReplaceFinalReport(s, reportHeader(true), ReplacedSensor_);
@@ -544,3 +550,5 @@ void frmRelResults::OutputFinalReplace() {
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
     }
 }
+
+}  // namespace relative

@@ -25,17 +25,19 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
-class frmRelResults : public shell::PageOf<pages::RelResultsPage> {
+namespace relative {
+
+class frmRelResults : public shell::PageOf<calibdata::pages::RelResultsPage> {
     Q_OBJECT
 public:
     explicit frmRelResults(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
-    void Start(PDDXFile& pddx, int replacedSensor) override;
+    void Start(calibdata::PDDXFile& pddx, int replacedSensor) override;
     void cmdNext_Click() override;
     void OutputFinalField() override;
     void OutputFinalReplace() override;
     void SetTrialCaption(const std::string& caption) override;
-    void SetTrialColour(pages::Colour colour) override;
+    void SetTrialColour(calibdata::pages::Colour colour) override;
     void SetNextVisible(bool visible) override;
 
     void RelativeCalibrationStatus();
@@ -64,7 +66,7 @@ private:
     void SetGridHeadings();
     void ShowMeansTable();
     // False when the file cannot be read further.
-    bool ReadRelativeTrialData(int location, PDDXFile& file);
+    bool ReadRelativeTrialData(int location, calibdata::PDDXFile& file);
     void ReplaceSensorCheck(FieldAnalysis& a);
     void ShowRelativeResults(int location);
     bool OutputToFile();
@@ -102,3 +104,5 @@ private:
     QPushButton* cmdBack_;
     QPushButton* cmdNext_;
 };
+
+}  // namespace relative

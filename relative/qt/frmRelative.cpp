@@ -29,6 +29,8 @@
 #include <QTableWidget>
 #include <filesystem>
 
+namespace relative {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -143,7 +145,7 @@ void frmRelative::Form_Activate() {
 // ---- Entry points ---------------------------------------------------------------------------------
 
 void frmRelative::Start() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     s.FieldRelativeMode = true;
     context().clone.SetProcedureName("");
     context().clone.SetBoardName("Monthly Cal");
@@ -165,7 +167,7 @@ void frmRelative::Start() {
 }
 
 void frmRelative::HideMainmenuItems() {
-    pages::MainMenuPage* menu = context().pages.mainMenu;
+    calibdata::pages::MainMenuPage* menu = context().pages.mainMenu;
     if (!menu) return;
     menu->SetAnnualFrameVisible(false);
     menu->SetReferenceFrameVisible(false);
@@ -188,22 +190,23 @@ void frmRelative::SetupMonthly() { setupTrial(false); }
 void frmRelative::SetupGeophone() { setupTrial(true); }
 
 void frmRelative::setupTrial(bool replace) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const int trial = s.RelTrials + 1;
     context().clone.SetProcedureName(FieldSetupProcedureName(replace, trial));
     lblTrialNumber_->setText(QString::number(trial));
-    const pages::Colour colour = FieldTrialColour(s.RelTrials);
+    const calibdata::pages::Colour colour = FieldTrialColour(s.RelTrials);
     plat::setBackColor(fraTrialNumber_, colour);
-    pages::RelResultsPage* results = context().pages.relResults;
+    calibdata::pages::RelResultsPage* results = context().pages.relResults;
     if (results) {
         results->SetTrialCaption(std::to_string(trial));
         results->SetTrialColour(colour);
     }
-    s.CurrentProcedure = replace ? ProcedureCode::ReplaceSensorRelative : ProcedureCode::MonthlyRelative;
-    s.CurrentProcStep = replace ? StepCode::ReplaceSetup : StepCode::MonthlySetup;
+    s.CurrentProcedure =
+        replace ? calibdata::ProcedureCode::ReplaceSensorRelative : calibdata::ProcedureCode::MonthlyRelative;
+    s.CurrentProcStep = replace ? calibdata::StepCode::ReplaceSetup : calibdata::StepCode::MonthlySetup;
     if (replace)
-        plat::setBackColor(cmdBrowse_, cboNumSensorsR_->currentText().isEmpty() ? pages::ColourButtonFace
-                                                                                : pages::ColourLightCyan);
+        plat::setBackColor(cmdBrowse_, cboNumSensorsR_->currentText().isEmpty() ? calibdata::pages::ColourButtonFace
+                                                                                : calibdata::pages::ColourLightCyan);
     cmdNext_->hide();
     if (results) results->SetNextVisible(false);
     if (!replace) {
@@ -224,7 +227,7 @@ void frmRelative::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); 
 void frmRelative::cboFWDMfgR_Click(int index) {
     const std::optional<FieldMaker> maker = FieldMakerFor(index);
     if (!maker) return;
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     s.Manufacturer = index;
     cboFWDMfgR_->setCurrentIndex(index);
     if (maker->typeCode) s.ConverterFileTypeCode = *maker->typeCode;
@@ -262,7 +265,7 @@ void frmRelative::cboNumSensorsR_Click(int index) {
     if (index < 0) return;
     cboNumSensorsR_->setCurrentIndex(index);
     state().NumberOfDeflectionSensors = static_cast<std::int16_t>(index + 6);
-    plat::setBackColor(cmdBrowse_, pages::ColourLightCyan);
+    plat::setBackColor(cmdBrowse_, calibdata::pages::ColourLightCyan);
     Label6_->show();
     txtFilename_->show();
     cmdBrowse_->show();
@@ -276,11 +279,11 @@ void frmRelative::resizeEvent(QResizeEvent* event) {
 }
 
 void frmRelative::BuildRotationGrid() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     const int n = s.NumberOfDeflectionSensors;
     lblSetUpSensors_->setText(toQString(FieldDropInstructions(n, s.EnglishUnits)));
     lblSetUpSensors_->show();
-    const RotationGrid g = ::BuildRotationGrid(n, s.Manufacturer == ManufacturerCode::KUAB);
+    const RotationGrid g = relative::BuildRotationGrid(n, s.Manufacturer == calibdata::ManufacturerCode::KUAB);
     msfgRelTest_->clear();
     msfgRelTest_->setRowCount(static_cast<int>(g.cells.size()));
     msfgRelTest_->setColumnCount(g.cells.empty() ? 0 : static_cast<int>(g.cells[0].size()));
@@ -291,7 +294,8 @@ void frmRelative::BuildRotationGrid() {
             if (r == 0 || c == 0)
                 item->setBackground(QColor(0xF0, 0xF0, 0xF0));
             else
-                item->setBackground(plat::basicColor(g.green[r][c] ? 0x80FF80 : pages::ColourWindowBackground));
+                item->setBackground(
+                    plat::basicColor(g.green[r][c] ? 0x80FF80 : calibdata::pages::ColourWindowBackground));
         }
     // The position column is one and a half set columns wide; the grid fills its place.
     const int columns = msfgRelTest_->columnCount();
@@ -308,7 +312,7 @@ void frmRelative::BuildRotationGrid() {
 // ---- The data file ----------------------------------------------------------------------------------
 
 void frmRelative::cmdBrowse_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     setFileFilter(s);
     plat::FileDialogRequest request;
     request.title = "Open";
@@ -322,23 +326,25 @@ void frmRelative::cmdBrowse_Click() {
     txtFilename_->setText(plat::pathToQString(path));
     const fs::path chosenPath(path);
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
-    if (pages::SetupPage* setup = context().pages.setup) setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
-    s.FWDDataFileExtension = GetFileExtension(chosenPath.filename().string());
+    if (calibdata::pages::SetupPage* setup = context().pages.setup)
+        setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
+    s.FWDDataFileExtension = calibdata::GetFileExtension(chosenPath.filename().string());
     SetFWDFileType(s);
 
-    const std::optional<ConversionResult> converted = ConvertChosenFile(s, path, *chosen);
+    const std::optional<calibdata::ConversionResult> converted = ConvertChosenFile(s, path, *chosen);
     if (!converted) return;
-    const ConversionResult& conversion = *converted;
+    const calibdata::ConversionResult& conversion = *converted;
     // Declined: the converted file already there is read. Either way the converted file
     // is found without regard to the case of its name.
     {
-        const fs::path output(conversion.outcome == ConversionOutcome::Declined ? OutputFileNameFor(path, "cvt.ddx")
-                                                                                 : path);
+        const fs::path output(conversion.outcome == calibdata::ConversionOutcome::Declined
+                                  ? calibdata::OutputFileNameFor(path, "cvt.ddx")
+                                  : path);
         const fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
         const std::optional<fs::path> found = plat::findNoCase(folder, output.filename().string());
         path = found ? found->string() : output.string();
     }
-    auto file = std::make_unique<PDDXFile>();
+    auto file = std::make_unique<calibdata::PDDXFile>();
     try {
         if (!fs::exists(path)) throw std::runtime_error("the file does not exist");
         ReadPDDXFile(path, *file, false, s);
@@ -348,17 +354,17 @@ void frmRelative::cmdBrowse_Click() {
         return;
     }
     FieldDataFile_ = std::move(file);
-    plat::setBackColor(cmdBrowse_, pages::ColourButtonFace);
+    plat::setBackColor(cmdBrowse_, calibdata::pages::ColourButtonFace);
     ShowSensorSerials();
 }
 
 void frmRelative::startTrial(int replacedSensor) {
-    if (pages::RelResultsPage* results = context().pages.relResults; results && FieldDataFile_)
+    if (calibdata::pages::RelResultsPage* results = context().pages.relResults; results && FieldDataFile_)
         results->Start(*FieldDataFile_, replacedSensor);
 }
 
 void frmRelative::ShowSensorSerials() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (SerialListShown_) {
         cmdNext_->show();
         startTrial(SelectedSensor_);
@@ -371,23 +377,23 @@ void frmRelative::ShowSensorSerials() {
 
     int n = 0;
     std::vector<std::string> serials;
-    if (const PDDXSection* config = FieldDataFile_->Sections().Find("Device Configuration"))
-        if (const PDDXElement* e = config->Elements().Find("NumberOfDeflectionSensors")) {
+    if (const calibdata::PDDXSection* config = FieldDataFile_->Sections().Find("Device Configuration"))
+        if (const calibdata::PDDXElement* e = config->Elements().Find("NumberOfDeflectionSensors")) {
             try {
-                n = plat::CInt(plat::CDbl(ZeroIfEmpty(e->Value())));
+                n = plat::CInt(plat::CDbl(calibdata::ZeroIfEmpty(e->Value())));
             } catch (const std::exception&) {
                 n = 0;
             }
         }
     n = std::clamp(n, 0, 99);
-    if (const PDDXSection* info = FieldDataFile_->Sections().Find("Device Information"))
-        if (const PDDXElement* e = info->Elements().Find("SensorSerialNumbers")) {
+    if (const calibdata::PDDXSection* info = FieldDataFile_->Sections().Find("Device Information"))
+        if (const calibdata::PDDXElement* e = info->Elements().Find("SensorSerialNumbers")) {
             std::string list = e->Value();
-            for (int i = 1; i <= n; ++i) serials.push_back(GetListItem(static_cast<std::int16_t>(i), list));
+            for (int i = 1; i <= n; ++i) serials.push_back(calibdata::GetListItem(static_cast<std::int16_t>(i), list));
         }
     serials.resize(static_cast<std::size_t>(n));
 
-    if (s.CurrentProcedure != ProcedureCode::ReplaceSensorRelative) {
+    if (s.CurrentProcedure != calibdata::ProcedureCode::ReplaceSensorRelative) {
         startTrial(0);
         return;
     }
@@ -398,7 +404,7 @@ void frmRelative::ShowSensorSerials() {
     grdSerialNum_->item(0, 0)->setBackground(QColor(0xF0, 0xF0, 0xF0));
     for (int i = 1; i <= n; ++i) centredItem(grdSerialNum_, i, 0, serials[static_cast<std::size_t>(i - 1)]);
     if (s.RelTrials == 0) {
-        plat::setBackColor(fraGeophone_, pages::ColourLightCyan);
+        plat::setBackColor(fraGeophone_, calibdata::pages::ColourLightCyan);
         fraGeophone_->show();
         SerialListShown_ = true;
     } else {
@@ -414,10 +420,11 @@ void frmRelative::grdSerialNum_Click(int row) {
     SelectedSensor_ = row;
     for (int r = 1; r < grdSerialNum_->rowCount(); ++r)
         if (QTableWidgetItem* item = grdSerialNum_->item(r, 0))
-            item->setBackground(plat::basicColor(r == row ? pages::ColourLightYellow : pages::ColourWindowBackground));
-    plat::setBackColor(fraGeophone_, pages::ColourButtonFace);
+            item->setBackground(plat::basicColor(r == row ? calibdata::pages::ColourLightYellow
+                                                          : calibdata::pages::ColourWindowBackground));
+    plat::setBackColor(fraGeophone_, calibdata::pages::ColourButtonFace);
     cmdNext_->show();
-    plat::setBackColor(cmdNext_, pages::ColourLightCyan);
+    plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);
     cmdNext_->setFocus();
 }
 
@@ -445,3 +452,5 @@ void frmRelative::SetAutoPrintOption(int item) {
     optAutoPrint_[item]->setChecked(true);
     optAutoPrint_Click(item);
 }
+
+}  // namespace relative

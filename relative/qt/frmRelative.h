@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class PDDXFile;
+namespace calibdata { class PDDXFile; }
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -18,7 +18,9 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-class frmRelative : public shell::PageOf<pages::RelativePage> {
+namespace relative {
+
+class frmRelative : public shell::PageOf<calibdata::pages::RelativePage> {
     Q_OBJECT
 public:
     explicit frmRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -59,7 +61,7 @@ private:
     void startTrial(int replacedSensor);
 
     bool SerialListShown_ = false;
-    std::unique_ptr<PDDXFile> FieldDataFile_;
+    std::unique_ptr<calibdata::PDDXFile> FieldDataFile_;
     int SelectedSensor_ = 0;
 
     QGroupBox* fraMonhtlyType_;
@@ -89,3 +91,5 @@ private:
     QLabel* lblTrialNumber_;
     QFrame* pctGeoStand_;
 };
+
+}  // namespace relative

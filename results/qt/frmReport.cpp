@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+namespace results {
+
 namespace {
 
 using shell::kTag;
@@ -30,7 +32,7 @@ std::string setupComment(const shell::ShellContext& ctx) {
             return plat::fromQString(box->text());
     }
     std::string lines;
-    for (int k = 0; k < CalibLimits::CommentLines; ++k) lines += ctx.state.CalibrationComment(k);
+    for (int k = 0; k < calibdata::CalibLimits::CommentLines; ++k) lines += ctx.state.CalibrationComment(k);
     return lines;
 }
 
@@ -57,10 +59,10 @@ frmReport::~frmReport() = default;
 void frmReport::Form_Load() { header()->setPageTitle("Certificate"); }
 
 bool frmReport::PrintReferenceCalReport() {
-    const pages::Pages& p = context().pages;
+    const calibdata::pages::Pages& p = context().pages;
     results::CertificateInputs in;
-    in.loadCellAccepted = p.results && p.results->LoadCellOptionColour() == pages::ColourGreen;
-    in.sensorsAccepted = p.results && p.results->RefOptionColour() == pages::ColourGreen;
+    in.loadCellAccepted = p.results && p.results->LoadCellOptionColour() == calibdata::pages::ColourGreen;
+    in.sensorsAccepted = p.results && p.results->RefOptionColour() == calibdata::pages::ColourGreen;
     in.setupComment = setupComment(context());
     in.today = plat::Now();
     std::optional<results::Certificate> cert = results::ProduceCertificate(state(), in);
@@ -103,8 +105,6 @@ void frmReport::cmdMainMenu_Click() {
     context().clone.SetProcedureName("");
     if (auto* results = context().pages.results) results->AreYouDone();
 }
-
-namespace results {
 
 std::string ShippedCertificateTemplate() {
     QFile file(QStringLiteral(":/templates/CertificateTemplate.rtf"));

@@ -11,7 +11,9 @@
 class QPushButton;
 class QTextEdit;
 
-class frmReport : public shell::PageOf<pages::ReportPage> {
+namespace results {
+
+class frmReport : public shell::PageOf<calibdata::pages::ReportPage> {
     Q_OBJECT
 public:
     explicit frmReport(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -39,10 +41,10 @@ private:
     plat::RtfDocument certificate_;
 };
 
-namespace results {
 // The template shipped with the program ("CertificateTemplate.rtf" among its resources).
 std::string ShippedCertificateTemplate();
 // Copies the shipped template into the program folder when none is there. Returns an empty
 // text, or why it could not.
 std::string InstallShippedCertificateTemplate(const std::filesystem::path& programFolder);
+
 }  // namespace results

@@ -33,6 +33,8 @@
 
 #include <algorithm>
 
+namespace results {
+
 using shell::Guarded;
 
 namespace {
@@ -292,7 +294,7 @@ void frmResults::showGrid(QTableWidget* grid, const results::GridView& view) {
     grid->clear();
     grid->setRowCount(view.rows());
     grid->setColumnCount(view.columns());
-    const QColor headingBack = plat::basicColor(pages::ColourButtonFace);
+    const QColor headingBack = plat::basicColor(calibdata::pages::ColourButtonFace);
     for (int r = 0; r < view.rows(); ++r)
         for (int c = 0; c < view.columns(); ++c) {
             auto* item = new QTableWidgetItem(q(view.at(r, c)));
@@ -329,12 +331,12 @@ void frmResults::setMessage(QPlainTextEdit* box, const std::string& text) {
 // ---- The views ---------------------------------------------------------------------------
 
 void frmResults::optSummary_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     frontFrame(fraSummary_, optSummary_);
     txtFWDOwner_->setText(q(s.DeviceOwner));
     txtFWDUnit_->setText(q(s.DeviceDesignationName));
     txtFWDOperator_->setText(q(s.OperatorName));
-    pages::SetupPage* setup = context().pages.setup;
+    calibdata::pages::SetupPage* setup = context().pages.setup;
     txtLastLCCalDate_->setText(setup ? q(setup->FWDLCCalDateText()) : QString());
     txtLastSensorCalDate_->setText(setup ? q(setup->FWDSensorCalDateText()) : QString());
 }
@@ -342,18 +344,19 @@ void frmResults::optSummary_Click() {
 void frmResults::CalculatedAccelerometerValues() { txtCalc_->setPlainText(boxText(results::CalculatedAccelerometerValues(state()))); }
 
 void frmResults::optAccel_Click() {
-    pages::AccelCheck* accel = context().pages.accel;
+    calibdata::pages::AccelCheck* accel = context().pages.accel;
     // The boxes show the stored readings even when the correction cannot be computed.
     if (accel) (void)accel->ComputeAccelFlipCalibration();
     CalculatedAccelerometerValues();
     frontFrame(fraAccel_, optAccel_);
     for (const auto& [name, text] : results::AccelBoxes(state()))
         if (auto* b = findChild<QLineEdit*>(q(name))) b->setText(q(text));
-    plat::setBackColor(optAccel_, accel && accel->IsAccelDailyCalValid() ? pages::ColourGreen : pages::ColourLightOrange);
+    plat::setBackColor(optAccel_, accel && accel->IsAccelDailyCalValid() ? calibdata::pages::ColourGreen
+                                                                         : calibdata::pages::ColourLightOrange);
 }
 
 void frmResults::optLoadCell_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     fraDelLCTrails_->hide();
     frontFrame(fraLoadCell_, optLoadCell_);
     const results::LoadCellView v = results::RunLoadCellView(s, plat::backColor(optLoadCell_));
@@ -366,7 +369,7 @@ void frmResults::optLoadCell_Click() {
 }
 
 void frmResults::optRef_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const results::SensorView v =
         results::RunSensorView(s, plat::backColor(optRef_), results::InterimHoldsSensorAcceptance(s));
     frontFrame(fraRef_, optRef_);
@@ -384,30 +387,31 @@ void frmResults::optRef_Click() {
 void frmResults::ShowANOVAFinal(std::string& msg) { results::ShowANOVAFinal(state(), msg); }
 
 void frmResults::Form_Activate() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     optSummary_Click();
     optLoadCell_Click();
     optAccel_Click();
     optRef_Click();
-    if (plat::backColor(optLoadCell_) == pages::ColourGreen && plat::backColor(optRef_) == pages::ColourGreen) {
-        plat::setBackColor(optSummary_, pages::ColourGreen);
+    if (plat::backColor(optLoadCell_) == calibdata::pages::ColourGreen &&
+        plat::backColor(optRef_) == calibdata::pages::ColourGreen) {
+        plat::setBackColor(optSummary_, calibdata::pages::ColourGreen);
         if (context().pages.mainMenu)
-            context().pages.mainMenu->SetFWDDocColour(plat::backColor(optAccel_) == pages::ColourGreen
-                                                          ? pages::ColourGreen
-                                                          : pages::ColourLightCyan);
+            context().pages.mainMenu->SetFWDDocColour(plat::backColor(optAccel_) == calibdata::pages::ColourGreen
+                                                          ? calibdata::pages::ColourGreen
+                                                          : calibdata::pages::ColourLightCyan);
     }
     if (optSummary_->isChecked()) {
         optSummary_Click();
-        s.CurrentProcStep = StepCode::ResultsSummary;
+        s.CurrentProcStep = calibdata::StepCode::ResultsSummary;
     } else if (optLoadCell_->isChecked()) {
         optLoadCell_Click();
-        s.CurrentProcStep = StepCode::ResultsLoadCell;
+        s.CurrentProcStep = calibdata::StepCode::ResultsLoadCell;
     } else if (optAccel_->isChecked()) {
         optAccel_Click();
-        s.CurrentProcStep = StepCode::ResultsAccelerometer;
+        s.CurrentProcStep = calibdata::StepCode::ResultsAccelerometer;
     } else if (optRef_->isChecked()) {
         optRef_Click();
-        s.CurrentProcStep = StepCode::ResultsSensors;
+        s.CurrentProcStep = calibdata::StepCode::ResultsSensors;
     }
 }
 
@@ -457,39 +461,44 @@ void frmResults::FocusAcceptLoadCell() {
     if (cmdAcceptLC_->isVisible() && cmdAcceptLC_->isEnabled()) cmdAcceptLC_->setFocus();
 }
 
-void frmResults::SetAdditionalRelCalColour(pages::Colour colour) { plat::setBackColor(cmdAdditionalRelCal_, colour); }
-void frmResults::SetDelRefCalColour(pages::Colour colour) { plat::setBackColor(cmdDelRefCal_, colour); }
-void frmResults::SetReviewSensorsColour(pages::Colour colour) { plat::setBackColor(cmdReviewSensors_, colour); }
-void frmResults::SetLoadCellOptionColour(pages::Colour colour) { plat::setBackColor(optLoadCell_, colour); }
-void frmResults::SetRefOptionColour(pages::Colour colour) { plat::setBackColor(optRef_, colour); }
-void frmResults::SetSummaryOptionColour(pages::Colour colour) { plat::setBackColor(optSummary_, colour); }
+void frmResults::SetAdditionalRelCalColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdAdditionalRelCal_, colour);
+}
+void frmResults::SetDelRefCalColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdDelRefCal_, colour); }
+void frmResults::SetReviewSensorsColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdReviewSensors_, colour);
+}
+void frmResults::SetLoadCellOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optLoadCell_, colour); }
+void frmResults::SetRefOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optRef_, colour); }
+void frmResults::SetSummaryOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optSummary_, colour); }
 void frmResults::SetCommentText(const std::string& text) { txtComment_->setPlainText(boxText(text)); }
-pages::Colour frmResults::LoadCellOptionColour() const { return plat::backColor(optLoadCell_); }
-pages::Colour frmResults::RefOptionColour() const { return plat::backColor(optRef_); }
+calibdata::pages::Colour frmResults::LoadCellOptionColour() const { return plat::backColor(optLoadCell_); }
+calibdata::pages::Colour frmResults::RefOptionColour() const { return plat::backColor(optRef_); }
 
 // ---- Accepting results ----------------------------------------------------------------------
 
 void frmResults::cmdAcceptLC_Click() {
     WaitBox wait(*this);
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     optLoadCell_Click();
-    plat::setBackColor(optLoadCell_, pages::ColourGreen);
-    if (p.mainMenu) p.mainMenu->SetCalLoadCellColour(pages::ColourGreen);
-    if (auto* cell = grdLoadCell_->item(2, s.LoadCellRefTrials + 2)) cell->setBackground(plat::basicColor(pages::ColourGreen));
+    plat::setBackColor(optLoadCell_, calibdata::pages::ColourGreen);
+    if (p.mainMenu) p.mainMenu->SetCalLoadCellColour(calibdata::pages::ColourGreen);
+    if (auto* cell = grdLoadCell_->item(2, s.LoadCellRefTrials + 2))
+        cell->setBackground(plat::basicColor(calibdata::pages::ColourGreen));
     cmdDelLCTrials_->hide();
     const bool sensorsDone = s.SensorRelCalComplete;
     results::AcceptLoadCellState(s, FinalLoadCellGain_, plat::seams().clock->now());
     if (sensorsDone) {
         cmdPrintPDDX_[0]->show();
-        plat::setBackColor(cmdPrintPDDX_[0], pages::ColourLightCyan);
+        plat::setBackColor(cmdPrintPDDX_[0], calibdata::pages::ColourLightCyan);
         cmdPrintPDDX_[1]->hide();
         cmdNext_->hide();
-        plat::setBackColor(cmdNext_, pages::ColourButtonFace);
+        plat::setBackColor(cmdNext_, calibdata::pages::ColourButtonFace);
     } else {
         cmdPrintPDDX_[2]->show();
         cmdNext_->show();
-        plat::setBackColor(cmdNext_, pages::ColourLightCyan);
+        plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);
         context().clone.SetProcedureName("FWD Deflection Sensor Calibration");
     }
     cmdLCTrial_->hide();
@@ -499,8 +508,8 @@ void frmResults::cmdAcceptLC_Click() {
 }
 
 void frmResults::cmdAcceptReference_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     cmdAcceptReference_->hide();
     cmdAdditionalRefTrial_->hide();
     {
@@ -509,46 +518,46 @@ void frmResults::cmdAcceptReference_Click() {
         results::SaveAcceptedOutput(s, p);
     }
     ShowNumberedMessage(s, 12, plat::vbOKOnly);
-    s.CurrentProcStep = StepCode::SensorRefAccepted;
-    s.CurrentProcedure = ProcedureCode::SensorReference;
+    s.CurrentProcStep = calibdata::StepCode::SensorRefAccepted;
+    s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
     ResumeProcedure(s, p, s.CurrentProcedure);
 }
 
 // Steps 2 to 5 of accepting the relative calibration, shared by its two buttons.
 void frmResults::acceptSensors(bool touchDelRefCal) {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     const int finalColumn = s.RelTrials + 1;
     if (grdRelCal_->rowCount() > 0 && grdRelCal_->columnCount() > finalColumn) {
         if (!grdRelCal_->item(0, finalColumn)) grdRelCal_->setItem(0, finalColumn, new QTableWidgetItem);
         grdRelCal_->item(0, finalColumn)->setText(QStringLiteral(" Accepted "));
     }
-    plat::setBackColor(optRef_, pages::ColourGreen);
-    if (p.mainMenu) p.mainMenu->SetRefCalDefAccelColour(pages::ColourGreen);
+    plat::setBackColor(optRef_, calibdata::pages::ColourGreen);
+    if (p.mainMenu) p.mainMenu->SetRefCalDefAccelColour(calibdata::pages::ColourGreen);
     if (touchDelRefCal) cmdDelRefCal_->hide();
     results::AcceptSensorsState(s, plat::seams().clock->now());
 }
 
 void frmResults::cmdReviewSensors_Click() {
     WaitBox wait(*this);
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     acceptSensors(true);
     cmdAdditionalRelCal_->hide();
     cmdReviewSensors_->hide();
     if (s.LoadCellCalComplete) {
         cmdPrintPDDX_[0]->show();
-        plat::setBackColor(cmdPrintPDDX_[0], pages::ColourLightCyan);
+        plat::setBackColor(cmdPrintPDDX_[0], calibdata::pages::ColourLightCyan);
         cmdPrintPDDX_[2]->hide();
         cmdNext_->hide();
-        plat::setBackColor(cmdNext_, pages::ColourButtonFace);
-        s.CurrentProcedure = ProcedureCode::Results;
+        plat::setBackColor(cmdNext_, calibdata::pages::ColourButtonFace);
+        s.CurrentProcedure = calibdata::ProcedureCode::Results;
     } else {
         cmdPrintPDDX_[1]->show();
         cmdNext_->show();
-        plat::setBackColor(cmdNext_, pages::ColourLightCyan);
-        s.CurrentProcedure = ProcedureCode::LoadCell;
-        s.CurrentProcStep = StepCode::LoadCellAsked;
+        plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);
+        s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
+        s.CurrentProcStep = calibdata::StepCode::LoadCellAsked;
         context().clone.SetProcedureName("FWD Load Cell Calibration");
     }
     results::SaveAcceptedOutput(s, p);
@@ -556,7 +565,7 @@ void frmResults::cmdReviewSensors_Click() {
 
 void frmResults::cmdAcceptSensors_Click() {
     WaitBox wait(*this);
-    pages::Pages& p = context().pages;
+    calibdata::pages::Pages& p = context().pages;
     acceptSensors(false);
     fraANOVA_->hide();
     cmdAdditionalRelCal_->hide();
@@ -591,9 +600,9 @@ void frmResults::cmdPrint_Click() {
 }
 
 bool frmResults::AreYouDone() {
-    CalibState& s = state();
-    const auto question = results::AreYouDoneQuestion(plat::backColor(optLoadCell_) == pages::ColourGreen,
-                                                      plat::backColor(optRef_) == pages::ColourGreen);
+    calibdata::CalibState& s = state();
+    const auto question = results::AreYouDoneQuestion(plat::backColor(optLoadCell_) == calibdata::pages::ColourGreen,
+                                                      plat::backColor(optRef_) == calibdata::pages::ColourGreen);
     if (!question) {
         s.InterimOpen = false;
         return true;
@@ -614,20 +623,20 @@ void frmResults::cmdAdditionalRelCal_Click() {
 }
 
 void frmResults::cmdAdditionalRefTrial_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     if (s.RefTrials % 2 == 0) {
         const std::string question = s.RefTrials == 0 ? "Do you want to perform the first 2 Reference Calibration Trials?"
                                                       : "Do you want to perform 2 additional Reference Calibration Trials?";
         if (plat::MsgBox(question, plat::vbYesNo, "Start New Reference Calibraion Trial Pair") != plat::vbYes) return;
     }
     context().clone.SetProcedureName("FWD Deflection Sensor Calibration");
-    if (s.CurrentProcedure != ProcedureCode::SensorReference) {
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.CurrentProcStep = StepCode::SensorRefStarted;
+    if (s.CurrentProcedure != calibdata::ProcedureCode::SensorReference) {
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefStarted;
         ResumeProcedure(s, p, s.CurrentProcedure);
     } else {
-        s.CurrentProcStep = StepCode::SensorRefDrops;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefDrops;
     }
     s.RefCalCriteriaMet = false;
     if (p.accel && p.accel->IsAccelDailyCalValid()) ResumeProcedure(s, p, s.CurrentProcedure);
@@ -644,7 +653,7 @@ void frmResults::cmdDelLCTrials_Click() {
 }
 
 void frmResults::cmdDelRefCal_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     for (QCheckBox* c : ChkDelRef_) c->setChecked(false);
     int n = 0;
     if (s.SensorRefCalComplete) {
@@ -684,7 +693,7 @@ void frmResults::cmdDelRefCal_Click() {
 }
 
 void frmResults::cmdDelLCOK_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     std::vector<int> numbers;
     for (int i = 0; i < 4; ++i) {
         s.LoadCellTrialToDelete(i) = ChkDelLC_[i]->isChecked();
@@ -703,7 +712,7 @@ void frmResults::cmdDelLCOK_Click() {
 }
 
 void frmResults::cmdDelRefOK_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const bool relative = s.SensorRefCalComplete;
     auto value = [](const QCheckBox* c) { return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0; };
     const results::GroupChoice choice =
@@ -728,3 +737,5 @@ void frmResults::cmdDelRefOK_Click() {
     results::DeleteTrials(s, context().pages, relative ? results::TrialKind::Relative : results::TrialKind::Reference,
                           [this] { optRef_Click(); });
 }
+
+}  // namespace results

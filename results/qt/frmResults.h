@@ -22,7 +22,9 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-class frmResults : public shell::PageOf<pages::ResultsPage> {
+namespace results {
+
+class frmResults : public shell::PageOf<calibdata::pages::ResultsPage> {
     Q_OBJECT
 public:
     explicit frmResults(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -36,21 +38,21 @@ public:
     // Appends the F test's conclusion line of the sensors to msg (see results/SensorView.h).
     void ShowANOVAFinal(std::string& msg);
 
-    void SetLoadCellOptionColour(pages::Colour colour) override;
-    void SetRefOptionColour(pages::Colour colour) override;
-    void SetSummaryOptionColour(pages::Colour colour) override;
+    void SetLoadCellOptionColour(calibdata::pages::Colour colour) override;
+    void SetRefOptionColour(calibdata::pages::Colour colour) override;
+    void SetSummaryOptionColour(calibdata::pages::Colour colour) override;
     void SelectAccelOption() override;
     void SetCommentText(const std::string& text) override;
     void SelectLoadCellOption() override;
     void FocusAcceptLoadCell() override;
     void FocusAcceptReference() override;
     void SelectRefOption() override;
-    void SetAdditionalRelCalColour(pages::Colour colour) override;
-    void SetDelRefCalColour(pages::Colour colour) override;
-    void SetReviewSensorsColour(pages::Colour colour) override;
+    void SetAdditionalRelCalColour(calibdata::pages::Colour colour) override;
+    void SetDelRefCalColour(calibdata::pages::Colour colour) override;
+    void SetReviewSensorsColour(calibdata::pages::Colour colour) override;
     void FocusReviewSensors() override;
-    pages::Colour LoadCellOptionColour() const override;
-    pages::Colour RefOptionColour() const override;
+    calibdata::pages::Colour LoadCellOptionColour() const override;
+    calibdata::pages::Colour RefOptionColour() const override;
     bool AreYouDone() override;
     // The setup's availability rule: cmdAdditionalRefTrial and cmdLCTrial shown or hidden.
     void SetTrialButtonsVisible(bool additionalRefTrial, bool lcTrial) override;
@@ -167,3 +169,5 @@ private:
     std::array<QCheckBox*, 4> ChkDelLC_{};
     QPushButton* cmdDelLCOK_;
 };
+
+}  // namespace results

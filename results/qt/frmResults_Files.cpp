@@ -16,6 +16,8 @@
 
 #include <optional>
 
+namespace results {
+
 namespace {
 
 // The page's history data set (pdxFWDHistory) and what its grid shows, kept with the page.
@@ -69,3 +71,5 @@ void frmResults::cmdReadHistory_Click() {
 }
 
 void frmResults::cmdUpdateHistory_Click() { historyOf(*this).history.Update(state()); }
+
+}  // namespace results

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+namespace setup {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -62,7 +64,7 @@ void setHeader(QTableWidget* grid, const char* const (&pieces)[kColumns]) {
 
 }  // namespace
 
-FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* fraFWD)
+FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup, QWidget* fraFWD)
     : QObject(fraFWD), page_(page), setup_(setup), fraFWD_(fraFWD) {
     auto label = [&](const char* name, int left, int top, int width, const char* caption, QWidget* in) {
         return page_.addControl<QLabel>(name, left, top, width, 285, "WCXYD", in, QString::fromLatin1(caption));
@@ -92,13 +94,13 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     txtFWDOperator_ = idBoxes[3];
     txtFWDOwner_ = idBoxes[4];
     txtFWDUnitFolder_ = idBoxes[5];
-    txtFWDOwner_->setText(toQString(fwdinfo::kFolderPlaceholder));
-    txtFWDUnitFolder_->setText(toQString(fwdinfo::kFolderPlaceholder));
+    txtFWDOwner_->setText(toQString(setup::kFolderPlaceholder));
+    txtFWDUnitFolder_->setText(toQString(setup::kFolderPlaceholder));
 
     // Maker, sensor type and the read button.
     lblFWDMfg_ = label("lblFWDMfg", 3480, 400, 2200, "Manufacturer:", fraFWD_);
     cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, "WCXYD", fraFWD_);
-    for (const char* maker : fwdinfo::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
+    for (const char* maker : setup::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
     cboFWDMfg_->setCurrentIndex(-1);
     lblSensorType_ = label("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
     cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, "WCXYD", fraFWD_);
@@ -123,7 +125,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
                                                  QStringLiteral("Deflection Sensors"));
     label("lblNumSensors", 120, 255, 1800, "Number of Sensors:", fraFWDSensors_);
     cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 120, 540, 900, 375, "WCXYD", fraFWDSensors_);
-    for (int n = fwdinfo::kFewestSensors; n <= fwdinfo::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
+    for (int n = setup::kFewestSensors; n <= setup::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
     cboNumSensors_->setCurrentIndex(-1);
     label("lblFWDSensorCalDate", 120, 1035, 1800, "Last Calibration Date:", fraFWDSensors_);
     txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 120, 1320, 1800, fraFWDSensors_);
@@ -145,10 +147,10 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
         return l;
     };
     lblDuplicateHint_ = hint("lblDuplicateHint", 1800, "*Sensor name is the same as another");
-    plat::setBackColor(lblDuplicateHint_, pages::ColourLightOrange);
+    plat::setBackColor(lblDuplicateHint_, calibdata::pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
     lblHyphenHint_ = hint("lblHyphenHint", 2400, "**Sensor name cannot end in a hypen");
-    plat::setBackColor(lblHyphenHint_, fwdinfo::ColourLightPeach);
+    plat::setBackColor(lblHyphenHint_, setup::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 
     // The calibration folders and the history database.
@@ -188,20 +190,20 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
     auto G = [](auto f) { return shell::Guarded(std::move(f)); };
     connect(txtFWDModel_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().DeviceModelNumber = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Device Information", "DeviceModelNumber", state().DeviceModelNumber);
+                setup::SetElement(warmUp_, "Device Information", "DeviceModelNumber", state().DeviceModelNumber);
             }));
     connect(txtFWDSerial_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().DeviceSerialNumber = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Device Information", "DeviceSerialNumber", state().DeviceSerialNumber);
+                setup::SetElement(warmUp_, "Device Information", "DeviceSerialNumber", state().DeviceSerialNumber);
             }));
     connect(txtFWDOperator_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().OperatorName = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Operations Information", "OperatorName", state().OperatorName);
+                setup::SetElement(warmUp_, "Operations Information", "OperatorName", state().OperatorName);
             }));
     connect(txtFWDLCSerial_, &QLineEdit::textChanged, this, G([this](const QString& t) {
                 state().LoadCell.Serial = fromQString(t);
-                fwdinfo::SetElement(warmUp_, "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
-                fwdinfo::WriteInterimKey(state(), "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
+                setup::SetElement(warmUp_, "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
+                setup::WriteInterimKey(state(), "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
             }));
     connect(txtFWDLCGain_, &QLineEdit::returnPressed, this, G([this] { txtFWDLCGain_Validate(); }));
     for (QLineEdit* b : {txtFWDName_, txtFWDLCCalDate_, txtFWDSensorCalDate_, txtFWDLCGain_, Text1_}) b->installEventFilter(this);
@@ -229,7 +231,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* 
 
 FWDInfoFrame::~FWDInfoFrame() = default;
 
-CalibState& FWDInfoFrame::state() const { return page_.state(); }
+calibdata::CalibState& FWDInfoFrame::state() const { return page_.state(); }
 
 QWidget* FWDInfoFrame::formControl(const char* name) const { return page_.findChild<QWidget*>(QString::fromLatin1(name)); }
 
@@ -237,8 +239,8 @@ void FWDInfoFrame::focusIfShown(QWidget* w) {
     if (w && w->isVisible() && w->isEnabled()) w->setFocus();
 }
 
-PDDXFile& FWDInfoFrame::pdxOrvaneDDX() {
-    if (!orvaneDDX_) orvaneDDX_ = std::make_unique<PDDXFile>();
+calibdata::PDDXFile& FWDInfoFrame::pdxOrvaneDDX() {
+    if (!orvaneDDX_) orvaneDDX_ = std::make_unique<calibdata::PDDXFile>();
     return *orvaneDDX_;
 }
 
@@ -255,7 +257,7 @@ void FWDInfoFrame::reportFillFailure(const std::string& what) {
 }
 
 void FWDInfoFrame::optFWDClick() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // A step that fails is told, and the page check still runs, so that a half-filled page
     // never offers Next.
     auto step = [this](auto&& f) {
@@ -275,21 +277,21 @@ void FWDInfoFrame::optFWDClick() {
     fs::path show;
     if (!step([&] {
             if (!s.DeviceOwnerSNFolder || s.DeviceOwnerSNFolder->empty()) {
-                show = fwdfolders::EnsureCalibrationRoot(s);
+                show = setup::EnsureCalibrationRoot(s);
             } else {
                 show = *s.DeviceOwnerSNFolder;
-                plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
-                plat::setBackColor(txtFWDOwner_, pages::ColourButtonFace);
+                plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
+                plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
             }
             if (s.InterimOpen && !s.InterimFileName.empty()) {
                 const fs::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
                 const std::string owner = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerFolder", "", 255, interim);
-                if (!owner.empty()) txtFWDOwner_->setText(toQString(fwdfolders::BaseName(owner)));
+                if (!owner.empty()) txtFWDOwner_->setText(toQString(setup::BaseName(owner)));
                 const std::string unit = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerSNFolder", "", 255, interim);
                 if (!unit.empty()) {
                     show = unit;
                     txtCalibrationFolder_->setText(plat::pathToQString(unit));
-                    txtFWDUnitFolder_->setText(plat::pathToQString(fwdfolders::BaseName(unit)));
+                    txtFWDUnitFolder_->setText(plat::pathToQString(setup::BaseName(unit)));
                 }
             }
             setFolderListPath(show);
@@ -308,13 +310,13 @@ void FWDInfoFrame::optFWDClick() {
     if (s.SensorStand >= 0 && s.SensorStand < cboSensorType_->count()) cboSensorType_->setCurrentIndex(s.SensorStand);
     txtFWDLCSerial_->setText(toQString(s.LoadCell.Serial));
     auto showDate = [](QLineEdit* box, const plat::DateTime& d) {
-        if (fwdinfo::HasDate(d)) {
-            box->setText(toQString(fwdinfo::ShownDate(d)));
-            plat::setBackColor(box, pages::ColourButtonFace);
+        if (setup::HasDate(d)) {
+            box->setText(toQString(setup::ShownDate(d)));
+            plat::setBackColor(box, calibdata::pages::ColourButtonFace);
             box->setToolTip({});
         } else {
-            plat::setBackColor(box, pages::ColourLightYellow);
-            setTip(box, fwdinfo::kDateRecommendedTip);
+            plat::setBackColor(box, calibdata::pages::ColourLightYellow);
+            setTip(box, setup::kDateRecommendedTip);
         }
     };
     showDate(txtFWDLCCalDate_, s.LoadCell.CalibrationCenterDate);
@@ -323,10 +325,10 @@ void FWDInfoFrame::optFWDClick() {
 
     if (!step([&] {
             const int n = s.NumberOfDeflectionSensors;
-            if (n < fwdinfo::kFewestSensors || n > fwdinfo::kMostSensors)
+            if (n < setup::kFewestSensors || n > setup::kMostSensors)
                 throw std::runtime_error("The number of sensors, " + std::to_string(n) + ", is not one of " +
-                                         std::to_string(fwdinfo::kFewestSensors) + " to " +
-                                         std::to_string(fwdinfo::kMostSensors) + ".");
+                                         std::to_string(setup::kFewestSensors) + " to " +
+                                         std::to_string(setup::kMostSensors) + ".");
             selectSensorCount(n);
         }))
         return;
@@ -339,7 +341,7 @@ void FWDInfoFrame::optFWDClick() {
 
 void FWDInfoFrame::selectSensorCount(int count) {
     const QSignalBlocker block(cboNumSensors_);
-    cboNumSensors_->setCurrentIndex(count - fwdinfo::kFewestSensors);
+    cboNumSensors_->setCurrentIndex(count - setup::kFewestSensors);
     cboNumSensors_Click();
 }
 
@@ -352,8 +354,8 @@ void FWDInfoFrame::selectMaker(int position) {
 }
 
 void FWDInfoFrame::rebuildGrid(bool filling) {
-    CalibState& s = state();
-    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, fwdinfo::kMostSensors);
+    calibdata::CalibState& s = state();
+    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, setup::kMostSensors);
     rebuilding_ = true;
     grdSensor_->clearContents();
     grdSensor_->setRowCount(0);
@@ -384,7 +386,7 @@ std::string FWDInfoFrame::cellText(int row, int column) const {
     return item ? fromQString(item->text()) : std::string();
 }
 
-void FWDInfoFrame::colourCell(int row, int column, pages::Colour colour) {
+void FWDInfoFrame::colourCell(int row, int column, calibdata::pages::Colour colour) {
     QTableWidgetItem* item = grdSensor_->item(row, column);
     if (!item) return;
     item->setBackground(plat::basicColor(colour));
@@ -394,8 +396,8 @@ void FWDInfoFrame::colourCell(int row, int column, pages::Colour colour) {
 // ---- Page check -----------------------------------------------------------------------------
 
 void FWDInfoFrame::CheckFWDData() {
-    CalibState& s = state();
-    fwdinfo::CheckInput in;
+    calibdata::CalibState& s = state();
+    setup::CheckInput in;
     in.sensorCount = s.NumberOfDeflectionSensors;
     for (int r = 0; r < grdSensor_->rowCount(); ++r) {
         in.serialCells.push_back(cellText(r, 1));
@@ -403,10 +405,11 @@ void FWDInfoFrame::CheckFWDData() {
     }
     in.loadCellGain = s.LoadCell.InitialGain;
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
-    const fwdinfo::CheckResult r = fwdinfo::CheckFWDData(in);
+    const setup::CheckResult r = setup::CheckFWDData(in);
 
-    plat::setBackColor(cboNumSensors_, r.countIncomplete ? pages::ColourLightOrange : pages::ColourButtonFace);
-    fwdinfo::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
+    plat::setBackColor(cboNumSensors_,
+                       r.countIncomplete ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourButtonFace);
+    setup::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
     lblDuplicateHint_->setVisible(r.duplicateHint);
     lblHyphenHint_->setVisible(r.hyphenHint);
     for (std::size_t i = 0; i < r.serials.size(); ++i) {
@@ -414,27 +417,28 @@ void FWDInfoFrame::CheckFWDData() {
         colourCell(static_cast<int>(i), 2, r.gainColours[i]);
     }
     if (r.loadCellGainZero) {
-        plat::setBackColor(txtFWDLCGain_, pages::ColourLightOrange);
-        setTip(txtFWDLCGain_, fwdinfo::kLoadCellGainZeroTip);
+        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourLightOrange);
+        setTip(txtFWDLCGain_, setup::kLoadCellGainZeroTip);
     } else {
-        plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourWindowBackground);
         txtFWDLCGain_->setToolTip({});
     }
-    plat::setBackColor(cboFWDMfg_, pages::ColourWindowBackground);
+    plat::setBackColor(cboFWDMfg_, calibdata::pages::ColourWindowBackground);
     if (r.readButtonNext) {
         focusIfShown(cmdReadFWDConfig_);
-        plat::setBackColor(cmdReadFWDConfig_, pages::ColourLightCyan);
+        plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
     }
-    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? pages::ColourLightOrange : pages::ColourWindowBackground);
+    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? calibdata::pages::ColourLightOrange
+                                                              : calibdata::pages::ColourWindowBackground);
     if (QWidget* pageButton = formControl("optFWD")) plat::setBackColor(pageButton, r.pageButton);
     if (auto* next = qobject_cast<QPushButton*>(formControl("cmdNext"))) {
         if (r.complete) {
             next->setVisible(true);
-            plat::setBackColor(next, pages::ColourLightCyan);
+            plat::setBackColor(next, calibdata::pages::ColourLightCyan);
             focusIfShown(next);
         } else {
             next->setVisible(false);
-            plat::setBackColor(next, pages::ColourLightOrange);
+            plat::setBackColor(next, calibdata::pages::ColourLightOrange);
         }
     }
     setup_.AllowCalibration();
@@ -476,28 +480,29 @@ bool FWDInfoFrame::eventFilter(QObject* watched, QEvent* event) {
 
 bool FWDInfoFrame::txtFWDName_Validate() {
     state().DeviceDesignationName = textOf(txtFWDName_);
-    fwdinfo::SetElement(warmUp_, "Device Information", "DeviceDesignationName", state().DeviceDesignationName);
+    setup::SetElement(warmUp_, "Device Information", "DeviceDesignationName", state().DeviceDesignationName);
     return false;
 }
 
 namespace {
 // A date box on leaving: true keeps the focus in it.
-bool validateDate(QLineEdit* box, plat::DateTime& variable, PDDXFile& warmUp, const CalibState& s, const char* key) {
-    const fwdinfo::DateBox d = fwdinfo::CheckDateBox(fromQString(box->text()));
-    if (d.kind == fwdinfo::Typed::Accepted) {
+bool validateDate(QLineEdit* box, plat::DateTime& variable, calibdata::PDDXFile& warmUp, const calibdata::CalibState& s,
+                  const char* key) {
+    const setup::DateBox d = setup::CheckDateBox(fromQString(box->text()));
+    if (d.kind == setup::Typed::Accepted) {
         box->setText(toQString(d.text));
         variable = d.date;
-        plat::setBackColor(box, pages::ColourButtonFace);
-        fwdinfo::SetElement(warmUp, "Device Calibration", key, d.text);
-        fwdinfo::WriteInterimKey(s, "Device Calibration", key, d.text);
+        plat::setBackColor(box, calibdata::pages::ColourButtonFace);
+        setup::SetElement(warmUp, "Device Calibration", key, d.text);
+        setup::WriteInterimKey(s, "Device Calibration", key, d.text);
         return false;
     }
-    plat::setBackColor(box, pages::ColourLightYellow);
-    if (d.kind == fwdinfo::Typed::Empty) {
+    plat::setBackColor(box, calibdata::pages::ColourLightYellow);
+    if (d.kind == setup::Typed::Empty) {
         variable = plat::DateTime{};
         return false;
     }
-    plat::MsgBox(std::string(fwdinfo::kInvalidDateMessage), plat::vbOKOnly);
+    plat::MsgBox(std::string(setup::kInvalidDateMessage), plat::vbOKOnly);
     return true;
 }
 }  // namespace
@@ -512,24 +517,24 @@ bool FWDInfoFrame::txtFWDSensorCalDate_Validate() {
 }
 
 bool FWDInfoFrame::txtFWDLCGain_Validate() {
-    CalibState& s = state();
-    const fwdinfo::GainBox g = fwdinfo::CheckLoadCellGain(textOf(txtFWDLCGain_));
+    calibdata::CalibState& s = state();
+    const setup::GainBox g = setup::CheckLoadCellGain(textOf(txtFWDLCGain_));
     bool cancel = false;
     switch (g.kind) {
-    case fwdinfo::Typed::Accepted:
+    case setup::Typed::Accepted:
         txtFWDLCGain_->setText(toQString(g.text));
         s.LoadCell.InitialGain = g.value;
-        fwdinfo::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
-        fwdinfo::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
-        plat::setBackColor(txtFWDLCGain_, pages::ColourWindowBackground);
+        setup::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
+        setup::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
+        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourWindowBackground);
         CheckFWDData();
         break;
-    case fwdinfo::Typed::Zero:
+    case setup::Typed::Zero:
         s.LoadCell.InitialGain = 0;
-        plat::MsgBox(std::string(fwdinfo::kLoadCellGainZeroMessage), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kLoadCellGainZeroMessage), plat::vbOKOnly);
         break;
     default:
-        plat::MsgBox(std::string(fwdinfo::kInvalidGainMessage), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kInvalidGainMessage), plat::vbOKOnly);
         cancel = true;
         break;
     }
@@ -538,11 +543,11 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
 }
 
 void FWDInfoFrame::cboNumSensors_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (cboNumSensors_->currentIndex() < 0) return;
     s.NumberOfDeflectionSensors = static_cast<std::int16_t>(cboNumSensors_->currentText().toInt());
-    fwdinfo::SetElement(warmUp_, "Device Configuration", "NumberOfDeflectionSensors",
-                        std::to_string(s.NumberOfDeflectionSensors));
+    setup::SetElement(warmUp_, "Device Configuration", "NumberOfDeflectionSensors",
+                      std::to_string(s.NumberOfDeflectionSensors));
     rebuildGrid(false);
 }
 
@@ -550,7 +555,7 @@ void FWDInfoFrame::cboSensorType_Click() {
     if (cboSensorType_->currentIndex() < 0) return;
     state().SensorStand = static_cast<std::int16_t>(cboSensorType_->currentIndex());
     cmdReadFWDConfig_->setVisible(true);
-    plat::setBackColor(cmdReadFWDConfig_, pages::ColourLightCyan);
+    plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
 }
 
 // ---- Sensor grid editor ------------------------------------------------------------------------
@@ -580,16 +585,16 @@ bool FWDInfoFrame::Text1_Validate() {
     CheckFWDData();
     const int row = grdSensor_->currentRow(), col = grdSensor_->currentColumn();
     if (row < 0 || col != 2) return false;
-    const fwdinfo::GainBox g = fwdinfo::CheckSensorGain(textOf(Text1_));
+    const setup::GainBox g = setup::CheckSensorGain(textOf(Text1_));
     switch (g.kind) {
-    case fwdinfo::Typed::Accepted:
+    case setup::Typed::Accepted:
         Text1_->setText(toQString(g.text));
         state().SensorData(row).InitialGain = g.value;
-        colourCell(row, col, pages::ColourWindowBackground);
+        colourCell(row, col, calibdata::pages::ColourWindowBackground);
         CheckFWDData();
         return false;
-    case fwdinfo::Typed::Zero: plat::MsgBox(std::string(fwdinfo::kSensorGainZeroMessage), plat::vbOKOnly); return true;
-    default: plat::MsgBox(std::string(fwdinfo::kInvalidGainMessage), plat::vbOKOnly); return true;
+    case setup::Typed::Zero: plat::MsgBox(std::string(setup::kSensorGainZeroMessage), plat::vbOKOnly); return true;
+    default: plat::MsgBox(std::string(setup::kInvalidGainMessage), plat::vbOKOnly); return true;
     }
 }
 
@@ -626,9 +631,9 @@ void FWDInfoFrame::Text1_KeyDown(int key) {
 // ---- Makers and reading -------------------------------------------------------------------------
 
 void FWDInfoFrame::cboFWDMfg_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const int position = cboFWDMfg_->currentIndex();
-    const auto row = fwdinfo::ChooseMaker(s, position);
+    const auto row = setup::ChooseMaker(s, position);
     if (row) {
         fraSetupHelp_->setVisible(row->jilsHelp);
         {
@@ -654,12 +659,12 @@ void FWDInfoFrame::cboFWDMfg_Click() {
 
 void FWDInfoFrame::cboFWDMfg_KeyUp() {
     if (state().Manufacturer != 3) return;
-    plat::MsgBox(std::string(fwdinfo::kKuabSensorTypeQuestion), plat::vbOKOnly + plat::vbQuestion, plat::appTitle());
+    plat::MsgBox(std::string(setup::kKuabSensorTypeQuestion), plat::vbOKOnly + plat::vbQuestion, plat::appTitle());
     focusIfShown(cboSensorType_);
 }
 
 void FWDInfoFrame::ReadFWDConfig(const std::string& fileName) {
-    fwdinfo::ReadFWDConfig(state(), warmUp_, state().SensorCalibrationDate, fileName);
+    setup::ReadFWDConfig(state(), warmUp_, state().SensorCalibrationDate, fileName);
 }
 
 void FWDInfoFrame::showFilledFrames() {
@@ -669,7 +674,7 @@ void FWDInfoFrame::showFilledFrames() {
 }
 
 void FWDInfoFrame::cmdReadFWDConfig_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     plat::FileDialogRequest req;
     req.initialDir = s.LocationOfFWDDataTransfer;
     req.filter = s.FWDFileFilter;
@@ -677,7 +682,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
     const auto chosen = plat::seams().fileDialog->open(req);
     if (!chosen || chosen->empty()) return;
 
-    const fwdinfo::PreparedFile file = fwdinfo::PrepareFWDFile(s, *chosen);
+    const setup::PreparedFile file = setup::PrepareFWDFile(s, *chosen);
     setup_.SetFWDDataFolder(s.LocationOfFWDDataTransfer);
     setup_.txtFWDDataFolder_validate();
     setup_.SetSimDataLocation(s.LocationOfFWDDataTransfer);
@@ -686,14 +691,14 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
         plat::MsgBox(file.message, plat::vbOKOnly);
         return;
     }
-    if (s.ConverterFileTypeCode != 0) plat::setBackColor(cmdReadFWDConfig_, pages::ColourButtonFace);
+    if (s.ConverterFileTypeCode != 0) plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourButtonFace);
     try {
         ReadFWDConfig(file.path);
     } catch (const std::exception&) {
-        plat::MsgBox(std::string(fwdinfo::kReadProblem), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kReadProblem), plat::vbOKOnly);
         return;
     }
-    if (s.AutoPrint) PrintTextFile(file.path);
+    if (s.AutoPrint) calibdata::PrintTextFile(file.path);
     optFWD_Click();
     showFilledFrames();
     setup_.AllowCalibration();
@@ -705,22 +710,22 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
 void FWDInfoFrame::setFolderListPath(const fs::path& folder) { DirFWDOwner_->setPath(folder); }
 
 void FWDInfoFrame::DirFWDOwner_Change() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const fs::path chosen = DirFWDOwner_->path();
     txtCalibrationFolder_->setText(plat::pathToQString(chosen.string()));
-    switch (fwdfolders::LevelOf(chosen)) {
-    case fwdfolders::Level::Improper: {
-        plat::MsgBox(std::string(fwdfolders::kImproperDirectory), plat::vbOKOnly + plat::vbCritical);
+    switch (setup::LevelOf(chosen)) {
+    case setup::Level::Improper: {
+        plat::MsgBox(std::string(setup::kImproperDirectory), plat::vbOKOnly + plat::vbCritical);
         fs::path target;
         if (s.DeviceOwnerSNFolder && !s.DeviceOwnerSNFolder->empty()) {
             target = *s.DeviceOwnerSNFolder;
-            plat::setBackColor(txtFWDUnitFolder_, pages::ColourButtonFace);
-            plat::setBackColor(txtFWDOwner_, pages::ColourButtonFace);
+            plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
+            plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
         } else {
-            target = fwdfolders::EnsureCalibrationRoot(s);
+            target = setup::EnsureCalibrationRoot(s);
         }
         // A target that is itself improper would send the list back here for ever.
-        if (choosingFolder_ || fwdfolders::LevelOf(target) == fwdfolders::Level::Improper) return;
+        if (choosingFolder_ || setup::LevelOf(target) == setup::Level::Improper) return;
         choosingFolder_ = true;
         try {
             setFolderListPath(target);
@@ -731,20 +736,20 @@ void FWDInfoFrame::DirFWDOwner_Change() {
         choosingFolder_ = false;
         return;
     }
-    case fwdfolders::Level::Owner:
-        fwdfolders::TakeOwnerFolder(s, chosen);
+    case setup::Level::Owner:
+        setup::TakeOwnerFolder(s, chosen);
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
-        plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
         break;
-    case fwdfolders::Level::FWD:
-        fwdfolders::TakeFWDFolder(s, chosen);
+    case setup::Level::FWD:
+        setup::TakeFWDFolder(s, chosen);
         page_.context().clone.SetFWDName(s.DeviceOwnerSNFolder->filename().string());
         txtFWDOwner_->setText(toQString(s.DeviceOwner));
         txtFWDUnitFolder_->setText(plat::pathToQString(s.DeviceOwnerSNFolder->filename().string()));
-        plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
-        plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
+        plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourWindowBackground);
         break;
-    case fwdfolders::Level::Other: return;
+    case setup::Level::Other: return;
     }
     if (fraFWDDataBase_->isVisible()) focusIfShown(txtCalibrationFolder_);
 }
@@ -752,8 +757,8 @@ void FWDInfoFrame::DirFWDOwner_Change() {
 void FWDInfoFrame::cmdNewOwner_Click() {
     DirFWDOwner_->setEnabled(true);
     const auto answer = plat::seams().inputBox->ask({"Input name of new FWD owner", "FWD Owner", ""});
-    const fwdfolders::NewFolder made = fwdfolders::MakeOwnerFolder(state(), answer);
-    if (made.made != fwdfolders::Made::Created) {
+    const setup::NewFolder made = setup::MakeOwnerFolder(state(), answer);
+    if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);
         return;
     }
@@ -761,30 +766,30 @@ void FWDInfoFrame::cmdNewOwner_Click() {
 }
 
 void FWDInfoFrame::cmdNewFWD_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     DirFWDOwner_->setEnabled(true);
-    if (auto none = fwdfolders::NeedsOwner(s)) {
+    if (auto none = setup::NeedsOwner(s)) {
         plat::MsgBox(none->message, plat::vbOKOnly, none->title);
         return;
     }
     const auto answer = plat::seams().inputBox->ask(
         {"Input new FWD name", "FWD Name", textOf(txtFWDModel_) + "-" + textOf(txtFWDSerial_)});
-    const fwdfolders::NewFolder made = fwdfolders::MakeFWDFolder(s, answer);
-    if (made.made != fwdfolders::Made::Created) {
+    const setup::NewFolder made = setup::MakeFWDFolder(s, answer);
+    if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);
         return;
     }
     setFolderListPath(made.folder);
-    if (fwdfolders::IsFWDLevel(made.folder)) {
-        if (plat::MsgBox(fwdfolders::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK) {
-            fwdfolders::TakeFWDFolder(s, made.folder);
+    if (setup::IsFWDLevel(made.folder)) {
+        if (plat::MsgBox(setup::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK) {
+            setup::TakeFWDFolder(s, made.folder);
             txtFWDOwner_->setText(toQString(s.DeviceOwner));
             txtFWDUnitFolder_->setText(plat::pathToQString(made.folder.filename().string()));
-            plat::setBackColor(txtFWDOwner_, pages::ColourWindowBackground);
-            plat::setBackColor(txtFWDUnitFolder_, pages::ColourWindowBackground);
+            plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
+            plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourWindowBackground);
         }
     } else {
-        plat::MsgBox(std::string(fwdfolders::kNotFWDLevel), plat::vbOKOnly);
+        plat::MsgBox(std::string(setup::kNotFWDLevel), plat::vbOKOnly);
     }
     CheckFWDData();
 }
@@ -800,7 +805,7 @@ void FWDInfoFrame::msfgOwner_EnterCell() {
 }
 
 void FWDInfoFrame::LoadHistoryGrids() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     for (QTableWidget* g : {msfgOwner_, msfgFWDUnit_}) {
         const QSignalBlocker block(g);
         g->clear();
@@ -809,7 +814,7 @@ void FWDInfoFrame::LoadHistoryGrids() {
     }
     lblHistoryDatabase_->setVisible(false);
     if (s.ProgramFolder.empty()) return;
-    const std::string file = fwdfolders::HistoryDatabasePath(s).string();
+    const std::string file = setup::HistoryDatabasePath(s).string();
     try {
         const plat::TableRows owners = plat::seams().tables->read(file, "FWDs Owners");
         const plat::TableRows units = plat::seams().tables->read(file, "FWD Information");
@@ -836,13 +841,15 @@ void FWDInfoFrame::LoadHistoryGrids() {
 
 // ---- Data sets ---------------------------------------------------------------------------------
 
-std::optional<std::string> FWDInfoFrame::UpdateWarmUp() { return fwddatasets::UpdateWarmUp(state(), warmUp_, plat::Now()); }
+std::optional<std::string> FWDInfoFrame::UpdateWarmUp() { return setup::UpdateWarmUp(state(), warmUp_, plat::Now()); }
 
 void FWDInfoFrame::SaveOrvaneDDX(const std::string& fileName) {
-    PDDXFile& result = pdxOrvaneDDX();
-    fwddatasets::FillOrvaneDDX(state(), result, fileName, plat::Now());
+    calibdata::PDDXFile& result = pdxOrvaneDDX();
+    setup::FillOrvaneDDX(state(), result, fileName, plat::Now());
     plat::writeFileAtomic(fileName, PDDXText(result));
 }
 
 // One date for the page, the history and the certificate: the state's.
 plat::DateTime FWDInfoFrame::SensorCalibrationDate() const { return state().SensorCalibrationDate; }
+
+}  // namespace setup

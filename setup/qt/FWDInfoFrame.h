@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 
-class FolderList;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -33,16 +32,20 @@ namespace shell {
 class Page;
 }
 
+namespace setup {
+
+class FolderList;
+
 class FWDInfoFrame : public QObject {
     Q_OBJECT
 public:
     // page: the setup form (its controls, default button and context); setup: its role, for
     // AllowCalibration and the folder boxes; fraFWD: the frame the controls go into.
-    FWDInfoFrame(shell::Page& page, pages::SetupPage& setup, QWidget* fraFWD);
+    FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup, QWidget* fraFWD);
     ~FWDInfoFrame() override;
 
-    PDDXFile& pdxFWDWarmUp() { return warmUp_; }
-    PDDXFile& pdxOrvaneDDX();
+    calibdata::PDDXFile& pdxFWDWarmUp() { return warmUp_; }
+    calibdata::PDDXFile& pdxOrvaneDDX();
     plat::DateTime SensorCalibrationDate() const;
 
     void optFWD_Click();
@@ -67,7 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CalibState& state() const;
+    calibdata::CalibState& state() const;
     QWidget* formControl(const char* name) const;
     void focusIfShown(QWidget* w);
     std::filesystem::path folderToShowWithoutUnit();
@@ -78,7 +81,7 @@ private:
     void cboSensorType_Click();
     void setCell(int row, int column, const std::string& text);
     std::string cellText(int row, int column) const;
-    void colourCell(int row, int column, pages::Colour colour);
+    void colourCell(int row, int column, calibdata::pages::Colour colour);
     // Validations run when the operator leaves a box; true cancels the leaving.
     bool txtFWDName_Validate();
     bool txtFWDLCCalDate_Validate();
@@ -92,10 +95,10 @@ private:
     void reportFillFailure(const std::string& what);
 
     shell::Page& page_;
-    pages::SetupPage& setup_;
+    calibdata::pages::SetupPage& setup_;
     QWidget* fraFWD_;
-    PDDXFile warmUp_;
-    std::unique_ptr<PDDXFile> orvaneDDX_;
+    calibdata::PDDXFile warmUp_;
+    std::unique_ptr<calibdata::PDDXFile> orvaneDDX_;
     bool validating_ = false;
     bool rebuilding_ = false;
     bool choosingFolder_ = false;
@@ -133,3 +136,5 @@ private:
     QLabel* lblHistoryDatabase_;
     QGroupBox* fraSetupHelp_;
 };
+
+}  // namespace setup

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+namespace setup {
+
 namespace fs = std::filesystem;
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
@@ -59,3 +61,5 @@ void FolderList::mouseReleaseEvent(QMouseEvent* event) {
     QListWidget::mouseReleaseEvent(event);
     emit released();
 }
+
+}  // namespace setup

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+namespace setup {
+
 class FolderList : public QListWidget {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ protected:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace setup

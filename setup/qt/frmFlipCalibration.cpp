@@ -21,6 +21,8 @@
 
 #include <vector>
 
+namespace setup {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,7 +40,7 @@ QLineEdit* readOnly(QLineEdit* e, const char* text = "0.00") {
 }
 }  // namespace
 
-frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, frmDAQ& daq, setup::AccelCalibration& accel,
+frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, acq::frmDAQ& daq, setup::AccelCalibration& accel,
                                        QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmFlipCalibration"), 12000, 8400, parent),
       daq_(daq),
@@ -242,8 +244,8 @@ void frmFlipCalibration::sync() {
 }
 
 void frmFlipCalibration::Start() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     std::int32_t procedure = s.CurrentProcedure;
     if (pg.prerequisites && !pg.prerequisites->PrerequisitesMet(procedure)) {
         pg.prerequisites->BringToFront();
@@ -315,25 +317,25 @@ bool frmFlipCalibration::writeFile(F&& write) {
 }
 
 void frmFlipCalibration::continueProcedure() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     switch (s.CurrentProcedure) {
-    case ProcedureCode::Setup:
-        s.CurrentProcStep = StepCode::SetupNewCalibration;
+    case calibdata::ProcedureCode::Setup:
+        s.CurrentProcStep = calibdata::StepCode::SetupNewCalibration;
         if (context().pages.header) context().pages.header->SetProcedureName("");
         break;
-    case ProcedureCode::FlipCalibration: s.CurrentProcStep = StepCode::FlipFinished; break;
-    case ProcedureCode::TriggerLevel: s.CurrentProcStep = StepCode::TriggerPage; break;
+    case calibdata::ProcedureCode::FlipCalibration: s.CurrentProcStep = calibdata::StepCode::FlipFinished; break;
+    case calibdata::ProcedureCode::TriggerLevel: s.CurrentProcStep = calibdata::StepCode::TriggerPage; break;
     default: break;
     }
 }
 
 void frmFlipCalibration::cmdAccept_Click() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     SaveFlipData();
     // Without a correction no accelerometer capture may follow: the operator is told and
     // the daily values are kept all the same.
-    const bool computed = ComputeAccelCorrectionOrReport(accel_);
+    const bool computed = calibdata::ComputeAccelCorrectionOrReport(accel_);
     float t = 0;
     ReadTemperature(t);
     // Before the calibration's first save its folder may not exist yet: its copy of the
@@ -343,10 +345,11 @@ void frmFlipCalibration::cmdAccept_Click() {
         writeFile([&] { RewriteCenterConfig(s, s.ProgramFolder / s.InterimBaseName / "OrvaneCenterConfig.Ini"); });
     writeFile([&] { WritePDDXHeader(s, s.ProgramFolder / s.InterimFileName); });
     if (pg.mainMenu) {
-        pg.mainMenu->SetCalAccelerometerColour(pages::ColourGreen);
-        if (pg.setup && pg.setup->FWDOptionColour() == pages::ColourGreen &&
-            pg.setup->CalCenterOptionColour() == pages::ColourGreen) {
-            pg.mainMenu->SetRefCalDefAccelEnabled(pg.mainMenu->CalAccelerometerColour() == pages::ColourGreen);
+        pg.mainMenu->SetCalAccelerometerColour(calibdata::pages::ColourGreen);
+        if (pg.setup && pg.setup->FWDOptionColour() == calibdata::pages::ColourGreen &&
+            pg.setup->CalCenterOptionColour() == calibdata::pages::ColourGreen) {
+            pg.mainMenu->SetRefCalDefAccelEnabled(pg.mainMenu->CalAccelerometerColour() ==
+                                                  calibdata::pages::ColourGreen);
             pg.mainMenu->SetCalLoadCellEnabled(true);
         }
     }
@@ -360,7 +363,7 @@ void frmFlipCalibration::cmdAccept_Click() {
 }
 
 void frmFlipCalibration::cmdReject_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     sequence_.timerOn = false;
     sync();
     const int answer = plat::MsgBox(
@@ -374,7 +377,7 @@ void frmFlipCalibration::cmdReject_Click() {
 }
 
 void frmFlipCalibration::cmdRepeat_Click() {
-    if (state().CurrentProcStep == StepCode::FlipSequenceRun) {
+    if (state().CurrentProcStep == calibdata::StepCode::FlipSequenceRun) {
         const int answer = plat::MsgBox(
             "Do you want to use the calibration values just collected for comparison?\r\n\r\n"
             "Yes - will use the calibration values just collected.\r\n"
@@ -388,7 +391,7 @@ void frmFlipCalibration::cmdRepeat_Click() {
 
 void frmFlipCalibration::cmdMainMenu_Click() {
     StopTest("");
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
     if (pg.header) pg.header->SetProcedureName("");
 }
@@ -425,3 +428,5 @@ void frmFlipCalibration::keyPressEvent(QKeyEvent* event) {
     }
     shell::Page::keyPressEvent(event);
 }
+
+}  // namespace setup

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -23,13 +23,13 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace setup {
-class AccelCalibration;
-}
 
-class frmFlipCalibration : public shell::PageOf<pages::FlipCalibrationPage>, private setup::FlipDevices {
+class AccelCalibration;
+
+class frmFlipCalibration : public shell::PageOf<calibdata::pages::FlipCalibrationPage>, private setup::FlipDevices {
     Q_OBJECT
 public:
-    frmFlipCalibration(shell::ShellContext& ctx, frmDAQ& daq, setup::AccelCalibration& accel,
+    frmFlipCalibration(shell::ShellContext& ctx, acq::frmDAQ& daq, setup::AccelCalibration& accel,
                        QWidget* parent = nullptr);
     ~frmFlipCalibration() override;
 
@@ -78,7 +78,7 @@ private:
     template <class F>
     bool writeFile(F&& write);
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     setup::AccelCalibration& accel_;
     setup::FlipSequence sequence_;
     std::unique_ptr<plat::Timer> tmrFlip_;
@@ -105,3 +105,5 @@ private:
     QPushButton* cmdRepeat_;
     QPushButton* cmdMainMenu_;
 };
+
+}  // namespace setup

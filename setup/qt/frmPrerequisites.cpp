@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+namespace setup {
+
 namespace {
 constexpr std::uint32_t kOrange = 0x0080FF;  // item 0 until it is first checked
 
@@ -27,7 +29,7 @@ void setTextColour(QWidget* w, const QColor& c) {
 }
 }  // namespace
 
-frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent)
+frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmPrerequisites"), 12000, 8400, parent),
       daq_(daq),
       checklist_(ctx.state, ctx.pages, [this](float& reading, std::string& error) {
@@ -72,7 +74,7 @@ frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidge
                            QStringLiteral("Accel."));
         f->hide();
     }
-    for (int j = 0; j < kStandPositions; ++j) {
+    for (int j = 0; j < calibdata::kStandPositions; ++j) {
         const std::string sensor = shell::ArrayControlName("lblSensor", j);
         const std::string seis = shell::ArrayControlName("lblSeis", j);
         lblSensor_[j] = addControl<QLabel>(sensor.c_str(), 120 + 750 * j, 1200, 700, 300, "WCXYD", pctGeoStand_,
@@ -138,7 +140,7 @@ void frmPrerequisites::sync() {
         Check_[k]->setText(plat::toQString(i.caption));
     }
     if (!c.item0Highlighted && plat::backColor(Check_[0]) == kOrange) {
-        plat::setBackColor(Check_[0], pages::ColourWindowBackground);
+        plat::setBackColor(Check_[0], calibdata::pages::ColourWindowBackground);
         Check_[0]->setPalette(palette());
     } else if (c.item0Highlighted) {
         setTextColour(Check_[0], Qt::white);
@@ -189,10 +191,10 @@ void frmPrerequisites::ResetPreReq() {
 bool frmPrerequisites::Check0Enabled() const { return checklist_.items[0].enabled; }
 void frmPrerequisites::FocusCheck0() { Check_[0]->setFocus(); }
 
-void frmPrerequisites::ShowStandPicture(const StandPicture& picture) {
+void frmPrerequisites::ShowStandPicture(const calibdata::StandPicture& picture) {
     pctSeisStand_->setVisible(picture.seismometerStand);
     pctGeoStand_->setVisible(!picture.seismometerStand);
-    for (int j = 0; j < kStandPositions; ++j) {
+    for (int j = 0; j < calibdata::kStandPositions; ++j) {
         lblSensor_[j]->setText(plat::toQString(picture.lblSensor[j]));
         lblSeis_[j]->setText(plat::toQString(picture.lblSeis[j]));
     }
@@ -202,8 +204,8 @@ void frmPrerequisites::ShowStandPicture(const StandPicture& picture) {
 void frmPrerequisites::PrepareForNextTrial() {
     bringToFront();
     run([&] { checklist_.PrepareForNextTrial(); });
-    if (state().CurrentProcedure == ProcedureCode::SensorReference) {
-        const bool seis = state().Manufacturer == ManufacturerCode::KUAB;
+    if (state().CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
+        const bool seis = state().Manufacturer == calibdata::ManufacturerCode::KUAB;
         pctSeisStand_->setVisible(seis);
         pctGeoStand_->setVisible(!seis);
     }
@@ -240,7 +242,7 @@ void frmPrerequisites::Form_Activate() {
         const std::int32_t p = state().CurrentProcedure;
         if (stand) {
             ShowSensorStandPositions(state(), context().pages);
-        } else if (setup::IsAccelerometerList(p) || p == ProcedureCode::LoadCell) {
+        } else if (setup::IsAccelerometerList(p) || p == calibdata::ProcedureCode::LoadCell) {
             pctGeoStand_->hide();
             pctSeisStand_->hide();
         }
@@ -250,3 +252,5 @@ void frmPrerequisites::Form_Activate() {
 void frmPrerequisites::Form_Deactivate() {
     run([&] { checklist_.Deactivate(); });
 }
+
+}  // namespace setup

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class frmDAQ;
+namespace acq { class frmDAQ; }
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -21,10 +21,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmPrerequisites : public shell::PageOf<pages::PrerequisitesPage> {
+namespace setup {
+
+class frmPrerequisites : public shell::PageOf<calibdata::pages::PrerequisitesPage> {
     Q_OBJECT
 public:
-    frmPrerequisites(shell::ShellContext& ctx, frmDAQ& daq, QWidget* parent = nullptr);
+    frmPrerequisites(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent = nullptr);
     ~frmPrerequisites() override;
 
     // pages::PrerequisitesPage
@@ -32,7 +34,7 @@ public:
     void ResetPreReq() override;
     bool Check0Enabled() const override;
     void FocusCheck0() override;
-    void ShowStandPicture(const StandPicture& picture) override;
+    void ShowStandPicture(const calibdata::StandPicture& picture) override;
     void PrepareForNextTrial() override;
 
     // Handlers.
@@ -57,7 +59,7 @@ private:
     template <class F>
     void run(F&& f);
 
-    frmDAQ& daq_;
+    acq::frmDAQ& daq_;
     setup::Checklist checklist_;
     std::unique_ptr<plat::Timer> tmrSeconds_;
     bool syncing_ = false;
@@ -81,3 +83,5 @@ private:
     QLabel* lblSensor_[10];
     QLabel* lblSeis_[10];
 };
+
+}  // namespace setup

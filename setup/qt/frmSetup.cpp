@@ -37,8 +37,10 @@
 #include <cmath>
 #include <memory>
 
+namespace setup {
+
 namespace fs = std::filesystem;
-using pages::Colour;
+using calibdata::pages::Colour;
 
 namespace {
 
@@ -287,7 +289,7 @@ void frmSetup::buildSequencePage() {
     cmdTriggerLevel_ = addControl<QPushButton>("cmdTriggerLevel", 120, 900, 5160, 480, kTag, t,
                                                QStringLiteral("Determine Accelerometer &Trigger Level"));
     cmdTriggerLevel_->setToolTip(QStringLiteral("Click to set sensitivity of accelerometer."));
-    plat::setBackColor(cmdTriggerLevel_, pages::ColourLightYellow);
+    plat::setBackColor(cmdTriggerLevel_, calibdata::pages::ColourLightYellow);
     addControl<QLabel>("lblLoadCellTrigger", 120, 1600, 2880, 300, kTag, t, QStringLiteral("Load Cell Trigger Level:"));
     loadCellTrigger_ = addControl<QLineEdit>("loadCellTrigger", 3060, 1560, 1200, 375, kTag, t);
     txtTriggerUnits_ = addControl<QLabel>("txtTriggerUnits", 4320, 1600, 1000, 300, kTag, t, QStringLiteral("force"));
@@ -299,15 +301,15 @@ void frmSetup::buildSequencePage() {
     cboNumHeights_ = addControl<QComboBox>("cboNumHeights", 3120, 400, 1000, 375, kTag, s);
     addControl<QLabel>("lblNumDrops", 120, 920, 2900, 300, kTag, s, QStringLiteral("Number of Drops per Load"));
     cboNumDrops_ = addControl<QComboBox>("cboNumDrops", 3120, 880, 1000, 375, kTag, s);
-    plat::setBackColor(cboNumHeights_, pages::ColourLightYellow);
-    plat::setBackColor(cboNumDrops_, pages::ColourLightYellow);
+    plat::setBackColor(cboNumHeights_, calibdata::pages::ColourLightYellow);
+    plat::setBackColor(cboNumDrops_, calibdata::pages::ColourLightYellow);
     cmdNumberDrops_ = addControl<QPushButton>("cmdNumberDrops", 120, 1440, 2520, 720, kTag, s,
                                               QStringLiteral("Determine &Number of Drops"));
     cmdNumberDrops_->setToolTip(QStringLiteral("Either approve sequence shown or determine the number of drops."));
     cmdApproveCalSeq_ = addControl<QPushButton>("cmdApproveCalSeq", 2760, 1440, 2520, 720, kTag, s,
                                                 QStringLiteral("&Approve Sequence (Load Cell Cal. ONLY)"));
     cmdApproveCalSeq_->setToolTip(QStringLiteral("Available for Load Cell Calibration ONLY."));
-    plat::setBackColor(cmdApproveCalSeq_, pages::ColourLightOrange);
+    plat::setBackColor(cmdApproveCalSeq_, calibdata::pages::ColourLightOrange);
 
     fraComment_ = addControl<QGroupBox>("fraComment", 240, 2880, 11040, 1800, kTag, f, QStringLiteral("Comment"));
     txtComment_ = addControl<QPlainTextEdit>("txtComment", 120, 300, 10800, 1380, kTag, fraComment_);
@@ -446,7 +448,7 @@ bool frmSetup::eventFilter(QObject* watched, QEvent* event) {
 // ---- Load, activation, deactivation -----------------------------------------------------
 
 void frmSetup::Form_Load() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // The centers list's database.
     const auto db = plat::findNoCase(s.ProgramFolder, "OrvaneCenters.mdb");
     CentersDatabasePath = (db ? *db : s.ProgramFolder / "OrvaneCenters.mdb").string();
@@ -485,11 +487,11 @@ void frmSetup::Form_Load() {
 }
 
 void frmSetup::Form_Activate() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     txtFWDDataFolder_->setText(qPath(s.LocationOfFWDDataTransfer));
     const std::string kind1 = GetFormatString(1, s);
     showLoadCellTrigger(kind1.c_str(), kind1.c_str());
-    if (s.CurrentProcStep == StepCode::SensorRefFWDData && s.FlagUnacceptedTrial) {
+    if (s.CurrentProcStep == calibdata::StepCode::SensorRefFWDData && s.FlagUnacceptedTrial) {
         // A restored calibration whose last trial is unaccepted goes straight to its FWD data.
         if (context().pages.fwdData) context().pages.fwdData->BringToFront();
         return;
@@ -501,7 +503,7 @@ void frmSetup::Form_Activate() {
 }
 
 void frmSetup::Form_Deactivate() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     if (s.InterimFileName.empty()) return;
     writeHeader(s.ProgramFolder / s.InterimFileName);
 }
@@ -539,33 +541,34 @@ void frmSetup::selectListIndex(QComboBox* list, int index, void (frmSetup::*hand
 // ---- The wizard ------------------------------------------------------------------------
 
 void frmSetup::cmdNext_Click() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu)
-        pg.mainMenu->SetEditSetupColour(GeneralSectionColour() == pages::ColourGreen ? pages::ColourGreen
-                                                                                     : pages::ColourLightYellow);
+        pg.mainMenu->SetEditSetupColour(GeneralSectionColour() == calibdata::pages::ColourGreen
+                                            ? calibdata::pages::ColourGreen
+                                            : calibdata::pages::ColourLightYellow);
     if (!s.SetupPending) {
         SaveInterimCal(s, pg);
         s.SetupDone = true;
         optGeneral_->setVisible(true);
-        s.CurrentProcedure = ProcedureCode::None;
+        s.CurrentProcedure = calibdata::ProcedureCode::None;
         s.CurrentProcStep = 0;
         if (pg.mainMenu) {
             pg.mainMenu->SetStatusFrameVisible(true);
             pg.mainMenu->BringToFront();
         }
         if (pg.header) pg.header->SetProcedureName("");
-        plat::setBackColor(cmdNumberDrops_, pages::ColourButtonFace);
+        plat::setBackColor(cmdNumberDrops_, calibdata::pages::ColourButtonFace);
         s.SetupPending = false;
     } else if (!s.SequenceApproved) {
-        s.CurrentProcStep = StepCode::SetupSequenceApproval;
+        s.CurrentProcStep = calibdata::StepCode::SetupSequenceApproval;
         optGeneral_->setChecked(true);
         optGeneral_Click();
         optGeneral_->setVisible(true);
         optGeneral_Click();
         bringFrame(fraGeneral_);
         cmdNext_->setVisible(false);
-        plat::setBackColor(cmdNumberDrops_, pages::ColourLightOrange);
+        plat::setBackColor(cmdNumberDrops_, calibdata::pages::ColourLightOrange);
         if (s.TriggerDetermined) {
             fraTestSequence_->setVisible(true);
             cmdNumberDrops_->setFocus();
@@ -582,22 +585,22 @@ void frmSetup::cmdNext_Click() {
         s.SetupDone = true;
         if (pg.header)
             pg.header->SetProcedureName(sensors ? "FWD Deflection Sensor Calibration" : "FWD Load Cell Calibration");
-        s.CurrentProcedure = sensors ? ProcedureCode::SensorReference : ProcedureCode::LoadCell;
-        s.CurrentProcStep = sensors ? StepCode::SensorRefNextTrial : StepCode::LoadCellAsked;
+        s.CurrentProcedure = sensors ? calibdata::ProcedureCode::SensorReference : calibdata::ProcedureCode::LoadCell;
+        s.CurrentProcStep = sensors ? calibdata::StepCode::SensorRefNextTrial : calibdata::StepCode::LoadCellAsked;
         if (pg.mainMenu) {
             pg.mainMenu->SetStatusFrameVisible(true);
             if (sensors) pg.mainMenu->cmdRefCalDefAccel_Click();
             else pg.mainMenu->cmdCalLoadCell_Click();
         }
-        plat::setBackColor(cmdNumberDrops_, pages::ColourButtonFace);
+        plat::setBackColor(cmdNumberDrops_, calibdata::pages::ColourButtonFace);
         s.SetupPending = false;
     }
     AllowCalibration();
 }
 
 void frmSetup::AllowCalibration() {
-    const CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    const calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     bool sensors = false;
     bool loadCell = false;
     if (s.SetupDone) {
@@ -617,20 +620,20 @@ void frmSetup::AllowCalibration() {
 }
 
 void frmSetup::cmdApproveCalSeq_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (ShowNumberedMessage(s, 160, plat::vbYesNo, plat::vbQuestion, plat::vbDefaultButton2) != plat::vbYes) return;
     s.SequenceApproved = true;
-    plat::setBackColor(cmdApproveCalSeq_, pages::ColourButtonFace);
-    plat::setBackColor(cmdNumberDrops_, pages::ColourButtonFace);
-    plat::setBackColor(cboNumHeights_, pages::ColourWindowBackground);
-    plat::setBackColor(cboNumDrops_, pages::ColourWindowBackground);
+    plat::setBackColor(cmdApproveCalSeq_, calibdata::pages::ColourButtonFace);
+    plat::setBackColor(cmdNumberDrops_, calibdata::pages::ColourButtonFace);
+    plat::setBackColor(cboNumHeights_, calibdata::pages::ColourWindowBackground);
+    plat::setBackColor(cboNumDrops_, calibdata::pages::ColourWindowBackground);
     cmdNext_->setVisible(true);
     s.TriggerDetermined = false;
     s.LoadCellOnly = true;
 }
 
 void frmSetup::cmdLoadCellOnly_Click(int) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (!s.SetupPending) return;
     fraTestSequence_->setVisible(true);
     cmdNumberDrops_->setEnabled(false);
@@ -653,34 +656,34 @@ void frmSetup::optCalCenter_Click() {
 }
 
 void frmSetup::CalCenterOptions() {
-    const CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    const calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     if (s.ReviewMode) {
         cmdReadCalCenter_->setToolTip(QStringLiteral(
             "Read in the OrvaneCenterConfig.ini file to be used. The existing OrvaneCenterConfig.ini will be "
             "restored when Skellmar closes."));
-        plat::setBackColor(cmdReadCalCenter_, pages::ColourLightYellow);
+        plat::setBackColor(cmdReadCalCenter_, calibdata::pages::ColourLightYellow);
     } else {
         cmdReadCalCenter_->setToolTip(QStringLiteral("Read in the updated OrvaneCenterConfig.ini file."));
         cmdReadCalCenter_->setText(QStringLiteral("&Update FWD Cal Center Configuration"));
-        plat::setBackColor(cmdReadCalCenter_, pages::ColourButtonFace);
+        plat::setBackColor(cmdReadCalCenter_, calibdata::pages::ColourButtonFace);
     }
     FrameCalCenterUpdate();
     const bool named = !txtCenterOperator_->text().isEmpty();
     if (!named) {
-        plat::setBackColor(txtCenterOperator_, pages::ColourLightOrange);
+        plat::setBackColor(txtCenterOperator_, calibdata::pages::ColourLightOrange);
         txtCenterOperator_->setToolTip(QStringLiteral("An FWD Calibration Center Operator Name is required before continuing."));
     } else {
-        plat::setBackColor(txtCenterOperator_, pages::ColourWindowBackground);
+        plat::setBackColor(txtCenterOperator_, calibdata::pages::ColourWindowBackground);
         txtCenterOperator_->setToolTip(QString());
     }
     const bool dailyValid = pg.accel && pg.accel->IsAccelDailyCalValid();
     if (named && (dailyValid || s.LoadCellOnly)) {
-        plat::setBackColor(optCalCenter_, pages::ColourGreen);
+        plat::setBackColor(optCalCenter_, calibdata::pages::ColourGreen);
         cmdApproveOrvaneCenter_->setEnabled(true);
         cmdApproveOrvaneCenter_->setToolTip(QStringLiteral("Click to confirm FWD Calibration Center information."));
     } else {
-        plat::setBackColor(optCalCenter_, pages::ColourLightOrange);
+        plat::setBackColor(optCalCenter_, calibdata::pages::ColourLightOrange);
         cmdApproveOrvaneCenter_->setEnabled(false);
         cmdApproveOrvaneCenter_->setToolTip(QStringLiteral("All orange cells must be updated before continuing."));
     }
@@ -694,7 +697,7 @@ bool frmSetup::referenceLoadCellOutOfDate() const {
 }
 
 void frmSetup::FrameCalCenterUpdate() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     using plat::Format;
     txtCalCenter_->setText(q(s.CalibrationCenter));
     txtCenterID_->setText(q(Format(s.CalCenterIDCode, "00")));
@@ -712,13 +715,13 @@ void frmSetup::FrameCalCenterUpdate() {
     txtRefLoadCellCalDate_->setText(q(Format(s.ReferenceLoadCellCalibrationDate, " dd-mmm-yyyy")));
 
     if (referenceLoadCellOutOfDate()) {
-        plat::setBackColor(txtRefLoadCellCalDate_, pages::ColourLightYellow);
-        plat::setBackColor(cmdLoadCellOnly_1_, pages::ColourLightYellow);
+        plat::setBackColor(txtRefLoadCellCalDate_, calibdata::pages::ColourLightYellow);
+        plat::setBackColor(cmdLoadCellOnly_1_, calibdata::pages::ColourLightYellow);
         txtRefLoadCellCalDate_->setToolTip(
             QStringLiteral("Reference Load Cell Calibration Out of Date. Click cell for more information."));
     } else {
-        plat::setBackColor(txtRefLoadCellCalDate_, pages::ColourWindowBackground);
-        plat::setBackColor(cmdLoadCellOnly_1_, pages::ColourWindowBackground);
+        plat::setBackColor(txtRefLoadCellCalDate_, calibdata::pages::ColourWindowBackground);
+        plat::setBackColor(cmdLoadCellOnly_1_, calibdata::pages::ColourWindowBackground);
         txtRefLoadCellCalDate_->setToolTip(QString());
     }
 
@@ -737,7 +740,7 @@ void frmSetup::FrameCalCenterUpdate() {
     txtCertDate_->setText(q("  " + Format(s.AccelReferenceCalibrationDate, "dd-mmm-yyyy")));
     txtCertP1GDC_->setText(q("  " + Format(s.AccelRefPlus1GDC * 1000, "#,000")));
     txtCertM1GDC_->setText(q(" " + Format(s.AccelRefMinus1GDC * 1000, "#,000")));
-    txtNISTGravity_->setText(q("  " + Format(units::kStandardGravity, "0.00000")));
+    txtNISTGravity_->setText(q("  " + Format(calibdata::units::kStandardGravity, "0.00000")));
     for (int i = 0; i < 4; ++i) {
         const double c = s.AccelRefCalibrationCoefficients(i);
         txtCert_[i]->setText(q((c >= 0 ? "  " : " ") + Format(c, "0.000E+00")));
@@ -745,13 +748,14 @@ void frmSetup::FrameCalCenterUpdate() {
     txtDailyDate_->setText(q(" " + Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")));
     txtDailyTime_->setText(q(" " + Format(s.AccelDailyCalibrationTime, "hh:mm:ss")));
 
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     const bool dailyValid = pg.accel && pg.accel->IsAccelDailyCalValid();
-    const Colour daily = dailyValid ? pages::ColourWindowBackground : pages::ColourLightOrange;
+    const Colour daily = dailyValid ? calibdata::pages::ColourWindowBackground : calibdata::pages::ColourLightOrange;
     for (QLineEdit* box : {txtDailyDate_, txtDailyTime_, txtDailyP1GDC_, txtDailyM1GDC_, txtFieldGravity_, txtDailyTemp_,
                            txtDailyTempUnit_, txtSlopeFactor_})
         plat::setBackColor(box, daily);
-    plat::setBackColor(cmdAccelCalButton_1_, dailyValid ? pages::ColourGreen : pages::ColourLightOrange);
+    plat::setBackColor(cmdAccelCalButton_1_,
+                       dailyValid ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange);
     cmdAccelCalButton_1_->setToolTip(dailyValid ? QString()
                                                 : QStringLiteral("Accelerometer must be calibrated before continuing."));
 
@@ -764,7 +768,7 @@ void frmSetup::FrameCalCenterUpdate() {
         txtDailyP1GDC_->setText(q("  " + Format(plus * 1000, "#,##0.0")));
         txtDailyM1GDC_->setText(q(" " + Format(minus * 1000, "#,##0.0")));
     }
-    txtFieldGravity_->setText(q("  " + Format(units::kStandardGravity, "0.000000")));
+    txtFieldGravity_->setText(q("  " + Format(calibdata::units::kStandardGravity, "0.000000")));
     txtDailyTemp_->setText(q("  " + Format(s.AccelDailyCalibrationTemp, "#0.0")));
     txtDailyTempUnit_->setText(s.AccelDailyCalibrationTemperatureUnit == "Celsius" ? QString::fromUtf8(" °C")
                                                                                   : QString::fromUtf8(" °F"));
@@ -773,7 +777,7 @@ void frmSetup::FrameCalCenterUpdate() {
 
 void frmSetup::writeCenterKey(const char* key, const std::string& value) {
     // Before the interim folder exists nothing is written.
-    const fs::path path = setupcfg::InterimCenterConfigPath(state());
+    const fs::path path = setup::InterimCenterConfigPath(state());
     std::error_code ec;
     if (!fs::is_directory(path.parent_path(), ec)) return;
     if (!plat::WritePrivateProfileString(kCenterSection, key, value, path))
@@ -781,13 +785,13 @@ void frmSetup::writeCenterKey(const char* key, const std::string& value) {
 }
 
 void frmSetup::txtCalCenter_Change() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     s.CalibrationCenter = str(txtCalCenter_->text());
     writeCenterKey("CalibrationCenter", s.CalibrationCenter);
 }
 
 void frmSetup::txtCenterOperator_Change() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     s.CalibrationCenterOperator = str(txtCenterOperator_->text());
     writeCenterKey("CalibrationCenterOperator", s.CalibrationCenterOperator);
 }
@@ -799,12 +803,12 @@ void frmSetup::txtCenterOperator_KeyDown(int keyCode) {
 void frmSetup::txtCenterOperator_Validate(bool&) { CalCenterOptions(); }
 
 void frmSetup::cmdApproveOrvaneCenter_Click() {
-    CalibState& s = state();
-    writeHeader(s.ReviewMode ? setupcfg::InterimCenterConfigPath(s)
-                             : plat::resolveNoCase(s.ProgramFolder, centercfg::kFileName));
+    calibdata::CalibState& s = state();
+    writeHeader(s.ReviewMode ? setup::InterimCenterConfigPath(s)
+                             : plat::resolveNoCase(s.ProgramFolder, calibdata::centercfg::kFileName));
     optFWD_->setChecked(true);
     optFWD_Click();
-    if (plat::backColor(optFWD_) != pages::ColourGreen) {
+    if (plat::backColor(optFWD_) != calibdata::pages::ColourGreen) {
         if (s.SetupPending) {
             for (QWidget* w : {static_cast<QWidget*>(fraFWDLoadCell_), static_cast<QWidget*>(fraFWDSensors_),
                                static_cast<QWidget*>(fraFWDData_), static_cast<QWidget*>(fraFWDDataBase_),
@@ -814,7 +818,7 @@ void frmSetup::cmdApproveOrvaneCenter_Click() {
             cboFWDMfg_->setCurrentIndex(-1);
             s.Manufacturer = 0;
         }
-        plat::setBackColor(optCalCenter_, pages::ColourGreen);
+        plat::setBackColor(optCalCenter_, calibdata::pages::ColourGreen);
         optFWD_->setVisible(true);
     } else {
         optGeneral_->setVisible(true);
@@ -854,7 +858,7 @@ void frmSetup::cmdSelectCenter_Click() {
 }
 
 void frmSetup::grdCalCenters_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const int r = grdCalCenters_->currentRow();
     if (r < 0) return;
     const QTableWidgetItem* id = grdCalCenters_->item(r, 0);
@@ -862,7 +866,7 @@ void frmSetup::grdCalCenters_Click() {
     const std::string idText = id ? str(id->text()) : std::string();
     std::int16_t code = 0;
     try {
-        code = plat::CInt(ZeroIfEmpty(idText));
+        code = plat::CInt(calibdata::ZeroIfEmpty(idText));
     } catch (const std::exception&) {
         plat::MsgBox("The center ID \"" + idText + "\" in " + CentersDatabasePath + " is not a whole number.",
                      plat::vbOKOnly + plat::vbExclamation);
@@ -889,7 +893,7 @@ void frmSetup::cmdShowAccel_Click() {
 void frmSetup::cmdCloseAcc_Click() { fraAccelerometer_->setVisible(false); }
 
 void frmSetup::cmdAccelCalButton_Click(int) {
-    pages::Pages& pg = context().pages;
+    calibdata::pages::Pages& pg = context().pages;
     if (pg.header) pg.header->SetProcedureName("Flip Calibration of Accelerometer");
     if (pg.flipCalibration) pg.flipCalibration->Start();
 }
@@ -908,10 +912,10 @@ void frmSetup::txtFWDDataFolder_validate() {
 
 void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
     if (fileName.empty()) return;
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // The flip page shows the accelerometer as the center page showed it before this reading.
     const std::string shownSerial = str(txtAccelerometerSN_->text());
-    setupcfg::CenterReadHooks hooks;
+    setup::CenterReadHooks hooks;
     hooks.shuntPosition = [this](bool useB) {
         Label2_18_->setText(useB ? QStringLiteral("+B Voltage:") : QStringLiteral("+A Voltage:"));
         Label2_19_->setText(useB ? QStringLiteral("-B Voltage:") : QStringLiteral("-A Voltage:"));
@@ -930,22 +934,22 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
         if (auto* flip = context().pages.flipCalibration) flip->SetAccelID(shownSerial);
     };
     hooks.accelTrigger = [this](const std::string& text) { AccelTrigger_->setText(q(text)); };
-    setupcfg::ReadCenterConfigFile(s, pdxCenterFile, fileName, plat::Now(), hooks);
+    setup::ReadCenterConfigFile(s, pdxCenterFile, fileName, plat::Now(), hooks);
 }
 
 void frmSetup::cmdReadCalCenter_Click() {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     if (!s.ReviewMode) {
         if (ShowNumberedMessage(s, 101, plat::vbOKCancel, plat::vbExclamation, plat::vbDefaultButton2) != plat::vbOK)
             return;
     } else {
         // The operator's own configuration is kept; quitting puts it back.
         try {
-            const fs::path current = setupcfg::InterimCenterConfigPath(s);
+            const fs::path current = setup::InterimCenterConfigPath(s);
             std::error_code ec;
             if (fs::is_regular_file(current, ec))
-                plat::copyFileAtomic(current, current.parent_path() / centercfg::kBackupFileName);
+                plat::copyFileAtomic(current, current.parent_path() / calibdata::centercfg::kBackupFileName);
         } catch (const std::exception&) {
             // The backup is a courtesy: the reading goes on without it.
         }
@@ -968,18 +972,18 @@ void frmSetup::cmdReadCalCenter_Click() {
     // A file that is no center configuration changes nothing: not the folders, not the
     // program folder's configuration, and it begins no review.
     try {
-        setupcfg::RequireCenterSection(file);
+        setup::RequireCenterSection(file);
     } catch (const plat::FileError& e) {
-        ReportUnreadableCenterConfig(file.string(), e.description());
+        calibdata::ReportUnreadableCenterConfig(file.string(), e.description());
         backToStart();
         return;
     }
     if (s.ReviewMode) {
         // A file that cannot be read begins no review: it is tried before anything starts.
         try {
-            setupcfg::ProbeCenterConfigFile(file.string(), false);
+            setup::ProbeCenterConfigFile(file.string(), false);
         } catch (const std::exception& e) {
-            ReportUnreadableCenterConfig(file.string(), e.what());
+            calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
             backToStart();
             return;
         }
@@ -1009,19 +1013,19 @@ void frmSetup::cmdReadCalCenter_Click() {
                 ReviewDataRestore(found->string());
         }
     } catch (const std::exception& e) {
-        ReportUnreadableCenterConfig(file.string(), e.what());
+        calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
         backToStart();
     }
 }
 
 void frmSetup::ReviewDataRestore(const std::string& fileName) {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     // A stored calibration that does not read as one (random bytes, no center section, center
     // values that are no numbers) is refused before anything of it is taken: the page and the
     // values keep what the chosen configuration gave them.
     try {
-        setupcfg::ProbeCenterConfigFile(fileName, true);
+        setup::ProbeCenterConfigFile(fileName, true);
     } catch (const std::exception&) {
         ShowNumberedMessage(s, 204, plat::vbOKOnly, plat::vbExclamation);
         return;
@@ -1031,7 +1035,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     ReadFWDConfig(fileName);
     s.SetupDone = true;
     if (!s.InterimCalVersion2) return;
-    const std::string comment = setupcfg::ReadReviewSetupKeys(s, fileName);
+    const std::string comment = setup::ReadReviewSetupKeys(s, fileName);
     if (s.EnglishUnits) {
         optEnglish_->setChecked(true);
         optEnglish_Click();
@@ -1046,10 +1050,10 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     const int heights = s.NumberLoadLevels - 3;
     const int drops = s.NumberDropsPerLoadLevel - cboNumDrops_->itemText(0).toInt();
     if (heights < 0 || heights >= cboNumHeights_->count() || drops < 0 || drops >= cboNumDrops_->count())
-        throw setupcfg::CenterConfigError(fileName, "NumberLoadLevels/NumberDropsPerLoadLevel",
-                                          std::to_string(s.NumberLoadLevels) + "/" +
-                                              std::to_string(s.NumberDropsPerLoadLevel),
-                                          "has no entry in the setup page's lists");
+        throw setup::CenterConfigError(
+            fileName, "NumberLoadLevels/NumberDropsPerLoadLevel",
+            std::to_string(s.NumberLoadLevels) + "/" + std::to_string(s.NumberDropsPerLoadLevel),
+            "has no entry in the setup page's lists");
     selectListIndex(cboNumHeights_, heights, &frmSetup::cboNumHeights_Click);
     selectListIndex(cboNumDrops_, drops, &frmSetup::cboNumDrops_Click);
     AllowCalibration();
@@ -1063,7 +1067,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
 // ---- The sequence page -----------------------------------------------------------------
 
 void frmSetup::optGeneral_Click() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     bringFrame(fraGeneral_);
     selectListIndex(cboNumHeights_, s.NumberLoadLevels - 3, &frmSetup::cboNumHeights_Click);
     selectListIndex(cboNumDrops_, s.NumberDropsPerLoadLevel - cboNumDrops_->itemText(0).toInt(),
@@ -1075,7 +1079,7 @@ void frmSetup::optGeneral_Click() {
 void frmSetup::cboNumHeights_Click() {
     if (cboNumHeights_->currentIndex() < 0) return;
     state().NumberLoadLevels = plat::CInt(str(cboNumHeights_->currentText()));
-    plat::setBackColor(cboNumHeights_, pages::ColourWindowBackground);
+    plat::setBackColor(cboNumHeights_, calibdata::pages::ColourWindowBackground);
 }
 
 void frmSetup::cboNumDrops_Click() {
@@ -1092,13 +1096,13 @@ void frmSetup::cboTempChannel_Click() {
 }
 
 void frmSetup::startProcedure(std::int32_t procedure, std::int32_t step, const char* name) {
-    CalibState& s = state();
-    pages::Pages& pg = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& pg = context().pages;
     // The accelerometer correction is computed once a run; constants that cannot be
     // computed start no procedure.
     if (!s.AccelConstantsComputed) {
         if (pg.accel && !pg.accel->ComputeAccelFlipCalibration()) {
-            ReportAccelCorrectionFailure();
+            calibdata::ReportAccelCorrectionFailure();
             return;
         }
         s.AccelConstantsComputed = true;
@@ -1106,7 +1110,7 @@ void frmSetup::startProcedure(std::int32_t procedure, std::int32_t step, const c
     s.CurrentProcedure = procedure;
     s.CurrentProcStep = step;
     if (pg.trigger) {
-        if (procedure == ProcedureCode::TriggerLevel) pg.trigger->SetUpTriggerLevel(s.AccelSensitivity);
+        if (procedure == calibdata::ProcedureCode::TriggerLevel) pg.trigger->SetUpTriggerLevel(s.AccelSensitivity);
         else pg.trigger->SetUpNumberDrops();
     }
     if (pg.header) pg.header->SetProcedureName(name);
@@ -1114,16 +1118,17 @@ void frmSetup::startProcedure(std::int32_t procedure, std::int32_t step, const c
 }
 
 void frmSetup::cmdTriggerLevel_Click() {
-    startProcedure(ProcedureCode::TriggerLevel, StepCode::TriggerAsked, "Determine Accelerometer Trigger Level");
+    startProcedure(calibdata::ProcedureCode::TriggerLevel, calibdata::StepCode::TriggerAsked,
+                   "Determine Accelerometer Trigger Level");
 }
 
 void frmSetup::cmdNumberDrops_Click() {
-    startProcedure(ProcedureCode::NumberOfDrops, StepCode::DropsAsked,
+    startProcedure(calibdata::ProcedureCode::NumberOfDrops, calibdata::StepCode::DropsAsked,
                    "Determine Minimum Number of Drops Per Load Level");
 }
 
 void frmSetup::AccelTrigger_Validate(bool& cancel) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const std::string text = str(AccelTrigger_->text());
     if (!plat::IsNumeric(text)) {
         plat::MsgBox("Please type in a number", plat::vbOKOnly);
@@ -1136,7 +1141,7 @@ void frmSetup::AccelTrigger_Validate(bool& cancel) {
 }
 
 void frmSetup::loadCellTrigger_Validate(bool& cancel) {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const std::string text = str(loadCellTrigger_->text());
     if (!plat::IsNumeric(text)) {
         plat::MsgBox("Please type in a number", plat::vbOKOnly);
@@ -1148,8 +1153,8 @@ void frmSetup::loadCellTrigger_Validate(bool& cancel) {
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     // The trigger in the reference load cell's unit, rounded as that unit is kept.
     double inCellUnit = x;
-    if (s.EnglishUnits && !pounds) inCellUnit = x * units::kKilonewtonsPerPound;
-    if (!s.EnglishUnits && pounds) inCellUnit = x / units::kKilonewtonsPerPound;
+    if (s.EnglishUnits && !pounds) inCellUnit = x * calibdata::units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) inCellUnit = x / calibdata::units::kKilonewtonsPerPound;
     if (!std::isfinite(inCellUnit)) {
         // A number the unit conversion cannot hold is no number for this box either.
         plat::MsgBox("Please type in a number", plat::vbOKOnly);
@@ -1161,13 +1166,13 @@ void frmSetup::loadCellTrigger_Validate(bool& cancel) {
 }
 
 void frmSetup::showLoadCellTrigger(const char* englishPattern, const char* metricPattern) {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     txtTriggerUnits_->setText(s.EnglishUnits ? QStringLiteral("pound-force") : QStringLiteral("kN"));
     const double v = s.ReferenceLoadCellSensitivity;
     const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
     double shown = v;
-    if (s.EnglishUnits && !pounds) shown = v / units::kKilonewtonsPerPound;
-    if (!s.EnglishUnits && pounds) shown = v * units::kKilonewtonsPerPound;
+    if (s.EnglishUnits && !pounds) shown = v / calibdata::units::kKilonewtonsPerPound;
+    if (!s.EnglishUnits && pounds) shown = v * calibdata::units::kKilonewtonsPerPound;
     loadCellTrigger_->setText(q(plat::Format(shown, s.EnglishUnits ? englishPattern : metricPattern)));
 }
 
@@ -1184,7 +1189,7 @@ void frmSetup::optMetric_Click() {
 void frmSetup::optAutoPrint_Click(int index) { state().AutoPrint = index == 0; }
 
 void frmSetup::ShowComment() {
-    const CalibState& s = state();
+    const calibdata::CalibState& s = state();
     std::string text = s.CalibrationComment(0);
     for (int i = 1; i <= 9; ++i)
         if (!s.CalibrationComment(i).empty()) text += "\r\n" + s.CalibrationComment(i);
@@ -1193,7 +1198,7 @@ void frmSetup::ShowComment() {
 }
 
 void frmSetup::txtComment_LostFocus() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     // The box keeps its lines with LF; the notes are split at the line breaks.
     std::string text = str(txtComment_->toPlainText());
     std::string joined;
@@ -1221,8 +1226,8 @@ void frmSetup::txtComment_LostFocus() {
 }
 
 void frmSetup::cmdBrowse_Click() {
-    CalibState& s = state();
-    std::string folder = BrowseForFolder("Select folder where simulation files are located.");
+    calibdata::CalibState& s = state();
+    std::string folder = calibdata::BrowseForFolder("Select folder where simulation files are located.");
     if (folder.empty()) return;
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
     txtSimDataLocation_->setText(qPath(folder));
@@ -1246,8 +1251,8 @@ void frmSetup::CheckFWDData() { fwd_->CheckFWDData(); }
 void frmSetup::cboFWDMfg_Click() { fwd_->cboFWDMfg_Click(); }
 void frmSetup::ReadFWDConfig(const std::string& fileName) { fwd_->ReadFWDConfig(fileName); }
 void frmSetup::cmdReadFWDConfig_Click() { fwd_->cmdReadFWDConfig_Click(); }
-PDDXFile& frmSetup::pdxFWDWarmUp() { return fwd_->pdxFWDWarmUp(); }
-PDDXFile& frmSetup::pdxOrvaneDDX() { return fwd_->pdxOrvaneDDX(); }
+calibdata::PDDXFile& frmSetup::pdxFWDWarmUp() { return fwd_->pdxFWDWarmUp(); }
+calibdata::PDDXFile& frmSetup::pdxOrvaneDDX() { return fwd_->pdxOrvaneDDX(); }
 std::optional<std::string> frmSetup::UpdateWarmUp() { return fwd_->UpdateWarmUp(); }
 void frmSetup::SaveOrvaneDDX(const std::string& fileName) { fwd_->SaveOrvaneDDX(fileName); }
 
@@ -1327,8 +1332,8 @@ void frmSetup::SetNumDropsColour(Colour colour) { plat::setBackColor(cboNumDrops
 void frmSetup::SetGeneralOptionColour(Colour colour) { plat::setBackColor(optGeneral_, colour); }
 void frmSetup::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
 
-pages::Colour frmSetup::FWDOptionColour() const { return plat::backColor(optFWD_); }
-pages::Colour frmSetup::CalCenterOptionColour() const { return plat::backColor(optCalCenter_); }
+calibdata::pages::Colour frmSetup::FWDOptionColour() const { return plat::backColor(optFWD_); }
+calibdata::pages::Colour frmSetup::CalCenterOptionColour() const { return plat::backColor(optCalCenter_); }
 
 namespace {
 // A date never set (the calendar's zero day) shows as an empty box.
@@ -1337,3 +1342,5 @@ std::string dateBoxText(const plat::DateTime& d) { return d.year <= 1899 ? std::
 
 std::string frmSetup::FWDLCCalDateText() const { return dateBoxText(state().LoadCell.CalibrationCenterDate); }
 std::string frmSetup::FWDSensorCalDateText() const { return dateBoxText(state().SensorData(0).CalibrationCenterDate); }
+
+}  // namespace setup

@@ -13,9 +13,6 @@
 #include "calibdata/PDDXModel.h"
 #include "shell/qt/Page.h"
 
-class FWDInfoFrame;
-
-
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,13 +22,17 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
-class frmSetup : public shell::PageOf<pages::SetupPage> {
+namespace setup {
+
+class FWDInfoFrame;
+
+class frmSetup : public shell::PageOf<calibdata::pages::SetupPage> {
     Q_OBJECT
 public:
     explicit frmSetup(shell::ShellContext& ctx, QWidget* parent = nullptr);
 
     // ---- pages::SetupPage ------------------------------------------------------------
-    PDDXFile& pdxFWDWarmUp() override;
+    calibdata::PDDXFile& pdxFWDWarmUp() override;
     void cmdReadCalCenter_Click() override;
     void ReadCalCenterConfig(const std::string& fileName) override;
     void ReadFWDConfig(const std::string& fileName) override;
@@ -49,8 +50,8 @@ public:
     std::string FWDDataFolder() const override;
     void SetFWDDataFolder(const std::string& folder) override;
     void SetAutoPrintOption(int item) override;
-    pages::Colour GeneralSectionColour() const override;
-    void SetSectionColours(pages::Colour colour) override;
+    calibdata::pages::Colour GeneralSectionColour() const override;
+    void SetSectionColours(calibdata::pages::Colour colour) override;
     void SetNumHeightsIndex(int listIndex) override;
     void SetNumDropsIndexForCount(int dropsPerLevel) override;
     void SelectGeneralSection() override;
@@ -64,28 +65,28 @@ public:
     void SetGeneralOptionVisible(bool visible) override;
     void SetFWDOptionVisible(bool visible) override;
     void SetApproveOrvaneCenterVisible(bool visible) override;
-    void SetNumHeightsColour(pages::Colour colour) override;
+    void SetNumHeightsColour(calibdata::pages::Colour colour) override;
     // The FWD's data sets are kept up to date by the FWD information page.
     std::optional<std::string> UpdateWarmUp() override;
     void SaveOrvaneDDX(const std::string& fileName) override;
-    PDDXFile& pdxOrvaneDDX() override;
+    calibdata::PDDXFile& pdxOrvaneDDX() override;
     FWDInfoFrame& fwdPage() { return *fwd_; }
-    void SetTriggerLevelColour(pages::Colour colour) override;
+    void SetTriggerLevelColour(calibdata::pages::Colour colour) override;
     void SetAccelTriggerText(const std::string& text) override;
     void SetTestSequenceVisible(bool visible) override;
     void SetNumberDropsVisible(bool visible) override;
-    void SetNumberDropsColour(pages::Colour colour) override;
+    void SetNumberDropsColour(calibdata::pages::Colour colour) override;
     void FocusNumberDrops() override;
     void SetLoadCellOnlyEnabled(bool enabled) override;
-    void SetApproveCalSeqColour(pages::Colour colour) override;
+    void SetApproveCalSeqColour(calibdata::pages::Colour colour) override;
     void SetApproveCalSeqEnabled(bool enabled) override;
     void SetApproveCalSeqVisible(bool visible) override;
     void FillNumDrops(int firstCount) override;
-    void SetNumDropsColour(pages::Colour colour) override;
-    void SetGeneralOptionColour(pages::Colour colour) override;
+    void SetNumDropsColour(calibdata::pages::Colour colour) override;
+    void SetGeneralOptionColour(calibdata::pages::Colour colour) override;
     void SetNextVisible(bool visible) override;
-    pages::Colour FWDOptionColour() const override;
-    pages::Colour CalCenterOptionColour() const override;
+    calibdata::pages::Colour FWDOptionColour() const override;
+    calibdata::pages::Colour CalCenterOptionColour() const override;
     // Until the FWD page has its date boxes, their texts are the dates the state holds.
     std::string FWDLCCalDateText() const override;
     std::string FWDSensorCalDateText() const override;
@@ -175,7 +176,7 @@ private:
     FWDInfoFrame* fwd_ = nullptr;
 public:
     // The center configuration data set as last read.
-    PDDXFile pdxCenterFile;
+    calibdata::PDDXFile pdxCenterFile;
     // The full path of the centers database (dtaOrvaneCenter's database).
     std::string CentersDatabasePath;
 
@@ -284,3 +285,5 @@ private:
     QComboBox* cboAccelChannel_;
     QComboBox* cboTempChannel_;
 };
+
+}  // namespace setup

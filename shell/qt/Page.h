@@ -42,7 +42,7 @@ public:
     ~Page() override;
 
     ShellContext& context() const { return ctx_; }
-    CalibState& state() const { return ctx_.state; }
+    calibdata::CalibState& state() const { return ctx_.state; }
     QSize designSizeTwips() const { return designTwips_; }
     QSize designSizePixels() const;
 

@@ -39,7 +39,7 @@ std::int16_t toInt16Twips(int pixels) {
 ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     : UserControl(kDesignWidth, kDesignHeight, parent), ctx_(ctx) {
     setObjectName(QStringLiteral("ctrlHeader"));
-    plat::setBackColor(this, pages::ColourWindowBackground);
+    plat::setBackColor(this, calibdata::pages::ColourWindowBackground);
 
     // The three labels on the left keep to the left edge; their tops follow the band's height
     // as their heights and fonts do, so that in a taller band they stay one under the other
@@ -54,7 +54,7 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     cmdMainMenu_ = make<CommandButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, designFont("Arial", 12), "WCXYD");
     // The names come from files and the operator: shown as they are, never as markup.
     for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_, lblPageTitle_, lblProcedureName_}) {
-        plat::setBackColor(l, pages::ColourWindowBackground);
+        plat::setBackColor(l, calibdata::pages::ColourWindowBackground);
         l->setTextFormat(Qt::PlainText);
     }
     lblPageTitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -28,17 +28,17 @@ namespace shell {
 
 namespace {
 
-constexpr pages::Colour kDarkRed = 0x0000C0;   // red 192
-constexpr pages::Colour kDarkBlue = 0xC00000;  // blue 192
+constexpr calibdata::pages::Colour kDarkRed = 0x0000C0;   // red 192
+constexpr calibdata::pages::Colour kDarkBlue = 0xC00000;  // blue 192
 
 // The start page's frames: bold 12-point captions on the window colour, over the picture.
 void styleFrame(QGroupBox* frame) {
     frame->setFont(designFont("Arial", 12, true));
     frame->setAutoFillBackground(true);
-    plat::setBackColor(frame, pages::ColourWindowBackground);
+    plat::setBackColor(frame, calibdata::pages::ColourWindowBackground);
 }
 
-void setTextColour(QWidget* w, pages::Colour colour) {
+void setTextColour(QWidget* w, calibdata::pages::Colour colour) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, plat::basicColor(colour));
     w->setPalette(pal);
@@ -50,7 +50,7 @@ std::string versionText() {
     const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
     auto number = [&parts](int i) { return i < parts.size() ? parts[i].toInt() : 0; };
     return "Version " + std::to_string(number(0)) + "." + std::to_string(number(1)) + "." + std::to_string(number(2)) +
-           "  " + ProgramVersion().Comments;
+           "  " + calibdata::ProgramVersion().Comments;
 }
 
 constexpr const char* kAcknowledgement =
@@ -159,7 +159,7 @@ void frmAbout::Form_Load() {
 }
 
 void frmAbout::FillInterimGrid() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const std::filesystem::path& folder = s.ProgramFolder;
     s.InterimOpen = AnyInterimFile(folder);
     fraInterimCals_->setVisible(s.InterimOpen);
@@ -245,8 +245,8 @@ void frmAbout::grdInterim_Click() {
 }
 
 void frmAbout::highlightRow(int row) {
-    const QColor cyan = plat::basicColor(pages::ColourLightCyan);
-    const QColor window = plat::basicColor(pages::ColourWindowBackground);
+    const QColor cyan = plat::basicColor(calibdata::pages::ColourLightCyan);
+    const QColor window = plat::basicColor(calibdata::pages::ColourWindowBackground);
     for (int r = 0; r < grdInterim_->rowCount(); ++r)
         for (int c = 0; c < grdInterim_->columnCount(); ++c) {
             QTableWidgetItem* item = grdInterim_->item(r, c);
@@ -259,7 +259,7 @@ void frmAbout::highlightRow(int row) {
 }
 
 void frmAbout::cmdOpenInterimCal_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (selected_.empty()) return;
     const InterimRow row = ReadInterimRow(s.ProgramFolder, selected_, 254);
     if (row.endDate.empty() || !s.InterimOpen) return;
@@ -274,7 +274,7 @@ void frmAbout::cmdOpenInterimCal_Click() {
     // Only now does the chosen file become the calibration in hand.
     s.InterimFileName = selected_;
     s.InterimBaseName = InterimBaseNameOf(selected_);
-    pages::Pages& p = context().pages;
+    calibdata::pages::Pages& p = context().pages;
     // A restore that stops half-way must leave the calibration's folder as it found it.
     const FolderSnapshot folderBefore(s.ProgramFolder / s.InterimBaseName);
     OpenInterimCalPrepare(s, p);
@@ -296,8 +296,8 @@ void frmAbout::cmdOpenInterimCal_Click() {
 
 void frmAbout::WithdrawFailedRestore() {
     // Nothing the half-run restore read may start a step: the calibration was not continued.
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     s.SetupDone = false;
     s.CurrentProcedure = 0;
     s.CurrentProcStep = 0;
@@ -316,7 +316,7 @@ void frmAbout::WithdrawFailedRestore() {
 }
 
 void frmAbout::cmdDeleteInterim_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (selected_.empty()) return;
     const InterimRow row = ReadInterimRow(s.ProgramFolder, selected_, 254);
     if (row.endDate.empty()) return;
@@ -348,8 +348,8 @@ void frmAbout::cmdDeleteInterim_Click() {
 }
 
 void frmAbout::cmdStartNewCal_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     if (s.ReviewMode) {
         GetErrorMessage(s, 100);
         const int answer = ShowErrMsg(s, plat::vbOKCancel, plat::vbQuestion, plat::vbDefaultButton2);
@@ -367,8 +367,8 @@ void frmAbout::cmdStartNewCal_Click() {
 void frmAbout::bringStartPageForward() { BringToFront(); }
 
 void frmAbout::cmdReadCalCenterA_Click() {
-    CalibState& s = state();
-    pages::Pages& p = context().pages;
+    calibdata::CalibState& s = state();
+    calibdata::pages::Pages& p = context().pages;
     GetErrorMessage(s, 101);
     if (ShowErrMsg(s, plat::vbOKCancel, plat::vbExclamation, plat::vbDefaultButton2) != plat::vbOK) return;
 
@@ -396,7 +396,7 @@ void frmAbout::cmdReadCalCenterA_Click() {
         }
     } catch (const std::exception& e) {
         // A configuration read only in part must not pass for a good one.
-        ReportUnreadableCenterConfig(*chosen, e.what());
+        calibdata::ReportUnreadableCenterConfig(*chosen, e.what());
         if (s.ReviewMode) bringStartPageForward();
         return;
     }

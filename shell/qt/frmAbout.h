@@ -13,7 +13,7 @@ class QTimer;
 
 namespace shell {
 
-class frmAbout : public PageOf<pages::StartPage> {
+class frmAbout : public PageOf<calibdata::pages::StartPage> {
     Q_OBJECT
 public:
     // The page's client area at design, in twips.

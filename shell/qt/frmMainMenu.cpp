@@ -26,7 +26,7 @@ constexpr const char* kLabelTag = "TWDCX";
 frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmMainMenu"), kDesignWidth, kDesignHeight, parent) {
     setWindowTitle(QStringLiteral("Primary"));
-    plat::setBackColor(this, pages::ColourWindowBackground);
+    plat::setBackColor(this, calibdata::pages::ColourWindowBackground);
 
     lblPageTitle_ = addControl<QLabel>("lblPageTitle", 3000, 120, 6000, 495, kTag, nullptr, QStringLiteral("FWD Calibration"));
     lblPageTitle_->setFont(designFont("Arial", 15.75, true));
@@ -92,7 +92,7 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
 
     // Buttons whose colour tells the state start light orange.
     for (QPushButton* b : {cmdEditSetup_, cmdRefCalDefAccel_, cmdFWDDoc_, cmdCalLoadCell_, cmdCalAccelerometer_})
-        plat::setBackColor(b, pages::ColourLightOrange);
+        plat::setBackColor(b, calibdata::pages::ColourLightOrange);
     cmdRefCalDefAccel_->setEnabled(false);
     cmdCalLoadCell_->setEnabled(false);
 
@@ -114,7 +114,7 @@ void frmMainMenu::setProcedureName(const std::string& name) { context().clone.Se
 
 void frmMainMenu::cmdCalAccelerometer_Click() {
     setProcedureName(kFlipProcedureName);
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const StepChoice c = FlipCalibrationChoice(s.CurrentProcStep);
     s.CurrentProcedure = c.procedure;
     s.CurrentProcStep = c.step;
@@ -122,7 +122,7 @@ void frmMainMenu::cmdCalAccelerometer_Click() {
 }
 
 void frmMainMenu::cmdCalLoadCell_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const auto c = LoadCellChoice(s.LoadCellCalComplete, s.CurrentProcStep);
     if (!c) return;
     setProcedureName(kLoadCellProcedureName);
@@ -133,7 +133,7 @@ void frmMainMenu::cmdCalLoadCell_Click() {
 
 void frmMainMenu::cmdRefCalDefAccel_Click() {
     setProcedureName(kSensorProcedureName);
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const auto c = SensorCalibrationChoice(s.SensorRelCalComplete, s.SensorRefCalComplete, s.RefTrials,
                                            s.CurrentProcedure, s.CurrentProcStep);
     if (!c) return;
@@ -146,7 +146,7 @@ void frmMainMenu::cmdRefCalDefAccel_Click() {
 }
 
 void frmMainMenu::cmdEditSetup_Click() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     auto* setup = context().pages.setup;
     if (s.SetupPending) {
         if (setup) setup->BringToFront();
@@ -157,8 +157,8 @@ void frmMainMenu::cmdEditSetup_Click() {
         setup->BringToFront();
         setup->CalCenterOptions();
     }
-    s.CurrentProcedure = ProcedureCode::Setup;
-    s.CurrentProcStep = StepCode::SetupFromMenu;
+    s.CurrentProcedure = calibdata::ProcedureCode::Setup;
+    s.CurrentProcStep = calibdata::StepCode::SetupFromMenu;
     fraStatus_->show();
 }
 
@@ -170,7 +170,8 @@ void frmMainMenu::cmdFWDDoc_Click() {
 // The converter beside the program, started on its own; the page does not follow it. When
 // it cannot be started the operator is told so, rather than nothing happening.
 void frmMainMenu::cmdVelkorner_Click() {
-    const std::filesystem::path exe = lifecycle::ExecutableFolder() / lifecycle::ConverterExecutableName();
+    const std::filesystem::path exe =
+        calibdata::lifecycle::ExecutableFolder() / calibdata::lifecycle::ConverterExecutableName();
     if (!plat::seams().process->startDetached(exe.string(), {}))
         plat::MsgBox("The converter program could not be started:\r\n" + exe.string(), plat::vbOKOnly + plat::vbExclamation);
 }
@@ -198,20 +199,24 @@ void frmMainMenu::StartReplaceSensor() {
 
 // ---- Controls other parts set ----
 
-void frmMainMenu::SetEditSetupColour(pages::Colour colour) { plat::setBackColor(cmdEditSetup_, colour); }
+void frmMainMenu::SetEditSetupColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdEditSetup_, colour); }
 void frmMainMenu::SetCalLoadCellEnabled(bool enabled) { cmdCalLoadCell_->setEnabled(enabled); }
-void frmMainMenu::SetCalLoadCellColour(pages::Colour colour) { plat::setBackColor(cmdCalLoadCell_, colour); }
+void frmMainMenu::SetCalLoadCellColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdCalLoadCell_, colour); }
 void frmMainMenu::SetRefCalDefAccelEnabled(bool enabled) { cmdRefCalDefAccel_->setEnabled(enabled); }
-void frmMainMenu::SetRefCalDefAccelColour(pages::Colour colour) { plat::setBackColor(cmdRefCalDefAccel_, colour); }
+void frmMainMenu::SetRefCalDefAccelColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdRefCalDefAccel_, colour);
+}
 void frmMainMenu::SetStatusFrameVisible(bool visible) { fraStatus_->setVisible(visible); }
 void frmMainMenu::SetAnnualFrameVisible(bool visible) { fraAnnual_->setVisible(visible); }
 void frmMainMenu::SetReferenceFrameVisible(bool visible) { fraReference_->setVisible(visible); }
 void frmMainMenu::SetMonthlyFrameVisible(bool visible) { fraMonthly_->setVisible(visible); }
 void frmMainMenu::MoveMonthlyFrameUp() { fraMonthly_->move(fraMonthly_->x(), fraAnnual_->y()); }
 void frmMainMenu::SetRelativeCalEnabled(bool enabled) { cmdRelativeCal_->setEnabled(enabled); }
-void frmMainMenu::SetCalAccelerometerColour(pages::Colour colour) { plat::setBackColor(cmdCalAccelerometer_, colour); }
-pages::Colour frmMainMenu::CalAccelerometerColour() const { return plat::backColor(cmdCalAccelerometer_); }
-void frmMainMenu::SetFWDDocColour(pages::Colour colour) { plat::setBackColor(cmdFWDDoc_, colour); }
+void frmMainMenu::SetCalAccelerometerColour(calibdata::pages::Colour colour) {
+    plat::setBackColor(cmdCalAccelerometer_, colour);
+}
+calibdata::pages::Colour frmMainMenu::CalAccelerometerColour() const { return plat::backColor(cmdCalAccelerometer_); }
+void frmMainMenu::SetFWDDocColour(calibdata::pages::Colour colour) { plat::setBackColor(cmdFWDDoc_, colour); }
 
 // ---- Load and activation ----
 
@@ -240,7 +245,7 @@ void frmMainMenu::Form_Activate() {
         bool& flag;
         ~Done() { flag = false; }
     } done{activating_};
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const MainMenuLabels looks = MainMenuLabelLooks(context().clone.GetBoardName(), s.ReviewMode, s.FieldRelativeMode,
                                                     s.DeviceOwner, s.DeviceDesignationName);
     applyLook(lblBoardName_, looks.board);
@@ -249,7 +254,7 @@ void frmMainMenu::Form_Activate() {
     fitLabels();
     if (s.FieldRelativeMode) return;
 
-    pages::Pages& p = context().pages;
+    calibdata::pages::Pages& p = context().pages;
     if (p.results) {
         p.results->optSummary_Click();
         p.results->optLoadCell_Click();
@@ -257,7 +262,7 @@ void frmMainMenu::Form_Activate() {
         p.results->optRef_Click();
     }
     const bool accelValid = p.accel && p.accel->IsAccelDailyCalValid();
-    SetCalAccelerometerColour(accelValid ? pages::ColourGreen : pages::ColourLightOrange);
+    SetCalAccelerometerColour(accelValid ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange);
     if (p.results) p.results->optLoadCell_Click();
 
     // The boxes show CR LF as line breaks; their texts are read back with CR LF.

@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace shell {
 
-class frmMainMenu : public PageOf<pages::MainMenuPage> {
+class frmMainMenu : public PageOf<calibdata::pages::MainMenuPage> {
     Q_OBJECT
 public:
     // Design size of the page, in twips.
@@ -32,20 +32,20 @@ public:
     void cmdCalLoadCell_Click() override;
     void cmdRefCalDefAccel_Click() override;
     void cmdRelativeCal_Click() override;
-    void SetEditSetupColour(pages::Colour colour) override;
+    void SetEditSetupColour(calibdata::pages::Colour colour) override;
     void SetCalLoadCellEnabled(bool enabled) override;
-    void SetCalLoadCellColour(pages::Colour colour) override;
+    void SetCalLoadCellColour(calibdata::pages::Colour colour) override;
     void SetRefCalDefAccelEnabled(bool enabled) override;
-    void SetRefCalDefAccelColour(pages::Colour colour) override;
+    void SetRefCalDefAccelColour(calibdata::pages::Colour colour) override;
     void SetStatusFrameVisible(bool visible) override;
     void SetAnnualFrameVisible(bool visible) override;
     void SetReferenceFrameVisible(bool visible) override;
     void SetMonthlyFrameVisible(bool visible) override;
     void MoveMonthlyFrameUp() override;
     void SetRelativeCalEnabled(bool enabled) override;
-    void SetCalAccelerometerColour(pages::Colour colour) override;
-    pages::Colour CalAccelerometerColour() const override;
-    void SetFWDDocColour(pages::Colour colour) override;
+    void SetCalAccelerometerColour(calibdata::pages::Colour colour) override;
+    calibdata::pages::Colour CalAccelerometerColour() const override;
+    void SetFWDDocColour(calibdata::pages::Colour colour) override;
 
 public slots:
     void cmdCalAccelerometer_Click() override;

@@ -160,18 +160,18 @@ std::string frmMaster::helpFile() const { return HelpFileFor(ctx_.state.ProgramF
 void frmMaster::ExitSkellmar_Click() { QuitProgram(ctx_.state, ctx_.pages); }
 
 void frmMaster::Setup_Click() {
-    if (ctx_.state.CurrentProcedure != ProcedureCode::Setup && ctx_.pages.mainMenu)
+    if (ctx_.state.CurrentProcedure != calibdata::ProcedureCode::Setup && ctx_.pages.mainMenu)
         ctx_.pages.mainMenu->cmdEditSetup_Click();
 }
 
 void frmMaster::AccelCal_Click() {
     ctx_.clone.SetProcedureName("Flip Calibration of Accelerometer");
-    ctx_.state.CurrentProcedure = ProcedureCode::FlipCalibration;
+    ctx_.state.CurrentProcedure = calibdata::ProcedureCode::FlipCalibration;
     if (ctx_.pages.flipCalibration) ctx_.pages.flipCalibration->Start();
 }
 
 void frmMaster::LoadCell_Click() {
-    if (ctx_.state.CurrentProcedure == ProcedureCode::LoadCell) return;
+    if (ctx_.state.CurrentProcedure == calibdata::ProcedureCode::LoadCell) return;
     if (plat::MsgBox("Do you really want to switch to Load Cell Calibration?",
                      plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2,
                      "Start Load Cell Calibration") == plat::vbYes &&
@@ -180,7 +180,7 @@ void frmMaster::LoadCell_Click() {
 }
 
 void frmMaster::Sensors_Click() {
-    if (ctx_.state.CurrentProcedure == ProcedureCode::SensorReference) return;
+    if (ctx_.state.CurrentProcedure == calibdata::ProcedureCode::SensorReference) return;
     if (plat::MsgBox("Do you really want to switch to Sensor Calibration?",
                      plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2,
                      "Start Deflection Sensor Calibration") == plat::vbYes &&

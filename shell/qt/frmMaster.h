@@ -21,7 +21,7 @@ namespace shell {
 class Page;
 class PageHost;
 
-class frmMaster : public QMainWindow, public pages::MasterWindow {
+class frmMaster : public QMainWindow, public calibdata::pages::MasterWindow {
     Q_OBJECT
 public:
     // The window's normal (not maximised) size.

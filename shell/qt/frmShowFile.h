@@ -9,7 +9,7 @@ class QTextEdit;
 
 namespace shell {
 
-class frmShowFile : public PageOf<pages::ShowFilePage> {
+class frmShowFile : public PageOf<calibdata::pages::ShowFilePage> {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 12000;

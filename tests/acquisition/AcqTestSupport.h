@@ -64,7 +64,7 @@ struct RecordingPages : acq::AcquisitionPages {
 };
 
 // Fires at the first sample of at least `level` volts; counts the samples it saw.
-struct LevelTrigger : TriggerCheck {
+struct LevelTrigger : acq::TriggerCheck {
     float level = 4.0f;
     long seen = 0;
     void CheckTrigger(float& value, bool& fired) override {

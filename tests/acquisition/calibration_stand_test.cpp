@@ -19,17 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using acq::BenchSetup;
-using stand::DropId;
-using stand::TrialKind;
+using acq::stand::DropId;
+using acq::stand::TrialKind;
 
 class Stand : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary buffers;
     acq::EmulatedBoard board{buffers};
-    std::unique_ptr<stand::CalibrationStand> stand;
+    std::unique_ptr<acq::stand::CalibrationStand> stand;
 
     void SetUp() override {
         seams.clock.current = {2026, 12, 14, 10, 0, 0};
@@ -37,7 +37,8 @@ protected:
         state->NumberDropsPerLoadLevel = 6;
         // Captures are armed without buffers: only their start matters here.
         board.setDataFlow(acq::kSingleValue);
-        stand = std::make_unique<stand::CalibrationStand>(*state, board, dir.path() / stand::kStandFolderName);
+        stand =
+            std::make_unique<acq::stand::CalibrationStand>(*state, board, dir.path() / acq::stand::kStandFolderName);
     }
     // The drop page's state for the next trial's drop at `level`, `drop`.
     void at(std::int32_t procedure, int level, int drop) {
@@ -60,14 +61,18 @@ TEST_F(Stand, ACaptureShowsTheDropTheCalibrationWaitsFor) {
     state->LoadCellRefTrials = 1;
     state->RefTrials = 2;
     const CaptureCase cases[] = {
-        {"load cell trial 2, level 2 drop 3", ProcedureCode::LoadCell, 2, 3, false, DropId{TrialKind::LoadCell, 2, 8}},
-        {"sensor trial 3, level 1 drop 1", ProcedureCode::SensorReference, 1, 1, false, DropId{TrialKind::Sensor, 3, 0}},
-        {"sensor trial 3, level 3 drop 6", ProcedureCode::SensorReference, 3, 6, false, DropId{TrialKind::Sensor, 3, 17}},
-        {"the trigger's test drop from level 3", ProcedureCode::TriggerLevel, 3, 1, false, DropId{TrialKind::Sensor, 0, 12}},
-        {"the number of drops' test drop from level 1", ProcedureCode::NumberOfDrops, 1, 1, false,
+        {"load cell trial 2, level 2 drop 3", calibdata::ProcedureCode::LoadCell, 2, 3, false,
+         DropId{TrialKind::LoadCell, 2, 8}},
+        {"sensor trial 3, level 1 drop 1", calibdata::ProcedureCode::SensorReference, 1, 1, false,
+         DropId{TrialKind::Sensor, 3, 0}},
+        {"sensor trial 3, level 3 drop 6", calibdata::ProcedureCode::SensorReference, 3, 6, false,
+         DropId{TrialKind::Sensor, 3, 17}},
+        {"the trigger's test drop from level 3", calibdata::ProcedureCode::TriggerLevel, 3, 1, false,
+         DropId{TrialKind::Sensor, 0, 12}},
+        {"the number of drops' test drop from level 1", calibdata::ProcedureCode::NumberOfDrops, 1, 1, false,
          DropId{TrialKind::Sensor, 0, 0}},
-        {"a block of the flip calibration", ProcedureCode::SensorReference, 1, 1, true, std::nullopt},
-        {"the main menu", ProcedureCode::None, 1, 1, false, std::nullopt},
+        {"a block of the flip calibration", calibdata::ProcedureCode::SensorReference, 1, 1, true, std::nullopt},
+        {"the main menu", calibdata::ProcedureCode::None, 1, 1, false, std::nullopt},
     };
     for (const CaptureCase& c : cases) {
         at(c.procedure, c.level, c.drop);
@@ -80,24 +85,24 @@ TEST_F(Stand, ACaptureShowsTheDropTheCalibrationWaitsFor) {
 }
 
 TEST_F(Stand, TheTrialsFileHoldsTheDropsTakenSoFarAndNeverShrinks) {
-    const stand::ModelFWD& fwd = stand->fwd();
-    at(ProcedureCode::LoadCell, 1, 1);
+    const acq::stand::ModelFWD& fwd = stand->fwd();
+    at(calibdata::ProcedureCode::LoadCell, 1, 1);
     board.start();
     EXPECT_EQ(trialFile("LCTrial1"), fwd.trialFileText(TrialKind::LoadCell, 1, 1));
-    at(ProcedureCode::LoadCell, 1, 4);
+    at(calibdata::ProcedureCode::LoadCell, 1, 4);
     board.start();
     EXPECT_EQ(trialFile("LCTrial1"), fwd.trialFileText(TrialKind::LoadCell, 1, 4));
     // A drop taken again keeps the later ones.
-    at(ProcedureCode::LoadCell, 1, 2);
+    at(calibdata::ProcedureCode::LoadCell, 1, 2);
     board.start();
     EXPECT_EQ(trialFile("LCTrial1"), fwd.trialFileText(TrialKind::LoadCell, 1, 4));
     // The last drop completes the file as the FWD writes it.
-    at(ProcedureCode::LoadCell, 3, 6);
+    at(calibdata::ProcedureCode::LoadCell, 3, 6);
     board.start();
     EXPECT_EQ(trialFile("LCTrial1"), fwd.trialFileText(TrialKind::LoadCell, 1));
     // A sensor trial has a file of its own.
     state->RefTrials = 1;
-    at(ProcedureCode::SensorReference, 1, 1);
+    at(calibdata::ProcedureCode::SensorReference, 1, 1);
     board.start();
     EXPECT_EQ(trialFile("Reference2"), fwd.trialFileText(TrialKind::Sensor, 2, 1));
     EXPECT_EQ(stand->fwd().conditioner(), BenchSetup::AccelUpright);
@@ -106,7 +111,7 @@ TEST_F(Stand, TheTrialsFileHoldsTheDropsTakenSoFarAndNeverShrinks) {
 TEST_F(Stand, TheTrialFollowsTheShapeTheSetupChose) {
     state->NumberLoadLevels = 4;
     state->NumberDropsPerLoadLevel = 5;
-    at(ProcedureCode::SensorReference, 4, 5);
+    at(calibdata::ProcedureCode::SensorReference, 4, 5);
     board.start();
     EXPECT_EQ(stand->fwd().levels(), 4);
     EXPECT_EQ(stand->fwd().settings().dropsPerLevel, 5);
@@ -131,7 +136,7 @@ TEST_F(Stand, ItsFolderHoldsTheFWDsConfigurationAndAMatchingCenterConfiguration)
     const std::string center = plat::readFileBytes(stand->centerConfigFile());
     const std::string folder = (stand->folder() / "").string();
     EXPECT_NE(center.find(folder), std::string::npos) << center;
-    EXPECT_NE(center.find(stand::kCenterName), std::string::npos) << center;
+    EXPECT_NE(center.find(acq::stand::kCenterName), std::string::npos) << center;
     // Today's flip calibration is still to do; the certificates are current.
     EXPECT_NE(center.find("AccelDailyCalibrationDate=12-Dec-2026"), std::string::npos) << center;
     EXPECT_NE(center.find("AccelReferenceCalibrationDate=5/28/2026"), std::string::npos) << center;

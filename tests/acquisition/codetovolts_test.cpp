@@ -20,7 +20,7 @@ class CodeToVoltsTable : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(CodeToVoltsTable, GivesTheVoltageOfTheCode) {
     const CodeCase& c = GetParam();
-    AdcFormat f{c.bits, c.lo, c.hi, c.encoding};
+    acq::AdcFormat f{c.bits, c.lo, c.hi, c.encoding};
     EXPECT_NEAR(CodeToVolts(f, c.code), c.volts, 1e-9) << c.what;
 }
 
@@ -68,7 +68,7 @@ TEST(Int2Lng, NegativeCodesBecomeUnsigned) {
         std::int16_t in;
         std::int32_t out;
     } cases[] = {{0, 0}, {1, 1}, {32767, 32767}, {-1, 65535}, {-32768, 32768}};
-    for (auto c : cases) EXPECT_EQ(Int2Lng(c.in), c.out) << c.in;
+    for (auto c : cases) EXPECT_EQ(acq::Int2Lng(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ struct RecordingViews : acq::AcquisitionViews {
     acqtest::RecordingKusbView* kusb = nullptr;
     acqtest::RecordingSimulatorView* sim = nullptr;
     int kusbWindows = 0;
-    std::unique_ptr<acq::KusbView> createKusbView(frmKUSB&) override {
+    std::unique_ptr<acq::KusbView> createKusbView(acq::frmKUSB&) override {
         ++kusbWindows;
         auto v = std::make_unique<acqtest::RecordingKusbView>();
         kusb = v.get();
         return v;
     }
-    std::unique_ptr<acq::SimulatorView> createSimulatorView(frmSimulator&) override {
+    std::unique_ptr<acq::SimulatorView> createSimulatorView(acq::frmSimulator&) override {
         auto v = std::make_unique<acqtest::RecordingSimulatorView>();
         sim = v.get();
         return v;
@@ -36,9 +36,9 @@ struct RecordingViews : acq::AcquisitionViews {
 
 TEST(FrontDiscovery, WithoutABoardEverythingGoesToTheSimulator) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     RecordingViews views;
-    frmDAQ daq(*state);  // the machine's default: no board
+    acq::frmDAQ daq(*state);  // the machine's default: no board
     daq.setViews(&views);
     EXPECT_EQ(daq.FindBoard(), "Simulator");
     EXPECT_EQ(daq.DAQTargetType, 0);
@@ -60,10 +60,10 @@ TEST(FrontDiscovery, WithoutABoardEverythingGoesToTheSimulator) {
 
 TEST(FrontDiscovery, ABoardIsFoundAndBound) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t) { return 0.5; });
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     EXPECT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");
     EXPECT_EQ(daq.DAQTargetType, 1);
     ASSERT_NE(daq.kusb(), nullptr);
@@ -99,11 +99,11 @@ TEST(FrontDiscovery, ABoardIsFoundAndBound) {
 }
 
 TEST(FrontDiscovery, AFailingBoardListReachesTheCaller) {
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib);
     board->failNext(acq::EmulatedBoard::Op::NumBoards, 20, "Driver not loaded");
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     EXPECT_THROW(daq.FindBoard(), acq::AcqError);
 }
 
@@ -135,8 +135,8 @@ protected:
     }
     // Which of the two the member reached.
     Target probe(Member m) {
-        frmKUSB& kusb = *daq.kusb();
-        frmSimulator& sim = daq.simulator();
+        acq::frmKUSB& kusb = *daq.kusb();
+        acq::frmSimulator& sim = daq.simulator();
         switch (m) {
         case Member::CaptureBlock: {
             sim.SetRandom(5.0f, 0.0f);
@@ -184,12 +184,12 @@ protected:
     }
 
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     std::shared_ptr<acq::EmulatedBoard> board =
         std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t) { return 1.0; });
     RecordingViews views;
-    frmDAQ daq{*state, board, lib};
+    acq::frmDAQ daq{*state, board, lib};
 };
 
 TEST_P(FrontRouting, ReachesTheRightSource) {
@@ -232,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         Route{2, false, M::OneConversion, T::Nothing}, Route{2, false, M::ShowDAQ, T::Nothing}));
 
 TEST(FrontOtherTarget, GettersGiveZeroAndFalse) {
-    auto state = std::make_unique<CalibState>();
-    frmDAQ daq(*state);
+    auto state = std::make_unique<calibdata::CalibState>();
+    acq::frmDAQ daq(*state);
     daq.DAQTargetType = 2;
     EXPECT_FALSE(daq.BoardAvailable());
     EXPECT_FALSE(daq.BlockCaptured());
@@ -261,13 +261,13 @@ struct FrontWithoutViews : ::testing::Test {
         daq.InitializeBoard();
     }
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     bool never = false;
     std::shared_ptr<acq::EmulatedBoard> board = std::make_shared<acq::EmulatedBoard>(
         *lib, [this](int, std::int64_t s) { return !never && s == 1200 ? 5.0 : 1.0; });
     acqtest::LevelTrigger trigger;
-    frmDAQ daq{*state, board, lib};
+    acq::frmDAQ daq{*state, board, lib};
 };
 
 TEST_F(FrontWithoutViews, TheFrontsOwnTickBringsTheBlockIn) {

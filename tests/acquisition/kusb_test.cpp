@@ -48,11 +48,11 @@ protected:
     }
 
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     std::set<std::int64_t> pulses;  // samples at 5 V; all others 0 V
     EmulatedBoard board{lib, [this](int, std::int64_t s) { return pulses.count(s) ? 5.0 : 0.0; }};
-    frmKUSB kusb{*state, board, lib};
+    acq::frmKUSB kusb{*state, board, lib};
     acqtest::LevelTrigger trigger;
     acqtest::RecordingKusbView* view = nullptr;
     int completes = 0;
@@ -415,10 +415,10 @@ TEST_F(KusbCapture, HideTakesAwayTheMonitorThatACaptureShowed) {
 
 TEST(KusbWaitforButton, ReadsUntilFiveVoltsThenAnswersN) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t k) { return k >= 5 ? 5.0 : 0.0; });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     std::int16_t key = 0;
     kusb.WaitforButton(1, key);
@@ -435,10 +435,10 @@ TEST(KusbWaitforButton, ReadsUntilFiveVoltsThenAnswersN) {
 
 TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int ch, std::int64_t k) { return ch != 2 ? -5.0 : (k == 0 ? 9.0 : 1.0 + 0.1 * k); });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     float reading = -1;
     EXPECT_TRUE(kusb.OneConversion(2, reading));
@@ -450,10 +450,10 @@ TEST(KusbOneConversion, AveragesTenReadingsAfterDiscardingTheFirst) {
 
 TEST(KusbOneConversion, NeverDisturbsARunningCapture) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     kusb.CaptureBlock(0);
     float reading = 7.0f;
@@ -466,10 +466,10 @@ TEST(KusbOneConversion, NeverDisturbsARunningCapture) {
 
 TEST(KusbOneConversion, AFailedReadingKeepsTheValue) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     EmulatedBoard board(lib, [](int, std::int64_t) { return 1.0; });
-    frmKUSB kusb(*state, board, lib);
+    acq::frmKUSB kusb(*state, board, lib);
     kusb.FindBoard();
     board.failNext(EmulatedBoard::Op::GetSingleValue, 3, "Timeout", 4);
     float reading = 7.0f;
@@ -481,10 +481,10 @@ TEST(KusbOneConversion, AFailedReadingKeepsTheValue) {
 }
 
 TEST(KusbDiscovery, NoBoardGivesAnEmptyNameAndNoBoard) {
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     Lib lib;
     acq::NoBoardDevice none;
-    frmKUSB kusb(*state, none, lib);
+    acq::frmKUSB kusb(*state, none, lib);
     EXPECT_EQ(kusb.FindBoard(), "");
     EXPECT_FALSE(kusb.BoardAvailable());
     EXPECT_EQ(kusb.TriggerThreshold(), 45000);

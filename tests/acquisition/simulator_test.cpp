@@ -61,10 +61,10 @@ protected:
     }
 
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary lib;
     acqtest::RecordingPages pages;
-    frmSimulator sim{*state, lib, &pages};
+    acq::frmSimulator sim{*state, lib, &pages};
     acqtest::RecordingSimulatorView* view = nullptr;
     int completes = 0;
     bool capturedAtComplete = true;
@@ -83,9 +83,9 @@ TEST_F(Simulator, InitialisesLikeABoard) {
 TEST(SimulatorInit, TriggerThresholdIsTheSensitivityRoundedHalfToEven) {
     acq::MemoryBufferLibrary lib;
     for (auto [sens, expected] : {std::pair{2.5, 2}, {3.5, 4}, {2.6, 3}, {-1.5, -2}}) {
-        auto state = std::make_unique<CalibState>();
+        auto state = std::make_unique<calibdata::CalibState>();
         state->AccelSensitivity = sens;
-        frmSimulator sim(*state, lib);
+        acq::frmSimulator sim(*state, lib);
         EXPECT_EQ(sim.TriggerThreshold(), expected) << sens;
     }
 }
@@ -145,9 +145,9 @@ TEST_F(Simulator, ANewCaptureDuringAPlaybackLosesNoBuffer) {
 
 TEST(SimulatorWithoutWindow, PlaysTheBlockAtOnce) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     acq::MemoryBufferLibrary lib;
-    frmSimulator sim(*state, lib);
+    acq::frmSimulator sim(*state, lib);
     sim.SetRandom(1.0f, 0.5f);
     sim.CaptureBlock(0);
     EXPECT_TRUE(sim.BlockCaptured);
@@ -175,7 +175,7 @@ struct NumberedName {
 TEST(SimulationFileNames, NumberedFilesCountDropsFromZeroWithThreeDigits) {
     const NumberedName cases[] = {{2, 6, 3, "Ref1_008.txt"}, {1, 6, 1, "Ref1_000.txt"}, {5, 10, 10, "Ref1_049.txt"},
                                   {11, 100, 1, "Ref1_1000.txt"}, {0, 6, 0, "Ref1_-007.txt"}};
-    for (const auto& c : cases) EXPECT_EQ(NumberedSimulationFileName("Ref1", c.level, c.drops, c.drop), c.name);
+    for (const auto& c : cases) EXPECT_EQ(acq::NumberedSimulationFileName("Ref1", c.level, c.drops, c.drop), c.name);
 }
 
 struct DropName {
@@ -198,7 +198,8 @@ TEST(SimulationFileNames, StoredDropFilesFollowTheProcedureTrialLevelAndDrop) {
         {7, 0, 0, false, 1, 1, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StoredDropFileName(c.procedure, c.refTrials, c.loadCellTrials, c.fwdStep, c.level, c.drop), c.name)
+        EXPECT_EQ(acq::StoredDropFileName(c.procedure, c.refTrials, c.loadCellTrials, c.fwdStep, c.level, c.drop),
+                  c.name)
             << c.procedure << " " << c.fwdStep;
 }
 
@@ -404,7 +405,7 @@ TEST(StoredDropReader, DailyVoltagesInMillivoltsAreConverted) {
     };
     for (const auto& c : cases) {
         std::vector<float> block(10);
-        StoredDropValues v = ReadStoredDropFile(c.line, block);
+        acq::StoredDropValues v = acq::ReadStoredDropFile(c.line, block);
         if (std::isnan(c.plus)) EXPECT_FALSE(v.plus1GVoltage) << c.line;
         else EXPECT_DOUBLE_EQ(v.plus1GVoltage.value_or(-1), c.plus) << c.line;
         if (std::isnan(c.minus)) EXPECT_FALSE(v.minus1GVoltage) << c.line;
@@ -414,7 +415,8 @@ TEST(StoredDropReader, DailyVoltagesInMillivoltsAreConverted) {
 
 TEST(StoredDropReader, ReadsTheShuntMultiplierOfALoadCellFile) {
     std::vector<float> block(10);
-    StoredDropValues v = ReadStoredDropFile("Load Cell Calibration\r\nDaily Shunt Multiplier = 1.002\r\n", block);
+    acq::StoredDropValues v =
+        acq::ReadStoredDropFile("Load Cell Calibration\r\nDaily Shunt Multiplier = 1.002\r\n", block);
     EXPECT_DOUBLE_EQ(v.shuntCalibrationMultiplier.value_or(0), 1.002);
 }
 
@@ -434,9 +436,9 @@ TEST(StoredDropReader, RefusesBadFilesNamingTheLine) {
     for (const auto& c : cases) {
         std::vector<float> block(3);
         try {
-            ReadStoredDropFile(c.bytes, block);
+            acq::ReadStoredDropFile(c.bytes, block);
             ADD_FAILURE() << "accepted: " << c.bytes;
-        } catch (const SimulationFileError& e) {
+        } catch (const acq::SimulationFileError& e) {
             EXPECT_STREQ(e.what(), c.error);
         }
     }
@@ -444,12 +446,12 @@ TEST(StoredDropReader, RefusesBadFilesNamingTheLine) {
 
 TEST(NumberedReader, ReadsNumbersSeparatedByCommasAndLineEnds) {
     std::vector<float> block(10, -1.0f);
-    SampleBlockInfo info = ReadNumberedSimulationFile("1, 2.5,-3\r\n\r\n4e-1,\n+5\r", block);
+    acq::SampleBlockInfo info = acq::ReadNumberedSimulationFile("1, 2.5,-3\r\n\r\n4e-1,\n+5\r", block);
     EXPECT_EQ(info.count, 5u);
     EXPECT_EQ(std::vector<float>(block.begin(), block.begin() + 6), (std::vector<float>{1, 2.5f, -3, 0.4f, 5, -1}));
     EXPECT_FLOAT_EQ(info.min, -3);
     EXPECT_FLOAT_EQ(info.max, 5);
-    EXPECT_THROW(ReadNumberedSimulationFile("1,2,x", block), SimulationFileError);
+    EXPECT_THROW(acq::ReadNumberedSimulationFile("1,2,x", block), acq::SimulationFileError);
 }
 
 }  // namespace

@@ -38,10 +38,10 @@ QWidget* topLevel(const char* title) {
 
 TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     acq::QtAcquisitionViews views;
     acqtest::RecordingPages pages;
-    frmDAQ daq(*state);
+    acq::frmDAQ daq(*state);
     daq.setViews(&views);
     daq.setPages(&pages);
     ASSERT_EQ(daq.FindBoard(), "Simulator");
@@ -73,12 +73,12 @@ TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
 
 TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
     acq::QtAcquisitionViews views;
     acqtest::LevelTrigger trigger;
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     daq.setViews(&views);
     daq.setEventLoop(std::make_unique<acq::QtEventLoop>());
     daq.setTrigger(&trigger);
@@ -118,11 +118,11 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
 // line and without its details. Hidden and opened again, it is placed again.
 TEST(KusbWindow, OpensOverAFullMainWindowClearOfItsControls) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     auto lib = std::make_shared<acq::MemoryBufferLibrary>();
     auto board = std::make_shared<acq::EmulatedBoard>(*lib, [](int, std::int64_t s) { return s == 1200 ? 5.0 : 1.0; });
     acq::QtAcquisitionViews views;
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     daq.setViews(&views);
     daq.setEventLoop(std::make_unique<acq::QtEventLoop>());
     ASSERT_EQ(daq.FindBoard(), "KUSB-3108 (emulated)");

@@ -5,7 +5,7 @@
 
 namespace calibtest {
 
-inline void FillCenterConfig(CalibState& s) {
+inline void FillCenterConfig(calibdata::CalibState& s) {
     s.PDDXVersionNumber = "1.0";
     s.DelimiterSymbol = ",";
     s.DecimalSymbol = ".";

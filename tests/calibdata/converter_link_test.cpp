@@ -15,6 +15,8 @@
 #include <fstream>
 #include <memory>
 
+using namespace calibdata;
+
 namespace fs = std::filesystem;
 
 namespace {

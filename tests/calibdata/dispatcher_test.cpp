@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace calibdata;
+
 using skmtest::Log;
 using skmtest::RecordingPages;
 

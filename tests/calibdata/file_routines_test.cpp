@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace calibdata;
+
 namespace fs = std::filesystem;
 
 namespace {

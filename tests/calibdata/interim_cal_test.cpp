@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using namespace calibdata;
+
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 

@@ -16,6 +16,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+using namespace calibdata;
+
 namespace fs = std::filesystem;
 using skmtest::Log;
 using skmtest::RecordingPages;

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace calibdata;
+
 namespace {
 
 class CommaDecimalLocale : public ::testing::Test {

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace calibdata;
+
 namespace {
 
 std::string readGolden(const std::string& name) {

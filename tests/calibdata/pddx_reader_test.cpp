@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+using namespace calibdata;
+
 namespace fs = std::filesystem;
 
 namespace {

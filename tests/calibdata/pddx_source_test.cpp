@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+using namespace calibdata;
+
 namespace {
 
 std::string cut(std::string v) {

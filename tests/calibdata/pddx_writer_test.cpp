@@ -13,6 +13,8 @@
 #include <string>
 #include <sys/resource.h>
 
+using namespace calibdata;
+
 namespace fs = std::filesystem;
 
 namespace {

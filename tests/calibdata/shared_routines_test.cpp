@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace calibdata;
+
 namespace {
 
 using Pages = std::vector<std::vector<std::string>>;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace calibdata;
+
 namespace {
 
 // Positions 1 to 10 as the layout table writes them: the sensor number or "-".

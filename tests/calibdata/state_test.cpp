@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+using namespace calibdata;
+
 namespace {
 
 std::unique_ptr<CalibState> Fresh() { return std::make_unique<CalibState>(); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace calibdata;
+
 namespace {
 
 const std::string kRegressionMessage = "Error occured during regression.\r\nLikely a zero value.";

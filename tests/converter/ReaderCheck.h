@@ -34,7 +34,8 @@ inline const std::string U = "Units", DC = "Device Configuration", DI = "Device 
                          LOC = "Location Identification", T1 = "Test Location 1", T2 = "Test Location 2",
                          T3 = "Test Location 3";
 
-inline void ReadInto(int code, const std::string& text, ConverterRunState& state, const std::string& path, PDDXFile& p) {
+inline void ReadInto(int code, const std::string& text, ConverterRunState& state, const std::string& path,
+                     calibdata::PDDXFile& p) {
     switch (code) {
     case 1: F25Reader().ReadText(text, path, p, state); break;
     case 2: F20Reader().ReadText(text, path, p, state); break;
@@ -49,17 +50,18 @@ inline void ReadInto(int code, const std::string& text, ConverterRunState& state
     }
 }
 
-inline std::unique_ptr<PDDXFile> ReadBytes(int code, const std::string& text, ConverterRunState& state, const std::string& path) {
-    auto p = std::make_unique<PDDXFile>(VelkornPDDXSchema());
+inline std::unique_ptr<calibdata::PDDXFile> ReadBytes(int code, const std::string& text, ConverterRunState& state,
+                                                      const std::string& path) {
+    auto p = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
     ReadInto(code, text, state, path, *p);
     return p;
 }
 
-inline void ExpectElements(const PDDXFile& pddx, const std::vector<Expect>& expected) {
+inline void ExpectElements(const calibdata::PDDXFile& pddx, const std::vector<Expect>& expected) {
     for (const Expect& e : expected) {
-        const PDDXSection* s = pddx.Sections().Find(e.section);
+        const calibdata::PDDXSection* s = pddx.Sections().Find(e.section);
         ASSERT_NE(s, nullptr) << "section " << e.section;
-        const PDDXElement* el = s->Elements().Find(e.key);
+        const calibdata::PDDXElement* el = s->Elements().Find(e.key);
         ASSERT_NE(el, nullptr) << e.section << " / " << e.key;
         EXPECT_EQ(el->Value(), e.value) << e.section << " / " << e.key;
     }
@@ -96,7 +98,7 @@ inline void CheckCase(const Case& c) {
     state.Settings.NumSensors = c.sensorsBefore;
     state.Settings.LoadPlateRadius = "6";
     state.Settings.SensorXAxis = "0, 8, 12";
-    std::unique_ptr<PDDXFile> p;
+    std::unique_ptr<calibdata::PDDXFile> p;
     ASSERT_NO_THROW(p = ReadBytes(c.code, c.text, state, c.path)) << c.name;
     ExpectElements(*p, c.expected);
     for (const std::string& s : c.absentSections) EXPECT_FALSE(p->Sections().Contains(s)) << s;
@@ -133,7 +135,7 @@ template <class Reader>
 void ExpectFreshPerFile(const std::string& first, const std::string& second, std::int16_t sensors) {
     ConverterRunState alone;
     alone.Settings.NumSensors = sensors;
-    PDDXFile a(VelkornPDDXSchema());
+    calibdata::PDDXFile a(VelkornPDDXSchema());
     std::string aloneError;
     try {
         Reader().ReadText(second, "d/RUN.X", a, alone);
@@ -143,7 +145,7 @@ void ExpectFreshPerFile(const std::string& first, const std::string& second, std
     ConverterRunState batch;
     batch.Settings.NumSensors = sensors;
     Reader reader;
-    PDDXFile x(VelkornPDDXSchema()), y(VelkornPDDXSchema());
+    calibdata::PDDXFile x(VelkornPDDXSchema()), y(VelkornPDDXSchema());
     reader.ReadText(first, "d/RUN.X", x, batch);
     batch.Settings.NumSensors = sensors;
     std::string batchError;

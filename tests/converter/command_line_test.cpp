@@ -560,7 +560,7 @@ TEST(DirectOutput, WritesWhatTheDataSetHeldWholeWrites) {
         // The whole file's text read from memory gives the same data set: the F25 file not
         // read by blocks, the PDDX file through the index of the whole text (which a section
         // name that comes twice calls for).
-        PDDXFile inMemory(VelkornPDDXSchema());
+        calibdata::PDDXFile inMemory(VelkornPDDXSchema());
         ConverterRunState s;
         const std::string text = plat::readFileBytes(c.input);
         if (c.code == 1) F25Reader().ReadText(text, c.input.string(), inMemory, s);

@@ -22,7 +22,7 @@ namespace {
 
 std::string golden(const std::string& name) { return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name); }
 
-std::string value(const PDDXFile& p, std::string_view section, std::string_view key) {
+std::string value(const calibdata::PDDXFile& p, std::string_view section, std::string_view key) {
     return p.Sections()[section].Elements()[key].Value();
 }
 
@@ -100,20 +100,20 @@ const skmtest::TemplateRow kTemplate[] = {
 
 TEST(ConverterPDDX, TemplateIsEveryElementInOrder) {
     ASSERT_EQ(std::size(kTemplate), 67u);
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     EXPECT_EQ(p.Sections().Count(), 8u);
-    for (const PDDXSection& s : p.Sections())
-        for (const PDDXElement& e : s.Elements()) EXPECT_EQ(e.Description(), "") << e.Handle();
+    for (const calibdata::PDDXSection& s : p.Sections())
+        for (const calibdata::PDDXElement& e : s.Elements()) EXPECT_EQ(e.Description(), "") << e.Handle();
     skmtest::ExpectTemplate(p, kTemplate);
 }
 
 TEST(ConverterPDDX, FreshDataSetTextIsExactlyTheGolden) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     EXPECT_EQ(PDDXOutput(p), golden("fresh.golden.DDX"));
 }
 
 TEST(ConverterPDDX, EmptySectionsAreWrittenAndValuesStandAsTheyAre) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     p.Sections()["Location Identification"].Elements()["SiteName"].setValue("   ");
     const std::string text = PDDXOutput(p);
     EXPECT_NE(text.find("[Location Identification]\r\nSiteName =    \r\n\r\n"), std::string::npos);
@@ -121,31 +121,31 @@ TEST(ConverterPDDX, EmptySectionsAreWrittenAndValuesStandAsTheyAre) {
 }
 
 TEST(ConverterPDDX, AddElementOfAPresentHandleIsIgnored) {
-    PDDXFile p(VelkornPDDXSchema());
-    PDDXSection& ops = p.Sections()["Operations Information"];
-    ops.AddElement("FileName", "", pddxText, "first");  // present in the template: ignored
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXSection& ops = p.Sections()["Operations Information"];
+    ops.AddElement("FileName", "", calibdata::pddxText, "first");  // present in the template: ignored
     EXPECT_EQ(value(p, "Operations Information", "FileName"), "");
-    PDDXSection& loc = p.Sections()["Location Identification"];
-    loc.AddElement("Extra", "", pddxText, "first");
-    EXPECT_NO_THROW(loc.AddElement("EXTRA", "", pddxText, "second"));
+    calibdata::PDDXSection& loc = p.Sections()["Location Identification"];
+    loc.AddElement("Extra", "", calibdata::pddxText, "first");
+    EXPECT_NO_THROW(loc.AddElement("EXTRA", "", calibdata::pddxText, "second"));
     EXPECT_EQ(loc.Elements().Count(), 6u);
     EXPECT_EQ(value(p, "Location Identification", "extra"), "first");
 }
 
 TEST(ConverterPDDX, AddingAPresentTestLocationIsAnErrorAndKeepsTheFirst) {
-    PDDXFile p(VelkornPDDXSchema());
-    PDDXSection& first = p.AddTestLocation(1);
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXSection& first = p.AddTestLocation(1);
     first.Elements()["TestLane"].setValue("L1");
-    EXPECT_THROW(p.AddTestLocation(1), PDDXDuplicateKey);
+    EXPECT_THROW(p.AddTestLocation(1), calibdata::PDDXDuplicateKey);
     EXPECT_EQ(value(p, "Test Location 1", "TestLane"), "L1");
     EXPECT_EQ(p.Sections().Count(), 9u);
     EXPECT_EQ(value(p, "Deflection Data", "NumberOfTestLocations"), "0");  // numbered: counter left alone
 }
 
 TEST(ConverterPDDX, AddTestLocationCountsFromABlankCounter) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     p.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].setValue(" ");
-    PDDXSection& s = p.AddTestLocation();
+    calibdata::PDDXSection& s = p.AddTestLocation();
     EXPECT_EQ(s.Handle(), "Test Location 1");
     EXPECT_EQ(value(p, "Deflection Data", "NumberOfTestLocations"), "1");
     const char* keys[] = {"TestLocation", "GPSLocation",  "TestLane",    "TestType",     "DropHistoryType",
@@ -154,23 +154,23 @@ TEST(ConverterPDDX, AddTestLocationCountsFromABlankCounter) {
     for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(s.Elements().At(i).Handle(), keys[i]);
     EXPECT_EQ(value(p, "Test Location 1", "NumberOfDrops"), "0");
     p.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].setValue("x");
-    EXPECT_THROW(p.AddTestLocation(), PDDXConversionError);
+    EXPECT_THROW(p.AddTestLocation(), calibdata::PDDXConversionError);
 }
 
 TEST(ConverterPDDX, SectionAddDropDataNeedsAWholeNumber) {
-    PDDXFile p(VelkornPDDXSchema());
-    PDDXSection& s = p.AddTestLocation();
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXSection& s = p.AddTestLocation();
     EXPECT_EQ(s.AddDropData().Handle(), "DropData_1");
     EXPECT_EQ(value(p, "Test Location 1", "NumberOfDrops"), "1");
     s.Elements()["NumberOfDrops"].setValue("");
-    EXPECT_THROW(s.AddDropData(), PDDXConversionError);
+    EXPECT_THROW(s.AddDropData(), calibdata::PDDXConversionError);
     EXPECT_EQ(s.AddHistoryData(1, 2).Handle(), "DropHistoryData_1_2");
 }
 
 TEST(ConverterPDDX, FileAddDropDataSetsTheCountAndKeepsExistingDrops) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     p.AddTestLocation();
-    PDDXSection& second = p.AddTestLocation();
+    calibdata::PDDXSection& second = p.AddTestLocation();
     for (int i = 0; i < 5; ++i) second.AddDropData().setValue("v" + std::to_string(i + 1));
     AddDropData(p, 3);
     EXPECT_EQ(value(p, "Test Location 2", "NumberOfDrops"), "3");
@@ -181,8 +181,8 @@ TEST(ConverterPDDX, FileAddDropDataSetsTheCountAndKeepsExistingDrops) {
 }
 
 TEST(ConverterPDDX, FileAddDropDataWithoutATestLocationFailsAndChangesNothing) {
-    PDDXFile p(VelkornPDDXSchema());
-    EXPECT_THROW(AddDropData(p, 3), PDDXKeyNotFound);
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    EXPECT_THROW(AddDropData(p, 3), calibdata::PDDXKeyNotFound);
     EXPECT_EQ(PDDXOutput(p), golden("fresh.golden.DDX"));
 }
 
@@ -200,7 +200,7 @@ protected:
 };
 
 TEST_F(ReaderTest, ReadsACalibrationProgramsFile) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     state.Settings.NumSensors = 7;
     velkorn::ReadPDDXFile((fs::path(SKM_TEST_DATA_DIR) / "converter" / "skellmar_fwd.ddx").string(), p, state);
     EXPECT_EQ(state.Settings.NumSensors, 9);
@@ -223,32 +223,32 @@ TEST_F(ReaderTest, ReadsACalibrationProgramsFile) {
 }
 
 TEST_F(ReaderTest, WhatTheConverterWritesReadsBackTheSame) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     p.Sections()["Operations Information"].Elements()["OperatorName"].setValue("J. Smith");
     for (int loc = 0; loc < 2; ++loc) {
-        PDDXSection& s = p.AddTestLocation();
+        calibdata::PDDXSection& s = p.AddTestLocation();
         s.Elements()["TestLane"].setValue("L" + std::to_string(loc));
         for (int d = 0; d < 3; ++d) s.AddDropData().setValue(std::to_string(loc * 10 + d) + ", 1, 2");
     }
     const std::string text = PDDXOutput(p);
-    PDDXFile back(VelkornPDDXSchema());
+    calibdata::PDDXFile back(VelkornPDDXSchema());
     PDDXFileReader().Read(write("a.DDX", text), back, state);
     EXPECT_EQ(PDDXOutput(back), text);
 }
 
 TEST_F(ReaderTest, AFileThatIsNotPDDXGivesOnlyTheHeadingsAndNoRecord) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     PDDXFileReader reader;
     reader.Read(write("x.F25", "5001,FWDwin\r\n5301,x\r\n"), p, state);
     EXPECT_EQ(PDDXOutput(p), golden("headings.golden.DDX"));
     EXPECT_FALSE(reader.RecognisedAnyRecord());  // so a conversion refuses it
-    PDDXFile q(VelkornPDDXSchema());
+    calibdata::PDDXFile q(VelkornPDDXSchema());
     reader.Read(write("y.DDX", "[Operations Information]\r\nOperatorName=J. Smith\r\n"), q, state);
     EXPECT_TRUE(reader.RecognisedAnyRecord());
 }
 
 TEST_F(ReaderTest, ValuesAreCutTo254Bytes) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     PDDXFileReader().Read(write("a.DDX", "[Location Identification]\nSiteName=" + std::string(300, 'x') + "\n"), p,
                           state);
     EXPECT_EQ(value(p, "Location Identification", "SiteName"), std::string(254, 'x'));
@@ -256,7 +256,7 @@ TEST_F(ReaderTest, ValuesAreCutTo254Bytes) {
 
 TEST_F(ReaderTest, SensorCountZeroOrEmptyLeavesTheWorkingCount) {
     for (const char* count : {"0", "", "abc", "-3"}) {
-        PDDXFile p(VelkornPDDXSchema());
+        calibdata::PDDXFile p(VelkornPDDXSchema());
         state.Settings.NumSensors = 7;
         PDDXFileReader().Read(
             write("a.DDX", std::string("[Device Configuration]\nNumberOfDeflectionSensors=") + count + "\n"), p, state);
@@ -265,10 +265,10 @@ TEST_F(ReaderTest, SensorCountZeroOrEmptyLeavesTheWorkingCount) {
 }
 
 TEST_F(ReaderTest, CountsThatAreNotNumbersReadAsZero) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     PDDXFileReader().Read(write("a.DDX", "[Deflection Data]\nNumberOfTestLocations=two\n"), p, state);
     EXPECT_EQ(p.Sections().Count(), 8u);
-    PDDXFile q(VelkornPDDXSchema());
+    calibdata::PDDXFile q(VelkornPDDXSchema());
     PDDXFileReader().Read(write("b.DDX", "[Deflection Data]\nNumberOfTestLocations=2\n[Test Location 1]\n"
                                          "NumberOfDrops=x\nDropData_1=1\n[Test Location 2]\nNumberOfDrops=1\n"
                                          "DropData_1=5\n"),
@@ -288,7 +288,7 @@ TEST_F(ReaderTest, CountsBeyondWhatTheDataSetHoldsAreErrors) {
         "[Test Location 6]\nNumberOfDrops=32767\n[Test Location 7]\nNumberOfDrops=32767\n",
     };
     for (const char* text : files) {
-        PDDXFile p(VelkornPDDXSchema());
+        calibdata::PDDXFile p(VelkornPDDXSchema());
         const std::string path = write("big.DDX", text);
         try {
             PDDXFileReader().Read(path, p, state);
@@ -300,10 +300,10 @@ TEST_F(ReaderTest, CountsBeyondWhatTheDataSetHoldsAreErrors) {
 }
 
 TEST_F(ReaderTest, DeclaredEmptyDropsOfABlankDataSetAreKept) {
-    PDDXFile p(VelkornPDDXSchema());
-    PDDXSection& s = p.AddTestLocation();
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXSection& s = p.AddTestLocation();
     for (int i = 0; i < 4; ++i) s.AddDropData();
-    PDDXFile back(VelkornPDDXSchema());
+    calibdata::PDDXFile back(VelkornPDDXSchema());
     PDDXFileReader().Read(write("blank.DDX", PDDXOutput(p)), back, state);
     EXPECT_EQ(value(back, "Test Location 1", "NumberOfDrops"), "4");
     EXPECT_TRUE(back.Sections()["Test Location 1"].Elements().Contains("DropData_4"));
@@ -338,7 +338,7 @@ TEST(PDDXReaderKeyRules, ASectionReadAloneReadsAsTheWholeFileIndexReadsIt) {
         // A section name that comes twice has the file read through the whole file's index.
         const std::string repeated = text + "[Other]\r\na=1\r\n[other]\r\nb=2\r\n";
         ConverterRunState state;
-        PDDXFile alone(VelkornPDDXSchema()), whole(VelkornPDDXSchema());
+        calibdata::PDDXFile alone(VelkornPDDXSchema()), whole(VelkornPDDXSchema());
         PDDXFileReader().ReadText(text, "a.DDX", alone, state);
         PDDXFileReader().ReadText(repeated, "a.DDX", whole, state);
         EXPECT_EQ(PDDXOutput(alone), PDDXOutput(whole));

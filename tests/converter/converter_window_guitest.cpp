@@ -81,7 +81,7 @@ class ConverterWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::setAppTitle("Velkorn");
-        state.Settings.FileType = toCode(ConverterFileType::DynatestF25);
+        state.Settings.FileType = toCode(calibdata::ConverterFileType::DynatestF25);
         state.CurrentFileType = state.Settings.FileType;
         state.CurrentInputPath = dir.path().string();
         main = std::make_unique<frmMain>(state);
@@ -124,7 +124,7 @@ protected:
         QTest::mouseClick(review->pdxDataGrid->grdItems->viewport(), Qt::LeftButton, {},
                           cellRect(review, gridRow, column).center());
     }
-    static PDDXElement& element(frmReview* review, std::string_view section, std::string_view key) {
+    static calibdata::PDDXElement& element(frmReview* review, std::string_view section, std::string_view key) {
         return review->PDDXDataSet()->Sections()[section].Elements()[key];
     }
     static int rowOf(frmReview* review, std::string_view section, std::string_view key) {
@@ -172,7 +172,7 @@ TEST_F(ConverterWindow, InteractiveStartShowsTheMainWindowAndTheInstructions) {
 }
 
 TEST_F(ConverterWindow, TheOpenDialogOffersTheTypesAndStartsWithTheSavedOne) {
-    state.Settings.FileType = toCode(ConverterFileType::KuabFwd);
+    state.Settings.FileType = toCode(calibdata::ConverterFileType::KuabFwd);
     frmDialog* d = openDialog();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->windowTitle(), "Open");
@@ -207,7 +207,7 @@ TEST_F(ConverterWindow, TheOpenDialogOffersTheTypesAndStartsWithTheSavedOne) {
 }
 
 TEST_F(ConverterWindow, ASavedTypeWithoutAnOptionKeepsItsCodeAndHasNoReader) {
-    state.Settings.FileType = state.CurrentFileType = toCode(ConverterFileType::CarlBroHistory);
+    state.Settings.FileType = state.CurrentFileType = toCode(calibdata::ConverterFileType::CarlBroHistory);
     write("run.F25", kF25);
     frmDialog* d = openDialog();
     EXPECT_EQ(state.CurrentFileType, 5);
@@ -245,7 +245,7 @@ TEST_F(ConverterWindow, BrowseOpensAReviewWindowWithTheFlaggedCellsYellowWhereEm
 
     // One row per element.
     std::size_t elements = 0;
-    for (const PDDXSection& s : review->PDDXDataSet()->Sections()) elements += s.Elements().Count();
+    for (const calibdata::PDDXSection& s : review->PDDXDataSet()->Sections()) elements += s.Elements().Count();
     EXPECT_EQ(static_cast<std::size_t>(review->pdxDataGrid->grdItems->model()->rowCount()), elements);
     auto* header = review->pdxDataGrid->grdItems->model();
     EXPECT_EQ(header->headerData(0, Qt::Horizontal).toString(), "Section");
@@ -266,12 +266,12 @@ TEST_F(ConverterWindow, BrowseOfAFileThatCannotBeReadSaysWhyAndTheDialogStays) {
     write("bad.F25", "5001,x\r\n" + std::string(60, ',') + "\r\n");
     write("run.FWD", "kuab");
     struct Case {
-        ConverterFileType type;
+        calibdata::ConverterFileType type;
         const char* file;
         const char* cause;  // part of the message
     };
-    for (const Case& c : {Case{ConverterFileType::DynatestF25, "bad.F25", ""},
-                          Case{ConverterFileType::DynatestF25, "gone.F25", "the file does not exist"}}) {
+    for (const Case& c : {Case{calibdata::ConverterFileType::DynatestF25, "bad.F25", ""},
+                          Case{calibdata::ConverterFileType::DynatestF25, "gone.F25", "the file does not exist"}}) {
         fakes.box.asked.clear();
         state.CurrentFileType = toCode(c.type);
         EXPECT_EQ(browse(c.file), nullptr) << c.file;
@@ -289,8 +289,8 @@ TEST_F(ConverterWindow, EditingAValueWithEnterEscAndTab) {
     frmReview* review = browse("run1.F25");
     ASSERT_NE(review, nullptr);
     pdxGrid* grid = review->pdxDataGrid;
-    PDDXElement& y = element(review, "Device Configuration", "DeflectionSensorYAxisDistances");
-    PDDXElement& site = element(review, "Location Identification", "SiteName");
+    calibdata::PDDXElement& y = element(review, "Device Configuration", "DeflectionSensorYAxisDistances");
+    calibdata::PDDXElement& site = element(review, "Location Identification", "SiteName");
     const int yRow = grid->rows().RowOf(&y), siteRow = grid->rows().RowOf(&site);
     review->setDirty(false);
 
@@ -424,7 +424,7 @@ TEST_F(ConverterWindow, ClosingWithUnsavedData) {
         fakes.box.asked.clear();
         fs::remove(dir.path() / "out.DDX");
         frmReview* review = blank();
-        PDDXFile* data = review->PDDXDataSet();
+        calibdata::PDDXFile* data = review->PDDXDataSet();
         fakes.box.answers = {c.answer};
         if (c.answer == plat::vbYes) fakes.files.saveAnswers = {c.saveAs ? std::optional(path(*c.saveAs)) : std::nullopt};
         review->parentWidget()->close();
@@ -840,7 +840,7 @@ TEST_F(ConverterWindow, JilsValuesEnteredAreKeptAtExit) {
     skmtest::TempDir home;
     ConverterRunState s;
     LoadSettings(s, home.path());
-    s.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+    s.CurrentFileType = toCode(calibdata::ConverterFileType::DynatestF25);
     frmConfiguration dlg(s.Settings);
     dlg.show();
     child<QRadioButton>(dlg.fraFileType, "optJils")->click();
@@ -968,7 +968,7 @@ TEST_F(ConverterWindow, TheGridShowsAndEditsAPathWithLettersOutsideAscii) {
     ASSERT_EQ(main->ReviewWindows().size(), 1u);
     frmReview* review = main->ReviewWindows().back();
     pdxGrid* grid = review->pdxDataGrid;
-    PDDXElement& name = element(review, "Operations Information", "FileName");
+    calibdata::PDDXElement& name = element(review, "Operations Information", "FileName");
     const std::string bytes = name.Value();
     ASSERT_NE(bytes.find("Läuf ä"), std::string::npos) << bytes;
     const int row = grid->rows().RowOf(&name);
@@ -997,7 +997,7 @@ TEST_F(ConverterWindow, TheGridShowsAndEditsAPathWithLettersOutsideAscii) {
     QTest::keyClick(grid->txtGrid, Qt::Key_Return);
     EXPECT_EQ(name.Value(), bytes + "ö");
     // Other values stay Windows-1252 text.
-    PDDXElement& site = element(review, "Location Identification", "SiteName");
+    calibdata::PDDXElement& site = element(review, "Location Identification", "SiteName");
     clickCell(review, grid->rows().RowOf(&site), 2);
     grid->txtGrid->setText(QString::fromUtf8("Straße"));
     QTest::keyClick(grid->txtGrid, Qt::Key_Return);

@@ -27,8 +27,9 @@ struct F25Case {
     std::int16_t sensorsAfter = -1;  // -1: not checked
 };
 
-std::unique_ptr<PDDXFile> read(const std::string& text, ConverterRunState& state, const std::string& path = "t/RUN.F25") {
-    auto p = std::make_unique<PDDXFile>(VelkornPDDXSchema());
+std::unique_ptr<calibdata::PDDXFile> read(const std::string& text, ConverterRunState& state,
+                                          const std::string& path = "t/RUN.F25") {
+    auto p = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
     F25Reader().ReadText(text, path, *p, state);
     return p;
 }
@@ -41,9 +42,9 @@ TEST_P(F25Test, Elements) {
     state.Settings.NumSensors = c.sensorsBefore;
     auto p = read(c.text, state);
     for (const Expect& e : c.expected) {
-        const PDDXSection* s = p->Sections().Find(e.section);
+        const calibdata::PDDXSection* s = p->Sections().Find(e.section);
         ASSERT_NE(s, nullptr) << "section " << e.section;
-        const PDDXElement* el = s->Elements().Find(e.key);
+        const calibdata::PDDXElement* el = s->Elements().Find(e.key);
         ASSERT_NE(el, nullptr) << e.section << " / " << e.key;
         EXPECT_EQ(el->Value(), e.value) << e.section << " / " << e.key;
     }
@@ -234,12 +235,12 @@ TEST(F25, EveryTestLocationGetsItsOwnPosition) {
         const std::string count = p->Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value();
         ASSERT_EQ(count, std::to_string(c.positions.size())) << c.name;
         for (std::size_t i = 0; i < c.positions.size(); ++i) {
-            PDDXSection& loc = p->Sections()["Test Location " + std::to_string(i + 1)];
+            calibdata::PDDXSection& loc = p->Sections()["Test Location " + std::to_string(i + 1)];
             EXPECT_EQ(loc.Elements()["GPSLocation"].Value(), c.positions[i]) << c.name << ", location " << i + 1;
         }
         if (std::string(c.name) == "FieldOrder") {
             // The other station records stay with their own station.
-            PDDXSection& second = p->Sections()["Test Location 2"];
+            calibdata::PDDXSection& second = p->Sections()["Test Location 2"];
             EXPECT_EQ(second.Elements()["TestLocation"].Value(), "20, 0, 0");
             EXPECT_EQ(second.Elements()["TestComment"].Value(), "dry");
             EXPECT_EQ(second.Elements()["TestTemperatures"].Value(), "20.1, 18.5, 16.0");
@@ -303,7 +304,7 @@ TEST(F25, AFileConvertedAfterAnotherGivesWhatItGivesFirst) {
     ConverterRunState batch;
     batch.Settings.NumSensors = 1;
     F25Reader reader;
-    PDDXFile a(VelkornPDDXSchema()), b(VelkornPDDXSchema());
+    calibdata::PDDXFile a(VelkornPDDXSchema()), b(VelkornPDDXSchema());
     reader.ReadText(first, "t/RUN.F25", a, batch);
     EXPECT_TRUE(reader.MetricUnits);
     reader.ReadText(second, "t/RUN.F25", b, batch);
@@ -321,12 +322,12 @@ TEST(F25, TheSensorCountCarriesOverOnlyWithoutGeometry) {
 
 TEST(F25, ReadF25ReadsAFileFromDisk) {
     ConverterRunState state;
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     const std::string path = std::string(SKM_TEST_DATA_DIR) + "/converter/Run1.F25";
     ReadF25(path, p, state);
     EXPECT_EQ(p.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value(), "2");
     EXPECT_EQ(state.Settings.NumSensors, 3);
-    PDDXFile q(VelkornPDDXSchema());
+    calibdata::PDDXFile q(VelkornPDDXSchema());
     EXPECT_ANY_THROW(ReadF25(path + ".missing", q, state));
 }
 

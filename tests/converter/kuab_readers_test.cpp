@@ -156,11 +156,11 @@ TEST(KuabFwd, ThePositionLineCannotReachPastTheDistances) {
 TEST(KuabIni, ReadsTheFileAndItsDateOfLastChange) {
     const std::string path = std::string(SKM_TEST_DATA_DIR) + "/converter/FVO.INI";
     ConverterRunState state;
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     ReadKUABIni(path, p, state);
     EXPECT_EQ(p.Sections()[DC].Elements()["NumberOfDeflectionSensors"].Value(), "3");
     EXPECT_EQ(p.Sections()[OPS].Elements()["EndDate"].Value().size(), 11u);
-    PDDXFile q(VelkornPDDXSchema());
+    calibdata::PDDXFile q(VelkornPDDXSchema());
     EXPECT_ANY_THROW(ReadKUABIni(path + ".missing", q, state));
 }
 

@@ -121,7 +121,7 @@ class JilsDefaultsTest : public SettingsTest, public ::testing::WithParamInterfa
 TEST_P(JilsDefaultsTest, SavedOnlyWhileJilsDatIsInUse) {
     ConverterRunState s;
     LoadSettings(s, dir);
-    s.Settings.FileType = toCode(ConverterFileType::JilsDat);
+    s.Settings.FileType = toCode(calibdata::ConverterFileType::JilsDat);
     s.Settings.NumSensors = 8;
     s.Settings.LoadPlateRadius = "5.9";
     s.Settings.SensorXAxis = "0, 8, 12, 18, 24, 36, 48, 60";
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, JilsValuesEnteredInTheDialogAreKeptWhateverTypeIsInUse) {
         LoadSettings(s, dir);
         ConfigurationInput in;
         in.InputPath = in.HistoryPath = in.ConfigPath = folder();
-        in.ChosenType = toCode(ConverterFileType::JilsDat);
+        in.ChosenType = toCode(calibdata::ConverterFileType::JilsDat);
         in.SensorCount = 9;
         in.LoadPlateRadius = "5.9";
         in.XAxis = "0, 8, 12, 18, 24, 36, 48, 60,-12";

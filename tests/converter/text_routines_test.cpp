@@ -157,9 +157,9 @@ TEST(ConverterFileTypeCaption, TheOpenDialogsOptionOfEveryCode) {
     const char* captions[] = {"PDDX",         "Dynatest F25",     "Dynatest F20",     "Carl Bro FWD",
                               "Carl Bro Configuration (Text)", "Carl Bro History", "Jils DAT",
                               "JILS PAR (Setup)", "KUAB FWD", "KUAB INI", "JILS CFG (Load cell)"};
-    for (int code = 0; code <= 10; ++code) EXPECT_EQ(ConverterFileTypeCaption(code), captions[code]) << code;
-    EXPECT_EQ(ConverterFileTypeCaption(11), "");
-    EXPECT_EQ(ConverterFileTypeCaption(-1), "");
+    for (int code = 0; code <= 10; ++code) EXPECT_EQ(calibdata::ConverterFileTypeCaption(code), captions[code]) << code;
+    EXPECT_EQ(calibdata::ConverterFileTypeCaption(11), "");
+    EXPECT_EQ(calibdata::ConverterFileTypeCaption(-1), "");
 }
 
 class FolderTest : public ::testing::Test {

@@ -97,7 +97,7 @@ protected:
         write("NOTES.TXT", "not an FWD file");
         write("RUN3.F25", kBrokenF25);
         write("run1.F25", kWindowF25);
-        state.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+        state.CurrentFileType = toCode(calibdata::ConverterFileType::DynatestF25);
         state.CommandLineMode = false;
     }
     void write(const std::string& name, const std::string& bytes) {
@@ -239,7 +239,7 @@ TEST_F(Batch, ASecondInputOfTheSameOutputIsNotWrittenOverTheFirst) {
 
 TEST_F(Batch, ATypeWithoutAReaderFailsEveryFile) {
     state.DirectOutput = true;
-    state.CurrentFileType = toCode(ConverterFileType::CarlBroHistory);
+    state.CurrentFileType = toCode(calibdata::ConverterFileType::CarlBroHistory);
     const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/RUN3.F25"));
     EXPECT_EQ(summary.Converted, 0);
     ASSERT_EQ(summary.Failed.size(), 3u);
@@ -255,18 +255,18 @@ TEST_F(Batch, AFolderThatCannotBeListedIsAnError) {
 // ---------------------------------------------------------------------------------------
 // The grid's rows
 
-std::size_t elementCount(const PDDXFile& p) {
+std::size_t elementCount(const calibdata::PDDXFile& p) {
     std::size_t n = 0;
-    for (const PDDXSection& s : p.Sections()) n += s.Elements().Count();
+    for (const calibdata::PDDXSection& s : p.Sections()) n += s.Elements().Count();
     return n;
 }
 
-PDDXElement& element(PDDXFile& p, std::string_view section, std::string_view key) {
+calibdata::PDDXElement& element(calibdata::PDDXFile& p, std::string_view section, std::string_view key) {
     return p.Sections()[section].Elements()[key];
 }
 
 TEST(GridRows, OneRowPerElementInOrderAndAnIndexBack) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     for (int i = 0; i < 3; ++i) {
         p.AddTestLocation();
         AddDropData(p, 40);  // well past 150 rows in all
@@ -284,12 +284,12 @@ TEST(GridRows, OneRowPerElementInOrderAndAnIndexBack) {
     EXPECT_EQ(rows.RowElement(rows.RowCount() + 1), nullptr);
     EXPECT_EQ(rows.CellText(0, 0), "");
     int r = 1;
-    for (const PDDXSection& s : p.Sections())
-        for (PDDXElement& e : s.Elements()) {
+    for (const calibdata::PDDXSection& s : p.Sections())
+        for (calibdata::PDDXElement& e : s.Elements()) {
             ASSERT_EQ(rows.RowElement(r), &e);
             ASSERT_EQ(rows.RowOf(&e), r++);
         }
-    PDDXFile other(VelkornPDDXSchema());
+    calibdata::PDDXFile other(VelkornPDDXSchema());
     EXPECT_EQ(rows.RowOf(&element(other, "Units", "GPSUnits")), 0);
     // The last row edits like the first.
     EXPECT_TRUE(rows.CommitEdit(rows.RowCount(), "1,2,3"));
@@ -297,20 +297,20 @@ TEST(GridRows, OneRowPerElementInOrderAndAnIndexBack) {
 }
 
 TEST(GridRows, EditsFlagsAndColours) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     element(p, "Device Configuration", "DeflectionSensorXAxisDistances").setValue("0, 8, 12");
     GridRows rows;
     // The host hands every change back to the grid, as the review window does.
     int changes = 0;
-    p.ConnectElementChange([&](PDDXElement& e) {
+    p.ConnectElementChange([&](calibdata::PDDXElement& e) {
         ++changes;
         rows.ElementChange(e);
     });
     rows.Attach(&p);
-    PDDXElement& radius = element(p, "Device Configuration", "LoadPlateRadius");
-    PDDXElement& x = element(p, "Device Configuration", "DeflectionSensorXAxisDistances");
-    PDDXElement& y = element(p, "Device Configuration", "DeflectionSensorYAxisDistances");
-    PDDXElement& site = element(p, "Location Identification", "SiteName");
+    calibdata::PDDXElement& radius = element(p, "Device Configuration", "LoadPlateRadius");
+    calibdata::PDDXElement& x = element(p, "Device Configuration", "DeflectionSensorXAxisDistances");
+    calibdata::PDDXElement& y = element(p, "Device Configuration", "DeflectionSensorYAxisDistances");
+    calibdata::PDDXElement& site = element(p, "Location Identification", "SiteName");
     for (int r = 1; r <= rows.RowCount(); ++r) ASSERT_EQ(rows.ValueColor(r), kGridWhite) << "nothing flagged yet";
 
     rows.ElementCheckFlags();
@@ -339,14 +339,14 @@ TEST(GridRows, EditsFlagsAndColours) {
     EXPECT_EQ(rows.ValueColor(rows.RowOf(&radius)), kGridWhite);
     EXPECT_EQ(rows.ValueColor(rows.RowOf(&y)), kGridYellow);
     // An element that is not in the grid changes nothing.
-    PDDXFile other(VelkornPDDXSchema());
+    calibdata::PDDXFile other(VelkornPDDXSchema());
     EXPECT_EQ(rows.ElementChange(element(other, "Device Configuration", "LoadPlateRadius")), 0);
     rows.Attach(nullptr);
     EXPECT_EQ(rows.RowCount(), 0);
 }
 
 TEST(GridRows, ColumnWidthsComeFromTheWidestTexts) {
-    PDDXFile p(VelkornPDDXSchema());
+    calibdata::PDDXFile p(VelkornPDDXSchema());
     element(p, "Location Identification", "SiteName").setValue(std::string(70, 'W'));
     GridRows rows;
     rows.Attach(&p);

@@ -16,8 +16,8 @@
 namespace droptest {
 
 // Volts are g: a = v, g = a.
-inline std::unique_ptr<CalibState> identityState() {
-    auto s = std::make_unique<CalibState>();
+inline std::unique_ptr<calibdata::CalibState> identityState() {
+    auto s = std::make_unique<calibdata::CalibState>();
     s->InputSlopeAdj = 1;
     s->AdjCoefficientC1 = 1;
     return s;
@@ -48,7 +48,7 @@ struct Pulse {
 
 // Fills CapturedVolts with the record (1 g plus every pulse) of samples 0 to last and
 // converts it into the drop record, as the capture does.
-inline void makeRecord(CalibState& s, drops::DropRecord& r, int last, const std::vector<Pulse>& pulses,
+inline void makeRecord(calibdata::CalibState& s, drops::DropRecord& r, int last, const std::vector<Pulse>& pulses,
                        double triggerLevel = 0.3) {
     for (int i = 0; i <= last; ++i) {
         double g = 1.0;
@@ -63,7 +63,7 @@ inline void makeRecord(CalibState& s, drops::DropRecord& r, int last, const std:
 // The same with small noise (a standard deviation of 0.001 g, the same sequence for every
 // record) and whatever `leadIn` adds to the g of each sample (a step of the zero level, a
 // vibration burst).
-inline void makeNoisyRecord(CalibState& s, drops::DropRecord& r, int last, const std::vector<Pulse>& pulses,
+inline void makeNoisyRecord(calibdata::CalibState& s, drops::DropRecord& r, int last, const std::vector<Pulse>& pulses,
                             double triggerLevel, const std::function<double(int)>& leadIn = {}) {
     std::mt19937 random(29);
     for (int i = 0; i <= last; ++i) {

@@ -22,7 +22,7 @@ TEST(AccelConversion, OffsetThenSlopeThenTheCubic) {
 }
 
 struct Capture : ::testing::Test {
-    std::unique_ptr<CalibState> state = droptest::identityState();
+    std::unique_ptr<calibdata::CalibState> state = droptest::identityState();
     std::unique_ptr<drops::DropRecord> rec = std::make_unique<drops::DropRecord>();
 };
 
@@ -38,10 +38,10 @@ TEST_F(Capture, InitialBurstOverSamples10To3009) {
     state->SampleCount = 4000;
     ASSERT_TRUE(drops::InitialBurstStatistics(*state, false));
     EXPECT_DOUBLE_EQ(state->InitialBurst(0), sum / 3000);
-    EXPECT_DOUBLE_EQ(state->InitialBurst(1), StdDevFromSums(sum, squares, 3000));
+    EXPECT_DOUBLE_EQ(state->InitialBurst(1), calibdata::StdDevFromSums(sum, squares, 3000));
     ASSERT_TRUE(drops::InitialBurstStatistics(*state, true));  // the trigger page's variant
     EXPECT_EQ(state->InitialBurst(0), plat::Round(sum / 3000, 6));
-    EXPECT_EQ(state->InitialBurst(1), plat::Round(StdDevFromSums(sum, squares, 3000), 6));
+    EXPECT_EQ(state->InitialBurst(1), plat::Round(calibdata::StdDevFromSums(sum, squares, 3000), 6));
 
     state->InitialBurst(0) = 5;
     for (std::int32_t count : {3008, -1, 15001}) {

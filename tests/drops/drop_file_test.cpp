@@ -34,7 +34,7 @@ const plat::DateTime kNow{2005, 3, 5, 14, 30, 0};
 class DropFileTest : public testing::Test {
 protected:
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> s = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> s = std::make_unique<calibdata::CalibState>();
     std::unique_ptr<drops::DropRecord> r = std::make_unique<drops::DropRecord>();
 
     void SetUp() override {
@@ -51,7 +51,7 @@ protected:
     }
 
     void accelerometerDrop() {
-        s->CurrentProcedure = ProcedureCode::SensorReference;
+        s->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s->RefTrials = 0;
         s->CurrentLoadLevel = 2;
         s->CurrentDrop = 3;
@@ -86,7 +86,7 @@ protected:
     }
 
     void loadCellDrop() {
-        s->CurrentProcedure = ProcedureCode::LoadCell;
+        s->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
         s->LoadCellRefTrials = 1;
         s->CurrentLoadLevel = 1;
         s->CurrentDrop = 1;
@@ -139,7 +139,7 @@ TEST_F(DropFileTest, RepeatedDropReplacesTheFileAndTheReplayReadsItsVolts) {
     EXPECT_NE(bytes.find("Peak Value (mils) =  20 \r\n"), std::string::npos);
 
     std::vector<float> samples(15001, -9.0f);
-    const StoredDropValues back = ReadStoredDropFile(bytes, samples);
+    const acq::StoredDropValues back = acq::ReadStoredDropFile(bytes, samples);
     ASSERT_EQ(back.block.count, 3u);
     EXPECT_FLOAT_EQ(samples[0], 1.0f);
     EXPECT_FLOAT_EQ(samples[1], 0.75f);
@@ -151,7 +151,7 @@ TEST_F(DropFileTest, RepeatedDropReplacesTheFileAndTheReplayReadsItsVolts) {
     EXPECT_DOUBLE_EQ(*back.minus1GVoltage, -0.498);
 
     loadCellDrop();
-    const StoredDropValues load = ReadStoredDropFile(readBytes(drops::SaveDropFile(*s, *r, kNow)), samples);
+    const acq::StoredDropValues load = acq::ReadStoredDropFile(readBytes(drops::SaveDropFile(*s, *r, kNow)), samples);
     ASSERT_TRUE(load.shuntCalibrationMultiplier);
     EXPECT_DOUBLE_EQ(*load.shuntCalibrationMultiplier, 0.998);
     EXPECT_FLOAT_EQ(samples[1], -0.002f);
@@ -166,7 +166,7 @@ TEST_F(DropFileTest, AWrittenRecordReplaysWholeAndUnchanged) {
         for (int i = 0; i <= 15000; ++i) s->CapturedVolts(i) = static_cast<float>(3 * std::sin(i * 0.01) + i * 1e-4);
         const std::string first = readBytes(drops::SaveDropFile(*s, *r, kNow));
         std::vector<float> samples(15001, -9.0f);
-        const StoredDropValues back = ReadStoredDropFile(first, samples);
+        const acq::StoredDropValues back = acq::ReadStoredDropFile(first, samples);
         ASSERT_EQ(back.block.count, 15001u) << loadCell;
         for (int i = 0; i <= 15000; ++i) {
             const double v = s->CapturedVolts(i);

@@ -79,12 +79,12 @@ std::string readBytes(const std::filesystem::path& p) {
 // The board's monitor, recorded; no simulator window, so that a replay plays at once.
 struct RecordingMonitor : acq::AcquisitionViews {
     acqtest::RecordingKusbView* kusb = nullptr;
-    std::unique_ptr<acq::KusbView> createKusbView(frmKUSB&) override {
+    std::unique_ptr<acq::KusbView> createKusbView(acq::frmKUSB&) override {
         auto v = std::make_unique<acqtest::RecordingKusbView>();
         kusb = v.get();
         return v;
     }
-    std::unique_ptr<acq::SimulatorView> createSimulatorView(frmSimulator&) override {
+    std::unique_ptr<acq::SimulatorView> createSimulatorView(acq::frmSimulator&) override {
         return nullptr;
     }
 };
@@ -94,11 +94,11 @@ protected:
     RecordingMonitor views;
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     std::shared_ptr<acq::EmulatedBoard> board;
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     std::unique_ptr<drops::SoftwareTrigger> trigger;
     std::shared_ptr<CheckingBox> box = std::make_shared<CheckingBox>();
-    frmOrvane_AccelDrop* page = nullptr;
+    drops::frmOrvane_AccelDrop* page = nullptr;
 
     // What the board reads: the accelerometer or load cell on channel 1, the button on 2.
     double buttonVolts = 0;
@@ -124,11 +124,11 @@ protected:
 
     void SetUp() override {
         plat::seams().messageBox = box;
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimBaseName = "InterimCal20050305";
         s.InterimFileName = "InterimCal20050305.DDX";
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberLoadLevels = 2;
         s.NumberDropsPerLoadLevel = 4;
@@ -143,14 +143,14 @@ protected:
         s.ReferenceLoadCellSensitivity = 500;
         s.ShuntCalibrationMultiplier = 1;
         board = std::make_shared<acq::EmulatedBoard>(*lib, [this](int c, std::int64_t i) { return signal(c, i); });
-        daq = std::make_unique<frmDAQ>(s, board, lib);
+        daq = std::make_unique<acq::frmDAQ>(s, board, lib);
         trigger = std::make_unique<drops::SoftwareTrigger>(s, *record);
         daq->setTrigger(trigger.get());
         daq->setViews(&views);
         daq->FindBoard();
         daq->InitializeBoard();
-        page = new frmOrvane_AccelDrop(ctx, *daq, *record);
-        page->setBlockWait([this](frmDAQ& d, const CalibState& st, double) {
+        page = new drops::frmOrvane_AccelDrop(ctx, *daq, *record);
+        page->setBlockWait([this](acq::frmDAQ& d, const calibdata::CalibState& st, double) {
             bool first = true;
             while (!d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed() && board->running()) {
                 board->step(500);
@@ -247,7 +247,7 @@ TEST_F(DropPageTest, AnAccelerometerDropIsCapturedShownStoredAndAccepted) {
 }
 
 TEST_F(DropPageTest, ALoadCellDropShowsItsMessageAfterTheDropFile) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 8.0;  // 24000 pound-force
     const auto file = interim() / "LoadCell1-H1D1.txt";
@@ -277,7 +277,7 @@ TEST_F(DropPageTest, ALoadCellDropShowsItsMessageAfterTheDropFile) {
 // 0.1 % of it: the page and the drop file still give the rise of the 30 ms half-sine, about
 // 15 ms, not the time from the record's first sample.
 TEST_F(DropPageTest, ALoadCellDropWithOrdinaryNoiseShowsTheRiseTimeOfItsPulse) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 3.0;           // 9000 pound-force
     ordinaryNoiseVolts = 0.002;    // about 6 pound-force
@@ -295,7 +295,7 @@ TEST_F(DropPageTest, ALoadCellDropWithOrdinaryNoiseShowsTheRiseTimeOfItsPulse) {
 }
 
 TEST_F(DropPageTest, ExcessNoiseHoldsAcceptAndRejectUntilOK) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 4.0;
     noiseVolts = 0.05;  // 300 pound-force peak to peak in the zero period
@@ -400,7 +400,8 @@ TEST_F(DropPageTest, TheBoardsMonitorShowsOnlyWhileTheDropIsCaptured) {
                           {"Main Menu during the wait", false, true}};
     ASSERT_NE(views.kusb, nullptr);
     for (const Case& c : cases) {
-        state->CurrentProcedure = c.loadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
+        state->CurrentProcedure =
+            c.loadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
         loadCell = c.loadCell;
         loadPeakVolts = 5.0;
         box->answers = {plat::vbNo};
@@ -418,7 +419,7 @@ TEST_F(DropPageTest, TheBoardsMonitorShowsOnlyWhileTheDropIsCaptured) {
 }
 
 TEST_F(DropPageTest, TheRemoteButtonActsOnItsRelease) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     loadPeakVolts = 4.0;
     noiseVolts = 0.05;  // the message frame is shown first
@@ -451,7 +452,7 @@ TEST_F(DropPageTest, AStoredDropIsReviewedFromTheDropTable) {
     const std::string bytes = readBytes(file);
     state->RefPeaks(7) = -5;  // a review must not store
 
-    ctrlHtDropArray table(*state);
+    drops::ctrlHtDropArray table(*state);
     table.setPages(&fakes.pages);
     table.resize(520, 390);
     table.CreateResultTable(2, 4);
@@ -482,7 +483,7 @@ TEST_F(DropPageTest, AStoredDropIsReviewedFromTheDropTable) {
 }
 
 TEST_F(DropPageTest, AReviewedLoadCellDropUsesItsOwnShuntMultiplierAndKeepsTheLiveOne) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     loadCell = true;
     // The conditioner reads 0.4 % high today, and the shunt check measured it.
     state->ShuntCalibrationMultiplier = 1.004;

@@ -20,35 +20,35 @@ namespace {
 
 TEST(DropColumnStats, MeanAndSampleDeviationZerosIncluded) {
     const std::vector<double> v = {1, 2, 3, 10, 0, 20};
-    const ColumnStats a = DropColumnStats(v, 1, 3);
+    const drops::ColumnStats a = drops::DropColumnStats(v, 1, 3);
     EXPECT_DOUBLE_EQ(a.mean, 2);
     EXPECT_DOUBLE_EQ(a.stdDev, 1);
-    const ColumnStats b = DropColumnStats(v, 2, 3);
+    const drops::ColumnStats b = drops::DropColumnStats(v, 2, 3);
     EXPECT_DOUBLE_EQ(b.mean, 10);
     EXPECT_DOUBLE_EQ(b.stdDev, 10);
-    EXPECT_EQ(DropColumnStats(std::vector<double>{4, 4}, 1, 2).stdDev, 0);
-    EXPECT_THROW(DropColumnStats(v, 3, 3), std::out_of_range);
-    EXPECT_THROW(DropColumnStats(v, 1, 0), std::out_of_range);
+    EXPECT_EQ(drops::DropColumnStats(std::vector<double>{4, 4}, 1, 2).stdDev, 0);
+    EXPECT_THROW(drops::DropColumnStats(v, 3, 3), std::out_of_range);
+    EXPECT_THROW(drops::DropColumnStats(v, 1, 0), std::out_of_range);
 }
 
 TEST(DropTableFormat, ByProcedureAndUnits) {
-    EXPECT_EQ(DropTableFormat(ProcedureCode::SensorReference, true), "#0.00");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::SensorReference, false), "#,##0.0");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::LoadCell, true), "#,##0");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::LoadCell, false), "#0.00");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::TriggerLevel, true), "#0.000");
-    EXPECT_EQ(DropTableFormat(ProcedureCode::TriggerLevel, false), "#,##0.00");
+    EXPECT_EQ(drops::DropTableFormat(calibdata::ProcedureCode::SensorReference, true), "#0.00");
+    EXPECT_EQ(drops::DropTableFormat(calibdata::ProcedureCode::SensorReference, false), "#,##0.0");
+    EXPECT_EQ(drops::DropTableFormat(calibdata::ProcedureCode::LoadCell, true), "#,##0");
+    EXPECT_EQ(drops::DropTableFormat(calibdata::ProcedureCode::LoadCell, false), "#0.00");
+    EXPECT_EQ(drops::DropTableFormat(calibdata::ProcedureCode::TriggerLevel, true), "#0.000");
+    EXPECT_EQ(drops::DropTableFormat(calibdata::ProcedureCode::TriggerLevel, false), "#,##0.00");
 }
 
 class DropTableTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    ctrlHtDropArray table{*state};
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+    drops::ctrlHtDropArray table{*state};
     std::vector<double> values = std::vector<double>(41, 0.0);
 
     void SetUp() override {
         table.resize(520, 390);
-        state->CurrentProcedure = ProcedureCode::SensorReference;
+        state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         state->EnglishUnits = false;
     }
     QString cell(int k) { return table.findChild<QLineEdit*>(QStringLiteral("txtData_%1").arg(k))->text(); }
@@ -125,12 +125,12 @@ TEST_F(DropTableTest, NoiseMarksAndTheSecondSeries) {
     table.ShowExcessNoise();
     EXPECT_TRUE(table.findChild<QLabel*>("lblNoise")->isHidden());
 
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->EnglishUnits = true;
     values[0] = 12345.6;
     table.ShowResults(values, true);
     EXPECT_EQ(cell(0), "12,346");
-    state->CurrentProcedure = ProcedureCode::SensorReference;
+    state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
     values[0] = 12.346;
     table.ShowResults(values, true);
     EXPECT_EQ(cell(0), "12.35");
@@ -142,7 +142,8 @@ TEST(DropReviewQuestion, NamesTheHeightAndDropOfTheCell) {
         {0, 5, "Do you wish to review Drop Height 1, Drop Number 1?"},
         {39, 10, "Do you wish to review Drop Height 4, Drop Number 10?"},
     };
-    for (const auto& [cellIndex, drops, question] : cases) EXPECT_EQ(DropReviewQuestion(cellIndex, drops), question);
+    for (const auto& [cellIndex, dropsPerLevel, question] : cases)
+        EXPECT_EQ(drops::DropReviewQuestion(cellIndex, dropsPerLevel), question);
 }
 
 TEST_F(DropTableTest, FewerValuesThanCellsLeaveTheRestEmpty) {

@@ -35,7 +35,7 @@ struct LoadCell : ::testing::Test {
         }
         state->SampleCount = last;
     }
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     std::unique_ptr<drops::DropRecord> rec = std::make_unique<drops::DropRecord>();
 };
 

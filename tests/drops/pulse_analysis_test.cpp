@@ -20,7 +20,7 @@ using drops::AnalysisResult;
 using droptest::Pulse;
 
 struct Analysis : ::testing::Test {
-    std::unique_ptr<CalibState> state = droptest::identityState();
+    std::unique_ptr<calibdata::CalibState> state = droptest::identityState();
     std::unique_ptr<drops::DropRecord> rec = std::make_unique<drops::DropRecord>();
     AnalysisResult analyse() { return drops::RegressionIntegration(*rec, state->SampleCount); }
 };

@@ -15,7 +15,7 @@
 namespace {
 
 struct Trigger : ::testing::Test {
-    std::unique_ptr<CalibState> state = droptest::identityState();
+    std::unique_ptr<calibdata::CalibState> state = droptest::identityState();
     std::unique_ptr<drops::DropRecord> rec = std::make_unique<drops::DropRecord>();
     drops::SoftwareTrigger trigger{*state, *rec};
 
@@ -36,7 +36,7 @@ struct Trigger : ::testing::Test {
 };
 
 TEST_F(Trigger, AccelerometerBandWithItsEdgesInside) {
-    state->CurrentProcedure = ProcedureCode::SensorReference;
+    state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
     state->AccelSensitivity = 0.25;
     drops::PrepareAccelCapture(*state, *rec);
     rec->InitialBurstCapture = false;  // the armed capture
@@ -60,7 +60,7 @@ TEST_F(Trigger, AccelerometerBandWithItsEdgesInside) {
 }
 
 TEST_F(Trigger, TheBandAppliesTheDailyCorrection) {
-    state->CurrentProcedure = ProcedureCode::TriggerLevel;
+    state->CurrentProcedure = calibdata::ProcedureCode::TriggerLevel;
     state->AccelSensitivity = 0.1;
     state->InputOffsetAdj = -2.0;  // 2 V is 0 g ...
     state->AdjCoefficientC0 = 1.0;  // ... plus 1 g
@@ -71,7 +71,7 @@ TEST_F(Trigger, TheBandAppliesTheDailyCorrection) {
 }
 
 TEST_F(Trigger, LoadCellLoadOnRawVoltsAboveTheThreshold) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->ReferenceLoadCellCalibrationCoefficients(0) = 1000;  // pound-force per volt
     state->ReferenceLoadCellCalibrationCoefficients(1) = 10;
     state->ReferenceLoadCellSensitivity = 1010;  // 1 V gives exactly 1010
@@ -95,14 +95,14 @@ TEST_F(Trigger, ImmediateCases) {
         bool flip, burst;
         bool immediate;
     } cases[] = {
-        {"procedure 1", ProcedureCode::Setup, false, false, true},
-        {"procedure 3", ProcedureCode::FlipCalibration, false, false, true},
-        {"a flip capture in a sensor trial", ProcedureCode::SensorReference, true, false, true},
-        {"a flip capture in the trigger procedure", ProcedureCode::TriggerLevel, true, false, true},
-        {"the initial burst", ProcedureCode::SensorReference, false, true, true},
-        {"the initial burst of the drops procedure", ProcedureCode::NumberOfDrops, false, true, true},
-        {"an armed sensor capture", ProcedureCode::SensorReference, false, false, false},
-        {"the load cell even with the burst flag", ProcedureCode::LoadCell, true, true, false},
+        {"procedure 1", calibdata::ProcedureCode::Setup, false, false, true},
+        {"procedure 3", calibdata::ProcedureCode::FlipCalibration, false, false, true},
+        {"a flip capture in a sensor trial", calibdata::ProcedureCode::SensorReference, true, false, true},
+        {"a flip capture in the trigger procedure", calibdata::ProcedureCode::TriggerLevel, true, false, true},
+        {"the initial burst", calibdata::ProcedureCode::SensorReference, false, true, true},
+        {"the initial burst of the drops procedure", calibdata::ProcedureCode::NumberOfDrops, false, true, true},
+        {"an armed sensor capture", calibdata::ProcedureCode::SensorReference, false, false, false},
+        {"the load cell even with the burst flag", calibdata::ProcedureCode::LoadCell, true, true, false},
     };
     state->AccelSensitivity = 0.3;
     for (const auto& c : cases) {
@@ -126,11 +126,11 @@ TEST(TriggerOnTheBoard, ABoardCaptureTriggersWhereElevenSamplesLeftTheBand) {
         if (s >= 4000 && s < 4008) return 2.5;
         return s >= 6000 ? 2.5 : 1.0;
     });
-    frmDAQ daq(*state, board, lib);
+    acq::frmDAQ daq(*state, board, lib);
     daq.setTrigger(&trigger);
     daq.FindBoard();
     daq.InitializeBoard();
-    state->CurrentProcedure = ProcedureCode::SensorReference;
+    state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
     state->AccelSensitivity = 0.3;
     drops::PrepareAccelCapture(*state, *rec);
     rec->InitialBurstCapture = false;

@@ -24,21 +24,21 @@ namespace {
 
 class TrialDriverTest : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
-    frmOrvane_Accel* page = nullptr;
+    drops::frmOrvane_Accel* page = nullptr;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ReviewMode = true;
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberLoadLevels = 4;
         s.NumberDropsPerLoadLevel = 6;
         fakes.prerequisites.met = true;
         fakes.accel.valid = true;
-        daq = std::make_unique<frmDAQ>(s);
-        page = new frmOrvane_Accel(ctx, *daq, *record);
+        daq = std::make_unique<acq::frmDAQ>(s);
+        page = new drops::frmOrvane_Accel(ctx, *daq, *record);
         fakes.pages.trialDriver = page;
         host.resize(page->designSizePixels());
         host.addPage(page);
@@ -120,7 +120,7 @@ TEST_F(TrialDriverTest, FourLevelsOfSixDropsUpToTheFWDDataStep) {
 }
 
 TEST_F(TrialDriverTest, ThreeLevelsOfSevenDropsForTheLoadCell) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->NumberLoadLevels = 3;
     state->NumberDropsPerLoadLevel = 7;
     state->LoadCellRefTrials = 1;
@@ -190,7 +190,7 @@ TEST_F(TrialDriverTest, AfterAPairOfSensorTrialsMeetingTheCriteriaTheResultsAreR
 }
 
 TEST_F(TrialDriverTest, AfterTwoLoadCellTrialsThatPassedTheResultsAreReviewed) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->LoadCellRefTrials = 2;
     state->LoadCellPassedAllCriteria = true;
     seams.box.answers = {plat::vbOK};
@@ -252,7 +252,7 @@ TEST_F(TrialDriverTest, NoCorrectionNoSensorTrial) {
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_EQ(fakes.log, (Log{"accel.ComputeAccelFlipCalibration"}));
     // A load cell trial does not use the correction.
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     page->Orvane();
     EXPECT_TRUE(skmtest::logged(fakes.log, "frmPrerequisites.PrepareForNextTrial"));
 }

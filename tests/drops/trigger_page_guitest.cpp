@@ -33,10 +33,10 @@ namespace {
 
 class TriggerPageTest : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     acqtest::RecordingPages acqPages;
-    frmOrvane_AccelTrigger* page = nullptr;
+    drops::frmOrvane_AccelTrigger* page = nullptr;
     fs::path sim;
 
     // A drop file of a pulse of `depth` microns, as the drop page writes it, in the
@@ -62,7 +62,7 @@ protected:
     }
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimBaseName = "InterimCal20050305";
         fs::create_directories(dir.path() / s.InterimBaseName);
@@ -77,9 +77,9 @@ protected:
         sim = dir.path() / "sim";
         fs::create_directories(sim);
         acqPages.folder = sim.string() + "/";
-        daq = std::make_unique<frmDAQ>(s);
+        daq = std::make_unique<acq::frmDAQ>(s);
         daq->setPages(&acqPages);
-        page = new frmOrvane_AccelTrigger(ctx, *daq, *record);
+        page = new drops::frmOrvane_AccelTrigger(ctx, *daq, *record);
         fakes.pages.trigger = page;
         host.resize(page->designSizePixels());
         host.addPage(page);
@@ -111,14 +111,14 @@ protected:
 };
 
 TEST_F(TriggerPageTest, TheTriggerLevelIsDeterminedAndAccepted) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.SetupPending = true;
     storeDrop(500.04, 1);
     beginTriggerLevel();
     EXPECT_TRUE(shown("fraMessage"));
     EXPECT_EQ(child<QGroupBox>("fraMessage")->title(), "Accelerometer Trigger (005)");
     EXPECT_EQ(child("fraMessage")->property("helpContext").toInt(), 10005);
-    EXPECT_EQ(plat::backColor(page), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(page), calibdata::pages::ColourLightYellow);
     EXPECT_EQ(child("cmdAccept")->toolTip(), "Click to caclulated trigger in middle of possible range");
     EXPECT_FALSE(page->TimerDropEnabled());  // the button is not read in review mode
     click("cmdErrOK");
@@ -148,7 +148,7 @@ TEST_F(TriggerPageTest, TheTriggerLevelIsDeterminedAndAccepted) {
     EXPECT_EQ(text("lblLowerTrigger"), QString::fromStdString(plat::CStr(plat::Round(page->LowerTrigger, 2))));
     EXPECT_LE(page->LowerTrigger, 0.3);
     EXPECT_GE(page->UpperTrigger, 0.3);
-    EXPECT_EQ(plat::backColor(child("cmdStart")), pages::ColourButtonFace);
+    EXPECT_EQ(plat::backColor(child("cmdStart")), calibdata::pages::ColourButtonFace);
 
     // A screenshot of the band: the page's light yellow shows below the plot.
     QApplication::processEvents();
@@ -171,7 +171,7 @@ TEST_F(TriggerPageTest, TheTriggerLevelIsDeterminedAndAccepted) {
 }
 
 TEST_F(TriggerPageTest, AcceptOutsideANewSetupNeitherOpensTheSequenceNorDeterminesTheTrigger) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     storeDrop(500.04, 1);
     beginTriggerLevel();
     click("cmdErrOK");
@@ -185,7 +185,7 @@ TEST_F(TriggerPageTest, AcceptOutsideANewSetupNeitherOpensTheSequenceNorDetermin
 }
 
 TEST_F(TriggerPageTest, TheCorrectionsStopAtTheirLimits) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     beginTriggerLevel();
     s.AccelSensitivity = 0.05;
     page->cmdNoTrigger_Click();
@@ -204,7 +204,7 @@ TEST_F(TriggerPageTest, TheCorrectionsStopAtTheirLimits) {
 }
 
 TEST_F(TriggerPageTest, CancelRestoresTheStartingTriggerAndMainMenuKeepsTheCorrection) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     beginTriggerLevel();
     page->cmdTooEarly_Click();
     EXPECT_DOUBLE_EQ(s.AccelSensitivity, 0.35);
@@ -225,7 +225,7 @@ TEST_F(TriggerPageTest, CancelRestoresTheStartingTriggerAndMainMenuKeepsTheCorre
 }
 
 TEST_F(TriggerPageTest, TheTriggerLabelsAcceptWithoutTheButton) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.SetupPending = true;
     beginTriggerLevel();
     page->lblCurrentTrigger_Click();
@@ -244,7 +244,7 @@ TEST_F(TriggerPageTest, TheTriggerLabelsAcceptWithoutTheButton) {
 }
 
 TEST_F(TriggerPageTest, AFailedTestDropShowsNoPeakAndCalculateRefusesIt) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     storeDrop(500.04, 1);
     beginTriggerLevel();
     click("cmdErrOK");
@@ -285,7 +285,7 @@ protected:
 };
 
 TEST_F(DropsPerLevelPageTest, TwoTestDropsGiveTheNumberOfDropsAndOKApprovesIt) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     storeDrop(800, 4);
     storeDrop(400, 1);
     begin();
@@ -319,7 +319,7 @@ TEST_F(DropsPerLevelPageTest, TwoTestDropsGiveTheNumberOfDropsAndOKApprovesIt) {
 }
 
 TEST_F(DropsPerLevelPageTest, CancelOfMessage10StartsOver) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     storeDrop(800, 4);
     storeDrop(400, 1);
     begin();
@@ -335,7 +335,7 @@ TEST_F(DropsPerLevelPageTest, CancelOfMessage10StartsOver) {
 }
 
 TEST_F(DropsPerLevelPageTest, TooSmallPeaksAskMessage203AndGoBackToTheFirstDrop) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.NumberLoadLevels = 3;
     s.NumberDropsPerLoadLevel = 7;
     storeDrop(100, 3);
@@ -351,7 +351,7 @@ TEST_F(DropsPerLevelPageTest, TooSmallPeaksAskMessage203AndGoBackToTheFirstDrop)
 }
 
 TEST_F(DropsPerLevelPageTest, AFailedTestDropIsRefusedAndTakesNoPlaceInTheNumber) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.NumberDropsPerLoadLevel = 7;
     storeDrop(0, 4);  // the high drop fails
     storeDrop(400, 1);

@@ -25,7 +25,7 @@ class Operator;
 //   "english7": 7 sensors, Dynatest F25 files, English units
 //   "metric9":  9 sensors, KUAB files, metric units
 //   "outside7": as "english7" with one sensor's gain error outside the acceptance limits
-stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed);
+acq::stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed);
 
 inline constexpr const char* kNoStep = "none";
 inline constexpr const char* kSnapshotResult = "recovered.txt";
@@ -76,8 +76,8 @@ void RunChildJob(const ChildJob& job);
 // (what the program's files keep of a number, so a continued run agrees with a straight one):
 // the load cell's trials and new gain, every sensor's reference and relative trials and its
 // interim and final gains. Written atomically.
-std::string RecoveredText(const CalibState& state);
-void WriteRecovered(const CalibState& state, const std::filesystem::path& path);
+std::string RecoveredText(const calibdata::CalibState& state);
+void WriteRecovered(const calibdata::CalibState& state, const std::filesystem::path& path);
 
 // Every regular file under a folder: its path relative to the folder -> its bytes.
 std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder);

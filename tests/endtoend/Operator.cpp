@@ -45,7 +45,7 @@ const plat::Seams& TakeRealServices() {
 }
 }  // namespace
 
-Operator::Operator(stand::ModelSettings settings, RoadFolders folders, stand::ReferenceInstruments reference)
+Operator::Operator(acq::stand::ModelSettings settings, RoadFolders folders, acq::stand::ReferenceInstruments reference)
     : settings_(settings),
       folders_(std::move(folders)),
       fwd_(std::move(settings), reference),
@@ -60,7 +60,7 @@ Operator::Operator(stand::ModelSettings settings, RoadFolders folders, stand::Re
     s.tables = realTables_;
     boxes_ = std::make_shared<ScriptedBoxes>();
     s.messageBox = boxes_;
-    clock_ = std::make_shared<stand::SimulatedClock>(settings_.testDate);
+    clock_ = std::make_shared<acq::stand::SimulatedClock>(settings_.testDate);
     s.clock = clock_;
 }
 
@@ -73,17 +73,18 @@ void Operator::startProgram() {
     if (app_) throw std::logic_error("the program is already running");
     ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
     ::setenv("VELKORN_HOME", folders_.converterHome.c_str(), 1);
-    lifecycle::SetExecutableFolder(std::filesystem::path(SKM_BINARY_DIR) / "bin");
+    calibdata::lifecycle::SetExecutableFolder(std::filesystem::path(SKM_BINARY_DIR) / "bin");
     app_ = std::make_unique<skellmar::SkellmarApp>(folders_.data);
     app_->master().show();
 
     // The program's own stand, with this road's FWD and instruments on it.
-    stand::CalibrationStand* stand = app_->stand();
+    acq::stand::CalibrationStand* stand = app_->stand();
     if (!stand) throw std::logic_error("the program did not start with the emulated board's stand");
     stand->setModel(settings_, fwd_.reference());
-    time_ = std::make_unique<stand::SimulatedTime>(stand->fwd(), *clock_, &seams_.timers);
+    time_ = std::make_unique<acq::stand::SimulatedTime>(stand->fwd(), *clock_, &seams_.timers);
     for (const char* timer : {"tmrSeconds", "tmrFlip", "TimerAccel", "TimerDrop"}) time_->driveTimer(timer);
-    app_->daq().setEventLoop(time_->eventLoop(500 / stand::kSampleRate, [] { QCoreApplication::processEvents(); }));
+    app_->daq().setEventLoop(
+        time_->eventLoop(500 / acq::stand::kSampleRate, [] { QCoreApplication::processEvents(); }));
 }
 
 void Operator::endProgram() {
@@ -91,7 +92,7 @@ void Operator::endProgram() {
     app_.reset();
     time_.reset();
     ::unsetenv("SKELLMAR_DAQ_DEVICE");
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
 }
 
 shell::Page* Operator::page(const std::string& name) {

@@ -57,7 +57,7 @@ struct RoadFolders {
 struct RoadCase {
     const char* name;
     int sensors;
-    stand::Maker maker;
+    acq::stand::Maker maker;
     bool english;
     friend void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -67,8 +67,8 @@ inline constexpr double kGainTolerance = 0.003;
 
 class Operator {
 public:
-    Operator(stand::ModelSettings settings, RoadFolders folders,
-             stand::ReferenceInstruments reference = RoadInstruments());
+    Operator(acq::stand::ModelSettings settings, RoadFolders folders,
+             acq::stand::ReferenceInstruments reference = RoadInstruments());
     ~Operator();
     Operator(const Operator&) = delete;
     Operator& operator=(const Operator&) = delete;
@@ -81,11 +81,11 @@ public:
     bool running() const { return app_ != nullptr; }
 
     skellmar::SkellmarApp& app() { return *app_; }
-    CalibState& state() { return app_->state(); }
+    calibdata::CalibState& state() { return app_->state(); }
     // The FWD on the program's stand while the program runs (the same FWD before it starts).
-    stand::ModelFWD& fwd() { return app_ && app_->stand() ? app_->stand()->fwd() : fwd_; }
-    stand::SimulatedClock& clock() { return *clock_; }
-    stand::SimulatedTime& time() { return *time_; }
+    acq::stand::ModelFWD& fwd() { return app_ && app_->stand() ? app_->stand()->fwd() : fwd_; }
+    acq::stand::SimulatedClock& clock() { return *clock_; }
+    acq::stand::SimulatedTime& time() { return *time_; }
     plat::ScopedFakeSeams& seams() { return seams_; }
     ScriptedBoxes& boxes() { return *boxes_; }
     const RoadFolders& folders() const { return folders_; }
@@ -117,7 +117,7 @@ public:
     void readStandCenterConfiguration();
     // The FWD's file of a trial: the stand's (standFiles), or written by the model where the
     // operator copies the FWD's files.
-    std::filesystem::path trialFile(stand::TrialKind kind, int trial);
+    std::filesystem::path trialFile(acq::stand::TrialKind kind, int trial);
 
     // Called at the named points of the road; a crash test kills the program there.
     std::function<void(const std::string&)> onCheckpoint;
@@ -128,14 +128,14 @@ public:
     // ---- Setup ----
     // The model's settings for a lean road: the fewest load levels and drops per level the
     // setup accepts (three levels of six drops), the given sensors, maker and units.
-    static stand::ModelSettings LeanSettings(int sensors, stand::Maker maker = stand::Maker::Dynatest,
-                                             bool englishUnits = true);
+    static acq::stand::ModelSettings LeanSettings(int sensors, acq::stand::Maker maker = acq::stand::Maker::Dynatest,
+                                                  bool englishUnits = true);
     // The center's reference instruments wired as the setup page wires them (its data
     // acquisition page is never shown, so its channels are fixed).
-    static stand::ReferenceInstruments RoadInstruments();
+    static acq::stand::ReferenceInstruments RoadInstruments();
     // The center's name, its identity in the centers database, the operator the script types.
-    static constexpr const char* kCenterName = stand::kCenterName;
-    static constexpr int kCenterID = stand::kCenterID;
+    static constexpr const char* kCenterName = acq::stand::kCenterName;
+    static constexpr int kCenterID = acq::stand::kCenterID;
     static constexpr const char* kCenterOperator = "R. Calibrator";
     // The owner and FWD folder names the script gives the FWD page.
     static constexpr const char* kOwnerName = "Model Roads Agency";
@@ -196,7 +196,7 @@ public:
     // (the trial accepted and the calibration saved).
     // The base name the operator gives the FWD's data file of a trial, as the checklist
     // recommends it ("LCTrial1", "Reference2").
-    static std::string trialFileName(stand::TrialKind kind, int trial);
+    static std::string trialFileName(acq::stand::TrialKind kind, int trial);
 
     // ---- Results ----
     // The relative calibration at the center, from where the reference calibration left the
@@ -238,16 +238,16 @@ public:
     std::size_t roadStep() const { return roadStep_; }
 
 private:
-    stand::ModelSettings settings_;
+    acq::stand::ModelSettings settings_;
     RoadFolders folders_;
-    stand::ModelFWD fwd_;
+    acq::stand::ModelFWD fwd_;
     std::shared_ptr<plat::ProcessService> realProcess_;
     std::shared_ptr<plat::PrinterService> realPrinter_;
     std::shared_ptr<plat::TableSource> realTables_;
     plat::ScopedFakeSeams seams_;
     std::shared_ptr<ScriptedBoxes> boxes_;
-    std::shared_ptr<stand::SimulatedClock> clock_;
-    std::unique_ptr<stand::SimulatedTime> time_;
+    std::shared_ptr<acq::stand::SimulatedClock> clock_;
+    std::unique_ptr<acq::stand::SimulatedTime> time_;
     std::unique_ptr<skellmar::SkellmarApp> app_;
 
     // ---- Crash ----

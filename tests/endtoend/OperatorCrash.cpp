@@ -28,13 +28,13 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed) {
-    stand::ModelSettings s;
+acq::stand::ModelSettings RoadSettings(const std::string& name, std::uint64_t seed) {
+    acq::stand::ModelSettings s;
     // The fewest load levels and drops per level the setup takes: a lean road.
     if (name == "english7" || name == "outside7")
-        s = Operator::LeanSettings(7, stand::Maker::Dynatest, true);
+        s = Operator::LeanSettings(7, acq::stand::Maker::Dynatest, true);
     else if (name == "metric9")
-        s = Operator::LeanSettings(9, stand::Maker::Kuab, false);
+        s = Operator::LeanSettings(9, acq::stand::Maker::Kuab, false);
     else
         throw std::invalid_argument("no road settings named " + name);
     s.seed = seed;
@@ -220,7 +220,7 @@ void RunChildJob(const ChildJob& job) {
 
 // ---- What a run recovered -----------------------------------------------------------------
 
-std::string RecoveredText(const CalibState& s) {
+std::string RecoveredText(const calibdata::CalibState& s) {
     std::ostringstream out;
     auto line = [&out](const std::string& name, double v) { out << name << ' ' << ShortestText(v) << '\n'; };
     for (int t = 0; t < s.LoadCellRefTrials; ++t) {
@@ -230,7 +230,7 @@ std::string RecoveredText(const CalibState& s) {
     line("LoadCellNewGain", s.LoadCell.NewGain);
     for (int j = 0; j < s.NumberOfDeflectionSensors; ++j) {
         const std::string sensor = "Sensor" + std::to_string(j + 1);
-        const SensorRec& r = s.SensorData(j);
+        const calibdata::SensorRec& r = s.SensorData(j);
         for (int t = 0; t < s.RefTrials; ++t) {
             line(sensor + "RefTrial" + std::to_string(t + 1) + "AdjFactor", r.RefTrial(t).AdjFactor);
             line(sensor + "RefTrial" + std::to_string(t + 1) + "StdErr", r.RefTrial(t).StdErr);
@@ -243,7 +243,9 @@ std::string RecoveredText(const CalibState& s) {
     return out.str();
 }
 
-void WriteRecovered(const CalibState& state, const fs::path& path) { plat::writeFileAtomic(path, RecoveredText(state)); }
+void WriteRecovered(const calibdata::CalibState& state, const fs::path& path) {
+    plat::writeFileAtomic(path, RecoveredText(state));
+}
 
 // ---- Folders ------------------------------------------------------------------------------
 

@@ -53,7 +53,7 @@ double StepStartSeconds(std::size_t index, int part) {
     return kStepSeconds * static_cast<double>(index + 1) + kPartSeconds * part;
 }
 
-std::size_t FirstStepNotDone(const CalibState& s, const RestoredProgress& progress) {
+std::size_t FirstStepNotDone(const calibdata::CalibState& s, const RestoredProgress& progress) {
     // The last step the restored calibration shows done, found from the end of the road:
     // a later sign of progress says every step before it was taken.
     auto lastDone = [&]() -> std::ptrdiff_t {
@@ -62,11 +62,12 @@ std::size_t FirstStepNotDone(const CalibState& s, const RestoredProgress& progre
         if (s.SensorRelCalComplete) return Results;
         if (s.RelTrials > 0) return RelativeCalibration;
         if (s.SensorRefCalComplete) return SensorCalibration;
-        if (s.LoadCellCalComplete || s.RefTrials > 0 || s.CurrentProcedure == ProcedureCode::SensorReference)
+        if (s.LoadCellCalComplete || s.RefTrials > 0 || s.CurrentProcedure == calibdata::ProcedureCode::SensorReference)
             return LoadCellCalibration;
-        if (s.LoadCellRefTrials > 0 || s.CurrentProcedure == ProcedureCode::LoadCell) return TriggerLevel;
-        if (s.CurrentProcedure == ProcedureCode::TriggerLevel || s.CurrentProcedure == ProcedureCode::NumberOfDrops ||
-            s.CurrentProcStep == StepCode::FlipFinished)
+        if (s.LoadCellRefTrials > 0 || s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) return TriggerLevel;
+        if (s.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel ||
+            s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
+            s.CurrentProcStep == calibdata::StepCode::FlipFinished)
             return DailyAccelerometerCheck;
         return BeginCalibration;
     };

@@ -24,7 +24,7 @@ namespace e2e {
 
 namespace {
 
-using stand::TrialKind;
+using acq::stand::TrialKind;
 
 // Simulated seconds into a trial's part of the road at which its drops and its FWD data
 // step begin, so that a trial resumed there bears the times an uninterrupted one does.
@@ -76,7 +76,7 @@ private:
 
     // The results page with this calibration's trials passing their criteria.
     bool done() {
-        const CalibState& s = op_.state();
+        const calibdata::CalibState& s = op_.state();
         if (loadCell()) return s.LoadCellRefTrials >= 2 && s.LoadCellPassedAllCriteria;
         return s.RefTrials >= 2 && s.RefTrials % 2 == 0 && s.RefCalCriteriaMet && !s.FlagUnacceptedTrial;
     }
@@ -143,7 +143,7 @@ private:
 
     // The trial driver: the next drop, or after the last one the FWD data step.
     void trialDriver() {
-        const CalibState& s = op_.state();
+        const calibdata::CalibState& s = op_.state();
         const int index = op_.app().dropRecord().DropIndex;
         if (index >= s.TotalDrops) {
             op_.click("frmOrvane_Accel", "cmdNext");
@@ -237,25 +237,26 @@ private:
 
 }  // namespace
 
-std::filesystem::path Operator::trialFile(stand::TrialKind kind, int trial) {
+std::filesystem::path Operator::trialFile(acq::stand::TrialKind kind, int trial) {
     if (!standFiles) return fwd().writeTrialFile(folders_.fwdFiles, trialFileName(kind, trial), kind, trial);
-    const bool dynatest = fwd().settings().maker == stand::Maker::Dynatest;
+    const bool dynatest = fwd().settings().maker == acq::stand::Maker::Dynatest;
     const std::filesystem::path file =
-        app().stand()->folder() / (stand::CalibrationStand::trialFileName(kind, trial) + (dynatest ? ".F25" : ".FWD"));
+        app().stand()->folder() /
+        (acq::stand::CalibrationStand::trialFileName(kind, trial) + (dynatest ? ".F25" : ".FWD"));
     if (!std::filesystem::is_regular_file(file)) throw std::logic_error("the stand wrote no " + file.string());
     return file;
 }
 
-std::string Operator::trialFileName(stand::TrialKind kind, int trial) {
-    return (kind == stand::TrialKind::LoadCell ? "LCTrial" : "Reference") + std::to_string(trial);
+std::string Operator::trialFileName(acq::stand::TrialKind kind, int trial) {
+    return (kind == acq::stand::TrialKind::LoadCell ? "LCTrial" : "Reference") + std::to_string(trial);
 }
 
-void Operator::loadCellCalibration() { ReferenceRun(*this, stand::TrialKind::LoadCell).run(); }
+void Operator::loadCellCalibration() { ReferenceRun(*this, acq::stand::TrialKind::LoadCell).run(); }
 
 void Operator::sensorCalibration() {
     // Another procedure's page (the results page of the load cell) is left for the main menu.
     if (front() == "frmResults") click("frmResults", "cmdMainMenu");
-    ReferenceRun(*this, stand::TrialKind::Sensor).run();
+    ReferenceRun(*this, acq::stand::TrialKind::Sensor).run();
 }
 
 }  // namespace e2e

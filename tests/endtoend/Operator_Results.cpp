@@ -95,12 +95,12 @@ bool usable(QWidget* w) { return w != nullptr && w->isVisible() && w->isEnabled(
 
 // The FWD's calibration history as its owner keeps it: one calibration a year before this
 // one, with the gains the FWD has now.
-std::string historyText(const CalibState& s, const stand::ModelSettings& m, const fs::path& path) {
+std::string historyText(const calibdata::CalibState& s, const acq::stand::ModelSettings& m, const fs::path& path) {
     plat::DateTime earlier = m.testDate;
     earlier.year -= 1;
     const std::string date = plat::Format(earlier, "dd-mmm-yyyy");
     std::string serials, gains;
-    for (const stand::PlantedSensor& p : m.sensors) {
+    for (const acq::stand::PlantedSensor& p : m.sensors) {
         serials += (serials.empty() ? "" : ",") + p.serial;
         gains += (gains.empty() ? "" : ", ") + plat::Format(p.initialGain, "#0.0000");
     }
@@ -140,7 +140,7 @@ void Operator::toResultsPage() {
 }
 
 void Operator::relativeCalibration() {
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     if (s.SensorRefCalComplete && s.RelTrials >= 2 && s.RelTrials % 2 == 0 && front() != "frmCenterRelative") {
         // Done before (a run that goes on after a restart): the results are next.
         toResultsPage();
@@ -168,8 +168,9 @@ void Operator::relativeCalibration() {
         const std::string name =
             qobject_cast<QLineEdit*>(control("frmCenterRelative", "txtRecFileName"))->text().toStdString();
         // On the program's stand, the stand has written it when the page asked for the drops.
-        const fs::path file = standFiles ? app_->stand()->folder() / (name + ".F25")
-                                         : fwd_.writeTrialFile(folders_.fwdFiles, name, stand::TrialKind::Relative, trial);
+        const fs::path file =
+            standFiles ? app_->stand()->folder() / (name + ".F25")
+                       : fwd_.writeTrialFile(folders_.fwdFiles, name, acq::stand::TrialKind::Relative, trial);
         if (!fs::is_regular_file(file)) throw std::logic_error("no relative trial file " + file.string());
         click("frmCenterRelative", "Command1");
         checkpoint("relative drops done");
@@ -206,7 +207,7 @@ void Operator::results() {
 
 fs::path Operator::history() {
     toResultsPage();
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     const fs::path file = folders_.fwdFiles / (s.DeviceSerialNumber + " History.ddx");
     if (!fs::exists(file)) plat::writeFileAtomic(file, historyText(s, settings_, file));
     chooseOption(control("frmResults", "optSummary"), "optSummary");

@@ -48,28 +48,28 @@ bool shown(QWidget* w) { return w && w->isVisible(); }
 
 }  // namespace
 
-stand::ModelSettings Operator::LeanSettings(int sensors, stand::Maker maker, bool englishUnits) {
-    stand::ModelSettings m = stand::TypicalSettings(sensors, maker, englishUnits);
+acq::stand::ModelSettings Operator::LeanSettings(int sensors, acq::stand::Maker maker, bool englishUnits) {
+    acq::stand::ModelSettings m = acq::stand::TypicalSettings(sensors, maker, englishUnits);
     // Three levels need six drops each at least; four levels five: three of six is the least.
     m.levelLoadsKilonewtons = {27, 49, 71};
     m.dropsPerLevel = 6;
     return m;
 }
 
-stand::ReferenceInstruments Operator::RoadInstruments() { return stand::StandInstruments(); }
+acq::stand::ReferenceInstruments Operator::RoadInstruments() { return acq::stand::StandInstruments(); }
 
 std::string Operator::fwdFolderName() const { return fwd_.settings().fwdSerial; }
 
 void Operator::prepareDataFolder(bool checkedThisMorning) {
-    const stand::ModelSettings& m = fwd_.settings();
+    const acq::stand::ModelSettings& m = fwd_.settings();
     const plat::DateTime now = clock_->now();
-    auto center = std::make_unique<CalibState>();
+    auto center = std::make_unique<calibdata::CalibState>();
     // The center checked its accelerometer this morning, or on its last working day.
     const plat::DateTime morning = plat::FromSerial(plat::ToSerial(now) - (checkedThisMorning ? 1.0 / 24 : 1.0));
-    stand::FillCenterConfiguration(*center, m, fwd_.reference(), now, morning, folders_.fwdFiles);
+    acq::stand::FillCenterConfiguration(*center, m, fwd_.reference(), now, morning, folders_.fwdFiles);
     fs::create_directories(folders_.data);
     fs::create_directories(folders_.fwdFiles);
-    RewriteCenterConfig(*center, folders_.data / std::string(centercfg::kFileName));
+    RewriteCenterConfig(*center, folders_.data / std::string(calibdata::centercfg::kFileName));
 
     const std::string centers = skmtest::Jet4Database(
         {{"OrvaneCenters",
@@ -157,7 +157,7 @@ void clickCell(QTableWidget* grid, int row, int column) {
 }  // namespace
 
 void Operator::beginCalibration() {
-    const stand::ModelSettings& m = fwd_.settings();
+    const acq::stand::ModelSettings& m = fwd_.settings();
     if (front() != "frmAbout") throw std::logic_error("the start page is not in front but " + front());
     click("frmAbout", "cmdStartNewCal");
     if (front() != kSetup) throw std::logic_error("a new calibration did not open the setup but " + front());
@@ -187,7 +187,7 @@ void Operator::beginCalibration() {
     click(kSetup, "cmdApproveOrvaneCenter");
 
     // The FWD: its maker, its configuration file, the units, its owner and FWD folders.
-    const bool kuab = m.maker == stand::Maker::Kuab;
+    const bool kuab = m.maker == acq::stand::Maker::Kuab;
     chooseEntry(control(kSetup, "cboFWDMfg"), kuab ? "KUAB" : "Dynatest");
     if (kuab) chooseEntry(control(kSetup, "cboSensorType"), "Seismometer");
     const fs::path config = standFiles ? app_->stand()->configFile() : fwd_.writeConfigFile(folders_.fwdFiles);
@@ -232,7 +232,7 @@ void Operator::dailyAccelerometerCheck() {
 }
 
 void Operator::triggerLevel() {
-    const stand::ModelSettings& m = fwd_.settings();
+    const acq::stand::ModelSettings& m = fwd_.settings();
     if (front() != kMainMenu) throw std::logic_error("the main menu is not in front but " + front());
     click(kMainMenu, "cmdEditSetup");
     if (front() != kSetup) throw std::logic_error("Edit Setup opened " + front());

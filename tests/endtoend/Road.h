@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct CalibState;
+namespace calibdata { struct CalibState; }
 
 namespace e2e {
 
@@ -54,7 +54,7 @@ struct RestoredProgress {
     bool certificatePrinted = false;   // the certificate's file is there
 };
 // The index of the first step not done (road.size() when all are).
-std::size_t FirstStepNotDone(const CalibState& state, const RestoredProgress& progress);
+std::size_t FirstStepNotDone(const calibdata::CalibState& state, const RestoredProgress& progress);
 
 // Runs the road from step `first` to the end, each step at its own start time.
 void RunRoad(Operator& op, const std::vector<RoadStep>& road, std::size_t first = 0);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using stand::Maker;
+using acq::stand::Maker;
 
 using e2e::kGainTolerance;
 using e2e::RoadCase;
@@ -72,7 +72,7 @@ std::string numberList(int n, const std::function<double(int)>& value) {
 
 // The standard error the FWD's planted noise alone gives a slope: the one reported may be
 // somewhat larger (the reference has noise of its own), never far off.
-double plantedStdErr(const CalibState& s, const TrialRec& t, double noise) {
+double plantedStdErr(const calibdata::CalibState& s, const calibdata::TrialRec& t, double noise) {
     double squares = 0;
     for (int i = 0; i < s.TotalDrops; ++i) squares += t.DropData(i) * t.DropData(i);
     return noise * t.AdjFactor / std::sqrt(squares);
@@ -103,8 +103,8 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
         << boxText(op, "frmResults", "txtRefMsg");
     EXPECT_TRUE(op.control("frmResults", "cmdAcceptReference")->isVisible());
 
-    const CalibState& s = op.state();
-    const stand::ModelSettings& m = op.fwd().settings();
+    const calibdata::CalibState& s = op.state();
+    const acq::stand::ModelSettings& m = op.fwd().settings();
     ASSERT_EQ(s.LoadCellRefTrials, 2);
     ASSERT_EQ(s.RefTrials, 2);
     EXPECT_EQ(checkpoints, (std::vector<std::string>{
@@ -116,15 +116,15 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
     const std::string date = plat::Format(op.clock().now(), "dd-mmm-yyyy");
     const fs::path interim = data.path() / s.InterimBaseName;
     const std::string interimFile = plat::readFileBytes(data.path() / s.InterimFileName);
-    const double loadNoise = m.loadCell.noiseKilonewtons / (c.english ? stand::kKilonewtonsPerPound : 1.0);
+    const double loadNoise = m.loadCell.noiseKilonewtons / (c.english ? acq::stand::kKilonewtonsPerPound : 1.0);
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE("trial " + std::to_string(t + 1));
         const std::string n = std::to_string(t + 1);
-        const TrialRec& lc = s.LoadCell.Trial(t);
+        const calibdata::TrialRec& lc = s.LoadCell.Trial(t);
         // Drop by drop the reference found what the model dropped.
         for (int i = 0; i < s.TotalDrops; ++i) {
-            const double loadPeak = op.fwd().referencePeak({stand::TrialKind::LoadCell, t + 1, i}, c.english);
-            const double sensorPeak = op.fwd().referencePeak({stand::TrialKind::Sensor, t + 1, i}, c.english);
+            const double loadPeak = op.fwd().referencePeak({acq::stand::TrialKind::LoadCell, t + 1, i}, c.english);
+            const double sensorPeak = op.fwd().referencePeak({acq::stand::TrialKind::Sensor, t + 1, i}, c.english);
             EXPECT_NEAR(lc.RefDropData(i) / loadPeak, 1.0, 0.001) << "load cell drop " << i + 1;
             // Its drop file gives the rise of the model's half-sine load pulse, half its
             // length, though the reference's noise stops the search back from the peak early.
@@ -149,11 +149,11 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
 
         for (int k = 0; k < c.sensors; ++k) {
             SCOPED_TRACE("sensor " + std::to_string(k + 1));
-            const stand::PlantedSensor& p = m.sensors[static_cast<std::size_t>(k)];
-            const TrialRec& r = s.SensorData(k).RefTrial(t);
+            const acq::stand::PlantedSensor& p = m.sensors[static_cast<std::size_t>(k)];
+            const calibdata::TrialRec& r = s.SensorData(k).RefTrial(t);
             EXPECT_NEAR(r.AdjFactor * p.gainError, 1.0, kGainTolerance);
             EXPECT_DOUBLE_EQ(r.Gain, r.AdjFactor * p.initialGain);
-            const double noise = p.noiseMicrons / (c.english ? stand::kMicronsPerMil : 1.0);
+            const double noise = p.noiseMicrons / (c.english ? acq::stand::kMicronsPerMil : 1.0);
             EXPECT_GT(r.StdErr, 0.5 * plantedStdErr(s, r, noise));
             EXPECT_LT(r.StdErr, 2.0 * plantedStdErr(s, r, noise));
             const std::string sensorReport = plat::readFileBytes(
@@ -170,7 +170,7 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
     }
     // The pair's interim gain of every sensor: the mean of its two trials' gains.
     for (int k = 0; k < c.sensors; ++k) {
-        const SensorRec& r = s.SensorData(k);
+        const calibdata::SensorRec& r = s.SensorData(k);
         EXPECT_DOUBLE_EQ(r.InterimGain, (r.RefTrial(0).Gain + r.RefTrial(1).Gain) / 2) << "sensor " << k + 1;
         EXPECT_NEAR(r.InterimGain * m.sensors[static_cast<std::size_t>(k)].gainError /
                         m.sensors[static_cast<std::size_t>(k)].initialGain,

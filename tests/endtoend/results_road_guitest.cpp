@@ -37,7 +37,7 @@ using e2e::kGainTolerance;
 struct Road {
     const char* name;
     int sensors;
-    stand::Maker maker;
+    acq::stand::Maker maker;
     bool englishUnits;
 };
 
@@ -73,7 +73,7 @@ std::string joined(const std::vector<std::string>& parts, const std::string& sep
 // converter process, the printer taken for a PDF file and the tables are the system's.
 TEST(ScriptedOperatorSeams, TheFakesStayInPlaceBesideTheRealServices) {
     skmtest::TempDir data, fwdFiles, home;
-    e2e::Operator op(stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator op(acq::stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
     plat::Seams& s = plat::seams();
     EXPECT_EQ(s.fileDialog.get(), static_cast<plat::FileDialogService*>(&op.seams().files));
     EXPECT_EQ(s.printer.get(), static_cast<plat::PrinterService*>(&op.seams().printer));
@@ -90,7 +90,7 @@ protected:
     skmtest::TempDir data, fwdFiles, home, printed;
     std::unique_ptr<e2e::Operator> op;
 
-    void start(stand::ModelSettings settings) {
+    void start(acq::stand::ModelSettings settings) {
         op = std::make_unique<e2e::Operator>(std::move(settings),
                                              e2e::RoadFolders{data.path(), fwdFiles.path(), home.path()});
         op->startProgram();
@@ -101,12 +101,12 @@ protected:
         op.reset();
     }
 
-    CalibState& state() { return op->state(); }
-    const stand::ModelSettings& planted() { return op->fwd().settings(); }
+    calibdata::CalibState& state() { return op->state(); }
+    const acq::stand::ModelSettings& planted() { return op->fwd().settings(); }
     int sensors() { return static_cast<int>(planted().sensors.size()); }
     // The gain that makes sensor k read true: its own gain over its planted error.
     double trueGain(int k) {
-        const stand::PlantedSensor& p = planted().sensors[static_cast<std::size_t>(k)];
+        const acq::stand::PlantedSensor& p = planted().sensors[static_cast<std::size_t>(k)];
         return p.initialGain / p.gainError;
     }
     double meanOffset() {
@@ -119,8 +119,8 @@ protected:
 
     // The state the reference calibration leaves, as its review page leaves it.
     void afterTheReferenceCalibration() {
-        CalibState& s = state();
-        const stand::ModelSettings& m = planted();
+        calibdata::CalibState& s = state();
+        const acq::stand::ModelSettings& m = planted();
         op->fwd().reference().ApplyTo(s);
         s.AccelerometerSerialNumber = "RA-2201";
         s.AccelDailyCalibrationDate = s.AccelDailyCalibrationTime = op->clock().now();
@@ -133,10 +133,11 @@ protected:
         s.PDDXVersionNumber = "1.0";
         s.DeviceOwner = "Model Roads Department";
         s.DeviceDesignationName = "Model FWD";
-        s.DeviceModelNumber = m.maker == stand::Maker::Kuab ? "150" : "8002";
+        s.DeviceModelNumber = m.maker == acq::stand::Maker::Kuab ? "150" : "8002";
         s.DeviceSerialNumber = m.fwdSerial;
         s.OperatorName = m.operatorName;
-        s.Manufacturer = m.maker == stand::Maker::Kuab ? ManufacturerCode::KUAB : ManufacturerCode::Dynatest;
+        s.Manufacturer = m.maker == acq::stand::Maker::Kuab ? calibdata::ManufacturerCode::KUAB
+                                                            : calibdata::ManufacturerCode::Dynatest;
         s.EnglishUnits = m.englishUnits;
         s.NumberOfDeflectionSensors = static_cast<std::int16_t>(sensors());
         s.NumberLoadLevels = static_cast<std::int16_t>(m.levelLoadsKilonewtons.size());
@@ -155,7 +156,7 @@ protected:
         fs::create_directories(*s.DeviceOwnerSNFolder);
 
         for (int k = 0; k < sensors(); ++k) {
-            SensorRec& r = s.SensorData(k);
+            calibdata::SensorRec& r = s.SensorData(k);
             r.Serial = m.sensors[static_cast<std::size_t>(k)].serial;
             r.InitialGain = m.sensors[static_cast<std::size_t>(k)].initialGain;
             const double gain = trueGain(k) * (1 + kReferenceOffsets[k]);
@@ -170,11 +171,11 @@ protected:
         s.LoadCell.Trial(0).Gain = loadCellGain * (1 - 0.0003);
         s.LoadCell.Trial(1).Gain = loadCellGain * (1 + 0.0003);
         s.LoadCellRefTrials = 2;
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.CurrentProcStep = StepCode::SensorRefDrops;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefDrops;
         s.InterimOpen = true;
         SaveInterimCal(s, op->app().pages());
-        pages::ResultsPage* results = op->app().pages().results;
+        calibdata::pages::ResultsPage* results = op->app().pages().results;
         results->SelectRefOption();
         results->BringToFront();
         ASSERT_EQ(op->front(), "frmResults");
@@ -189,9 +190,10 @@ protected:
         for (int set = 0; set < 8; ++set) {
             double mean = 0;
             for (int j = 0; j < 5; ++j)
-                mean += op->fwd().truth({stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons / 5;
+                mean += op->fwd().truth({acq::stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons / 5;
             for (int j = 0; j < 5; ++j) {
-                const double d = op->fwd().truth({stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons;
+                const double d =
+                    op->fwd().truth({acq::stand::TrialKind::Relative, trial, set * 5 + j}).deflectionMicrons;
                 withinSets += (d - mean) * (d - mean);
             }
         }
@@ -220,7 +222,7 @@ class ResultsRoad : public ResultsStage, public testing::WithParamInterface<Road
 protected:
     void SetUp() override {
         const Road& r = GetParam();
-        start(stand::TypicalSettings(r.sensors, r.maker, r.englishUnits));
+        start(acq::stand::TypicalSettings(r.sensors, r.maker, r.englishUnits));
     }
 };
 
@@ -238,7 +240,7 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
         standardErrors.push_back({box->text().toStdString(), plat::backColor(box)});
     };
     op->relativeCalibration();
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     ASSERT_EQ(standardErrors.size(), 2u);
     for (int t = 0; t < 2; ++t) {
         const double expected = expectedStandardError(t + 1);
@@ -246,14 +248,15 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
             << "trial " << t + 1 << ": " << standardErrors[static_cast<std::size_t>(t)].microns << " against "
             << expected;
         // Within the 3-micron limit: the page marks it as passed.
-        EXPECT_EQ(standardErrors[static_cast<std::size_t>(t)].colour, pages::ColourGreen) << "trial " << t + 1;
+        EXPECT_EQ(standardErrors[static_cast<std::size_t>(t)].colour, calibdata::pages::ColourGreen)
+            << "trial " << t + 1;
     }
     ASSERT_EQ(op->front(), "frmResults");
     ASSERT_EQ(s.RelTrials, 2);
     EXPECT_TRUE(s.SensorRefCalComplete);
     for (int t = 0; t < 2; ++t) {
         for (int k = 0; k < sensors(); ++k) {
-            const RelTrialRec& trial = s.SensorData(k).RelTrial(t);
+            const calibdata::RelTrialRec& trial = s.SensorData(k).RelTrial(t);
             // The means ratio undoes the sensor's reference offset against the mean one.
             EXPECT_NEAR(trial.AdjFactor * (1 + kReferenceOffsets[k]) / meanOffset(), 1.0, kGainTolerance)
                 << "trial " << t + 1 << ", sensor " << k + 1;
@@ -266,7 +269,7 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
             interimFolder() / (s.DeviceSerialNumber + " " + today("dd-mm-yyyy") + " .RL" + std::to_string(t + 1));
         const std::string text = plat::readFileBytes(report);
         for (int k = 0; k < sensors(); ++k) {
-            const SensorRec& r = s.SensorData(k);
+            const calibdata::SensorRec& r = s.SensorData(k);
             EXPECT_NE(text.find(r.Serial), std::string::npos) << report;
             EXPECT_NE(text.find(plat::Format(r.RelTrial(t).Gain, "0.0000")), std::string::npos)
                 << report << ", sensor " << k + 1;
@@ -279,10 +282,10 @@ TEST_P(ResultsRoad, TheRelativeCalibrationRecoversThePlantedGainsAndIsAccepted) 
     ASSERT_EQ(op->front(), "frmResults");
     EXPECT_TRUE(s.LoadCellCalComplete);
     EXPECT_TRUE(s.SensorRelCalComplete);
-    EXPECT_EQ(s.CurrentProcedure, ProcedureCode::Results);
-    pages::ResultsPage* results = op->app().pages().results;
-    EXPECT_EQ(results->RefOptionColour(), pages::ColourGreen);
-    EXPECT_EQ(results->LoadCellOptionColour(), pages::ColourGreen);
+    EXPECT_EQ(s.CurrentProcedure, calibdata::ProcedureCode::Results);
+    calibdata::pages::ResultsPage* results = op->app().pages().results;
+    EXPECT_EQ(results->RefOptionColour(), calibdata::pages::ColourGreen);
+    EXPECT_EQ(results->LoadCellOptionColour(), calibdata::pages::ColourGreen);
     const std::string verdict =
         qobject_cast<QPlainTextEdit*>(op->control("frmResults", "txtRelMsg"))->toPlainText().toStdString();
     EXPECT_NE(verdict.find("Final Acceptance Critera are met for all sensors."), std::string::npos) << verdict;
@@ -307,7 +310,7 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
     op->calibrationFiles();
     const fs::path pdf = printed.path() / "Certificate.pdf";
     op->certificate(pdf);
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     EXPECT_EQ(op->front(), "frmMainMenu");
     EXPECT_TRUE(s.CertificationComplete);
 
@@ -376,19 +379,19 @@ TEST_P(ResultsRoad, TheFilesTheHistoryAndTheCertificateHoldTheFinalGains) {
 // A sensor far off its gain fails both final criteria: the relative calibration is not
 // accepted, the page names the sensor, and only the load cell's files are offered.
 TEST_F(ResultsStage, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOpen) {
-    stand::ModelSettings settings = stand::TypicalSettings(7);
+    acq::stand::ModelSettings settings = acq::stand::TypicalSettings(7);
     settings.sensors[2].gainError = 0.96;
     start(settings);
     op->relativeCalibration();
     op->results();
-    CalibState& s = state();
+    calibdata::CalibState& s = state();
     ASSERT_EQ(op->front(), "frmResults");
     EXPECT_GT(std::abs(s.SensorData(2).FinalGain / s.SensorData(2).InitialGain - 1), 0.01);
     EXPECT_GT(s.SensorData(2).FinalGain, 1.02);
     EXPECT_FALSE(s.RelCalCriteriaMet);
     EXPECT_FALSE(s.SensorRelCalComplete);
     EXPECT_TRUE(s.LoadCellCalComplete);
-    EXPECT_NE(op->app().pages().results->RefOptionColour(), pages::ColourGreen);
+    EXPECT_NE(op->app().pages().results->RefOptionColour(), calibdata::pages::ColourGreen);
     const std::string verdict =
         qobject_cast<QPlainTextEdit*>(op->control("frmResults", "txtRelMsg"))->toPlainText().toStdString();
     EXPECT_NE(verdict.find("One of more sensors needs to have Criterion 3 (Historical trend) checked.\n"
@@ -403,8 +406,8 @@ TEST_F(ResultsStage, ASensorOutsideTheFinalCriteriaKeepsTheRelativeCalibrationOp
 }
 
 INSTANTIATE_TEST_SUITE_P(, ResultsRoad,
-                         testing::Values(Road{"SevenSensorsEnglishDynatest", 7, stand::Maker::Dynatest, true},
-                                         Road{"NineSensorsMetricKuab", 9, stand::Maker::Kuab, false}),
+                         testing::Values(Road{"SevenSensorsEnglishDynatest", 7, acq::stand::Maker::Dynatest, true},
+                                         Road{"NineSensorsMetricKuab", 9, acq::stand::Maker::Kuab, false}),
                          [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ScriptedOperator, TheProgramStartsWithTheModelOnTheStand) {
     skmtest::TempDir data, fwdFiles, home;
-    e2e::Operator op(stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator op(acq::stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
     op.startProgram();
     EXPECT_EQ(op.front(), "frmAbout");
     const double before = op.clock().elapsed();

@@ -46,24 +46,26 @@ protected:
         op.reset();
     }
 
-    pages::Colour colour(const char* page, const char* control) { return plat::backColor(op->control(page, control)); }
+    calibdata::pages::Colour colour(const char* page, const char* control) {
+        return plat::backColor(op->control(page, control));
+    }
     bool enabled(const char* page, const char* control) { return op->control(page, control)->isEnabled(); }
 };
 
 // What the setup pages took in: the center, the operator, and the FWD as its configuration
 // file gives it.
 void expectSetupOf(e2e::Operator& op, const RoadCase& c) {
-    const CalibState& s = op.state();
-    const stand::ModelSettings& m = op.fwd().settings();
+    const calibdata::CalibState& s = op.state();
+    const acq::stand::ModelSettings& m = op.fwd().settings();
     EXPECT_EQ(s.CalibrationCenter, e2e::Operator::kCenterName);
     EXPECT_EQ(s.CalCenterIDCode, e2e::Operator::kCenterID);
     EXPECT_EQ(s.CalibrationCenterOperator, e2e::Operator::kCenterOperator);
     EXPECT_EQ(s.EnglishUnits, c.english);
-    EXPECT_EQ(s.Manufacturer, c.maker == stand::Maker::Kuab ? 3 : 0);
+    EXPECT_EQ(s.Manufacturer, c.maker == acq::stand::Maker::Kuab ? 3 : 0);
     EXPECT_EQ(s.NumberLoadLevels, 3);
     ASSERT_EQ(s.NumberOfDeflectionSensors, c.sensors);
     for (int i = 0; i < c.sensors; ++i) {
-        const stand::PlantedSensor& planted = m.sensors[std::size_t(i)];
+        const acq::stand::PlantedSensor& planted = m.sensors[std::size_t(i)];
         EXPECT_EQ(s.SensorData(i).Serial, planted.serial) << i;
         EXPECT_NEAR(s.SensorData(i).InitialGain, planted.initialGain, 1e-9) << i;
     }
@@ -117,7 +119,7 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     op->dailyAccelerometerCheck();
     ASSERT_EQ(op->front(), "frmMainMenu");
     {
-        const CalibState& s = op->state();
+        const calibdata::CalibState& s = op->state();
         // Today's values, taken as the flip went on, and the temperature of the stand.
         EXPECT_GT(op->clock().elapsed(), before + 20) << "three blocks of ten seconds";
         const plat::DateTime now = op->clock().now();
@@ -131,12 +133,12 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
         EXPECT_NEAR(s.AccelDailyCalibrationMinus1GVoltage, op->fwd().reference().accelMinus1GVolts, 1e-3);
         EXPECT_TRUE(s.AccelConstantsComputed);
         expectCorrectionAgreesWithCertificate(*op);
-        EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
+        EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), calibdata::pages::ColourGreen);
     }
 
     op->triggerLevel();
     ASSERT_EQ(op->front(), "frmMainMenu");
-    const CalibState& s = op->state();
+    const calibdata::CalibState& s = op->state();
     expectSetupOf(*op, GetParam());
     EXPECT_TRUE(s.TriggerDetermined);
     EXPECT_TRUE(s.SequenceApproved);
@@ -152,7 +154,7 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
     ASSERT_FALSE(s.InterimFileName.empty());
     const fs::path interim = data.path() / s.InterimFileName;
     ASSERT_TRUE(fs::exists(interim));
-    EXPECT_TRUE(fs::exists(data.path() / s.InterimBaseName / std::string(interimcal::kCopyName)));
+    EXPECT_TRUE(fs::exists(data.path() / s.InterimBaseName / std::string(calibdata::interimcal::kCopyName)));
     const plat::IniFile saved = plat::IniFile::load(interim);
     EXPECT_EQ(saved.get("FWD Calibration Center", "CalibrationCenterOperator"), e2e::Operator::kCenterOperator);
     EXPECT_EQ(saved.get("FWD Calibration Center", "NumberLoadLevels"), "3");
@@ -160,8 +162,8 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
               std::to_string(op->fwd().settings().dropsPerLevel));
 
     // The main menu offers both calibrations; the setup and the accelerometer are done.
-    EXPECT_EQ(colour("frmMainMenu", "cmdEditSetup"), pages::ColourGreen);
-    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
+    EXPECT_EQ(colour("frmMainMenu", "cmdEditSetup"), calibdata::pages::ColourGreen);
+    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(enabled("frmMainMenu", "cmdRefCalDefAccel"));
     EXPECT_TRUE(enabled("frmMainMenu", "cmdCalLoadCell"));
     EXPECT_EQ(checkpoints, (std::vector<std::string>{"setup: flip accepted", "setup: saved"}));
@@ -171,7 +173,7 @@ TEST_P(SetupRoad, FromAFreshFolderToACalibrationReadyForItsTrials) {
 // first, and the flip calibration started there goes back to it.
 TEST(SetupRoadExpiredDailyCalibration, TheCenterPageHasTheAccelerometerCalibratedFirst) {
     skmtest::TempDir data, fwdFiles, home;
-    const RoadCase c{"SevenSensorsEnglishDynatest", 7, stand::Maker::Dynatest, true};
+    const RoadCase c{"SevenSensorsEnglishDynatest", 7, acq::stand::Maker::Dynatest, true};
     e2e::Operator op(e2e::Operator::LeanSettings(c.sensors, c.maker, c.english),
                      {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
     op.prepareDataFolder(false);
@@ -182,7 +184,7 @@ TEST(SetupRoadExpiredDailyCalibration, TheCenterPageHasTheAccelerometerCalibrate
     const plat::DateTime now = op.clock().now();
     EXPECT_EQ(op.state().AccelDailyCalibrationDate.day, now.day);
     expectCorrectionAgreesWithCertificate(op);
-    EXPECT_EQ(plat::backColor(op.control("frmMainMenu", "cmdCalAccelerometer")), pages::ColourGreen);
+    EXPECT_EQ(plat::backColor(op.control("frmMainMenu", "cmdCalAccelerometer")), calibdata::pages::ColourGreen);
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 
@@ -197,7 +199,7 @@ struct Taken {
     int levels = 0, drops = 0, sensors = 0;
     bool english = false;
 
-    static Taken Of(const CalibState& s) {
+    static Taken Of(const calibdata::CalibState& s) {
         Taken t;
         t.interimFile = s.InterimFileName;
         t.centerOperator = s.CalibrationCenterOperator;
@@ -244,14 +246,14 @@ TEST_P(SetupRoad, AProgramStartedAgainTakesTheStoredCalibrationUp) {
     EXPECT_TRUE(op->state().SetupDone);
     EXPECT_FALSE(op->state().SetupPending);
     // The daily calibration of this morning still holds: both calibrations are offered.
-    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), pages::ColourGreen);
+    EXPECT_EQ(colour("frmMainMenu", "cmdCalAccelerometer"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(enabled("frmMainMenu", "cmdRefCalDefAccel"));
     EXPECT_TRUE(enabled("frmMainMenu", "cmdCalLoadCell"));
 }
 
 const RoadCase kCases[] = {
-    {"SevenSensorsEnglishDynatest", 7, stand::Maker::Dynatest, true},
-    {"NineSensorsMetricKuab", 9, stand::Maker::Kuab, false},
+    {"SevenSensorsEnglishDynatest", 7, acq::stand::Maker::Dynatest, true},
+    {"NineSensorsMetricKuab", 9, acq::stand::Maker::Kuab, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Road, SetupRoad, testing::ValuesIn(kCases),

@@ -17,13 +17,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using stand::TrialKind;
+using acq::stand::TrialKind;
 
 TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsFilesToTheCertificate) {
     skmtest::TempDir data, home;
-    const fs::path standFolder = data.path() / stand::kStandFolderName;
+    const fs::path standFolder = data.path() / acq::stand::kStandFolderName;
     // The stand's own FWD and instruments, as the program starts with them.
-    e2e::Operator op(stand::StandSettings(), {data.path(), standFolder, home.path()}, stand::StandInstruments());
+    e2e::Operator op(acq::stand::StandSettings(), {data.path(), standFolder, home.path()},
+                     acq::stand::StandInstruments());
     op.standFiles = true;
     op.startProgram();
     ASSERT_EQ(op.front(), "frmAbout");
@@ -31,7 +32,7 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
         EXPECT_TRUE(fs::is_regular_file(f)) << f;
 
     ASSERT_NO_THROW(op.readStandCenterConfiguration());
-    EXPECT_EQ(op.state().CalibrationCenter, stand::kCenterName);
+    EXPECT_EQ(op.state().CalibrationCenter, acq::stand::kCenterName);
     // The FWD's files are where the stand writes them.
     EXPECT_EQ(fs::path(op.state().LocationOfFWDDataTransfer), standFolder / "");
 
@@ -40,15 +41,15 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
     ASSERT_NO_THROW(op.loadCellCalibration());
     ASSERT_NO_THROW(op.sensorCalibration());
 
-    const CalibState& s = op.state();
-    const stand::ModelSettings& m = op.fwd().settings();
+    const calibdata::CalibState& s = op.state();
+    const acq::stand::ModelSettings& m = op.fwd().settings();
     ASSERT_GE(s.LoadCellRefTrials, 2);
     ASSERT_GE(s.RefTrials, 2);
     for (int t = 0; t < s.LoadCellRefTrials; ++t)
         EXPECT_NEAR(s.LoadCell.Trial(t).AdjFactor * m.loadCell.gainError, 1.0, e2e::kGainTolerance)
             << "load cell trial " << t + 1;
     for (int k = 0; k < s.NumberOfDeflectionSensors; ++k) {
-        const stand::PlantedSensor& p = m.sensors[static_cast<std::size_t>(k)];
+        const acq::stand::PlantedSensor& p = m.sensors[static_cast<std::size_t>(k)];
         EXPECT_NEAR(s.SensorData(k).InterimGain * p.gainError / p.initialGain, 1.0, e2e::kGainTolerance)
             << "sensor " << k + 1;
     }

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 struct NextCase {
     const char* what;
-    std::function<void(CalibState&)> restored;  // what the program restored
+    std::function<void(calibdata::CalibState&)> restored;  // what the program restored
     bool calibrationRestored;
     bool certificatePrinted;
     const char* next;  // "" when the road is done
@@ -40,50 +40,67 @@ struct NextCase {
 
 TEST(CalibrationRoad, AProgramStartedAgainGoesOnWithTheFirstStepNotDone) {
     const std::vector<NextCase> cases = {
-        {"nothing stored", [](CalibState&) {}, false, false, "beginCalibration"},
-        {"a calibration just set up", [](CalibState& s) { s.CurrentProcStep = StepCode::SetupNewCalibration; }, true,
-         false, "dailyAccelerometerCheck"},
-        {"the flip calibration accepted", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::FlipCalibration;
-             s.CurrentProcStep = StepCode::FlipFinished;
-         }, true, false, "triggerLevel"},
-        {"the drops per level set", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::NumberOfDrops;
-             s.CurrentProcStep = StepCode::DropsPage;
-         }, true, false, "triggerLevel"},
-        {"killed in the first load cell trial", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::LoadCell;
-             s.CurrentProcStep = StepCode::LoadCellDrops;
-         }, true, false, "loadCellCalibration"},
-        {"one load cell trial accepted", [](CalibState& s) {
-             s.CurrentProcedure = ProcedureCode::LoadCell;
+        {"nothing stored", [](calibdata::CalibState&) {}, false, false, "beginCalibration"},
+        {"a calibration just set up",
+         [](calibdata::CalibState& s) { s.CurrentProcStep = calibdata::StepCode::SetupNewCalibration; }, true, false,
+         "dailyAccelerometerCheck"},
+        {"the flip calibration accepted",
+         [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::FlipCalibration;
+             s.CurrentProcStep = calibdata::StepCode::FlipFinished;
+         },
+         true, false, "triggerLevel"},
+        {"the drops per level set",
+         [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::NumberOfDrops;
+             s.CurrentProcStep = calibdata::StepCode::DropsPage;
+         },
+         true, false, "triggerLevel"},
+        {"killed in the first load cell trial",
+         [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
+             s.CurrentProcStep = calibdata::StepCode::LoadCellDrops;
+         },
+         true, false, "loadCellCalibration"},
+        {"one load cell trial accepted",
+         [](calibdata::CalibState& s) {
+             s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
              s.LoadCellRefTrials = 1;
-         }, true, false, "loadCellCalibration"},
-        {"the load cell accepted", [](CalibState& s) {
+         },
+         true, false, "loadCellCalibration"},
+        {"the load cell accepted",
+         [](calibdata::CalibState& s) {
              s.LoadCellRefTrials = 2;
              s.LoadCellCalComplete = true;
-         }, true, false, "sensorCalibration"},
-        {"killed in a sensor trial's FWD data step", [](CalibState& s) {
+         },
+         true, false, "sensorCalibration"},
+        {"killed in a sensor trial's FWD data step",
+         [](calibdata::CalibState& s) {
              s.LoadCellRefTrials = 2;
-             s.CurrentProcedure = ProcedureCode::SensorReference;
-             s.CurrentProcStep = StepCode::SensorRefFWDData;
+             s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+             s.CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
              s.RefTrials = 1;
-         }, true, false, "sensorCalibration"},
-        {"the reference calibration accepted", [](CalibState& s) {
+         },
+         true, false, "sensorCalibration"},
+        {"the reference calibration accepted",
+         [](calibdata::CalibState& s) {
              s.RefTrials = 2;
              s.SensorRefCalComplete = true;
-         }, true, false, "relativeCalibration"},
-        {"a relative trial taken", [](CalibState& s) {
+         },
+         true, false, "relativeCalibration"},
+        {"a relative trial taken",
+         [](calibdata::CalibState& s) {
              s.SensorRefCalComplete = true;
              s.RelTrials = 1;
-         }, true, false, "results"},
-        {"the relative calibration accepted", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, false,
-         "history"},
-        {"the certificate printed", [](CalibState& s) { s.SensorRelCalComplete = true; }, true, true, ""},
+         },
+         true, false, "results"},
+        {"the relative calibration accepted", [](calibdata::CalibState& s) { s.SensorRelCalComplete = true; }, true,
+         false, "history"},
+        {"the certificate printed", [](calibdata::CalibState& s) { s.SensorRelCalComplete = true; }, true, true, ""},
     };
     const auto road = e2e::CalibrationRoad({});
     for (const NextCase& c : cases) {
-        CalibState s;
+        calibdata::CalibState s;
         c.restored(s);
         const std::size_t next = e2e::FirstStepNotDone(s, {c.calibrationRestored, c.certificatePrinted});
         EXPECT_EQ(next < road.size() ? road[next].name : std::string(), c.next) << c.what;
@@ -92,8 +109,8 @@ TEST(CalibrationRoad, AProgramStartedAgainGoesOnWithTheFirstStepNotDone) {
 
 TEST(CalibrationRoad, EveryStepAndEachOfItsPartsBeginsAtItsOwnTime) {
     skmtest::TempDir data, fwdFiles, home;
-    e2e::Operator straight(stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
-    e2e::Operator resumed(stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator straight(acq::stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
+    e2e::Operator resumed(acq::stand::TypicalSettings(7), {data.path(), fwdFiles.path(), home.path()});
 
     // One run went through steps 0 to 3 and into the second part of step 4; the other
     // starts there after a restart.
@@ -151,7 +168,7 @@ fs::path FileNamed(const fs::path& folder, const std::string& prefix, const std:
 // FWD's new calibration data set and its history (left in the FWD's folder for its
 // computer) and the certificate.
 void ExpectFilesHoldTheRecoveredGains(const fs::path& run, const std::map<std::string, double>& got,
-                                      const stand::ModelSettings& planted) {
+                                      const acq::stand::ModelSettings& planted) {
     auto list = [&](const char* pattern) {
         std::string gains;
         for (std::size_t j = 1; j <= planted.sensors.size(); ++j)
@@ -251,7 +268,7 @@ public:
 // Every planted gain came back within 0.3 %: a sensor that reads gainError times the true
 // deflection gets an adjustment factor of 1 / gainError, and its new gains (reference trial,
 // interim and final) are its initial gain times that factor.
-void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const stand::ModelSettings& planted,
+void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const acq::stand::ModelSettings& planted,
                                  int refTrials, int loadCellTrials) {
     auto near = [&](const std::string& name, double expected) {
         const auto it = got.find(name);
@@ -262,7 +279,7 @@ void ExpectPlantedGainsRecovered(const std::map<std::string, double>& got, const
         near("LoadCellTrial" + std::to_string(t) + "AdjFactor", 1.0 / planted.loadCell.gainError);
     near("LoadCellNewGain", planted.loadCell.initialGain / planted.loadCell.gainError);
     for (std::size_t j = 0; j < planted.sensors.size(); ++j) {
-        const stand::PlantedSensor& p = planted.sensors[j];
+        const acq::stand::PlantedSensor& p = planted.sensors[j];
         const std::string sensor = "Sensor" + std::to_string(j + 1);
         for (int t = 1; t <= refTrials; ++t) {
             near(sensor + "RefTrial" + std::to_string(t) + "AdjFactor", 1.0 / p.gainError);
@@ -292,7 +309,7 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
 
     const auto got = ReadRecovered(straight.result);
-    const stand::ModelSettings planted = e2e::RoadSettings("english7", straight.seed);
+    const acq::stand::ModelSettings planted = e2e::RoadSettings("english7", straight.seed);
     ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
                                 Count(got, "LoadCellTrial", "AdjFactor"));
     ExpectFilesHoldTheRecoveredGains(run(), got, planted);
@@ -328,7 +345,7 @@ TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
     const e2e::ChildEnd end = runChild(straight);
     ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
     const auto got = ReadRecovered(straight.result);
-    const stand::ModelSettings planted = e2e::RoadSettings("metric9", straight.seed);
+    const acq::stand::ModelSettings planted = e2e::RoadSettings("metric9", straight.seed);
     ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
                                 Count(got, "LoadCellTrial", "AdjFactor"));
     ExpectFilesHoldTheRecoveredGains(run(), got, planted);
@@ -339,7 +356,7 @@ TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {
 // names the sensor and marks both criteria, and nothing leads to a certificate.
 TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     skmtest::TempDir data, fwdFiles, home;
-    const stand::ModelSettings planted = e2e::RoadSettings("outside7", 24);
+    const acq::stand::ModelSettings planted = e2e::RoadSettings("outside7", 24);
     e2e::Operator op(planted, {data.path(), fwdFiles.path(), home.path()}, e2e::Operator::RoadInstruments());
     op.prepareDataFolder();
     op.startProgram();
@@ -348,7 +365,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     e2e::RunRoad(op, road);
 
     ASSERT_EQ(op.front(), "frmResults");
-    const CalibState& s = op.state();
+    const calibdata::CalibState& s = op.state();
     const std::string serial = planted.sensors[3].serial;
     const std::string rejected = "Sensor 4:(" + serial + ") failed Final Acceptance Criteria 1 and 2.";
     EXPECT_NE(s.RelCalMessage.find(rejected), std::string::npos) << s.RelCalMessage;
@@ -363,7 +380,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     // The grid marks sensor 4's two criteria, its last two columns: the final gain range
     // failed by no other sensor, the change of 1 % by those whose gain moved more.
     auto* grid = qobject_cast<QTableWidget*>(op.control("frmResults", "grdRelCal"));
-    const QColor failed = plat::basicColor(pages::ColourLightOrange);
+    const QColor failed = plat::basicColor(calibdata::pages::ColourLightOrange);
     const int range = grid->columnCount() - 2, change = grid->columnCount() - 1;
     int rowsSeen = 0;
     for (int row = 0; row < grid->rowCount(); ++row) {
@@ -371,7 +388,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
         const int sensor = first ? first->text().trimmed().toInt() : 0;
         if (sensor < 1 || sensor > 7) continue;
         ++rowsSeen;
-        const SensorRec& r = s.SensorData(sensor - 1);
+        const calibdata::SensorRec& r = s.SensorData(sensor - 1);
         const bool moved = std::fabs(r.FinalGain - r.InitialGain) > 0.01 * r.InitialGain;
         EXPECT_EQ(grid->item(row, range)->background().color() == failed, sensor == 4) << "sensor " << sensor;
         EXPECT_EQ(grid->item(row, change)->background().color() == failed, moved) << "sensor " << sensor;
@@ -381,7 +398,7 @@ TEST(OneSensorOutsideTheLimits, IsRejectedWithItsMessageAndGetsNoCertificate) {
     EXPECT_FALSE(s.SensorRelCalComplete);
     EXPECT_FALSE(s.CertificationComplete);
     EXPECT_FALSE(op.control("frmResults", "cmdReviewSensors")->isVisible() &&
-                 plat::backColor(op.control("frmResults", "cmdReviewSensors")) == pages::ColourLightCyan);
+                 plat::backColor(op.control("frmResults", "cmdReviewSensors")) == calibdata::pages::ColourLightCyan);
     EXPECT_FALSE(fs::exists(data.path() / "certificate.pdf"));
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }

@@ -22,6 +22,8 @@
 
 #include <fstream>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 using skmtest::FileSpec;
 using skmtest::Log;
@@ -30,7 +32,7 @@ using skmtest::logged;
 namespace {
 
 using skmtest::LightGreen;
-constexpr pages::Colour kOrange = 0x80C0FF;
+constexpr calibdata::pages::Colour kOrange = 0x80C0FF;
 
 using skmtest::writeBytes;
 
@@ -42,18 +44,18 @@ protected:
     FileSpec converted;  // what the scripted converter writes
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimFileName = "InterimCal20240315.DDX";
         s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberOfDeflectionSensors = 3;
         s.NumberLoadLevels = 1;
         s.NumberDropsPerLoadLevel = 3;
         s.TotalDrops = 3;
         for (int i = 0; i < 3; ++i) s.RefPeaks(i) = 10.0 * (i + 1);
-        lifecycle::SetExecutableFolder(bin.path());
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
         page = new frmGetFWDData(ctx);
         fakes.pages.fwdData = page;
         host.resize(1000, 700);
@@ -65,11 +67,11 @@ protected:
         converted.drops = {"1, 10, 5, 20", "1, 20, 10, 40", "1, 30, 15, 60"};
         seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            writeBytes(OutputFileNameFor(input), skmtest::text(converted));
+            writeBytes(calibdata::OutputFileNameFor(input), skmtest::text(converted));
         };
         writeBytes(fwdFolder.path() / "T1.F25", "the FWD's file");
     }
-    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+    void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     template <class W = QLineEdit>
     W* child(const char* name) {
@@ -154,7 +156,7 @@ TEST_F(FWDDataPageTest, StartOpensTheTrialRecordAndSaves) {
     EXPECT_EQ(child<QLabel>("Label2")->text(), "FWD Deflection Sensor Peak Data");
     EXPECT_FALSE(shown("cmdGraph"));
     EXPECT_FALSE(shown("cmdReject"));
-    EXPECT_EQ(plat::backColor(child<QPushButton>("cmdBrowse")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child<QPushButton>("cmdBrowse")), calibdata::pages::ColourLightCyan);
     EXPECT_EQ(page->findChild<QLineEdit*>("txtData_2")->text(), "30.00");
     EXPECT_FALSE(page->findChild<QLabel*>("lblNoise")->isHidden());
     EXPECT_EQ(saved("RefTrials"), "1");
@@ -162,7 +164,7 @@ TEST_F(FWDDataPageTest, StartOpensTheTrialRecordAndSaves) {
 }
 
 TEST_F(FWDDataPageTest, ALoadCellTrialHidesTheSensorBoxesAndMovesTheTrialBox) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     const int trialLeft = child("txtTrial")->x();
     page->Start();
     EXPECT_EQ(state->LoadCellRefTrials, 1);
@@ -203,26 +205,26 @@ TEST_F(FWDDataPageTest, AfterADropReviewNothingIsCountedOrSaved) {
 TEST_F(FWDDataPageTest, ATrialBeyondTheRecordsIsRefused) {
     struct Case {
         const char* name;
-        std::function<void(CalibState&)> set;
+        std::function<void(calibdata::CalibState&)> set;
         const char* message;
     };
     const Case cases[] = {
-        {"fifth trial", [](CalibState& s) { s.RefTrials = 4; },
+        {"fifth trial", [](calibdata::CalibState& s) { s.RefTrials = 4; },
          "At most 4 trials of a kind are kept: delete a trial on the results page before starting another."},
-        {"drops", [](CalibState& s) { s.NumberDropsPerLoadLevel = 11; s.NumberLoadLevels = 4; },
+        {"drops", [](calibdata::CalibState& s) { s.NumberDropsPerLoadLevel = 11; s.NumberLoadLevels = 4; },
          "The trial has 44 drops: at most 41 are kept."},
-        {"levels", [](CalibState& s) { s.NumberLoadLevels = 6; s.NumberDropsPerLoadLevel = 5; },
+        {"levels", [](calibdata::CalibState& s) { s.NumberLoadLevels = 6; s.NumberDropsPerLoadLevel = 5; },
          "The trial has 6 load levels: at most 5 are kept."},
-        {"sensors", [](CalibState& s) { s.NumberOfDeflectionSensors = 13; },
+        {"sensors", [](calibdata::CalibState& s) { s.NumberOfDeflectionSensors = 13; },
          "The FWD has 13 deflection sensors: at most 12 are kept."},
-        {"resumed without a trial", [](CalibState& s) { s.FlagUnacceptedTrial = true; },
+        {"resumed without a trial", [](calibdata::CalibState& s) { s.FlagUnacceptedTrial = true; },
          "The unaccepted trial cannot be resumed: the calibration records 0 trials of its kind."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto fresh = std::make_unique<CalibState>(*state);
+        auto fresh = std::make_unique<calibdata::CalibState>(*state);
         c.set(*state);
-        const CalibState before = *state;
+        const calibdata::CalibState before = *state;
         seams.box.asked.clear();
         page->Start();
         ASSERT_EQ(seams.box.asked.size(), 1u);
@@ -237,7 +239,7 @@ TEST_F(FWDDataPageTest, ATrialBeyondTheRecordsIsRefused) {
 // An FWD file chosen from a folder whose name, like the file's, holds letters outside
 // ASCII is copied, converted and read; the boxes show its name as it is.
 TEST_F(FWDDataPageTest, BrowseOfAFileInAFolderWithLettersOutsideAscii) {
-    state->Manufacturer = ManufacturerCode::Dynatest;
+    state->Manufacturer = calibdata::ManufacturerCode::Dynatest;
     const fs::path folder = fwdFolder.path() / "Prüfung Straße";
     fs::create_directories(folder);
     writeBytes(folder / "Lauf-ä1.F25", "the FWD's file");
@@ -252,7 +254,7 @@ TEST_F(FWDDataPageTest, BrowseOfAFileInAFolderWithLettersOutsideAscii) {
 }
 
 TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
-    state->Manufacturer = ManufacturerCode::Dynatest;
+    state->Manufacturer = calibdata::ManufacturerCode::Dynatest;
     converted.drops = {"1, 5, 10, 20", "1, 10, 20, 40", "1, 15, 30, 60"};
     startAndBrowse();
     // The dialog, the converter and the folder.
@@ -273,7 +275,7 @@ TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
     EXPECT_EQ(state->SensorData(2).RefTrial(0).AdjFactor, 0.5);
     EXPECT_EQ(page->findChild<QLineEdit*>("txtData_2", Qt::FindChildrenRecursively)->text(), "30.00");
     EXPECT_TRUE(shown("cmdGraph"));
-    EXPECT_EQ(plat::backColor(child<QPushButton>("cmdGraph")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child<QPushButton>("cmdGraph")), calibdata::pages::ColourLightCyan);
     EXPECT_TRUE(seams.box.asked.empty());
 
     fakes.log.clear();
@@ -284,7 +286,7 @@ TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
 }
 
 TEST_F(FWDDataPageTest, KUABSensorsAreNumberedFromZero) {
-    state->Manufacturer = ManufacturerCode::KUAB;
+    state->Manufacturer = calibdata::ManufacturerCode::KUAB;
     startAndBrowse();
     EXPECT_EQ(text("txtSensorNum"), "0");
     QTest::mouseClick(child<QPushButton>("cmdDown"), Qt::LeftButton);
@@ -485,7 +487,7 @@ TEST_F(FWDDataPageTest, TheRejectDialogue) {
 }
 
 TEST_F(FWDDataPageTest, ActivationSetsTitlesAndHelpContexts) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     page->bringToFront();
     EXPECT_EQ(page->header()->PageTitle(), "Get FWD Load Cell Drop Data");
     EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");

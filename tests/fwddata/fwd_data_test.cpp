@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+using namespace fwddata;
+
 namespace {
 
 using skmtest::FileSpec;
@@ -25,10 +27,10 @@ using skmtest::text;
 class FWDDataTest : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
 
     void SetUp() override {
-        state->CurrentProcedure = ProcedureCode::SensorReference;
+        state->CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         state->RefTrials = 1;
         state->LoadCellRefTrials = 1;
         state->NumberOfDeflectionSensors = 2;
@@ -38,12 +40,12 @@ protected:
     }
 
     FWDReadResult read(const FileSpec& f) {
-        PDDXFile pddx;
+        calibdata::PDDXFile pddx;
         ReadPDDXText(text(f), "/i/T1cvt.ddx", pddx, false, *state);
         return ReadFWDPeaks(pddx, *state, "/i/T1cvt.ddx");
     }
-    const TrialRec& sensorTrial(int k) { return state->SensorData(k).RefTrial(0); }
-    const TrialRec& loadTrial() { return state->LoadCell.Trial(0); }
+    const calibdata::TrialRec& sensorTrial(int k) { return state->SensorData(k).RefTrial(0); }
+    const calibdata::TrialRec& loadTrial() { return state->LoadCell.Trial(0); }
 };
 
 TEST_F(FWDDataTest, DeflectionsAreRoundedByTheirUnits) {
@@ -64,7 +66,7 @@ TEST_F(FWDDataTest, DeflectionsAreRoundedByTheirUnits) {
 }
 
 TEST_F(FWDDataTest, LoadsByTheirUnits) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->TotalDrops = 1;
     struct Case {
         const char* load;
@@ -106,7 +108,7 @@ TEST_F(FWDDataTest, EmptySerialsAndGainsAreFilledFromTheFile) {
     EXPECT_EQ(state->SensorData(1).InitialGain, 0);  // an empty gain stays 0
     EXPECT_EQ(state->SensorData(2).InitialGain, 1.03);
 
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     f.loadCellGain = "";
     f.units = {{"LoadUnits", "pound-force"}};
     ASSERT_EQ(read(f).status, FWDReadStatus::Read);
@@ -197,7 +199,7 @@ TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
         EXPECT_EQ(state->SensorData(1).Serial, "");
     }
     // An empty radius where a pressure needs one.
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     FileSpec f = base;
     f.units = {{"LoadUnits", "kilo-Pascal"}};
     f.radius = "";
@@ -296,13 +298,13 @@ TEST_F(FitTest, TheChecksUseTheSeriesJustFittedZerosIncluded) {
     setSeries(ref, {10, 11, 9, 20, 20, 20}, 1);
     FitSensorTrial(*state);
     EXPECT_EQ(numbersShown(), std::vector<int>{});  // the reference level 2 has no scatter: ratio 1
-    const ColumnStats s = DropColumnStats(std::vector<double>{20, 20, 0}, 1, 3);
+    const drops::ColumnStats s = drops::DropColumnStats(std::vector<double>{20, 20, 0}, 1, 3);
     EXPECT_NEAR(s.mean, 40.0 / 3, 1e-12);
     EXPECT_NEAR(s.stdDev, std::sqrt(400.0 / 3), 1e-9);
 }
 
 TEST_F(FitTest, LoadCellGainWindowAndStandardError) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->LoadCell.InitialGain = 1.0;
     struct Case {
         double slope;
@@ -329,7 +331,7 @@ TEST_F(FitTest, LoadCellGainWindowAndStandardError) {
 }
 
 TEST_F(FitTest, LoadCellScatterRule) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->LoadCell.InitialGain = 1.0;
     // Level 1 reference standard deviation 30 against 5 (ratio 6): 214, not below 25.
     setSeries({1000, 1030, 970, 2000, 2000, 2000}, {1000, 1005, 995, 2000, 2000, 2000});

@@ -19,6 +19,8 @@
 
 #include <filesystem>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 using skmtest::Log;
 
@@ -31,12 +33,12 @@ protected:
     frmRefReview* page = nullptr;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimFileName = "InterimCal20240315.DDX";
         s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.CurrentProcStep = StepCode::SensorRefFWDData;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
         page = new frmRefReview(ctx);
         fakes.pages.refReview = page;
         host.resize(1000, 700);
@@ -47,11 +49,11 @@ protected:
 
     // gains[s][t] of the trials so far; the last trial waits for its decision.
     void trials(const std::vector<std::vector<double>>& gains) {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.NumberOfDeflectionSensors = static_cast<std::int16_t>(gains.size());
         s.RefTrials = static_cast<std::int16_t>(gains.front().size());
         for (std::size_t k = 0; k < gains.size(); ++k) {
-            SensorRec& sensor = s.SensorData(k);
+            calibdata::SensorRec& sensor = s.SensorData(k);
             sensor.Serial = "G" + std::to_string(k + 1);
             sensor.InitialGain = 1;
             for (std::size_t t = 0; t < gains[k].size(); ++t) {
@@ -75,9 +77,10 @@ protected:
         const QTableWidgetItem* item = grid()->item(r, c);
         return item ? item->text().toStdString() : std::string();
     }
-    pages::Colour cellColour(int r, int c) {
+    calibdata::pages::Colour cellColour(int r, int c) {
         const QColor q = grid()->item(r, c)->background().color();
-        return pages::Colour(q.red()) | pages::Colour(q.green()) << 8 | pages::Colour(q.blue()) << 16;
+        return calibdata::pages::Colour(q.red()) | calibdata::pages::Colour(q.green()) << 8 |
+               calibdata::pages::Colour(q.blue()) << 16;
     }
     std::string notes() { return child<QPlainTextEdit>("txtRefNotes")->toPlainText().toStdString(); }
     bool shown(const char* name) { return !page->findChild<QWidget*>(name)->isHidden(); }
@@ -114,16 +117,16 @@ TEST_F(RefReviewPageTest, TheTrialView) {
     EXPECT_EQ(cell(2, 0), "1");
     EXPECT_EQ(cell(2, 1), "G1");
     EXPECT_EQ(cell(2, 3), "0.0020");
-    EXPECT_EQ(cellColour(2, 3), pages::ColourLightCyan);
+    EXPECT_EQ(cellColour(2, 3), calibdata::pages::ColourLightCyan);
     EXPECT_EQ(cell(3, 3), "0.0021");
-    EXPECT_EQ(cellColour(3, 3), pages::ColourLightOrange);
+    EXPECT_EQ(cellColour(3, 3), calibdata::pages::ColourLightOrange);
     EXPECT_EQ(cell(3, 5), "1.030");
     EXPECT_EQ(cell(4, 1), "");
     EXPECT_EQ(cell(5, 1), "Avg.Change");
     EXPECT_EQ(cell(5, 5), "1.50%");
     EXPECT_FALSE(shown("fraRefStats"));
     EXPECT_TRUE(shown("cmdBack"));
-    EXPECT_EQ(plat::backColor(button("cmdAccept")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(button("cmdAccept")), calibdata::pages::ColourLightCyan);
     EXPECT_EQ(page->focusWidget(), button("cmdAccept"));
     EXPECT_DOUBLE_EQ(state->RefTrialStats(0).Avg, 1.015);
 }
@@ -139,7 +142,7 @@ TEST_F(RefReviewPageTest, AcceptingAnOddTrialWritesItsReportsAndGoesOn) {
         click("cmdAccept");
         EXPECT_EQ(fakes.log, (Log{"frmGetFWDData.PrintReport", "frmMainMenu.cmdRefCalDefAccel_Click"}));
         EXPECT_FALSE(state->FlagUnacceptedTrial);
-        EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefDrops);
+        EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefDrops);
         EXPECT_EQ(clone.GetProcedureName(), "");
         EXPECT_TRUE(fs::exists(interimFile()));
         fs::remove(interimFile());
@@ -154,7 +157,7 @@ TEST_F(RefReviewPageTest, APassedPairGoesToTheResults) {
     EXPECT_EQ(fakes.log, (Log{"frmGetFWDData.PrintReport"}));
     EXPECT_FALSE(state->FlagUnacceptedTrial);
     // The summary stands at the step the main menu takes for an even count.
-    EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefDrops);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefDrops);
     EXPECT_TRUE(fs::exists(interimFile()));
     EXPECT_FALSE(shown("cmdBack"));
     EXPECT_FALSE(shown("cmdReject"));
@@ -180,12 +183,12 @@ TEST_F(RefReviewPageTest, AFailedPairOffersTwoMoreTrialsOrTheResults) {
     trials({{1.0, 1.0}, {1.000, 1.006}, {1.0, 1.0}});
     page->Start();
     click("cmdAccept");
-    EXPECT_EQ(cellColour(3, 6), pages::ColourLightOrange);
+    EXPECT_EQ(cellColour(3, 6), calibdata::pages::ColourLightOrange);
     EXPECT_EQ(cellColour(2, 6), LightGreen);
     EXPECT_EQ(notes(),
               "One or more sensors has a difference in the reference gain factor between the two trials of more than "
               "0.005.\nPlease perform two more reference calibrations.");
-    EXPECT_EQ(plat::backColor(child<QPlainTextEdit>("txtRefNotes")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(child<QPlainTextEdit>("txtRefNotes")), calibdata::pages::ColourLightOrange);
     EXPECT_EQ(button("cmdAccept")->text(), "&Next");
     EXPECT_EQ(button("cmdReject")->text(), "&Results");
     EXPECT_TRUE(shown("cmdReject"));
@@ -201,7 +204,7 @@ TEST_F(RefReviewPageTest, AFailedPairOffersTwoMoreTrialsOrTheResults) {
     click("cmdAccept");
     EXPECT_EQ(fakes.log, (Log{"frmMainMenu.cmdRefCalDefAccel_Click"}));
     EXPECT_FALSE(state->RefCalCriteriaMet);
-    EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefDrops);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefDrops);
 
     // The next trial's view offers Accept and Reject again.
     trials({{1.0, 1.0, 1.0}, {1.000, 1.006, 1.0}, {1.0, 1.0, 1.0}});
@@ -222,7 +225,7 @@ TEST_F(RefReviewPageTest, FourTrialsShowTheDeviationAndAskForAcceptance) {
     EXPECT_EQ(cell(3, 8), "0.0000");
     EXPECT_EQ(notes(), "After 4 acceptable trials, please accept the reference calibration unless there is "
                        "something obviously incorrect.");
-    EXPECT_EQ(plat::backColor(child<QPlainTextEdit>("txtRefNotes")), pages::ColourWindowBackground);
+    EXPECT_EQ(plat::backColor(child<QPlainTextEdit>("txtRefNotes")), calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(button("cmdAccept")->text(), "&Accept");
     EXPECT_EQ(button("cmdReject")->text(), "&Results");  // the pair test failed
     fakes.log.clear();
@@ -247,7 +250,7 @@ TEST_F(RefReviewPageTest, RejectAsksTwiceAndLeavesTheStepToTheMainMenu) {
         SCOPED_TRACE(testing::PrintToString(c.answers));
         trials({{1.0, 1.0}});
         page->Start();
-        state->CurrentProcStep = StepCode::SensorRefFWDData;
+        state->CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
         state->FWDDataStepActive = true;
         fakes.log.clear();
         seams.box.asked.clear();
@@ -256,7 +259,7 @@ TEST_F(RefReviewPageTest, RejectAsksTwiceAndLeavesTheStepToTheMainMenu) {
         ASSERT_EQ(seams.box.asked.size(), c.answers.size());
         EXPECT_EQ(seams.box.asked[0].title, "Rejected Reference Calibration");
         EXPECT_EQ(state->RefTrials, c.count);
-        EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefFWDData);
+        EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefFWDData);
         EXPECT_EQ(fakes.log, c.log);
         EXPECT_EQ(state->FlagUnacceptedTrial, c.count == 2);
         EXPECT_EQ(state->FWDDataStepActive, c.count == 2);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+using namespace fwddata;
+
 namespace {
 
 using Row = std::vector<std::string>;
@@ -20,7 +22,7 @@ Row texts(const std::vector<ReviewCell>& cells) {
 
 class RefReviewViewTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     RefSensorStats stats;
 
     // gains[s][t]; initial gains 1, serials "A1", "A2", ...
@@ -28,7 +30,7 @@ protected:
         state->NumberOfDeflectionSensors = static_cast<std::int16_t>(gains.size());
         state->RefTrials = static_cast<std::int16_t>(gains.front().size());
         for (std::size_t s = 0; s < gains.size(); ++s) {
-            SensorRec& sensor = state->SensorData(s);
+            calibdata::SensorRec& sensor = state->SensorData(s);
             sensor.Serial = "A" + std::to_string(s + 1);
             sensor.InitialGain = 1;
             for (std::size_t t = 0; t < gains[s].size(); ++t) {
@@ -56,11 +58,11 @@ TEST(RefReviewHeadings, TheFormatTextsBecomeTheFirstHeadingRow) {
 TEST_F(RefReviewViewTest, TrialViewRowsColoursAndChange) {
     setGains({{1.0}, {1.0}});
     state->SensorData(0).RefTrial(0) = {};
-    TrialRec& a = state->SensorData(0).RefTrial(0);
+    calibdata::TrialRec& a = state->SensorData(0).RefTrial(0);
     a.StdErr = 0.002049;  // exactly the limit: cyan
     a.AdjFactor = 1.0123;
     a.Gain = 1.0246;
-    TrialRec& b = state->SensorData(1).RefTrial(0);
+    calibdata::TrialRec& b = state->SensorData(1).RefTrial(0);
     b.StdErr = 0.00205;
     b.AdjFactor = 1.0;
     b.Gain = 1.0;
@@ -69,9 +71,9 @@ TEST_F(RefReviewViewTest, TrialViewRowsColoursAndChange) {
     EXPECT_EQ(g.subHeadings, (Row{"No.", "Number", "Gain", "Std. Error", "Adj. Factor", "Ref. Gain"}));
     ASSERT_EQ(g.rows.size(), 4u);
     EXPECT_EQ(texts(g.rows[0]), (Row{"1", "A1", "1.000", "0.0020", "1.0123", "1.025"}));
-    EXPECT_EQ(g.rows[0][3].back, pages::ColourLightCyan);
-    EXPECT_EQ(g.rows[1][3].back, pages::ColourLightOrange);
-    EXPECT_EQ(g.rows[0][4].back, pages::ColourWindowBackground);
+    EXPECT_EQ(g.rows[0][3].back, calibdata::pages::ColourLightCyan);
+    EXPECT_EQ(g.rows[1][3].back, calibdata::pages::ColourLightOrange);
+    EXPECT_EQ(g.rows[0][4].back, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(texts(g.rows[2]), Row(6));
     EXPECT_EQ(texts(g.rows[3]), (Row{"", "Avg.Change", "", "", "", "1.23%"}));
 }
@@ -80,18 +82,31 @@ TEST_F(RefReviewViewTest, SummaryByTrialCountAndPairTest) {
     struct Case {
         std::vector<std::vector<double>> gains;
         const char* notes;
-        pages::Colour notesBack;
+        calibdata::pages::Colour notesBack;
         const char* accept;
         const char* reject;
         bool rejectVisible;
     };
     const Case cases[] = {
         {{{1.000, 1.005}, {1.0, 1.0}}, RefReviewText::Passed, ColourLightGreen, "&Accept", "&Reject", false},
-        {{{1.0, 1.0}, {1.000, 1.006}}, RefReviewText::PairFailed, pages::ColourLightOrange, "&Next", "&Results", true},
-        {{{1.000, 1.008, 1.008, 1.000}}, RefReviewText::FourTrials, pages::ColourWindowBackground, "&Accept", "&Reject",
+        {{{1.0, 1.0}, {1.000, 1.006}},
+         RefReviewText::PairFailed,
+         calibdata::pages::ColourLightOrange,
+         "&Next",
+         "&Results",
+         true},
+        {{{1.000, 1.008, 1.008, 1.000}},
+         RefReviewText::FourTrials,
+         calibdata::pages::ColourWindowBackground,
+         "&Accept",
+         "&Reject",
          false},
-        {{{1.000, 1.008, 1.000, 1.008}}, RefReviewText::FourTrials, pages::ColourWindowBackground, "&Accept",
-         "&Results", true},
+        {{{1.000, 1.008, 1.000, 1.008}},
+         RefReviewText::FourTrials,
+         calibdata::pages::ColourWindowBackground,
+         "&Accept",
+         "&Results",
+         true},
     };
     for (const Case& c : cases) {
         setGains(c.gains);
@@ -112,10 +127,10 @@ TEST_F(RefReviewViewTest, TwoTrialSummaryCells) {
     EXPECT_EQ(v.grid.subHeadings, (Row{"No.", "Number", "Gain", "Ref. Gain", "Ref. Gain", "  Gain   ", "Difference"}));
     ASSERT_EQ(v.grid.rows.size(), 4u);
     EXPECT_EQ(texts(v.grid.rows[0]), (Row{"1", "A1", "1.000", "1.000", "1.006", "1.003", "0.0060"}));
-    EXPECT_EQ(v.grid.rows[0][6].back, pages::ColourLightOrange);
+    EXPECT_EQ(v.grid.rows[0][6].back, calibdata::pages::ColourLightOrange);
     EXPECT_EQ(texts(v.grid.rows[1]), (Row{"2", "A2", "1.000", "1.010", "1.012", "1.011", "0.0020"}));
     EXPECT_EQ(v.grid.rows[1][6].back, ColourLightGreen);
-    EXPECT_EQ(v.grid.rows[1][3].back, pages::ColourWindowBackground);
+    EXPECT_EQ(v.grid.rows[1][3].back, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(texts(v.grid.rows[3]), (Row{"", "Avg.Change", "", "0.50%", "0.90%", "", ""}));
 }
 
@@ -126,10 +141,10 @@ TEST_F(RefReviewViewTest, FourTrialsShowTheStandardDeviationInColumnEight) {
     EXPECT_EQ(v.grid.subHeadings[8], "Deviation");
     EXPECT_EQ(v.grid.rows[0][7].text, "1.004");  // column 7: the mean gain
     EXPECT_EQ(v.grid.rows[0][8].text, "0.0046");      // column 8: the standard deviation
-    EXPECT_EQ(v.grid.rows[0][8].back, pages::ColourWindowBackground);
+    EXPECT_EQ(v.grid.rows[0][8].back, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(v.grid.rows[1][8].text, "0.0000");  // equal gains: exactly 0
     setGains({{1.000, 1.020, 1.000, 1.020}});
-    EXPECT_EQ(RefSummaryView(*state, stats, 4).grid.rows[0][8].back, pages::ColourLightYellow);
+    EXPECT_EQ(RefSummaryView(*state, stats, 4).grid.rows[0][8].back, calibdata::pages::ColourLightYellow);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <memory>
 #include <vector>
 
+using namespace fwddata;
+
 namespace {
 
 class RefStatsTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     RefSensorStats stats;
 
     // gains[s][t]: the gain of trial t of sensor s; initial gains all 1.
@@ -112,7 +114,7 @@ TEST_F(RefStatsTest, TrialStatisticsInterimGainsAndSummary) {
     setGains({{1.03, 1.05}, {1.21, 1.25}});
     state->SensorData(1).InitialGain = 1.2;
     RefCalcStats(*state, 1);
-    const TrialStatsRec& ts = state->RefTrialStats(1);
+    const calibdata::TrialStatsRec& ts = state->RefTrialStats(1);
     EXPECT_NEAR(ts.Avg, 1.15, 1e-12);
     EXPECT_NEAR(ts.StdDev, 0.14142135623731, 1e-12);
     EXPECT_NEAR(ts.Change, 0.0454545454545454, 1e-12);

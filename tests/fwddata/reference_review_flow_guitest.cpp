@@ -23,6 +23,8 @@
 #include <fstream>
 #include <set>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 using skmtest::Log;
 using skmtest::logged;
@@ -41,13 +43,13 @@ protected:
     skmtest::FileSpec converted;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimFileName = "InterimCal20240315.DDX";
         s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.CurrentProcStep = StepCode::SensorRefDrops;
-        s.Manufacturer = ManufacturerCode::Dynatest;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+        s.CurrentProcStep = calibdata::StepCode::SensorRefDrops;
+        s.Manufacturer = calibdata::ManufacturerCode::Dynatest;
         s.EnglishUnits = true;
         s.DeviceSerialNumber = "8002-123";
         s.NumberOfDeflectionSensors = 3;
@@ -56,7 +58,7 @@ protected:
         s.TotalDrops = 3;
         peaks();
         seams.clock.current = {2024, 3, 15, 14, 5, 0};
-        lifecycle::SetExecutableFolder(bin.path());
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
         fs::create_directories(dir.path() / "InterimCal20240315");
 
         fwd = new frmGetFWDData(ctx);
@@ -72,7 +74,7 @@ protected:
         // The converter writes `converted` as the output of the file it is given.
         seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            writeBytes(OutputFileNameFor(input), skmtest::text(converted));
+            writeBytes(calibdata::OutputFileNameFor(input), skmtest::text(converted));
         };
         // The main menu's sensor operation leads, through the drops, to the next trial's
         // FWD data step.
@@ -83,7 +85,7 @@ protected:
         };
         fakes.log.clear();
     }
-    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+    void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     void peaks() {
         for (int i = 0; i < 3; ++i) state->RefPeaks(i) = 10.0 * (i + 1);
@@ -151,7 +153,7 @@ TEST_F(ReferenceReviewFlowTest, TwoTrialsPlottedReviewedAndAcceptedAsAPair) {
     click(review, "cmdAccept");
     EXPECT_EQ(reports().size(), 6u);
     EXPECT_FALSE(state->FlagUnacceptedTrial);
-    EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefDrops);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefDrops);
     EXPECT_EQ(review->findChild<QPlainTextEdit*>("txtRefNotes")->toPlainText(), "Reference Trial criteria passed.");
     EXPECT_EQ(grid->columnCount(), 7);
     EXPECT_EQ(grid->item(3, 6)->text(), "0.0000");  // the same fit in both stand positions

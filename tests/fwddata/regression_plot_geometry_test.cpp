@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fwddata;
+
 namespace {
 
 TEST(RegressionPlotGeometry, SensorAxisFromTheLargestValue) {

@@ -21,23 +21,25 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace fwddata;
+
 using skmtest::Log;
 
 namespace {
 
 using skmtest::LightGreen;
-constexpr pages::Colour kPaleCyan = 0xFFFFC0;
+constexpr calibdata::pages::Colour kPaleCyan = 0xFFFFC0;
 
 class RegressionPlotPageTest : public skmtest::PageFixture {
 protected:
     frmRegressionPlot* page = nullptr;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimFileName = "InterimCal20240315.DDX";
         s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberOfDeflectionSensors = 3;
         s.NumberLoadLevels = 1;
@@ -124,16 +126,16 @@ TEST_F(RegressionPlotPageTest, ThePlotsOfEverySensorMustBeViewed) {
     EXPECT_FALSE(shown("cmdNext"));
     EXPECT_TRUE(shown("lblReviewGraphs"));
     EXPECT_FALSE(shown("cmdReject"));
-    EXPECT_EQ(plat::backColor(button("cmdUpRP")), pages::ColourLightCyan);
-    EXPECT_EQ(plat::backColor(button("cmdDownRP")), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(button("cmdUpRP")), calibdata::pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(button("cmdDownRP")), calibdata::pages::ColourLightYellow);
     EXPECT_EQ(page->focusWidget(), button("cmdUpRP"));
     click("cmdUpRP");
     click("cmdUpRP");
     EXPECT_FALSE(state->PlotsNotViewed);
     EXPECT_TRUE(shown("cmdNext"));
     EXPECT_FALSE(shown("lblReviewGraphs"));
-    EXPECT_EQ(plat::backColor(button("cmdUpRP")), pages::ColourButtonFace);
-    EXPECT_EQ(plat::backColor(button("cmdDownRP")), pages::ColourButtonFace);
+    EXPECT_EQ(plat::backColor(button("cmdUpRP")), calibdata::pages::ColourButtonFace);
+    EXPECT_EQ(plat::backColor(button("cmdDownRP")), calibdata::pages::ColourButtonFace);
     EXPECT_EQ(page->focusWidget(), button("cmdNext"));
 
     fakes.log.clear();
@@ -151,11 +153,16 @@ TEST_F(RegressionPlotPageTest, TheArrowsWrapAndTheFWDDataPageFollows) {
         const char* downTip;
     };
     const Case cases[] = {
-        {ManufacturerCode::Dynatest, "cmdDownRP", 1, 3, "3", "Click to view Sensor 1 graph", "Click to view Sensor 2 graph"},
-        {ManufacturerCode::Dynatest, "cmdUpRP", 3, 1, "1", "Click to view Sensor 2 graph", "Click to view Sensor 3 graph"},
-        {ManufacturerCode::Dynatest, "cmdUpRP", 1, 2, "2", "Click to view Sensor 3 graph", "Click to view Sensor 1 graph"},
-        {ManufacturerCode::KUAB, "cmdDownRP", 1, 3, "2", "Click to view Sensor 0 graph", "Click to view Sensor 1 graph"},
-        {ManufacturerCode::KUAB, "cmdUpRP", 3, 1, "0", "Click to view Sensor 1 graph", "Click to view Sensor 2 graph"},
+        {calibdata::ManufacturerCode::Dynatest, "cmdDownRP", 1, 3, "3", "Click to view Sensor 1 graph",
+         "Click to view Sensor 2 graph"},
+        {calibdata::ManufacturerCode::Dynatest, "cmdUpRP", 3, 1, "1", "Click to view Sensor 2 graph",
+         "Click to view Sensor 3 graph"},
+        {calibdata::ManufacturerCode::Dynatest, "cmdUpRP", 1, 2, "2", "Click to view Sensor 3 graph",
+         "Click to view Sensor 1 graph"},
+        {calibdata::ManufacturerCode::KUAB, "cmdDownRP", 1, 3, "2", "Click to view Sensor 0 graph",
+         "Click to view Sensor 1 graph"},
+        {calibdata::ManufacturerCode::KUAB, "cmdUpRP", 3, 1, "0", "Click to view Sensor 1 graph",
+         "Click to view Sensor 2 graph"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.from));
@@ -185,8 +192,8 @@ TEST_F(RegressionPlotPageTest, ResultBoxesAndTheirColours) {
     EXPECT_EQ(text("txtAdjFactor"), "1.1000");
     EXPECT_EQ(text("txtNewGain"), "1.122");
     EXPECT_EQ(text("txtStdError"), "0.0021");
-    EXPECT_EQ(plat::backColor(child("txtStdError")), pages::ColourLightOrange);
-    EXPECT_EQ(plat::backColor(button("cmdNext")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(child("txtStdError")), calibdata::pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(button("cmdNext")), calibdata::pages::ColourLightOrange);
     EXPECT_EQ(child<QGroupBox>("Frame1")->title(), "Reference Deflection Trial 1");
     // Sensor 2's own fit: three points off a line through the origin (x = 4/1.1, 8/1.1, 18/1.1).
     EXPECT_EQ(text("txtR2"), "1.0000");
@@ -236,7 +243,7 @@ TEST_F(RegressionPlotPageTest, TickLabelsSitOnTheirGridLines) {
 
 TEST_F(RegressionPlotPageTest, AResizeBeforeAnyPlotDrawsNothing) {
     // A restored load cell trial: a resize of the page alone must not count its plot as seen.
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->LoadCellRefTrials = 1;
     state->PlotsNotViewed = true;
     host.resize(1200, 800);
@@ -262,8 +269,8 @@ TEST_F(RegressionPlotPageTest, AFailedPlotEndsWithoutAMessage) {
 }
 
 TEST_F(RegressionPlotPageTest, TheLoadCellIsAcceptedOrRejectedHere) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
-    state->CurrentProcStep = StepCode::LoadCellFWDData;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
+    state->CurrentProcStep = calibdata::StepCode::LoadCellFWDData;
     state->LoadCellRefTrials = 2;
     state->FlagUnacceptedTrial = true;
     state->FWDDataStepActive = true;
@@ -273,7 +280,7 @@ TEST_F(RegressionPlotPageTest, TheLoadCellIsAcceptedOrRejectedHere) {
     EXPECT_TRUE(shown("cmdNext"));
     EXPECT_TRUE(shown("cmdReject"));
     for (const char* hidden : {"lblRPSensorNum", "txtRPSensorNum", "cmdUpRP", "cmdDownRP"}) EXPECT_FALSE(shown(hidden));
-    EXPECT_EQ(plat::backColor(button("cmdNext")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(button("cmdNext")), calibdata::pages::ColourLightCyan);
     EXPECT_EQ(child<QGroupBox>("Frame1")->title(), "Load Cell Trial 2");
     EXPECT_EQ(ticks("lblXTic").back(), "24,000");
     EXPECT_EQ(ticks("lblYTic").size(), 13u);
@@ -288,7 +295,7 @@ TEST_F(RegressionPlotPageTest, TheLoadCellIsAcceptedOrRejectedHere) {
     seams.box.answers = {plat::vbYes, plat::vbYes};
     click("cmdReject");
     EXPECT_EQ(state->LoadCellRefTrials, 1);
-    EXPECT_EQ(state->CurrentProcStep, StepCode::LoadCellFWDData);  // left to the main menu
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::LoadCellFWDData);  // left to the main menu
     EXPECT_FALSE(state->FlagUnacceptedTrial);
     EXPECT_FALSE(state->FWDDataStepActive);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "InterimCal20240315.DDX"));

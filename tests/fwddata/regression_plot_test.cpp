@@ -8,15 +8,17 @@
 
 #include <memory>
 
+using namespace fwddata;
+
 namespace {
 
 class RegressionPlotTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
 
     void SetUp() override {
-        CalibState& s = *state;
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        calibdata::CalibState& s = *state;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberOfDeflectionSensors = 3;
         s.NumberLoadLevels = 2;
@@ -55,7 +57,7 @@ TEST_F(RegressionPlotTest, SensorPlotOfTheLastTrial) {
 }
 
 TEST_F(RegressionPlotTest, LoadCellPlotByUnits) {
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->LoadCellRefTrials = 1;
     for (bool english : {true, false}) {
         state->EnglishUnits = english;
@@ -96,7 +98,7 @@ TEST_F(RegressionPlotTest, NothingIsReadOutsideTheRecords) {
     EXPECT_FALSE(PlottedTrial(*state));
     state->RefTrials = 5;
     EXPECT_FALSE(PlottedTrial(*state));
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->LoadCellRefTrials = 0;
     EXPECT_FALSE(PlottedTrial(*state));
     EXPECT_TRUE(DrawRegressionPlot(*state, 1, "1").verticalLines.empty());
@@ -109,7 +111,7 @@ TEST_F(RegressionPlotTest, ViewedRecordAndKuabNumbers) {
     EXPECT_FALSE(MarkPlotViewed(*state, 2));
     EXPECT_TRUE(state->PlotViewed(1));
     EXPECT_EQ(ShownSensorNumber(*state, 1), 1);
-    state->Manufacturer = ManufacturerCode::KUAB;
+    state->Manufacturer = calibdata::ManufacturerCode::KUAB;
     EXPECT_EQ(ShownSensorNumber(*state, 1), 0);
     EXPECT_EQ(ShownSensorNumber(*state, 3), 2);
 }

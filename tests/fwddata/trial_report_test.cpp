@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 
+using namespace fwddata;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,13 +24,13 @@ std::string golden(const std::string& name) {
 
 class TrialReportTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     const plat::DateTime now{2005, 3, 5, 14, 30, 0};
-    ProgramVersionInfo savedVersion = ProgramVersion();
+    calibdata::ProgramVersionInfo savedVersion = calibdata::ProgramVersion();
 
     void SetUp() override {
-        SetProgramVersion({2, 3, 14, "FWD calibration"});
-        CalibState& s = *state;
+        calibdata::SetProgramVersion({2, 3, 14, "FWD calibration"});
+        calibdata::CalibState& s = *state;
         s.DeviceSerialNumber = "FWD 8012";
         s.DeviceDesignationName = "Dynatest 8000";
         s.OperatorName = "J. Smith";
@@ -38,8 +40,8 @@ protected:
     void TearDown() override { SetProgramVersion(savedVersion); }
 
     void loadCellTrial() {
-        CalibState& s = *state;
-        s.CurrentProcedure = ProcedureCode::LoadCell;
+        calibdata::CalibState& s = *state;
+        s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
         s.EnglishUnits = true;
         s.AccelDailyCalibrationTemp = 72.5;
         s.LoadCellRefTrials = 1;
@@ -59,7 +61,7 @@ protected:
         for (int k = 0; k < 5; ++k) s.ReferenceLoadCellCalibrationCoefficients(k) = c[k];
         const double ref[] = {9000, 9100, 9200, 12000, 12100.5, 11900};
         const double fwd[] = {8990, 9110, 9205, 11990, 12110, 11905};
-        TrialRec& t = s.LoadCell.Trial(0);
+        calibdata::TrialRec& t = s.LoadCell.Trial(0);
         for (int i = 0; i < 6; ++i) {
             s.RefPeaks(i) = ref[i];
             t.DropData(i) = fwd[i];
@@ -73,8 +75,8 @@ protected:
     }
 
     void sensorTrial() {
-        CalibState& s = *state;
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        calibdata::CalibState& s = *state;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = false;
         s.AccelDailyCalibrationTemp = 22;
         s.RefTrials = 1;
@@ -102,7 +104,7 @@ protected:
         s.SensorData(0).Serial = "G1001";
         s.SensorData(0).InitialGain = 0.987;
         s.SensorData(1).Serial = "G1002";
-        TrialRec& t = s.SensorData(0).RefTrial(0);
+        calibdata::TrialRec& t = s.SensorData(0).RefTrial(0);
         t.AdjFactor = 1.002;
         t.StdErr = 0.0011;
         t.Gain = 0.98897;
@@ -159,9 +161,9 @@ TEST_F(TrialReportTest, ReportNamesAreSafeAndDistinct) {
               (std::vector<std::string>{"FWD 8012 05-Mar-2005 G_1.RF3", "FWD 8012 05-Mar-2005 .RF3",
                                         "FWD 8012 05-Mar-2005 A_b_c_______.RF3", "FWD 8012 05-Mar-2005 _4.RF3",
                                         "FWD 8012 05-Mar-2005 G_1_5.RF3"}));
-    state->Manufacturer = ManufacturerCode::KUAB;
+    state->Manufacturer = calibdata::ManufacturerCode::KUAB;
     EXPECT_EQ(TrialReportNames(*state, now)[3], "FWD 8012 05-Mar-2005 _3.RF3");
-    state->CurrentProcedure = ProcedureCode::LoadCell;
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->DeviceSerialNumber = "../x";
     state->LoadCellRefTrials = 2;
     EXPECT_EQ(TrialReportNames(*state, now), std::vector<std::string>{".._x 05-Mar-2005.LC2"});

@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 
+using namespace fwddata;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,7 +33,7 @@ protected:
     skmtest::TempDir dir;
     skmtest::TempDir velkornHome;
     skmtest::TempDir fwdFolder;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     shell::Clone clone;
     skmtest::RecordingPages fakes;
     shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};
@@ -41,15 +43,15 @@ protected:
     void SetUp() override {
         plat::seams().process = process;
         ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
-        lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+        calibdata::lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
         fs::copy_file(fs::path(SKM_TEST_DATA_DIR) / "fwddata" / "Trial1.F25", fwdFolder.path() / "Trial1.F25");
 
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimFileName = "InterimCal20240315.DDX";
         s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = ProcedureCode::SensorReference;
-        s.Manufacturer = ManufacturerCode::Dynatest;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+        s.Manufacturer = calibdata::ManufacturerCode::Dynatest;
         s.NumberOfDeflectionSensors = 3;
         s.NumberLoadLevels = 2;
         s.NumberDropsPerLoadLevel = 3;
@@ -65,7 +67,7 @@ protected:
         host.show();
     }
     void TearDown() override {
-        lifecycle::SetExecutableFolder({});
+        calibdata::lifecycle::SetExecutableFolder({});
         ::unsetenv("VELKORN_HOME");
     }
 };

@@ -21,11 +21,11 @@
 
 namespace {
 
-using stand::Conditioner;
-using stand::DropId;
-using stand::Maker;
-using stand::ReferenceRig;
-using stand::TrialKind;
+using acq::stand::Conditioner;
+using acq::stand::DropId;
+using acq::stand::Maker;
+using acq::stand::ReferenceRig;
+using acq::stand::TrialKind;
 
 // Planted gains must come back to within this.
 constexpr double kGainTolerance = 0.003;
@@ -46,10 +46,10 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
     const TrialCase& c = GetParam();
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    stand::ModelSettings settings = stand::TypicalSettings(c.sensors, c.maker, c.english);
+    acq::stand::ModelSettings settings = acq::stand::TypicalSettings(c.sensors, c.maker, c.english);
     settings.shuntFactor = c.shuntFactor;
     ReferenceRig rig(settings, dir);
-    CalibState& s = rig.state();
+    calibdata::CalibState& s = rig.state();
 
     if (c.kind == TrialKind::LoadCell) {
         // The shunt check of the checklist: the multiplier every load cell drop uses.
@@ -71,34 +71,34 @@ TEST_P(TrialRecovery, EveryPlantedGainComesBack) {
         EXPECT_FALSE(s.DropExcessNoise(i)) << "drop " << i;
     }
 
-    FWDReadResult read;
+    fwddata::FWDReadResult read;
     rig.fwdDataStep(c.kind, &read);
-    ASSERT_EQ(read.status, FWDReadStatus::Read);
+    ASSERT_EQ(read.status, fwddata::FWDReadStatus::Read);
     EXPECT_EQ(read.FWDDropCount, s.TotalDrops);
     EXPECT_TRUE(fakes.box.asked.empty()) << fakes.box.asked.front().text;
 
     // The standard error the FWD's planted noise alone gives a slope, in the file's units:
     // the reported one may be somewhat larger (the reference has its own), never far off.
-    auto expectedStdErr = [&](const TrialRec& t, double noise) {
+    auto expectedStdErr = [&](const calibdata::TrialRec& t, double noise) {
         double squares = 0;
         for (int i = 0; i < s.TotalDrops; ++i) squares += t.DropData(i) * t.DropData(i);
         return noise * t.AdjFactor / std::sqrt(squares);
     };
     const auto& planted = rig.fwd().settings();
     if (c.kind == TrialKind::LoadCell) {
-        const TrialRec& t = s.LoadCell.Trial(0);
+        const calibdata::TrialRec& t = s.LoadCell.Trial(0);
         EXPECT_NEAR(t.AdjFactor * planted.loadCell.gainError, 1.0, kGainTolerance);
         EXPECT_DOUBLE_EQ(t.Gain, t.AdjFactor * planted.loadCell.initialGain);
-        const double noise = planted.loadCell.noiseKilonewtons / (c.english ? stand::kKilonewtonsPerPound : 1.0);
+        const double noise = planted.loadCell.noiseKilonewtons / (c.english ? acq::stand::kKilonewtonsPerPound : 1.0);
         EXPECT_GT(t.StdErr, 0.5 * expectedStdErr(t, noise));
         EXPECT_LT(t.StdErr, 2.0 * expectedStdErr(t, noise));
     } else {
         for (int k = 0; k < c.sensors; ++k) {
-            const TrialRec& t = s.SensorData(k).RefTrial(0);
-            const stand::PlantedSensor& p = planted.sensors[static_cast<std::size_t>(k)];
+            const calibdata::TrialRec& t = s.SensorData(k).RefTrial(0);
+            const acq::stand::PlantedSensor& p = planted.sensors[static_cast<std::size_t>(k)];
             EXPECT_NEAR(t.AdjFactor * p.gainError, 1.0, kGainTolerance) << "sensor " << k + 1;
             EXPECT_DOUBLE_EQ(t.Gain, t.AdjFactor * p.initialGain);
-            const double noise = p.noiseMicrons / (c.english ? stand::kMicronsPerMil : 1.0);
+            const double noise = p.noiseMicrons / (c.english ? acq::stand::kMicronsPerMil : 1.0);
             EXPECT_GT(t.StdErr, 0.5 * expectedStdErr(t, noise)) << "sensor " << k + 1;
             EXPECT_LT(t.StdErr, 2.0 * expectedStdErr(t, noise)) << "sensor " << k + 1;
         }
@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    ReferenceRig rig(stand::TypicalSettings(9, Maker::Dynatest, false), dir);
-    CalibState& s = rig.state();
+    ReferenceRig rig(acq::stand::TypicalSettings(9, Maker::Dynatest, false), dir);
+    calibdata::CalibState& s = rig.state();
     // Before any reference result the sensors keep the FWD's own gains.
     double meanError = 0;
     for (int k = 0; k < 9; ++k) {
@@ -127,7 +127,7 @@ TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean)
     rig.relativeStep();
     EXPECT_TRUE(fakes.box.asked.empty()) << fakes.box.asked.front().text;
     for (int k = 0; k < 9; ++k) {
-        const RelTrialRec& t = s.SensorData(k).RelTrial(0);
+        const calibdata::RelTrialRec& t = s.SensorData(k).RelTrial(0);
         const double planted = rig.fwd().settings().sensors[static_cast<std::size_t>(k)].gainError;
         EXPECT_NEAR(t.AdjFactor * planted / meanError, 1.0, kGainTolerance) << "sensor " << k + 1;
         EXPECT_NE(t.DropData(39), 0.0) << "all 40 drops were read";
@@ -135,10 +135,10 @@ TEST(ModelFWD, TheCenterRelativeAnalysisFindsThePlantedGainsRelativeToTheirMean)
 }
 
 TEST(ModelFWD, TheDropsOfATrialScatterAsItsKindSays) {
-    stand::ModelSettings settings = stand::TypicalSettings(7);
+    acq::stand::ModelSettings settings = acq::stand::TypicalSettings(7);
     settings.dropScatter = 0.01;
     settings.relativeDropScatter = 0.003;
-    const stand::ModelFWD fwd(settings, stand::TypicalReferenceInstruments());
+    const acq::stand::ModelFWD fwd(settings, acq::stand::TypicalReferenceInstruments());
     const struct {
         TrialKind kind;
         double scatter;
@@ -160,8 +160,8 @@ TEST(ModelFWD, TheDropsOfATrialScatterAsItsKindSays) {
 }
 
 // A short trial, so that several runs stay quick.
-stand::ModelSettings shortTrial() {
-    stand::ModelSettings m = stand::TypicalSettings(7);
+acq::stand::ModelSettings shortTrial() {
+    acq::stand::ModelSettings m = acq::stand::TypicalSettings(7);
     m.levelLoadsKilonewtons = {40, 71};
     m.dropsPerLevel = 2;
     return m;
@@ -244,11 +244,11 @@ struct ReadingCase {
 TEST(ModelFWD, StaticReadingsAreWhatTheStandShows) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    stand::ModelSettings settings = stand::TypicalSettings(7);
+    acq::stand::ModelSettings settings = acq::stand::TypicalSettings(7);
     settings.shuntFactor = 1.002;
     ReferenceRig rig(settings, dir);
-    CalibState& s = rig.state();
-    const stand::ReferenceInstruments r = rig.fwd().reference();
+    calibdata::CalibState& s = rig.state();
+    const acq::stand::ReferenceInstruments r = rig.fwd().reference();
     const ReadingCase cases[] = {
         {"accelerometer upright", Conditioner::AccelUpright, false, r.accelPlus1GVolts},
         {"accelerometer upside down", Conditioner::AccelUpsideDown, false, r.accelMinus1GVolts},
@@ -291,9 +291,9 @@ TEST(ModelFWD, StaticReadingsAreWhatTheStandShows) {
 TEST(ModelFWD, FlipBlocksGiveTheCertificateOutputsAndAnIdentityCorrection) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    ReferenceRig rig(stand::TypicalSettings(7), dir);
-    CalibState& s = rig.state();
-    s.CurrentProcedure = ProcedureCode::FlipCalibration;
+    ReferenceRig rig(acq::stand::TypicalSettings(7), dir);
+    calibdata::CalibState& s = rig.state();
+    s.CurrentProcedure = calibdata::ProcedureCode::FlipCalibration;
     s.FlipCaptureRunning = true;
     auto block = [&](Conditioner c, double& mean, double& sd) {
         rig.fwd().setConditioner(c);
@@ -312,7 +312,7 @@ TEST(ModelFWD, FlipBlocksGiveTheCertificateOutputsAndAnIdentityCorrection) {
     double up = 0, upSd = 0, down = 0, downSd = 0;
     block(Conditioner::AccelUpright, up, upSd);
     block(Conditioner::AccelUpsideDown, down, downSd);
-    const stand::ReferenceInstruments& r = rig.fwd().reference();
+    const acq::stand::ReferenceInstruments& r = rig.fwd().reference();
     EXPECT_NEAR(up, r.accelPlus1GVolts, 0.0002);
     EXPECT_NEAR(down, r.accelMinus1GVolts, 0.0002);
     EXPECT_LT(upSd, 0.02);  // quiet blocks, as the flip calibration accepts them
@@ -340,21 +340,22 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
     const ConfigCase& c = GetParam();
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    stand::ModelFWD fwd(stand::TypicalSettings(c.sensors, c.maker), stand::TypicalReferenceInstruments());
+    acq::stand::ModelFWD fwd(acq::stand::TypicalSettings(c.sensors, c.maker),
+                             acq::stand::TypicalReferenceInstruments());
     const std::filesystem::path file = fwd.writeConfigFile(dir);
     velkorn::ConverterRunState converter;
     converter.DirectOutput = true;
     converter.CommandLineMode = true;
     converter.CurrentFileType = fwd.configFileType();
-    converter.OutputFileName = OutputFileNameFor(file.string());
+    converter.OutputFileName = calibdata::OutputFileNameFor(file.string());
     ASSERT_EQ(velkorn::GetDataNow(converter, file.string()), velkorn::GetDataResult::Written);
 
-    auto state = std::make_unique<CalibState>();
-    PDDXFile pddx;
-    ReadPDDXFile(converter.OutputFileName, pddx, false, *state);
+    auto state = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile pddx;
+    calibdata::ReadPDDXFile(converter.OutputFileName, pddx, false, *state);
     auto value = [&](const char* section, const char* key) {
-        const PDDXSection* sec = pddx.Sections().Find(section);
-        const PDDXElement* e = sec ? sec->Elements().Find(key) : nullptr;
+        const calibdata::PDDXSection* sec = pddx.Sections().Find(section);
+        const calibdata::PDDXElement* e = sec ? sec->Elements().Find(key) : nullptr;
         return e ? e->Value() : std::string("<missing>");
     };
     EXPECT_EQ(value("Device Configuration", "NumberOfDeflectionSensors"), std::to_string(c.sensors));
@@ -362,10 +363,12 @@ TEST_P(ConfigFile, TheConverterReadsTheSerialsAndInitialGains) {
     std::string serials = value("Device Information", "SensorSerialNumbers");
     std::string gains = value("Device Calibration", "SensorCalibrationCenterGain");
     for (int k = 0; k < c.sensors; ++k) {
-        const stand::PlantedSensor& p = fwd.settings().sensors[static_cast<std::size_t>(k)];
-        std::string serial = GetListItem(static_cast<std::int16_t>(k + 1), serials);
+        const acq::stand::PlantedSensor& p = fwd.settings().sensors[static_cast<std::size_t>(k)];
+        std::string serial = calibdata::GetListItem(static_cast<std::int16_t>(k + 1), serials);
         EXPECT_EQ(serial.substr(serial.find_first_not_of(' ')), p.serial);
-        EXPECT_DOUBLE_EQ(plat::CDbl(ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(k + 1), gains))), p.initialGain);
+        EXPECT_DOUBLE_EQ(
+            plat::CDbl(calibdata::ZeroIfEmpty(calibdata::GetListItem(static_cast<std::int16_t>(k + 1), gains))),
+            p.initialGain);
     }
     EXPECT_DOUBLE_EQ(plat::CDbl(value("Device Calibration", "LoadCellCalibrationCenterGain")),
                      fwd.settings().loadCell.initialGain);

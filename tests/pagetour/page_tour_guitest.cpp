@@ -328,7 +328,7 @@ TEST_F(PageTour, Field) {
     std::string converted = skmtest::fieldTrialText(7, skmtest::fieldDrops(7, skmtest::sevenSensorEffect));
     seams.process.onRun = [&](const std::string&, const std::vector<std::string>& args) {
         const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-        std::ofstream(OutputFileNameFor(input), std::ios::binary) << converted;
+        std::ofstream(calibdata::OutputFileNameFor(input), std::ios::binary) << converted;
     };
     Click(tour.page("frmAbout"), "cmdRelativeCal");
     ASSERT_EQ(tour.front(), "frmRelative");
@@ -384,10 +384,10 @@ TEST_F(PageTour, Center) {
     begin();
     SkellmarTour tour(*app);
     skmtest::TempDir fwd;
-    CalibState& s = app->state();
+    calibdata::CalibState& s = app->state();
     double shift = 0;
     seams.process.onRun = skmtest::prepareCenterProgramTrial(s, data.path(), shift);
-    ResumeProcedure(s, app->pages(), s.CurrentProcedure);
+    calibdata::ResumeProcedure(s, app->pages(), s.CurrentProcedure);
     for (int trial = 1; trial <= 2; ++trial) {
         ASSERT_EQ(tour.front(), "frmCenterRelative") << trial;
         shell::Page* center = tour.page("frmCenterRelative");
@@ -498,7 +498,7 @@ TEST(TourConverter, Windows) {
         main.show();
         QApplication::processEvents();
         const QString at = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
-        for (int k = 0; k < 3; ++k) main.NewReview(std::make_unique<PDDXFile>(), "review.F25");
+        for (int k = 0; k < 3; ++k) main.NewReview(std::make_unique<calibdata::PDDXFile>(), "review.F25");
         QApplication::processEvents();
         auto* area = main.findChild<QMdiArea*>();
         ASSERT_NE(area, nullptr);

@@ -16,8 +16,8 @@ namespace skmtest {
 using FieldEffects = std::function<double(int j, int p, int s, int k)>;
 
 // The drops of a trial: DropLoad(d) = 4000 + d, deflections from the effects.
-inline FieldLocationDrops fieldDrops(int n, const FieldEffects& effect) {
-    FieldLocationDrops d;
+inline relative::FieldLocationDrops fieldDrops(int n, const FieldEffects& effect) {
+    relative::FieldLocationDrops d;
     d.NumberOfDrops = static_cast<std::int16_t>(5 * n);
     d.DropLoad.assign(5 * n + 1, 0.0);
     d.DropDeflection.assign(n + 1, std::vector<double>(5 * n + 1, 0.0));
@@ -42,7 +42,7 @@ inline double sevenSensorEffect(int j, int p, int s, int k) {
 }
 
 // The converted file of a trial: the drop lines "load, d1, d2, ..." of `locations` copies.
-inline std::string fieldTrialText(int n, const FieldLocationDrops& d, int locations = 1,
+inline std::string fieldTrialText(int n, const relative::FieldLocationDrops& d, int locations = 1,
                                   const std::string& gains = "", const std::string& endDate = "03-03-2009") {
     std::string serials, gainList;
     for (int i = 1; i <= n; ++i) {

@@ -53,7 +53,7 @@ inline std::string dropLine(const std::vector<std::string>& deflections) {
 // A calibration at step 44 (reference trials accepted, relative trials next) of an FWD
 // "FWD123" with 7 sensors in English units, its interim calibration "InterimCal20050305" in
 // `programFolder`.
-inline void prepareCenterTrial(CalibState& s, const std::filesystem::path& programFolder) {
+inline void prepareCenterTrial(calibdata::CalibState& s, const std::filesystem::path& programFolder) {
     s.ProgramFolder = programFolder;
     s.InterimFileName = "InterimCal20050305.DDX";
     s.InterimBaseName = "InterimCal20050305";
@@ -61,8 +61,8 @@ inline void prepareCenterTrial(CalibState& s, const std::filesystem::path& progr
     s.NumberOfDeflectionSensors = 7;
     s.SensorRefCalComplete = true;
     s.RefTrials = 2;
-    s.CurrentProcedure = ProcedureCode::SensorReference;
-    s.CurrentProcStep = StepCode::SensorRefAccepted;
+    s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+    s.CurrentProcStep = calibdata::StepCode::SensorRefAccepted;
     s.DeviceSerialNumber = "FWD123";
 }
 
@@ -96,13 +96,13 @@ inline RelativeFile centerTrialFile(int drops, int locations = 1, double shift =
 // it is given into a center trial of 40 drops moved by `shift` (as `shift` stands when the
 // file is converted).
 using ConverterStandIn = std::function<void(const std::string& program, const std::vector<std::string>& args)>;
-inline ConverterStandIn prepareCenterProgramTrial(CalibState& s, const std::filesystem::path& programFolder,
+inline ConverterStandIn prepareCenterProgramTrial(calibdata::CalibState& s, const std::filesystem::path& programFolder,
                                                   const double& shift) {
     prepareCenterTrial(s, programFolder);
     for (int i = 0; i < 7; ++i) s.SensorData(i).InitialGain = s.SensorData(i).InterimGain = 1.0;
     return [&shift](const std::string&, const std::vector<std::string>& args) {
         const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-        write(OutputFileNameFor(input), centerTrialFile(40, 1, shift));
+        write(calibdata::OutputFileNameFor(input), centerTrialFile(40, 1, shift));
     };
 }
 

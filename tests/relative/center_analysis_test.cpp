@@ -15,6 +15,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 using skmtest::RelativeFile;
 
@@ -43,7 +45,7 @@ class CenterAnalysisTest : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
 
     void SetUp() override {
         state->EnglishUnits = true;
@@ -94,7 +96,7 @@ TEST_F(CenterAnalysisTest, OneLocationOfFortyDropsAgreesWithAnIndependentAnalysi
     const double ssTotal = squares - cf;
     const double mean = grand / (40.0 * N);
 
-    const RelTrialStatsRec& st = state->RelTrialStats(0);
+    const calibdata::RelTrialStatsRec& st = state->RelTrialStats(0);
     EXPECT_NEAR(st.Avg, mean, 1e-12);
     EXPECT_NEAR(st.StdDev, std::sqrt(ssTotal / (40.0 * N - 1)), 1e-9);
     EXPECT_NEAR(st.ChiSq, mean * mean * 40 / N, 1e-9);
@@ -103,8 +105,8 @@ TEST_F(CenterAnalysisTest, OneLocationOfFortyDropsAgreesWithAnIndependentAnalysi
     EXPECT_NEAR(st.SSSet, ssSet, 1e-8);
     for (int s = 0; s < 8; ++s) EXPECT_NEAR(st.SetAvg(s), setTotals[s] / 35, 1e-12);
     for (int i = 0; i < N; ++i) {
-        const SensorRec& s = state->SensorData(i);
-        const RelTrialRec& t = s.RelTrial(0);
+        const calibdata::SensorRec& s = state->SensorData(i);
+        const calibdata::RelTrialRec& t = s.RelTrial(0);
         const double avg = sensorTotals[i] / 40;
         EXPECT_NEAR(t.Average, avg, 1e-12);
         EXPECT_NEAR(t.StdDev, std::sqrt((sensorSquares[i] - sensorTotals[i] * avg) / 39), 1e-9);
@@ -182,13 +184,13 @@ TEST_F(CenterAnalysisTest, RescaledDeflectionsRoundHalfToEven) {
         {false, "0.375", 1, 1, 0.38},    {true, "0.0625", 1, 2, 0.0312},  {true, "1.5", 1.1, 1, 1.65},
     };
     for (const Case& c : cases) {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.EnglishUnits = c.english;
         s.SensorData(0).InterimGain = c.interim;
         s.SensorData(0).InitialGain = c.initial;
         RelativeFile f;
         f.locations = {{skmtest::dropLine({c.raw, "1", "1", "1", "1", "1", "1"})}};
-        PDDXFile pddx;
+        calibdata::PDDXFile pddx;
         ReadPDDXFile(put(f).string(), pddx, false, s);
         bool warned = true;
         ReadSensorRelativeData(pddx, 1, s, warned, "f");
@@ -254,7 +256,7 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
     };
     for (Case& c : cases) {
         state->RelTrials = static_cast<std::int16_t>(c.trials);
-        const CalibState before = *state;
+        const calibdata::CalibState before = *state;
         const fs::path p = put(c.file, "Bad.DDX");
         try {
             ReadCenterRelativeTrial(p.string(), *state);
@@ -266,13 +268,13 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
         EXPECT_TRUE(*state == before) << c.name;
     }
 
-    const CalibState before = *state;
+    const calibdata::CalibState before = *state;
     EXPECT_THROW(ReadCenterRelativeTrial((dir.path() / "Missing.DDX").string(), *state), RelativeDataError);
     EXPECT_TRUE(*state == before);
 
     // Sensor plus set effects alone (every gain 1, so nothing is rescaled) leave no error.
     for (int i = 0; i < 7; ++i) state->SensorData(i).InterimGain = state->SensorData(i).InitialGain = 1;
-    const CalibState gainsOne = *state;
+    const calibdata::CalibState gainsOne = *state;
     try {
         ReadCenterRelativeTrial(put(additive, "Additive.DDX").string(), *state);
         ADD_FAILURE() << "read";

@@ -26,6 +26,8 @@
 
 #include <fstream>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 using skmtest::Log;
 using skmtest::logged;
@@ -47,13 +49,13 @@ protected:
     skmtest::RelativeFile converted = skmtest::centerTrialFile(40);  // what the converter writes
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         skmtest::prepareCenterTrial(s, dir.path());
         for (int i = 0; i < 7; ++i) {
             s.SensorData(i).InitialGain = 1.0;
             s.SensorData(i).InterimGain = 1.0 + 0.01 * i;
         }
-        lifecycle::SetExecutableFolder(bin.path());
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
         page = new frmCenterRelative(ctx);
         plot = new frmCenterRelPlot(ctx);
         fakes.pages.centerRelative = page;
@@ -64,12 +66,12 @@ protected:
         host.show();
         seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            skmtest::write(OutputFileNameFor(input), converted);
+            skmtest::write(calibdata::OutputFileNameFor(input), converted);
         };
         for (const char* name : {"Relative1.F25", "Relative2.F25"}) std::ofstream(fwd.path() / name) << "FWD file";
         fakes.log.clear();
     }
-    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+    void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     template <class W = QWidget>
     W* on(QWidget* p, const char* name) {
@@ -104,7 +106,7 @@ TEST_F(CenterRelativeTest, ANewTrialAndItsStates) {
     for (const char* hidden : {"fraRelDrops", "fraFileName", "fraResults", "grdSensors", "grdSets", "fraStdError",
                                "fraANOVA", "cmdPlot"})
         EXPECT_FALSE(shown(hidden)) << hidden;
-    EXPECT_EQ(plat::backColor(child("cmdRelSteps")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child("cmdRelSteps")), calibdata::pages::ColourLightCyan);
     EXPECT_EQ(child<QLabel>("UnitLabel_0")->text(), "(mils)");
     EXPECT_EQ(child<QLabel>("UnitLabel_1")->text(), "(microns)");
     EXPECT_EQ(child<QPlainTextEdit>("txtMessageRel")->toPlainText(),
@@ -128,8 +130,8 @@ TEST_F(CenterRelativeTest, ANewTrialAndItsStates) {
     click(page, "Command1");
     EXPECT_FALSE(shown("fraRelDrops"));
     EXPECT_TRUE(shown("fraResults"));
-    EXPECT_EQ(plat::backColor(child("cmdBrowse")), pages::ColourLightCyan);
-    EXPECT_EQ(plat::backColor(child("cmdRelSteps")), pages::ColourButtonFace);
+    EXPECT_EQ(plat::backColor(child("cmdBrowse")), calibdata::pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child("cmdRelSteps")), calibdata::pages::ColourButtonFace);
 
     // Metric units swap the unit labels.
     state->EnglishUnits = false;
@@ -178,7 +180,7 @@ TEST_F(CenterRelativeTest, BrowseConvertsReadsAndShowsTheAnalysis) {
     EXPECT_TRUE(logged(fakes.log, "frmSetup.SetFWDDataFolder(" + fwd.path().string() + "/)"));
     EXPECT_EQ(child<QLineEdit>("txtFilename")->text().toStdString(), f25(1));
     for (const char* s : {"grdSensors", "grdSets", "fraStdError", "cmdPlot"}) EXPECT_TRUE(shown(s)) << s;
-    EXPECT_EQ(plat::backColor(child("cmdPlot")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child("cmdPlot")), calibdata::pages::ColourLightCyan);
     auto* sensors = child<QTableWidget>("grdSensors");
     EXPECT_EQ(sensors->rowCount(), 9);
     EXPECT_EQ(sensors->item(2, 1)->text(), "S1");
@@ -201,7 +203,7 @@ TEST_F(CenterRelativeTest, BrowseConvertsReadsAndShowsTheAnalysis) {
     EXPECT_EQ(anova->text(), "Show ANOVA");
 
     // Cancelling the dialog hides the standard error frame and changes nothing else.
-    const CalibState before = *state;
+    const calibdata::CalibState before = *state;
     seams.files.openAnswers.push_back(std::nullopt);
     click(page, "cmdBrowse");
     EXPECT_FALSE(shown("fraStdError"));
@@ -232,7 +234,7 @@ TEST_F(CenterRelativeTest, APDDXFileIsReadAsItIsAndADeclinedOverwriteReadsTheCon
 TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
     runTrialTo(f25(1));  // a good first file
     ASSERT_TRUE(shown("cmdPlot"));
-    const CalibState good = *state;
+    const calibdata::CalibState good = *state;
 
     // The converter fails.
     seams.process.result.exitCode = 3;
@@ -258,7 +260,7 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
                   "\"abc\"");
     EXPECT_FALSE(shown("cmdPlot"));
     // Everything but the chosen folder and the file's extension stays as it was.
-    CalibState after = *state;
+    calibdata::CalibState after = *state;
     after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
     EXPECT_TRUE(after == good);
 }
@@ -272,7 +274,7 @@ TEST_F(CenterRelativeTest, TwoAcceptedTrialsGiveTheFinalGainsAndTheResultsPage) 
     EXPECT_EQ(on<QLabel>(plot, "lblRelTrialName")->text(), "Relative Calibration Trial 1");
     click(plot, "cmdNext");
     EXPECT_EQ(state->RelTrials, 1);
-    EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefAccepted);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefAccepted);
     EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305" / "FWD123 05-03-2005 .RL1"));
     EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305.DDX"));
     EXPECT_EQ(host.frontPage(), page);
@@ -362,9 +364,10 @@ TEST_F(CenterRelativeTest, ThePlotsVerdictPrintScreenAndAScreenshot) {
         host.bringToFront(plot);
         auto* box = on<QLineEdit>(plot, "txtStandardError_0");
         EXPECT_EQ(box->text(), text);
-        EXPECT_EQ(plat::backColor(box), passes ? pages::ColourGreen : pages::ColourLightOrange) << text.toStdString();
+        EXPECT_EQ(plat::backColor(box), passes ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange)
+            << text.toStdString();
         QWidget* suggested = on(plot, passes ? "cmdNext" : "cmdReject");
-        EXPECT_EQ(plat::backColor(suggested), pages::ColourLightCyan);
+        EXPECT_EQ(plat::backColor(suggested), calibdata::pages::ColourLightCyan);
         EXPECT_EQ(plot->focusWidget(), suggested);
     }
     EXPECT_EQ(on<QLabel>(plot, "UnitLabel_0")->text(), "(mils)");
@@ -402,12 +405,12 @@ TEST_F(CenterRelativeTest, ThePlotsVerdictPrintScreenAndAScreenshot) {
 
 TEST_F(CenterRelativeTest, FieldModeAcceptAndBack) {
     state->FieldRelativeMode = true;
-    state->CurrentProcedure = ProcedureCode::ReplaceSensorRelative;
+    state->CurrentProcedure = calibdata::ProcedureCode::ReplaceSensorRelative;
     click(plot, "cmdNext");
-    EXPECT_EQ(state->CurrentProcStep, StepCode::ReplaceTrialResults);
-    state->CurrentProcedure = ProcedureCode::MonthlyRelative;
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::ReplaceTrialResults);
+    state->CurrentProcedure = calibdata::ProcedureCode::MonthlyRelative;
     click(plot, "cmdNext");
-    EXPECT_EQ(state->CurrentProcStep, StepCode::MonthlyTrialResults);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::MonthlyTrialResults);
     click(plot, "cmdBack");
     seams.box.answers = {plat::vbYes};
     click(plot, "cmdReject");

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,23 +34,23 @@ class CenterReportTest : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    ProgramVersionInfo saved = ProgramVersion();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+    calibdata::ProgramVersionInfo saved = calibdata::ProgramVersion();
 
     void SetUp() override {
-        SetProgramVersion({2, 2, 14, "01-Mar-2005"});
-        CalibState& s = *state;
+        calibdata::SetProgramVersion({2, 2, 14, "01-Mar-2005"});
+        calibdata::CalibState& s = *state;
         skmtest::prepareCenterTrial(s, dir.path());
         s.DeviceDesignationName = "Test FWD";
         s.OperatorName = "Jane Roe";
         s.CalibrationCenterOperator = "John Doe";
         s.CalibrationCenter = "Test Center";
         for (int i = 1; i <= 7; ++i) {
-            SensorRec& r = s.SensorData(i - 1);
+            calibdata::SensorRec& r = s.SensorData(i - 1);
             r.Serial = "S100" + std::to_string(i);
             r.InitialGain = 1.0;
             r.InterimGain = 1.01;
-            RelTrialRec& t = r.RelTrial(0);
+            calibdata::RelTrialRec& t = r.RelTrial(0);
             t.Position = static_cast<std::int16_t>(i + 2);
             t.Average = 10.125 + i;
             t.StdDev = 0.05 * i;
@@ -88,14 +90,14 @@ TEST_F(CenterReportTest, TheWholeReportInEnglishUnits) {
 }
 
 TEST_F(CenterReportTest, RowsTheColumnRulesMove) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.SensorData(0).Serial = "ABCDEFGHIJKLMNOPQR";  // 18 characters
     s.SensorData(1).RelTrial(0).Position = 10;
     s.EnglishUnits = false;
     s.SensorData(2).RelTrial(0).Average = 1234.56;
     s.NumberOfDeflectionSensors = 10;
     for (int i = 7; i < 10; ++i) s.SensorData(i) = s.SensorData(6);
-    const auto l = lines(CenterReportText(s, "name", "raw", {2005, 3, 5, 14, 30, 0}, ProgramVersion()));
+    const auto l = lines(CenterReportText(s, "name", "raw", {2005, 3, 5, 14, 30, 0}, calibdata::ProgramVersion()));
     EXPECT_EQ(l[15], "      No. Number  Position   (microns)   (microns)  Gain      Gain    Ratio     Gain");
     // The serial pushes the average to column 31 of a new line.
     EXPECT_EQ(l[16], "       1  ABCDEFGHIJKLMNOPQR  3");

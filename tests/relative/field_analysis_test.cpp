@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 using skmtest::fieldDrops;
@@ -211,8 +213,8 @@ TEST(FieldLatinSquare, DropsSixToTenAreSetTwo) {
 // ---- Reading the data set -----------------------------------------------------------------------
 
 struct Read {
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    PDDXFile pddx;
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile pddx;
     explicit Read(const std::string& text) { ReadPDDXText(text, "trial.ddx", pddx, false, *state); }
 };
 
@@ -277,7 +279,7 @@ TEST(FieldTrialData, LocationChecksAndTheirMessages) {
     EXPECT_EQ(FieldSensorCountText("/d/t.ddx", 13),
               "The FWD data file /d/t.ddx gives 13 deflection sensors.\r\nA field relative calibration needs 2 to 12 sensors.");
 
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     s->NumberDropsPerLoadLevel = 34;
     s->NumberOfDeflectionSensors = 7;
     GetErrorMessage(*s, 251);
@@ -294,7 +296,7 @@ TEST(FieldTrialData, LocationChecksAndTheirMessages) {
 }
 
 TEST(FieldTrialData, TheRecordsOfTheTrialInProgress) {
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     const FieldLocationDrops d = fieldDrops(12, [](int j, int, int s2, int k) { return 10.0 * j + s2 + 0.1 * k; });
     FieldTrialHeader h;
     h.SensorSerial = {"", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12"};

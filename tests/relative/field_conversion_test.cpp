@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -18,15 +20,15 @@ namespace {
 TEST(FieldConversion, ProceduresSixAndSevenConvertTheFileWhereItLies) {
     plat::ScopedFakeSeams seams;
     skmtest::TempDir data, bin, fwd;
-    lifecycle::SetExecutableFolder(bin.path());
+    calibdata::lifecycle::SetExecutableFolder(bin.path());
     seams.process.onRun = [](const std::string&, const std::vector<std::string>& args) {
         const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-        std::ofstream(OutputFileNameFor(input)) << "[Deflection Data]\r\n";
+        std::ofstream(calibdata::OutputFileNameFor(input)) << "[Deflection Data]\r\n";
     };
     struct Case { std::int32_t procedure, step; };
     for (const Case c : {Case{6, 60}, Case{6, 61}, Case{7, 70}, Case{7, 71}}) {
         SCOPED_TRACE(c.step);
-        auto s = std::make_unique<CalibState>();
+        auto s = std::make_unique<calibdata::CalibState>();
         s->ProgramFolder = data.path();  // no interim calibration: InterimBaseName is empty
         s->CurrentProcedure = c.procedure;
         s->CurrentProcStep = c.step;
@@ -35,13 +37,13 @@ TEST(FieldConversion, ProceduresSixAndSevenConvertTheFileWhereItLies) {
         const fs::path file = fwd.path() / ("CalCenter" + std::to_string(c.step) + ".F25");
         std::ofstream(file) << "x";
         std::string path = file.string();
-        const ConversionResult r = ConvertFWDFile(*s, path);
-        ASSERT_EQ(r.outcome, ConversionOutcome::Converted) << r.reason;
+        const calibdata::ConversionResult r = ConvertFWDFile(*s, path);
+        ASSERT_EQ(r.outcome, calibdata::ConversionOutcome::Converted) << r.reason;
         EXPECT_EQ(seams.process.calls.back().args.at(0), file.string() + ",1");
         EXPECT_EQ(fs::path(path).parent_path(), fwd.path());
     }
     EXPECT_TRUE(fs::is_empty(data.path()));
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
 }
 
 }  // namespace

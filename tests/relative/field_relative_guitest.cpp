@@ -30,6 +30,8 @@
 #include <fstream>
 #include <vector>
 
+using namespace relative;
+
 namespace fs = std::filesystem;
 using skmtest::logged;
 
@@ -49,7 +51,7 @@ protected:
         state->EnglishUnits = false;
         plat::setAppTitle("Skellmar");
         seams.clock.current = {2009, 3, 3, 10, 0, 0};
-        lifecycle::SetExecutableFolder(bin.path());
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
         setup = new frmRelative(ctx);
         results = new frmRelResults(ctx);
         fakes.pages.relative = setup;
@@ -60,11 +62,11 @@ protected:
         host.show();
         seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            std::ofstream(OutputFileNameFor(input), std::ios::binary) << converted;
+            std::ofstream(calibdata::OutputFileNameFor(input), std::ios::binary) << converted;
         };
         fakes.log.clear();
     }
-    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+    void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     template <class W = QWidget>
     W* on(QWidget* p, const char* name) {
@@ -134,8 +136,8 @@ TEST_F(FieldRelativeTest, SetUpPageListsInstructionsAndGrid) {
     EXPECT_EQ(state->CurrentProcStep, 60);
     EXPECT_EQ(clone.GetProcedureName(), "Monthly Relative Calibration - Trial 1");
     EXPECT_EQ(on<QLabel>(results, "lblTrialNumber")->text(), QStringLiteral("1"));
-    EXPECT_EQ(plat::backColor(on(results, "fraTrialNumber")), pages::ColourLightYellow);
-    EXPECT_EQ(plat::backColor(on(setup, "fraTrialNumber")), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(on(results, "fraTrialNumber")), calibdata::pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(on(setup, "fraTrialNumber")), calibdata::pages::ColourLightYellow);
 
     // KUAB: the count waits for the sensor type.
     setup->cboFWDMfgR_Click(3);
@@ -151,7 +153,7 @@ TEST_F(FieldRelativeTest, SetUpPageListsInstructionsAndGrid) {
     ASSERT_EQ(grid->rowCount(), 8);
     EXPECT_EQ(grid->item(7, 2)->text(), QStringLiteral("D0"));
     EXPECT_EQ(grid->item(7, 2)->background().color(), QColor(0x80, 0xFF, 0x80));
-    EXPECT_EQ(grid->item(1, 2)->background().color(), plat::basicColor(pages::ColourWindowBackground));
+    EXPECT_EQ(grid->item(1, 2)->background().color(), plat::basicColor(calibdata::pages::ColourWindowBackground));
     auto* text = on<QLabel>(setup, "lblSetUpSensors");
     EXPECT_TRUE(text->text().contains(QStringLiteral("500 microns \u00b1100 microns.")));
     // A larger page gets a grid whose columns fill the larger place.
@@ -177,8 +179,8 @@ TEST_F(FieldRelativeTest, MonthlyTwoTrialsFinishWithTheMessageThenTheMenuThenThe
     // Sensor 4 scatters: the Cochran note follows the advice and both boxes turn light yellow.
     EXPECT_TRUE(on<QPlainTextEdit>(results, "txtResults")->toPlainText().contains(
         QStringLiteral("The variance for Sensor No. 4 is significantly larger than")));
-    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_0")), pages::ColourLightYellow);
-    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_1")), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_0")), calibdata::pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(on(results, "txtStandardError_1")), calibdata::pages::ColourLightYellow);
     EXPECT_EQ(on<QTableWidget>(results, "grdANOVA")->item(5, 2)->text(), QStringLiteral("244"));
     // The ANOVA frame dragged with the mouse above the header comes back below it.
     QWidget* anova = on(results, "fraANOVA");
@@ -190,7 +192,7 @@ TEST_F(FieldRelativeTest, MonthlyTwoTrialsFinishWithTheMessageThenTheMenuThenThe
     EXPECT_EQ(state->CurrentProcStep, 60);  // step 61 set up the next trial
     EXPECT_EQ(front(), "frmRelative");
     EXPECT_EQ(on<QLabel>(results, "lblTrialNumber")->text(), QStringLiteral("2"));
-    EXPECT_EQ(plat::backColor(on(results, "fraTrialNumber")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(on(results, "fraTrialNumber")), calibdata::pages::ColourLightOrange);
     EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC1"));
     // Converted where it lies: nothing went into the program's folder.
     EXPECT_TRUE(fs::is_empty(dir.path()));

@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+using namespace relative;
+
 namespace {
 
 std::string golden(const std::string& name) {
@@ -108,7 +110,7 @@ TEST(FieldReport, MonthlyTrialReportOfSevenSensorsInMicrons) {
         for (int j = 1; j <= n; ++j) d.DropDeflection[j][k] = 300 + 2 * j + 0.1 * k + 0.02;
     }
     FieldTrialReportInput in;
-    in.header = header(ProcedureCode::MonthlyRelative);
+    in.header = header(calibdata::ProcedureCode::MonthlyRelative);
     in.trial = 1;
     in.analysis = &a;
     in.drops = &d;
@@ -136,8 +138,8 @@ TEST(FieldReport, MonthlyTrialReportOfSevenSensorsInMicrons) {
     EXPECT_NE(clean.find("   NO\r\n\r\n\r\n\r\n\r\n\r\n\f\r\n"), std::string::npos);
 }
 
-std::unique_ptr<CalibState> sixSensors() {
-    auto s = std::make_unique<CalibState>();
+std::unique_ptr<calibdata::CalibState> sixSensors() {
+    auto s = std::make_unique<calibdata::CalibState>();
     s->NumberOfDeflectionSensors = 6;
     const double initial[] = {1.000, 0.995, 1.010, 1.000, 1.000, 1.000};
     for (int i = 0; i < 6; ++i) {
@@ -149,7 +151,7 @@ std::unique_ptr<CalibState> sixSensors() {
 
 TEST(FieldReport, MonthlyFinalGainsAfterTwoTrials) {
     auto s = sixSensors();
-    s->CurrentProcedure = ProcedureCode::MonthlyRelative;
+    s->CurrentProcedure = calibdata::ProcedureCode::MonthlyRelative;
     s->RelTrials = 2;
     const double t[6][4] = {{1.0012, 1.001, 1.0008, 1.001}, {1.0100, 1.005, 1.0110, 1.006}, {0.9650, 0.975, 0.9660, 0.975},
                             {1.0, 1.0, 1.0, 1.0},           {0.9990, 0.999, 1.0010, 1.001}, {1.0020, 1.002, 0.9980, 0.998}};
@@ -167,20 +169,20 @@ TEST(FieldReport, MonthlyFinalGainsAfterTwoTrials) {
         serial.push_back(s->SensorData(i).Serial);
         gain.push_back(s->SensorData(i).InitialGain);
     }
-    expectSameText(FieldFinalReportText(*s, header(ProcedureCode::MonthlyRelative), serial, gain),
+    expectSameText(FieldFinalReportText(*s, header(calibdata::ProcedureCode::MonthlyRelative), serial, gain),
                    golden("field_final_monthly.MFG"));
 }
 
 TEST(FieldReport, ReplacedSensorAfterThreeTrials) {
     auto s = sixSensors();
-    s->CurrentProcedure = ProcedureCode::ReplaceSensorRelative;
+    s->CurrentProcedure = calibdata::ProcedureCode::ReplaceSensorRelative;
     s->RelTrials = 3;
     const double t[3][2] = {{1.0050, 1.015}, {1.0060, 1.016}, {1.0040, 1.014}};
     for (int k = 0; k < 3; ++k) {
         s->SensorData(2).RelTrial(k).AdjFactor = t[k][0];
         s->SensorData(2).RelTrial(k).Gain = t[k][1];
     }
-    const FieldReplaceFinal f = FieldReplaceFinalReport(*s, header(ProcedureCode::ReplaceSensorRelative), 3);
+    const FieldReplaceFinal f = FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 3);
     EXPECT_NEAR(f.finalGain, 1.015, 1e-12);
     ASSERT_TRUE(f.stdDev);
     EXPECT_NEAR(*f.stdDev, 0.001, 1e-9);
@@ -190,18 +192,20 @@ TEST(FieldReport, ReplacedSensorAfterThreeTrials) {
 
     // Two trials: the spread is computed but not printed; one trial: none.
     s->RelTrials = 2;
-    const FieldReplaceFinal two = FieldReplaceFinalReport(*s, header(ProcedureCode::ReplaceSensorRelative), 3);
+    const FieldReplaceFinal two =
+        FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 3);
     EXPECT_TRUE(two.stdDev);
     EXPECT_EQ(two.text.find("Standard Deviation"), std::string::npos);
     s->RelTrials = 1;
-    EXPECT_FALSE(FieldReplaceFinalReport(*s, header(ProcedureCode::ReplaceSensorRelative), 3).stdDev);
-    EXPECT_THROW(FieldReplaceFinalReport(*s, header(ProcedureCode::ReplaceSensorRelative), 0), std::out_of_range);
+    EXPECT_FALSE(FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 3).stdDev);
+    EXPECT_THROW(FieldReplaceFinalReport(*s, header(calibdata::ProcedureCode::ReplaceSensorRelative), 0),
+                 std::out_of_range);
 }
 
 TEST(FieldReport, WrittenAtomicallyAndPrintedWhenAsked) {
     plat::ScopedFakeSeams fakes;
     skmtest::TempDir dir;
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     s->AutoPrint = true;
     const auto path = dir.path() / "M0309_03-Mar-2009.MC1";
     WriteFieldReport(*s, path, "a\r\n");

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 struct Case {
@@ -21,7 +23,7 @@ struct Case {
 };
 
 TEST(FieldSequence, RelativeCalibrationStatusTable) {
-    constexpr int M = ProcedureCode::MonthlyRelative, R = ProcedureCode::ReplaceSensorRelative;
+    constexpr int M = calibdata::ProcedureCode::MonthlyRelative, R = calibdata::ProcedureCode::ReplaceSensorRelative;
     const Case cases[] = {
         {"monthly first", M, 0, 0, 0, 1, 1, 0, 61, true, false, false},
         {"monthly 1 clean", M, 1, 0, 0, 1, 1, 0, 69, false, false, false},
@@ -42,7 +44,7 @@ TEST(FieldSequence, RelativeCalibrationStatusTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = std::make_unique<CalibState>();
+        auto s = std::make_unique<calibdata::CalibState>();
         s->CurrentProcedure = c.procedure;
         s->CurrentProcStep = c.procedure * 10 + 2;
         s->RelTrials = static_cast<std::int16_t>(c.relTrials);
@@ -61,17 +63,17 @@ TEST(FieldSequence, RelativeCalibrationStatusTable) {
 }
 
 TEST(FieldSequence, OnlyOneSensorDifferingAsksOnce) {
-    auto s = std::make_unique<CalibState>();
-    s->CurrentProcedure = ProcedureCode::MonthlyRelative;
-    s->CurrentProcStep = StepCode::MonthlyTrialResults;
+    auto s = std::make_unique<calibdata::CalibState>();
+    s->CurrentProcedure = calibdata::ProcedureCode::MonthlyRelative;
+    s->CurrentProcStep = calibdata::StepCode::MonthlyTrialResults;
     s->RelTrials = 2;
     s->NumberOfDeflectionSensors = 7;
     for (int i = 0; i < 7; ++i) s->SensorData(i).RelTrial(0).Gain = s->SensorData(i).RelTrial(1).Gain = 1.0;
     s->SensorData(6).RelTrial(1).Gain = 1.01;
     EXPECT_TRUE(RelativeCalibrationStatusFor(*s, 0, 0, 0, 0).ask252);
     // A replaced sensor outside the FWD's sensors never agrees.
-    s->CurrentProcedure = ProcedureCode::ReplaceSensorRelative;
-    EXPECT_EQ(RelativeCalibrationStatusFor(*s, 0, 0, 0, 0).step, StepCode::ReplaceFurtherTrial);
+    s->CurrentProcedure = calibdata::ProcedureCode::ReplaceSensorRelative;
+    EXPECT_EQ(RelativeCalibrationStatusFor(*s, 0, 0, 0, 0).step, calibdata::StepCode::ReplaceFurtherTrial);
 }
 
 TEST(FieldSequence, RejectQuestion) {

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 const std::string B = "\x95";  // the bullet in Windows-1252
@@ -73,10 +75,10 @@ TEST(FieldSetup, MakerTable) {
 TEST(FieldSetup, NamesTrialColoursAndTheDataFileParts) {
     EXPECT_EQ(FieldSetupProcedureName(false, 2), "Monthly Relative Calibration - Trial 2");
     EXPECT_EQ(FieldSetupProcedureName(true, 1), "Replace a Sensor - Trial 1");
-    EXPECT_EQ(FieldTrialColour(0), pages::ColourLightYellow);  // trial 1
-    EXPECT_EQ(FieldTrialColour(1), pages::ColourLightOrange);  // trial 2
-    EXPECT_EQ(FieldTrialColour(2), pages::ColourLightYellow);
-    EXPECT_EQ(FieldTrialColour(3), pages::ColourLightOrange);
+    EXPECT_EQ(FieldTrialColour(0), calibdata::pages::ColourLightYellow);  // trial 1
+    EXPECT_EQ(FieldTrialColour(1), calibdata::pages::ColourLightOrange);  // trial 2
+    EXPECT_EQ(FieldTrialColour(2), calibdata::pages::ColourLightYellow);
+    EXPECT_EQ(FieldTrialColour(3), calibdata::pages::ColourLightOrange);
     const FieldDataName n = SplitFieldDataName("/data/site.v2/run.1/M0309.F25");
     EXPECT_EQ(n.folder, "/data/site.v2/run.1/");
     EXPECT_EQ(n.baseName, "M0309");
@@ -99,7 +101,7 @@ TEST(FieldDates, EndDateTextsAreReadAsDates) {
 
 // A 3-sensor analysis whose ratios and gains the test sets, with records to match.
 struct Fill {
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     FieldAnalysis a;
     FieldResultsInput in;
     Fill(int procedure, int R, std::vector<double> ratios, std::vector<double> gains) {
@@ -131,7 +133,7 @@ struct Fill {
         for (int j = 1; j <= n; ++j) {
             in.serial.push_back("G" + std::to_string(j));
             in.gain.push_back(1.0);
-            SensorRec& rec = state->SensorData(j - 1);
+            calibdata::SensorRec& rec = state->SensorData(j - 1);
             rec.Serial = "G" + std::to_string(j);
             rec.InitialGain = 1.0;
             rec.RelTrial(R).AdjFactor = ratios[j - 1];
@@ -143,7 +145,7 @@ struct Fill {
 
 TEST(FieldResults, FlagsAndColoursAtTheLimitsOfAFirstMonthlyTrial) {
     // Ratios: 1.003 is just within (computed distance under 0.003), 0.997 just outside.
-    Fill f(ProcedureCode::MonthlyRelative, 0, {1.003, 0.997, 1.0}, {1.0199, 1.0, 1.0201});
+    Fill f(calibdata::ProcedureCode::MonthlyRelative, 0, {1.003, 0.997, 1.0}, {1.0199, 1.0, 1.0201});
     const FieldResultsView v = f.view();
     ASSERT_EQ(v.means.size(), 5u);  // two heading rows and three sensors
     EXPECT_EQ(v.means[0].size(), 7u);
@@ -153,20 +155,20 @@ TEST(FieldResults, FlagsAndColoursAtTheLimitsOfAFirstMonthlyTrial) {
     EXPECT_EQ(s1[1].text, "      G1");
     EXPECT_EQ(s1[3].text, "1.0030");
     EXPECT_EQ(s1[5].text, "NO");
-    EXPECT_EQ(s1[5].colour, pages::ColourWindowBackground);
+    EXPECT_EQ(s1[5].colour, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(s2[5].text, "YES");
-    EXPECT_EQ(s2[5].colour, pages::ColourLightYellow);
-    EXPECT_EQ(s2[3].colour, pages::ColourLightYellow);
+    EXPECT_EQ(s2[5].colour, calibdata::pages::ColourLightYellow);
+    EXPECT_EQ(s2[3].colour, calibdata::pages::ColourLightYellow);
     EXPECT_EQ(s1[6].text, "NO");
     EXPECT_EQ(s3[6].text, "YES");
-    EXPECT_EQ(s3[4].colour, pages::ColourLightYellow);
+    EXPECT_EQ(s3[4].colour, calibdata::pages::ColourLightYellow);
     EXPECT_EQ(v.ToleranceFlagCount, 1);
     EXPECT_EQ(v.RangeFlagCount, 1);
     EXPECT_EQ(v.procedureName, "Monthly Calibration - Trial 1");
 }
 
 TEST(FieldResults, SecondMonthlyTrialMarksGainChangesAndTrialDifferences) {
-    Fill f(ProcedureCode::MonthlyRelative, 1, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
+    Fill f(calibdata::ProcedureCode::MonthlyRelative, 1, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
     // Trial 1 gains: sensor 1 differs by exactly 0.003 (0.003 against 0), sensor 2 by less.
     f.state->SensorData(0).RelTrial(0).Gain = 0.003;
     f.state->SensorData(0).RelTrial(1).Gain = 0.0;
@@ -179,21 +181,22 @@ TEST(FieldResults, SecondMonthlyTrialMarksGainChangesAndTrialDifferences) {
     ASSERT_EQ(v.means[0].size(), 10u);
     EXPECT_EQ(v.means[1][7].text, "Relative Gain");
     EXPECT_EQ(v.means[1][8].text, "Tolerance");
-    EXPECT_EQ(v.means[2][4].colour, pages::ColourRed);
-    EXPECT_EQ(v.means[2][6].colour, pages::ColourRed);
-    EXPECT_EQ(v.means[3][4].colour, pages::ColourWindowBackground);
+    EXPECT_EQ(v.means[2][4].colour, calibdata::pages::ColourRed);
+    EXPECT_EQ(v.means[2][6].colour, calibdata::pages::ColourRed);
+    EXPECT_EQ(v.means[3][4].colour, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(v.TrialDifferenceCount, 1);
-    EXPECT_EQ(v.means[3][7].colour, pages::ColourLightOrange);  // 1.004 against 1.0
+    EXPECT_EQ(v.means[3][7].colour, calibdata::pages::ColourLightOrange);  // 1.004 against 1.0
     EXPECT_FALSE(v.means[2][7].colour);
     EXPECT_EQ(v.GainChangeCount, 1);
 }
 
 TEST(FieldResults, ReplaceLayoutRowsByTrial) {
-    struct Case { int R; std::size_t rows; std::optional<pages::Colour> avgColour; bool stdDev; };
-    const Case cases[] = {{0, 3, std::nullopt, false}, {1, 6, pages::ColourLightOrange, false}, {2, 8, std::nullopt, true}};
+    struct Case { int R; std::size_t rows; std::optional<calibdata::pages::Colour> avgColour; bool stdDev; };
+    const Case cases[] = {
+        {0, 3, std::nullopt, false}, {1, 6, calibdata::pages::ColourLightOrange, false}, {2, 8, std::nullopt, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.R);
-        Fill f(ProcedureCode::ReplaceSensorRelative, c.R, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
+        Fill f(calibdata::ProcedureCode::ReplaceSensorRelative, c.R, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
         f.in.replacedSensor = 2;
         for (int t = 0; t <= c.R; ++t) f.state->SensorData(1).RelTrial(t).Gain = 1.0 + 0.004 * t;
         const FieldResultsView v = f.view();
@@ -210,7 +213,7 @@ TEST(FieldResults, ReplaceLayoutRowsByTrial) {
         if (c.stdDev) {
             EXPECT_EQ(v.means.back()[3].text, "Std.");
             EXPECT_EQ(v.means.back()[5].text, "0.0040");
-            EXPECT_EQ(v.means.back()[5].colour, pages::ColourLightOrange);
+            EXPECT_EQ(v.means.back()[5].colour, calibdata::pages::ColourLightOrange);
         }
         EXPECT_EQ(v.ToleranceFlagCount, 0);
         EXPECT_EQ(v.resultsAnova.rfind("No gain adjustments are indicated. ", 0), 0u);
@@ -218,7 +221,7 @@ TEST(FieldResults, ReplaceLayoutRowsByTrial) {
 }
 
 TEST(FieldResults, AnovaGridAndTheFFormatSwitch) {
-    Fill f(ProcedureCode::MonthlyRelative, 0, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
+    Fill f(calibdata::ProcedureCode::MonthlyRelative, 0, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
     f.a.SSPosition = 0.5;
     f.a.FPosition = 1000;
     FieldResultsView v = f.view();
@@ -244,23 +247,23 @@ TEST(FieldResults, AnovaGridAndTheFFormatSwitch) {
     EXPECT_EQ(v.anova[2][4], "");
     EXPECT_EQ(v.anova[2][5], "");
     EXPECT_EQ(v.resultsAnova.find("Drop set"), std::string::npos);
-    EXPECT_EQ(v.standardErrorColour, pages::ColourGreen);
+    EXPECT_EQ(v.standardErrorColour, calibdata::pages::ColourGreen);
 }
 
 TEST(FieldResults, StandardErrorColourAtThreeMicrons) {
-    struct Case { bool english; double msError; pages::Colour colour; };
-    const Case cases[] = {{false, 9.0, pages::ColourGreen},
-                          {false, 9.0006, pages::ColourLightOrange},
-                          {true, (3 / 25.4) * (3 / 25.4) * 0.999, pages::ColourGreen},
-                          {true, (3 / 25.4) * (3 / 25.4) * 1.001, pages::ColourLightOrange}};
+    struct Case { bool english; double msError; calibdata::pages::Colour colour; };
+    const Case cases[] = {{false, 9.0, calibdata::pages::ColourGreen},
+                          {false, 9.0006, calibdata::pages::ColourLightOrange},
+                          {true, (3 / 25.4) * (3 / 25.4) * 0.999, calibdata::pages::ColourGreen},
+                          {true, (3 / 25.4) * (3 / 25.4) * 1.001, calibdata::pages::ColourLightOrange}};
     for (const Case& c : cases) {
-        Fill f(ProcedureCode::MonthlyRelative, 0, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
+        Fill f(calibdata::ProcedureCode::MonthlyRelative, 0, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
         f.in.englishUnits = c.english;
         f.a.MSError = c.msError;
         const FieldResultsView v = f.view();
         EXPECT_EQ(v.standardErrorColour, c.colour) << c.msError;
     }
-    Fill metric(ProcedureCode::MonthlyRelative, 0, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
+    Fill metric(calibdata::ProcedureCode::MonthlyRelative, 0, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0});
     metric.in.englishUnits = false;
     metric.a.MSError = 9;
     const FieldResultsView v = metric.view();

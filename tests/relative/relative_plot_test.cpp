@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace relative;
+
 namespace {
 
 TEST(RelativePlot, ScaleForRangesOfData) {
@@ -35,7 +37,7 @@ TEST(RelativePlot, ScaleForRangesOfData) {
 
 class RelativePlotDrawingTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     PlotRequest request;
     void SetUp() override {
         request.box = {1080, 1800, 10080, 7300};
@@ -87,14 +89,14 @@ TEST_F(RelativePlotDrawingTest, FieldTrialsKuabAndTwelveSensors) {
     EXPECT_EQ(d.dropLabels.size(), 50u);
     EXPECT_EQ(d.markers.size(), 10u * 51);
 
-    state->Manufacturer = ManufacturerCode::KUAB;
+    state->Manufacturer = calibdata::ManufacturerCode::KUAB;
     state->NumberOfDeflectionSensors = 7;
     request.fieldMode = false;
     d = DrawRelativePlot(*state, request);
     EXPECT_EQ(d.sensorLabels.front().caption, "D0");
     EXPECT_EQ(d.sensorLabels.back().caption, "D6");
 
-    state->Manufacturer = ManufacturerCode::Dynatest;
+    state->Manufacturer = calibdata::ManufacturerCode::Dynatest;
     state->NumberOfDeflectionSensors = 12;
     d = DrawRelativePlot(*state, request);
     ASSERT_EQ(d.sensorLabels.size(), 12u);
@@ -137,7 +139,8 @@ TEST(RelativePlot, VerdictOnTheStandardError) {
     for (const auto& c : cases) {
         const PlotVerdict v = RelativePlotVerdict(c.text, c.english);
         EXPECT_EQ(v.passes, c.passes) << c.text;
-        EXPECT_EQ(v.boxColour, c.passes ? pages::ColourGreen : pages::ColourLightOrange) << c.text;
+        EXPECT_EQ(v.boxColour, c.passes ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange)
+            << c.text;
     }
     EXPECT_THROW(RelativePlotVerdict("", true), std::invalid_argument);
 }

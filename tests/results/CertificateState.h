@@ -14,8 +14,8 @@
 namespace skmtest {
 
 // Sensor j of a finished calibration: its serial and its gains through the trials.
-inline void fillSensor(CalibState& s, int j) {
-    SensorRec& r = s.SensorData(j);
+inline void fillSensor(calibdata::CalibState& s, int j) {
+    calibdata::SensorRec& r = s.SensorData(j);
     r.Serial = "G" + std::to_string(100 + j);
     r.InitialGain = 1.0 + 0.01 * j;
     for (int k = 0; k < 4; ++k) r.RefTrial(k).Gain = 1.1 + 0.01 * j + 0.001 * k;
@@ -23,9 +23,9 @@ inline void fillSensor(CalibState& s, int j) {
     r.FinalGain = 1.3 + 0.01 * j;
 }
 
-inline std::unique_ptr<CalibState> finishedCalibration(const std::filesystem::path& programFolder) {
-    auto st = std::make_unique<CalibState>();
-    CalibState& s = *st;
+inline std::unique_ptr<calibdata::CalibState> finishedCalibration(const std::filesystem::path& programFolder) {
+    auto st = std::make_unique<calibdata::CalibState>();
+    calibdata::CalibState& s = *st;
     s.ProgramFolder = programFolder;
     s.InterimFileName = "InterimCal20050305.DDX";
     s.InterimBaseName = "InterimCal20050305";

@@ -32,13 +32,13 @@ class ResultsFixture : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     RecordingPages fakes{*state};
     std::filesystem::path interim, unit;
 
     void SetUp() override { prepare(*state); }
 
-    void prepare(CalibState& s) {
+    void prepare(calibdata::CalibState& s) {
         s.ProgramFolder = dir.path();
         s.InterimFileName = "InterimCal20050305.DDX";
         s.InterimBaseName = "InterimCal20050305";

@@ -28,7 +28,7 @@ protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
     skmtest::TempDir fwdFolder;
-    std::unique_ptr<CalibState> state = skmtest::finishedCalibration(dir.path());
+    std::unique_ptr<calibdata::CalibState> state = skmtest::finishedCalibration(dir.path());
     skmtest::RecordingPages fakes{*state};
     fs::path interim = dir.path() / "InterimCal20050305";
     fs::path dateFolder;
@@ -49,7 +49,7 @@ protected:
         fs::create_symlink("/etc/passwd", interim / "link");
         // The setup page fills the result data set.
         fakes.on["frmSetup.SaveOrvaneDDX"] = [this](const std::string& fileName) {
-            PDDXFile& pdx = fakes.setup.orvaneDDX;
+            calibdata::PDDXFile& pdx = fakes.setup.orvaneDDX;
             pdx.Sections()["Operations Information"].Elements()["FileName"].setValue(fileName);
             pdx.Sections()["Device Information"].Elements()["DeviceSerialNumber"].setValue("8012-345");
         };

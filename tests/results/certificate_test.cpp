@@ -51,11 +51,11 @@ class CertificateTest : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = skmtest::finishedCalibration(dir.path());
+    std::unique_ptr<calibdata::CalibState> state = skmtest::finishedCalibration(dir.path());
     results::CertificateInputs in{true, true, "", plat::DateTime{2005, 3, 5, 14, 30, 0}};
 
-    void SetUp() override { SetProgramVersion({1, 2, 3, "test"}); }
-    void TearDown() override { SetProgramVersion({}); }
+    void SetUp() override { calibdata::SetProgramVersion({1, 2, 3, "test"}); }
+    void TearDown() override { calibdata::SetProgramVersion({}); }
 
     std::string filled(const char* tmpl = kSmallTemplate) {
         return plat::plainText(results::FillCertificate(tmpl, *state, in).document);

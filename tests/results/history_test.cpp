@@ -46,7 +46,7 @@ class HistoryTest : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = skmtest::finishedCalibration(dir.path());
+    std::unique_ptr<calibdata::CalibState> state = skmtest::finishedCalibration(dir.path());
     results::FWDHistory history;
     fs::path file = dir.path() / "History.ddx";
     fs::path other = dir.path() / "Other.ddx";

@@ -20,23 +20,23 @@ struct LoadCellCase {
     std::vector<double> gains;
     std::string message;
     bool passed;
-    pages::Colour option;
+    calibdata::pages::Colour option;
     std::string finalText;   // row 2, final column ("" without one)
     std::string changeText;  // row 4, final column
-    pages::Colour finalColour = 0, changeColour = 0;  // 0: not coloured
+    calibdata::pages::Colour finalColour = 0, changeColour = 0;  // 0: not coloured
 };
 
 class LoadCellViewTest : public testing::TestWithParam<LoadCellCase> {};
 
 TEST_P(LoadCellViewTest, GridMessageColoursAndVerdict) {
     const LoadCellCase& c = GetParam();
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     s->LoadCell.Serial = "LC-77";
     s->LoadCell.InitialGain = c.initial;
     s->LoadCellRefTrials = static_cast<std::int16_t>(c.gains.size());
     for (std::size_t t = 0; t < c.gains.size(); ++t) s->LoadCell.Trial(static_cast<int>(t)).Gain = c.gains[t];
 
-    const results::LoadCellView v = results::RunLoadCellView(*s, pages::ColourWindowBackground);
+    const results::LoadCellView v = results::RunLoadCellView(*s, calibdata::pages::ColourWindowBackground);
     const int n = static_cast<int>(c.gains.size());
     EXPECT_EQ(v.message, c.message);
     EXPECT_EQ(s->LoadCellMessage, c.message);
@@ -96,16 +96,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LoadCellCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadCellView, ButtonsByTrialCountAndAcceptance) {
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     s->LoadCell.InitialGain = 1.0;
-    results::LoadCellView none = results::RunLoadCellView(*s, pages::ColourWindowBackground);
+    results::LoadCellView none = results::RunLoadCellView(*s, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(*none.controls.find("cmdLCTrial")->caption, "&Perform First Load Cell Trial");
     EXPECT_EQ(none.controls.find("cmdDelLCTrials")->visible, false);
     EXPECT_EQ(none.grid.at(4, 0), "");
 
     s->LoadCellRefTrials = 1;
     s->LoadCell.Trial(0).Gain = 1.001;
-    results::LoadCellView one = results::RunLoadCellView(*s, pages::ColourWindowBackground);
+    results::LoadCellView one = results::RunLoadCellView(*s, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(*one.controls.find("cmdLCTrial")->caption, "&Perform Load Cell Trial 2");
     EXPECT_EQ(one.controls.find("cmdDelLCTrials")->visible, true);
     EXPECT_EQ(one.grid.at(4, 0), "Change");
@@ -114,21 +114,21 @@ TEST(LoadCellView, ButtonsByTrialCountAndAcceptance) {
     // The failed repeatability points at another trial.
     s->LoadCellRefTrials = 2;
     s->LoadCell.Trial(1).Gain = 1.0050;
-    results::LoadCellView bad = results::RunLoadCellView(*s, pages::ColourWindowBackground);
+    results::LoadCellView bad = results::RunLoadCellView(*s, calibdata::pages::ColourWindowBackground);
     EXPECT_TRUE(bad.controls.find("cmdLCTrial")->focus);
-    EXPECT_EQ(*bad.controls.find("cmdAcceptLC")->colour, pages::ColourButtonFace);
+    EXPECT_EQ(*bad.controls.find("cmdAcceptLC")->colour, calibdata::pages::ColourButtonFace);
 
     // Accepted: green whatever the checks, the completion line first, buttons gone.
     s->LoadCell.Trial(1).Gain = 1.002;
     s->LoadCellCalComplete = true;
-    results::LoadCellView done = results::RunLoadCellView(*s, pages::ColourGreen);
+    results::LoadCellView done = results::RunLoadCellView(*s, calibdata::pages::ColourGreen);
     EXPECT_EQ(done.optionColour, Green);
     EXPECT_EQ(done.message, "Load Cell Calibration Complete!\r\nAll data checks passed");
     for (const char* hidden : {"cmdAcceptLC", "cmdLCTrial", "cmdDelLCTrials"})
         EXPECT_EQ(done.controls.find(hidden)->visible, false) << hidden;
     EXPECT_EQ(done.controls.find("cmdPrintPDDX_2")->visible, true);
     s->SensorRelCalComplete = true;
-    results::LoadCellView both = results::RunLoadCellView(*s, pages::ColourGreen);
+    results::LoadCellView both = results::RunLoadCellView(*s, calibdata::pages::ColourGreen);
     EXPECT_EQ(both.controls.find("cmdPrintPDDX_0")->visible, true);
     EXPECT_EQ(*both.controls.find("cmdPrintPDDX_0")->colour, Cyan);
     EXPECT_EQ(both.controls.find("cmdPrintPDDX_1")->visible, false);
@@ -137,7 +137,9 @@ TEST(LoadCellView, ButtonsByTrialCountAndAcceptance) {
     s->LoadCellCalComplete = false;
     s->LoadCellRefTrials = 4;
     for (int t = 0; t < 4; ++t) s->LoadCell.Trial(t).Gain = 1.001;
-    EXPECT_EQ(results::RunLoadCellView(*s, pages::ColourWindowBackground).controls.find("cmdLCTrial")->visible, false);
+    EXPECT_EQ(
+        results::RunLoadCellView(*s, calibdata::pages::ColourWindowBackground).controls.find("cmdLCTrial")->visible,
+        false);
 }
 
 TEST(LoadCellView, HeadingsOfTheGrid) {

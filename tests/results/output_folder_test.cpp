@@ -166,7 +166,7 @@ TEST_F(OutputFolderTest, TheRelativeAcceptanceSurvivesSavesAndAReopen) {
     SaveInterimCal(*state, fakes.pages);  // a later save keeps it
     EXPECT_TRUE(results::InterimHoldsSensorAcceptance(*state));
 
-    auto reopened = std::make_unique<CalibState>();
+    auto reopened = std::make_unique<calibdata::CalibState>();
     reopened->ProgramFolder = state->ProgramFolder;
     reopened->InterimFileName = state->InterimFileName;
     reopened->InterimBaseName = state->InterimBaseName;

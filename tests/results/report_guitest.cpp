@@ -27,16 +27,16 @@ namespace {
 
 class ReportPageTest : public skmtest::PageFixture {
 protected:
-    frmReport* page = nullptr;
+    results::frmReport* page = nullptr;
 
     void SetUp() override {
         *state = *skmtest::finishedCalibration(dir.path());
         state->DeviceOwnerSNDateFolder = *state->DeviceOwnerSNFolder / "20050305";
         fs::create_directories(*state->DeviceOwnerSNDateFolder);
         ASSERT_EQ(results::InstallShippedCertificateTemplate(dir.path()), "");
-        fakes.results.loadCell = pages::ColourGreen;
-        fakes.results.ref = pages::ColourGreen;
-        page = new frmReport(ctx);
+        fakes.results.loadCell = calibdata::pages::ColourGreen;
+        fakes.results.ref = calibdata::pages::ColourGreen;
+        page = new results::frmReport(ctx);
         fakes.pages.report = page;
         host.resize(1000, 700);
         host.addPage(page);
@@ -65,7 +65,7 @@ TEST_F(ReportPageTest, TheFilledCertificateIsShownAndSavedTwice) {
     EXPECT_NE(saved.find("\\viewkind4\\margl1440\\margr1440"), std::string::npos);
     EXPECT_TRUE(seams.box.asked.empty());
     // Sensors not accepted: their part is gone on the next fill.
-    fakes.results.ref = pages::ColourLightCyan;
+    fakes.results.ref = calibdata::pages::ColourLightCyan;
     page->PrintReferenceCalReport();
     EXPECT_FALSE(box()->toPlainText().contains(QStringLiteral("DEFLECTION SENSOR CALIBRATION")));
 }
@@ -140,7 +140,7 @@ QByteArray run(const QString& program, const QStringList& args) {
 TEST(CertificatePdf, LetterPortraitInsideTheMarginsAndASelectionAlone) {
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    SetProgramVersion({1, 0, 0, ""});
+    calibdata::SetProgramVersion({1, 0, 0, ""});
     const auto state = skmtest::finishedCalibration(dir.path());
     const results::Certificate cert =
         results::FillCertificate(skmtest::shippedTemplate(), *state, {true, true, "", {2005, 3, 5, 0, 0, 0}});
@@ -178,7 +178,7 @@ TEST(CertificatePdf, LetterPortraitInsideTheMarginsAndASelectionAlone) {
                                                                                 QStringLiteral("-")}))
                                 .trimmed();
     EXPECT_EQ(printed, QStringLiteral("Midwest Center"));
-    SetProgramVersion({});
+    calibdata::SetProgramVersion({});
 }
 
 // The whole certificate of a calibration of 12 sensors, with every message and the ten
@@ -186,9 +186,9 @@ TEST(CertificatePdf, LetterPortraitInsideTheMarginsAndASelectionAlone) {
 TEST(CertificatePdf, TwelveSensorsWithEveryMessageFitOnePage) {
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    SetProgramVersion({1, 0, 0, ""});
+    calibdata::SetProgramVersion({1, 0, 0, ""});
     const auto state = skmtest::finishedCalibration(dir.path());
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.NumberOfDeflectionSensors = 12;
     s.RelTrials = 4;
     for (int j = 7; j < 12; ++j) skmtest::fillSensor(s, j);
@@ -196,7 +196,7 @@ TEST(CertificatePdf, TwelveSensorsWithEveryMessageFitOnePage) {
     s.RefCalMessages(0) = "All data checks passed";
     for (int k = 1; k <= 3; ++k) s.RefCalMessages(k) = "Note " + std::to_string(k) + " on the reference calibration.";
     s.RelCalMessage = "Sensor Calibration Completed!\r\nFinal Acceptance Critera are met for all sensors.\r\n";
-    for (int k = 0; k < CalibLimits::CommentLines; ++k)
+    for (int k = 0; k < calibdata::CalibLimits::CommentLines; ++k)
         s.CalibrationComment(k) = "Comment line " + std::to_string(k + 1) + " of the center's operator.";
     const results::Certificate cert = results::FillCertificate(skmtest::shippedTemplate(), s,
                                                                {true, true, "comment", {2005, 3, 5, 0, 0, 0}});
@@ -213,7 +213,7 @@ TEST(CertificatePdf, TwelveSensorsWithEveryMessageFitOnePage) {
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()),
                                      skmtest::ScreenshotFolder() + QStringLiteral("/certificate-12-sensors")});
-    SetProgramVersion({});
+    calibdata::SetProgramVersion({});
 }
 
 }  // namespace

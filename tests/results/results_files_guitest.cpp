@@ -20,8 +20,8 @@ namespace {
 
 class ResultsFilesTest : public skmtest::PageFixture {
 protected:
-    frmResults* results = nullptr;
-    frmReport* report = nullptr;
+    results::frmResults* results = nullptr;
+    results::frmReport* report = nullptr;
 
     void SetUp() override {
         *state = *skmtest::finishedCalibration(dir.path());
@@ -29,16 +29,16 @@ protected:
         seams.clock.current = {2005, 3, 5, 14, 30, 0};
         ASSERT_EQ(results::InstallShippedCertificateTemplate(dir.path()), "");
         skmtest::writeBytes(dir.path() / state->InterimBaseName / "InterimCal.DDX", "[Device Calibration]\r\n");
-        results = new frmResults(ctx);
-        report = new frmReport(ctx);
+        results = new results::frmResults(ctx);
+        report = new results::frmReport(ctx);
         fakes.pages.results = results;
         fakes.pages.report = report;
         host.resize(1000, 700);
         host.addPage(results);
         host.addPage(report);
         host.show();
-        results->SetLoadCellOptionColour(pages::ColourGreen);
-        results->SetRefOptionColour(pages::ColourGreen);
+        results->SetLoadCellOptionColour(calibdata::pages::ColourGreen);
+        results->SetRefOptionColour(calibdata::pages::ColourGreen);
         fakes.on["frmSetup.SaveOrvaneDDX"] = [this](const std::string& f) {
             fakes.setup.orvaneDDX.Sections()["Operations Information"].Elements()["FileName"].setValue(f);
         };

@@ -40,11 +40,11 @@ std::string readFile(const fs::path& p) {
 
 class ResultsPageTest : public skmtest::PageFixture {
 protected:
-    frmResults* page = nullptr;
+    results::frmResults* page = nullptr;
     fs::path interim, unit, out;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.InterimFileName = "InterimCal20050305.DDX";
         s.InterimBaseName = "InterimCal20050305";
@@ -69,12 +69,12 @@ protected:
         s.LoadCell.Trial(1).Gain = 1.0012345678;
         s.RefTrials = 2;
         for (int i = 0; i < 7; ++i) {
-            SensorRec& r = s.SensorData(i);
+            calibdata::SensorRec& r = s.SensorData(i);
             r.Serial = "S" + std::to_string(i + 1);
             r.InitialGain = r.InterimGain = 1.0;
             r.RefTrial(0).Gain = r.RefTrial(1).Gain = 1.0;
         }
-        page = new frmResults(ctx);
+        page = new results::frmResults(ctx);
         fakes.pages.results = page;
         host.resize(1000, 700);
         host.addPage(page);
@@ -90,17 +90,17 @@ protected:
     }
     bool shown(const char* name) { return !child(name)->isHidden(); }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
-    pages::Colour colour(const char* name) { return plat::backColor(child(name)); }
+    calibdata::pages::Colour colour(const char* name) { return plat::backColor(child(name)); }
     std::string text(const char* name) {
         return plat::fromQString(child<QPlainTextEdit>(name)->toPlainText());
     }
     // Two relative trials giving every sensor the final gain 1.001.
     void relativeTrials() {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.SensorRefCalComplete = true;
         s.RelTrials = 2;
         for (int i = 0; i < 7; ++i) {
-            SensorRec& r = s.SensorData(i);
+            calibdata::SensorRec& r = s.SensorData(i);
             r.FinalGain = 1.001000004;
             for (int t = 0; t < 2; ++t) {
                 r.RelTrial(t).Gain = 1.001000004;
@@ -114,28 +114,28 @@ protected:
 TEST_F(ResultsPageTest, AcceptingTheLoadCellFirst) {
     page->SelectLoadCellOption();
     EXPECT_EQ(text("txtMsg"), "All data checks passed");
-    EXPECT_EQ(colour("optLoadCell"), pages::ColourLightCyan);
+    EXPECT_EQ(colour("optLoadCell"), calibdata::pages::ColourLightCyan);
     ASSERT_TRUE(shown("cmdAcceptLC"));
     click("cmdAcceptLC");
 
-    const CalibState& s = *state;
+    const calibdata::CalibState& s = *state;
     EXPECT_TRUE(s.LoadCellCalComplete);
     EXPECT_DOUBLE_EQ(s.LoadCell.NewGain, 1.00123457);
     const plat::DateTime today = seams.clock.current;  // the day the history gives the calibration
     EXPECT_EQ(s.LoadCellAcceptedDate, (plat::DateTime{today.year, today.month, today.day, 0, 0, 0}));
-    EXPECT_EQ(s.CurrentProcedure, ProcedureCode::SensorReference);
-    EXPECT_EQ(s.CurrentProcStep, StepCode::SensorRefStarted);
+    EXPECT_EQ(s.CurrentProcedure, calibdata::ProcedureCode::SensorReference);
+    EXPECT_EQ(s.CurrentProcStep, calibdata::StepCode::SensorRefStarted);
     EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
-    EXPECT_EQ(colour("optLoadCell"), pages::ColourGreen);
+    EXPECT_EQ(colour("optLoadCell"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(shown("cmdNext"));
-    EXPECT_EQ(colour("cmdNext"), pages::ColourLightCyan);
+    EXPECT_EQ(colour("cmdNext"), calibdata::pages::ColourLightCyan);
     EXPECT_TRUE(shown("cmdPrintPDDX_2"));
     for (const char* gone : {"cmdAcceptLC", "cmdLCTrial", "cmdDelLCTrials", "txtPleaseWait"})
         EXPECT_FALSE(shown(gone)) << gone;
     EXPECT_TRUE(logged(fakes.log, "frmMainMenu.SetCalLoadCellColour(green)"));
     EXPECT_TRUE(logged(fakes.log, "frmMaster.SetLoadCellMenuEnabled(false)"));
     EXPECT_EQ(child<QTableWidget>("grdLoadCell")->item(2, 4)->background().color(),
-              plat::basicColor(pages::ColourGreen));
+              plat::basicColor(calibdata::pages::ColourGreen));
 
     // The output folder of the day ("Sim" in review mode).
     EXPECT_EQ(s.DeviceOwnerSNDateFolder, out);
@@ -154,13 +154,13 @@ TEST_F(ResultsPageTest, AcceptingTheLoadCellFirst) {
 TEST_F(ResultsPageTest, AcceptingTheReferenceStartsTheRelativeTrials) {
     page->SelectRefOption();
     ASSERT_TRUE(shown("cmdAcceptReference"));
-    EXPECT_EQ(colour("cmdAcceptReference"), pages::ColourLightCyan);
+    EXPECT_EQ(colour("cmdAcceptReference"), calibdata::pages::ColourLightCyan);
     click("cmdAcceptReference");
     EXPECT_TRUE(state->SensorRefCalComplete);
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_EQ(seams.box.asked[0].title, "Attach Reference Load Cell (012)");
-    EXPECT_EQ(state->CurrentProcedure, ProcedureCode::SensorReference);
-    EXPECT_EQ(state->CurrentProcStep, StepCode::SensorRefAccepted);
+    EXPECT_EQ(state->CurrentProcedure, calibdata::ProcedureCode::SensorReference);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefAccepted);
     EXPECT_TRUE(logged(fakes.log, "frmCenterRelative.Start"));
     EXPECT_TRUE(fs::exists(out / "DARAveibration.ddx"));
     EXPECT_EQ(plat::IniFile::load(dir.path() / state->InterimFileName).get("Device Calibration", "SensorRefCalComplete"),
@@ -171,7 +171,7 @@ TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationAfterTheLoadCell) {
     relativeTrials();
     state->LoadCellCalComplete = true;
     page->SelectRefOption();
-    EXPECT_EQ(colour("optRef"), pages::ColourLightCyan);
+    EXPECT_EQ(colour("optRef"), calibdata::pages::ColourLightCyan);
     // The final gain cells that meet their criterion are drawn light green.
     QApplication::processEvents();
     const QImage shot = page->grab().toImage();
@@ -182,20 +182,20 @@ TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationAfterTheLoadCell) {
     EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()), plat::basicColor(0x80FF80));
     ASSERT_TRUE(shown("cmdReviewSensors"));
     click("cmdReviewSensors");
-    const CalibState& s = *state;
+    const calibdata::CalibState& s = *state;
     EXPECT_TRUE(s.SensorRelCalComplete);
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(s.SensorData(i).FinalGain, 1.001) << i;
-    EXPECT_EQ(s.CurrentProcedure, ProcedureCode::Results);
+    EXPECT_EQ(s.CurrentProcedure, calibdata::ProcedureCode::Results);
     EXPECT_FALSE(shown("cmdNext"));
     EXPECT_TRUE(shown("cmdPrintPDDX_0"));
-    EXPECT_EQ(colour("cmdPrintPDDX_0"), pages::ColourLightCyan);
+    EXPECT_EQ(colour("cmdPrintPDDX_0"), calibdata::pages::ColourLightCyan);
     EXPECT_FALSE(shown("cmdPrintPDDX_2"));
-    EXPECT_EQ(colour("optRef"), pages::ColourGreen);
+    EXPECT_EQ(colour("optRef"), calibdata::pages::ColourGreen);
     EXPECT_EQ(child<QTableWidget>("grdRelCal")->item(0, 3)->text(), " Accepted ");
     // The heading comes from the interim file: it holds after the view runs again.
     page->optRef_Click();
     EXPECT_EQ(child<QTableWidget>("grdRelCal")->item(0, 3)->text(), " Accepted ");
-    EXPECT_EQ(colour("optRef"), pages::ColourGreen);
+    EXPECT_EQ(colour("optRef"), calibdata::pages::ColourGreen);
     const plat::IniFile copy = plat::IniFile::load(out / "InterimCal.DDX");
     EXPECT_EQ(copy.get("Device Calibration", "NewSensorCalibrationCenterDate"), "05-Mar-2005");
     EXPECT_EQ(copy.get("Device Calibration", "NewSensorCalibrationCenterGain").substr(0, 22), "1.00100000, 1.00100000");
@@ -205,8 +205,8 @@ TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationBeforeTheLoadCell) {
     relativeTrials();
     page->SelectRefOption();
     click("cmdReviewSensors");
-    EXPECT_EQ(state->CurrentProcedure, ProcedureCode::LoadCell);
-    EXPECT_EQ(state->CurrentProcStep, StepCode::LoadCellAsked);
+    EXPECT_EQ(state->CurrentProcedure, calibdata::ProcedureCode::LoadCell);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::LoadCellAsked);
     EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
     EXPECT_TRUE(shown("cmdPrintPDDX_1"));
     EXPECT_TRUE(shown("cmdNext"));
@@ -258,8 +258,8 @@ TEST_F(ResultsPageTest, ALinkAtTheDateFoldersPlaceIsRefused) {
 }
 
 TEST_F(ResultsPageTest, AreYouDoneAsksWhatIsNotComplete) {
-    page->SetLoadCellOptionColour(pages::ColourGreen);
-    page->SetRefOptionColour(pages::ColourLightCyan);
+    page->SetLoadCellOptionColour(calibdata::pages::ColourGreen);
+    page->SetRefOptionColour(calibdata::pages::ColourLightCyan);
     seams.box.answers.push_back(plat::vbNo);
     EXPECT_FALSE(page->AreYouDone());
     ASSERT_EQ(seams.box.asked.size(), 1u);
@@ -275,7 +275,7 @@ TEST_F(ResultsPageTest, AreYouDoneAsksWhatIsNotComplete) {
     EXPECT_TRUE(page->AreYouDone());
     EXPECT_FALSE(state->InterimOpen);
 
-    page->SetRefOptionColour(pages::ColourGreen);
+    page->SetRefOptionColour(calibdata::pages::ColourGreen);
     state->InterimOpen = true;
     EXPECT_TRUE(page->AreYouDone());
     EXPECT_EQ(seams.box.asked.size(), 2u);  // nothing asked
@@ -329,20 +329,20 @@ TEST_F(ResultsPageTest, DeletingRelativeTrialsFromThePage) {
 }
 
 TEST_F(ResultsPageTest, AddingTrials) {
-    state->CurrentProcedure = ProcedureCode::Results;
+    state->CurrentProcedure = calibdata::ProcedureCode::Results;
     seams.box.answers.push_back(plat::vbNo);
     page->cmdAdditionalRefTrial_Click();
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_EQ(seams.box.asked[0].text, "Do you want to perform 2 additional Reference Calibration Trials?");
     EXPECT_EQ(seams.box.asked[0].title, "Start New Reference Calibraion Trial Pair");
-    EXPECT_EQ(state->CurrentProcedure, ProcedureCode::Results);
+    EXPECT_EQ(state->CurrentProcedure, calibdata::ProcedureCode::Results);
 
     state->RefTrials = 3;  // a pair begun: no question
     state->RefCalCriteriaMet = true;
     fakes.log.clear();
     page->cmdAdditionalRefTrial_Click();
     EXPECT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_EQ(state->CurrentProcedure, ProcedureCode::SensorReference);
+    EXPECT_EQ(state->CurrentProcedure, calibdata::ProcedureCode::SensorReference);
     EXPECT_FALSE(state->RefCalCriteriaMet);
     EXPECT_TRUE(logged(fakes.log, "frmFlipCalibration.Start"));  // the flip calibration is not valid
 
@@ -355,13 +355,13 @@ TEST_F(ResultsPageTest, ActivationRunsTheViewsAndDrawsTheirColours) {
     state->LoadCellCalComplete = true;
     relativeTrials();
     state->SensorRelCalComplete = true;
-    page->SetLoadCellOptionColour(pages::ColourGreen);
-    page->SetRefOptionColour(pages::ColourGreen);
+    page->SetLoadCellOptionColour(calibdata::pages::ColourGreen);
+    page->SetRefOptionColour(calibdata::pages::ColourGreen);
     fakes.accel.valid = true;
     page->bringToFront();
-    EXPECT_EQ(colour("optSummary"), pages::ColourGreen);
+    EXPECT_EQ(colour("optSummary"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(logged(fakes.log, "frmMainMenu.SetFWDDocColour(green)"));
-    EXPECT_EQ(state->CurrentProcStep, StepCode::ResultsSummary);
+    EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::ResultsSummary);
     EXPECT_TRUE(shown("fraSummary"));
     EXPECT_FALSE(shown("fraRef"));
 
@@ -369,7 +369,7 @@ TEST_F(ResultsPageTest, ActivationRunsTheViewsAndDrawsTheirColours) {
     shot.save(skmtest::ScreenshotFolder() + QStringLiteral("/results.png"));
     QWidget* opt = child("optRef");
     const QPoint at = opt->mapTo(page, QPoint(opt->width() - 4, opt->height() / 2));
-    EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()), plat::basicColor(pages::ColourGreen));
+    EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()), plat::basicColor(calibdata::pages::ColourGreen));
 }
 
 }  // namespace

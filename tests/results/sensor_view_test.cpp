@@ -17,7 +17,7 @@ using results::SensorText::CheckTrend;
 using skmtest::Cyan;
 using skmtest::Green;
 using skmtest::Orange;
-constexpr pages::Colour Met = 0x80FF80;
+constexpr calibdata::pages::Colour Met = 0x80FF80;
 
 bool shown(const results::SensorView& v, const char* name) {
     const auto* c = v.controls.find(name);
@@ -30,13 +30,14 @@ bool hidden(const results::SensorView& v, const char* name) {
 
 // N sensors, two reference trials whose pairs agree, and R relative trials whose gains give
 // each sensor the final gain `finalGains[s]`; initial gains 1.0.
-std::unique_ptr<CalibState> calibration(int sensors, int relTrials, const std::vector<double>& finalGains = {}) {
-    auto s = std::make_unique<CalibState>();
+std::unique_ptr<calibdata::CalibState> calibration(int sensors, int relTrials,
+                                                   const std::vector<double>& finalGains = {}) {
+    auto s = std::make_unique<calibdata::CalibState>();
     s->NumberOfDeflectionSensors = static_cast<std::int16_t>(sensors);
     s->RefTrials = 2;
     s->RelTrials = static_cast<std::int16_t>(relTrials);
     for (int i = 0; i < sensors; ++i) {
-        SensorRec& r = s->SensorData(i);
+        calibdata::SensorRec& r = s->SensorData(i);
         r.Serial = "S" + std::to_string(100 + i);
         r.InitialGain = 1.0;
         r.InterimGain = 1.0;
@@ -58,7 +59,7 @@ TEST(SensorView, NoTrialsShowsHeadingsAndLeavesTheRelativeVerdict) {
     auto s = calibration(7, 0);
     s->RefTrials = 0;
     s->RelCalCriteriaMet = true;
-    const results::SensorView v = results::RunSensorView(*s, pages::ColourWindowBackground, false);
+    const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
     EXPECT_EQ(v.refGrid.rows(), 2);
     EXPECT_EQ(v.relGrid.rows(), 2);
     EXPECT_EQ(v.refMessage, "No reference calibrations have been performed yet.");
@@ -72,7 +73,7 @@ TEST(SensorView, NoTrialsShowsHeadingsAndLeavesTheRelativeVerdict) {
 
 TEST(SensorView, StateAReferenceTrialsPending) {
     auto s = calibration(7, 0);
-    const results::SensorView v = results::RunSensorView(*s, pages::ColourWindowBackground, false);
+    const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
     EXPECT_EQ(v.optionColour, Orange);
     EXPECT_TRUE(shown(v, "cmdAcceptReference"));
     EXPECT_TRUE(shown(v, "cmdAdditionalRefTrial"));
@@ -92,17 +93,17 @@ TEST(SensorView, StateAReferenceTrialsPending) {
     EXPECT_EQ(v.refGrid.at(11, 1), "Change");
 
     s->RefTrials = 3;
-    const results::SensorView odd = results::RunSensorView(*s, pages::ColourWindowBackground, false);
+    const results::SensorView odd = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
     EXPECT_TRUE(hidden(odd, "cmdAcceptReference"));
     EXPECT_EQ(*odd.controls.find("cmdAdditionalRefTrial")->caption, "&Perform Reference Trial 4");
     EXPECT_EQ(*odd.controls.find("cmdAcceptReference")->colour, Orange);
-    EXPECT_EQ(*odd.controls.find("cmdAdditionalRefTrial")->colour, pages::ColourLightYellow);
+    EXPECT_EQ(*odd.controls.find("cmdAdditionalRefTrial")->colour, calibdata::pages::ColourLightYellow);
 }
 
 TEST(SensorView, StateBCriteriaMetReadyToAccept) {
     auto s = calibration(7, 2);
     s->SensorRefCalComplete = true;
-    const results::SensorView v = results::RunSensorView(*s, pages::ColourWindowBackground, false);
+    const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
     EXPECT_EQ(v.optionColour, Cyan);
     EXPECT_TRUE(s->RelCalCriteriaMet);
     EXPECT_TRUE(shown(v, "cmdReviewSensors"));
@@ -163,7 +164,7 @@ TEST(SensorView, FailureLinesAndCellColours) {
     auto s = calibration(3, 2, {1.0, 1.03, 1.03});
     s->SensorRefCalComplete = true;
     s->SensorData(1).InitialGain = 1.03 / 1.005;
-    const results::SensorView v = results::RunSensorView(*s, pages::ColourWindowBackground, false);
+    const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
     EXPECT_EQ(s->FinalCriteriaStatus(0), 1);
     EXPECT_EQ(s->FinalCriteriaStatus(1), 2);
     EXPECT_EQ(s->FinalCriteriaStatus(2), 3);
@@ -182,7 +183,7 @@ TEST(SensorView, ThreeRelativeTrialsMissOneStandPosition) {
     auto s = calibration(3, 3, {1.5, 1.5, 1.5});  // no criterion is evaluated: no failure line
     s->SensorRefCalComplete = true;
     s->RelCalCriteriaMet = true;
-    const results::SensorView v = results::RunSensorView(*s, pages::ColourWindowBackground, false);
+    const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
     EXPECT_EQ(v.relGrid.background, Orange);
     EXPECT_TRUE(v.relGrid.cellColours.empty());
     EXPECT_EQ(v.relMessage, "Missing calibration; a calibration must be done for each stand position.");
@@ -202,13 +203,13 @@ TEST(SensorView, ThreeRelativeTrialsMissOneStandPosition) {
 //   SSE = 240 - 40 - 160 - 16 = 24
 //   dfE = (40*2*2 - 1) - (2 - 1) - 2*(2 - 1) - 7 = 149, MSE = 24 / 149
 //   F = 160 / MSE = 993.333..., P far below 0.05.
-std::unique_ptr<CalibState> handFixture() {
-    auto s = std::make_unique<CalibState>();
+std::unique_ptr<calibdata::CalibState> handFixture() {
+    auto s = std::make_unique<calibdata::CalibState>();
     s->NumberOfDeflectionSensors = 2;
     s->RelTrials = 2;
     const double values[2][2][2] = {{{10, 10}, {11, 11}}, {{12, 12}, {12, 14}}};  // [sensor][trial][first/second 20]
     for (int sn = 0; sn < 2; ++sn) {
-        SensorRec& r = s->SensorData(sn);
+        calibdata::SensorRec& r = s->SensorData(sn);
         r.InterimGain = r.FinalGain = 2.0;
         for (int t = 0; t < 2; ++t) {
             r.RelTrial(t).Position = static_cast<std::int16_t>(sn + 1);
@@ -258,7 +259,7 @@ TEST(ShowANOVAFinal, SensorsWithEqualMeansAreRandom) {
     // Both sensors read 11 in trial 1 and 12 in trial 2, with some scatter.
     for (int sn = 0; sn < 2; ++sn)
         for (int t = 0; t < 2; ++t) {
-            RelTrialRec& r = s->SensorData(sn).RelTrial(t);
+            calibdata::RelTrialRec& r = s->SensorData(sn).RelTrial(t);
             r.Average = 11 + t;
             for (int k = 0; k < 40; ++k) r.DropData(k) = 11 + t + (k % 2 ? 0.5 : -0.5);
         }

@@ -80,7 +80,7 @@ protected:
                               std::to_string(t) + " " + std::to_string(h) + " " + std::to_string(d));
             writeFile(interim / ("FWD123 05-03-2005." + stem + std::to_string(t)), "report " + std::to_string(t));
             if (kind == TrialKind::LoadCell) {
-                TrialRec& r = state->LoadCell.Trial(t - 1);
+                calibdata::TrialRec& r = state->LoadCell.Trial(t - 1);
                 r.Gain = 1 + t / 1000.0;
                 r.AdjFactor = t;
                 r.StdErr = t / 10.0;
@@ -92,7 +92,7 @@ protected:
             } else {
                 state->RefTrialStats(t - 1).Avg = t;
                 for (int sn = 0; sn < 12; ++sn) {
-                    TrialRec& r = state->SensorData(sn).RefTrial(t - 1);
+                    calibdata::TrialRec& r = state->SensorData(sn).RefTrial(t - 1);
                     r.Gain = 1 + t / 1000.0;
                     r.AdjFactor = 1 + t / 1000.0;
                     r.Position = static_cast<std::int16_t>(10 * t + sn);
@@ -120,8 +120,8 @@ protected:
 
 TEST_F(DeletionTest, LoadCellTrial2Of3) {
     trials(TrialKind::LoadCell, 3);
-    const TrialRec third = state->LoadCell.Trial(2);
-    const TrialRec first = state->LoadCell.Trial(0);
+    const calibdata::TrialRec third = state->LoadCell.Trial(2);
+    const calibdata::TrialRec first = state->LoadCell.Trial(0);
     const auto firstTime = fs::last_write_time(interim / "LoadCell1-H1D1.txt");
     flag(TrialKind::LoadCell, {1});
     ASSERT_TRUE(remove(TrialKind::LoadCell));
@@ -163,11 +163,11 @@ TEST_F(DeletionTest, LoadCellTrial3Of3AndTheOnlyOne) {
 
 TEST_F(DeletionTest, ReferenceTrials1And2OfFour) {
     trials(TrialKind::Reference, 4);
-    const TrialRec sensor5Trial4 = state->SensorData(4).RefTrial(3);
+    const calibdata::TrialRec sensor5Trial4 = state->SensorData(4).RefTrial(3);
     flag(TrialKind::Reference, {0, 1});
     ASSERT_TRUE(remove(TrialKind::Reference));
     EXPECT_EQ(state->RefTrials, 2);
-    TrialRec moved = state->SensorData(4).RefTrial(1);
+    calibdata::TrialRec moved = state->SensorData(4).RefTrial(1);
     EXPECT_EQ(moved.Position, 10 * 2 + 4);  // the stand position stays with the trial number
     moved.Position = sensor5Trial4.Position;
     EXPECT_EQ(moved.DropData, sensor5Trial4.DropData);
@@ -248,7 +248,7 @@ TEST_F(DeletionTest, AFailureDuringTheRenumberingPutsEverythingBack) {
     const std::string fileBefore = readFile(dir.path() / state->InterimFileName);
     std::map<std::string, std::string> filesBefore;
     for (const auto& name : listing(interim)) filesBefore[name] = readFile(interim / name);
-    const auto stateBefore = std::make_unique<CalibState>(*state);
+    const auto stateBefore = std::make_unique<calibdata::CalibState>(*state);
 
     results::FileOps ops = results::FileOps::Real();
     int renames = 0;

@@ -20,7 +20,7 @@ std::vector<std::string> crlfLines(const std::string& text) {
 }
 
 TEST(AccelView, CalculationTextLineByLine) {
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     s->InputSlopeAdj = 1.00234;
     s->InputOffsetAdj = -0.01234;
     s->AdjCoefficientC0 = -0.0012345;
@@ -49,7 +49,7 @@ TEST(AccelView, CalculationTextLineByLine) {
 }
 
 TEST(AccelView, Boxes) {
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     s->AccelerometerSerialNumber = "AC-9";
     s->AccelDailyCalibrationDate = {2005, 3, 5, 0, 0, 0};
     s->AccelDailyCalibrationTime = {1899, 12, 30, 9, 7, 45};
@@ -88,7 +88,7 @@ TEST(Comment, SplitAtLineFeeds) {
         {eleven, {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10\nL11"}},
     };
     for (const Case& c : cases) {
-        auto s = std::make_unique<CalibState>();
+        auto s = std::make_unique<calibdata::CalibState>();
         for (int k = 0; k <= 10; ++k) s->CalibrationComment(k) = "old";
         results::SplitComment(c.text, *s);
         for (int k = 0; k <= 10; ++k)

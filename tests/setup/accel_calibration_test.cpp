@@ -40,12 +40,12 @@ struct WithBoard : ::testing::Test {
     }
 
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     double volts = 0.25;  // 25 degrees Celsius
     std::shared_ptr<acq::EmulatedBoard> board = std::make_shared<acq::EmulatedBoard>(
         *lib, [this](int channel, std::int64_t) { return channel == kTempChannel ? volts : 9.0; });
-    frmDAQ daq{*state, board, lib};
+    acq::frmDAQ daq{*state, board, lib};
     setup::AccelCalibration accel{*state, daq};
 };
 
@@ -141,9 +141,9 @@ TEST_F(WithBoard, ValidForEightHoursAndFiveDegrees) {
 
 TEST(AccelInReviewMode, TheTemperatureIsTheDailyOneGiveOrTakeATenth) {
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->ReviewMode = true;
-    frmDAQ daq(*state);
+    acq::frmDAQ daq(*state);
     setup::AccelCalibration accel(*state, daq);
     fakes.clock.current = {2005, 3, 5, 14, 30, 0};
     state->AccelDailyCalibrationDate = {2005, 3, 5, 0, 0, 0};
@@ -181,7 +181,7 @@ struct Certificate {
     double p, m, c0, c1, c2, c3, dp, dm;
 };
 
-void give(CalibState& s, const Certificate& c) {
+void give(calibdata::CalibState& s, const Certificate& c) {
     s.AccelRefPlus1GDC = c.p;
     s.AccelRefMinus1GDC = c.m;
     s.AccelRefCalibrationCoefficients(0) = c.c0;
@@ -193,15 +193,15 @@ void give(CalibState& s, const Certificate& c) {
 }
 
 // The certificate cubic with the adjusted coefficients.
-double adjustedCubic(const CalibState& s, double v) {
+double adjustedCubic(const calibdata::CalibState& s, double v) {
     return ((s.AdjCoefficientC3 * v * v * v + s.AdjCoefficientC2 * v * v) + s.AdjCoefficientC1 * v) +
            s.AdjCoefficientC0;
 }
 
 struct Coefficients : ::testing::Test {
     plat::ScopedFakeSeams fakes;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    frmDAQ daq{*state};
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+    acq::frmDAQ daq{*state};
     setup::AccelCalibration accel{*state, daq};
 };
 
@@ -281,7 +281,7 @@ TEST_F(Coefficients, ACubicWithTheSameValueAtBothOutputsIsReportedNotRaised) {
 
     // The caller's report.
     give(*state, {2.0, -2.0, 0, 0, 0, 0, 1.1, -0.9});
-    EXPECT_FALSE(ComputeAccelCorrectionOrReport(accel));
+    EXPECT_FALSE(calibdata::ComputeAccelCorrectionOrReport(accel));
     ASSERT_EQ(fakes.box.asked.size(), 1u);
     EXPECT_EQ(fakes.box.asked[0].text,
               "The accelerometer correction cannot be computed from the certificate values (the certificate cubic "
@@ -290,7 +290,7 @@ TEST_F(Coefficients, ACubicWithTheSameValueAtBothOutputsIsReportedNotRaised) {
     EXPECT_EQ(fakes.box.asked[0].buttons, plat::vbOKOnly);
     EXPECT_EQ(fakes.box.asked[0].icon, plat::vbCritical);
     give(*state, {2.0, -2.0, 0, 0.5, 0, 0, 1.1, -0.9});
-    EXPECT_TRUE(ComputeAccelCorrectionOrReport(accel));
+    EXPECT_TRUE(calibdata::ComputeAccelCorrectionOrReport(accel));
     EXPECT_EQ(fakes.box.asked.size(), 1u);
 }
 

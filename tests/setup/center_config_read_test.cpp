@@ -36,28 +36,28 @@ const std::string kCenter = "[FWD Calibration Center]\r\n";
 class CenterConfigRead : public testing::Test {
 protected:
     void SetUp() override {
-        SetProgramVersion({2, 2, 14, "01-Mar-2005"});
+        calibdata::SetProgramVersion({2, 2, 14, "01-Mar-2005"});
         s->ProgramFolder = dir.path();
     }
-    void TearDown() override { SetProgramVersion({}); }
+    void TearDown() override { calibdata::SetProgramVersion({}); }
 
     // Reads `text` as a center configuration file; the hooks record what they were told.
     void read(const std::string& text, const std::string& name = "center.ini") {
         const fs::path file = dir.path() / name;
         writeText(file, text);
-        setupcfg::CenterReadHooks hooks;
+        setup::CenterReadHooks hooks;
         hooks.shuntPosition = [this](bool b) { told.push_back(std::string("shunt ") + (b ? "B" : "A")); };
         hooks.units = [this](bool e) { told.push_back(std::string("units ") + (e ? "English" : "metric")); };
         hooks.loadCellTrigger = [this](const std::string& t) { told.push_back("load cell trigger " + t); };
         hooks.accelerometerSerial = [this] { told.push_back("accelerometer " + s->AccelerometerSerialNumber); };
         hooks.accelTrigger = [this](const std::string& t) { told.push_back("accel trigger " + t); };
-        setupcfg::ReadCenterConfigFile(*s, pdx, file.string(), plat::DateTime{2005, 3, 5, 14, 30, 0}, hooks);
+        setup::ReadCenterConfigFile(*s, pdx, file.string(), plat::DateTime{2005, 3, 5, 14, 30, 0}, hooks);
     }
 
     plat::ScopedFakeSeams seams;
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> s = std::make_unique<CalibState>();
-    PDDXFile pdx;
+    std::unique_ptr<calibdata::CalibState> s = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile pdx;
     std::vector<std::string> told;
 };
 
@@ -82,7 +82,7 @@ TEST_F(CenterConfigRead, EveryKeyOfTheTableReachesItsVariable) {
          "AccelDailyCalibration+1GFlipStdDev=0.0018\r\n"
          "AccelDailyCalibrationTemperatureUnit=Celsius\r\nAccelNewSlopeFactor=1.0025\r\nAccelSensitivity=0.3\r\n"
          "LocationOfFWDDataTransfer=/data/fwd/\r\nNotes=First line,second,, third   one\r\n");
-    const CalibState& c = *s;
+    const calibdata::CalibState& c = *s;
     EXPECT_EQ(c.PDDXVersionNumber, "1.1");
     EXPECT_EQ(c.DecimalSymbol, ".");
     EXPECT_EQ(c.DelimiterSymbol, ";");
@@ -271,7 +271,7 @@ TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
                   {"read again after the continuation", folder / "OrvaneCenterConfig.Ini", true}};
     for (const Stage& st : stages) {
         SCOPED_TRACE(st.what);
-        auto fresh = std::make_unique<CalibState>();
+        auto fresh = std::make_unique<calibdata::CalibState>();
         fresh->ProgramFolder = dir.path();
         fresh->InterimBaseName = s->InterimBaseName;
         fresh->InterimCalRestored = st.restored;
@@ -282,13 +282,15 @@ TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
         EXPECT_EQ(s->AccelDailyFlipPlus1G.StdDev, 0.0018);
         // The interim copy this reading rewrote, and the keys the next save writes.
         const plat::IniFile copy = plat::IniFile::load(folder / "OrvaneCenterConfig.Ini");
-        const std::vector<IniKeyWrite> saved = CenterConfigKeys(*s, "saved.ddx", plat::DateTime{2005, 3, 5, 15, 0, 0});
+        const std::vector<calibdata::IniKeyWrite> saved =
+            CenterConfigKeys(*s, "saved.ddx", plat::DateTime{2005, 3, 5, 15, 0, 0});
         for (auto [key, value] : {std::pair{"AccelDailyCalibration+1GStdDev", "0.0015"},
                                   std::pair{"AccelDailyCalibration-1GStdDev", "0.0021"},
                                   std::pair{"AccelDailyCalibration+1GFlipStdDev", "0.0018"}}) {
             EXPECT_EQ(copy.get("FWD Calibration Center", key), value) << key;
-            EXPECT_NE(std::find(saved.begin(), saved.end(), IniKeyWrite{"FWD Calibration Center", key, value}),
-                      saved.end())
+            EXPECT_NE(
+                std::find(saved.begin(), saved.end(), calibdata::IniKeyWrite{"FWD Calibration Center", key, value}),
+                saved.end())
                 << key;
         }
     }
@@ -321,7 +323,7 @@ TEST_F(CenterConfigRead, AValueThatIsNoNumberStopsTheReadingAndRewritesNothing) 
         try {
             read(kCenter + "CalibrationCenter=Early\r\n" + c.line + "\r\n");
             ADD_FAILURE() << c.line << " was read";
-        } catch (const setupcfg::CenterConfigError& e) {
+        } catch (const setup::CenterConfigError& e) {
             EXPECT_EQ(e.key(), c.key);
             EXPECT_EQ(e.value(), c.value);
             EXPECT_NE(std::string(e.what()).find("center.ini"), std::string::npos) << e.what();
@@ -337,7 +339,7 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
                               "[Device Information]\r\nManufacturer=2\r\n[Device Calibration]\r\n"
                               "CalibrationComment=Dry day, wind  light,,\r\n");
     s->CalibrationComment(2) = "kept";
-    const std::string text = setupcfg::ReadReviewSetupKeys(*s, file);
+    const std::string text = setup::ReadReviewSetupKeys(*s, file);
     EXPECT_EQ(s->NumberLoadLevels, 3);
     EXPECT_EQ(s->NumberDropsPerLoadLevel, 8);
     EXPECT_FALSE(s->EnglishUnits);
@@ -362,9 +364,9 @@ TEST_F(CenterConfigRead, AReviewReportsMissingAndBadKeys) {
     for (const Case& c : cases) {
         writeText(file, c.text);
         try {
-            setupcfg::ReadReviewSetupKeys(*s, file);
+            setup::ReadReviewSetupKeys(*s, file);
             ADD_FAILURE() << c.key;
-        } catch (const setupcfg::CenterConfigError& e) {
+        } catch (const setup::CenterConfigError& e) {
             EXPECT_EQ(e.key(), c.key);
         }
     }

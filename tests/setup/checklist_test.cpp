@@ -104,7 +104,7 @@ TEST(SignalConditionerJudgements, TheLoadCellCalibrationIsOutOfDateAfter365Days)
 class ChecklistRun : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     skmtest::RecordingPages fakes{*state};
     std::deque<float> readings;     // what the front reads, in turn
     std::string frontError;         // when set, the front takes no reading
@@ -123,7 +123,7 @@ protected:
                    }};
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ReviewMode = true;
         s.AccelExcitationVolts = 10;
         s.AccelGain = "2.5";
@@ -178,7 +178,7 @@ TEST_F(ChecklistRun, AFirstAccelerometerListAskesForFourItemsAndGoesOnAtStep32) 
     EXPECT_EQ(list.lblMessage[2], "\x95 Turn the Excitation switch to ON, and set the Excitation Voltage to 10 volts.");
     EXPECT_EQ(list.lblMessage[3], "\x95 Adjust the Signal Conditioner Gain to a setting of EXACTLY 2.5.");
     EXPECT_EQ(list.lblMessage[4], "\x95 Set the Filter to 1 KHz.  The AC IN button should be fully extended.");
-    EXPECT_EQ(list.lblMessage3Colour, pages::ColourLightYellow);
+    EXPECT_EQ(list.lblMessage3Colour, calibdata::pages::ColourLightYellow);
     list.cmdOK_Click();
     EXPECT_TRUE(list.items[2].checked);
     EXPECT_FALSE(list.fraMessageVisible);
@@ -186,7 +186,7 @@ TEST_F(ChecklistRun, AFirstAccelerometerListAskesForFourItemsAndGoesOnAtStep32) 
     EXPECT_FALSE(list.cmdNextVisible);
     list.SetChecked(6, true);
     EXPECT_TRUE(list.cmdNextVisible);
-    EXPECT_EQ(list.cmdNextColour, pages::ColourLightCyan);
+    EXPECT_EQ(list.cmdNextColour, calibdata::pages::ColourLightCyan);
     fakes.log.clear();
     list.cmdNext_Click();
     EXPECT_EQ(state->CurrentProcStep, 32);

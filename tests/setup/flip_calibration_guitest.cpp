@@ -29,18 +29,18 @@ namespace {
 
 class FlipPage : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
     std::unique_ptr<setup::AccelCalibration> accel;
-    frmFlipCalibration* page = nullptr;
+    setup::frmFlipCalibration* page = nullptr;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ReviewMode = true;
         s.ProgramFolder = dir.path();
         s.InterimBaseName = "InterimCal20050305";
         s.InterimFileName = "InterimCal20050305.DDX";
         std::filesystem::create_directories(dir.path() / s.InterimBaseName);
-        s.CurrentProcedure = ProcedureCode::FlipCalibration;
+        s.CurrentProcedure = calibdata::ProcedureCode::FlipCalibration;
         s.CurrentProcStep = 31;
         s.AccelerometerSerialNumber = "AC-1234";
         s.AccelNewSlopeFactor = 2.5;
@@ -54,12 +54,12 @@ protected:
         s.AccelRefCalibrationCoefficients(1) = 0.4;
         s.EnglishUnits = false;
         fakes.prerequisites.met = true;
-        daq = std::make_unique<frmDAQ>(s);
+        daq = std::make_unique<acq::frmDAQ>(s);
         daq->FindBoard();
         daq->InitializeBoard();
         accel = std::make_unique<setup::AccelCalibration>(s, *daq);
         fakes.pages.accel = accel.get();
-        page = new frmFlipCalibration(ctx, *daq, *accel);
+        page = new setup::frmFlipCalibration(ctx, *daq, *accel);
         fakes.pages.flipCalibration = page;
         host.resize(page->designSizePixels());
         host.addPage(page);
@@ -109,7 +109,7 @@ TEST_F(FlipPage, AReviewModeRunPassesWithTheStoredVoltagesAndIsShown) {
     for (int k = 0; k < 4; ++k) {
         auto* lamp = child<QLabel>(shell::ArrayControlName("lblOK", k));
         EXPECT_TRUE(lamp->isVisibleTo(page)) << k;
-        EXPECT_EQ(plat::backColor(lamp), pages::ColourLightCyan) << lamp->text().toStdString();
+        EXPECT_EQ(plat::backColor(lamp), calibdata::pages::ColourLightCyan) << lamp->text().toStdString();
     }
     // The simulator gave the stored voltages within 1.4 mV; the noisy transitions were left out.
     EXPECT_NEAR(page->sequence().readings[0].Avg, 2.52, 0.0014);
@@ -147,8 +147,8 @@ class FlipAccept : public FlipPage, public testing::WithParamInterface<Resume> {
 TEST_P(FlipAccept, WritesBothFilesAndResumesTheProcedureAtItsStep) {
     const Resume r = GetParam();
     state->CurrentProcedure = r.procedure;
-    fakes.setup.fwdOptionColour = pages::ColourGreen;
-    fakes.setup.calCenterOptionColour = pages::ColourGreen;
+    fakes.setup.fwdOptionColour = calibdata::pages::ColourGreen;
+    fakes.setup.calCenterOptionColour = calibdata::pages::ColourGreen;
     run();
     ASSERT_EQ(state->CurrentProcStep, 33);
     fakes.log.clear();
@@ -254,7 +254,7 @@ TEST_F(FlipPage, EscapeAbortsARunningSequence) {
     EXPECT_EQ(state->CurrentProcStep, 31);
     EXPECT_FALSE(seams.timers.tick("tmrFlip"));
     EXPECT_TRUE(shown("cmdRepeat"));
-    EXPECT_EQ(plat::backColor(page), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(page), calibdata::pages::ColourLightOrange);
 }
 
 TEST_F(FlipPage, MainMenuEndsTheSequenceAndNoLaterBlockIsTaken) {

@@ -62,7 +62,7 @@ struct Devices : setup::FlipDevices {
 class FlipRun : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     Devices dev;
     FlipSequence seq{*state, dev};
 
@@ -104,9 +104,9 @@ TEST_F(FlipRun, StartWaitsAtStep2ForTheOperator) {
     EXPECT_EQ(seq.existing[1], "0.0200");
     EXPECT_EQ(seq.existing[2], "20.0 \xB0" "C");
     EXPECT_TRUE(seq.startVisible);
-    EXPECT_EQ(seq.startColour, pages::ColourLightCyan);
+    EXPECT_EQ(seq.startColour, calibdata::pages::ColourLightCyan);
     EXPECT_EQ(dev.captures, 0);
-    for (const FlipReadingRec& r : seq.readings) EXPECT_EQ(r.StdDev, 100);
+    for (const calibdata::FlipReadingRec& r : seq.readings) EXPECT_EQ(r.StdDev, 100);
 }
 
 TEST_F(FlipRun, APassingRunTakesTheBlocksAtTheirMomentsAndPassesEveryLamp) {
@@ -130,14 +130,14 @@ TEST_F(FlipRun, APassingRunTakesTheBlocksAtTheirMomentsAndPassesEveryLamp) {
     EXPECT_EQ(seq.txtOffset, "0.0200");
     EXPECT_EQ(seq.txtTimeDelta, "4.0");
     EXPECT_EQ(seq.txtTemperature, "20.00 \xB0" "C");
-    for (const setup::Lamp& l : seq.lamps) EXPECT_EQ(l.colour, pages::ColourLightCyan) << l.text;
+    for (const setup::Lamp& l : seq.lamps) EXPECT_EQ(l.colour, calibdata::pages::ColourLightCyan) << l.text;
     EXPECT_EQ(seq.prompt, "All Data Checks Passed");
     EXPECT_TRUE(seq.acceptVisible);
     EXPECT_TRUE(seq.rejectVisible);
     EXPECT_TRUE(seq.repeatVisible);
     EXPECT_FALSE(seq.abortVisible);
     EXPECT_EQ(seq.focus, FlipSequence::Button::Accept);
-    EXPECT_EQ(seq.pageColour, pages::ColourWindowBackground);
+    EXPECT_EQ(seq.pageColour, calibdata::pages::ColourWindowBackground);
     EXPECT_EQ(state->CurrentProcStep, 33);
     EXPECT_EQ(dev.aborts, 1);
     EXPECT_EQ(dev.links, 1);
@@ -265,9 +265,9 @@ TEST_F(FlipRun, AbortStopsAndSuggestsRepeat) {
     tick();
     seq.cmdAbort_Click();
     EXPECT_EQ(seq.prompt, "Flip calibration canceled by operator.");
-    EXPECT_EQ(seq.pageColour, pages::ColourLightOrange);
+    EXPECT_EQ(seq.pageColour, calibdata::pages::ColourLightOrange);
     EXPECT_TRUE(seq.repeatVisible);
-    EXPECT_EQ(seq.repeatColour, pages::ColourLightCyan);
+    EXPECT_EQ(seq.repeatColour, calibdata::pages::ColourLightCyan);
     EXPECT_EQ(state->CurrentProcStep, 31);
     EXPECT_FALSE(seq.timerOn);
     const int captures = dev.captures;
@@ -304,20 +304,20 @@ TEST_F(FlipRun, ATemperatureDriftOfHalfADegreeStillAllowsAccept) {
 TEST_F(FlipRun, ALampNotPassedSuggestsRepeat) {
     state->AccelNewSlopeFactor = 2.4;  // the new slope is 4 % above it
     run();
-    EXPECT_EQ(seq.lamps[0].colour, pages::ColourLightOrange);
+    EXPECT_EQ(seq.lamps[0].colour, calibdata::pages::ColourLightOrange);
     EXPECT_EQ(seq.lamps[0].text, "4.17%");
     EXPECT_EQ(seq.prompt, "Check Results! One or more acceptance criteria needs to be reviewed.");
-    EXPECT_EQ(seq.pageColour, pages::ColourLightOrange);
+    EXPECT_EQ(seq.pageColour, calibdata::pages::ColourLightOrange);
     EXPECT_EQ(seq.focus, FlipSequence::Button::Repeat);
-    EXPECT_EQ(seq.repeatColour, pages::ColourLightCyan);
-    EXPECT_EQ(seq.acceptColour, pages::ColourLightOrange);
+    EXPECT_EQ(seq.repeatColour, calibdata::pages::ColourLightCyan);
+    EXPECT_EQ(seq.acceptColour, calibdata::pages::ColourLightOrange);
     EXPECT_TRUE(seq.acceptVisible) << "a lamp does not block Accept";
 }
 
 TEST_F(FlipRun, WithoutAPreviousSlopeNothingIsDividedByZero) {
     state->AccelNewSlopeFactor = 0;
     run();
-    EXPECT_EQ(seq.lamps[0], (setup::Lamp{"No previous slope", pages::ColourLightYellow}));
+    EXPECT_EQ(seq.lamps[0], (setup::Lamp{"No previous slope", calibdata::pages::ColourLightYellow}));
 }
 
 struct LampCase {
@@ -328,19 +328,25 @@ class Lamps : public testing::TestWithParam<LampCase> {};
 TEST_P(Lamps, TextAndColourAtTheLimits) { EXPECT_EQ(GetParam().lamp, GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(
     Limits, Lamps,
-    testing::Values(LampCase{setup::SlopeLamp(1.0025, 1.0), {"0.25%", pages::ColourLightCyan}},
-                    LampCase{setup::SlopeLamp(1.01, 1.0), {"1.00%", pages::ColourLightYellow}},
-                    LampCase{setup::SlopeLamp(1.0101, 1.0), {"1.01%", pages::ColourLightOrange}},
-                    LampCase{setup::SlopeLamp(0.9975, 1.0), {"-0.25%", pages::ColourLightCyan}},
-                    LampCase{setup::OffsetLamp(0.01), {"0.0100", pages::ColourLightCyan}},
-                    LampCase{setup::OffsetLamp(-0.02), {"-0.0200", pages::ColourLightYellow}},
-                    LampCase{setup::OffsetLamp(0.0201), {"0.0201", pages::ColourLightOrange}},
-                    LampCase{setup::TemperatureLamp(-15), {"OK", pages::ColourLightCyan}},
-                    LampCase{setup::TemperatureLamp(-15.1), {"Too cold (less than -15\xB0" "C)", pages::ColourLightOrange}},
-                    LampCase{setup::TemperatureLamp(54.9), {"OK", pages::ColourLightCyan}},
-                    LampCase{setup::TemperatureLamp(55), {"Too hot (more than 55\xB0" "C)", pages::ColourLightOrange}},
-                    LampCase{setup::TimeLamp(8.9), {"OK", pages::ColourLightCyan}},
-                    LampCase{setup::TimeLamp(9.0), {"Too long", pages::ColourLightOrange}}));
+    testing::Values(LampCase{setup::SlopeLamp(1.0025, 1.0), {"0.25%", calibdata::pages::ColourLightCyan}},
+                    LampCase{setup::SlopeLamp(1.01, 1.0), {"1.00%", calibdata::pages::ColourLightYellow}},
+                    LampCase{setup::SlopeLamp(1.0101, 1.0), {"1.01%", calibdata::pages::ColourLightOrange}},
+                    LampCase{setup::SlopeLamp(0.9975, 1.0), {"-0.25%", calibdata::pages::ColourLightCyan}},
+                    LampCase{setup::OffsetLamp(0.01), {"0.0100", calibdata::pages::ColourLightCyan}},
+                    LampCase{setup::OffsetLamp(-0.02), {"-0.0200", calibdata::pages::ColourLightYellow}},
+                    LampCase{setup::OffsetLamp(0.0201), {"0.0201", calibdata::pages::ColourLightOrange}},
+                    LampCase{setup::TemperatureLamp(-15), {"OK", calibdata::pages::ColourLightCyan}},
+                    LampCase{setup::TemperatureLamp(-15.1),
+                             {"Too cold (less than -15\xB0"
+                              "C)",
+                              calibdata::pages::ColourLightOrange}},
+                    LampCase{setup::TemperatureLamp(54.9), {"OK", calibdata::pages::ColourLightCyan}},
+                    LampCase{setup::TemperatureLamp(55),
+                             {"Too hot (more than 55\xB0"
+                              "C)",
+                              calibdata::pages::ColourLightOrange}},
+                    LampCase{setup::TimeLamp(8.9), {"OK", calibdata::pages::ColourLightCyan}},
+                    LampCase{setup::TimeLamp(9.0), {"Too long", calibdata::pages::ColourLightOrange}}));
 
 struct SaveCase {
     bool english;

@@ -13,15 +13,15 @@
 
 #include <memory>
 
-using fwdinfo::Element;
-using fwdinfo::SetElement;
+using setup::Element;
+using setup::SetElement;
 
 namespace {
 
 const plat::DateTime kNow{2005, 3, 5, 14, 30, 0};
 
-std::unique_ptr<CalibState> calibrated() {
-    auto s = std::make_unique<CalibState>();
+std::unique_ptr<calibdata::CalibState> calibrated() {
+    auto s = std::make_unique<calibdata::CalibState>();
     s->PDDXVersionNumber = "1.0";
     s->DelimiterSymbol = ",";
     s->DecimalSymbol = ".";
@@ -54,8 +54,8 @@ std::unique_ptr<CalibState> calibrated() {
 
 TEST(UpdateWarmUp, SetsTheDayAndTheNewGains) {
     auto s = calibrated();
-    PDDXFile w;
-    ASSERT_EQ(fwddatasets::UpdateWarmUp(*s, w, kNow), std::nullopt);
+    calibdata::PDDXFile w;
+    ASSERT_EQ(setup::UpdateWarmUp(*s, w, kNow), std::nullopt);
     const struct {
         const char* section;
         const char* key;
@@ -80,7 +80,7 @@ TEST(UpdateWarmUp, SetsTheDayAndTheNewGains) {
     for (const auto& e : expected) EXPECT_EQ(Element(w, e.section, e.key), e.value) << e.key;
 
     // A second update copies the slope the first wrote: old and new then agree.
-    ASSERT_EQ(fwddatasets::UpdateWarmUp(*s, w, kNow), std::nullopt);
+    ASSERT_EQ(setup::UpdateWarmUp(*s, w, kNow), std::nullopt);
     EXPECT_EQ(Element(w, "FWD Calibration Center", "AccelOldSlopeFactor"), "1.23450");
     EXPECT_EQ(Element(w, "FWD Calibration Center", "AccelNewSlopeFactor"), "1.23450");
 }
@@ -89,11 +89,11 @@ TEST(UpdateWarmUp, GainsOfZeroWriteNothing) {
     auto s = calibrated();
     s->LoadCell.NewGain = 0;
     s->SensorData(0).FinalGain = 0;
-    PDDXFile w;
+    calibdata::PDDXFile w;
     SetElement(w, "Device Calibration", "LoadCellCalibrationCenterGain", "0.998");
     SetElement(w, "Device Calibration", "LoadCellCalibrationCenterDate", "01-Feb-2004");
     SetElement(w, "Device Calibration", "SensorCalibrationCenterGain", "1, 1, 1");
-    ASSERT_EQ(fwddatasets::UpdateWarmUp(*s, w, kNow), std::nullopt);
+    ASSERT_EQ(setup::UpdateWarmUp(*s, w, kNow), std::nullopt);
     EXPECT_EQ(Element(w, "Device Calibration", "LoadCellCalibrationCenterGain"), "0.998");
     EXPECT_EQ(Element(w, "Device Calibration", "LoadCellCalibrationCenterDate"), "01-Feb-2004");
     EXPECT_EQ(Element(w, "Device Calibration", "SensorCalibrationCenterGain"), "1, 1, 1");
@@ -102,10 +102,10 @@ TEST(UpdateWarmUp, GainsOfZeroWriteNothing) {
 
 TEST(UpdateWarmUp, EndsAtItsFirstFailureAndSaysSo) {
     auto s = calibrated();
-    PDDXFile w;
+    calibdata::PDDXFile w;
     // A data set without the flip calibration's section (a foreign schema's).
     w.MutableSections().Remove("FWD Calibration Center");
-    const auto failure = fwddatasets::UpdateWarmUp(*s, w, kNow);
+    const auto failure = setup::UpdateWarmUp(*s, w, kNow);
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->find("FWD Calibration Center"), std::string::npos) << *failure;
     EXPECT_EQ(Element(w, "Operations Information", "EndDate"), "05-Mar-2005");
@@ -113,11 +113,11 @@ TEST(UpdateWarmUp, EndsAtItsFirstFailureAndSaysSo) {
 }
 
 TEST(OrvaneDDX, GoldenFileForAFixedClock) {
-    const ProgramVersionInfo before = ProgramVersion();
-    SetProgramVersion({2, 3, 14, "15-Mar-2024"});
+    const calibdata::ProgramVersionInfo before = calibdata::ProgramVersion();
+    calibdata::SetProgramVersion({2, 3, 14, "15-Mar-2024"});
     auto s = calibrated();
-    PDDXFile r;
-    fwddatasets::FillOrvaneDDX(*s, r, "/calib/DARAveibration.ddx", kNow);
+    calibdata::PDDXFile r;
+    setup::FillOrvaneDDX(*s, r, "/calib/DARAveibration.ddx", kNow);
     SetProgramVersion(before);
     EXPECT_EQ(PDDXText(r), plat::readFileBytes(std::filesystem::path(SKM_TEST_DATA_DIR) / "setup" / "orvane_result.ddx"));
 }
@@ -142,16 +142,16 @@ TEST(OrvaneDDX, DecimalsByMakerWithHalvesRoundedAwayFromZero) {
         s->Manufacturer = c.maker;
         s->LoadCell.NewGain = c.loadCell;
         s->SensorData(0).FinalGain = c.sensor0;
-        PDDXFile r;
-        fwddatasets::FillOrvaneDDX(*s, r, "x.ddx", kNow);
+        calibdata::PDDXFile r;
+        setup::FillOrvaneDDX(*s, r, "x.ddx", kNow);
         EXPECT_EQ(Element(r, "Device Calibration", "LoadCellCalibrationCenterGain"), c.loadCellText);
         EXPECT_EQ(Element(r, "Device Calibration", "SensorCalibrationCenterGain"), c.sensorText);
     }
     // With a first final gain of 0 no sensor gain is written, whatever the others hold.
     auto s = calibrated();
     s->SensorData(0).FinalGain = 0;
-    PDDXFile r;
-    fwddatasets::FillOrvaneDDX(*s, r, "x.ddx", kNow);
+    calibdata::PDDXFile r;
+    setup::FillOrvaneDDX(*s, r, "x.ddx", kNow);
     EXPECT_EQ(Element(r, "Device Calibration", "SensorCalibrationCenterGain"), "");
     EXPECT_EQ(Element(r, "Device Calibration", "SensorCalibrationCenterDate"), "");
 }

@@ -11,14 +11,14 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using namespace fwdfolders;
+using namespace setup;
 
 namespace {
 
 class FoldersTest : public testing::Test {
 protected:
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     fs::path program, root, interimCopy;
 
     void SetUp() override {

@@ -15,13 +15,13 @@
 #include <memory>
 
 namespace fs = std::filesystem;
-using namespace fwdinfo;
+using namespace setup;
 
 namespace {
 
-constexpr pages::Colour W = pages::ColourWindowBackground;
-constexpr pages::Colour O = pages::ColourLightOrange;
-constexpr pages::Colour P = ColourLightPeach;
+constexpr calibdata::pages::Colour W = calibdata::pages::ColourWindowBackground;
+constexpr calibdata::pages::Colour O = calibdata::pages::ColourLightOrange;
+constexpr calibdata::pages::Colour P = ColourLightPeach;
 
 CheckInput sevenSensors() {
     CheckInput in;
@@ -38,20 +38,20 @@ TEST(FWDPageCheck, VerdictsOverSerialsGainsLoadCellAndUnitFolder) {
         const char* name;
         std::function<void(CheckInput&)> change;
         bool complete;
-        std::vector<pages::Colour> serialColours;
-        std::vector<pages::Colour> gainColours;
+        std::vector<calibdata::pages::Colour> serialColours;
+        std::vector<calibdata::pages::Colour> gainColours;
         bool duplicateHint, hyphenHint;
-        pages::Colour pageButton;
+        calibdata::pages::Colour pageButton;
     };
-    const std::vector<pages::Colour> allW(7, W);
+    const std::vector<calibdata::pages::Colour> allW(7, W);
     const Case cases[] = {
-        {"complete", [](CheckInput&) {}, true, allW, allW, false, false, pages::ColourGreen},
+        {"complete", [](CheckInput&) {}, true, allW, allW, false, false, calibdata::pages::ColourGreen},
         {"A1, A2, A1", [](CheckInput& in) { in.serialCells[0] = "A1"; in.serialCells[1] = "A2"; in.serialCells[2] = "A1"; },
          true, {W, W, O, W, W, W, W}, allW, true, false, O},
         {"two empty serials", [](CheckInput& in) { in.serialCells[3] = ""; in.serialCells[5] = ""; }, true,
          {W, W, W, W, W, O, W}, allW, true, false, O},
         {"trailing hyphen and en dash", [](CheckInput& in) { in.serialCells[0] = "G123-"; in.serialCells[1] = "G123\x96"; in.serialCells[2] = "-G123"; },
-         true, {P, P, W, W, W, W, W}, allW, false, true, pages::ColourGreen},
+         true, {P, P, W, W, W, W, W}, allW, false, true, calibdata::pages::ColourGreen},
         {"duplicate ending in a hyphen", [](CheckInput& in) { in.serialCells[0] = "X-"; in.serialCells[1] = "X-"; }, true,
          {P, O, W, W, W, W, W}, allW, true, true, O},
         {"empty gain cell", [](CheckInput& in) { in.gainCells[4] = ""; }, false, allW, {W, W, W, W, O, W, W}, false, false, O},
@@ -82,9 +82,9 @@ TEST(FWDPageCheck, JoinedTextsAndWhatItTakesOver) {
     const CheckResult r = CheckFWDData(in);
     EXPECT_EQ(r.serialsJoined, "S1, S2, S3, S4, S5, S6, S7");
     EXPECT_EQ(r.gainsJoined, "1, 1.01, 1.02, 1.03, 1.04, 1.05, 0");
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->DeviceDesignationName = "Dynatest 8000";
-    PDDXFile warmUp;
+    calibdata::PDDXFile warmUp;
     ApplyCheck(r, *state, warmUp, "F25-1234");
     EXPECT_EQ(Element(warmUp, "Device Information", "SensorSerialNumbers"), "S1, S2, S3, S4, S5, S6, S7");
     EXPECT_EQ(Element(warmUp, "Device Calibration", "SensorCalibrationCenterGain"), "1, 1.01, 1.02, 1.03, 1.04, 1.05, 0");
@@ -191,7 +191,7 @@ TEST(FWDMakers, TableOnANewAndOnAnOpenedOrRestoredCalibration) {
     for (const Case& c : cases) {
         for (int kind = 0; kind < 3; ++kind) {  // new, opened, restored
             SCOPED_TRACE(std::to_string(c.maker) + " kind " + std::to_string(kind));
-            auto s = std::make_unique<CalibState>();
+            auto s = std::make_unique<calibdata::CalibState>();
             s->NumberLoadLevels = 5;
             s->NumberDropsPerLoadLevel = 10;
             s->ConverterFileTypeCode = 5;
@@ -208,7 +208,7 @@ TEST(FWDMakers, TableOnANewAndOnAnOpenedOrRestoredCalibration) {
             EXPECT_EQ(s->SmoothingVerified, c.smoothing);
         }
     }
-    auto s = std::make_unique<CalibState>();
+    auto s = std::make_unique<calibdata::CalibState>();
     EXPECT_FALSE(ChooseMaker(*s, -1).has_value());
     EXPECT_EQ(s->Manufacturer, -1);
     EXPECT_EQ(MakerFor(3)->sensorTypes, (std::vector<std::string>{"Geophone", "Seismometer"}));
@@ -236,8 +236,8 @@ TEST(FWDMakers, JilsFilterForTheNextOpeningAndTheMakerFromAName) {
 class FWDReadTest : public testing::Test {
 protected:
     skmtest::TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
-    PDDXFile warmUp;
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile warmUp;
     plat::DateTime sensorDate;
 
     std::string file(const std::string& name, const std::string& text) {
@@ -289,9 +289,9 @@ TEST_F(FWDReadTest, TwoJilsFilesMergeAndAnUnknownNameKeepsTheMaker) {
     EXPECT_EQ(state->SensorData(6).Serial, "J7");
     EXPECT_EQ(Element(warmUp, "Device Information", "DeviceDesignationName"), "JILS 20");
 
-    auto other = std::make_unique<CalibState>();
+    auto other = std::make_unique<calibdata::CalibState>();
     other->Manufacturer = 1;
-    PDDXFile fresh;
+    calibdata::PDDXFile fresh;
     ReadFWDConfig(*other, fresh, sensorDate, file("plain.ddx", "[Device Information]\r\nDeviceDesignationName = Unit 7\r\n"));
     EXPECT_EQ(other->Manufacturer, 1);
 }
@@ -300,7 +300,7 @@ TEST_F(FWDReadTest, ACountAboveTwelveOrAGainThatIsNoNumberIsAnError) {
     state->NumberOfDeflectionSensors = 7;
     EXPECT_THROW(ReadFWDConfig(*state, warmUp, sensorDate,
                                file("many.ddx", "[Device Configuration]\r\nNumberOfDeflectionSensors = 13\r\n")),
-                 PDDXCountError);
+                 calibdata::PDDXCountError);
     EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
     try {
         ReadFWDConfig(*state, warmUp, sensorDate,
@@ -330,19 +330,19 @@ class PrepareTest : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir data, bin, fwd;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
 
     void SetUp() override {
         state->ProgramFolder = data.path();
         state->InterimBaseName = "InterimCal20240315";
-        state->CurrentProcStep = StepCode::SetupNewCalibration;
-        lifecycle::SetExecutableFolder(bin.path());
+        state->CurrentProcStep = calibdata::StepCode::SetupNewCalibration;
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
         seams.process.onRun = [](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            plat::writeFileAtomic(OutputFileNameFor(input), "[Device Information]\r\n");
+            plat::writeFileAtomic(calibdata::OutputFileNameFor(input), "[Device Information]\r\n");
         };
     }
-    void TearDown() override { lifecycle::SetExecutableFolder({}); }
+    void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     std::string fwdFile(const std::string& folder, const std::string& name) {
         fs::create_directories(fwd.path() / folder);

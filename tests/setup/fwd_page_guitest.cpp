@@ -40,8 +40,8 @@ std::string text(const QLineEdit* box) { return plat::fromQString(box->text()); 
 
 class FWDPageTest : public skmtest::PageFixture {
 protected:
-    frmSetup* page = nullptr;
-    FWDInfoFrame* fwd = nullptr;
+    setup::frmSetup* page = nullptr;
+    setup::FWDInfoFrame* fwd = nullptr;
     fs::path program, root, fwdFiles;
 
     void SetUp() override {
@@ -50,15 +50,15 @@ protected:
         fwdFiles = dir.path() / "FWD files";
         fs::create_directories(program / "InterimCal20240315");
         fs::create_directories(fwdFiles);
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = program;
         s.InterimFileName = "InterimCal20240315.DDX";
         s.InterimBaseName = "InterimCal20240315";
         s.SetupPending = true;
-        s.CurrentProcedure = ProcedureCode::Setup;
-        s.CurrentProcStep = StepCode::SetupNewCalibration;
+        s.CurrentProcedure = calibdata::ProcedureCode::Setup;
+        s.CurrentProcStep = calibdata::StepCode::SetupNewCalibration;
         s.NumberOfDeflectionSensors = 7;
-        page = new frmSetup(ctx);
+        page = new setup::frmSetup(ctx);
         fakes.pages.setup = page;
         fwd = &page->fwdPage();
         host.resize(page->designSizePixels());
@@ -83,8 +83,8 @@ protected:
         const QTableWidgetItem* item = grid()->item(row, col);
         return item ? plat::fromQString(item->text()) : "<none>";
     }
-    pages::Colour cellColour(int row, int col) {
-        return static_cast<pages::Colour>(grid()->item(row, col)->data(Qt::UserRole).toULongLong());
+    calibdata::pages::Colour cellColour(int row, int col) {
+        return static_cast<calibdata::pages::Colour>(grid()->item(row, col)->data(Qt::UserRole).toULongLong());
     }
     void leave(QWidget* w) {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -159,8 +159,8 @@ TEST_F(FWDPageTest, APDDXFileFillsThePageAndTheFoldersCompleteIt) {
     for (const char* frame : {"fraFWDData", "fraFWDLoadCell", "fraFWDSensors", "fraFWDDataBase"})
         EXPECT_FALSE(control<QGroupBox>(frame)->isHidden()) << frame;
     // No unit folder yet: the page is not complete.
-    EXPECT_EQ(plat::backColor(box("txtFWDUnitFolder")), pages::ColourLightOrange);
-    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(box("txtFWDUnitFolder")), calibdata::pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), calibdata::pages::ColourLightOrange);
 
     createOwnerAndFWD();
     ASSERT_EQ(seams.box.asked.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(FWDPageTest, APDDXFileFillsThePageAndTheFoldersCompleteIt) {
     EXPECT_EQ(text(box("txtFWDOwner")), "ACME");
     EXPECT_EQ(text(box("txtFWDUnitFolder")), "F25-1234");
     EXPECT_EQ(text(box("txtCalibrationFolder")), (root / "ACME" / "F25-1234").string());
-    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourGreen);
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), calibdata::pages::ColourGreen);
     EXPECT_EQ(clone.GetFWDName(), "F25-1234");
     EXPECT_EQ(clone.GetFWDOwnerName(), "ACME");
     EXPECT_EQ(state->DeviceDesignationName, "F25-1234");
@@ -181,7 +181,7 @@ TEST_F(FWDPageTest, APDDXFileFillsThePageAndTheFoldersCompleteIt) {
     EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerSNFolder"), (root / "ACME" / "F25-1234").string());
     EXPECT_EQ(interimKey("Device Calibration", "DeviceOwnerSNDateFolder"), "<none>");
     EXPECT_TRUE(state->InterimOpen);
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Information", "SensorSerialNumbers"),
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Information", "SensorSerialNumbers"),
               "S1, S2, S3, S4, S5, S6, S7");
 }
 
@@ -190,15 +190,15 @@ TEST_F(FWDPageTest, DuplicatesAndHyphensColourCellsButLeaveNextAlone) {
     chooseMaker(0);
     readFile(warmUpPDDX("A1, A2, A1, G123-, G123\x96, -G123, B7"));
     createOwnerAndFWD();
-    EXPECT_EQ(cellColour(2, 1), pages::ColourLightOrange);
-    EXPECT_EQ(cellColour(0, 1), pages::ColourWindowBackground);
-    EXPECT_EQ(cellColour(3, 1), fwdinfo::ColourLightPeach);
-    EXPECT_EQ(cellColour(4, 1), fwdinfo::ColourLightPeach);
-    EXPECT_EQ(cellColour(5, 1), pages::ColourWindowBackground);
+    EXPECT_EQ(cellColour(2, 1), calibdata::pages::ColourLightOrange);
+    EXPECT_EQ(cellColour(0, 1), calibdata::pages::ColourWindowBackground);
+    EXPECT_EQ(cellColour(3, 1), setup::ColourLightPeach);
+    EXPECT_EQ(cellColour(4, 1), setup::ColourLightPeach);
+    EXPECT_EQ(cellColour(5, 1), calibdata::pages::ColourWindowBackground);
     EXPECT_FALSE(control<QLabel>("lblDuplicateHint")->isHidden());
     EXPECT_FALSE(control<QLabel>("lblHyphenHint")->isHidden());
     EXPECT_EQ(control<QLabel>("lblDuplicateHint")->text(), "*Sensor name is the same as another");
-    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), calibdata::pages::ColourLightOrange);
     if (next) {
         EXPECT_FALSE(next->isHidden());
     }
@@ -249,14 +249,14 @@ TEST_F(FWDPageTest, ADynatestFileThroughTheConverterBuiltHere) {
     plat::seams().process = process;
     skmtest::TempDir velkornHome;
     ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
-    lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+    calibdata::lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
     const fs::path f25 = fwdFiles / "Warmup.F25";
     fs::copy_file(fs::path(SKM_TEST_DATA_DIR) / "setup" / "Warmup.F25", f25);
 
     chooseMaker(0);
     fakesNow.files.openAnswers.push_back(f25.string());
     QTest::mouseClick(control<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
     ::unsetenv("VELKORN_HOME");
     for (const auto& asked : fakesNow.box.asked) ADD_FAILURE() << asked.text;
     EXPECT_TRUE(plat::findNoCase(program / "InterimCal20240315", "Warmupcvt.ddx").has_value());
@@ -289,14 +289,14 @@ TEST_F(FWDPageTest, LoadCellGainAndDateBoxes) {
     EXPECT_EQ(text(gain), "1.0035");
     EXPECT_EQ(state->LoadCell.InitialGain, 1.0035);
     EXPECT_EQ(interimKey("Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.0035");
     EXPECT_TRUE(seams.box.asked.empty());
 
     type(gain, "0");
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_EQ(seams.box.asked[0].text, "The Gain cannot be zero.\r\nPlease type in a valid Gain value.");
     EXPECT_EQ(state->LoadCell.InitialGain, 0);
-    EXPECT_EQ(plat::backColor(gain), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(gain), calibdata::pages::ColourLightOrange);
     EXPECT_EQ(gain->toolTip(), "The FWD Load Cell Gain cannot be 0.");
 
     seams.box.asked.clear();
@@ -310,12 +310,12 @@ TEST_F(FWDPageTest, LoadCellGainAndDateBoxes) {
     type(date, "5-Mar-2005");
     EXPECT_EQ(text(date), "05-Mar-2005");
     EXPECT_EQ(state->LoadCell.CalibrationCenterDate, (plat::DateTime{2005, 3, 5}));
-    EXPECT_EQ(plat::backColor(date), pages::ColourButtonFace);
+    EXPECT_EQ(plat::backColor(date), calibdata::pages::ColourButtonFace);
     EXPECT_EQ(interimKey("Device Calibration", "LoadCellCalibrationCenterDate"), "05-Mar-2005");
     type(date, "");
     EXPECT_TRUE(seams.box.asked.empty());
     EXPECT_EQ(state->LoadCell.CalibrationCenterDate, plat::DateTime{});
-    EXPECT_EQ(plat::backColor(date), pages::ColourLightYellow);
+    EXPECT_EQ(plat::backColor(date), calibdata::pages::ColourLightYellow);
     type(date, "31-Feb-2006");
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_EQ(seams.box.asked[0].text, "Please type in a valid date.");
@@ -325,7 +325,7 @@ TEST_F(FWDPageTest, LoadCellGainAndDateBoxes) {
     type(box("txtFWDSensorCalDate"), "2006-01-02");
     EXPECT_EQ(text(box("txtFWDSensorCalDate")), "02-Jan-2006");
     EXPECT_EQ(fwd->SensorCalibrationDate(), (plat::DateTime{2006, 1, 2}));
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Calibration", "SensorCalibrationCenterDate"), "02-Jan-2006");
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Calibration", "SensorCalibrationCenterDate"), "02-Jan-2006");
 }
 
 TEST_F(FWDPageTest, TheSensorEditorFloatsMovesAndValidatesGains) {
@@ -386,14 +386,14 @@ TEST_F(FWDPageTest, TheSensorEditorFloatsMovesAndValidatesGains) {
         EXPECT_EQ(seams.box.asked[0].text, r.message);
         EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
         EXPECT_EQ(grid()->currentRow(), 4);  // cancelled: no move
-        EXPECT_EQ(cellColour(4, 2), pages::ColourLightOrange);  // counts 0 for the check
+        EXPECT_EQ(cellColour(4, 2), calibdata::pages::ColourLightOrange);  // counts 0 for the check
     }
 }
 
 TEST_F(FWDPageTest, ChangingTheSensorCountRebuildsTheGridWithoutTheCheck) {
     chooseMaker(0);
     readFile(warmUpPDDX());
-    const pages::Colour before = plat::backColor(control<QWidget>("optFWD"));
+    const calibdata::pages::Colour before = plat::backColor(control<QWidget>("optFWD"));
     auto* count = control<QComboBox>("cboNumSensors");
     count->setCurrentIndex(3);  // 9
     emit count->activated(3);
@@ -402,7 +402,7 @@ TEST_F(FWDPageTest, ChangingTheSensorCountRebuildsTheGridWithoutTheCheck) {
     EXPECT_EQ(cell(6, 1), "S7");
     EXPECT_EQ(cell(8, 1), "");
     EXPECT_EQ(grid()->horizontalHeaderItem(2)->text(), "Initial Gain");
-    EXPECT_EQ(fwdinfo::Element(page->pdxFWDWarmUp(), "Device Configuration", "NumberOfDeflectionSensors"), "9");
+    EXPECT_EQ(setup::Element(page->pdxFWDWarmUp(), "Device Configuration", "NumberOfDeflectionSensors"), "9");
     EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), before);
 }
 
@@ -426,7 +426,7 @@ TEST_F(FWDPageTest, MakerChoiceKuabQuestionAndJilsPanel) {
     emit types->activated(1);
     EXPECT_EQ(state->SensorStand, 1);
     EXPECT_FALSE(read->isHidden());
-    EXPECT_EQ(plat::backColor(read), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(read), calibdata::pages::ColourLightCyan);
 
     seams.box.asked.clear();
     chooseMaker(0);
@@ -443,7 +443,7 @@ TEST_F(FWDPageTest, MakerChoiceKuabQuestionAndJilsPanel) {
 // ---- Folders and the history database ----------------------------------------------------------
 
 TEST_F(FWDPageTest, FolderChoiceAtEachDepth) {
-    auto* list = control<FolderList>("DirFWDOwner");
+    auto* list = control<setup::FolderList>("DirFWDOwner");
     fs::create_directories(root / "ACME" / "F25-1234" / "2024-03-15");
     fwd->optFWDClick();
     EXPECT_EQ(list->path(), root);
@@ -529,8 +529,8 @@ TEST_F(FWDPageTest, AFillingThatFailsIsToldAndTheCheckStillRuns) {
     fwd->optFWDClick();
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_NE(seams.box.asked[0].text.find("The number of sensors, 3"), std::string::npos) << seams.box.asked[0].text;
-    EXPECT_EQ(plat::backColor(control<QWidget>("cboNumSensors")), pages::ColourLightOrange);
-    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(control<QWidget>("cboNumSensors")), calibdata::pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(control<QWidget>("optFWD")), calibdata::pages::ColourLightOrange);
 
     seams.box.asked.clear();
     state->NumberOfDeflectionSensors = 7;
@@ -548,7 +548,7 @@ TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
     SaveInterimCal(*state, fakes.pages);
 
     // A new run of the program with the same data folder.
-    auto restored = std::make_unique<CalibState>();
+    auto restored = std::make_unique<calibdata::CalibState>();
     restored->ProgramFolder = program;
     restored->InterimFileName = state->InterimFileName;
     restored->InterimBaseName = state->InterimBaseName;
@@ -556,11 +556,11 @@ TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
     skmtest::RecordingPages fakes2;
     shell::ShellContext ctx2{*restored, clone2, fakes2.pages, nullptr};
     shell::PageHost host2;  // goes before the header values it shows
-    auto* page2 = new frmSetup(ctx2);
+    auto* page2 = new setup::frmSetup(ctx2);
     fakes2.pages.setup = page2;
     host2.addPage(page2);
     seams.box.asked.clear();
-    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes2.pages);
+    const calibdata::InterimRestoreResult r = RestoreInterimCal(*restored, fakes2.pages);
     ASSERT_TRUE(r.ok) << r.description();
     expectNoBoxes();
     auto* unit = page2->findChild<QLineEdit*>(QStringLiteral("txtFWDUnitFolder"));
@@ -569,15 +569,15 @@ TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
     auto* grid2 = page2->findChild<QTableWidget*>(QStringLiteral("grdSensor"));
     ASSERT_EQ(grid2->rowCount(), 7);
     EXPECT_EQ(grid2->item(4, 1)->text(), "S5");
-    EXPECT_EQ(plat::backColor(page2->findChild<QWidget*>(QStringLiteral("optFWD"))), pages::ColourGreen);
+    EXPECT_EQ(plat::backColor(page2->findChild<QWidget*>(QStringLiteral("optFWD"))), calibdata::pages::ColourGreen);
     EXPECT_EQ(restored->DeviceOwnerSNFolder, root / "ACME" / "F25-1234");
     EXPECT_EQ(clone2.GetFWDName(), "F25-1234");
 }
 
 TEST_F(FWDPageTest, DataSetsForTheResultsPage) {
-    const ProgramVersionInfo before = ProgramVersion();
-    SetProgramVersion({2, 3, 14, "15-Mar-2024"});
-    CalibState& s = *state;
+    const calibdata::ProgramVersionInfo before = calibdata::ProgramVersion();
+    calibdata::SetProgramVersion({2, 3, 14, "15-Mar-2024"});
+    calibdata::CalibState& s = *state;
     s.PDDXVersionNumber = "1.0";
     s.DelimiterSymbol = ",";
     s.DecimalSymbol = ".";
@@ -597,11 +597,11 @@ TEST_F(FWDPageTest, DataSetsForTheResultsPage) {
     s.CalibrationCenter = "Central Lab";
     s.CalCenterIDCode = 7;
     s.CalibrationCenterOperator = "R. Lee";
-    pages::SetupPage& setup = *page;
+    calibdata::pages::SetupPage& setup = *page;
     const std::string file = (dir.path() / "DARAveibration.ddx").string();
     // The fake clock stands at 14:30 on 5 March 2005.
     setup.SaveOrvaneDDX((dir.path() / "first.ddx").string());
-    PDDXFile* first = &setup.pdxOrvaneDDX();
+    calibdata::PDDXFile* first = &setup.pdxOrvaneDDX();
     setup.SaveOrvaneDDX(file);
     SetProgramVersion(before);
     EXPECT_EQ(&setup.pdxOrvaneDDX(), first);  // made once, reused
@@ -611,7 +611,8 @@ TEST_F(FWDPageTest, DataSetsForTheResultsPage) {
     EXPECT_THROW(setup.SaveOrvaneDDX((dir.path() / "no folder" / "x.ddx").string()), plat::FileError);
 
     EXPECT_EQ(setup.UpdateWarmUp(), std::nullopt);
-    EXPECT_EQ(fwdinfo::Element(setup.pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"), "1.01234568");
+    EXPECT_EQ(setup::Element(setup.pdxFWDWarmUp(), "Device Calibration", "LoadCellCalibrationCenterGain"),
+              "1.01234568");
 }
 
 TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
@@ -627,7 +628,8 @@ TEST_F(FWDPageTest, ScreenshotOfTheFilledPage) {
     QTableWidget* g = grid();
     const QRect r = g->visualItemRect(g->item(1, 1));
     const QPoint inFrame = g->viewport()->mapTo(fraFWD, r.center() + QPoint(r.width() / 3, 0));
-    EXPECT_EQ(shot.pixelColor(inFrame * shot.devicePixelRatio()), plat::basicColor(pages::ColourLightOrange));
+    EXPECT_EQ(shot.pixelColor(inFrame * shot.devicePixelRatio()),
+              plat::basicColor(calibdata::pages::ColourLightOrange));
 }
 
 TEST_F(FWDPageTest, TheSensorGridShowsTwelveSensorsWithoutScrolling) {

@@ -21,13 +21,13 @@ namespace {
 
 class PrerequisitesPage : public skmtest::PageFixture {
 protected:
-    std::unique_ptr<frmDAQ> daq;
-    frmPrerequisites* page = nullptr;
+    std::unique_ptr<acq::frmDAQ> daq;
+    setup::frmPrerequisites* page = nullptr;
 
     void SetUp() override {
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ReviewMode = true;
-        s.CurrentProcedure = ProcedureCode::LoadCell;
+        s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
         s.ReferenceLoadCellExcitationVolts = 10;
         s.ReferenceLoadCellGain = "500";
         s.ReferenceLoadCellUnbalancedZero = 0.002;
@@ -35,8 +35,8 @@ protected:
         s.ReferenceLoadCellMinusVoltage = -1.2;
         s.ReferenceLoadCellCalibrationDate = {2004, 12, 1, 0, 0, 0};
         s.UseBCalPosition = false;
-        daq = std::make_unique<frmDAQ>(s);
-        page = new frmPrerequisites(ctx, *daq);
+        daq = std::make_unique<acq::frmDAQ>(s);
+        page = new setup::frmPrerequisites(ctx, *daq);
         fakes.pages.prerequisites = page;
         auto* other = new shell::Page(ctx, QStringLiteral("frmOtherPage"), 12000, 8400);
         host.resize(page->designSizePixels());
@@ -108,7 +108,7 @@ TEST_F(PrerequisitesPage, TheLoadCellListInReviewModeUpToNext) {
     EXPECT_EQ(item(7)->text(), "Carefully line up the Reference load cell, lower FWD plate, perform 3 seating drops");
     click(item(7));
     EXPECT_TRUE(shown("cmdNext"));
-    EXPECT_EQ(plat::backColor(child("cmdNext")), pages::ColourLightCyan);
+    EXPECT_EQ(plat::backColor(child("cmdNext")), calibdata::pages::ColourLightCyan);
     EXPECT_TRUE(seams.box.asked.empty());
 
     fakes.log.clear();

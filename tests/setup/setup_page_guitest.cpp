@@ -48,15 +48,15 @@ public:
 
 class SetupPageTest : public skmtest::PageFixture {
 protected:
-    frmSetup* page = nullptr;
+    setup::frmSetup* page = nullptr;
     Other* other = nullptr;
 
     void SetUp() override {
-        SetProgramVersion({2, 2, 14, "01-Mar-2005"});
-        CalibState& s = *state;
+        calibdata::SetProgramVersion({2, 2, 14, "01-Mar-2005"});
+        calibdata::CalibState& s = *state;
         s.ProgramFolder = dir.path();
         s.EnglishUnits = true;
-        page = new frmSetup(ctx);
+        page = new setup::frmSetup(ctx);
         fakes.pages.setup = page;
         host.resize(page->designSizePixels());
         host.addPage(page);
@@ -66,7 +66,7 @@ protected:
         host.bringToFront(page);
         fakes.log.clear();
     }
-    void TearDown() override { SetProgramVersion({}); }
+    void TearDown() override { calibdata::SetProgramVersion({}); }
 
     template <class W = QWidget>
     W* child(const char* name) {
@@ -76,7 +76,7 @@ protected:
     }
     QString box(const char* name) { return child<QLineEdit>(name)->text(); }
     bool shown(const char* name) { return child(name)->isVisibleTo(page); }
-    pages::Colour colour(const char* name) { return plat::backColor(child(name)); }
+    calibdata::pages::Colour colour(const char* name) { return plat::backColor(child(name)); }
     void activate() {
         host.bringToFront(other);
         host.bringToFront(page);
@@ -109,7 +109,7 @@ TEST_F(SetupPageTest, NextFollowsTheFlagTable) {
         {true, true, true, false, 4, 41, true, false, "frmMainMenu.cmdRefCalDefAccel_Click", nullptr},
         {true, false, true, true, 5, 51, true, false, "frmMainMenu.cmdCalLoadCell_Click", nullptr},
     };
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.InterimFileName = "InterimCal20050305.DDX";
     s.InterimBaseName = "InterimCal20050305";
     QApplication::setActiveWindow(&host);
@@ -138,10 +138,10 @@ TEST_F(SetupPageTest, NextFollowsTheFlagTable) {
             EXPECT_TRUE(shown("fraGeneral"));
             EXPECT_EQ(page->focusWidget(), child(c.focus));
             EXPECT_EQ(shown("fraTestSequence"), c.trigger || c.loadCellOnly);
-            EXPECT_EQ(colour("cmdNumberDrops"), pages::ColourLightOrange);
+            EXPECT_EQ(colour("cmdNumberDrops"), calibdata::pages::ColourLightOrange);
         }
         if (c.saved) {
-            EXPECT_EQ(colour("cmdNumberDrops"), pages::ColourButtonFace);
+            EXPECT_EQ(colour("cmdNumberDrops"), calibdata::pages::ColourButtonFace);
         }
     }
 }
@@ -170,7 +170,7 @@ TEST_F(SetupPageTest, AllowCalibrationAsATable) {
 }
 
 TEST_F(SetupPageTest, ApprovingALoadCellSequenceAsksMessage160) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.TriggerDetermined = true;
     seams.box.answers = {plat::vbNo};
     page->cmdApproveCalSeq_Click();
@@ -191,12 +191,12 @@ TEST_F(SetupPageTest, ApprovingALoadCellSequenceAsksMessage160) {
     EXPECT_FALSE(s.TriggerDetermined);
     EXPECT_TRUE(s.LoadCellOnly);
     EXPECT_TRUE(shown("cmdNext"));
-    EXPECT_EQ(colour("cmdApproveCalSeq"), pages::ColourButtonFace);
-    EXPECT_EQ(colour("cboNumDrops"), pages::ColourWindowBackground);
+    EXPECT_EQ(colour("cmdApproveCalSeq"), calibdata::pages::ColourButtonFace);
+    EXPECT_EQ(colour("cboNumDrops"), calibdata::pages::ColourWindowBackground);
 }
 
 TEST_F(SetupPageTest, LoadCellOnlyActsOnlyWhileASetupIsPending) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.CalibrationCenterOperator = "Ann";
     page->cmdLoadCellOnly_Click(1);
     EXPECT_FALSE(s.LoadCellOnly);
@@ -207,13 +207,13 @@ TEST_F(SetupPageTest, LoadCellOnlyActsOnlyWhileASetupIsPending) {
     EXPECT_TRUE(s.LoadCellOnly);
     EXPECT_FALSE(child("cmdNumberDrops")->isEnabled());
     // Without a valid daily accelerometer calibration the center page is accepted now.
-    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_EQ(colour("optCalCenter"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(child("cmdApproveOrvaneCenter")->isEnabled());
-    EXPECT_EQ(colour("cmdAccelCalButton_1"), pages::ColourLightOrange);
+    EXPECT_EQ(colour("cmdAccelCalButton_1"), calibdata::pages::ColourLightOrange);
 }
 
 TEST_F(SetupPageTest, ActivationAtStep43WithAnUnacceptedTrialShowsTheFWDDataPage) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.CurrentProcStep = 43;
     s.FlagUnacceptedTrial = true;
     activate();
@@ -227,7 +227,7 @@ TEST_F(SetupPageTest, ActivationAtStep43WithAnUnacceptedTrialShowsTheFWDDataPage
 }
 
 TEST_F(SetupPageTest, DeactivationWritesTheHeaderOnlyOnceTheCalibrationHasAName) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.CalibrationCenter = "Kell";
     host.bringToFront(other);
     EXPECT_TRUE(fs::is_empty(dir.path()) || !fs::exists(dir.path() / ".DDX"));
@@ -252,12 +252,12 @@ TEST_F(SetupPageTest, TheHelpPanelStaysInsideTheFWDPage) {
 // A new calibration from its start to the sequence page: the center confirmed (load cell only,
 // as no daily accelerometer calibration holds), the FWD page done through its configuration.
 TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.ReviewMode = true;  // no board: no center configuration is asked for
-    lifecycle::SetExecutableFolder(dir.path());
-    writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
+    calibdata::lifecycle::SetExecutableFolder(dir.path());
+    writeText(dir.path() / calibdata::lifecycle::ConverterExecutableName(), "");
     ASSERT_TRUE(StartNewCal(s, fakes.pages));
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
     // The interim folder, as reading a center configuration makes it.
     fs::create_directories(dir.path() / s.InterimBaseName);
     EXPECT_EQ(s.CurrentProcStep, 11);
@@ -274,7 +274,7 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     QTest::mouseClick(child<QPushButton>("cmdLoadCellOnly_1"), Qt::LeftButton);
     ASSERT_TRUE(child("cmdApproveOrvaneCenter")->isEnabled());
     QTest::mouseClick(child<QPushButton>("cmdApproveOrvaneCenter"), Qt::LeftButton);
-    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_EQ(colour("optCalCenter"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(shown("optFWD"));
     EXPECT_TRUE(shown("fraFWD"));
     EXPECT_FALSE(shown("cmdNext"));
@@ -295,15 +295,15 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
     ASSERT_TRUE(shown("cmdReadFWDConfig"));
     seams.files.openAnswers.push_back((dir.path() / "fwd.ddx").string());
     QTest::mouseClick(child<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
-    EXPECT_EQ(colour("optFWD"), pages::ColourLightOrange);  // no FWD folder yet
+    EXPECT_EQ(colour("optFWD"), calibdata::pages::ColourLightOrange);  // no FWD folder yet
     EXPECT_FALSE(shown("cmdNext"));
     seams.input.answers = {std::string("County"), std::string("F25-1234")};
     seams.box.answers = {plat::vbOK};
     QTest::mouseClick(child<QPushButton>("cmdNewOwner"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("cmdNewFWD"), Qt::LeftButton);
     EXPECT_TRUE(fs::is_directory(dir.path() / "Calibrations" / "County" / "F25-1234"));
-    EXPECT_EQ(colour("optFWD"), pages::ColourGreen);
-    EXPECT_EQ(colour("cmdNext"), pages::ColourLightCyan);
+    EXPECT_EQ(colour("optFWD"), calibdata::pages::ColourGreen);
+    EXPECT_EQ(colour("cmdNext"), calibdata::pages::ColourLightCyan);
     ASSERT_TRUE(shown("cmdNext"));
     QTest::mouseClick(child<QPushButton>("cmdNext"), Qt::LeftButton);
     EXPECT_EQ(s.CurrentProcStep, 15);
@@ -322,7 +322,7 @@ TEST_F(SetupPageTest, ANewCalibrationReachesTheSequencePage) {
 // ---- The sequence page -----------------------------------------------------------------
 
 TEST_F(SetupPageTest, TheDropListIsSelectedByCountAfterARefill) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     page->FillNumDrops(7);
     s.NumberDropsPerLoadLevel = 8;
     page->optGeneral_Click();
@@ -341,7 +341,7 @@ TEST_F(SetupPageTest, TheDropListIsSelectedByCountAfterARefill) {
     s.NumberLoadLevels = 3;
     page->optGeneral_Click();
     EXPECT_EQ(child<QComboBox>("cboNumHeights")->currentText(), "3");
-    EXPECT_EQ(colour("cboNumHeights"), pages::ColourWindowBackground);
+    EXPECT_EQ(colour("cboNumHeights"), calibdata::pages::ColourWindowBackground);
 }
 
 TEST_F(SetupPageTest, TheAccelerometerTriggerEntry) {
@@ -428,7 +428,7 @@ TEST_F(SetupPageTest, AnOutOfRangeNumberIsNoNumberForTheTriggerBoxes) {
 }
 
 TEST_F(SetupPageTest, TheLoadCellTriggerShowsTwoFormats) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.EnglishUnits = false;
     s.ReferenceLoadCellUnits = "pound-force";
     s.ReferenceLoadCellSensitivity = 1000;
@@ -446,7 +446,7 @@ TEST_F(SetupPageTest, TheLoadCellTriggerShowsTwoFormats) {
 }
 
 TEST_F(SetupPageTest, TheCommentIsSplitAndJoined) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     auto* comment = child<QPlainTextEdit>("txtComment");
     comment->setPlainText("First, with a comma\nsecond\n\nfourth");
     page->txtComment_LostFocus();
@@ -476,7 +476,7 @@ TEST_F(SetupPageTest, TheCommentIsSplitAndJoined) {
 }
 
 TEST_F(SetupPageTest, TheSimulationFolderPicker) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.LocationOfFWDDataTransfer = "/before/";
     page->SetSimDataLocation("/before/");
     seams.folders.answers = {std::nullopt};
@@ -497,7 +497,7 @@ TEST_F(SetupPageTest, TheSimulationFolderPicker) {
 }
 
 TEST_F(SetupPageTest, TheTriggerButtonsStartTheirProceduresOnlyWithTheConstants) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.AccelSensitivity = 0.3;
     fakes.accel.computes = false;
     page->cmdTriggerLevel_Click();
@@ -526,7 +526,7 @@ TEST_F(SetupPageTest, TheTriggerButtonsStartTheirProceduresOnlyWithTheConstants)
 // ---- The center page -------------------------------------------------------------------
 
 TEST_F(SetupPageTest, TheCenterBoxesShowTheirFormats) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.CalCenterIDCode = 7;
     s.ReferenceLoadCellExcitationVolts = 5;
     s.ReferenceLoadCellPlusVoltage = 2.5;
@@ -588,43 +588,43 @@ TEST_F(SetupPageTest, TheCenterBoxesShowTheirFormats) {
 }
 
 TEST_F(SetupPageTest, TheCheckColoursAndToolTips) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     page->CalCenterOptions();
-    EXPECT_EQ(colour("txtCenterOperator"), pages::ColourLightOrange);
+    EXPECT_EQ(colour("txtCenterOperator"), calibdata::pages::ColourLightOrange);
     EXPECT_EQ(child("txtCenterOperator")->toolTip(),
               "An FWD Calibration Center Operator Name is required before continuing.");
-    EXPECT_EQ(colour("optCalCenter"), pages::ColourLightOrange);
+    EXPECT_EQ(colour("optCalCenter"), calibdata::pages::ColourLightOrange);
     EXPECT_FALSE(child("cmdApproveOrvaneCenter")->isEnabled());
     EXPECT_EQ(child("cmdApproveOrvaneCenter")->toolTip(), "All orange cells must be updated before continuing.");
     EXPECT_EQ(child("cmdAccelCalButton_1")->toolTip(), "Accelerometer must be calibrated before continuing.");
-    EXPECT_EQ(colour("txtDailyDate"), pages::ColourLightOrange);
+    EXPECT_EQ(colour("txtDailyDate"), calibdata::pages::ColourLightOrange);
     EXPECT_EQ(child("cmdReadCalCenter")->toolTip(), "Read in the updated OrvaneCenterConfig.ini file.");
 
     s.CalibrationCenterOperator = " ";  // blanks count as a name
     fakes.accel.valid = true;
     s.ReviewMode = true;
     page->CalCenterOptions();
-    EXPECT_EQ(colour("txtCenterOperator"), pages::ColourWindowBackground);
-    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_EQ(colour("txtCenterOperator"), calibdata::pages::ColourWindowBackground);
+    EXPECT_EQ(colour("optCalCenter"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(child("cmdApproveOrvaneCenter")->isEnabled());
     EXPECT_EQ(child("cmdApproveOrvaneCenter")->toolTip(), "Click to confirm FWD Calibration Center information.");
-    EXPECT_EQ(colour("cmdAccelCalButton_1"), pages::ColourGreen);
-    EXPECT_EQ(colour("txtDailyDate"), pages::ColourWindowBackground);
-    EXPECT_EQ(colour("cmdReadCalCenter"), pages::ColourLightYellow);
+    EXPECT_EQ(colour("cmdAccelCalButton_1"), calibdata::pages::ColourGreen);
+    EXPECT_EQ(colour("txtDailyDate"), calibdata::pages::ColourWindowBackground);
+    EXPECT_EQ(colour("cmdReadCalCenter"), calibdata::pages::ColourLightYellow);
 }
 
 TEST_F(SetupPageTest, TheLoadCellIsOutOfDateAfter365Days) {
-    CalibState& s = *state;  // the clock says 05-Mar-2005
+    calibdata::CalibState& s = *state;  // the clock says 05-Mar-2005
     s.ReferenceLoadCellCalibrationDate = {2004, 3, 5, 0, 0, 0};
     page->FrameCalCenterUpdate();
-    EXPECT_EQ(colour("txtRefLoadCellCalDate"), pages::ColourWindowBackground);
+    EXPECT_EQ(colour("txtRefLoadCellCalDate"), calibdata::pages::ColourWindowBackground);
     page->txtRefLoadCellCalDate_Click();
     EXPECT_TRUE(seams.box.asked.empty());
 
     s.ReferenceLoadCellCalibrationDate = {2004, 3, 4, 0, 0, 0};
     page->FrameCalCenterUpdate();
-    EXPECT_EQ(colour("txtRefLoadCellCalDate"), pages::ColourLightYellow);
-    EXPECT_EQ(colour("cmdLoadCellOnly_1"), pages::ColourLightYellow);
+    EXPECT_EQ(colour("txtRefLoadCellCalDate"), calibdata::pages::ColourLightYellow);
+    EXPECT_EQ(colour("cmdLoadCellOnly_1"), calibdata::pages::ColourLightYellow);
     EXPECT_EQ(child("txtRefLoadCellCalDate")->toolTip(),
               "Reference Load Cell Calibration Out of Date. Click cell for more information.");
     page->txtRefLoadCellCalDate_Click();
@@ -635,7 +635,7 @@ TEST_F(SetupPageTest, TheLoadCellIsOutOfDateAfter365Days) {
 }
 
 TEST_F(SetupPageTest, TypingTheOperatorWritesTheInterimCopy) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.InterimBaseName = "InterimCal20050305";
     fs::create_directories(dir.path() / s.InterimBaseName);
     auto* op = child<QLineEdit>("txtCenterOperator");
@@ -646,11 +646,11 @@ TEST_F(SetupPageTest, TypingTheOperatorWritesTheInterimCopy) {
     // Enter runs the check.
     fakes.accel.valid = true;
     QTest::keyClick(op, Qt::Key_Return);
-    EXPECT_EQ(colour("optCalCenter"), pages::ColourGreen);
+    EXPECT_EQ(colour("optCalCenter"), calibdata::pages::ColourGreen);
 }
 
 TEST_F(SetupPageTest, TheCentersListComesFromTheCentersTable) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.InterimBaseName = "InterimCal20050305";
     fs::create_directories(dir.path() / s.InterimBaseName);
     const std::string db = (dir.path() / "OrvaneCenters.mdb").string();
@@ -702,7 +702,7 @@ TEST_F(SetupPageTest, ThePanelsShowOneAtATime) {
 }
 
 TEST_F(SetupPageTest, ScreenshotOfTheAccelerometerPanel) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.AccelerometerSerialNumber = "AC-7";
     page->FrameCalCenterUpdate();
     page->cmdShowAccel_Click();
@@ -725,7 +725,7 @@ const std::string kConfigBase =
 const std::string kConfig = kConfigBase + "LocationOfFWDDataTransfer=/elsewhere/\r\n";
 
 TEST_F(SetupPageTest, Message101CancelChangesNothing) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     s.LocationOfFWDDataTransfer = "/kept/";
     seams.box.answers = {plat::vbCancel};
     page->cmdReadCalCenter_Click();
@@ -738,7 +738,7 @@ TEST_F(SetupPageTest, Message101CancelChangesNothing) {
 }
 
 TEST_F(SetupPageTest, ReadingAChosenFileFillsThePages) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     const fs::path data = dir.path() / "center";
     fs::create_directories(data);
     writeText(data / "mine.ini", kConfig);
@@ -765,7 +765,7 @@ TEST_F(SetupPageTest, ReadingAChosenFileFillsThePages) {
 }
 
 TEST_F(SetupPageTest, ABadValueIsReportedAndNothingIsRewritten) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     writeText(dir.path() / "OrvaneCenterConfig.Ini", "[Kept]\r\nA=1\r\n");
     writeText(dir.path() / "bad.ini", "[FWD Calibration Center]\r\nAccelExcitationVolts=twelve\r\n");
     seams.box.answers = {plat::vbOK};
@@ -792,7 +792,7 @@ std::vector<std::pair<const char*, std::string>> NoCenterConfigurations() {
 }
 
 TEST_F(SetupPageTest, AFileThatIsNoCenterConfigurationIsRefusedAndNothingIsRewritten) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     const std::string own = "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n";
     writeText(dir.path() / "OrvaneCenterConfig.Ini", own);
     s.CalibrationCenter = "Mine";
@@ -820,7 +820,7 @@ TEST_F(SetupPageTest, AFileThatIsNoCenterConfigurationIsRefusedAndNothingIsRewri
 // chosen path is the file system's name, the file is read, and the folder boxes show the
 // letters and give back the same bytes.
 TEST_F(SetupPageTest, DialogsTakeFolderAndFileNamesWithLettersOutsideAscii) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     const fs::path folder = dir.path() / "Prüfung Straße";
     fs::create_directories(folder);
     const std::string slashed = folder.string() + "/";
@@ -894,12 +894,12 @@ protected:
     fs::path data;
     void SetUp() override {
         SetupPageTest::SetUp();
-        CalibState& s = *state;
+        calibdata::CalibState& s = *state;
         s.ReviewMode = true;
         s.SetupPending = true;
         // The converter is beside the program, as a calibration needs it.
-        lifecycle::SetExecutableFolder(dir.path());
-        writeText(dir.path() / lifecycle::ConverterExecutableName(), "");
+        calibdata::lifecycle::SetExecutableFolder(dir.path());
+        writeText(dir.path() / calibdata::lifecycle::ConverterExecutableName(), "");
         writeText(dir.path() / "OrvaneCenterConfig.Ini", "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n");
         data = dir.path() / "stored";
         fs::create_directories(data);
@@ -907,13 +907,13 @@ protected:
                   kConfigBase + "LocationOfFWDDataTransfer=" + data.string() + "/\r\n");
     }
     void TearDown() override {
-        lifecycle::SetExecutableFolder({});
+        calibdata::lifecycle::SetExecutableFolder({});
         SetupPageTest::TearDown();
     }
 };
 
 TEST_F(SetupReviewTest, AReviewWithoutAStoredCalibrationReadsTheConfigurationOnly) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
     page->cmdReadCalCenter_Click();
     EXPECT_TRUE(seams.box.asked.empty());  // no question in review mode
@@ -926,7 +926,7 @@ TEST_F(SetupReviewTest, AReviewWithoutAStoredCalibrationReadsTheConfigurationOnl
 }
 
 TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     writeText(data / "InterimCal.DDX",
               "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nVersionNumber=Version 2.2.14  01-Mar-2005\r\n"
               "LocationOfFWDDataTransfer=" + data.string() + "/\r\nNumberLoadLevels=3\r\nNumberDropsPerLoadLevel=8\r\n"
@@ -957,7 +957,7 @@ TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
 }
 
 TEST_F(SetupReviewTest, AFileThatIsNoCenterConfigurationBeginsNoReview) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     for (const auto& [what, content] : NoCenterConfigurations()) {
         SCOPED_TRACE(what);
         writeText(data / "chosen.ini", content);
@@ -977,7 +977,7 @@ TEST_F(SetupReviewTest, AFileThatIsNoCenterConfigurationBeginsNoReview) {
 // A stored calibration that does not read as one leaves the review with what the chosen
 // configuration gave: its values, and the page showing them.
 TEST_F(SetupReviewTest, AGarbageStoredCalibrationIsRefusedAndTheValuesStay) {
-    CalibState& s = *state;
+    calibdata::CalibState& s = *state;
     std::mt19937 random(30);
     std::string garbage(8192, '\0');
     for (char& c : garbage) c = static_cast<char>(random() & 0xFF);

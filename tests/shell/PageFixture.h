@@ -18,7 +18,7 @@ class PageFixture : public testing::Test {
 protected:
     plat::ScopedFakeSeams seams;
     TempDir dir;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     shell::Clone clone;
     RecordingPages fakes;
     shell::ShellContext ctx{*state, clone, fakes.pages, nullptr};

@@ -127,7 +127,7 @@ TEST_F(AboutTest, ClickingARowHighlightsItAndRenamesNothing) {
     state->InterimFileName = "InterimCal20050305.DDX";  // the calibration in hand
     state->InterimBaseName = "InterimCal20050305";
     load();
-    const QColor cyan = plat::basicColor(pages::ColourLightCyan);
+    const QColor cyan = plat::basicColor(calibdata::pages::ColourLightCyan);
     for (int clicked : {1, 0}) {
         clickRow(clicked);
         for (int r = 0; r < 2; ++r)
@@ -249,8 +249,8 @@ TEST_F(AboutTest, OpenAskedAndNoChangesNothing) {
 
 TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
     skmtest::TempDir exe;
-    write(exe.path() / lifecycle::ConverterExecutableName(), "x");
-    lifecycle::SetExecutableFolder(exe.path());
+    write(exe.path() / calibdata::lifecycle::ConverterExecutableName(), "x");
+    calibdata::lifecycle::SetExecutableFolder(exe.path());
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
     state->ReviewMode = true;
     state->SetupPending = true;
@@ -264,7 +264,7 @@ TEST_F(AboutTest, OpenYesMakesTheChosenFileTheCalibrationInHand) {
     EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "frmSetup.SetReadCalCenterVisible(false)"), fakes.log.end());
     EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "frmSetup.SetWriteCalCenterVisible(false)"), fakes.log.end());
     EXPECT_NE(std::find(fakes.log.begin(), fakes.log.end(), "frmMainMenu.SetStatusFrameVisible(true)"), fakes.log.end());
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
 }
 
 // A restore that stops half-way (message 304): the start page is in front, nothing the
@@ -274,8 +274,8 @@ class FailedRestore : public AboutTest, public testing::WithParamInterface<bool>
 TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
     const bool folderBefore = GetParam();
     skmtest::TempDir exe;
-    write(exe.path() / lifecycle::ConverterExecutableName(), "x");
-    lifecycle::SetExecutableFolder(exe.path());
+    write(exe.path() / calibdata::lifecycle::ConverterExecutableName(), "x");
+    calibdata::lifecycle::SetExecutableFolder(exe.path());
     // The file lacks the keys of the calibration's counts: the restore stops there.
     write(dir.path() / "InterimCal20050301.DDX", interimText("01-Mar-2005", "State DOT", "8002-12"));
     const fs::path folder = dir.path() / "InterimCal20050301";
@@ -322,7 +322,7 @@ TEST_P(FailedRestore, LeavesTheFolderAsItWasAndEnablesNoStep) {
     }
     // The file itself is kept for the operator to look at.
     EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050301.DDX"));
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Folder, FailedRestore, testing::Bool(),

@@ -65,19 +65,20 @@ TEST_P(ExceptionBarrier, AThrowingButtonIsReportedAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handlers, ExceptionBarrier,
-    testing::Values(
-        Case{"count error of a PDDX file",
-             [] {
-                 throw PDDXCountError("/data/OrvaneCenterConfig.Ini", "Device Configuration",
-                                      "NumberOfDeflectionSensors", "is 99, more than 20");
-             },
-             {"/data/OrvaneCenterConfig.Ini", "NumberOfDeflectionSensors", "99"}},
-        Case{"file error", [] { throw plat::FileError("/data/InterimCal20050305.DDX", "Permission denied"); },
-             {"/data/InterimCal20050305.DDX", "Permission denied"}},
-        Case{"index out of range", [] { throw IndexOutOfRange("SensorData", 25, 0, 19); },
-             {"SensorData(25): index out of range"}},
-        Case{"arithmetic", [] { throw std::domain_error("square root of -1"); }, {"square root of -1"}},
-        Case{"not a standard exception", [] { throw 42; }, {"unknown error"}}),
+    testing::Values(Case{"count error of a PDDX file",
+                         [] {
+                             throw calibdata::PDDXCountError("/data/OrvaneCenterConfig.Ini", "Device Configuration",
+                                                             "NumberOfDeflectionSensors", "is 99, more than 20");
+                         },
+                         {"/data/OrvaneCenterConfig.Ini", "NumberOfDeflectionSensors", "99"}},
+                    Case{"file error",
+                         [] { throw plat::FileError("/data/InterimCal20050305.DDX", "Permission denied"); },
+                         {"/data/InterimCal20050305.DDX", "Permission denied"}},
+                    Case{"index out of range",
+                         [] { throw calibdata::IndexOutOfRange("SensorData", 25, 0, 19); },
+                         {"SensorData(25): index out of range"}},
+                    Case{"arithmetic", [] { throw std::domain_error("square root of -1"); }, {"square root of -1"}},
+                    Case{"not a standard exception", [] { throw 42; }, {"unknown error"}}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string n;
         for (char ch : std::string(info.param.what)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

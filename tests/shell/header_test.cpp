@@ -57,7 +57,7 @@ struct LookCase {
     const char* name;
     shell::LabelLook look;
     std::string text;
-    pages::Colour colour;
+    calibdata::pages::Colour colour;
     bool visible;
 };
 
@@ -74,21 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
     Header, LabelLooks,
     testing::Values(
         LookCase{"BoardWithBoard", shell::BoardLabelLook("KUSB-3116", false, false), "DAQ Board: KUSB-3116",
-                 pages::ColourWindowBackground, true},
+                 calibdata::pages::ColourWindowBackground, true},
         LookCase{"BoardInReviewMode", shell::BoardLabelLook("Simulator", true, false), "Review Mode",
-                 pages::ColourRed, true},
+                 calibdata::pages::ColourRed, true},
         LookCase{"BoardFieldRelativeHidden", shell::BoardLabelLook("Monthly Cal", false, true),
-                 "DAQ Board: Monthly Cal", pages::ColourWindowBackground, false},
+                 "DAQ Board: Monthly Cal", calibdata::pages::ColourWindowBackground, false},
         LookCase{"OwnerWithSimulator", shell::FWDOwnerLabelLook("State DOT", "Simulator"), "FWD Owner: State DOT",
-                 pages::ColourLightOrange, true},
+                 calibdata::pages::ColourLightOrange, true},
         LookCase{"OwnerSimulatorIsCaseSensitive", shell::FWDOwnerLabelLook("State DOT", "simulator"),
-                 "FWD Owner: State DOT", pages::ColourWindowBackground, true},
+                 "FWD Owner: State DOT", calibdata::pages::ColourWindowBackground, true},
         LookCase{"OwnerEmptyHidden", shell::FWDOwnerLabelLook("", "KUSB-3116"), "FWD Owner: ",
-                 pages::ColourWindowBackground, false},
+                 calibdata::pages::ColourWindowBackground, false},
         LookCase{"NameWithSimulator", shell::FWDNameLabelLook("FWD 8002-123", "Simulator"), "FWD Name: FWD 8002-123",
-                 pages::ColourLightOrange, true},
+                 calibdata::pages::ColourLightOrange, true},
         LookCase{"NameEmptyHidden", shell::FWDNameLabelLook("", "Simulator"), "FWD Name: ",
-                 pages::ColourLightOrange, false}),
+                 calibdata::pages::ColourLightOrange, false}),
     [](const testing::TestParamInfo<LookCase>& i) { return std::string(i.param.name); });
 
 // ---- Main Menu button --------------------------------------------------------------------------
@@ -144,12 +144,13 @@ TEST_P(MainMenuButton, ActsByStepAndAnswer) {
     plat::seams().messageBox = std::make_shared<LoggingBox>(pages.log, fakes.box);
     if (k.answer) fakes.box.answers.push_back(*k.answer);
 
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->CurrentProcStep = k.step;
     state->SetupDone = k.setupDone;
     state->ReviewMode = k.reviewMode;
     state->RemoteButtonLastState = true;
-    pages.setup.sectionColour = k.generalGreen ? pages::ColourGreen : pages::ColourWindowBackground;
+    pages.setup.sectionColour =
+        k.generalGreen ? calibdata::pages::ColourGreen : calibdata::pages::ColourWindowBackground;
     shell::Clone clone;
     clone.SetProcedureName("Running Procedure");
     RecHeader header(pages.log);
@@ -261,11 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MainMenuButtonUnwired, PagesNotInTheBuildAreSkipped) {
     plat::ScopedFakeSeams fakes;
     fakes.box.answers.push_back(plat::vbYes);
-    auto state = std::make_unique<CalibState>();
+    auto state = std::make_unique<calibdata::CalibState>();
     state->CurrentProcStep = 42;
     shell::Clone clone;
     clone.SetProcedureName("Sensor Calibration");
-    pages::Pages none;
+    calibdata::pages::Pages none;
     shell::ShellContext ctx{*state, clone, none, nullptr};
     shell::MainMenuButtonClick(ctx);
     EXPECT_TRUE(state->StopRequested);

@@ -302,11 +302,11 @@ TEST_F(MainMenuTest, ControlsOtherPartsSet) {
     menu->SetStatusFrameVisible(true);
     menu->SetAnnualFrameVisible(false);
     menu->SetRelativeCalEnabled(true);
-    menu->SetCalAccelerometerColour(pages::ColourGreen);
+    menu->SetCalAccelerometerColour(calibdata::pages::ColourGreen);
     EXPECT_FALSE(child<QGroupBox>("fraStatus")->isHidden());
     EXPECT_TRUE(child<QGroupBox>("fraAnnual")->isHidden());
     EXPECT_TRUE(child<QPushButton>("cmdRelativeCal")->isEnabled());
-    EXPECT_EQ(menu->CalAccelerometerColour(), pages::ColourGreen);
+    EXPECT_EQ(menu->CalAccelerometerColour(), calibdata::pages::ColourGreen);
 }
 
 // Brought forward while it is in front already (as after restoring an interim calibration),

@@ -9,9 +9,9 @@ using namespace shell;
 
 namespace {
 
-constexpr pages::Colour Orange = pages::ColourLightOrange;
-constexpr pages::Colour Cyan = pages::ColourLightCyan;
-constexpr pages::Colour Green = pages::ColourGreen;
+constexpr calibdata::pages::Colour Orange = calibdata::pages::ColourLightOrange;
+constexpr calibdata::pages::Colour Cyan = calibdata::pages::ColourLightCyan;
+constexpr calibdata::pages::Colour Green = calibdata::pages::ColourGreen;
 
 TEST(MainMenuChoice, FlipKeepsStep32AndOtherwiseStarts31) {
     struct Case { std::int32_t step; std::int32_t expected; };
@@ -81,8 +81,8 @@ struct LoadCase {
     std::int16_t trials;
     bool passed, complete;
     const char* text;
-    pages::Colour back;
-    std::optional<pages::Colour> button;
+    calibdata::pages::Colour back;
+    std::optional<calibdata::pages::Colour> button;
 };
 
 class LoadCellStatusTest : public testing::TestWithParam<LoadCase> {};
@@ -111,9 +111,9 @@ struct SensorStatusCase {
     const char* name;
     SensorStatusInput in;
     const char* text;
-    pages::Colour back;
-    pages::Colour button;
-    std::optional<pages::Colour> refOption;
+    calibdata::pages::Colour back;
+    calibdata::pages::Colour button;
+    std::optional<calibdata::pages::Colour> refOption;
 };
 
 class SensorStatusTest : public testing::TestWithParam<SensorStatusCase> {};
@@ -161,15 +161,15 @@ TEST(MainMenuLabels, BoardOwnerAndName) {
         const char* owner;
         const char* fwd;
         const char* boardText;
-        pages::Colour boardBack, ownerBack;
+        calibdata::pages::Colour boardBack, ownerBack;
         bool boardVisible, ownerVisible, fwdVisible;
     };
     const Case cases[] = {
-        {"Board", false, false, "State DOT", "FWD 12", "DAQ Board: KUSB-3116", pages::ColourWindowBackground,
-         pages::ColourWindowBackground, true, true, true},
-        {"Review", true, false, "State DOT", "", "Review Mode", pages::ColourRed, Orange, true, true, false},
-        {"FieldRelative", false, true, "", "FWD 12", "DAQ Board: KUSB-3116", pages::ColourWindowBackground,
-         pages::ColourWindowBackground, false, false, true},
+        {"Board", false, false, "State DOT", "FWD 12", "DAQ Board: KUSB-3116", calibdata::pages::ColourWindowBackground,
+         calibdata::pages::ColourWindowBackground, true, true, true},
+        {"Review", true, false, "State DOT", "", "Review Mode", calibdata::pages::ColourRed, Orange, true, true, false},
+        {"FieldRelative", false, true, "", "FWD 12", "DAQ Board: KUSB-3116", calibdata::pages::ColourWindowBackground,
+         calibdata::pages::ColourWindowBackground, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,7 +59,7 @@ protected:
 };
 
 // The main menu page, as far as the header needs it.
-class MenuPage : public skmtest::DoNothingMainMenu<shell::PageOf<pages::MainMenuPage>> {
+class MenuPage : public skmtest::DoNothingMainMenu<shell::PageOf<calibdata::pages::MainMenuPage>> {
 public:
     explicit MenuPage(shell::ShellContext& ctx) : DoNothingMainMenu(ctx, QStringLiteral("frmMainMenu"), 12000, 9000) {}
 };
@@ -71,9 +71,9 @@ QString text(QWidget* root, const char* name) {
 
 class PageTest : public testing::Test {
 protected:
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     shell::Clone clone;
-    pages::Pages registry;
+    calibdata::pages::Pages registry;
     shell::ShellContext ctx{*state, clone, registry, nullptr};
     shell::PageHost host;
     SamplePage* a = nullptr;
@@ -150,7 +150,7 @@ struct BoardLookCase {
     bool fieldRelative;
     const char* board;
     const char* text;
-    pages::Colour colour;
+    calibdata::pages::Colour colour;
     bool visible;
 };
 
@@ -172,21 +172,21 @@ TEST_P(BoardLabel, ByValue) {
 
 INSTANTIATE_TEST_SUITE_P(Header, BoardLabel,
                          testing::Values(BoardLookCase{false, false, "KUSB-3116", "DAQ Board: KUSB-3116",
-                                                       pages::ColourWindowBackground, true},
+                                                       calibdata::pages::ColourWindowBackground, true},
                                          BoardLookCase{true, false, "No Board: Review", "Review Mode",
-                                                       pages::ColourRed, true},
+                                                       calibdata::pages::ColourRed, true},
                                          BoardLookCase{false, true, "Monthly Cal", "DAQ Board: Monthly Cal",
-                                                       pages::ColourWindowBackground, false}));
+                                                       calibdata::pages::ColourWindowBackground, false}));
 
 TEST_F(PageTest, OwnerAndNameLooksFollowTheBoardAtTheTimeOfWriting) {
     clone.SetBoardName("Simulator");
     clone.SetFWDOwnerName("State DOT");
     auto* owner = headerB()->findChild<QLabel*>("lblFWDOwner");
-    EXPECT_EQ(plat::backColor(owner), pages::ColourLightOrange);
+    EXPECT_EQ(plat::backColor(owner), calibdata::pages::ColourLightOrange);
     clone.SetBoardName("KUSB-3116");
-    EXPECT_EQ(plat::backColor(owner), pages::ColourLightOrange);  // only the next write changes it
+    EXPECT_EQ(plat::backColor(owner), calibdata::pages::ColourLightOrange);  // only the next write changes it
     clone.SetFWDName("FWD 1");
-    EXPECT_EQ(plat::backColor(headerB()->findChild<QLabel*>("lblFWDName")), pages::ColourWindowBackground);
+    EXPECT_EQ(plat::backColor(headerB()->findChild<QLabel*>("lblFWDName")), calibdata::pages::ColourWindowBackground);
     clone.SetFWDOwnerName("");
     EXPECT_TRUE(owner->isHidden());
 }
@@ -431,7 +431,7 @@ TEST_F(PageTest, DoubleSizeAndBackRestoresEveryControl) {
 TEST_F(PageTest, MainMenuButtonAsksAndLeavesForTheMainMenu) {
     plat::ScopedFakeSeams fakes;
     fakes.box.answers.push_back(plat::vbYes);
-    state->CurrentProcStep = StepCode::SensorRefDrops;
+    state->CurrentProcStep = calibdata::StepCode::SensorRefDrops;
     state->ReviewMode = true;
     clone.SetProcedureName("Deflection Sensor Calibration");
 
@@ -455,7 +455,7 @@ TEST_F(PageTest, MainMenuButtonAsksAndLeavesForTheMainMenu) {
 TEST_F(PageTest, MainMenuButtonAnsweredNoStaysOnThePage) {
     plat::ScopedFakeSeams fakes;
     fakes.box.answers.push_back(plat::vbNo);
-    state->CurrentProcStep = StepCode::LoadCellDrops;
+    state->CurrentProcStep = calibdata::StepCode::LoadCellDrops;
     clone.SetProcedureName("Load Cell Calibration");
     QTest::mouseClick(headerA()->findChild<QPushButton*>("cmdMainMenu"), Qt::LeftButton);
     EXPECT_EQ(fakes.box.asked.size(), 1u);

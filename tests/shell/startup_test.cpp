@@ -30,16 +30,16 @@ void touch(const fs::path& p) { std::ofstream(p) << "x"; }
 
 struct Started {
     skmtest::TempDir data;
-    std::unique_ptr<CalibState> state = std::make_unique<CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     RecordingPages rec{*state};
     shell::Clone clone;
     std::shared_ptr<acq::MemoryBufferLibrary> buffers = std::make_shared<acq::MemoryBufferLibrary>();
-    std::unique_ptr<frmDAQ> daq;
+    std::unique_ptr<acq::frmDAQ> daq;
 
     explicit Started(const std::string& deviceKind, const std::vector<std::string>& files = {}) {
         state->ProgramFolder = data.path();
         for (const auto& f : files) touch(data.path() / f);
-        daq = std::make_unique<frmDAQ>(*state, acq::CreateDaqDevice(deviceKind, buffers), buffers);
+        daq = std::make_unique<acq::frmDAQ>(*state, acq::CreateDaqDevice(deviceKind, buffers), buffers);
         shell::RunStartup(*state, rec.pages, clone, *daq);
     }
     bool logged(const std::string& e) const {
@@ -77,7 +77,7 @@ TEST(Startup, DefaultsAndFrontPagesInEitherMode) {
     for (const char* kind : {"none", "emulated"}) {
         Started s(kind);
         SCOPED_TRACE(kind);
-        const CalibState& st = *s.state;
+        const calibdata::CalibState& st = *s.state;
         EXPECT_TRUE(st.SetupPending);
         EXPECT_FALSE(st.AutoPrint);
         EXPECT_EQ(st.NumberOfDeflectionSensors, 7);

@@ -21,19 +21,21 @@ public:
     void cmdCalLoadCell_Click() override {}
     void cmdRefCalDefAccel_Click() override {}
     void cmdRelativeCal_Click() override {}
-    void SetEditSetupColour(pages::Colour) override {}
+    void SetEditSetupColour(calibdata::pages::Colour) override {}
     void SetCalLoadCellEnabled(bool) override {}
-    void SetCalLoadCellColour(pages::Colour) override {}
+    void SetCalLoadCellColour(calibdata::pages::Colour) override {}
     void SetRefCalDefAccelEnabled(bool) override {}
-    void SetRefCalDefAccelColour(pages::Colour) override {}
+    void SetRefCalDefAccelColour(calibdata::pages::Colour) override {}
     void SetStatusFrameVisible(bool) override {}
     void SetAnnualFrameVisible(bool) override {}
     void SetReferenceFrameVisible(bool) override {}
     void SetMonthlyFrameVisible(bool) override {}
     void SetRelativeCalEnabled(bool) override {}
-    void SetCalAccelerometerColour(pages::Colour) override {}
-    void SetFWDDocColour(pages::Colour) override {}
-    pages::Colour CalAccelerometerColour() const override { return pages::ColourWindowBackground; }
+    void SetCalAccelerometerColour(calibdata::pages::Colour) override {}
+    void SetFWDDocColour(calibdata::pages::Colour) override {}
+    calibdata::pages::Colour CalAccelerometerColour() const override {
+        return calibdata::pages::ColourWindowBackground;
+    }
     void cmdCalAccelerometer_Click() override {}
     void MoveMonthlyFrameUp() override {}
 };

@@ -14,7 +14,7 @@
 
 #include <stdexcept>
 
-namespace stand {
+namespace acq::stand {
 
 namespace {
 // A capture that has not ended after this many simulated seconds never will (no trigger).
@@ -27,17 +27,18 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
       fwd_(std::move(settings), reference),
       clock_(std::make_shared<SimulatedClock>(settings_.testDate)),
       previousClock_(plat::seams().clock),
-      state_(std::make_unique<CalibState>()),
+      state_(std::make_unique<calibdata::CalibState>()),
       record_(std::make_unique<drops::DropRecord>()),
       buffers_(std::make_shared<acq::MemoryBufferLibrary>()),
       board_(std::make_shared<acq::EmulatedBoard>(*buffers_)) {
     plat::seams().clock = clock_;
 
-    CalibState& s = *state_;
+    calibdata::CalibState& s = *state_;
     reference.ApplyTo(s);
     s.ProgramFolder = folder_;
     s.EnglishUnits = settings_.englishUnits;
-    s.Manufacturer = settings_.maker == Maker::Dynatest ? ManufacturerCode::Dynatest : ManufacturerCode::KUAB;
+    s.Manufacturer =
+        settings_.maker == Maker::Dynatest ? calibdata::ManufacturerCode::Dynatest : calibdata::ManufacturerCode::KUAB;
     s.NumberLoadLevels = static_cast<std::int16_t>(fwd_.levels());
     s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(settings_.dropsPerLevel);
     s.TotalDrops = static_cast<std::int16_t>(fwd_.dropsPerTrial());
@@ -53,7 +54,7 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
 
     fwd_.attach(*board_);
     time_ = std::make_unique<SimulatedTime>(fwd_, *clock_, dynamic_cast<plat::FakeTimers*>(plat::seams().timers.get()));
-    daq_ = std::make_unique<frmDAQ>(s, board_, buffers_);
+    daq_ = std::make_unique<acq::frmDAQ>(s, board_, buffers_);
     daq_->setEventLoop(time_->eventLoop());
     trigger_ = std::make_unique<drops::SoftwareTrigger>(s, *record_);
     daq_->setTrigger(trigger_.get());
@@ -63,7 +64,7 @@ ReferenceRig::ReferenceRig(ModelSettings settings, const std::filesystem::path& 
         throw std::logic_error("the model's accelerometer certificate gives no correction");
     s.AccelConstantsComputed = true;
 
-    hooks_.wait = [this](frmDAQ&, const CalibState&, double) { return waitForBlock(); };
+    hooks_.wait = [this](acq::frmDAQ&, const calibdata::CalibState&, double) { return waitForBlock(); };
 }
 
 ReferenceRig::~ReferenceRig() {
@@ -86,8 +87,9 @@ int ReferenceRig::nextTrial(TrialKind kind) const {
 }
 
 drops::CaptureOutcome ReferenceRig::captureDrop(TrialKind kind, int index) {
-    CalibState& s = *state_;
-    s.CurrentProcedure = kind == TrialKind::LoadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
+    calibdata::CalibState& s = *state_;
+    s.CurrentProcedure =
+        kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
     const drops::LevelAndDrop at = drops::LevelAndDropOf(index, s.NumberDropsPerLoadLevel);
     s.CurrentLoadLevel = at.level;
     s.CurrentDrop = at.drop;
@@ -112,10 +114,11 @@ std::vector<drops::CaptureOutcome> ReferenceRig::captureTrial(TrialKind kind) {
     return outcomes;
 }
 
-std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* read) {
-    CalibState& s = *state_;
+std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, fwddata::FWDReadResult* read) {
+    calibdata::CalibState& s = *state_;
     const int trial = nextTrial(kind);
-    s.CurrentProcedure = kind == TrialKind::LoadCell ? ProcedureCode::LoadCell : ProcedureCode::SensorReference;
+    s.CurrentProcedure =
+        kind == TrialKind::LoadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
     if (kind == TrialKind::LoadCell)
         ++s.LoadCellRefTrials;
     else
@@ -123,11 +126,11 @@ std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* r
 
     const std::string name = (kind == TrialKind::LoadCell ? "LoadCell" : "Sensors") + std::to_string(trial);
     const std::string converted = convert(fwd_.writeTrialFile(folder_, name, kind, trial));
-    PDDXFile pddx;
+    calibdata::PDDXFile pddx;
     ReadPDDXFile(converted, pddx, false, s);
-    const FWDReadResult result = ReadFWDPeaks(pddx, s, converted);
+    const fwddata::FWDReadResult result = fwddata::ReadFWDPeaks(pddx, s, converted);
     if (read) *read = result;
-    if (result.status == FWDReadStatus::Read) {
+    if (result.status == fwddata::FWDReadStatus::Read) {
         // The trial keeps its reference peaks beside the FWD's readings.
         for (int i = 0; i < s.TotalDrops; ++i) {
             if (kind == TrialKind::LoadCell) {
@@ -137,9 +140,9 @@ std::filesystem::path ReferenceRig::fwdDataStep(TrialKind kind, FWDReadResult* r
             }
         }
         if (kind == TrialKind::LoadCell)
-            FitLoadCellTrial(s);
+            fwddata::FitLoadCellTrial(s);
         else
-            FitSensorTrial(s);
+            fwddata::FitSensorTrial(s);
     }
     return converted;
 }
@@ -149,19 +152,19 @@ std::string ReferenceRig::convert(const std::filesystem::path& file) const {
     converter.DirectOutput = true;
     converter.CommandLineMode = true;
     converter.CurrentFileType = fwd_.trialFileType();
-    converter.OutputFileName = OutputFileNameFor(file.string());
+    converter.OutputFileName = calibdata::OutputFileNameFor(file.string());
     if (velkorn::GetDataNow(converter, file.string()) != velkorn::GetDataResult::Written)
         throw std::runtime_error("the converter wrote nothing for " + file.string());
     return converter.OutputFileName;
 }
 
 std::filesystem::path ReferenceRig::relativeStep() {
-    CalibState& s = *state_;
+    calibdata::CalibState& s = *state_;
     const int trial = s.RelTrials + 1;
     const std::string converted =
         convert(fwd_.writeTrialFile(folder_, "Relative" + std::to_string(trial), TrialKind::Relative, trial));
-    ReadCenterRelativeTrial(converted, s);
+    relative::ReadCenterRelativeTrial(converted, s);
     return converted;
 }
 
-}  // namespace stand
+}  // namespace acq::stand

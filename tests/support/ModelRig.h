@@ -28,7 +28,7 @@
 #include <memory>
 #include <vector>
 
-namespace stand {
+namespace acq::stand {
 
 class ReferenceRig {
 public:
@@ -42,9 +42,9 @@ public:
     ReferenceRig(const ReferenceRig&) = delete;
     ReferenceRig& operator=(const ReferenceRig&) = delete;
 
-    CalibState& state() { return *state_; }
+    calibdata::CalibState& state() { return *state_; }
     ModelFWD& fwd() { return fwd_; }
-    frmDAQ& daq() { return *daq_; }
+    acq::frmDAQ& daq() { return *daq_; }
     acq::EmulatedBoard& board() { return *board_; }
     SimulatedClock& clock() { return *clock_; }
     drops::DropRecord& record() { return *record_; }
@@ -62,7 +62,7 @@ public:
 
     // The FWD data step of the trial just captured: its count raised, the model's data file
     // written as "<prefix><trial>", converted, read and fitted. Returns the converted file.
-    std::filesystem::path fwdDataStep(TrialKind kind, FWDReadResult* read = nullptr);
+    std::filesystem::path fwdDataStep(TrialKind kind, fwddata::FWDReadResult* read = nullptr);
 
     // A relative trial at the center (number: RelTrials + 1): the model's data file written
     // as "Relative<trial>", converted, read and analysed into the coming relative trial's
@@ -81,14 +81,14 @@ private:
     ModelFWD fwd_;
     std::shared_ptr<SimulatedClock> clock_;
     std::shared_ptr<plat::ClockService> previousClock_;
-    std::unique_ptr<CalibState> state_;
+    std::unique_ptr<calibdata::CalibState> state_;
     std::unique_ptr<drops::DropRecord> record_;
     std::shared_ptr<acq::MemoryBufferLibrary> buffers_;
     std::shared_ptr<acq::EmulatedBoard> board_;
-    std::unique_ptr<frmDAQ> daq_;
+    std::unique_ptr<acq::frmDAQ> daq_;
     std::unique_ptr<drops::SoftwareTrigger> trigger_;
     std::unique_ptr<SimulatedTime> time_;
     drops::CaptureHooks hooks_;
 };
 
-}  // namespace stand
+}  // namespace acq::stand

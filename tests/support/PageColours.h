@@ -5,9 +5,9 @@
 
 namespace skmtest {
 
-inline constexpr pages::Colour Orange = pages::ColourLightOrange;
-inline constexpr pages::Colour Cyan = pages::ColourLightCyan;
-inline constexpr pages::Colour Green = pages::ColourGreen;
-inline constexpr pages::Colour LightGreen = 0x80FF80;
+inline constexpr calibdata::pages::Colour Orange = calibdata::pages::ColourLightOrange;
+inline constexpr calibdata::pages::Colour Cyan = calibdata::pages::ColourLightCyan;
+inline constexpr calibdata::pages::Colour Green = calibdata::pages::ColourGreen;
+inline constexpr calibdata::pages::Colour LightGreen = 0x80FF80;
 
 }  // namespace skmtest

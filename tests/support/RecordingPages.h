@@ -31,15 +31,15 @@ namespace skmtest {
 
 using Log = std::vector<std::string>;
 
-inline std::string colourName(pages::Colour c) {
+inline std::string colourName(calibdata::pages::Colour c) {
     switch (c) {
-    case pages::ColourGreen: return "green";
-    case pages::ColourLightCyan: return "light cyan";
-    case pages::ColourLightOrange: return "light orange";
-    case pages::ColourLightYellow: return "light yellow";
-    case pages::ColourRed: return "red";
-    case pages::ColourWindowBackground: return "window background";
-    case pages::ColourButtonFace: return "button face";
+    case calibdata::pages::ColourGreen: return "green";
+    case calibdata::pages::ColourLightCyan: return "light cyan";
+    case calibdata::pages::ColourLightOrange: return "light orange";
+    case calibdata::pages::ColourLightYellow: return "light yellow";
+    case calibdata::pages::ColourRed: return "red";
+    case calibdata::pages::ColourWindowBackground: return "window background";
+    case calibdata::pages::ColourButtonFace: return "button face";
     default: return std::to_string(c);
     }
 }
@@ -84,25 +84,25 @@ struct RecordingFake {
     std::string name;
 };
 
-struct RecSetup : pages::SetupPage, RecordingFake {
+struct RecSetup : calibdata::pages::SetupPage, RecordingFake {
     explicit RecSetup(Recorder& r) : RecordingFake(r, "frmSetup") {}
-    PDDXFile warmUp;  // a real PDDXFile as pdxFWDWarmUp
+    calibdata::PDDXFile warmUp;  // a real PDDXFile as pdxFWDWarmUp
     // The controls' last values.
     std::string simDataLocation, fwdDataFolder, commentText;
     int numHeightsIndex = -99, numDropsCount = -99;
     bool english = false, readFWDConfigEnabled = true;
-    pages::Colour sectionColour = pages::ColourWindowBackground;
+    calibdata::pages::Colour sectionColour = calibdata::pages::ColourWindowBackground;
 
     void BringToFront() override { hit("BringToFront"); }
-    PDDXFile& pdxFWDWarmUp() override { return warmUp; }
-    PDDXFile orvaneDDX;  // a real PDDXFile as pdxOrvaneDDX
+    calibdata::PDDXFile& pdxFWDWarmUp() override { return warmUp; }
+    calibdata::PDDXFile orvaneDDX;  // a real PDDXFile as pdxOrvaneDDX
     std::optional<std::string> warmUpFailure;  // what UpdateWarmUp answers
     std::optional<std::string> UpdateWarmUp() override {
         hit("UpdateWarmUp");
         return warmUpFailure;
     }
     void SaveOrvaneDDX(const std::string& f) override { hit("SaveOrvaneDDX", f); }
-    PDDXFile& pdxOrvaneDDX() override { return orvaneDDX; }
+    calibdata::PDDXFile& pdxOrvaneDDX() override { return orvaneDDX; }
     void cmdReadCalCenter_Click() override { hit("cmdReadCalCenter_Click"); }
     void ReadCalCenterConfig(const std::string& f) override { hit("ReadCalCenterConfig", f); }
     void ReadFWDConfig(const std::string& f) override { hit("ReadFWDConfig", f); }
@@ -125,8 +125,8 @@ struct RecSetup : pages::SetupPage, RecordingFake {
         fwdDataFolder = f;
     }
     void SetAutoPrintOption(int item) override { hit("SetAutoPrintOption", std::to_string(item)); }
-    pages::Colour GeneralSectionColour() const override { return sectionColour; }
-    void SetSectionColours(pages::Colour c) override {
+    calibdata::pages::Colour GeneralSectionColour() const override { return sectionColour; }
+    void SetSectionColours(calibdata::pages::Colour c) override {
         hit("SetSectionColours", colourName(c));
         sectionColour = c;
     }
@@ -158,34 +158,35 @@ struct RecSetup : pages::SetupPage, RecordingFake {
     void SetGeneralOptionVisible(bool v) override { hit("SetGeneralOptionVisible", boolName(v)); }
     void SetFWDOptionVisible(bool v) override { hit("SetFWDOptionVisible", boolName(v)); }
     void SetApproveOrvaneCenterVisible(bool v) override { hit("SetApproveOrvaneCenterVisible", boolName(v)); }
-    void SetNumHeightsColour(pages::Colour c) override { hit("SetNumHeightsColour", colourName(c)); }
+    void SetNumHeightsColour(calibdata::pages::Colour c) override { hit("SetNumHeightsColour", colourName(c)); }
     std::string lcCalDateText, sensorCalDateText;  // what the two date boxes hold
     std::string FWDLCCalDateText() const override { return lcCalDateText; }
     std::string FWDSensorCalDateText() const override { return sensorCalDateText; }
-    pages::Colour fwdOptionColour = pages::ColourWindowBackground, calCenterOptionColour = pages::ColourWindowBackground;
-    pages::Colour FWDOptionColour() const override { return fwdOptionColour; }
-    pages::Colour CalCenterOptionColour() const override { return calCenterOptionColour; }
-    void SetTriggerLevelColour(pages::Colour c) override { hit("SetTriggerLevelColour", colourName(c)); }
+    calibdata::pages::Colour fwdOptionColour = calibdata::pages::ColourWindowBackground,
+                             calCenterOptionColour = calibdata::pages::ColourWindowBackground;
+    calibdata::pages::Colour FWDOptionColour() const override { return fwdOptionColour; }
+    calibdata::pages::Colour CalCenterOptionColour() const override { return calCenterOptionColour; }
+    void SetTriggerLevelColour(calibdata::pages::Colour c) override { hit("SetTriggerLevelColour", colourName(c)); }
     void SetAccelTriggerText(const std::string& t) override { hit("SetAccelTriggerText", t); }
     void SetTestSequenceVisible(bool v) override { hit("SetTestSequenceVisible", boolName(v)); }
     void SetNumberDropsVisible(bool v) override { hit("SetNumberDropsVisible", boolName(v)); }
-    void SetNumberDropsColour(pages::Colour c) override { hit("SetNumberDropsColour", colourName(c)); }
+    void SetNumberDropsColour(calibdata::pages::Colour c) override { hit("SetNumberDropsColour", colourName(c)); }
     void FocusNumberDrops() override { hit("FocusNumberDrops"); }
     void SetLoadCellOnlyEnabled(bool e) override { hit("SetLoadCellOnlyEnabled", boolName(e)); }
-    void SetApproveCalSeqColour(pages::Colour c) override { hit("SetApproveCalSeqColour", colourName(c)); }
+    void SetApproveCalSeqColour(calibdata::pages::Colour c) override { hit("SetApproveCalSeqColour", colourName(c)); }
     void SetApproveCalSeqEnabled(bool e) override { hit("SetApproveCalSeqEnabled", boolName(e)); }
     void SetApproveCalSeqVisible(bool v) override { hit("SetApproveCalSeqVisible", boolName(v)); }
     void FillNumDrops(int first) override { hit("FillNumDrops", std::to_string(first)); }
-    void SetNumDropsColour(pages::Colour c) override { hit("SetNumDropsColour", colourName(c)); }
-    void SetGeneralOptionColour(pages::Colour c) override { hit("SetGeneralOptionColour", colourName(c)); }
+    void SetNumDropsColour(calibdata::pages::Colour c) override { hit("SetNumDropsColour", colourName(c)); }
+    void SetGeneralOptionColour(calibdata::pages::Colour c) override { hit("SetGeneralOptionColour", colourName(c)); }
     void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
 };
 
 // The checklist answers `met`. Like the real page it clears itself when not met; when met
 // and a state is attached, it moves the state's step to `stepWhenMet`.
-struct RecPrerequisites : pages::PrerequisitesPage, RecordingFake {
-    RecPrerequisites(Recorder& r, CalibState* s) : RecordingFake(r, "frmPrerequisites"), state(s) {}
-    CalibState* state;
+struct RecPrerequisites : calibdata::pages::PrerequisitesPage, RecordingFake {
+    RecPrerequisites(Recorder& r, calibdata::CalibState* s) : RecordingFake(r, "frmPrerequisites"), state(s) {}
+    calibdata::CalibState* state;
     bool met = false;
     std::int32_t stepWhenMet = 0;
     bool check0Enabled = true;
@@ -200,14 +201,14 @@ struct RecPrerequisites : pages::PrerequisitesPage, RecordingFake {
     bool Check0Enabled() const override { return check0Enabled; }
     void FocusCheck0() override { hit("FocusCheck0"); }
     void PrepareForNextTrial() override { hit("PrepareForNextTrial"); }
-    StandPicture stand;  // the picture last shown
-    void ShowStandPicture(const StandPicture& p) override {
+    calibdata::StandPicture stand;  // the picture last shown
+    void ShowStandPicture(const calibdata::StandPicture& p) override {
         hit("ShowStandPicture");
         stand = p;
     }
 };
 
-struct RecFlip : pages::FlipCalibrationPage, RecordingFake {
+struct RecFlip : calibdata::pages::FlipCalibrationPage, RecordingFake {
     explicit RecFlip(Recorder& r) : RecordingFake(r, "frmFlipCalibration") {}
     void BringToFront() override { hit("BringToFront"); }
     void Start() override { hit("Start"); }
@@ -216,7 +217,7 @@ struct RecFlip : pages::FlipCalibrationPage, RecordingFake {
     void SetAccelID(const std::string& id) override { hit("SetAccelID", id); }
 };
 
-struct RecTrialDriver : pages::TrialDriverPage, RecordingFake {
+struct RecTrialDriver : calibdata::pages::TrialDriverPage, RecordingFake {
     explicit RecTrialDriver(Recorder& r) : RecordingFake(r, "frmOrvane_Accel") {}
     void BringToFront() override { hit("BringToFront"); }
     void Orvane() override { hit("Orvane"); }
@@ -224,7 +225,7 @@ struct RecTrialDriver : pages::TrialDriverPage, RecordingFake {
     void GetResults() override { hit("GetResults"); }
 };
 
-struct RecDrop : pages::DropPage, RecordingFake {
+struct RecDrop : calibdata::pages::DropPage, RecordingFake {
     explicit RecDrop(Recorder& r) : RecordingFake(r, "frmOrvane_AccelDrop") {}
     void BringToFront() override { hit("BringToFront"); }
     void ClearDropResults() override { hit("ClearDropResults"); }
@@ -234,7 +235,7 @@ struct RecDrop : pages::DropPage, RecordingFake {
     void StartReview(std::int16_t index) override { hit("StartReview", std::to_string(index)); }
 };
 
-struct RecTrigger : pages::TriggerPage, RecordingFake {
+struct RecTrigger : calibdata::pages::TriggerPage, RecordingFake {
     explicit RecTrigger(Recorder& r) : RecordingFake(r, "frmOrvane_AccelTrigger") {}
     void BringToFront() override { hit("BringToFront"); }
     void LoadStart() override { hit("LoadStart"); }
@@ -244,7 +245,7 @@ struct RecTrigger : pages::TriggerPage, RecordingFake {
     void SetUpNumberDrops() override { hit("SetUpNumberDrops"); }
 };
 
-struct RecFWDData : pages::FWDDataPage, RecordingFake {
+struct RecFWDData : calibdata::pages::FWDDataPage, RecordingFake {
     explicit RecFWDData(Recorder& r) : RecordingFake(r, "frmGetFWDData") {}
     void BringToFront() override { hit("BringToFront"); }
     void Start() override { hit("Start"); }
@@ -264,7 +265,7 @@ struct RecFWDData : pages::FWDDataPage, RecordingFake {
 };
 
 // Logs PlotGraph with its three arguments: "frmRegressionPlot.PlotGraph(<file>, <sensor>, <stdErr>)".
-struct RecRegressionPlot : pages::RegressionPlotPage, RecordingFake {
+struct RecRegressionPlot : calibdata::pages::RegressionPlotPage, RecordingFake {
     explicit RecRegressionPlot(Recorder& r) : RecordingFake(r, "frmRegressionPlot") {}
     void BringToFront() override { hit("BringToFront"); }
     void PlotGraph(std::string& file, std::int16_t& sensor, double& stdErr) override {
@@ -275,7 +276,7 @@ struct RecRegressionPlot : pages::RegressionPlotPage, RecordingFake {
 };
 
 // The reference review answers `good` and hands back `message`.
-struct RecRefReview : pages::RefReviewPage, RecordingFake {
+struct RecRefReview : calibdata::pages::RefReviewPage, RecordingFake {
     explicit RecRefReview(Recorder& r) : RecordingFake(r, "frmRefReview") {}
     bool good = true;
     std::string message;
@@ -292,7 +293,7 @@ struct RecRefReview : pages::RefReviewPage, RecordingFake {
     void RefCalcStats(std::int16_t& trial) override { hit("RefCalcStats", std::to_string(trial)); }
 };
 
-struct RecRelative : pages::RelativePage, RecordingFake {
+struct RecRelative : calibdata::pages::RelativePage, RecordingFake {
     explicit RecRelative(Recorder& r) : RecordingFake(r, "frmRelative") {}
     void BringToFront() override { hit("BringToFront"); }
     void Start() override { hit("Start"); }
@@ -302,27 +303,27 @@ struct RecRelative : pages::RelativePage, RecordingFake {
     void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
 };
 
-struct RecRelResults : pages::RelResultsPage, RecordingFake {
+struct RecRelResults : calibdata::pages::RelResultsPage, RecordingFake {
     explicit RecRelResults(Recorder& r) : RecordingFake(r, "frmRelResults") {}
     void BringToFront() override { hit("BringToFront"); }
     void cmdNext_Click() override { hit("cmdNext_Click"); }
     void OutputFinalField() override { hit("OutputFinalField"); }
     void OutputFinalReplace() override { hit("OutputFinalReplace"); }
-    void Start(PDDXFile&, int replaced) override { hit("Start", std::to_string(replaced)); }
+    void Start(calibdata::PDDXFile&, int replaced) override { hit("Start", std::to_string(replaced)); }
     void SetTrialCaption(const std::string& c) override { hit("SetTrialCaption", c); }
-    void SetTrialColour(pages::Colour c) override { hit("SetTrialColour", colourName(c)); }
+    void SetTrialColour(calibdata::pages::Colour c) override { hit("SetTrialColour", colourName(c)); }
     void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
 };
 
 // The trial page hands back the scripted texts of its boxes.
-struct RecCenterRelative : pages::CenterRelativePage, RecordingFake {
+struct RecCenterRelative : calibdata::pages::CenterRelativePage, RecordingFake {
     explicit RecCenterRelative(Recorder& r) : RecordingFake(r, "frmCenterRelative") {}
-    StandPicture stand;  // the picture last shown
+    calibdata::StandPicture stand;  // the picture last shown
     std::string standardError[2], unitLabel[2], fileName;
     void BringToFront() override { hit("BringToFront"); }
     void Start() override { hit("Start"); }
     void AcceptRelativeTrial() override { hit("AcceptRelativeTrial"); }
-    void ShowStandPicture(const StandPicture& p) override {
+    void ShowStandPicture(const calibdata::StandPicture& p) override {
         hit("ShowStandPicture");
         stand = p;
     }
@@ -331,46 +332,48 @@ struct RecCenterRelative : pages::CenterRelativePage, RecordingFake {
     std::string FileNameText() const override { return fileName; }
 };
 
-struct RecRelativePlot : pages::RelativePlotPage, RecordingFake {
+struct RecRelativePlot : calibdata::pages::RelativePlotPage, RecordingFake {
     explicit RecRelativePlot(Recorder& r) : RecordingFake(r, "frmCenterRelPlot") {}
     void BringToFront() override { hit("BringToFront"); }
-    void SetAcceptColour(pages::Colour c) override { hit("SetAcceptColour", colourName(c)); }
+    void SetAcceptColour(calibdata::pages::Colour c) override { hit("SetAcceptColour", colourName(c)); }
 };
 
-struct RecResults : pages::ResultsPage, RecordingFake {
+struct RecResults : calibdata::pages::ResultsPage, RecordingFake {
     explicit RecResults(Recorder& r) : RecordingFake(r, "frmResults") {}
-    pages::Colour loadCell = pages::ColourWindowBackground;
-    pages::Colour ref = pages::ColourWindowBackground;
+    calibdata::pages::Colour loadCell = calibdata::pages::ColourWindowBackground;
+    calibdata::pages::Colour ref = calibdata::pages::ColourWindowBackground;
     std::string commentText;
     void BringToFront() override { hit("BringToFront"); }
     void optSummary_Click() override { hit("optSummary_Click"); }
     void optAccel_Click() override { hit("optAccel_Click"); }
     void optLoadCell_Click() override { hit("optLoadCell_Click"); }
     void optRef_Click() override { hit("optRef_Click"); }
-    void SetLoadCellOptionColour(pages::Colour c) override {
+    void SetLoadCellOptionColour(calibdata::pages::Colour c) override {
         hit("SetLoadCellOptionColour", colourName(c));
         loadCell = c;
     }
-    void SetRefOptionColour(pages::Colour c) override {
+    void SetRefOptionColour(calibdata::pages::Colour c) override {
         hit("SetRefOptionColour", colourName(c));
         ref = c;
     }
-    void SetSummaryOptionColour(pages::Colour c) override { hit("SetSummaryOptionColour", colourName(c)); }
+    void SetSummaryOptionColour(calibdata::pages::Colour c) override { hit("SetSummaryOptionColour", colourName(c)); }
     void SelectAccelOption() override { hit("SelectAccelOption"); }
     void SelectLoadCellOption() override { hit("SelectLoadCellOption"); }
     void FocusAcceptLoadCell() override { hit("FocusAcceptLoadCell"); }
     void FocusAcceptReference() override { hit("FocusAcceptReference"); }
     void SelectRefOption() override { hit("SelectRefOption"); }
-    void SetAdditionalRelCalColour(pages::Colour c) override { hit("SetAdditionalRelCalColour", colourName(c)); }
-    void SetDelRefCalColour(pages::Colour c) override { hit("SetDelRefCalColour", colourName(c)); }
-    void SetReviewSensorsColour(pages::Colour c) override { hit("SetReviewSensorsColour", colourName(c)); }
+    void SetAdditionalRelCalColour(calibdata::pages::Colour c) override {
+        hit("SetAdditionalRelCalColour", colourName(c));
+    }
+    void SetDelRefCalColour(calibdata::pages::Colour c) override { hit("SetDelRefCalColour", colourName(c)); }
+    void SetReviewSensorsColour(calibdata::pages::Colour c) override { hit("SetReviewSensorsColour", colourName(c)); }
     void FocusReviewSensors() override { hit("FocusReviewSensors"); }
     void SetCommentText(const std::string& t) override {
         hit("SetCommentText", t);
         commentText = t;
     }
-    pages::Colour LoadCellOptionColour() const override { return loadCell; }
-    pages::Colour RefOptionColour() const override { return ref; }
+    calibdata::pages::Colour LoadCellOptionColour() const override { return loadCell; }
+    calibdata::pages::Colour RefOptionColour() const override { return ref; }
     bool done = true;  // what AreYouDone answers
     bool AreYouDone() override {
         hit("AreYouDone");
@@ -382,7 +385,7 @@ struct RecResults : pages::ResultsPage, RecordingFake {
     }
 };
 
-struct RecReport : pages::ReportPage, RecordingFake {
+struct RecReport : calibdata::pages::ReportPage, RecordingFake {
     explicit RecReport(Recorder& r) : RecordingFake(r, "frmReport") {}
     void BringToFront() override { hit("BringToFront"); }
     bool PrintReferenceCalReport() override {
@@ -392,7 +395,7 @@ struct RecReport : pages::ReportPage, RecordingFake {
     bool certificateWritten = true;  // what the fill answers
 };
 
-struct RecShowFile : pages::ShowFilePage, RecordingFake {
+struct RecShowFile : calibdata::pages::ShowFilePage, RecordingFake {
     explicit RecShowFile(Recorder& r) : RecordingFake(r, "frmShowFile") {}
     void BringToFront() override { hit("BringToFront"); }
     void ShowFile(const std::string& path, const std::string& title, const std::string& message) override {
@@ -400,35 +403,35 @@ struct RecShowFile : pages::ShowFilePage, RecordingFake {
     }
 };
 
-struct RecMainMenu : pages::MainMenuPage, RecordingFake {
+struct RecMainMenu : calibdata::pages::MainMenuPage, RecordingFake {
     explicit RecMainMenu(Recorder& r) : RecordingFake(r, "frmMainMenu") {}
-    pages::Colour calAccelerometer = pages::ColourWindowBackground;
+    calibdata::pages::Colour calAccelerometer = calibdata::pages::ColourWindowBackground;
     void BringToFront() override { hit("BringToFront"); }
     void cmdEditSetup_Click() override { hit("cmdEditSetup_Click"); }
     void cmdCalLoadCell_Click() override { hit("cmdCalLoadCell_Click"); }
     void cmdRefCalDefAccel_Click() override { hit("cmdRefCalDefAccel_Click"); }
     void cmdRelativeCal_Click() override { hit("cmdRelativeCal_Click"); }
-    void SetEditSetupColour(pages::Colour c) override { hit("SetEditSetupColour", colourName(c)); }
+    void SetEditSetupColour(calibdata::pages::Colour c) override { hit("SetEditSetupColour", colourName(c)); }
     void SetCalLoadCellEnabled(bool e) override { hit("SetCalLoadCellEnabled", boolName(e)); }
-    void SetCalLoadCellColour(pages::Colour c) override { hit("SetCalLoadCellColour", colourName(c)); }
+    void SetCalLoadCellColour(calibdata::pages::Colour c) override { hit("SetCalLoadCellColour", colourName(c)); }
     void SetRefCalDefAccelEnabled(bool e) override { hit("SetRefCalDefAccelEnabled", boolName(e)); }
-    void SetRefCalDefAccelColour(pages::Colour c) override { hit("SetRefCalDefAccelColour", colourName(c)); }
+    void SetRefCalDefAccelColour(calibdata::pages::Colour c) override { hit("SetRefCalDefAccelColour", colourName(c)); }
     void SetStatusFrameVisible(bool v) override { hit("SetStatusFrameVisible", boolName(v)); }
     void SetAnnualFrameVisible(bool v) override { hit("SetAnnualFrameVisible", boolName(v)); }
     void SetReferenceFrameVisible(bool v) override { hit("SetReferenceFrameVisible", boolName(v)); }
     void SetMonthlyFrameVisible(bool v) override { hit("SetMonthlyFrameVisible", boolName(v)); }
     void SetRelativeCalEnabled(bool e) override { hit("SetRelativeCalEnabled", boolName(e)); }
-    void SetCalAccelerometerColour(pages::Colour c) override {
+    void SetCalAccelerometerColour(calibdata::pages::Colour c) override {
         hit("SetCalAccelerometerColour", colourName(c));
         calAccelerometer = c;
     }
-    void SetFWDDocColour(pages::Colour c) override { hit("SetFWDDocColour", colourName(c)); }
-    pages::Colour CalAccelerometerColour() const override { return calAccelerometer; }
+    void SetFWDDocColour(calibdata::pages::Colour c) override { hit("SetFWDDocColour", colourName(c)); }
+    calibdata::pages::Colour CalAccelerometerColour() const override { return calAccelerometer; }
     void cmdCalAccelerometer_Click() override { hit("cmdCalAccelerometer_Click"); }
     void MoveMonthlyFrameUp() override { hit("MoveMonthlyFrameUp"); }
 };
 
-struct RecStart : pages::StartPage, RecordingFake {
+struct RecStart : calibdata::pages::StartPage, RecordingFake {
     explicit RecStart(Recorder& r) : RecordingFake(r, "frmAbout") {}
     void BringToFront() override { hit("BringToFront"); }
     void cmdRelativeCal_Click() override { hit("cmdRelativeCal_Click"); }
@@ -438,7 +441,7 @@ struct RecStart : pages::StartPage, RecordingFake {
     void HideOperationsForAWhile(int ms) override { hit("HideOperationsForAWhile", std::to_string(ms)); }
 };
 
-struct RecMaster : pages::MasterWindow, RecordingFake {
+struct RecMaster : calibdata::pages::MasterWindow, RecordingFake {
     explicit RecMaster(Recorder& r) : RecordingFake(r, "frmMaster") {}
     void SetSetupMenuEnabled(bool e) override { hit("SetSetupMenuEnabled", boolName(e)); }
     void SetLoadCellMenuEnabled(bool e) override { hit("SetLoadCellMenuEnabled", boolName(e)); }
@@ -448,7 +451,7 @@ struct RecMaster : pages::MasterWindow, RecordingFake {
 };
 
 // The accelerometer routines answer `valid` and `computes`.
-struct RecAccel : pages::AccelCheck, RecordingFake {
+struct RecAccel : calibdata::pages::AccelCheck, RecordingFake {
     explicit RecAccel(Recorder& r) : RecordingFake(r, "accel") {}
     bool valid = false;
     bool computes = true;
@@ -459,7 +462,7 @@ struct RecAccel : pages::AccelCheck, RecordingFake {
     }
 };
 
-struct RecHeaderValues : pages::HeaderValues, RecordingFake {
+struct RecHeaderValues : calibdata::pages::HeaderValues, RecordingFake {
     explicit RecHeaderValues(Recorder& r) : RecordingFake(r, "header") {}
     void SetProcedureName(const std::string& t) override { hit("SetProcedureName", t); }
     void SetFWDOwnerName(const std::string& t) override { hit("SetFWDOwnerName", t); }
@@ -470,7 +473,7 @@ struct RecHeaderValues : pages::HeaderValues, RecordingFake {
 // missing, or a real page in place of a fake, sets that member of `pages`.
 struct RecordingPages : Recorder {
     RecordingPages() : RecordingPages(nullptr) {}
-    explicit RecordingPages(CalibState& s) : RecordingPages(&s) {}
+    explicit RecordingPages(calibdata::CalibState& s) : RecordingPages(&s) {}
 
     RecSetup setup{*this};
     RecPrerequisites prerequisites;
@@ -493,10 +496,10 @@ struct RecordingPages : Recorder {
     RecMaster master{*this};
     RecAccel accel{*this};
     RecHeaderValues header{*this};
-    pages::Pages pages;
+    calibdata::pages::Pages pages;
 
 private:
-    explicit RecordingPages(CalibState* s) : prerequisites(*this, s) {
+    explicit RecordingPages(calibdata::CalibState* s) : prerequisites(*this, s) {
         pages.setup = &setup;
         pages.prerequisites = &prerequisites;
         pages.flipCalibration = &flip;

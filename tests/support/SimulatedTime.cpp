@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace stand {
+namespace acq::stand {
 
 // ---- Simulated clock -----------------------------------------------------------------------
 
@@ -100,4 +100,4 @@ std::unique_ptr<acq::EventLoop> SimulatedTime::eventLoop(double turnSeconds, std
     return std::make_unique<SimulatedEventLoop>(*this, turnSeconds, std::move(alsoEachTurn));
 }
 
-}  // namespace stand
+}  // namespace acq::stand

@@ -16,7 +16,7 @@
 
 namespace plat { class FakeTimers; }
 
-namespace stand {
+namespace acq::stand {
 
 // Simulated time: a clock seam whose now() moves on with the samples the board produced.
 class SimulatedClock : public plat::ClockService {
@@ -66,4 +66,4 @@ private:
     std::int64_t micros_ = 0;                  // simulated time
     std::int64_t samples_ = 0;                 // the board's sample clock at that time
 };
-}  // namespace stand
+}  // namespace acq::stand

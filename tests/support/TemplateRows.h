@@ -19,11 +19,11 @@ struct TemplateRow {
     const char* value;
 };
 
-inline void ExpectTemplate(const PDDXFile& f, std::span<const TemplateRow> rows) {
+inline void ExpectTemplate(const calibdata::PDDXFile& f, std::span<const TemplateRow> rows) {
     std::vector<TemplateRow> got;
-    for (const PDDXSection& s : f.Sections()) {
+    for (const calibdata::PDDXSection& s : f.Sections()) {
         EXPECT_EQ(s.Parent(), &f);
-        for (const PDDXElement& e : s.Elements()) {
+        for (const calibdata::PDDXElement& e : s.Elements()) {
             EXPECT_EQ(e.Parent(), &s);
             EXPECT_FALSE(e.Flagged());
             got.push_back({s.Handle().c_str(), e.Handle().c_str(), e.DataType(), e.Value().c_str()});

@@ -29,13 +29,13 @@ protected:
         else
             ::unsetenv("SKELLMAR_DAQ_DEVICE");
         std::ofstream(bin.path() / "Velkorn") << "converter";
-        lifecycle::SetExecutableFolder(bin.path());
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
         app = std::make_unique<skellmar::SkellmarApp>(data.path());
     }
     void TearDown() override {
         app.reset();
         ::unsetenv("SKELLMAR_DAQ_DEVICE");
-        lifecycle::SetExecutableFolder({});
+        calibdata::lifecycle::SetExecutableFolder({});
     }
 };
 

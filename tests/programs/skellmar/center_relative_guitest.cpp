@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(CenterRelativeProgramTest, TwoTrialsFromStep44ToTheResultsPage) {
-    CalibState& s = app->state();
+    calibdata::CalibState& s = app->state();
     double shift = 0;
     seams.process.onRun = skmtest::prepareCenterProgramTrial(s, data.path(), shift);
 
@@ -68,7 +68,7 @@ TEST_F(CenterRelativeProgramTest, TwoTrialsFromStep44ToTheResultsPage) {
 // A trial file chosen from a folder whose name, like the file's, holds letters outside
 // ASCII is found, copied, converted and read.
 TEST_F(CenterRelativeProgramTest, ATrialFromAFolderWithLettersOutsideAscii) {
-    CalibState& s = app->state();
+    calibdata::CalibState& s = app->state();
     static const double shift = 1;
     seams.process.onRun = skmtest::prepareCenterProgramTrial(s, data.path(), shift);
     ResumeProcedure(s, app->pages(), s.CurrentProcedure);

@@ -40,7 +40,7 @@ TEST_F(CertificateProgramTest, TheTemplateIsInTheDataFolderFromTheStart) {
 }
 
 TEST_F(CertificateProgramTest, AnAcceptedCalibrationProducesItsFilesAndCertificate) {
-    CalibState& s = app->state();
+    calibdata::CalibState& s = app->state();
     const auto finished = skmtest::finishedCalibration(data.path());
     s.InterimFileName = finished->InterimFileName;
     s.InterimBaseName = finished->InterimBaseName;
@@ -55,8 +55,8 @@ TEST_F(CertificateProgramTest, AnAcceptedCalibrationProducesItsFilesAndCertifica
     s.LoadCellCalComplete = s.SensorRefCalComplete = s.SensorRelCalComplete = true;
     s.DeviceOwnerSNFolder = finished->DeviceOwnerSNFolder;
     skmtest::writeBytes(data.path() / s.InterimBaseName / "InterimCal.DDX", "[Device Calibration]\r\n");
-    app->pages().results->SetLoadCellOptionColour(pages::ColourGreen);
-    app->pages().results->SetRefOptionColour(pages::ColourGreen);
+    app->pages().results->SetLoadCellOptionColour(calibdata::pages::ColourGreen);
+    app->pages().results->SetRefOptionColour(calibdata::pages::ColourGreen);
     app->pages().results->BringToFront();
 
     const fs::path date = *s.DeviceOwnerSNFolder / ("Sim" + std::string("20050305"));

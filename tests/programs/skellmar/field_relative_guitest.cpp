@@ -37,7 +37,7 @@ protected:
         seams.clock.current = {2009, 3, 3, 10, 0, 0};
         seams.process.onRun = [this](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            std::ofstream(OutputFileNameFor(input), std::ios::binary) << converted;
+            std::ofstream(calibdata::OutputFileNameFor(input), std::ios::binary) << converted;
         };
     }
     QString front() const { return app->master().host()->frontPageName(); }
@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(FieldRelativeProgramTest, MonthlyCalibrationFromTheStartPage) {
-    CalibState& s = app->state();
+    calibdata::CalibState& s = app->state();
     ASSERT_TRUE(s.InterimBaseName.empty());
     click("frmAbout", "cmdRelativeCal");
     ASSERT_EQ(front(), "frmRelative");
@@ -115,7 +115,7 @@ TEST_F(FieldRelativeProgramTest, MonthlyCalibrationFromTheStartPage) {
 }
 
 TEST_F(FieldRelativeProgramTest, SensorReplacementFromTheStartPage) {
-    CalibState& s = app->state();
+    calibdata::CalibState& s = app->state();
     click("frmAbout", "cmdRelativeCal");
     click("frmRelative", "optMonthlyReplace");
     chooseFromList("cboFWDMfgR", 0);

@@ -72,7 +72,7 @@ TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
     ASSERT_EQ(table.size(), 18u);
     for (std::size_t k = 0; k < table.size(); ++k)
         EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(table[k].name));
-    EXPECT_TRUE(pages::UnwiredRoles(app->pages()).empty());
+    EXPECT_TRUE(calibdata::pages::UnwiredRoles(app->pages()).empty());
     // The simulation row of the setup page stays in review mode; Auto Print is off.
     EXPECT_FALSE(control<QWidget>("frmSetup", "txtSimDataLocation")->isHidden());
     EXPECT_TRUE(control<QAbstractButton>("frmSetup", "optAutoPrint_1")->isChecked());
@@ -80,7 +80,7 @@ TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
 }
 
 TEST_F(ProgramTest, TheProgramsVersionIsTheBuildsEverywhere) {
-    const ProgramVersionInfo& v = ProgramVersion();
+    const calibdata::ProgramVersionInfo& v = calibdata::ProgramVersion();
     EXPECT_EQ(v.Major, 1);
     EXPECT_EQ(v.Minor, 0);
     EXPECT_EQ(v.Revision, 0);
@@ -208,14 +208,14 @@ TEST(ProgramWithBoard, BoardCapturesTriggerThroughTheSoftwareTrigger) {
     ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
     {
         skellmar::SkellmarApp app(data.path());
-        CalibState& s = app.state();
+        calibdata::CalibState& s = app.state();
         EXPECT_NE(dynamic_cast<setup::AccelCalibration*>(app.pages().accel), nullptr);
         EXPECT_EQ(s.AccelChannel, 1) << "the setup page's channels";
         EXPECT_EQ(s.RemoteButtonChannel, 2);
         auto& board = dynamic_cast<acq::EmulatedBoard&>(app.daq().device());
         double volts = 1.0;
         board.setWaveform([&](int, std::int64_t) { return volts; });
-        s.CurrentProcedure = ProcedureCode::SensorReference;
+        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.AccelSensitivity = 0.3;
         s.InputSlopeAdj = 1;
         s.AdjCoefficientC1 = 1;  // volts are g
@@ -289,7 +289,7 @@ TEST(ProgramWithBoard, AMalformedCenterConfigurationBeginsNothing) {
     skmtest::TempDir data, bin;
     plat::ScopedFakeSeams seams;
     std::ofstream(bin.path() / "Velkorn") << "converter";
-    lifecycle::SetExecutableFolder(bin.path());
+    calibdata::lifecycle::SetExecutableFolder(bin.path());
     std::ofstream(data.path() / "OrvaneCenterConfig.Ini", std::ios::binary) << kBadCenter;
     ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
     {
@@ -303,7 +303,7 @@ TEST(ProgramWithBoard, AMalformedCenterConfigurationBeginsNothing) {
         EXPECT_EQ(app.state().InterimFileName, "");
     }
     ::unsetenv("SKELLMAR_DAQ_DEVICE");
-    lifecycle::SetExecutableFolder({});
+    calibdata::lifecycle::SetExecutableFolder({});
 }
 
 // The page table: every role of the registry is wired at start-up, and a program built
@@ -312,9 +312,9 @@ TEST_F(ProgramTest, APageMissingFromTheTableIsAStartUpErrorNamingIt) {
     std::vector<skellmar::PageRow> table;
     for (const skellmar::PageRow& r : skellmar::PageTable())
         if (std::string_view(r.name) != "frmOrvane_AccelTrigger") table.push_back(r);
-    CalibState state;
+    calibdata::CalibState state;
     shell::Clone clone;
-    pages::Pages registry;
+    calibdata::pages::Pages registry;
     registry.master = &app->master();
     registry.header = app->pages().header;
     registry.accel = app->pages().accel;
@@ -331,7 +331,7 @@ TEST_F(ProgramTest, APageMissingFromTheTableIsAStartUpErrorNamingIt) {
 // the main menu, which came forward once before the restore, shows what was restored at
 // once (the owner's label, the trials), not what it showed before.
 TEST_F(ProgramTest, AnOpenedInterimCalibrationShowsItsStatusOnTheMainMenuAtOnce) {
-    CalibState& s = app->state();
+    calibdata::CalibState& s = app->state();
     s.InterimFileName = "InterimCal20050301.DDX";
     s.InterimBaseName = "InterimCal20050301";
     fs::create_directories(data.path() / s.InterimBaseName);

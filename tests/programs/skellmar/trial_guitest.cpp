@@ -37,7 +37,7 @@ protected:
     bool loadCell = false;
     skmtest::TempDir sim;
 
-    CalibState& state() { return app->state(); }
+    calibdata::CalibState& state() { return app->state(); }
     template <class P>
     P* page(const char* name) {
         auto* p = dynamic_cast<P*>(app->master().host()->page(QString::fromLatin1(name)));
@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         startProgram(board());
         app->master().show();
-        CalibState& s = state();
+        calibdata::CalibState& s = state();
         s.InterimBaseName = "InterimCal20050305";
         s.InterimFileName = "InterimCal20050305.DDX";
         std::filesystem::create_directories(data.path() / s.InterimBaseName);
@@ -100,8 +100,8 @@ protected:
                 if (!capturing) return singleVolts;
                 return loadCell ? loadSignal(i) : accelSignal(i);
             });
-            page<frmOrvane_AccelDrop>("frmOrvane_AccelDrop")
-                ->setBlockWait([this](frmDAQ& d, const CalibState& st, double) {
+            page<drops::frmOrvane_AccelDrop>("frmOrvane_AccelDrop")
+                ->setBlockWait([this](acq::frmDAQ& d, const calibdata::CalibState& st, double) {
                     for (int k = 0; k < 200 && !d.BlockCaptured() && !st.StopRequested && !d.CaptureFailed(); ++k)
                         emu->step(500);
                     if (d.BlockCaptured()) return drops::WaitResult::Captured;
@@ -121,7 +121,7 @@ protected:
             std::ofstream(sim.path() / (name + "_00" + std::to_string(k) + ".txt"), std::ios::binary) << samples;
     }
 
-    frmPrerequisites* checklist() { return page<frmPrerequisites>("frmPrerequisites"); }
+    setup::frmPrerequisites* checklist() { return page<setup::frmPrerequisites>("frmPrerequisites"); }
 
     // An acquisition window ("DAQ - KUSB" with the board, "DAQ Simulation" in review mode)
     // that stayed open.
@@ -135,8 +135,8 @@ protected:
     // Takes every drop of the trial on the drop page and accepts it, then Next; the drop page
     // shows each drop with no acquisition window left over it.
     void takeTrial() {
-        auto* driver = page<frmOrvane_Accel>("frmOrvane_Accel");
-        auto* drop = page<frmOrvane_AccelDrop>("frmOrvane_AccelDrop");
+        auto* driver = page<drops::frmOrvane_Accel>("frmOrvane_Accel");
+        auto* drop = page<drops::frmOrvane_AccelDrop>("frmOrvane_AccelDrop");
         ASSERT_EQ(front(), "frmOrvane_Accel");
         for (int k = 0; k < 4; ++k) {
             capturing = true;
@@ -156,14 +156,14 @@ protected:
 TEST_P(WholeTrial, TheFlipCalibrationRunsFromTheMainMenuAndIsAccepted) {
     app->pages().mainMenu->cmdCalAccelerometer_Click();
     ASSERT_EQ(front(), "frmPrerequisites");
-    frmPrerequisites* pre = checklist();
+    setup::frmPrerequisites* pre = checklist();
     pre->Check_Click(0, true);
     pre->Check_Click(1, true);
     pre->cmdOK_Click();
     pre->Check_Click(6, true);
     pre->cmdNext_Click();
     ASSERT_EQ(front(), "frmFlipCalibration");
-    auto* flip = page<frmFlipCalibration>("frmFlipCalibration");
+    auto* flip = page<setup::frmFlipCalibration>("frmFlipCalibration");
     const setup::FlipSequence& q = flip->sequence();
     // With the board, each block is captured before the next second.
     auto capture = [&] {
@@ -184,7 +184,7 @@ TEST_P(WholeTrial, TheFlipCalibrationRunsFromTheMainMenuAndIsAccepted) {
     EXPECT_EQ(state().CurrentProcStep, 39);
     EXPECT_TRUE(state().AccelConstantsComputed);
     EXPECT_EQ(front(), "frmMainMenu");
-    EXPECT_EQ(app->pages().mainMenu->CalAccelerometerColour(), pages::ColourGreen);
+    EXPECT_EQ(app->pages().mainMenu->CalAccelerometerColour(), calibdata::pages::ColourGreen);
     EXPECT_TRUE(std::filesystem::exists(data.path() / "InterimCal20050305" / "OrvaneCenterConfig.Ini"));
     EXPECT_TRUE(std::filesystem::exists(data.path() / "InterimCal20050305.DDX"));
     EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked.front().text;
@@ -195,7 +195,7 @@ TEST_P(WholeTrial, ALoadCellTrialFromTheMainMenuToTheFWDDataStep) {
     if (!board()) writeSimulationFiles("LoadCell1");
     app->pages().mainMenu->cmdCalLoadCell_Click();
     ASSERT_EQ(front(), "frmPrerequisites");
-    frmPrerequisites* pre = checklist();
+    setup::frmPrerequisites* pre = checklist();
     pre->Check_Click(0, true);
     pre->Check_Click(1, true);
     for (const double v : {0.002, 0.0, 1.0, -1.0}) {
@@ -222,7 +222,7 @@ TEST_P(WholeTrial, ASensorTrialFromTheMainMenuToTheFWDDataStep) {
     app->pages().mainMenu->cmdRefCalDefAccel_Click();
     ASSERT_EQ(front(), "frmPrerequisites");
     EXPECT_EQ(state().CurrentProcedure, 4);
-    frmPrerequisites* pre = checklist();
+    setup::frmPrerequisites* pre = checklist();
     pre->Check_Click(0, true);
     pre->Check_Click(1, true);
     pre->cmdOK_Click();
