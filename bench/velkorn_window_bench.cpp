@@ -128,7 +128,7 @@ void BM_BatchOf500FilesShowingProgress(benchmark::State& state) {
     static bench::F25Folder folder(BatchBase(), "velkorn_batch500_bench", kBatchFiles, kSmallFileBytes);
     plat::ScopedFakeSeams fakes;
     velkorn::ConverterRunState run;
-    run.Settings.FileType = run.CurrentFileType = toCode(ConverterFileType::DynatestF25);
+    run.Settings.FileType = run.CurrentFileType = calibdata::toCode(calibdata::ConverterFileType::DynatestF25);
     run.DirectOutput = true;
     velkorn::frmMain main(run);
     main.show();
