@@ -60,6 +60,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs a batch behind its progress window with the open dialog's file box following it; the
+// worker waits before file `index` (at most 20 s) while `hold(index)` says so, so that a
+// test can look at the windows in the middle of the batch.
+template <typename Hold>
+BatchSummary RunBatchHeld(ConverterRunState& state, const BatchPlan& plan, frmDialog* d, Hold hold) {
+    return RunBatchWithProgress(
+        state, plan, d, [d](const std::string& file) { d->txtFilename->setText(plat::pathToQString(file)); },
+        [&hold](std::size_t index) {
+            QElapsedTimer held;
+            held.start();
+            while (hold(index) && held.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+}
+
 // An F25 file whose header gives the load plate radius and the X distances but no Y
 // distances, and one station with two drops.
 const std::string kF25 =
@@ -577,14 +591,8 @@ TEST_F(ConverterWindow, ABatchShowsWhichFileOfHowManyWhileTheWindowsPaint) {
     });
     watch.start();
     state.DirectOutput = true;
-    const BatchSummary summary = RunBatchWithProgress(
-        state, plan, d, [&](const std::string& file) { d->txtFilename->setText(plat::pathToQString(file)); },
-        [&](std::size_t index) {
-            QElapsedTimer held;
-            held.start();
-            while (released.load() <= index && held.elapsed() < 20000)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
+    const BatchSummary summary =
+        RunBatchHeld(state, plan, d, [&](std::size_t index) { return released.load() <= index; });
     watch.stop();
     ASSERT_EQ(seen.size(), 4u);
     for (std::size_t k = 0; k < 4; ++k) {
@@ -729,13 +737,7 @@ TEST_F(ConverterWindow, ScreenshotsOfALargeBatch) {
     });
     watch.start();
     state.DirectOutput = true;
-    const BatchSummary summary = RunBatchWithProgress(
-        state, plan, d, [&](const std::string& file) { d->txtFilename->setText(plat::pathToQString(file)); },
-        [&](std::size_t index) {
-            QElapsedTimer held;
-            held.start();
-            while (index == 41 && !taken && held.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
+    const BatchSummary summary = RunBatchHeld(state, plan, d, [&](std::size_t index) { return index == 41 && !taken; });
     watch.stop();
     EXPECT_TRUE(taken);
     EXPECT_EQ(summary.Converted, 500);
