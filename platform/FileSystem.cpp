@@ -139,6 +139,18 @@ std::size_t removeStaleTemporaries(const fs::path& folder) {
 
 namespace {
 
+// Throws FileError naming `path` unless what it holds (st_mode after following links) may be
+// replaced: only a regular file is. A folder would be lost (refused with the classic
+// description); renaming over a device or a named pipe would put a plain file in its place,
+// and as root that could be any device of the machine. A file marked read-only stays,
+// whoever runs the program: root may write anything, but the mark is the operator's word
+// that the file is not to be replaced.
+void refuseUnreplaceable(const fs::path& path, unsigned int mode) {
+    if (S_ISDIR(mode)) throw FileError(path, errnoText(EISDIR));
+    if (!S_ISREG(mode)) throw FileError(path, notRegularFileText(mode));
+    if (isReadOnlyMode(mode)) throw FileError(path, errnoText(EACCES));
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -165,18 +177,12 @@ void writeFileAtomicPieces(const fs::path& requested, const std::function<void(c
     const fs::path path = followLinks(requested);
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
 
-    // Only a regular file is replaced. A folder would be lost (refused with the classic
-    // description); renaming over a device or a named pipe would put a plain file in its
-    // place, and as root that could be any device of the machine.
+    // Only a regular file not marked read-only is replaced.
     mode_t mode = 0666;
     struct stat old {};
     const bool hadOld = ::stat(path.c_str(), &old) == 0;
     if (hadOld) {
-        if (S_ISDIR(old.st_mode)) throw FileError(requested, errnoText(EISDIR));
-        if (!S_ISREG(old.st_mode)) throw FileError(requested, notRegularFileText(old.st_mode));
-        // A file marked read-only stays, whoever runs the program: root may write anything,
-        // but the mark is the operator's word that the file is not to be replaced.
-        if (isReadOnlyMode(old.st_mode)) throw FileError(requested, errnoText(EACCES));
+        refuseUnreplaceable(requested, old.st_mode);
         mode = old.st_mode & 07777;
     }
     removeStaleTemporaries(folder);
@@ -240,11 +246,7 @@ void renameFile(const fs::path& from, const fs::path& to) {
     if (::lstat(from.c_str(), &st) != 0) throw FileError(from, errnoText(errno));
     if (!S_ISREG(st.st_mode)) throw FileError(from, notRegularFileText(st.st_mode));
     if (isReadOnlyMode(st.st_mode)) throw FileError(from, errnoText(EACCES));
-    if (::stat(to.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) throw FileError(to, errnoText(EISDIR));
-        if (!S_ISREG(st.st_mode)) throw FileError(to, notRegularFileText(st.st_mode));
-        if (isReadOnlyMode(st.st_mode)) throw FileError(to, errnoText(EACCES));
-    }
+    if (::stat(to.c_str(), &st) == 0) refuseUnreplaceable(to, st.st_mode);
     if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(to, errnoText(errno));
 }
 

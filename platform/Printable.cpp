@@ -1,28 +1,12 @@
 #include "platform/Printable.h"
 
+#include "platform/Utf8.h"
+
 #include <cstdlib>
 
 namespace plat {
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence at text[i] and its code point, or 0.
-std::size_t utf8Sequence(std::string_view text, std::size_t i, char32_t& cp) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    char32_t min = 0;
-    if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
-    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
-    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
-    if (len == 0 || i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
 
 void escapeByte(std::string& out, unsigned char c) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -76,7 +60,7 @@ std::string printableLine(std::string_view text, bool utf8Terminal) {
             continue;
         }
         char32_t cp = 0;
-        const std::size_t len = utf8Sequence(text, i, cp);
+        const std::size_t len = utf8SequenceAt(text, i, cp);
         if (len == 0) {
             // Not UTF-8 (a byte of another code page): shown as it is, being no control.
             out += static_cast<char>(c);

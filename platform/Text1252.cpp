@@ -2,6 +2,7 @@
 
 #include "platform/CharClass.h"
 #include "platform/FileSystem.h"
+#include "platform/Utf8.h"
 
 #include <array>
 #if defined(__SSE2__)
@@ -172,23 +173,14 @@ std::string utf8ToCp1252(std::string_view utf8) {
     const std::size_t n = utf8.size();
     while (i < n) {
         const auto b = static_cast<unsigned char>(utf8[i]);
-        int len = 0;
-        char32_t cp = 0;
-        if (b < 0x80) { len = 1; cp = b; }
-        else if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; }
-        else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; }
-        else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; }
-        else { out += '?'; ++i; continue; }  // stray continuation or invalid lead byte
-        if (i + len > n) { out += '?'; ++i; continue; }
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(utf8[i + k]);
-            if ((c & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (c & 0x3F);
+        if (b < 0x80) {
+            out += unicodeToCp1252(b);
+            ++i;
+            continue;
         }
-        // Overlong forms, surrogates and values past U+10FFFF are not characters.
-        static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
+        char32_t cp = 0;
+        const std::size_t len = utf8SequenceAt(utf8, i, cp);
+        if (len == 0) {  // a stray, cut or broken sequence, or no character
             out += '?';
             ++i;
             continue;

@@ -45,7 +45,6 @@ protected:
 
 private:
     std::size_t total_;
-    std::string fileName_;
     bool finished_ = false;
 };
 

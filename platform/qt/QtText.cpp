@@ -1,6 +1,7 @@
 #include "platform/qt/QtText.h"
 
 #include "platform/Text1252.h"
+#include "platform/Utf8.h"
 
 #include <QList>
 
@@ -25,24 +26,6 @@ std::string fromQString(const QString& text) {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence of two to four bytes at p[i] and its code
-// point, or 0.
-std::size_t multiByteSequence(const unsigned char* p, std::size_t n, std::size_t i, char32_t& cp) {
-    const unsigned char c = p[i];
-    std::size_t len = 0;
-    char32_t min = 0;
-    if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F, min = 0x80;
-    else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F, min = 0x800;
-    else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07, min = 0x10000;
-    if (len == 0 || i + len > n) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((p[i + k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
-
 // Decodes the well-formed UTF-8 sequences of `bytes`; every other byte (ASCII or one that
 // belongs to no valid sequence) becomes the character `stray` gives for it.
 template <typename Stray>
@@ -53,7 +36,7 @@ QString decodeUtf8(std::string_view bytes, Stray stray) {
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
         char32_t cp = 0;
-        const std::size_t len = p[i] < 0x80 ? 0 : multiByteSequence(p, n, i, cp);
+        const std::size_t len = p[i] < 0x80 ? 0 : utf8SequenceAt(bytes, i, cp);
         if (len == 0) {
             out.append(QChar(static_cast<char16_t>(stray(p[i]))));
             ++i;
