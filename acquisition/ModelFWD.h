@@ -44,7 +44,7 @@ namespace acq::stand {
 
 // The program's constants, so that its conversions give back what the model put in.
 using calibdata::units::kKilonewtonsPerPound;
-inline constexpr double kMicronsPerMil = 25.4;
+using calibdata::units::kMicronsPerMil;
 using calibdata::units::kStandardGravity;
 inline constexpr double kFilePi = 3.14159;  // the FWD data step turns pressures into loads with it
 inline constexpr double kSampleRate = 15000.0;
