@@ -102,7 +102,7 @@ void CalibrationStand::setModel(ModelSettings settings, ReferenceInstruments ref
 std::filesystem::path CalibrationStand::centerConfigFile() const { return folder_ / "OrvaneCenterConfig.ini"; }
 
 std::filesystem::path CalibrationStand::configFile() const {
-    return folder_ / (fwd_.settings().maker == Maker::Dynatest ? "WarmUp.F25" : "FVO.INI");
+    return folder_ / fwd_.configFileName();
 }
 
 void CalibrationStand::writeFiles() {

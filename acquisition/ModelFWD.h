@@ -184,6 +184,10 @@ public:
     // stands while its trial is under way.
     std::string configFileText() const;
     std::string trialFileText(TrialKind kind, int trial, std::optional<int> drops = std::nullopt) const;
+    // The names of those files in their folder: "WarmUp.F25" or "FVO.INI"; "<name>.F25" or
+    // "<name>.FWD".
+    std::string configFileName() const;
+    std::string trialFileName(const std::string& name) const;
     // The converter's type codes of those files.
     std::int32_t configFileType() const;
     std::int32_t trialFileType() const;

@@ -241,8 +241,7 @@ private:
 std::filesystem::path Operator::trialFile(acq::stand::TrialKind kind, int trial) {
     const std::string name = acq::stand::CalibrationStand::trialFileName(kind, trial);
     if (!standFiles) return fwd().writeTrialFile(folders_.fwdFiles, name, kind, trial);
-    const bool dynatest = fwd().settings().maker == acq::stand::Maker::Dynatest;
-    const std::filesystem::path file = app().stand()->folder() / (name + (dynatest ? ".F25" : ".FWD"));
+    const std::filesystem::path file = app().stand()->folder() / fwd().trialFileName(name);
     if (!std::filesystem::is_regular_file(file)) throw std::logic_error("the stand wrote no " + file.string());
     return file;
 }
