@@ -14,6 +14,12 @@ namespace acq::stand {
 
 namespace {
 plat::DateTime daysBefore(const plat::DateTime& d, double days) { return plat::FromSerial(plat::ToSerial(d) - days); }
+
+// The operator is told of an FWD data file that the stand could not write; the stand works on.
+void reportUnwrittenTrialFile(const std::exception& e) {
+    plat::MsgBox(std::string("The calibration stand could not write the FWD's data file: ") + e.what(),
+                 plat::vbOKOnly + plat::vbExclamation);
+}
 }  // namespace
 
 ModelSettings StandSettings() {
@@ -96,7 +102,7 @@ void CalibrationStand::setModel(ModelSettings settings, ReferenceInstruments ref
 std::filesystem::path CalibrationStand::centerConfigFile() const { return folder_ / "OrvaneCenterConfig.ini"; }
 
 std::filesystem::path CalibrationStand::configFile() const {
-    return folder_ / (fwd_.settings().maker == Maker::Dynatest ? "WarmUp.F25" : "FVO.INI");
+    return folder_ / fwd_.configFileName();
 }
 
 void CalibrationStand::writeFiles() {
@@ -159,8 +165,7 @@ void CalibrationStand::captureArmed() {
     try {
         fwd_.writeTrialFile(folder_, trialFileName(drop->kind, drop->trial), drop->kind, drop->trial, count);
     } catch (const std::exception& e) {
-        plat::MsgBox(std::string("The calibration stand could not write the FWD's data file: ") + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation);
+        reportUnwrittenTrialFile(e);
     }
 }
 
@@ -171,8 +176,7 @@ void CalibrationStand::dropRelativeTrial(int trial, const std::string& fileName)
         std::filesystem::create_directories(folder_);
         fwd_.writeTrialFile(folder_, fileName, TrialKind::Relative, trial);
     } catch (const std::exception& e) {
-        plat::MsgBox(std::string("The calibration stand could not write the FWD's data file: ") + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation);
+        reportUnwrittenTrialFile(e);
     }
 }
 

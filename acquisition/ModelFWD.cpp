@@ -480,16 +480,21 @@ std::string ModelFWD::trialFileText(TrialKind kind, int trial, std::optional<int
     return s;
 }
 
+std::string ModelFWD::configFileName() const { return settings_.maker == Maker::Dynatest ? "WarmUp.F25" : "FVO.INI"; }
+
+std::string ModelFWD::trialFileName(const std::string& name) const {
+    return name + (settings_.maker == Maker::Dynatest ? ".F25" : ".FWD");
+}
+
 std::filesystem::path ModelFWD::writeConfigFile(const std::filesystem::path& folder) const {
-    const std::filesystem::path path =
-        folder / (settings_.maker == Maker::Dynatest ? "WarmUp.F25" : "FVO.INI");
+    const std::filesystem::path path = folder / configFileName();
     plat::writeFileAtomic(path, configFileText());
     return path;
 }
 
 std::filesystem::path ModelFWD::writeTrialFile(const std::filesystem::path& folder, const std::string& name,
                                                TrialKind kind, int trial, std::optional<int> drops) const {
-    const std::filesystem::path path = folder / (name + (settings_.maker == Maker::Dynatest ? ".F25" : ".FWD"));
+    const std::filesystem::path path = folder / trialFileName(name);
     plat::writeFileAtomic(path, trialFileText(kind, trial, drops));
     return path;
 }

@@ -44,7 +44,7 @@ namespace acq::stand {
 
 // The program's constants, so that its conversions give back what the model put in.
 using calibdata::units::kKilonewtonsPerPound;
-inline constexpr double kMicronsPerMil = 25.4;
+using calibdata::units::kMicronsPerMil;
 using calibdata::units::kStandardGravity;
 inline constexpr double kFilePi = 3.14159;  // the FWD data step turns pressures into loads with it
 inline constexpr double kSampleRate = 15000.0;
@@ -184,6 +184,10 @@ public:
     // stands while its trial is under way.
     std::string configFileText() const;
     std::string trialFileText(TrialKind kind, int trial, std::optional<int> drops = std::nullopt) const;
+    // The names of those files in their folder: "WarmUp.F25" or "FVO.INI"; "<name>.F25" or
+    // "<name>.FWD".
+    std::string configFileName() const;
+    std::string trialFileName(const std::string& name) const;
     // The converter's type codes of those files.
     std::int32_t configFileType() const;
     std::int32_t trialFileType() const;

@@ -8,6 +8,9 @@ namespace units {
 // Pound-force to kilonewtons: kN = lbf * kKilonewtonsPerPound, lbf = kN / kKilonewtonsPerPound.
 inline constexpr double kKilonewtonsPerPound = 0.0044482;
 
+// Microns in a mil (a thousandth of an inch); also millimetres in an inch.
+inline constexpr double kMicronsPerMil = 25.4;
+
 // Standard gravity in m/s² (one g).
 inline constexpr double kStandardGravity = 9.80665;
 

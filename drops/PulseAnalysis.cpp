@@ -13,6 +13,7 @@ namespace drops {
 
 namespace {
 
+using calibdata::units::kMicronsPerMil;
 using calibdata::units::kStandardGravity;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::int32_t kHalfWindow = 75;    // the search windows are 151 samples wide
@@ -84,7 +85,7 @@ public:
             // Compared with the stored, rounded peak: a later sample above it takes the peak.
             if (defl_[j] > r_.PeakMetric) {
                 r_.PeakMetric = finite(roundPeak(defl_[j], 1));
-                r_.PeakEnglish = finite(roundPeak(defl_[j] / 25.4, 3));
+                r_.PeakEnglish = finite(roundPeak(defl_[j] / kMicronsPerMil, 3));
                 r_.PeakIndex = j;
             }
         }
@@ -428,7 +429,7 @@ private:
         need(pulseStart - 2);
         const double m = (defl_[pulseStart - 2] + defl_[pulseStart - 3] + defl_[pulseStart - 4]) / 3;
         r_.ZeroCalc = m;
-        r_.ZeroCalcCaption(0) = plat::Format(m / 25.4, "#0.000");
+        r_.ZeroCalcCaption(0) = plat::Format(m / kMicronsPerMil, "#0.000");
         r_.ZeroCalcCaption(1) = plat::Format(m, "#0.0");
     }
 

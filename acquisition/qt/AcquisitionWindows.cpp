@@ -54,6 +54,13 @@ long long coveredArea(const QRect& r, const std::vector<QRect>& areas) {
     return sum;
 }
 
+// The frame that the window system adds around a top-level widget's client area.
+QMargins frameMargins(const QWidget* w) {
+    const QRect client = w->geometry(), frame = w->frameGeometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
 }  // namespace
 
 QRect placeClearOf(const QRect& screen, const QRect& mainWindow, const QSize& size, const std::vector<QRect>& keepClear,
@@ -175,15 +182,8 @@ void showClearOfMainWindow(QWidget* window, bool visible, QSize design, QSize sm
         if (screen) {
             // The frame that the window system adds: the window's own once it has been shown,
             // else taken to be the main window's.
-            QMargins frame(window->geometry().left() - window->frameGeometry().left(),
-                           window->geometry().top() - window->frameGeometry().top(),
-                           window->frameGeometry().right() - window->geometry().right(),
-                           window->frameGeometry().bottom() - window->geometry().bottom());
-            if (frame.isNull() && main)
-                frame = QMargins(main->geometry().left() - main->frameGeometry().left(),
-                                 main->geometry().top() - main->frameGeometry().top(),
-                                 main->frameGeometry().right() - main->geometry().right(),
-                                 main->frameGeometry().bottom() - main->geometry().bottom());
+            QMargins frame = frameMargins(window);
+            if (frame.isNull() && main) frame = frameMargins(main);
             const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
             const QRect place = placeClearOf(screen->availableGeometry(), main ? main->frameGeometry() : QRect(),
                                              design + extra, main ? KeepClearAreas(main) : std::vector<QRect>{},

@@ -3,6 +3,7 @@
 #include "acquisition/frmDAQ.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
+#include "calibdata/Units.h"
 #include "drops/DropResults.h"
 #include "drops/DropsPerLevel.h"
 #include "drops/qt/EventLoopWait.h"
@@ -275,8 +276,9 @@ void frmOrvane_AccelTrigger::showPeak() {
     const calibdata::CalibState& s = state();
     lblCurrentTrigger_->setText(q(plat::CStr(s.AccelSensitivity)));
     showPeakUnits();
-    lblPeakValue_->setText(q(plat::CStr(s.EnglishUnits ? plat::Round(record_.PeakMetric / 25.4, 2)
-                                                       : plat::Round(record_.PeakMetric, 1))));
+    const double peak = s.EnglishUnits ? plat::Round(record_.PeakMetric / calibdata::units::kMicronsPerMil, 2)
+                                       : plat::Round(record_.PeakMetric, 1);
+    lblPeakValue_->setText(q(plat::CStr(peak)));
     lblRiseTime_->setText(q(plat::CStr(plat::Round(record_.RiseTime, 1))));
 }
 

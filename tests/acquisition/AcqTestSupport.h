@@ -1,11 +1,12 @@
 #pragma once
-// Recording fakes for the acquisition tests: the two window views, the pages the
-// simulator reaches, and a trigger that fires on a voltage.
+// Recording fakes for the acquisition tests: the two window views and their factory, the
+// pages the simulator reaches, and a trigger that fires on a voltage.
 #include "acquisition/AcquisitionPages.h"
 #include "acquisition/AcquisitionViews.h"
 #include "acquisition/TriggerCheck.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,27 @@ struct RecordingSimulatorView : acq::SimulatorView {
     }
     void appendStrip(std::span<const float> s) override { chunks.push_back(s.size()); }
     void setTimerEnabled(bool on) override { timer = on; }
+};
+
+// The acquisition windows the front creates, recorded. Without a simulator window
+// (simulatorWindow false) a replay plays at once instead of on the window's timer.
+struct RecordingViews : acq::AcquisitionViews {
+    RecordingKusbView* kusb = nullptr;
+    RecordingSimulatorView* sim = nullptr;
+    int kusbWindows = 0;
+    bool simulatorWindow = true;
+    std::unique_ptr<acq::KusbView> createKusbView(acq::frmKUSB&) override {
+        ++kusbWindows;
+        auto v = std::make_unique<RecordingKusbView>();
+        kusb = v.get();
+        return v;
+    }
+    std::unique_ptr<acq::SimulatorView> createSimulatorView(acq::frmSimulator&) override {
+        if (!simulatorWindow) return nullptr;
+        auto v = std::make_unique<RecordingSimulatorView>();
+        sim = v.get();
+        return v;
+    }
 };
 
 struct RecordingPages : acq::AcquisitionPages {

@@ -17,22 +17,7 @@
 
 namespace {
 
-struct RecordingViews : acq::AcquisitionViews {
-    acqtest::RecordingKusbView* kusb = nullptr;
-    acqtest::RecordingSimulatorView* sim = nullptr;
-    int kusbWindows = 0;
-    std::unique_ptr<acq::KusbView> createKusbView(acq::frmKUSB&) override {
-        ++kusbWindows;
-        auto v = std::make_unique<acqtest::RecordingKusbView>();
-        kusb = v.get();
-        return v;
-    }
-    std::unique_ptr<acq::SimulatorView> createSimulatorView(acq::frmSimulator&) override {
-        auto v = std::make_unique<acqtest::RecordingSimulatorView>();
-        sim = v.get();
-        return v;
-    }
-};
+using acqtest::RecordingViews;
 
 TEST(FrontDiscovery, WithoutABoardEverythingGoesToTheSimulator) {
     plat::ScopedFakeSeams fakes;

@@ -76,22 +76,9 @@ std::string readBytes(const std::filesystem::path& p) {
     return s.str();
 }
 
-// The board's monitor, recorded; no simulator window, so that a replay plays at once.
-struct RecordingMonitor : acq::AcquisitionViews {
-    acqtest::RecordingKusbView* kusb = nullptr;
-    std::unique_ptr<acq::KusbView> createKusbView(acq::frmKUSB&) override {
-        auto v = std::make_unique<acqtest::RecordingKusbView>();
-        kusb = v.get();
-        return v;
-    }
-    std::unique_ptr<acq::SimulatorView> createSimulatorView(acq::frmSimulator&) override {
-        return nullptr;
-    }
-};
-
 class DropPageTest : public skmtest::PageFixture {
 protected:
-    RecordingMonitor views;
+    acqtest::RecordingViews views;
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
     std::shared_ptr<acq::EmulatedBoard> board;
     std::unique_ptr<acq::frmDAQ> daq;
@@ -146,6 +133,8 @@ protected:
         daq = std::make_unique<acq::frmDAQ>(s, board, lib);
         trigger = std::make_unique<drops::SoftwareTrigger>(s, *record);
         daq->setTrigger(trigger.get());
+        // The board's monitor, recorded; no simulator window, so that a replay plays at once.
+        views.simulatorWindow = false;
         daq->setViews(&views);
         daq->FindBoard();
         daq->InitializeBoard();

@@ -194,9 +194,6 @@ public:
     // stands. Checkpoints of each trial: "<load cell|sensor> trial <n>: drops" (half its
     // drops taken), "...: FWD data" (the FWD's file converted and fitted), "...: accepted"
     // (the trial accepted and the calibration saved).
-    // The base name the operator gives the FWD's data file of a trial, as the checklist
-    // recommends it ("LCTrial1", "Reference2").
-    static std::string trialFileName(acq::stand::TrialKind kind, int trial);
 
     // ---- Results ----
     // The relative calibration at the center, from where the reference calibration left the

@@ -107,7 +107,8 @@ private:
         op_.beginPart(trials());
         const std::string p = "frmPrerequisites";
         const std::string recommended = text(op_.control(p, "txtRecFileName"));
-        if (visible(p, "fraFileName") && recommended != Operator::trialFileName(kind_, trials() + 1))
+        if (visible(p, "fraFileName") &&
+            recommended != acq::stand::CalibrationStand::trialFileName(kind_, trials() + 1))
             fail("the recommended FWD data file name is " + recommended);
         for (int n = 0; n < 30; ++n) {
             if (visible(p, "cmdNext")) {
@@ -176,7 +177,7 @@ private:
             op_.seams().files.openAnswers.push_back(file.string());
             // A trial taken up again after its file was converted: the converter's earlier
             // output is there, and the operator lets it be replaced.
-            if (convertedBefore(Operator::trialFileName(kind_, trial)))
+            if (convertedBefore(acq::stand::CalibrationStand::trialFileName(kind_, trial)))
                 op_.boxes().expected.push_back({"already exist", plat::vbYes});
             op_.click(p, "cmdBrowse");
             if (!visible(p, "cmdGraph")) fail("the FWD data of " + file.string() + " were not taken");
@@ -238,17 +239,11 @@ private:
 }  // namespace
 
 std::filesystem::path Operator::trialFile(acq::stand::TrialKind kind, int trial) {
-    if (!standFiles) return fwd().writeTrialFile(folders_.fwdFiles, trialFileName(kind, trial), kind, trial);
-    const bool dynatest = fwd().settings().maker == acq::stand::Maker::Dynatest;
-    const std::filesystem::path file =
-        app().stand()->folder() /
-        (acq::stand::CalibrationStand::trialFileName(kind, trial) + (dynatest ? ".F25" : ".FWD"));
+    const std::string name = acq::stand::CalibrationStand::trialFileName(kind, trial);
+    if (!standFiles) return fwd().writeTrialFile(folders_.fwdFiles, name, kind, trial);
+    const std::filesystem::path file = app().stand()->folder() / fwd().trialFileName(name);
     if (!std::filesystem::is_regular_file(file)) throw std::logic_error("the stand wrote no " + file.string());
     return file;
-}
-
-std::string Operator::trialFileName(acq::stand::TrialKind kind, int trial) {
-    return (kind == acq::stand::TrialKind::LoadCell ? "LCTrial" : "Reference") + std::to_string(trial);
 }
 
 void Operator::loadCellCalibration() { ReferenceRun(*this, acq::stand::TrialKind::LoadCell).run(); }
