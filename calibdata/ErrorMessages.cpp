@@ -160,7 +160,7 @@ void Build(CalibState& s, std::int16_t number, const std::string& historyItem) {
                 "as soon as possible.  Continue with today's work." + kCrLf + "Press <OK> to continue.");
         break;
     case 113: {
-        const std::string limit = s.EnglishUnits ? plat::Format(s.NoiseLimit / 25.4, "0.00") + " mils"
+        const std::string limit = s.EnglishUnits ? plat::Format(s.NoiseLimit / units::kMicronsPerMil, "0.00") + " mils"
                                                  : plat::Format(s.NoiseLimit, "0.0") + " microns";
         set("Excess noise in the Zero Adjustment Array (113)",
             "Noise in excess of " + limit + " has been detected in the " +

@@ -8,7 +8,7 @@
 namespace drops::plot {
 
 namespace {
-constexpr double kMicronsPerMil = 25.4;
+using calibdata::units::kMicronsPerMil;
 constexpr std::int32_t kPreWindow = 600;     // 40 ms
 constexpr std::int32_t kWindowWidth = 3000;  // 200 ms
 

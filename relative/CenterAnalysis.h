@@ -9,6 +9,7 @@
 // (see RelativeDataError) leaves the records exactly as they were, so that no deflection of
 // a half-read file and no earlier file's result is ever taken for this trial.
 #include "calibdata/PageServices.h"
+#include "calibdata/Units.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +31,7 @@ inline constexpr int kCenterRelativeSets = 8;
 inline constexpr int kRelativeDropsPerSet = 5;
 // The standard error of a trial passes up to this many microns.
 inline constexpr double kRelativeStdErrorLimitMicrons = 3.0;
-inline constexpr double kMicronsPerMil = 25.4;
+using calibdata::units::kMicronsPerMil;
 
 // A relative drop data file that cannot be used; what() names the file and what was wrong.
 class RelativeDataError : public std::runtime_error {
