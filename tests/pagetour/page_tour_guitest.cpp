@@ -23,6 +23,7 @@
 #include "tests/programs/skellmar/ProgramFixture.h"
 #include "tests/relative/FieldTrialFile.h"
 #include "tests/relative/RelativeFile.h"
+#include "tests/support/GridChecks.h"
 #include "tests/support/PageChecks.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"

@@ -19,7 +19,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -344,25 +343,6 @@ inline std::vector<std::string> OverlappingLabels(QWidget* root, const std::set<
             if (cuts.isValid() && shared.isValid() && shared.height() > margin)
                 found.push_back(nameOf(l) + " '" + l->text().toStdString() + "' is cut by " + nameOf(other));
         }
-    }
-    return found;
-}
-
-// Every table under `root` that does not show all its rows: one the operator has to scroll
-// down to see.
-inline std::vector<std::string> GridsHidingRows(QWidget* root) {
-    std::vector<std::string> found;
-    for (QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
-        if (qobject_cast<QHeaderView*>(v)) continue;
-        if (!v->isVisible() || !v->model() || v->model()->rowCount() == 0) continue;
-        const int rows = v->model()->rowCount();
-        int shown = 0;
-        for (int r = 0; r < rows; ++r) {
-            const QRect cell = v->visualRect(v->model()->index(r, 0));
-            if (cell.isValid() && v->viewport()->rect().contains(QRect(0, cell.top(), 1, cell.height()))) ++shown;
-        }
-        if (shown < rows || v->verticalScrollBar()->maximum() > 0)
-            found.push_back(nameOf(v) + " shows " + std::to_string(shown) + " of its " + std::to_string(rows) + " rows");
     }
     return found;
 }
