@@ -278,13 +278,23 @@ inline std::vector<QWidget*> ReadOrUsed(QWidget* window) {
     return found;
 }
 
+// The program's other top-level windows that show beside `window` (not its menus or tool
+// tips).
+inline std::vector<QWidget*> OtherWindows(const QWidget* window) {
+    std::vector<QWidget*> found;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && other->windowType() != Qt::Popup &&
+            other->windowType() != Qt::ToolTip)
+            found.push_back(other);
+    return found;
+}
+
 // Every other top-level window of the program (not a menu or tool tip) that lies over what
 // an operator reads or uses on `window`, as "<title> covers <control>".
 inline std::vector<std::string> CoveredByOtherWindows(QWidget* window) {
     std::vector<std::string> found;
-    for (QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == window || !other->isVisible() || other->isMinimized()) continue;
-        if (other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip) continue;
+    for (QWidget* other : OtherWindows(window)) {
+        if (other->isMinimized()) continue;
         const QRect over = other->frameGeometry();
         for (QWidget* w : ReadOrUsed(window)) {
             const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
