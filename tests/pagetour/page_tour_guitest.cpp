@@ -23,6 +23,7 @@
 #include "tests/programs/skellmar/ProgramFixture.h"
 #include "tests/relative/FieldTrialFile.h"
 #include "tests/relative/RelativeFile.h"
+#include "tests/support/GridChecks.h"
 #include "tests/support/PageChecks.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
@@ -170,11 +171,7 @@ protected:
     }
 
 private:
-    bool otherWindowOpen() const {
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t != &main_ && t->isVisible() && t->windowType() != Qt::Popup && t->windowType() != Qt::ToolTip) return true;
-        return false;
-    }
+    bool otherWindowOpen() const { return !skmtest::OtherWindows(&main_).empty(); }
 
     QMainWindow& main_;
     shell::PageHost& host_;
@@ -450,10 +447,8 @@ TEST_P(TourRoad, Pages) {
     tour.onScreen(TourScreen(GetParam()));
     WindowWatch watch(op.app().master(), tour.host());
     const auto noWindowLeft = [&](const std::string& after) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &op.app().master() && w->isVisible() && w->windowType() != Qt::Popup &&
-                w->windowType() != Qt::ToolTip)
-                ADD_FAILURE() << "\"" << w->windowTitle().toStdString() << "\" is left open after " << after;
+        for (QWidget* w : skmtest::OtherWindows(&op.app().master()))
+            ADD_FAILURE() << "\"" << w->windowTitle().toStdString() << "\" is left open after " << after;
     };
     op.beginCalibration();
     tour.show("frmSetup", QStringLiteral("filled"));

@@ -13,16 +13,15 @@
 #include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/GridChecks.h"
+#include "tests/support/PageChecks.h"
 #include "tests/support/Screenshots.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,11 +76,7 @@ protected:
     void click(QWidget* p, const char* name) {
         auto* b = on<QAbstractButton>(p, name);
         ASSERT_TRUE(b->isVisibleTo(p)) << name;
-        // An option button or check box answers on its box and caption, at its left.
-        if (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-        else
-            QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(b, Qt::LeftButton, {}, skmtest::ClickPoint(b));
     }
     std::string front() const { return host.frontPageName().toStdString(); }
 

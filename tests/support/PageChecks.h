@@ -19,7 +19,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -279,13 +278,23 @@ inline std::vector<QWidget*> ReadOrUsed(QWidget* window) {
     return found;
 }
 
+// The program's other top-level windows that show beside `window` (not its menus or tool
+// tips).
+inline std::vector<QWidget*> OtherWindows(const QWidget* window) {
+    std::vector<QWidget*> found;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && other->windowType() != Qt::Popup &&
+            other->windowType() != Qt::ToolTip)
+            found.push_back(other);
+    return found;
+}
+
 // Every other top-level window of the program (not a menu or tool tip) that lies over what
 // an operator reads or uses on `window`, as "<title> covers <control>".
 inline std::vector<std::string> CoveredByOtherWindows(QWidget* window) {
     std::vector<std::string> found;
-    for (QWidget* other : QApplication::topLevelWidgets()) {
-        if (other == window || !other->isVisible() || other->isMinimized()) continue;
-        if (other->windowType() == Qt::Popup || other->windowType() == Qt::ToolTip) continue;
+    for (QWidget* other : OtherWindows(window)) {
+        if (other->isMinimized()) continue;
         const QRect over = other->frameGeometry();
         for (QWidget* w : ReadOrUsed(window)) {
             const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -344,25 +353,6 @@ inline std::vector<std::string> OverlappingLabels(QWidget* root, const std::set<
             if (cuts.isValid() && shared.isValid() && shared.height() > margin)
                 found.push_back(nameOf(l) + " '" + l->text().toStdString() + "' is cut by " + nameOf(other));
         }
-    }
-    return found;
-}
-
-// Every table under `root` that does not show all its rows: one the operator has to scroll
-// down to see.
-inline std::vector<std::string> GridsHidingRows(QWidget* root) {
-    std::vector<std::string> found;
-    for (QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
-        if (qobject_cast<QHeaderView*>(v)) continue;
-        if (!v->isVisible() || !v->model() || v->model()->rowCount() == 0) continue;
-        const int rows = v->model()->rowCount();
-        int shown = 0;
-        for (int r = 0; r < rows; ++r) {
-            const QRect cell = v->visualRect(v->model()->index(r, 0));
-            if (cell.isValid() && v->viewport()->rect().contains(QRect(0, cell.top(), 1, cell.height()))) ++shown;
-        }
-        if (shown < rows || v->verticalScrollBar()->maximum() > 0)
-            found.push_back(nameOf(v) + " shows " + std::to_string(shown) + " of its " + std::to_string(rows) + " rows");
     }
     return found;
 }
