@@ -4,11 +4,13 @@
 #include "calibdata/CenterConfig.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 namespace acq::stand {
 
@@ -95,6 +97,7 @@ void CalibrationStand::setModel(ModelSettings settings, ReferenceInstruments ref
     fwd_ = ModelFWD(std::move(settings), reference);
     fwd_.attach(board_);
     written_.clear();
+    fieldTrials_ = 0;
     writeFiles();
 }
 
@@ -103,6 +106,60 @@ std::filesystem::path CalibrationStand::centerConfigFile() const { return folder
 
 std::filesystem::path CalibrationStand::configFile() const {
     return folder_ / fwd_.configFileName();
+}
+
+std::filesystem::path CalibrationStand::historyFile() const {
+    return folder_ / (fwd_.settings().fwdSerial + " History.ddx");
+}
+
+std::filesystem::path CalibrationStand::fieldTrialFile(int trial, bool replacement) const {
+    return folder_ / fwd_.trialFileName((replacement ? "Replace" : "Monthly") + std::to_string(trial));
+}
+
+std::string HistoryText(const ModelSettings& m, const std::filesystem::path& path, const plat::DateTime& today) {
+    const std::string& eol = plat::kCrLf;
+    std::string serials;
+    for (const PlantedSensor& p : m.sensors) serials += (serials.empty() ? "" : ",") + p.serial;
+    const std::string n = std::to_string(m.sensors.size());
+    // One calibration: its date, the load cell's gain and the sensors' gains as the center
+    // gave them (four decimals, as the update writes them for a Dynatest FWD).
+    auto calibration = [&](int number, const plat::DateTime& date, double loadCellGain,
+                           const std::vector<double>& gains) {
+        const std::string day = plat::Format(date, "dd-mmm-yyyy");
+        std::string list;
+        for (double g : gains) list += (list.empty() ? "" : ", ") + plat::Format(g, "#0.0000");
+        std::string t = "[Device Calibration_" + std::to_string(number) + "]" + eol;
+        t += "LoadCellSerialNumber = " + m.loadCell.serial + eol;
+        t += "LoadCellCalibrationCenterDate = " + day + eol;
+        t += "LoadCellCalibrationCenterGain = " + plat::Format(loadCellGain, "0.00000000") + eol;
+        t += "NumberOfDeflectionSensors = " + n + eol;
+        t += "SensorCalibrationCenterDate = " + day + eol;
+        t += "SensorSerialNumbers = " + serials + eol;
+        t += "SensorCalibrationCenterGain = " + list + eol;
+        t += "CalCenterIDCode = " + std::to_string(kCenterID) + eol + eol;
+        return t;
+    };
+    const std::size_t dash = m.fwdSerial.find('-');
+    std::string t = "[Device Information]" + eol;
+    t += "DeviceDesignationName = " + m.fwdSerial + eol;
+    t += "DeviceModelNumber = " + m.fwdSerial.substr(0, dash) + eol;
+    t += "DeviceSerialNumber = " + m.fwdSerial + eol + eol;
+    t += "[Operations Information]" + eol;
+    t += "FileName = " + path.string() + eol + eol;
+    t += "[Device Configuration]" + eol;
+    t += "NumberOfDeflectionSensors = " + n + eol + eol;
+    t += "[Device Calibration]" + eol;
+    t += "NumberCalibrations = 2" + eol + eol;
+    // The earlier calibration found gains a little off those of the later one, which the FWD
+    // still has.
+    std::vector<double> earlier, later;
+    for (std::size_t k = 0; k < m.sensors.size(); ++k) {
+        later.push_back(m.sensors[k].initialGain);
+        earlier.push_back(m.sensors[k].initialGain * (k % 2 ? 1.0021 : 0.9983));
+    }
+    t += calibration(1, daysBefore(today, 730), m.loadCell.initialGain * 1.0035, earlier);
+    t += calibration(2, daysBefore(today, 365), m.loadCell.initialGain, later);
+    return t;
 }
 
 void CalibrationStand::writeFiles() {
@@ -117,6 +174,10 @@ void CalibrationStand::writeFiles() {
     auto center = std::make_unique<calibdata::CalibState>();
     FillCenterConfiguration(*center, fwd_.settings(), fwd_.reference(), today, dailyCheck, folder_);
     RewriteCenterConfig(*center, centerConfigFile());
+    // The history keeps what the program appended to it.
+    const std::filesystem::path history = historyFile();
+    if (!std::filesystem::exists(history))
+        plat::writeFileAtomic(history, HistoryText(fwd_.settings(), std::filesystem::absolute(history), today));
 }
 
 std::string CalibrationStand::trialFileName(TrialKind kind, int trial) {
@@ -170,6 +231,18 @@ void CalibrationStand::captureArmed() {
 }
 
 void CalibrationStand::setUp(acq::BenchSetup what) { fwd_.setConditioner(what); }
+
+void CalibrationStand::dropFieldRelativeTrial(int trial, bool replacement) {
+    // Every trial asked for is new drops, a trial dropped again (after a rejected one) too.
+    ++fieldTrials_;
+    try {
+        std::filesystem::create_directories(folder_);
+        plat::writeFileAtomic(fieldTrialFile(trial, replacement),
+                              fwd_.trialFileText(TrialKind::FieldRelative, fieldTrials_));
+    } catch (const std::exception& e) {
+        reportUnwrittenTrialFile(e);
+    }
+}
 
 void CalibrationStand::dropRelativeTrial(int trial, const std::string& fileName) {
     try {

@@ -11,7 +11,13 @@
 //   that it holds the drops taken so far, in order, as the FWD's own file would.
 // - What a page asks the operator to set up (acq::Bench) the stand sets up: the signal
 //   conditioner's readings, the accelerometer turned over and back for the flip calibration.
-//   A relative trial asked for writes the FWD's file of its 40 drops under the given name.
+//   A relative trial asked for writes the FWD's file of its 40 drops under the given name; a
+//   field relative trial asked for (monthly or after a sensor replacement) writes the FWD's
+//   file of its sets of 5 drops, the sensors rotated between sets as the set-up page's grid
+//   shows, as "Monthly<n>" or "Replace<n>" (n the page's trial).
+// - The FWD comes with its calibration history: a PDDX file of two earlier calibrations at
+//   this center, "<FWD serial> History.ddx", written when the folder has none (so that the
+//   calibrations the program appends to it stay there from one start to the next).
 // - Its folder also holds the FWD's configuration file and a center configuration whose
 //   reference instruments are the stand's, with the stand's folder as the place of the FWD's
 //   files, so that reading it (the start page's or setup's Update) makes the file dialogs of
@@ -19,7 +25,9 @@
 //
 // What the stand does not model: a drop that misses the trigger or comes too early, an FWD
 // whose own files disagree with the drops taken (every file line is the drop the reference
-// captured), the remote button being pressed, and a field (monthly) relative calibration.
+// captured), the remote button being pressed, a replaced sensor (a replacement's trials are
+// of the same sensors), and a field trial taken with another sensor count than the FWD's
+// (the FWD's file holds the sensors it has).
 #include "acquisition/Bench.h"
 #include "acquisition/EmulatedBoard.h"
 #include "acquisition/ModelFWD.h"
@@ -73,8 +81,17 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path centerConfigFile() const;
     std::filesystem::path configFile() const;
+    // The FWD's calibration history.
+    std::filesystem::path historyFile() const;
+    // The file the FWD saves for field relative trial `trial`: "Monthly<trial>" or
+    // "Replace<trial>" with the FWD's extension.
+    std::filesystem::path fieldTrialFile(int trial, bool replacement) const;
+    // The field relative trials dropped so far; the last one's drops are the model's trial
+    // of this number (TrialKind::FieldRelative), so that a trial dropped again is new drops.
+    int fieldTrialsDropped() const { return fieldTrials_; }
 
-    // The FWD's configuration file and the center configuration; throws plat::FileError.
+    // The FWD's configuration file and the center configuration, and the FWD's history when
+    // there is none; throws plat::FileError.
     void writeFiles();
 
     // The drop a capture armed now shows (none outside the trials and the trigger's test drops,
@@ -86,6 +103,7 @@ public:
     // acq::Bench
     void setUp(acq::BenchSetup what) override;
     void dropRelativeTrial(int trial, const std::string& fileName) override;
+    void dropFieldRelativeTrial(int trial, bool replacement) override;
 
 private:
     void captureArmed();
@@ -96,6 +114,14 @@ private:
     ModelFWD fwd_;
     // Drops written so far into each trial's file, by kind and trial.
     std::map<std::pair<int, int>, int> written_;
+    int fieldTrials_ = 0;
 };
+
+// The text of the FWD's calibration history as the stand writes it at `path`: the FWD's
+// identity (its serial, the model number before the serial's dash, its name as the setup's
+// FWD folder: the serial), two calibrations at the stand's center 730 and 365 days before
+// `today`, the later one with the gains the FWD's configuration file gives, the earlier with
+// gains a little off them. PDDX text, CR LF line ends.
+std::string HistoryText(const ModelSettings& settings, const std::filesystem::path& path, const plat::DateTime& today);
 
 }  // namespace acq::stand

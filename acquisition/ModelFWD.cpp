@@ -209,12 +209,23 @@ void ModelFWD::setShape(int levels, int dropsPerLevel) {
     if (dropsPerLevel >= 1) settings_.dropsPerLevel = dropsPerLevel;
 }
 
+namespace {
+// The relative trials drop from the highest load level, one drop after another.
+bool relativeKind(TrialKind kind) { return kind == TrialKind::Relative || kind == TrialKind::FieldRelative; }
+}  // namespace
+
+int ModelFWD::fieldStandPosition(int sensor, int drop) const {
+    const int n = std::max(sensors(), 1);
+    const int set = std::max(drop, 0) / kFieldDropsPerSet;
+    return ((sensor - set) % n + n) % n + 1;
+}
+
 DropTruth ModelFWD::truth(const DropId& drop) const {
-    const int level = drop.kind == TrialKind::Relative ? levels() - 1
-                                                       : std::clamp(drop.index / settings_.dropsPerLevel, 0, levels() - 1);
+    const int level = relativeKind(drop.kind) ? levels() - 1
+                                              : std::clamp(drop.index / settings_.dropsPerLevel, 0, levels() - 1);
     const double nominal = settings_.levelLoadsKilonewtons[static_cast<std::size_t>(level)];
     DropTruth t;
-    const double scatter = drop.kind == TrialKind::Relative ? settings_.relativeDropScatter : settings_.dropScatter;
+    const double scatter = relativeKind(drop.kind) ? settings_.relativeDropScatter : settings_.dropScatter;
     t.loadKilonewtons = nominal * (1 + scatter * NormalOf(settings_.seed, kDropLoad, dropKey(drop), 0, 0));
     t.deflectionMicrons = t.loadKilonewtons * settings_.micronsPerKilonewton;
     return t;
@@ -226,9 +237,15 @@ FWDReading ModelFWD::fwdReading(const DropId& drop) const {
     FWDReading r;
     const PlantedLoadCell& lc = settings_.loadCell;
     r.loadKilonewtons = lc.gainError * t.loadKilonewtons + lc.noiseKilonewtons * NormalOf(settings_.seed, kFWDLoad, key, 0, 0);
+    const int n = sensors();
     for (std::size_t s = 0; s < settings_.sensors.size(); ++s) {
         const PlantedSensor& p = settings_.sensors[s];
-        r.deflectionMicrons.push_back(p.gainError * t.deflectionMicrons +
+        double seating = 1;
+        if (drop.kind == TrialKind::FieldRelative && n > 1) {
+            const int position = fieldStandPosition(static_cast<int>(s), drop.index);
+            seating += settings_.fieldPositionSpread * (static_cast<double>(position - 1) / (n - 1) - 0.5);
+        }
+        r.deflectionMicrons.push_back(p.gainError * seating * t.deflectionMicrons +
                                       p.noiseMicrons * NormalOf(settings_.seed, kFWDSensor + s, key, 0, 0));
     }
     return r;
@@ -430,7 +447,7 @@ std::string ModelFWD::trialFileText(TrialKind kind, int trial, std::optional<int
             const DropId id{kind, trial, i};
             const FWDReading r = fwdReading(id);
             const double load = e ? r.loadKilonewtons / kKilonewtonsPerPound : r.loadKilonewtons;
-            const int level = kind == TrialKind::Relative ? levels() : i / m.dropsPerLevel + 1;
+            const int level = relativeKind(kind) ? levels() : i / m.dropsPerLevel + 1;
             s += std::to_string(level) + "," + fixed(load / area, 4);
             for (double d : r.deflectionMicrons) s += "," + deflectionText(m, d);
             s += kEol;

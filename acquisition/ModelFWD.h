@@ -51,9 +51,14 @@ inline constexpr double kSampleRate = 15000.0;
 
 // Which trial a drop belongs to; trials are numbered from 1 as the drop files are. A
 // relative trial at the center has every sensor in one stand and 40 drops at the highest
-// load level; the FWD reads it with the gains it came with, as every other trial.
-enum class TrialKind { LoadCell, Sensor, Relative };
+// load level; the FWD reads it with the gains it came with, as every other trial. A field
+// relative trial (monthly, or after a sensor was replaced) has as many sets of 5 recorded
+// drops as the FWD has sensors, all from the highest load level, the sensors moved one stand
+// position between sets (the FWD's file holds the recorded drops only, not the seating
+// drops of each set).
+enum class TrialKind { LoadCell, Sensor, Relative, FieldRelative };
 inline constexpr int kRelativeTrialDrops = 40;
+inline constexpr int kFieldDropsPerSet = 5;
 
 struct DropId {
     TrialKind kind = TrialKind::Sensor;
@@ -136,6 +141,10 @@ struct ModelSettings {
     // repeat closer than the drops of a reference trial scatter (relative standard
     // deviation). The relative trial's standard error stands on it, against a 3-micron limit.
     double relativeDropScatter = 0.003;
+    // The stand's positions in a field relative trial read the deflection through their
+    // seating: position p of N reads (1 + spread ((p - 1) / (N - 1) - 1/2)) times it, so
+    // that the rotation of the sensors between sets matters. 0: every position alike.
+    double fieldPositionSpread = 0;
 };
 
 // Seven (or nine) sensors with gain errors from 0.985 to 1.015 and initial gains near 1.
@@ -164,7 +173,17 @@ public:
     const ReferenceInstruments& reference() const { return reference_; }
     int levels() const { return static_cast<int>(settings_.levelLoadsKilonewtons.size()); }
     int dropsPerTrial() const { return levels() * settings_.dropsPerLevel; }
-    int dropsOf(TrialKind kind) const { return kind == TrialKind::Relative ? kRelativeTrialDrops : dropsPerTrial(); }
+    int sensors() const { return static_cast<int>(settings_.sensors.size()); }
+    int dropsOf(TrialKind kind) const {
+        return kind == TrialKind::Relative        ? kRelativeTrialDrops
+               : kind == TrialKind::FieldRelative ? kFieldDropsPerSet * sensors()
+                                                  : dropsPerTrial();
+    }
+    // The stand position (1..N) of sensor `sensor` (0-based) in drop `drop` (0-based) of a
+    // field relative trial, as the set-up page's rotation grid shows it: in set 1 sensor k
+    // stands in position k, and between sets every sensor moves one position up, the one in
+    // the first position going to the last.
+    int fieldStandPosition(int sensor, int drop) const;
 
     // ---- The FWD's side --------------------------------------------------------------
     DropTruth truth(const DropId& drop) const;

@@ -1,6 +1,8 @@
 #include "relative/qt/frmRelative.h"
 #include "relative/qt/ConvertChosenFile.h"
 
+#include "acquisition/frmDAQ.h"
+
 #include "calibdata/ConverterLink.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PDDXModel.h"
@@ -53,6 +55,10 @@ void centredItem(QTableWidget* grid, int row, int column, const std::string& tex
 }
 
 }  // namespace
+
+frmRelative::frmRelative(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent) : frmRelative(ctx, parent) {
+    daq_ = &daq;
+}
 
 frmRelative::frmRelative(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmRelative"), 12000, 8400, parent) {
@@ -218,6 +224,15 @@ void frmRelative::setupTrial(bool replace) {
     cboFWDMfgR_->show();
     s.PlotViewed(0) = false;
     bringToFront();
+    // A later trial keeps the count, the instructions and the grid of the first: they ask
+    // for its drops at once.
+    if (cboNumSensorsR_->currentIndex() >= 0 && cmdBrowse_->isVisibleTo(this)) askForDrops();
+}
+
+void frmRelative::askForDrops() {
+    if (acq::Bench* bench = daq_ ? daq_->bench() : nullptr)
+        bench->dropFieldRelativeTrial(state().RelTrials + 1,
+                                      state().CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative);
 }
 
 void frmRelative::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
@@ -270,6 +285,7 @@ void frmRelative::cboNumSensorsR_Click(int index) {
     txtFilename_->show();
     cmdBrowse_->show();
     BuildRotationGrid();
+    askForDrops();
 }
 
 void frmRelative::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+namespace acq { class frmDAQ; }
 
 namespace relative {
 
@@ -24,6 +25,9 @@ class frmRelative : public shell::PageOf<calibdata::pages::RelativePage> {
     Q_OBJECT
 public:
     explicit frmRelative(shell::ShellContext& ctx, QWidget* parent = nullptr);
+    // With the acquisition front: the page tells its bench (a calibration stand) when it asks
+    // the FWD's operator for the drops of a trial.
+    frmRelative(shell::ShellContext& ctx, acq::frmDAQ& daq, QWidget* parent = nullptr);
     ~frmRelative() override;
 
     void Start() override;
@@ -59,6 +63,11 @@ private:
     void BuildRotationGrid();
     void ShowSensorSerials();
     void startTrial(int replacedSensor);
+    // The instructions and the rotation grid of the coming trial stand with the file row:
+    // the drops are asked for.
+    void askForDrops();
+
+    acq::frmDAQ* daq_ = nullptr;
 
     bool SerialListShown_ = false;
     std::unique_ptr<calibdata::PDDXFile> FieldDataFile_;
