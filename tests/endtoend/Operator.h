@@ -208,8 +208,9 @@ public:
     // page, which then offers the calibration files for what was accepted.
     void results();
     // The FWD's calibration history read on the results page and updated with this
-    // calibration. The FWD brings its history file (one earlier calibration, written here into
-    // folders().fwdFiles when there is none); returns its path.
+    // calibration. The FWD brings its history file (the stand's with standFiles; else one
+    // earlier calibration, written here into folders().fwdFiles when there is none); returns
+    // its path.
     std::filesystem::path history();
     // The calibration files produced from the results page, the operator taking the names the
     // save dialogs offer. Ends on the certificate page with the certificate filled.
@@ -221,6 +222,14 @@ public:
     static std::string pdfText(const std::filesystem::path& pdfPath);
     // The results page in front, from the main menu when it is not.
     void toResultsPage();
+
+    // ---- Field ----
+    // The monthly relative calibration on the program's stand, from the start page: Perform
+    // Relative Calibration, Relative Calibration, Dynatest, the FWD's number of sensors (the
+    // stand drops the trial the page asks for), then for every trial the program asks for the
+    // stand's file chosen with Browse, the plot shown and left with Back, Next. Ends on the
+    // main menu; returns the trials' files in order. Message boxes are the caller's to expect.
+    std::vector<std::filesystem::path> monthlyRelativeCalibration();
 
     // ---- Crash ----
     // The road puts the clock at the fixed start of each step (e2e::RunRoad); a step calls

@@ -208,7 +208,9 @@ void Operator::results() {
 fs::path Operator::history() {
     toResultsPage();
     calibdata::CalibState& s = state();
-    const fs::path file = folders_.fwdFiles / (s.DeviceSerialNumber + " History.ddx");
+    // On the program's stand the FWD's history is the stand's.
+    const fs::path file = standFiles ? app_->stand()->historyFile()
+                                     : folders_.fwdFiles / (s.DeviceSerialNumber + " History.ddx");
     if (!fs::exists(file)) plat::writeFileAtomic(file, historyText(s, settings_, file));
     chooseOption(control("frmResults", "optSummary"), "optSummary");
     seams().files.openAnswers.push_back(file.string());

@@ -3,16 +3,23 @@
 // stand's center configuration read on the start page, the setup with the flip calibration
 // the center page asks for, the trigger level, then the load cell and the sensors calibrated
 // with the FWD's files that the stand wrote into its folder, the relative trials at the center,
-// the results and the certificate. The planted gains come back.
+// the results, the FWD's history that the stand brought read and updated, and the
+// certificate. The planted gains come back. And the monthly relative calibration that the
+// README tells a field operator to run on the same stand.
 #include "acquisition/CalibrationStand.h"
 #include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "platform/Format.h"
 #include "platform/Text1252.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/support/TempDir.h"
 
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <numeric>
 
 namespace {
 
@@ -36,10 +43,21 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
     // The FWD's files are where the stand writes them.
     EXPECT_EQ(fs::path(op.state().LocationOfFWDDataTransfer), standFolder / "");
 
+    // In the order the program leads: the setup's Next goes on to the deflection sensors,
+    // whose reference trials, once accepted, go on to the relative trials at the center; the
+    // relative calibration accepted, the results page's Next goes on to the load cell.
     ASSERT_NO_THROW(op.beginCalibration());
     ASSERT_NO_THROW(op.triggerLevel());
-    ASSERT_NO_THROW(op.loadCellCalibration());
     ASSERT_NO_THROW(op.sensorCalibration());
+    ASSERT_NO_THROW(op.relativeCalibration());
+    EXPECT_TRUE(fs::is_regular_file(standFolder / "Relative1.F25"));
+    ASSERT_NO_THROW(op.results());
+    EXPECT_TRUE(op.state().SensorRelCalComplete);
+    EXPECT_FALSE(op.state().LoadCellCalComplete);
+    ASSERT_EQ(op.front(), "frmResults");
+    op.click("frmResults", "cmdNext");
+    EXPECT_EQ(op.front(), "frmPrerequisites");
+    ASSERT_NO_THROW(op.loadCellCalibration());
 
     const calibdata::CalibState& s = op.state();
     const acq::stand::ModelSettings& m = op.fwd().settings();
@@ -63,15 +81,111 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
                   op.fwd().trialFileText(TrialKind::Sensor, t))
             << "sensor trial " << t;
 
-    // On to the end: the relative trials with the files the stand wrote when the page asked
-    // for their drops, the results, the calibration files and the certificate.
-    ASSERT_NO_THROW(op.relativeCalibration());
-    EXPECT_TRUE(fs::is_regular_file(standFolder / "Relative1.F25"));
+    // On to the end: the load cell accepted, the FWD's history, the calibration files and the
+    // certificate.
     ASSERT_NO_THROW(op.results());
     EXPECT_TRUE(op.state().LoadCellCalComplete);
     EXPECT_TRUE(op.state().SensorRelCalComplete);
+
+    // The FWD's history, as the stand brought it: two calibrations, read without a word on the
+    // FWD's identity (a box about it would be unexpected), then this one appended.
+    const fs::path historyFile = op.app().stand()->historyFile();
+    ASSERT_TRUE(fs::is_regular_file(historyFile));
+    fs::path updated;
+    ASSERT_NO_THROW(updated = op.history());
+    EXPECT_EQ(updated, historyFile);
+    {
+        calibdata::CalibState scratch;
+        calibdata::PDDXFile history;
+        ASSERT_NO_THROW(calibdata::ReadPDDXFile(historyFile.string(), history, false, scratch));
+        auto value = [&](const char* section, const char* key) {
+            const calibdata::PDDXSection* sec = history.Sections().Find(section);
+            const calibdata::PDDXElement* el = sec ? sec->Elements().Find(key) : nullptr;
+            return el ? el->Value() : std::string("(missing)");
+        };
+        EXPECT_EQ(value("Device Calibration", "NumberCalibrations"), "3");
+        std::string serials, gains;
+        for (int k = 0; k < s.NumberOfDeflectionSensors; ++k) {
+            serials += (k ? "," : "") + s.SensorData(k).Serial;
+            gains += (k ? ", " : "") + plat::Format(s.SensorData(k).FinalGain, "#0.0000");
+        }
+        EXPECT_EQ(value("Device Calibration_3", "SensorSerialNumbers"), serials);
+        EXPECT_EQ(value("Device Calibration_3", "SensorCalibrationCenterGain"), gains);
+        EXPECT_EQ(value("Device Calibration_3", "LoadCellSerialNumber"), m.loadCell.serial);
+        EXPECT_EQ(value("Device Calibration_3", "LoadCellCalibrationCenterGain"), plat::CStr(s.LoadCell.NewGain));
+        // The two calibrations the FWD came with are as they were.
+        EXPECT_EQ(value("Device Calibration_2", "CalCenterIDCode"), std::to_string(acq::stand::kCenterID));
+        EXPECT_EQ(value("Device Calibration_1", "SensorSerialNumbers"), serials);
+    }
+    // Read again, the history shows this calibration first of three.
+    op.seams().files.openAnswers.push_back(historyFile.string());
+    op.click("frmResults", "cmdReadHistory");
+    auto* grid = qobject_cast<QTableWidget*>(op.control("frmResults", "grdFWDHistory"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->columnCount(), 4);
+    ASSERT_NE(grid->item(4, 1), nullptr);
+    EXPECT_EQ(grid->item(4, 1)->text().toStdString(), plat::Format(s.SensorData(0).FinalGain, "0.000"));
     ASSERT_NO_THROW(op.certificate(data.path() / "certificate.pdf"));
     EXPECT_GT(fs::file_size(data.path() / "certificate.pdf"), 0u);
+    for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
+}
+
+// The monthly relative calibration on the shipped stand, as the README tells it: from the
+// start page, the stand dropping each trial the set-up page asks for and saving the FWD's
+// file in its folder, to the trial reports, the final report and the main menu. The relative
+// gains come back as planted.
+TEST(ShippedStand, TheMonthlyRelativeCalibrationRunsOnTheStandsTrialFilesToItsReports) {
+    skmtest::TempDir data, home;
+    const fs::path standFolder = data.path() / acq::stand::kStandFolderName;
+    e2e::Operator op(acq::stand::StandSettings(), {data.path(), standFolder, home.path()},
+                     acq::stand::StandInstruments());
+    op.standFiles = true;
+    op.startProgram();
+    ASSERT_EQ(op.front(), "frmAbout");
+
+    // The planted gain errors put sensors outside the 0.3 % tolerance: a second trial, then
+    // the two agree and the program asks for the new gains in the FWD.
+    op.boxes().expected.push_back({"Please update the Calculated Relative Gains", plat::vbOK});
+    std::vector<fs::path> files;
+    ASSERT_NO_THROW(files = op.monthlyRelativeCalibration());
+    ASSERT_EQ(files.size(), 2u);
+    const calibdata::CalibState& s = op.state();
+    EXPECT_EQ(s.CurrentProcStep, calibdata::StepCode::MonthlyFinished);
+    EXPECT_EQ(s.RelTrials, 2);
+
+    // Each trial's file is the FWD's file of that trial: 35 drops of the seven sensors.
+    const acq::stand::ModelFWD& fwd = op.fwd();
+    ASSERT_EQ(op.app().stand()->fieldTrialsDropped(), 2);
+    for (int t = 1; t <= 2; ++t) {
+        EXPECT_EQ(files[static_cast<std::size_t>(t - 1)], standFolder / ("Monthly" + std::to_string(t) + ".F25"));
+        EXPECT_EQ(plat::readFileBytes(files[static_cast<std::size_t>(t - 1)]),
+                  fwd.trialFileText(acq::stand::TrialKind::FieldRelative, t));
+    }
+
+    // Relative gain of sensor k = its gain in the file x (mean of all sensors / its own mean);
+    // every sensor reads every drop, so it is the initial gain x (mean planted error / its own).
+    // A reading's noise (0.3 micron on about 570) averages over 35 drops to 0.05 micron, 1e-4
+    // of the mean; 0.001 is ten times that and three times finer than the 0.003 within which
+    // the program asks the two trials to agree.
+    const acq::stand::ModelSettings& m = fwd.settings();
+    double meanError = 0;
+    for (const acq::stand::PlantedSensor& p : m.sensors) meanError += p.gainError / static_cast<double>(m.sensors.size());
+    for (int k = 0; k < s.NumberOfDeflectionSensors; ++k) {
+        const acq::stand::PlantedSensor& p = m.sensors[static_cast<std::size_t>(k)];
+        const double planted = p.initialGain * meanError / p.gainError;
+        for (int t = 0; t < 2; ++t)
+            EXPECT_NEAR(s.SensorData(k).RelTrial(t).Gain, planted, 0.001) << "sensor " << k + 1 << " trial " << t + 1;
+        EXPECT_NEAR(s.SensorData(k).FinalGain, planted, 0.001) << "sensor " << k + 1;
+    }
+
+    // The reports beside the FWD's files: each trial's and the final gains.
+    const std::string day = plat::Format(plat::Now(), "dd-mmm-yyyy");
+    for (const std::string& name : {"Monthly1_" + day + ".MC1", "Monthly2_" + day + ".MC2", "Monthly2_" + day + ".MFG"})
+        EXPECT_TRUE(fs::is_regular_file(standFolder / name)) << name;
+    const std::string final = plat::readFileBytes(standFolder / ("Monthly2_" + day + ".MFG"));
+    EXPECT_NE(final.find("AASHTO R32 FWD Monthly Relative Calibration - Final Gain Factors"), std::string::npos);
+    for (int k = 0; k < s.NumberOfDeflectionSensors; ++k)
+        EXPECT_NE(final.find(plat::Format(s.SensorData(k).FinalGain, "0.000")), std::string::npos) << "sensor " << k + 1;
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 
