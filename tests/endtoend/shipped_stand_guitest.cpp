@@ -1,11 +1,11 @@
 // A calibration as the README tells a newcomer to run one on the emulated board: the program
 // started on a fresh data folder with SKELLMAR_DAQ_DEVICE=emulated and nothing else, the
 // stand's center configuration read on the start page, the setup with the flip calibration
-// the center page asks for, the trigger level, then the load cell and the sensors calibrated
-// with the FWD's files that the stand wrote into its folder, the relative trials at the center,
-// the results, the FWD's history that the stand brought read and updated, and the
-// certificate. The planted gains come back. And the monthly relative calibration that the
-// README tells a field operator to run on the same stand.
+// the center page asks for, the trigger level, then in the order the program leads: the
+// sensors calibrated with the FWD's files that the stand wrote into its folder, the relative
+// trials at the center, the load cell, the FWD's history that the stand brought read and
+// updated, and the certificate. The planted gains come back. And the monthly relative
+// calibration that the README tells a field operator to run on the same stand.
 #include "acquisition/CalibrationStand.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
