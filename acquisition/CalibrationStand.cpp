@@ -116,7 +116,12 @@ std::filesystem::path CalibrationStand::fieldTrialFile(int trial, bool replaceme
     return folder_ / fwd_.trialFileName((replacement ? "Replace" : "Monthly") + std::to_string(trial));
 }
 
-std::string HistoryText(const ModelSettings& m, const std::filesystem::path& path, const plat::DateTime& today) {
+namespace {
+// The FWD's calibration history at `path`: the FWD's identity (its serial, the model number
+// before the serial's dash, its name as the setup's FWD folder: the serial), two calibrations
+// at the stand's center 730 and 365 days before `today`, the later one with the gains the
+// FWD's configuration file gives, the earlier with gains a little off them.
+std::string historyText(const ModelSettings& m, const std::filesystem::path& path, const plat::DateTime& today) {
     const std::string& eol = plat::kCrLf;
     std::string serials;
     for (const PlantedSensor& p : m.sensors) serials += (serials.empty() ? "" : ",") + p.serial;
@@ -161,6 +166,7 @@ std::string HistoryText(const ModelSettings& m, const std::filesystem::path& pat
     t += calibration(2, daysBefore(today, 365), m.loadCell.initialGain, later);
     return t;
 }
+}  // namespace
 
 void CalibrationStand::writeFiles() {
     std::filesystem::create_directories(folder_);
@@ -177,7 +183,7 @@ void CalibrationStand::writeFiles() {
     // The history keeps what the program appended to it.
     const std::filesystem::path history = historyFile();
     if (!std::filesystem::exists(history))
-        plat::writeFileAtomic(history, HistoryText(fwd_.settings(), std::filesystem::absolute(history), today));
+        plat::writeFileAtomic(history, historyText(fwd_.settings(), std::filesystem::absolute(history), today));
 }
 
 std::string CalibrationStand::trialFileName(TrialKind kind, int trial) {

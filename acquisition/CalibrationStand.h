@@ -117,11 +117,4 @@ private:
     int fieldTrials_ = 0;
 };
 
-// The text of the FWD's calibration history as the stand writes it at `path`: the FWD's
-// identity (its serial, the model number before the serial's dash, its name as the setup's
-// FWD folder: the serial), two calibrations at the stand's center 730 and 365 days before
-// `today`, the later one with the gains the FWD's configuration file gives, the earlier with
-// gains a little off them. PDDX text, CR LF line ends.
-std::string HistoryText(const ModelSettings& settings, const std::filesystem::path& path, const plat::DateTime& today);
-
 }  // namespace acq::stand
