@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -55,8 +55,6 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent, Qt::Window) 
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName("cmdClose");
     connect(cmdClose, &QPushButton::clicked, this, Guarded([this] { close(); }));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, Guarded([this] { close(); }));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdClose);
@@ -64,6 +62,15 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent, Qt::Window) 
     outer->addWidget(frame, 1);
     outer->addLayout(buttons);
     resize(640, 480);
+}
+
+void frmInstructions::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the window wherever the focus is in it (the text box lets it by).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 namespace {

@@ -41,6 +41,9 @@ public:
     QLabel* Image1 = nullptr;  // a picture of a conversion, beside the text in the frame
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* cmdClose = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class frmMain : public QMainWindow, public ReviewHost {
