@@ -52,8 +52,10 @@ public:
     QPushButton* cmdBlank = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-protected:
+    // Hides the dialog (Cancel, Escape), but not while a batch runs.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
