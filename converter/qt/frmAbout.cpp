@@ -1,6 +1,7 @@
 #include "converter/qt/frmAbout.h"
 
 #include "converter/ConverterPDDX.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/Pictures.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
@@ -47,7 +48,7 @@ frmAcknowledge::frmAcknowledge(QWidget* parent) : QWidget(parent, Qt::Window) {
     Text1->setReadOnly(true);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName("cmdOK");
-    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdOK, &QPushButton::clicked, this, Guarded([this] { close(); }));
 
     auto* top = new QHBoxLayout;
     top->addWidget(picIcon);
@@ -89,12 +90,12 @@ frmAbout::frmAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
     cmdAcknowledge->setObjectName("cmdAcknowledge");
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName("cmdClose");
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::hide);
-    connect(cmdAcknowledge, &QPushButton::clicked, this, [this] {
-        if (!acknowledge_) acknowledge_ = new frmAcknowledge(this);
-        acknowledge_->show();
-        acknowledge_->raise();
-    });
+    connect(cmdClose, &QPushButton::clicked, this, Guarded([this] { hide(); }));
+    connect(cmdAcknowledge, &QPushButton::clicked, this, Guarded([this] {
+                if (!acknowledge_) acknowledge_ = new frmAcknowledge(this);
+                acknowledge_->show();
+                acknowledge_->raise();
+            }));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdAcknowledge);

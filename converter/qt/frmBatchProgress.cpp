@@ -1,5 +1,6 @@
 #include "converter/qt/frmBatchProgress.h"
 
+#include "converter/qt/ExceptionBarrier.h"
 #include "platform/qt/QtText.h"
 
 #include <QCloseEvent>
@@ -108,7 +109,15 @@ BatchSummary RunBatchWithProgress(ConverterRunState& state, const BatchPlan& pla
     }
     QTimer tick;
     tick.setInterval(kBatchProgressIntervalMs);
-    QObject::connect(&tick, &QTimer::timeout, &progress, follow);
+    QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
+        // Showing the progress failed: said once, and the batch goes on without it.
+        try {
+            follow();
+        } catch (...) {
+            tick.stop();
+            plat::ReportUnhandledError(kUnhandledErrorWording, std::current_exception());
+        }
+    });
     progress.show();
     // The progress window and the question's place are painted before the worker starts.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

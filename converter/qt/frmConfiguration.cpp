@@ -3,6 +3,7 @@
 #include "calibdata/ConverterFileType.h"
 #include "converter/Configuration.h"
 #include "converter/TextRoutines.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "platform/qt/QtText.h"
 
 #include <QButtonGroup>
@@ -78,7 +79,7 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
         group->addButton(b);
         options->addWidget(b);
         const std::int32_t code = toCode(o.type);
-        connect(b, &QRadioButton::clicked, this, [this, code] { optionClicked(code); });
+        connect(b, &QRadioButton::clicked, this, Guarded([this, code] { optionClicked(code); }));
     }
     fraFileType->findChild<QRadioButton*>("optF25")->setChecked(true);
 
@@ -102,14 +103,15 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     txtJILSYAxis = lineEdit(fraJILSDefaults, "txtJILSYAxis", 40);
     jils->addWidget(txtJILSYAxis, 4, 1);
     fraJILSDefaults->hide();
-    connect(cboJILSNumSensors, &QComboBox::currentIndexChanged, this, &frmConfiguration::sensorCountChosen);
+    connect(cboJILSNumSensors, &QComboBox::currentIndexChanged, this,
+            Guarded([this](int index) { sensorCountChosen(index); }));
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName("cmdOK");
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName("cmdCancel");
-    connect(cmdOK, &QPushButton::clicked, this, &frmConfiguration::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmConfiguration::cmdCancel_Click);
+    connect(cmdOK, &QPushButton::clicked, this, Guarded(this, &frmConfiguration::cmdOK_Click));
+    connect(cmdCancel, &QPushButton::clicked, this, Guarded(this, &frmConfiguration::cmdCancel_Click));
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(fraFileType);
@@ -124,18 +126,15 @@ frmConfiguration::frmConfiguration(ConverterSettings& settings, QWidget* parent)
     box->addStretch(1);
     box->addLayout(buttons);
 
-    connect(cmdBrowseInput, &QPushButton::clicked, this, [this] {
-        const std::string f = BrowseForFolder(std::string(kInputFolderTitle));
-        if (!f.empty()) txtInputPath->setText(plat::pathToQString(f));
-    });
-    connect(cmdBrowseHistory, &QPushButton::clicked, this, [this] {
-        const std::string f = BrowseForFolder(std::string(kHistoryFolderTitle));
-        if (!f.empty()) txtHistoryPath->setText(plat::pathToQString(f));
-    });
-    connect(cmdBrowseConfig, &QPushButton::clicked, this, [this] {
-        const std::string f = BrowseForFolder(std::string(kConfigFolderTitle));
-        if (!f.empty()) txtConfigPath->setText(plat::pathToQString(f));
-    });
+    const auto browse = [](QLineEdit* box, std::string_view title) {
+        return Guarded([box, title] {
+            const std::string f = BrowseForFolder(std::string(title));
+            if (!f.empty()) box->setText(plat::pathToQString(f));
+        });
+    };
+    connect(cmdBrowseInput, &QPushButton::clicked, this, browse(txtInputPath, kInputFolderTitle));
+    connect(cmdBrowseHistory, &QPushButton::clicked, this, browse(txtHistoryPath, kHistoryFolderTitle));
+    connect(cmdBrowseConfig, &QPushButton::clicked, this, browse(txtConfigPath, kConfigFolderTitle));
 
     fillFromSettings();
 }
@@ -188,6 +187,7 @@ void frmConfiguration::sensorCountChosen(int index) {
 }
 
 void frmConfiguration::cmdOK_Click() {
+    if (!isEnabled()) return;  // a batch is converting with the settings
     ConfigurationInput input;
     input.InputPath = plat::pathFromQString(txtInputPath->text());
     input.HistoryPath = plat::pathFromQString(txtHistoryPath->text());

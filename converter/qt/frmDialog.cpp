@@ -7,6 +7,7 @@
 #include "converter/ConverterPDDX.h"
 #include "converter/ReviewRules.h"
 #include "converter/TextRoutines.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/frmBatchProgress.h"
 #include "converter/qt/frmMain.h"
 #include "converter/qt/frmReview.h"
@@ -14,6 +15,7 @@
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <initializer_list>
 #include <new>
 
 namespace velkorn {
@@ -67,9 +70,9 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
         if (o.openDialog == calibdata::ConverterOption::None) continue;
         auto* b = fraFileType->findChild<QRadioButton*>(plat::toQString(o.option));
         const std::int32_t code = toCode(o.type);
-        connect(b, &QRadioButton::toggled, this, [this, code](bool on) {
-            if (on) state_.CurrentFileType = code;
-        });
+        connect(b, &QRadioButton::toggled, this, Guarded([this, code](bool on) {
+                    if (on && !batchRunning()) state_.CurrentFileType = code;
+                }));
     }
 
     Label1 = new QLabel(QStringLiteral("Filename:"), this);
@@ -100,10 +103,10 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
     box->addLayout(name);
     resize(460, sizeHint().height());
 
-    connect(cmdBrowse, &QPushButton::clicked, this, &frmDialog::cmdBrowse_Click);
-    connect(cmdBatch, &QPushButton::clicked, this, &frmDialog::cmdBatch_Click);
-    connect(cmdBlank, &QPushButton::clicked, this, &frmDialog::cmdBlank_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
+    connect(cmdBrowse, &QPushButton::clicked, this, Guarded(this, &frmDialog::cmdBrowse_Click));
+    connect(cmdBatch, &QPushButton::clicked, this, Guarded(this, &frmDialog::cmdBatch_Click));
+    connect(cmdBlank, &QPushButton::clicked, this, Guarded(this, &frmDialog::cmdBlank_Click));
+    connect(cmdCancel, &QPushButton::clicked, this, Guarded([this] { reject(); }));
 
     // The load step: the option of the saved default type (its click sets the current type);
     // a code without an option selects none and leaves the current type as it is.
@@ -115,6 +118,39 @@ frmDialog::frmDialog(ConverterRunState& state, frmMain& main, QWidget* parent)
         }
 }
 
+class frmDialog::BatchBusy {
+public:
+    explicit BatchBusy(frmDialog& dialog) : dialog_(dialog) { set(true); }
+    ~BatchBusy() { set(false); }
+    BatchBusy(const BatchBusy&) = delete;
+    BatchBusy& operator=(const BatchBusy&) = delete;
+
+private:
+    void set(bool running) {
+        for (QWidget* w : std::initializer_list<QWidget*>{dialog_.fraFileType, dialog_.txtFilename, dialog_.cmdBrowse,
+                                                          dialog_.cmdBatch, dialog_.cmdBlank, dialog_.cmdCancel})
+            w->setEnabled(!running);
+        if (running)
+            dialog_.main_.BatchStarted();
+        else
+            dialog_.main_.BatchEnded();
+    }
+    frmDialog& dialog_;
+};
+
+bool frmDialog::batchRunning() const { return main_.BatchRunning(); }
+
+void frmDialog::reject() {
+    if (!batchRunning()) QDialog::reject();
+}
+
+void frmDialog::closeEvent(QCloseEvent* event) {
+    if (batchRunning())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
 void frmDialog::OpenFile() {
     show();
     raise();
@@ -122,6 +158,7 @@ void frmDialog::OpenFile() {
 }
 
 void frmDialog::GetDataNow() {
+    if (batchRunning()) return;
     dialogFileName_ = plat::pathFromQString(txtFilename->text());
     if (dialogFileName_.empty()) {
         hide();
@@ -152,6 +189,7 @@ void frmDialog::takeChosenFile(const std::string& path) {
 }
 
 void frmDialog::cmdBrowse_Click() {
+    if (batchRunning()) return;
     const std::string path = chooseFile("Open " + FileTypeName(state_.CurrentFileType) + " File");
     if (path.empty()) return;
     takeChosenFile(path);
@@ -160,6 +198,8 @@ void frmDialog::cmdBrowse_Click() {
 }
 
 void frmDialog::cmdBatch_Click() {
+    if (batchRunning()) return;
+    const BatchBusy busy(*this);
     const std::string path =
         chooseFile("Find " + FileTypeName(state_.CurrentFileType) + " File in Directory to be Processed");
     if (path.empty()) return;
@@ -174,14 +214,15 @@ void frmDialog::cmdBatch_Click() {
     }
     if (plat::MsgBox(BatchQuestion(plan)) != plat::vbYes) return;
     state_.DirectOutput = true;
-    const BatchSummary summary = RunBatchWithProgress(state_, plan, this, [this](const std::string& file) {
-        txtFilename->setText(plat::pathToQString(file));
-    });
+    const BatchSummary summary = RunBatchWithProgress(
+        state_, plan, this, [this](const std::string& file) { txtFilename->setText(plat::pathToQString(file)); },
+        beforeBatchFile_);
     plat::MsgBox(BatchSummaryText(summary), plat::vbOKOnly + (summary.Failed.empty() ? plat::vbInformation : plat::vbExclamation),
                  std::string(kBatchTitle));
 }
 
 void frmDialog::cmdBlank_Click() {
+    if (batchRunning()) return;
     dialogFileName_ = std::string(kBlankSourceName);
     try {
         frmReview* review =

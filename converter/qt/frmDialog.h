@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +35,14 @@ public:
 
     // Shows the dialog without blocking.
     void OpenFile();
-    // Converts the file named in txtFilename by the current type code.
+    // Converts the file named in txtFilename by the current type code (not while a batch
+    // runs).
     void GetDataNow();
     const std::string& DialogFileName() const { return dialogFileName_; }
+
+    // Runs on the batch's worker thread before each file, with its index (tests hold the
+    // batch there).
+    void setBeforeBatchFile(std::function<void(std::size_t index)> beforeFile) { beforeBatchFile_ = std::move(beforeFile); }
 
     QGroupBox* fraFileType = nullptr;
     QLabel* Label1 = nullptr;
@@ -45,7 +52,18 @@ public:
     QPushButton* cmdBlank = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+    // Hides the dialog (Cancel, Escape), but not while a batch runs.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // From the Batch click to the batch's summary the dialog takes nothing else: its
+    // controls are disabled and its handlers refuse (a click can still arrive from the
+    // batch's own event loop, queued before the controls were disabled).
+    class BatchBusy;
+    bool batchRunning() const;
     void cmdBrowse_Click();
     void cmdBatch_Click();
     void cmdBlank_Click();
@@ -57,6 +75,7 @@ private:
     ConverterRunState& state_;
     frmMain& main_;
     std::string dialogFileName_;
+    std::function<void(std::size_t)> beforeBatchFile_;
 };
 
 }  // namespace velkorn

@@ -3,6 +3,7 @@
 #include "calibdata/PDDXModel.h"
 #include "converter/Instructions.h"
 #include "converter/ReviewRules.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/frmAbout.h"
 #include "converter/qt/frmConfiguration.h"
 #include "converter/qt/frmDialog.h"
@@ -17,12 +18,16 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,9 +52,25 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent, Qt::Window) 
     auto* inner = new QHBoxLayout(frame);
     inner->addWidget(Image1, 0, Qt::AlignTop);
     inner->addWidget(Text1, 1);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName("cmdClose");
+    connect(cmdClose, &QPushButton::clicked, this, Guarded([this] { close(); }));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdClose);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(frame);
+    outer->addWidget(frame, 1);
+    outer->addLayout(buttons);
     resize(640, 480);
+}
+
+void frmInstructions::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the window wherever the focus is in it (the text box lets it by).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 namespace {
@@ -76,18 +97,20 @@ frmMain::frmMain(ConverterRunState& state, QWidget* parent) : QMainWindow(parent
     setCentralWidget(mdiArea);
 
     QMenu* file = addMenu(menuBar(), "FileMenu", "&File");
-    connect(addItem(file, "FileOpen", "&Open"), &QAction::triggered, this, &frmMain::OpenFile);
-    connect(addItem(file, "ProgramExit", "E&xit"), &QAction::triggered, this, &QWidget::close);
+    connect(addItem(file, "FileOpen", "&Open"), &QAction::triggered, this, Guarded(this, &frmMain::OpenFile));
+    connect(addItem(file, "ProgramExit", "E&xit"), &QAction::triggered, this, Guarded([this] { close(); }));
     QMenu* edit = addMenu(menuBar(), "EditMenu", "&Edit");
-    connect(addItem(edit, "Configure", "&Configure"), &QAction::triggered, this, &frmMain::ShowConfiguration);
+    connect(addItem(edit, "Configure", "&Configure"), &QAction::triggered, this,
+            Guarded(this, &frmMain::ShowConfiguration));
     windowMenu_ = addMenu(menuBar(), "Window", "&Window");
-    connect(addItem(windowMenu_, "Cascade", "&Cascade"), &QAction::triggered, this, &frmMain::Cascade);
+    connect(addItem(windowMenu_, "Cascade", "&Cascade"), &QAction::triggered, this, Guarded(this, &frmMain::Cascade));
     windowSeparator_ = windowMenu_->addSeparator();
-    connect(windowMenu_, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
+    connect(windowMenu_, &QMenu::aboutToShow, this, Guarded(this, &frmMain::fillWindowMenu));
     QMenu* help = addMenu(menuBar(), "HelpMenu", "&Help");
-    connect(addItem(help, "PDDXHelp", "&Index"), &QAction::triggered, this, &frmMain::ShowHelp);
-    connect(addItem(help, "InstructionPDF", "I&nstructions"), &QAction::triggered, this, &frmMain::ShowInstructions);
-    connect(addItem(help, "About", "&About"), &QAction::triggered, this, &frmMain::ShowAbout);
+    connect(addItem(help, "PDDXHelp", "&Index"), &QAction::triggered, this, Guarded(this, &frmMain::ShowHelp));
+    connect(addItem(help, "InstructionPDF", "I&nstructions"), &QAction::triggered, this,
+            Guarded(this, &frmMain::ShowInstructions));
+    connect(addItem(help, "About", "&About"), &QAction::triggered, this, Guarded(this, &frmMain::ShowAbout));
 
     resize(1024, 720);
 }
@@ -147,6 +170,7 @@ void frmMain::OpenFile() {
 }
 
 void frmMain::ShowConfiguration() {
+    if (batchRunning_) return;  // the batch's readers use the settings
     if (!configuration_) configuration_ = new frmConfiguration(state_.Settings, this);
     configuration_->show();
     configuration_->raise();
@@ -171,8 +195,45 @@ void frmMain::ShowHelp() { plat::seams().help->showContents(std::string(kVelkorn
 
 void frmMain::ShowInstructions() {
     if (!instructions_) instructions_ = new frmInstructions(this);
+    if (!instructions_->isVisible()) placeInstructions();
     instructions_->show();
     instructions_->raise();
+}
+
+void frmMain::placeInstructions() {
+    QScreen* screen = this->screen();
+    if (!screen || !instructions_) return;
+    const QRect room = screen->availableGeometry();
+    // Kept clear: this window from its title down to the lowest title bar a review window
+    // can have. A review window lies wholly inside the work area (NewReview), so no title
+    // bar reaches lower than the area's height less a review window's height; in a smaller
+    // area the windows start at its top.
+    const QRect area(mdiArea->viewport()->mapToGlobal(QPoint(0, 0)), mdiArea->viewport()->size());
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int lowestTitle = area.top() + std::max(area.height() - frmReview::DesignSize().height(), titleBar);
+    const QRect frame = frameGeometry();
+    const QRect clear(frame.left(), frame.top(), frame.width(),
+                      std::max(lowestTitle, menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y()) - frame.top());
+    // The window's frame (title and borders) as the window system draws it: before the
+    // window is first shown the system has not said, and the main window's tells.
+    const auto frameMargins = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry(), inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    const QMargins own = frameMargins(instructions_), mine = frameMargins(this);
+    const QMargins margins(std::max(own.left(), mine.left()), std::max(own.top(), mine.top()),
+                           std::max(own.right(), mine.right()), std::max(own.bottom(), mine.bottom()));
+    const QSize wanted = instructions_->size().expandedTo(instructions_->minimumSizeHint()).grownBy(margins);
+    QRect place(QPoint(0, 0), wanted.boundedTo(room.size()));
+    place.moveBottomRight(room.bottomRight());
+    if (place.intersects(clear) && clear.bottom() + 1 > place.top()) {
+        // Lower its top below what is kept clear, keeping a usable height where there is one.
+        const int minimum = std::min(place.height(), instructions_->minimumSizeHint().height() + margins.top() +
+                                                         margins.bottom());
+        place.setTop(std::min(clear.bottom() + 1, place.bottom() + 1 - minimum));
+    }
+    instructions_->setGeometry(place.marginsRemoved(margins));
 }
 
 void frmMain::ShowAbout() {
@@ -193,21 +254,45 @@ void frmMain::fillWindowMenu() {
         QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
         a->setCheckable(true);
         a->setChecked(sub == mdiArea->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
-            if (sub) mdiArea->setActiveSubWindow(sub);
-        });
+        connect(a, &QAction::triggered, this, Guarded([this, sub = QPointer<QMdiSubWindow>(sub)] {
+                    if (sub) mdiArea->setActiveSubWindow(sub);
+                }));
     }
     windowSeparator_->setVisible(n > 0);
 }
 
+void frmMain::BatchStarted() {
+    batchRunning_ = true;
+    if (configuration_) configuration_->setEnabled(false);
+}
+
+void frmMain::BatchEnded() {
+    batchRunning_ = false;
+    if (configuration_) configuration_->setEnabled(true);
+    if (closeAfterBatch_) {
+        // The close that was asked during the batch, now that its summary has been read.
+        closeAfterBatch_ = false;
+        QMetaObject::invokeMethod(this, Guarded([this] { close(); }), Qt::QueuedConnection);
+    }
+}
+
 void frmMain::closeEvent(QCloseEvent* event) {
+    // The window stays unless every step of the closing went through: a failure on the way
+    // is reported and leaves the program running with its review windows.
+    event->ignore();
+    RunGuarded([&] { closeWindow(event); });
+}
+
+void frmMain::closeWindow(QCloseEvent* event) {
+    if (batchRunning_) {
+        // The batch's worker converts with the settings: they are saved once it has ended.
+        closeAfterBatch_ = true;
+        return;
+    }
     // Each review window may ask to save its data and may stop the closing.
     for (frmReview* w : ReviewWindows()) {
         QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-        if (!frame->close()) {
-            event->ignore();
-            return;
-        }
+        if (!frame->close()) return;
     }
     if (instructions_) instructions_->close();
     if (dialog_) dialog_->hide();

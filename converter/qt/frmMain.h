@@ -20,6 +20,7 @@ class QMdiArea;
 class QMenu;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace velkorn {
 
@@ -31,13 +32,18 @@ class frmReview;
 // The help file the Index menu opens.
 inline constexpr std::string_view kVelkornHelpFile = "VelkornHelp.hlp";
 
-// The instructions window: a frame with a read-only multi-line text box (Text1).
+// The instructions window: a frame with a read-only multi-line text box (Text1) and a
+// picture; Close and Escape close it.
 class frmInstructions : public QWidget {
     Q_OBJECT
 public:
     explicit frmInstructions(QWidget* parent = nullptr);
     QLabel* Image1 = nullptr;  // a picture of a conversion, beside the text in the frame
     QPlainTextEdit* Text1 = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class frmMain : public QMainWindow, public ReviewHost {
@@ -68,6 +74,13 @@ public:
     void ShowInstructions();
     void ShowAbout();
 
+    // A batch runs from its Batch click to its summary. Meanwhile no other batch starts and
+    // nothing changes what it converts with (the settings dialog refuses), and closing the
+    // window waits for the batch's end and its summary.
+    void BatchStarted();
+    void BatchEnded();
+    bool BatchRunning() const { return batchRunning_; }
+
     // The windows, made at their first use (nullptr before).
     frmInstructions* Instructions() const;
     frmDialog* Dialog() const;
@@ -81,6 +94,10 @@ protected:
 
 private:
     void fillWindowMenu();
+    void closeWindow(QCloseEvent* event);
+    // Puts the instructions window at the bottom right of the screen, clear of this window's
+    // title and menu bar and of every place where a review window's title bar can lie.
+    void placeInstructions();
 
     ConverterRunState& state_;
     std::function<void()> onClose_;
@@ -91,6 +108,8 @@ private:
     QPointer<frmAbout> about_;
     QMenu* windowMenu_ = nullptr;
     QAction* windowSeparator_ = nullptr;
+    bool batchRunning_ = false;
+    bool closeAfterBatch_ = false;
 };
 
 }  // namespace velkorn

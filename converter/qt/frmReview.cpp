@@ -3,6 +3,7 @@
 #include "calibdata/PDDXModel.h"
 #include "converter/ConverterPDDX.h"
 #include "converter/ReviewRules.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/pdxGrid.h"
 #include "platform/FileSystem.h"
 #include "platform/Seams.h"
@@ -67,11 +68,13 @@ frmReview::frmReview(QWidget* parent) : QWidget(parent) {
     pdxDataGrid->setObjectName(QStringLiteral("pdxDataGrid"));
     plat::placeTwips(pdxDataGrid, 0, kGridTop, kDesignWidth - 50, kDesignHeight - kGridTop - 450);
 
-    connect(cmdWrite, &QPushButton::clicked, this, [this] { WritePDDXFile(); });
-    connect(cmdAddSection, &QPushButton::clicked, this, [this] { cmdAddSection_Click(); });
+    connect(cmdWrite, &QPushButton::clicked, this, Guarded(this, &frmReview::WritePDDXFile));
+    connect(cmdAddSection, &QPushButton::clicked, this, Guarded(this, &frmReview::cmdAddSection_Click));
 
-    resize(plat::twipsToPixels(kDesignWidth), plat::twipsToPixels(kDesignHeight));
+    resize(DesignSize());
 }
+
+QSize frmReview::DesignSize() { return {plat::twipsToPixels(kDesignWidth), plat::twipsToPixels(kDesignHeight)}; }
 
 // The grid points into the data set: it lets go of it before the data set goes.
 frmReview::~frmReview() { pdxDataGrid->Attach(nullptr); }
@@ -169,16 +172,19 @@ void frmReview::cmdAddSection_Click() {
 }
 
 void frmReview::closeEvent(QCloseEvent* event) {
+    // A failure on the way (the question, the save dialog) keeps the window and its data.
+    event->ignore();
+    RunGuarded([&] { closeUnlessKept(event); });
+}
+
+void frmReview::closeUnlessKept(QCloseEvent* event) {
     bool close = true;
     if (dirty_) {
         const int answer = plat::MsgBox(UnsavedQuestionText(defaultOutputName_), plat::vbYesNoCancel, defaultOutputName_);
         // Cancel, a cancelled save dialog or a failed write: the window and its data stay.
         close = answer == plat::vbNo || (answer == plat::vbYes && WritePDDXFile());
     }
-    if (!close) {
-        event->ignore();
-        return;
-    }
+    if (!close) return;
     event->accept();
     closed_ = true;
     pdxDataGrid->Attach(nullptr);

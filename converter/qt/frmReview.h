@@ -25,6 +25,9 @@ public:
     explicit frmReview(QWidget* parent = nullptr);
     ~frmReview() override;
 
+    // The size the window opens with, pixels.
+    static QSize DesignSize();
+
     // Takes the data set, attaches it to the grid and marks it unsaved.
     void setPDDXDataSet(std::unique_ptr<calibdata::PDDXFile> dataSet);
     calibdata::PDDXFile* PDDXDataSet() const { return pdxf_.get(); }
@@ -60,6 +63,7 @@ protected:
 private:
     void attach();
     void cmdAddSection_Click();
+    void closeUnlessKept(QCloseEvent* event);
     void onElementChange(calibdata::PDDXElement& element);
 
     std::unique_ptr<calibdata::PDDXFile> pdxf_;

@@ -1,6 +1,7 @@
 #include "converter/qt/pdxGrid.h"
 
 #include "calibdata/PDDXModel.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "platform/Text1252.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -76,13 +77,13 @@ pdxGrid::pdxGrid(QWidget* parent) : QWidget(parent) {
     txtGrid->hide();
     txtGrid->installEventFilter(this);
 
-    connect(grdItems, &QTableView::clicked, this, &pdxGrid::onClick);
+    connect(grdItems, &QTableView::clicked, this, Guarded([this](const QModelIndex& index) { onClick(index); }));
     // Leaving the cell ends the edit.
-    connect(grdItems->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { CommitEdit(); });
+    connect(grdItems->selectionModel(), &QItemSelectionModel::currentChanged, this, Guarded(this, &pdxGrid::CommitEdit));
     // The editor follows scrolling and column resizing.
-    connect(grdItems->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceEditor(); });
-    connect(grdItems->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceEditor(); });
-    connect(grdItems->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { PlaceEditor(); });
+    connect(grdItems->verticalScrollBar(), &QScrollBar::valueChanged, this, Guarded(this, &pdxGrid::PlaceEditor));
+    connect(grdItems->horizontalScrollBar(), &QScrollBar::valueChanged, this, Guarded(this, &pdxGrid::PlaceEditor));
+    connect(grdItems->horizontalHeader(), &QHeaderView::sectionResized, this, Guarded(this, &pdxGrid::PlaceEditor));
 
     QHeaderView* h = grdItems->horizontalHeader();
     for (int c = 0; c < 3; ++c) {
@@ -168,6 +169,14 @@ void pdxGrid::DropEdit() {
 }
 
 bool pdxGrid::eventFilter(QObject* watched, QEvent* event) {
+    // An edit that fails on the way (the value cannot be taken) is reported and the key
+    // goes no further.
+    bool handled = false;
+    if (!RunGuarded([&] { handled = editorKey(watched, event); })) return true;
+    return handled || QWidget::eventFilter(watched, event);
+}
+
+bool pdxGrid::editorKey(QObject* watched, QEvent* event) {
     if (watched == txtGrid) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -184,7 +193,7 @@ bool pdxGrid::eventFilter(QObject* watched, QEvent* event) {
             CommitEdit();
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 void pdxGrid::resizeEvent(QResizeEvent* event) {

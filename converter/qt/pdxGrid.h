@@ -62,6 +62,8 @@ protected:
 
 private:
     void onClick(const QModelIndex& index);
+    // The editor's keys and its losing the focus; true when the event is taken.
+    bool editorKey(QObject* watched, QEvent* event);
     void PlaceEditor();
     void CommitEdit();
     void DropEdit();

@@ -2,12 +2,12 @@
 #include "converter/CommandLine.h"
 #include "converter/ConverterSettings.h"
 #include "converter/ProcessSetup.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/frmMain.h"
 #include "platform/FileSystem.h"
 #include "platform/Seams.h"
+#include "platform/qt/ExceptionBarrier.h"
 #include "platform/qt/QtSeams.h"
-
-#include <QApplication>
 
 #include <cstdlib>
 #include <iostream>
@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
     plat::setAppTitle("Velkorn");
     velkorn::TuneAllocator();
     previousHandler = qInstallMessageHandler(startHandler);
-    QApplication app(argc, argv);
+    // No exception ends the program: the application shows any that reaches the event loop.
+    plat::GuardedApplication app(argc, argv, velkorn::kUnhandledErrorWording);
     qInstallMessageHandler(previousHandler);
     plat::installQtSeams(std::string(velkorn::kVelkornHelpFile));
     velkorn::ConverterRunState& state = velkorn::runState();

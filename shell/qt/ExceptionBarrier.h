@@ -1,22 +1,22 @@
 #pragma once
-// The barrier between the program's code and the event loop: an exception that leaves a
-// handler is shown to the operator through the message-box seam (error icon, OK, the
-// exception's own text, which names the file and key where it has them) and the program
-// goes on; nothing is written on the way.
+// The calibration program's exception barrier (platform/qt/ExceptionBarrier.h) in its own
+// words: an exception that leaves a handler is shown to the operator through the
+// message-box seam and the program goes on; nothing is written on the way.
 //
-// Two layers. A page connects its handlers through Guarded(), which catches at the handler
-// itself, before the exception could cross the toolkit's own code (which is not built to be
-// unwound and would leak or be left half-way). GuardedApplication::notify is the last
-// resort for every other slot, timer and event handler.
-#include <QApplication>
-#include <concepts>
+// A page connects its handlers through Guarded(), which catches at the handler itself;
+// GuardedApplication::notify is the last resort for every other slot, timer and event
+// handler.
+#include "platform/qt/ExceptionBarrier.h"
+
 #include <exception>
-#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 namespace shell {
+
+inline constexpr plat::UnhandledErrorWording kUnhandledErrorWording{
+    "Skellmar", "The operation could not be finished:", "Nothing more of it has been done; the program goes on."};
 
 // The text the operator reads for an exception that reached the event loop.
 std::string UnhandledErrorText(const std::exception_ptr& error);
@@ -24,37 +24,24 @@ std::string UnhandledErrorText(const std::exception_ptr& error);
 // Shows the exception through the message-box seam. Never throws.
 void ReportUnhandledError(const std::exception_ptr& error) noexcept;
 
+template <class F>
+using GuardedSlot = plat::GuardedSlot<F>;
+
 // A slot that reports any exception of `fn` instead of letting it out.
 template <class F>
-struct GuardedSlot {
-    F fn;
-    template <class... A>
-        requires std::invocable<F&, A...>
-    void operator()(A&&... args) {
-        try {
-            std::invoke(fn, std::forward<A>(args)...);
-        } catch (...) {
-            ReportUnhandledError(std::current_exception());
-        }
-    }
-};
-
-template <class F>
 GuardedSlot<std::decay_t<F>> Guarded(F&& fn) {
-    return {std::forward<F>(fn)};
+    return plat::Guarded(kUnhandledErrorWording, std::forward<F>(fn));
 }
 
 // A member handler without arguments: Guarded(this, &frmAbout::cmdStartNewCal_Click).
 template <class C, class R>
 auto Guarded(C* object, R (C::*handler)()) {
-    return Guarded([object, handler] { (object->*handler)(); });
+    return plat::Guarded(kUnhandledErrorWording, object, handler);
 }
 
-class GuardedApplication : public QApplication {
-    Q_OBJECT
+class GuardedApplication : public plat::GuardedApplication {
 public:
-    GuardedApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
+    GuardedApplication(int& argc, char** argv) : plat::GuardedApplication(argc, argv, kUnhandledErrorWording) {}
 };
 
 }  // namespace shell

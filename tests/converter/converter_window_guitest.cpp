@@ -4,6 +4,7 @@
 #include "converter/Batch.h"
 #include "converter/ConverterPDDX.h"
 #include "converter/Instructions.h"
+#include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/frmAbout.h"
 #include "converter/qt/frmBatchProgress.h"
 #include "converter/qt/frmConfiguration.h"
@@ -53,7 +54,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 using namespace velkorn;
 namespace fs = std::filesystem;
@@ -1124,6 +1129,204 @@ TEST_F(ConverterWindow, TheInstructionsShowAPictureBesideTheirText) {
     const QRect pic(picture->mapTo(instructions, QPoint(0, 0)), picture->size());
     EXPECT_FALSE(text.intersects(pic));
     EXPECT_TRUE(instructions->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/instructions.png"), "PNG"));
+}
+
+// Seams whose every question fails, standing for a handler that meets a failure it does
+// not catch itself.
+class FailingFileDialog : public plat::FileDialogService {
+public:
+    std::optional<std::string> open(const plat::FileDialogRequest&) override { throw std::runtime_error("open chooser failed"); }
+    std::optional<std::string> save(const plat::FileDialogRequest&) override { throw std::runtime_error("save chooser failed"); }
+};
+class FailingHelp : public plat::HelpService {
+public:
+    void showContext(const std::string&, int) override { throw std::runtime_error("help viewer failed"); }
+    void showContents(const std::string&) override { throw std::runtime_error("help viewer failed"); }
+};
+
+// A handler of each kind of the converter's windows meets an exception it does not catch:
+// the converter's error box says so, the windows keep what they held, and the program
+// goes on taking clicks.
+TEST_F(ConverterWindow, AHandlerThatThrowsIsReportedAndTheWindowsKeepTheirState) {
+    struct Case {
+        const char* handler;
+        const char* failure;                // the exception's text
+        std::function<void()> failAndKeep;  // runs the failing handler, checks what stayed
+    };
+    const auto failingFiles = std::make_shared<FailingFileDialog>();
+    const std::vector<Case> cases = {
+        {"main window: Help Index", "help viewer failed",
+         [&] {
+             frmReview* review = blank();
+             calibdata::PDDXFile* data = review->PDDXDataSet();
+             element(review, "Location Identification", "SiteName").setValue("Route 7");
+             plat::seams().help = std::make_shared<FailingHelp>();
+             child<QAction>(main.get(), "PDDXHelp")->trigger();
+             EXPECT_TRUE(main->isVisible());
+             ASSERT_EQ(main->ReviewWindows(), std::vector<frmReview*>{review});
+             EXPECT_EQ(review->PDDXDataSet(), data);
+             EXPECT_EQ(element(review, "Location Identification", "SiteName").Value(), "Route 7");
+         }},
+        {"main window: closing, when a review window's save fails", "save chooser failed",
+         [&] {
+             frmReview* review = blank();
+             calibdata::PDDXFile* data = review->PDDXDataSet();
+             plat::seams().fileDialog = failingFiles;
+             fakes.box.answers = {plat::vbYes};
+             EXPECT_FALSE(main->close());
+             EXPECT_TRUE(main->isVisible());
+             EXPECT_EQ(closed, 0);  // the settings are not saved
+             ASSERT_EQ(main->ReviewWindows(), std::vector<frmReview*>{review});
+             EXPECT_EQ(review->PDDXDataSet(), data);
+             EXPECT_TRUE(review->Dirty());
+         }},
+        {"open dialog: Browse", "open chooser failed",
+         [&] {
+             frmDialog* d = openDialog();
+             child<QRadioButton>(d, "optKUABFWD")->click();
+             d->txtFilename->setText(QStringLiteral("/data/RUN1.FWD"));
+             state.DirectOutput = true;
+             plat::seams().fileDialog = failingFiles;
+             QTest::mouseClick(d->cmdBrowse, Qt::LeftButton);
+             EXPECT_TRUE(d->isVisible());
+             EXPECT_EQ(d->txtFilename->text(), "/data/RUN1.FWD");
+             EXPECT_EQ(state.CurrentFileType, 8);
+             EXPECT_TRUE(state.DirectOutput);
+             EXPECT_TRUE(main->ReviewWindows().empty());
+         }},
+        {"review window: Write PDDX File", "save chooser failed",
+         [&] {
+             frmReview* review = blank();
+             calibdata::PDDXFile* data = review->PDDXDataSet();
+             plat::seams().fileDialog = failingFiles;
+             QTest::mouseClick(review->cmdWrite, Qt::LeftButton);
+             ASSERT_EQ(main->ReviewWindows(), std::vector<frmReview*>{review});
+             EXPECT_EQ(review->PDDXDataSet(), data);
+             EXPECT_TRUE(review->Dirty());
+             EXPECT_TRUE(review->lblStatus->isVisible());
+         }},
+        {"review window: closing with Yes", "save chooser failed",
+         [&] {
+             frmReview* review = blank();
+             calibdata::PDDXFile* data = review->PDDXDataSet();
+             plat::seams().fileDialog = failingFiles;
+             fakes.box.answers = {plat::vbYes};
+             EXPECT_FALSE(review->parentWidget()->close());
+             EXPECT_TRUE(review->parentWidget()->isVisible());
+             EXPECT_FALSE(review->Closed());
+             ASSERT_EQ(main->ReviewWindows(), std::vector<frmReview*>{review});
+             EXPECT_EQ(review->PDDXDataSet(), data);
+             EXPECT_TRUE(review->Dirty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        TearDown();
+        SetUp();
+        fakes.box.asked.clear();
+        fakes.box.answers.clear();
+        c.failAndKeep();
+        plat::seams().fileDialog = std::shared_ptr<plat::FileDialogService>(&fakes.files, [](auto*) {});
+        plat::seams().help = std::shared_ptr<plat::HelpService>(&fakes.help, [](auto*) {});
+        ASSERT_FALSE(fakes.box.asked.empty());
+        const plat::MessageBoxRequest& box = fakes.box.asked.back();
+        EXPECT_EQ(box.text, std::string("The operation could not be finished:\r\n\r\n") + c.failure +
+                                "\r\n\r\nNothing more of it has been done; the review windows keep their data and "
+                                "Velkorn goes on.");
+        EXPECT_EQ(box.icon, plat::vbCritical);
+        EXPECT_EQ(box.buttons, plat::vbOKOnly);
+        EXPECT_EQ(box.title, "Velkorn");  // the program's name
+        // The program goes on: the next click is served.
+        const std::size_t open = main->ReviewWindows().size();
+        QTest::mouseClick(openDialog()->cmdBlank, Qt::LeftButton);
+        EXPECT_EQ(main->ReviewWindows().size(), open + 1);
+    }
+}
+
+// A click on Batch that reaches the dialog while a batch runs (queued before the batch, or
+// the button's signal itself) starts nothing, and a close asked during the batch waits for
+// its end and its summary.
+TEST_F(ConverterWindow, ABatchRefusesASecondAndTheCloseWaitsForItsSummary) {
+    write("RUN1.F25", kF25);
+    write("RUN2.F25", kF25);
+    frmDialog* d = openDialog();
+    // Answers enough for two batches: the second must never ask.
+    fakes.files.openAnswers = {path("RUN1.F25"), path("RUN1.F25")};
+    fakes.box.answers = {plat::vbYes, plat::vbOK, plat::vbYes, plat::vbOK};
+    std::atomic<bool> held{false}, released{false};
+    d->setBeforeBatchFile([&](std::size_t index) {
+        if (index != 1) return;
+        held = true;
+        QElapsedTimer waited;
+        waited.start();
+        while (!released && waited.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    std::size_t boxesAtClose = 0;
+    main->setOnClose([&] {
+        ++closed;
+        boxesAtClose = fakes.box.asked.size();
+    });
+    struct MidBatch {
+        bool seen = false;
+        bool controlsDisabled = false;
+        bool closed = false;
+        bool settingsShown = false;
+    } mid;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!held || mid.seen) return;
+        mid.seen = true;
+        mid.controlsDisabled = !d->cmdBatch->isEnabled() && !d->cmdBrowse->isEnabled() && !d->cmdBlank->isEnabled() &&
+                               !d->fraFileType->isEnabled() && main->BatchRunning();
+        // From the batch's own event loop: a click queued on the button, the button's signal
+        // itself, a close of the program and its settings dialog.
+        QMetaObject::invokeMethod(d->cmdBatch, &QPushButton::click, Qt::QueuedConnection);
+        emit d->cmdBatch->clicked(false);
+        mid.closed = main->close();
+        main->ShowConfiguration();
+        mid.settingsShown = main->Configuration() && main->Configuration()->isVisible();
+        // Released after the queued click has been delivered.
+        QMetaObject::invokeMethod(&poll, [&] { released = true; }, Qt::QueuedConnection);
+    });
+    poll.start();
+    QTest::mouseClick(d->cmdBatch, Qt::LeftButton);
+    poll.stop();
+
+    ASSERT_TRUE(mid.seen);
+    EXPECT_TRUE(mid.controlsDisabled);
+    EXPECT_FALSE(mid.closed);
+    EXPECT_FALSE(mid.settingsShown);
+    EXPECT_EQ(fakes.files.openAsked.size(), 1u);  // one batch was started
+    ASSERT_EQ(fakes.box.asked.size(), 2u);        // its question and its summary
+    EXPECT_EQ(fakes.box.asked[1].text, "2 of 2 files converted to PDDX.");
+    EXPECT_TRUE(fs::exists(dir.path() / "RUN1cvt.DDX"));
+    EXPECT_TRUE(fs::exists(dir.path() / "RUN2cvt.DDX"));
+    // The close asked during the batch comes once the summary has been read.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, 5000));
+    EXPECT_EQ(boxesAtClose, 2u);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(main->BatchRunning());
+    EXPECT_TRUE(d->cmdBatch->isEnabled());
+}
+
+// The instructions close with their Close button and with Escape wherever the focus is.
+TEST_F(ConverterWindow, TheInstructionsCloseWithCloseAndEscape) {
+    main->StartInteractive();
+    frmInstructions* instructions = main->Instructions();
+    ASSERT_NE(instructions, nullptr);
+    ASSERT_TRUE(instructions->isVisible());
+    EXPECT_EQ(instructions->cmdClose->text(), "&Close");
+    QTest::mouseClick(instructions->cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(instructions->isVisible());
+    for (QWidget* focus : std::initializer_list<QWidget*>{instructions->Text1, instructions->cmdClose}) {
+        child<QAction>(main.get(), "InstructionPDF")->trigger();
+        ASSERT_TRUE(instructions->isVisible());
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(instructions->isVisible()) << focus->objectName().toStdString();
+    }
+    EXPECT_TRUE(main->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The barrier between a program's code and the event loop: an exception that leaves a
+// handler is shown to the operator through the message-box seam (error icon, OK, the
+// exception's own text, which names the file and key where it has them) and the program
+// goes on; nothing is written on the way.
+//
+// Two layers. A window connects its handlers through Guarded(), which catches at the
+// handler itself, before the exception could cross the toolkit's own code (which is not
+// built to be unwound and would leak or be left half-way). GuardedApplication::notify is
+// the last resort for every other slot, timer and event handler.
+//
+// Each program words the box in its own way (UnhandledErrorWording) and wraps Guarded()
+// with it once, so that its windows write only Guarded(this, &Window::cmdX_Click).
+#include <QApplication>
+#include <concepts>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace plat {
+
+// What a program says when an operation ended with an exception nobody caught.
+struct UnhandledErrorWording {
+    std::string_view program;  // names the program on the console when even the box fails
+    std::string_view lead;     // the line before the exception's text
+    std::string_view closing;  // the line after it: what became of the operation and the program
+};
+
+// The text the operator reads for an exception that reached the barrier.
+std::string UnhandledErrorText(const UnhandledErrorWording& wording, const std::exception_ptr& error);
+
+// Shows the exception through the message-box seam. Never throws.
+void ReportUnhandledError(const UnhandledErrorWording& wording, const std::exception_ptr& error) noexcept;
+
+// A slot that reports any exception of `fn` instead of letting it out.
+template <class F>
+struct GuardedSlot {
+    const UnhandledErrorWording* wording;
+    F fn;
+    template <class... A>
+        requires std::invocable<F&, A...>
+    void operator()(A&&... args) {
+        try {
+            std::invoke(fn, std::forward<A>(args)...);
+        } catch (...) {
+            ReportUnhandledError(*wording, std::current_exception());
+        }
+    }
+};
+
+// `wording` must outlive the slot (the programs give a constant).
+template <class F>
+GuardedSlot<std::decay_t<F>> Guarded(const UnhandledErrorWording& wording, F&& fn) {
+    return {&wording, std::forward<F>(fn)};
+}
+
+// A member handler without arguments.
+template <class C, class R>
+auto Guarded(const UnhandledErrorWording& wording, C* object, R (C::*handler)()) {
+    return Guarded(wording, [object, handler] { (object->*handler)(); });
+}
+
+class GuardedApplication : public QApplication {
+    Q_OBJECT
+public:
+    // `wording` must outlive the application.
+    GuardedApplication(int& argc, char** argv, const UnhandledErrorWording& wording);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    const UnhandledErrorWording& wording_;
+};
+
+}  // namespace plat
