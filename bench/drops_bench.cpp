@@ -134,11 +134,13 @@ void BM_TriggerSweep(benchmark::State& st) {
 }
 BENCHMARK(BM_TriggerSweep)->Unit(benchmark::kMillisecond);
 
-// The worst case of the bounded attempts: a train of small pulses (30 microns in 7.6 ms,
-// every 25 ms from 135 ms on) before the drop at 13000, with the band at 80 % of a small
-// pulse's largest acceleration. Each attempt measures a small pulse below 50 microns and
-// the next one searches on from there, so an analysis makes about thirty attempts before
-// it reaches the drop; the levels of the sweep below the band do the same.
+// The worst case of the search past small pulses: a train of small pulses (30 microns in
+// 7.6 ms, every 25 ms from 135 ms on) before a 600 micron drop at 13000, with the band at 80 %
+// of a small pulse's largest acceleration. The first attempt takes the first small pulse;
+// the search then goes on over the train, one pulse after another, passes over those no
+// larger than it and measures the drop: two attempts in full, besides the quick look at each
+// pulse. The levels of the sweep below the band do the same. One analysis must stay well
+// under 1 ms, as for a drop with nothing before it.
 std::unique_ptr<calibdata::CalibState> pulseTrainState(double& band) {
     auto s = accelState();
     constexpr int length = 114;
@@ -151,6 +153,13 @@ std::unique_ptr<calibdata::CalibState> pulseTrainState(double& band) {
     const double w = std::numbers::pi / (length / 15000.0);
     band = 0.8 * 4 * depth * w * w / (calibdata::units::kStandardGravity * 1e6);
     return s;
+}
+
+// The train's drop is measured: its peak (600 microns at 13225) from a fulcrum just before
+// its start at 13000.
+bool measuresTheTrainsDrop(const drops::DropRecord& r) {
+    return std::abs(r.PeakMetric - 600) <= 6 && std::abs(r.PeakIndex - 13225) <= 3 && r.FulcrumIndex > 12850 &&
+           r.FulcrumIndex <= 13000;
 }
 
 void BM_TriggerSweepWorstCase(benchmark::State& st) {
@@ -179,9 +188,12 @@ void BM_AnalysisWorstCase(benchmark::State& st) {
         r->PulseNotFound = false;
         benchmark::DoNotOptimize(drops::RegressionIntegration(*r, s->SampleCount));
     }
+    if (!measuresTheTrainsDrop(*r)) st.SkipWithError("the drop after the train was not measured");
     st.counters["fulcrum"] = static_cast<double>(r->FulcrumIndex);
+    st.counters["peak_microns"] = r->PeakMetric;
+    st.counters["peak_index"] = static_cast<double>(r->PeakIndex);
 }
-BENCHMARK(BM_AnalysisWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisWorstCase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

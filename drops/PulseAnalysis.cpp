@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace drops {
@@ -44,26 +44,18 @@ public:
           relG_(&r.RelativeAccelerationG(0)), vel_(&r.Velocity(0)), defl_(&r.Deflection(0)) {}
 
     void run() {
+        Start first{0, 0, r_.VelocityOffsetPost, r_.VelocityOffsetPre, r_.PeakEnglish, r_.PeakIndex};
         attempt(0);
-        // A peak below 50 microns may be a disturbance before the drop: search on for a
-        // larger pulse behind this one. The search resumes behind the attempt's peak window,
-        // so that the tail of the same pulse is never taken for a new one; a further attempt
-        // that finds no new pulse, fails, starts inside the earlier attempt's pulse or
-        // measures no larger peak gives the earlier attempt's result back and ends the
-        // analysis.
-        while (r_.PeakMetric < 50 && !r_.PulseNotFound) {
-            const auto kept = std::make_unique<DropRecord>(r_);
-            bool better = false;
-            try {
-                attempt(kept->PeakSearchEnd);
-                better = !r_.PulseNotFound && r_.FulcrumIndex > kept->PeakSearchEnd && r_.PeakMetric > kept->PeakMetric;
-            } catch (const Failure&) {
-            }
-            if (!better) {
-                r_ = *kept;
-                return;
-            }
+        // A repeated analysis of a record in which an earlier one found no pulse makes this
+        // one attempt only.
+        if (r_.PulseNotFound) {
+            if (!measured()) throw Failure{};
+            return;
         }
+        if (r_.PeakMetric >= 50 && measured()) return;
+        first.centre = centre_;
+        first.fulcrum = r_.FulcrumIndex;
+        searchOn(first);
     }
 
     // Steps after the integrations: the pulse index, the peak, the start of the rise, the
@@ -109,34 +101,42 @@ private:
 
     // One attempt, its first search window centred 75 samples after searchFrom.
     void attempt(std::int32_t searchFrom) {
-        std::int32_t zeroStart = 0;
         std::int32_t detectedAt = searchFrom;
         if (search(searchFrom, detectedAt)) {
-            const std::int32_t c = detectedAt;
-            r_.PeakSearchStart = c + kHalfWindow;
-            r_.PeakSearchEnd = std::min(c + kPeakWindow, n_ - 1);
-            const auto s = static_cast<std::int32_t>(plat::Round(c - 37.5));
-            r_.FulcrumIndex = s - kHalfWindow;
-            for (std::int32_t j = s; j >= s - kHalfWindow; --j) {
-                need(j);
-                need(j - 1);
-                if (sd_[j] < 0.02 && acc_[j - 1] < acc_[j]) {
-                    r_.FulcrumIndex = j;
-                    break;
-                }
-            }
-            const std::int32_t foot = footOfPulse(r_.FulcrumIndex);
+            centre_ = detectedAt;
+            const std::int32_t foot = footOfPulse(lookBack(detectedAt));
             if (foot < 0) throw Failure{};
-            r_.FulcrumIndex = foot;
-            zeroStart = std::max(r_.FulcrumIndex - kHalfWindow, 0);
-        } else {
-            r_.FulcrumIndex = kHalfWindow;
-            zeroStart = 0;
-            r_.PeakSearchStart = 150;
-            r_.PeakSearchEnd = std::min(1575, n_ - 1);
-            r_.PulseNotFound = true;
+            analyseFrom(detectedAt, foot);
+            return;
         }
+        r_.FulcrumIndex = kHalfWindow;
+        r_.PeakSearchStart = 150;
+        r_.PeakSearchEnd = std::min(1575, n_ - 1);
+        r_.PulseNotFound = true;
+        integrateAndMeasure(0);
+    }
 
+    // The look-back from the window centre c: the first quiet sample into which the
+    // acceleration rises, from 37.5 samples before c back over 75 more; else the last of them.
+    std::int32_t lookBack(std::int32_t c) const {
+        const auto s = static_cast<std::int32_t>(plat::Round(c - 37.5));
+        for (std::int32_t j = s; j >= s - kHalfWindow; --j) {
+            need(j);
+            need(j - 1);
+            if (sd_[j] < 0.02 && acc_[j - 1] < acc_[j]) return j;
+        }
+        return s - kHalfWindow;
+    }
+
+    // The pulse detected in the window centred on c, measured from `fulcrum`.
+    void analyseFrom(std::int32_t c, std::int32_t fulcrum) {
+        r_.PeakSearchStart = c + kHalfWindow;
+        r_.PeakSearchEnd = std::min(c + kPeakWindow, n_ - 1);
+        r_.FulcrumIndex = fulcrum;
+        integrateAndMeasure(std::max(fulcrum - kHalfWindow, 0));
+    }
+
+    void integrateAndMeasure(std::int32_t zeroStart) {
         // Zero level over the quiet period before the pulse.
         const std::int32_t f = r_.FulcrumIndex;
         need(zeroStart);
@@ -153,6 +153,120 @@ private:
         r_.VelocityFulcrum = r_.DeflectionFulcrum = f;
         measure();
     }
+
+    // What an attempt starts from: its pulse (the window centre and the fulcrum), the
+    // velocity offsets that the attempt before left, and the peak's mils and index, which
+    // an attempt keeps when nothing of its window lies above 0.
+    struct Start {
+        std::int32_t centre, fulcrum;
+        double post, pre, english;
+        std::int32_t peakIndex;
+    };
+
+    // The attempt measured its pulse: a peak above 0 before the last sample of its window
+    // (a deflection still rising there belongs to something the window cut off), and a rise
+    // that starts from the fulcrum's rest: up to the start of the rise the deflection stays
+    // within 0.5 micron and 2 % of the peak (a disturbance between the fulcrum and the
+    // pulse, or an earlier pulse, shows there).
+    bool measured() const {
+        if (!(r_.PeakMetric > 0) || r_.PeakIndex >= r_.PeakSearchEnd) return false;
+        const double limit = 0.5 + 0.02 * r_.PeakMetric;
+        for (std::int32_t j = r_.FulcrumIndex; j <= r_.PulseStartIndex - 2; ++j)
+            if (!(std::abs(defl_[j]) <= limit)) return false;
+        return true;
+    }
+
+    // After an attempt below 50 microns (or one that measured nothing): the search goes on
+    // over the rest of the record, one pulse after another, each after the rest that follows
+    // the one before, until a pulse measures 50 microns or more. Without one the largest
+    // pulse measured is the result; without any, the analysis fails. A pulse is measured
+    // in full only when a quick double integration over it alone (its zero level, no drift
+    // fits) shows it larger than every pulse before it or near 50 microns, so that a long
+    // train of like pulses costs one attempt; a pulse that cannot be judged (no rest before
+    // it) fails the analysis, as it might be the drop.
+    void searchOn(Start current) {
+        restSpread();
+        std::optional<Start> best;
+        double bestPeak = 0;
+        std::int32_t bound = restAfter(current.centre);
+        // The largest quick peak of the pulses so far.
+        double bar = quickPeak(current.fulcrum, bound);
+        for (;;) {
+            // A pulse below 50 microns counts only when it has ended inside its window.
+            if (measured()) {
+                if (r_.PeakMetric >= 50) return;
+                if (bound <= r_.PeakSearchEnd && (!best || r_.PeakMetric > bestPeak)) {
+                    best = current;
+                    bestPeak = r_.PeakMetric;
+                }
+            }
+            std::int32_t c = current.centre, fulcrum = -1;
+            while (searchAfter(bound, c)) {
+                fulcrum = footOfPulse(lookBack(c));
+                if (fulcrum < 0) throw Failure{};
+                const std::int32_t after = restAfter(c);
+                if (fulcrum >= bound) {
+                    const double quick = quickPeak(fulcrum, after);
+                    const bool larger = quick > 1.02 * bar;
+                    bar = std::max(bar, quick);
+                    if (larger || quick >= kNearDrop) {
+                        bound = after;
+                        break;
+                    }
+                }
+                bound = std::max(bound, after);
+                fulcrum = -1;
+            }
+            r_.FulcrumIndex = current.fulcrum;
+            if (fulcrum < 0) break;
+            current = Start{c, fulcrum, r_.VelocityOffsetPost, r_.VelocityOffsetPre, r_.PeakEnglish, r_.PeakIndex};
+            r_.PulseNotFound = false;
+            analyseFrom(c, fulcrum);
+        }
+        if (!best) throw Failure{};
+        if (best->centre == current.centre && measured() && r_.PeakMetric == bestPeak) return;
+        r_.VelocityOffsetPost = best->post;
+        r_.VelocityOffsetPre = best->pre;
+        r_.PeakEnglish = best->english;
+        r_.PeakIndex = best->peakIndex;
+        r_.PulseNotFound = false;
+        analyseFrom(best->centre, best->fulcrum);
+    }
+
+    // The search from `from` while a whole window fits into the record.
+    bool searchAfter(std::int32_t from, std::int32_t& c) {
+        return from + 2 * kHalfWindow <= n_ && search(from, c);
+    }
+
+    // The start of the first stretch of 10 ms at rest that begins at or after sample c: where
+    // a pulse detected around c has ended. Past the record's end when there is none.
+    std::int32_t restAfter(std::int32_t c) {
+        const double still = restSpread();
+        const double off = std::max(r_.TriggerLevel / 4, 2 * still);
+        double level = 0;
+        for (std::int32_t end = std::max(c, 0) + kStretch - 1; end <= n_; ++end)
+            if (atRest(end, still, off, level)) return end - kStretch + 1;
+        return n_ + 1;
+    }
+
+    // The largest deflection of a quick double integration from `fulcrum` to `end` (plus
+    // 10 ms), about the mean acceleration of the 76 samples up to the fulcrum.
+    double quickPeak(std::int32_t fulcrum, std::int32_t end) const {
+        const std::int32_t from = std::max(fulcrum - kHalfWindow, 0), to = std::min(end + kStretch, n_);
+        double zero = 0;
+        for (std::int32_t k = from; k <= fulcrum; ++k) zero += acc_[k];
+        zero /= fulcrum - from + 1;
+        const double scale = kStandardGravity * 1000000 * kSampleInterval * kSampleInterval;
+        double v = 0, d = 0, largest = 0;
+        for (std::int32_t k = fulcrum + 1; k <= to; ++k) {
+            v += (acc_[k] + acc_[k - 1]) / 2 - zero;
+            d -= v;
+            largest = std::max(largest, d * scale);
+        }
+        return largest;
+    }
+
+    static constexpr double kNearDrop = 40;  // microns: a quick peak this large is measured in full
 
     // Where the pulse that holds the fulcrum starts. The look-back finds a quiet, rising
     // sample; inside a small, smooth pulse every sample looks quiet, so when the band caught
@@ -184,6 +298,9 @@ private:
         const double off = std::max(r_.TriggerLevel / 4, 2 * still);
         double level = 0;
         if (atRest(fulcrum, still, off, level)) return fulcrum;
+        // The fulcrum on a level of its own for 2 ms: what lies before it (a step of the zero
+        // level) is no part of a pulse.
+        if (flat(fulcrum, kRest, still)) return fulcrum;
 
         const std::int32_t first = std::max(fulcrum - kLeadIn, kStretch - 1);
         std::int32_t end = fulcrum - 1;
@@ -208,6 +325,16 @@ private:
             if (on >= kRun) return i + kRun - 1;
         }
         return -1;
+    }
+
+    // The `count` means up to `end` lie within `still` of their own mean.
+    bool flat(std::int32_t end, std::int32_t count, double still) const {
+        double sum = 0;
+        for (std::int32_t i = end - count + 1; i <= end; ++i) sum += smooth_[i];
+        const double mean = sum / count;
+        for (std::int32_t i = end - count + 1; i <= end; ++i)
+            if (!(std::abs(smooth_[i] - mean) <= still)) return false;
+        return true;
     }
 
     // The stretch of 10 ms that ends at `end` is at rest: its spread is at most `still` and
@@ -437,6 +564,7 @@ private:
 
     DropRecord& r_;
     const std::int32_t n_;
+    std::int32_t centre_ = 0;  // the window centre of the first attempt's detection
     std::vector<double> smooth_, variances_;  // restSpread's, computed once for the record
     double still_ = -1;
     const double* acc_;

@@ -8,22 +8,29 @@
 // PulseNotFound of the record and the record's last sample index; it writes the other
 // arrays and results of the record and shows nothing.
 //
-// An analysis makes attempts until one measures a peak of 50 microns or more, or finds no
-// pulse. Each further attempt searches on behind the previous attempt's peak window, so a
-// pulse is never measured again from inside itself and the attempts end at the latest at
-// the end of the record. A further attempt counts only when it finds a new pulse that
-// starts behind that window and is larger; otherwise (no pulse, a failure, a pulse inside
-// the window or no larger peak) the previous attempt's result stands and the analysis ends.
+// An attempt measures its pulse when its peak is above 0 and before the last sample of its
+// window (a deflection still rising there belongs to something the window cut off) and the
+// rise starts from the rest at the fulcrum (no disturbance or earlier pulse lies between).
+// The first attempt that measures a peak of 50 microns or more is the result. Otherwise
+// the search goes on over the record, pulse by pulse, each one searched for after the rest
+// (10 ms as still as the record's rest) that follows the one before, so that a pulse is
+// never measured again from inside itself and the attempts end with the record; a small
+// pulse, a burst or a train of them before the drop is passed over. Without a pulse of 50
+// microns the largest small pulse that ended inside its window is the result, and without
+// one the analysis fails; it fails too when a later pulse cannot be judged (it might be the
+// drop). A pulse no larger than one before it is passed over without being measured in full.
 //
 // A pulse that the trigger band catches only in its middle is measured from its own foot:
 // where it leaves the rest just before it (a stretch of 10 ms as still as the record's rest),
 // so that a step of the zero level or a vibration burst further back never moves the
-// fulcrum. A pulse with no such rest within 60 ms before it (too near the record's start, or
-// inside a disturbance) cannot be judged and fails.
+// fulcrum; nor does a step just before a fulcrum that lies on a level of its own. A pulse
+// with no such rest within 60 ms before it (too near the record's start, or inside a
+// disturbance) cannot be judged and fails.
 //
-// A failure (no pulse, an index that falls outside the record, a zero divisor or a value
-// that is not finite) ends the analysis at once with PeakMetric = PeakEnglish = -1; what
-// was written so far stays. The caller shows message 270 when it must.
+// A failure (no pulse, no pulse measured, an index that falls outside the record, a zero
+// divisor or a value that is not finite) ends the analysis at once with PeakMetric =
+// PeakEnglish = -1; what was written so far stays. The caller shows message 270 when it
+// must.
 #include "drops/DropRecord.h"
 
 #include <cstdint>

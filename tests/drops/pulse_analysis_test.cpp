@@ -137,12 +137,17 @@ TEST_F(Analysis, AttemptsGoOnPastASmallPulseAndEndAtTheRecordsEnd) {
 TEST_F(Analysis, FiftyMicronsEndTheAttemptsAndJustBelowStartsAnother) {
     // Both are measured; below 50 microns a further attempt looks behind the pulse, finds
     // nothing and leaves the first attempt's result (a pulse of 49.9 microns too, with a
-    // larger one later, is left for that one).
+    // larger one later, is left for that one). Without a pulse of 50 microns the largest of
+    // the small ones is the result, wherever it lies.
     struct Case {
         double depth;
         std::vector<Pulse> later;
         double peak;
-    } cases[] = {{50.04, {}, 50.0}, {49.9, {}, 49.9}, {49.9, {Pulse{10000, 450, 300.04}}, 300.0}};
+    } cases[] = {{50.04, {}, 50.0},
+                 {49.9, {}, 49.9},
+                 {49.9, {Pulse{10000, 450, 300.04}}, 300.0},
+                 {20.0, {Pulse{8000, 225, 35.04}, Pulse{11000, 225, 25.0}}, 35.0},
+                 {20.0, {Pulse{8000, 225, 20.0}, Pulse{11000, 225, 30.04}}, 30.0}};
     for (const auto& c : cases) {
         rec = std::make_unique<drops::DropRecord>();
         std::vector<Pulse> pulses{Pulse{5000, 225, c.depth}};
