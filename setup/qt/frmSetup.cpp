@@ -17,6 +17,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "setup/CenterConfigRead.h"
+#include "setup/Checklist.h"
 #include "setup/qt/FWDInfoFrame.h"
 #include "shell/qt/ExceptionBarrier.h"
 
@@ -691,9 +692,7 @@ void frmSetup::CalCenterOptions() {
 }
 
 bool frmSetup::referenceLoadCellOutOfDate() const {
-    const double today = std::floor(plat::ToSerial(plat::Now()));
-    const double calibrated = std::floor(plat::ToSerial(state().ReferenceLoadCellCalibrationDate));
-    return today - calibrated > 365;
+    return LoadCellCalibrationOutOfDate(state().ReferenceLoadCellCalibrationDate, plat::Now());
 }
 
 void frmSetup::FrameCalCenterUpdate() {
