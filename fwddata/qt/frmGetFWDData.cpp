@@ -156,7 +156,7 @@ void frmGetFWDData::ShowPlottedSensor(int sensorNumber) {
         sensorNumber > std::min<int>(s.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors))
         return;
     if (s.RefTrials < 1 || s.RefTrials > calibdata::CalibLimits::MaxTrials) return;
-    showSensor(sensorNumber, FitLimits::StdErrColourAfterFit);
+    showSensor(sensorNumber, FitLimits::SlopeStdErr);
 }
 void frmGetFWDData::setFileFilter() { calibdata::setFileFilter(state()); }
 
@@ -378,7 +378,7 @@ void frmGetFWDData::browse() {
         const TrialFitResult fit = FitSensorTrial(s);
         FitR2 = fit.FitR2;
         FitStdErr = fit.FitStdErr;
-        if (s.NumberOfDeflectionSensors > 0) showSensor(1, FitLimits::StdErrColourAfterFit);
+        if (s.NumberOfDeflectionSensors > 0) showSensor(1, FitLimits::SlopeStdErr);
         txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.0000")));
     } else if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, Label10_, cmdUp_, cmdDown_})
@@ -391,7 +391,7 @@ void frmGetFWDData::browse() {
         txtSerial_->setText(plat::toQString(s.LoadCell.Serial));
         txtInitialGain_->setText(plat::toQString(plat::Format(s.LoadCell.InitialGain, "0.000")));
         txtAdjFactor_->setText(plat::toQString(plat::Format(t.AdjFactor, "0.0000")));
-        showStdError(FitStdErr, FitLimits::StdErrColourAfterFit);
+        showStdError(FitStdErr, FitLimits::SlopeStdErr);
         txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.000")));
         txtGain_->setText(plat::toQString(plat::Format(t.Gain, "0.000")));
         FWDData_->ShowResults(valuesOf(t.DropData), true);

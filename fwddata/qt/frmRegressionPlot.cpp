@@ -4,6 +4,7 @@
 #include "fwddata/RegressionPlotGeometry.h"
 #include "fwddata/RefReviewView.h"
 #include "fwddata/TrialDecision.h"
+#include "fwddata/TrialFit.h"
 #include "fwddata/qt/RegressionPlotArea.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
@@ -27,7 +28,6 @@ namespace {
 using shell::kTag;
 constexpr const char* kRegressionPlotTitle = "Plot of Reference Device vs. FWD";
 constexpr calibdata::pages::Colour kPaleCyan = 0xFFFFC0;    // R192 G255 B255, Next's design colour
-constexpr double kStdErrLimit = 0.002049;
 
 using plat::toQString;
 
@@ -258,7 +258,7 @@ void frmRegressionPlot::drawPlot(bool takeFocus) {
     txtStdError_->setText(toQString(plat::Format(LastPlotSE, "0.0000")));
     txtR2_->setText(toQString(plat::Format(PlottedR2(s, loadCell, n), "0.0000")));
     txtNewGain_->setText(toQString(formatted(p.fwdData ? p.fwdData->GainText() : std::string(), "0.000")));
-    if (LastPlotSE > kStdErrLimit) {
+    if (LastPlotSE > FitLimits::SlopeStdErr) {
         plat::setBackColor(txtStdError_, calibdata::pages::ColourLightOrange);
         plat::setBackColor(cmdNext_, calibdata::pages::ColourLightOrange);
     } else {
