@@ -16,6 +16,8 @@
 
 namespace drops {
 
+using shell::kTag;
+
 namespace {
 
 constexpr std::uint32_t kWindowColour = 0x80000005;
@@ -26,7 +28,7 @@ W* make(QWidget* parent, const QString& name, int l, int t, int w, int h) {
     auto* c = new W(parent);
     c->setObjectName(name);
     shell::placeTwips(c, l, t, w, h);
-    shell::setTag(c, "WCXYD");
+    shell::setTag(c, kTag);
     c->show();
     return c;
 }

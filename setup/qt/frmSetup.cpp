@@ -53,7 +53,7 @@ QString breakablePath(QString text) {
     return text;
 }
 
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 constexpr const char* kCenterSection = "FWD Calibration Center";
 
 QString q(std::string_view s) { return plat::toQString(s); }

@@ -111,7 +111,7 @@ TEST_F(RegressionPlotPageTest, ControlsAndTheTickLabelsMadeAtLoad) {
             ASSERT_NE(l, nullptr) << array << k;
             EXPECT_TRUE(l->isHidden());
             // Elements 1 to 13 follow the page's size; the template carries no layout letters.
-            EXPECT_EQ(shell::tagOf(l), k > 0 ? "WCXYD" : "") << array << k;
+            EXPECT_EQ(shell::tagOf(l), k > 0 ? shell::kTag : "") << array << k;
         }
 }
 
