@@ -24,11 +24,6 @@ namespace drops {
 
 using shell::kTag;
 
-namespace {
-constexpr std::uint32_t kDropNow = 0x00FF00;
-constexpr std::uint32_t kCaptured = 0x80FFFF;
-}  // namespace
-
 frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                          QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmOrvane_AccelDrop"), 12000, 8400, parent),
@@ -92,7 +87,7 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
 
     // The message frame over the plot.
     fraMessage_ = addControl<QGroupBox>("fraMessage", 1800, 3720, 6600, 3000, kTag);
-    plat::setBackColor(fraMessage_, 0x80FFFF);
+    plat::setBackColor(fraMessage_, calibdata::pages::ColourLightYellow);
     txtError_ = addControl<QPlainTextEdit>("txtError", 150, 330, 6300, 1950, kTag, fraMessage_);
     txtError_->setReadOnly(true);
     cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 2700, 2400, 1200, 450, kTag, fraMessage_, QStringLiteral("OK"));

@@ -35,8 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr calibdata::pages::Colour kButtonFace = 0x8000000F;
-
 // Help topics of the FWD data step's three pages.
 constexpr int kSensorHelpContext = 10;
 constexpr int kLoadCellHelpContext = 12;
@@ -174,7 +172,7 @@ std::int16_t& frmGetFWDData::trialCount() {
 void frmGetFWDData::save() { SaveInterimCalOrTell(state(), context().pages); }
 
 void frmGetFWDData::setHighlight(QPushButton* button, bool on) {
-    plat::setBackColor(button, on ? calibdata::pages::ColourLightCyan : kButtonFace);
+    plat::setBackColor(button, on ? calibdata::pages::ColourLightCyan : calibdata::pages::ColourButtonFace);
 }
 
 // In a load cell trial the trial box moves right into the place of the sensor boxes. The
