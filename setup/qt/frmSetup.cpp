@@ -919,15 +919,7 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
         Label2_18_->setText(useB ? QStringLiteral("+B Voltage:") : QStringLiteral("+A Voltage:"));
         Label2_19_->setText(useB ? QStringLiteral("-B Voltage:") : QStringLiteral("-A Voltage:"));
     };
-    hooks.units = [this](bool english) {
-        if (english) {
-            optEnglish_->setChecked(true);
-            optEnglish_Click();
-        } else {
-            optMetric_->setChecked(true);
-            optMetric_Click();
-        }
-    };
+    hooks.units = [this](bool english) { SetUnitsOptions(english); };
     hooks.loadCellTrigger = [this](const std::string& text) { loadCellTrigger_->setText(q(text)); };
     hooks.accelerometerSerial = [this, shownSerial] {
         if (auto* flip = context().pages.flipCalibration) flip->SetAccelID(shownSerial);
@@ -1035,13 +1027,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     s.SetupDone = true;
     if (!s.InterimCalVersion2) return;
     const std::string comment = setup::ReadReviewSetupKeys(s, fileName);
-    if (s.EnglishUnits) {
-        optEnglish_->setChecked(true);
-        optEnglish_Click();
-    } else {
-        optMetric_->setChecked(true);
-        optMetric_Click();
-    }
+    SetUnitsOptions(s.EnglishUnits);
     txtComment_->setPlainText(boxLines(comment));
     if (pg.results) pg.results->SetCommentText(comment);
     CalCenterOptions();
