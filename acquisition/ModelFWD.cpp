@@ -1,6 +1,7 @@
 #include "acquisition/ModelFWD.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/LineEnd.h"
@@ -442,7 +443,7 @@ std::string ModelFWD::trialFileText(TrialKind kind, int trial, std::optional<int
              std::to_string(t.day) + "," + two(t.hour) + "," + two(t.minute) + kEol;
         // The load as the pressure under the plate: psi on the radius in inches, kPa on metres.
         const double radius = radiusValue(m) / (e ? 1.0 : 1000.0);
-        const double area = kFilePi * radius * radius;
+        const double area = kPlatePi * radius * radius;
         for (int i = 0; i < drops; ++i) {
             const DropId id{kind, trial, i};
             const FWDReading r = fwdReading(id);
@@ -483,7 +484,7 @@ std::string ModelFWD::trialFileText(TrialKind kind, int trial, std::optional<int
     for (std::size_t c = 0; c < widths.size(); ++c) dashes += (c ? " " : "") + std::string(widths[c], '-');
     s += heading + kEol + units + kEol + dashes + kEol;
 
-    const std::string air = fixed(e ? m.temperatureC * 9 / 5 + 32 : m.temperatureC, 1);
+    const std::string air = fixed(e ? calibdata::CtoF(m.temperatureC) : m.temperatureC, 1);
     for (int i = 0; i < drops; ++i) {
         const FWDReading r = fwdReading(DropId{kind, trial, i});
         const int seconds = t.hour * 3600 + t.minute * 60 + t.second + 20 * i;

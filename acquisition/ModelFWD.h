@@ -45,8 +45,8 @@ namespace acq::stand {
 // The program's constants, so that its conversions give back what the model put in.
 using calibdata::units::kKilonewtonsPerPound;
 using calibdata::units::kMicronsPerMil;
+using calibdata::units::kPlatePi;  // the FWD data step turns pressures into loads with it
 using calibdata::units::kStandardGravity;
-inline constexpr double kFilePi = 3.14159;  // the FWD data step turns pressures into loads with it
 inline constexpr double kSampleRate = 15000.0;
 
 // Which trial a drop belongs to; trials are numbered from 1 as the drop files are. A

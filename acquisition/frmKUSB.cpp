@@ -3,6 +3,7 @@
 #include "acquisition/AcqError.h"
 #include "acquisition/OLBuffers.h"
 #include "calibdata/CalibState.h"
+#include "calibdata/PageServices.h"
 #include "platform/Seams.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace acq {
 namespace {
 
 constexpr long kAutomationError = 440;
-constexpr std::uint32_t kMarkerBlue = 0xFF0000;  // &HFF0000
+constexpr std::uint32_t kMarkerBlue = calibdata::pages::ColourBlue;
 constexpr int kWaitforButtonReads = 1000;
 
 }  // namespace

@@ -14,6 +14,10 @@ inline constexpr double kMicronsPerMil = 25.4;
 // Standard gravity in m/s² (one g).
 inline constexpr double kStandardGravity = 9.80665;
 
+// The pi that an FWD data file's plate pressures are turned into loads with (the plate's
+// area, pi r²): not the full value, so that the loads come out as the files' makers have them.
+inline constexpr double kPlatePi = 3.14159;
+
 }  // namespace units
 
 }  // namespace calibdata

@@ -112,9 +112,9 @@ CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& rec
     MonitorHiddenAfterwards monitor(state, daq);
     daq.ShowDAQ(true);
     const WaitResult r =
-        captureBlock(state, daq, hooks, state.LoadCellChannel, [&] { colour(hooks, 0x00FF00); });
+        captureBlock(state, daq, hooks, state.LoadCellChannel, [&] { colour(hooks, calibdata::pages::ColourGreen); });
     if (r != WaitResult::Captured) return ended(daq, r);
-    colour(hooks, 0x80FFFF);
+    colour(hooks, calibdata::pages::ColourLightYellow);
     monitor.hide();
     if (hooks.showPage) hooks.showPage();
     daq.GetResultsVolts(state);

@@ -12,6 +12,7 @@
 //
 // The trigger-level page runs the accelerometer capture too, with its own options.
 #include "calibdata/CalibState.h"
+#include "calibdata/PageServices.h"
 #include "drops/DropRecord.h"
 
 #include <cstdint>
@@ -41,8 +42,8 @@ struct AccelCaptureOptions {
     std::optional<std::string> reviewFile;
     bool roundInitialBurst = false;  // the initial burst's mean and deviation to six decimals
     bool timeStamps = true;          // DropTimeStamps of the burst and of the armed capture
-    std::uint32_t armedColour = 0x00FF00;     // drop now
-    std::uint32_t capturedColour = 0x80FFFF;  // the block is in
+    std::uint32_t armedColour = calibdata::pages::ColourGreen;             // drop now
+    std::uint32_t capturedColour = calibdata::pages::ColourLightYellow;  // the block is in
 };
 
 enum class CaptureOutcome {

@@ -10,6 +10,7 @@
 // value that is not finite (no scale can be set), an axis that needs an eleventh tick
 // label, a marker outside the array. PlotDrawing::stop says where; everything listed
 // before that point is drawn. A grid step of 0 draws no grid lines and no labels.
+#include "calibdata/PageServices.h"
 #include "drops/DropRecord.h"
 
 #include <cstdint>
@@ -21,15 +22,15 @@ namespace drops::plot {
 
 enum class Page { Drop, Trigger };
 
-// Colours as &HBBGGRR numbers.
-using Colour = std::uint32_t;
-inline constexpr Colour kGrid = 0xC0C0C0;
-inline constexpr Colour kZeroLine = 0x00FF00;
-inline constexpr Colour kBlue = 0xFF0000;
-inline constexpr Colour kRed = 0x0000FF;
-inline constexpr Colour kGreen = 0x00FF00;
-inline constexpr Colour kMarker = 0x000000;
-inline constexpr Colour kLimitLine = 0x0000FF;
+// Colours as &HBBGGRR numbers, from the pages' palette.
+using Colour = calibdata::pages::Colour;
+inline constexpr Colour kGrid = calibdata::pages::ColourLightGrey;
+inline constexpr Colour kZeroLine = calibdata::pages::ColourGreen;
+inline constexpr Colour kBlue = calibdata::pages::ColourBlue;
+inline constexpr Colour kRed = calibdata::pages::ColourRed;
+inline constexpr Colour kGreen = calibdata::pages::ColourGreen;
+inline constexpr Colour kMarker = calibdata::pages::ColourBlack;
+inline constexpr Colour kLimitLine = calibdata::pages::ColourRed;
 
 inline constexpr int kMaxTickLabels = 10;  // tick labels 1 to 10 of each axis besides label 0
 

@@ -1,19 +1,25 @@
 #pragma once
 // Where a reference trial stands, as the trial driver page shows it: its size check, the
 // unit note, the prompt and the page colour after each accepted drop.
+#include "calibdata/PageServices.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace drops {
 
-inline constexpr std::uint32_t kTrialLevelColour = 0xC0E0FF;     // start, and the first drop of each load level
-inline constexpr std::uint32_t kTrialDropColour = 0xFFFFC0;      // the further drops of a level
-inline constexpr std::uint32_t kTrialDoneColour = 0xC0C0FF;      // every drop taken
-inline constexpr std::uint32_t kTrialRejectedColour = 0xFFC0FF;  // back after a rejected drop
-inline constexpr std::uint32_t kNextDropCellColour = 0x00FFFF;   // the next drop's cell
-inline constexpr std::uint32_t kNoisyCellColour = 0x80C0FF;
-inline constexpr std::uint32_t kCellColour = 0x80000005;
+// The page's colour as the trial goes on (at the start and the first drop of each load level,
+// the further drops of a level, every drop taken, back after a rejected drop) and the drop
+// cells' (the next drop's, a noisy drop's, the others'), from the pages' palette.
+namespace palette = calibdata::pages;
+inline constexpr palette::Colour kTrialLevelColour = palette::ColourLightPeach;
+inline constexpr palette::Colour kTrialDropColour = palette::ColourPaleCyan;
+inline constexpr palette::Colour kTrialDoneColour = palette::ColourLightRed;
+inline constexpr palette::Colour kTrialRejectedColour = palette::ColourLightMagenta;
+inline constexpr palette::Colour kNextDropCellColour = palette::ColourYellow;
+inline constexpr palette::Colour kNoisyCellColour = palette::ColourLightOrange;
+inline constexpr palette::Colour kCellColour = palette::ColourWindowBackground;
 
 inline constexpr const char* kTrialTooLargeText =
     "A trial holds at most 41 drops. Change the number of load levels or of drops per load level on the setup page.";

@@ -4,6 +4,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/Units.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
@@ -17,9 +18,6 @@ FWDDataError::FWDDataError(const std::string& file, const std::string& problem)
     : std::runtime_error("The FWD data file " + file + " cannot be used: " + problem) {}
 
 namespace {
-
-// The constant the loads are computed with (not the full value of pi).
-constexpr double kPi = 3.14159;
 
 class Reader {
 public:
@@ -173,14 +171,14 @@ FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
         const double p = r.field(drops.lines[d], 1, "the load in DropData_" + std::to_string(d + 1));
         if (units == "pound-force per square inch") {
             const double rad = radius();
-            loads[d] = plat::Round(p * kPi * rad * rad, 1);
+            loads[d] = plat::Round(p * calibdata::units::kPlatePi * rad * rad, 1);
         } else if (units == "kip") {
             loads[d] = plat::Round(p * 1000, 1);
         } else if (units == "kilo-Pascal") {
             double rad = radius();
             const std::string radiusUnits = r.value("Units", "LoadPlateRadiusUnits");
             if (radiusUnits == "milimeters" || radiusUnits == "millimeter") rad /= 1000;
-            loads[d] = plat::Round(p * kPi * rad * rad, 4);
+            loads[d] = plat::Round(p * calibdata::units::kPlatePi * rad * rad, 4);
         } else {
             loads[d] = p;
         }

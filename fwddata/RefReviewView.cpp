@@ -1,5 +1,6 @@
 #include "fwddata/RefReviewView.h"
 
+#include "fwddata/TrialFit.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ ReviewGrid RefTrialGrid(const calibdata::CalibState& s, int n) {
         const calibdata::SensorRec& sensor = s.SensorData(k);
         const calibdata::TrialRec& trial = sensor.RefTrial(t);
         std::vector<ReviewCell> row = sensorCells(sensor, k, columns);
-        row[3] = {plat::Format(trial.StdErr, "0.0000"), trial.StdErr > RefStdErrLimit
+        row[3] = {plat::Format(trial.StdErr, "0.0000"), trial.StdErr > FitLimits::SlopeStdErr
                                                             ? calibdata::pages::ColourLightOrange
                                                             : calibdata::pages::ColourLightCyan};
         row[4] = {plat::Format(trial.AdjFactor, "0.0000"), calibdata::pages::ColourWindowBackground};

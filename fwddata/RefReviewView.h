@@ -37,8 +37,7 @@ std::string RefSummaryGridFormat(int n);
 // The trial view of trial n (from 1) from the state's records and RefTrialStats.
 ReviewGrid RefTrialGrid(const calibdata::CalibState& state, int n);
 
-// The colours the review page uses beyond the shared ones.
-inline constexpr calibdata::pages::Colour ColourLightGreen = 0x80FF80;  // R128 G255 B128
+using calibdata::pages::ColourLightGreen;
 
 struct ReviewSummary {
     ReviewGrid grid;

@@ -1,5 +1,6 @@
 #include "fwddata/RefStats.h"
 
+#include "fwddata/TrialFit.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
 
@@ -49,7 +50,7 @@ std::string RefTrialNotes(const calibdata::CalibState& state, int trial) {
     int count = 0;
     for (int k = 0; k < RefSensorCount(state); ++k) {
         const calibdata::SensorRec& sensor = state.SensorData(k);
-        if (sensor.RefTrial(trial).StdErr > RefStdErrLimit) {
+        if (sensor.RefTrial(trial).StdErr > FitLimits::SlopeStdErr) {
             ++count;
             lines += "            Sensor " + sensor.Serial + ": SE = " +
                      plat::Format(sensor.RefTrial(trial).StdErr, "0.0000") + "\r\n";

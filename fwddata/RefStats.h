@@ -22,8 +22,6 @@ namespace fwddata {
 
 // Gains within this of each other (second trial minus first, averaged over the pairs) pass.
 inline constexpr double RefPairLimit = 0.005;
-// A slope's standard error beyond this is noted (the texts say 0.002).
-inline constexpr double RefStdErrLimit = 0.002049;
 
 // The sensors the reference statistics cover: the state's count held to the records' size.
 inline int RefSensorCount(const calibdata::CalibState& s) {

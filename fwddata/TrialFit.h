@@ -26,8 +26,10 @@ inline constexpr double LoadFloorKiloNewtons = 0.111205;
 inline constexpr double LoadGainLow = 0.98;       // new load cell gain
 inline constexpr double LoadGainHigh = 1.02;
 inline constexpr double LoadStdErr = 0.002;       // load cell standard error (message 212)
-inline constexpr double StdErrColourAfterFit = 0.002049;  // green up to this right after a fit
-inline constexpr double StdErrColourBrowsing = 0.002;     // and up to this when browsing sensors
+// A slope's standard error beyond this is poor (the texts say 0.002): the reference review
+// notes it, and the fit and plot pages show it orange (green up to it right after a fit).
+inline constexpr double SlopeStdErr = 0.002049;
+inline constexpr double StdErrColourBrowsing = 0.002;  // green up to this when browsing sensors
 }  // namespace FitLimits
 
 // Whether one load level fails the scatter comparison. A deflection sensor fails only when

@@ -37,10 +37,10 @@ PlotScale RelativePlotScale(const std::vector<double>& deflections, bool english
 
 calibdata::pages::Colour SensorColour(int sensor) {
     switch (((sensor % 4) + 4) % 4) {
-    case 1: return 0xFF0000;
-    case 2: return 0x0000FF;
-    case 3: return 0x008000;
-    default: return 0x000000;
+    case 1: return calibdata::pages::ColourBlue;
+    case 2: return calibdata::pages::ColourRed;
+    case 3: return calibdata::pages::ColourDarkGreen;
+    default: return calibdata::pages::ColourBlack;
     }
 }
 

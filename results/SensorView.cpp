@@ -16,7 +16,6 @@ namespace results {
 
 namespace {
 
-constexpr calibdata::pages::Colour kCriterionMet = 0x80FF80;
 constexpr int kAnovaDrops = 40;     // the recorded drops of a center relative trial
 constexpr int kStandPositions = 10;
 
@@ -310,8 +309,8 @@ SensorView RunSensorView(calibdata::CalibState& s, calibdata::pages::Colour opti
             const bool one = FinalGainInRange(sensor.FinalGain, s.Manufacturer);
             const bool two = ChangeWithinLimit(sensor.FinalGain, sensor.InitialGain);
             s.FinalCriteriaStatus(sn) = FinalCriteriaStatusFor(sensor.FinalGain, sensor.InitialGain, s.Manufacturer);
-            v.relGrid.cellColours[{rowIndex, R + 1}] = one ? kCriterionMet : calibdata::pages::ColourLightOrange;
-            v.relGrid.cellColours[{rowIndex, R + 2}] = two ? kCriterionMet : calibdata::pages::ColourLightOrange;
+            v.relGrid.cellColours[{rowIndex, R + 1}] = one ? calibdata::pages::ColourLightGreen : calibdata::pages::ColourLightOrange;
+            v.relGrid.cellColours[{rowIndex, R + 2}] = two ? calibdata::pages::ColourLightGreen : calibdata::pages::ColourLightOrange;
         }
     }
     v.relGrid.addRow({});

@@ -28,7 +28,7 @@ inline constexpr std::string_view kHyphenHint = "**Sensor name cannot end in a h
 inline constexpr std::string_view kLoadCellGainZeroTip = "The FWD Load Cell Gain cannot be 0.";
 inline constexpr std::string_view kDateRecommendedTip = "The date of the last calibration is recommended, but not required.";
 inline constexpr std::string_view kReadProblem = "There was a problem reading the PDDX file.";
-inline constexpr calibdata::pages::Colour ColourLightPeach = 0xC0E0FF;  // a serial that ends in a hyphen
+using calibdata::pages::ColourLightPeach;  // a serial that ends in a hyphen
 
 // The sensor counts the page offers.
 inline constexpr int kFewestSensors = 6;

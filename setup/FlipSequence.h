@@ -18,8 +18,8 @@
 namespace setup {
 
 inline constexpr double kFlipStdDevLimit = 0.02;  // volts: a quiet block
-inline constexpr calibdata::pages::Colour kFlipYellow = 0x00FFFF;
-inline constexpr calibdata::pages::Colour kFlipRed = 0x0000FF;
+inline constexpr calibdata::pages::Colour kFlipYellow = calibdata::pages::ColourYellow;
+inline constexpr calibdata::pages::Colour kFlipRed = calibdata::pages::ColourRed;
 
 // The mean and standard deviation of a captured block, taken at `time`; nothing for a block
 // of fewer than two samples (no standard deviation can be formed from it).

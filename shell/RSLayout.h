@@ -51,6 +51,10 @@ public:
     virtual std::vector<std::shared_ptr<LayoutControl>> controls() = 0;
 };
 
+// The layout letters of most controls of the pages: X and Y scale the left and top with the
+// page, W and D the width and height, C the font.
+inline constexpr const char* kTag = "WCXYD";
+
 // Layout flags of a tag.
 enum LayoutFlag : std::uint16_t {
     rsLeft = 1, rsRight = 2, rsTop = 4, rsBottom = 8,

@@ -11,6 +11,8 @@
 
 namespace drops {
 
+using shell::kTag;
+
 namespace {
 
 bool curveDrawn(plot::Stop stop) { return stop == plot::Stop::None || stop == plot::Stop::Marker; }
@@ -150,7 +152,7 @@ void DropPlot::MakeTickLabels() {
             label->setFont(first->font());
             label->setAlignment(first->alignment());
             label->setGeometry(first->geometry());
-            shell::setTag(label, "WCXYD");
+            shell::setTag(label, kTag);
             label->hide();
             (*array)[static_cast<std::size_t>(k)] = label;
         }

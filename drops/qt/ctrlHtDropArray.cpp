@@ -16,17 +16,19 @@
 
 namespace drops {
 
+using shell::kTag;
+
 namespace {
 
-constexpr std::uint32_t kWindowColour = 0x80000005;
-constexpr std::uint32_t kLightOrange = 0x80C0FF;
+using calibdata::pages::ColourLightOrange;
+using calibdata::pages::ColourWindowBackground;
 
 template <class W>
 W* make(QWidget* parent, const QString& name, int l, int t, int w, int h) {
     auto* c = new W(parent);
     c->setObjectName(name);
     shell::placeTwips(c, l, t, w, h);
-    shell::setTag(c, "WCXYD");
+    shell::setTag(c, kTag);
     c->show();
     return c;
 }
@@ -94,7 +96,7 @@ void ctrlHtDropArray::CreateResultTable(std::int16_t levels, std::int16_t drops)
                                               (i + 1) * colPitch, (j + 1) * rowPitch, cw, rh);
             cell->setReadOnly(true);
             cell->installEventFilter(this);
-            plat::setBackColor(cell, kWindowColour);
+            plat::setBackColor(cell, ColourWindowBackground);
             cells_.push_back(cell);
         }
         const int meanTop = (drops + 1) * rowPitch + 50;
@@ -122,7 +124,7 @@ void ctrlHtDropArray::ShowResults(std::span<const double> values, bool secondSer
     for (int k = 0; k < given; ++k) {
         const double v = values[static_cast<std::size_t>(k)];
         cells_[k]->setText(v == 0 ? QString() : plat::toQString(plat::Format(v, format)));
-        if (!secondSeries) plat::setBackColor(cells_[k], state_.DropExcessNoise(k) ? kLightOrange : kWindowColour);
+        if (!secondSeries) plat::setBackColor(cells_[k], state_.DropExcessNoise(k) ? ColourLightOrange : ColourWindowBackground);
         // A column's statistics are shown once its last drop has a value.
         if (v != 0 && drops_ > 0 && (k + 1) % drops_ == 0) {
             const int level = (k + 1) / drops_;

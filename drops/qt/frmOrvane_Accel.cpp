@@ -22,39 +22,41 @@
 
 namespace drops {
 
+using shell::kTag;
+
 frmOrvane_Accel::frmOrvane_Accel(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmOrvane_Accel"), 12000, 8400, parent), daq_(daq), record_(record) {
     addHeader("Collect Drop Data Using Accelerometer");
-    addControl<QLabel>("Label2", 240, 1100, 1600, 300, "WCXYD", nullptr, QStringLiteral("Trial Number:"));
-    lblTrialNum_ = addControl<QLabel>("lblTrialNum", 1900, 1100, 800, 300, "WCXYD");
-    lblUnits_ = addControl<QLabel>("lblUnits", 3120, 1100, 4200, 300, "WCXYD", nullptr,
+    addControl<QLabel>("Label2", 240, 1100, 1600, 300, kTag, nullptr, QStringLiteral("Trial Number:"));
+    lblTrialNum_ = addControl<QLabel>("lblTrialNum", 1900, 1100, 800, 300, kTag);
+    lblUnits_ = addControl<QLabel>("lblUnits", 3120, 1100, 4200, 300, kTag, nullptr,
                                    QStringLiteral("(Drop data are in mils)"));
 
     QFont big = font();
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);
-    fraLoadLevel_ = addControl<QGroupBox>("fraLoadLevel", 240, 1560, 2640, 1000, "WCXYD", nullptr,
+    fraLoadLevel_ = addControl<QGroupBox>("fraLoadLevel", 240, 1560, 2640, 1000, kTag, nullptr,
                                           QStringLiteral("Load Level Number"));
-    lblLoadNumber_ = addControl<QLabel>("lblLoadNumber", 120, 330, 2400, 560, "WCXYD", fraLoadLevel_);
-    fraDropNumber_ = addControl<QGroupBox>("fraDropNumber", 240, 2680, 2640, 1000, "WCXYD", nullptr,
+    lblLoadNumber_ = addControl<QLabel>("lblLoadNumber", 120, 330, 2400, 560, kTag, fraLoadLevel_);
+    fraDropNumber_ = addControl<QGroupBox>("fraDropNumber", 240, 2680, 2640, 1000, kTag, nullptr,
                                            QStringLiteral("Drop Number"));
-    lblDropNumber_ = addControl<QLabel>("lblDropNumber", 120, 330, 2400, 560, "WCXYD", fraDropNumber_);
+    lblDropNumber_ = addControl<QLabel>("lblDropNumber", 120, 330, 2400, 560, kTag, fraDropNumber_);
     for (QLabel* l : {lblLoadNumber_, lblDropNumber_}) {
         l->setFont(big);
         l->setAlignment(Qt::AlignCenter);
     }
-    lblPrompt_ = addControl<QLabel>("lblPrompt", 240, 3840, 2640, 1320, "WCXYD");
+    lblPrompt_ = addControl<QLabel>("lblPrompt", 240, 3840, 2640, 1320, kTag);
     lblPrompt_->setWordWrap(true);
     lblPrompt_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    DropDataDisplay_ = addControl<ctrlHtDropArray>("DropDataDisplay", 3120, 1560, 8640, 5760, "WCXYD", nullptr,
+    DropDataDisplay_ = addControl<ctrlHtDropArray>("DropDataDisplay", 3120, 1560, 8640, 5760, kTag, nullptr,
                                                    state());
     DropDataDisplay_->setPages(&ctx.pages);
 
-    cmdNext_ = addControl<QPushButton>("cmdNext", 240, 5400, 2640, 600, "WCXYD", nullptr, QStringLiteral("&Next"));
-    cmdPrint_ = addControl<QPushButton>("cmdPrint", 240, 6120, 2640, 480, "WCXYD", nullptr,
+    cmdNext_ = addControl<QPushButton>("cmdNext", 240, 5400, 2640, 600, kTag, nullptr, QStringLiteral("&Next"));
+    cmdPrint_ = addControl<QPushButton>("cmdPrint", 240, 6120, 2640, 480, kTag, nullptr,
                                         QStringLiteral("Print &Screen"));
-    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 240, 6720, 2640, 480, "WCXYD", nullptr,
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 240, 6720, 2640, 480, kTag, nullptr,
                                            QStringLiteral("&Main Menu"));
     connect(cmdNext_, &QPushButton::clicked, this, shell::Guarded(this, &frmOrvane_Accel::cmdNext_Click));
     connect(cmdPrint_, &QPushButton::clicked, this, shell::Guarded(this, &frmOrvane_Accel::cmdPrint_Click));

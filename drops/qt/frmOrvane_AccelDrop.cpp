@@ -22,10 +22,7 @@
 
 namespace drops {
 
-namespace {
-constexpr std::uint32_t kDropNow = 0x00FF00;
-constexpr std::uint32_t kCaptured = 0x80FFFF;
-}  // namespace
+using shell::kTag;
 
 frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
                                          QWidget* parent)
@@ -34,66 +31,66 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
       record_(record),
       wait_(drops::WaitOnEventLoop) {
     addHeader("Collect Drop Data");
-    lblHeightDrop_ = addControl<QLabel>("lblHeightDrop", 240, 1080, 3600, 300, "WCXYD");
-    lblFilename_ = addControl<QLabel>("lblFilename", 4200, 1080, 7560, 480, "WCXYD");
+    lblHeightDrop_ = addControl<QLabel>("lblHeightDrop", 240, 1080, 3600, 300, kTag);
+    lblFilename_ = addControl<QLabel>("lblFilename", 4200, 1080, 7560, 480, kTag);
     lblFilename_->setVisible(false);
 
     // The results: the peak, the value at the start of the pulse, the rise time.
-    Label2_11_ = addControl<QLabel>("Label2_11", 240, 1680, 2700, 300, "WCXYD", nullptr, QStringLiteral("Peak Deflection"));
-    Label2_1_ = addControl<QLabel>("Label2_1", 240, 2040, 2700, 300, "WCXYD", nullptr,
+    Label2_11_ = addControl<QLabel>("Label2_11", 240, 1680, 2700, 300, kTag, nullptr, QStringLiteral("Peak Deflection"));
+    Label2_1_ = addControl<QLabel>("Label2_1", 240, 2040, 2700, 300, kTag, nullptr,
                                    QStringLiteral("Deflection at Start of Pulse"));
-    addControl<QLabel>("Label2_2", 240, 2400, 2700, 300, "WCXYD", nullptr, QStringLiteral("Rise Time (ms)"));
-    lblPeakMils_ = addControl<QLabel>("lblPeakMils", 3000, 1680, 1300, 300, "WCXYD");
-    lblZeroCalc_[0] = addControl<QLabel>("lblZeroCalc_0", 3000, 2040, 1300, 300, "WCXYD");
-    lblRiseTime_ = addControl<QLabel>("lblRiseTime", 3000, 2400, 1300, 300, "WCXYD");
-    lblEPeak_[0] = addControl<QLabel>("lblEPeak_0", 4350, 1680, 1500, 300, "WCXYD", nullptr, QStringLiteral("(mils)"));
-    lblEPeak_[1] = addControl<QLabel>("lblEPeak_1", 4350, 2040, 1500, 300, "WCXYD", nullptr, QStringLiteral("(mils)"));
-    lblPeakMicrons_ = addControl<QLabel>("lblPeakMicrons", 5900, 1680, 1300, 300, "WCXYD");
-    lblZeroCalc_[1] = addControl<QLabel>("lblZeroCalc_1", 5900, 2040, 1300, 300, "WCXYD");
-    lblMPeak_[0] = addControl<QLabel>("lblMPeak_0", 7250, 1680, 1700, 300, "WCXYD", nullptr, QStringLiteral("(microns)"));
-    lblMPeak_[1] = addControl<QLabel>("lblMPeak_1", 7250, 2040, 1700, 300, "WCXYD", nullptr, QStringLiteral("(microns)"));
+    addControl<QLabel>("Label2_2", 240, 2400, 2700, 300, kTag, nullptr, QStringLiteral("Rise Time (ms)"));
+    lblPeakMils_ = addControl<QLabel>("lblPeakMils", 3000, 1680, 1300, 300, kTag);
+    lblZeroCalc_[0] = addControl<QLabel>("lblZeroCalc_0", 3000, 2040, 1300, 300, kTag);
+    lblRiseTime_ = addControl<QLabel>("lblRiseTime", 3000, 2400, 1300, 300, kTag);
+    lblEPeak_[0] = addControl<QLabel>("lblEPeak_0", 4350, 1680, 1500, 300, kTag, nullptr, QStringLiteral("(mils)"));
+    lblEPeak_[1] = addControl<QLabel>("lblEPeak_1", 4350, 2040, 1500, 300, kTag, nullptr, QStringLiteral("(mils)"));
+    lblPeakMicrons_ = addControl<QLabel>("lblPeakMicrons", 5900, 1680, 1300, 300, kTag);
+    lblZeroCalc_[1] = addControl<QLabel>("lblZeroCalc_1", 5900, 2040, 1300, 300, kTag);
+    lblMPeak_[0] = addControl<QLabel>("lblMPeak_0", 7250, 1680, 1700, 300, kTag, nullptr, QStringLiteral("(microns)"));
+    lblMPeak_[1] = addControl<QLabel>("lblMPeak_1", 7250, 2040, 1700, 300, kTag, nullptr, QStringLiteral("(microns)"));
     for (QLabel* l : {lblPeakMils_, lblPeakMicrons_, lblRiseTime_, lblZeroCalc_[0], lblZeroCalc_[1]})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblNoise_ = addControl<QLabel>("lblNoise", 240, 2760, 5400, 300, "WCXYD", nullptr,
+    lblNoise_ = addControl<QLabel>("lblNoise", 240, 2760, 5400, 300, kTag, nullptr,
                                    QStringLiteral("Excess Noise in the Zero Array!"));
     lblNoise_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     lblNoise_->setVisible(false);
 
     // The response plot with its tick labels and titles.
-    lblYTitle_ = addControl<QLabel>("lblYTitle", 240, 3060, 900, 280, "WCXYD");
-    picDropResponse_ = addControl<drops::DropResponsePicture>("picDropResponse", 1200, 3360, 7900, 4080, "WCXYD");
-    auto* yTic0 = addControl<QLabel>("lblYTic_0", 240, 3240, 900, 240, "WCXYD", nullptr, QStringLiteral("0"));
+    lblYTitle_ = addControl<QLabel>("lblYTitle", 240, 3060, 900, 280, kTag);
+    picDropResponse_ = addControl<drops::DropResponsePicture>("picDropResponse", 1200, 3360, 7900, 4080, kTag);
+    auto* yTic0 = addControl<QLabel>("lblYTic_0", 240, 3240, 900, 240, kTag, nullptr, QStringLiteral("0"));
     yTic0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* xTic0 = addControl<QLabel>("lblXTic_0", 1200 - 350, 7500, 700, 240, "WCXYD", nullptr, QStringLiteral("0"));
+    auto* xTic0 = addControl<QLabel>("lblXTic_0", 1200 - 350, 7500, 700, 240, kTag, nullptr, QStringLiteral("0"));
     xTic0->setAlignment(Qt::AlignCenter);
     // The x labels come from the drawing; element 0 only lends them its size and font.
     xTic0->setVisible(false);
-    lblXTitle_ = addControl<QLabel>("lblXTitle", 4450, 7800, 1400, 280, "WCXYD", nullptr, QStringLiteral("milliseconds"));
+    lblXTitle_ = addControl<QLabel>("lblXTitle", 4450, 7800, 1400, 280, kTag, nullptr, QStringLiteral("milliseconds"));
     lblXTitle_->setAlignment(Qt::AlignCenter);
 
-    Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3360, 2400, 2640, "WCXYD", nullptr, QStringLiteral("Graphed Data"));
-    optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, "WCXYD", Frame1_,
+    Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3360, 2400, 2640, kTag, nullptr, QStringLiteral("Graphed Data"));
+    optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, kTag, Frame1_,
                                                 QStringLiteral("Acceleration"));
-    optVelocity_ = addControl<QRadioButton>("optVelocity", 150, 630, 2100, 300, "WCXYD", Frame1_, QStringLiteral("Velocity"));
-    optDeflection_ = addControl<QRadioButton>("optDeflection", 150, 960, 2100, 300, "WCXYD", Frame1_,
+    optVelocity_ = addControl<QRadioButton>("optVelocity", 150, 630, 2100, 300, kTag, Frame1_, QStringLiteral("Velocity"));
+    optDeflection_ = addControl<QRadioButton>("optDeflection", 150, 960, 2100, 300, kTag, Frame1_,
                                               QStringLiteral("Deflection"));
-    optStdDev_ = addControl<QRadioButton>("optStdDev", 150, 1290, 2100, 300, "WCXYD", Frame1_, QStringLiteral("SD"));
-    chkZoom_ = addControl<QCheckBox>("chkZoom", 150, 1680, 1000, 300, "WCXYD", Frame1_, QStringLiteral("&Zoom"));
-    chkFulcrum_ = addControl<QCheckBox>("chkFulcrum", 1200, 1680, 1150, 300, "WCXYD", Frame1_, QStringLiteral("&Fulcrum"));
-    lblZoomed_ = addControl<QLabel>("lblZoomed", 150, 2040, 2100, 300, "WCXYD", Frame1_, QStringLiteral("Unzoomed"));
+    optStdDev_ = addControl<QRadioButton>("optStdDev", 150, 1290, 2100, 300, kTag, Frame1_, QStringLiteral("SD"));
+    chkZoom_ = addControl<QCheckBox>("chkZoom", 150, 1680, 1000, 300, kTag, Frame1_, QStringLiteral("&Zoom"));
+    chkFulcrum_ = addControl<QCheckBox>("chkFulcrum", 1200, 1680, 1150, 300, kTag, Frame1_, QStringLiteral("&Fulcrum"));
+    lblZoomed_ = addControl<QLabel>("lblZoomed", 150, 2040, 2100, 300, kTag, Frame1_, QStringLiteral("Unzoomed"));
 
-    cmdAccept_ = addControl<QPushButton>("cmdAccept", 9360, 6180, 1140, 480, "WCXYD", nullptr, QStringLiteral("&Accept"));
-    cmdReject_ = addControl<QPushButton>("cmdReject", 10620, 6180, 1140, 480, "WCXYD", nullptr, QStringLiteral("&Reject"));
-    cmdPrint_ = addControl<QPushButton>("cmdPrint", 9360, 6840, 1140, 480, "WCXYD", nullptr, QStringLiteral("&Print"));
-    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 10620, 6840, 1140, 480, "WCXYD", nullptr,
+    cmdAccept_ = addControl<QPushButton>("cmdAccept", 9360, 6180, 1140, 480, kTag, nullptr, QStringLiteral("&Accept"));
+    cmdReject_ = addControl<QPushButton>("cmdReject", 10620, 6180, 1140, 480, kTag, nullptr, QStringLiteral("&Reject"));
+    cmdPrint_ = addControl<QPushButton>("cmdPrint", 9360, 6840, 1140, 480, kTag, nullptr, QStringLiteral("&Print"));
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 10620, 6840, 1140, 480, kTag, nullptr,
                                            QStringLiteral("&Main Menu"));
 
     // The message frame over the plot.
-    fraMessage_ = addControl<QGroupBox>("fraMessage", 1800, 3720, 6600, 3000, "WCXYD");
-    plat::setBackColor(fraMessage_, 0x80FFFF);
-    txtError_ = addControl<QPlainTextEdit>("txtError", 150, 330, 6300, 1950, "WCXYD", fraMessage_);
+    fraMessage_ = addControl<QGroupBox>("fraMessage", 1800, 3720, 6600, 3000, kTag);
+    plat::setBackColor(fraMessage_, calibdata::pages::ColourLightYellow);
+    txtError_ = addControl<QPlainTextEdit>("txtError", 150, 330, 6300, 1950, kTag, fraMessage_);
     txtError_->setReadOnly(true);
-    cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 2700, 2400, 1200, 450, "WCXYD", fraMessage_, QStringLiteral("OK"));
+    cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 2700, 2400, 1200, 450, kTag, fraMessage_, QStringLiteral("OK"));
     fraMessage_->setVisible(false);
 
     plot_ = drops::DropPlot(drops::plot::Page::Drop, picDropResponse_, xTic0, yTic0, lblXTitle_, lblYTitle_);

@@ -29,7 +29,7 @@ namespace drops {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kTag = "WCXYD";
+using shell::kTag;
 constexpr std::uint32_t kLightCyan = calibdata::pages::ColourLightCyan;
 constexpr std::uint32_t kLightYellow = calibdata::pages::ColourLightYellow;
 

@@ -29,11 +29,11 @@
 
 namespace fwddata {
 
+using shell::kTag;
+
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr calibdata::pages::Colour kButtonFace = 0x8000000F;
 
 // Help topics of the FWD data step's three pages.
 constexpr int kSensorHelpContext = 10;
@@ -51,56 +51,56 @@ std::span<const double> valuesOf(const Array& a) {
 frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
     : PageOf(ctx, QStringLiteral("frmGetFWDData"), 12000, 8400, parent) {
     addHeader("Get FWD Drop Data");
-    Label4_ = addControl<QLabel>("Label4", 600, 1100, 8000, 300, "WCXYD", nullptr,
+    Label4_ = addControl<QLabel>("Label4", 600, 1100, 8000, 300, kTag, nullptr,
                                  QStringLiteral("Enter file name which holds the corresponding FWD data:"));
-    Label6_ = addControl<QLabel>("Label6", 600, 1500, 1600, 300, "WCXYD", nullptr, QStringLiteral("PDDX Filename:"));
-    txtFilename_ = addControl<QLineEdit>("txtFilename", 2300, 1450, 7000, 375, "WCXYD");
+    Label6_ = addControl<QLabel>("Label6", 600, 1500, 1600, 300, kTag, nullptr, QStringLiteral("PDDX Filename:"));
+    txtFilename_ = addControl<QLineEdit>("txtFilename", 2300, 1450, 7000, 375, kTag);
     txtFilename_->setReadOnly(true);
-    cmdBrowse_ = addControl<QPushButton>("cmdBrowse", 9500, 1400, 1400, 450, "WCXYD", nullptr, QStringLiteral("&Browse"));
+    cmdBrowse_ = addControl<QPushButton>("cmdBrowse", 9500, 1400, 1400, 450, kTag, nullptr, QStringLiteral("&Browse"));
 
-    Label1_ = addControl<QLabel>("Label1", 600, 2000, 5200, 300, "WCXYD", nullptr,
+    Label1_ = addControl<QLabel>("Label1", 600, 2000, 5200, 300, kTag, nullptr,
                                  QStringLiteral("Reference Load Cell Peak Data"));
     DataDisplay_ = addControl<drops::ctrlHtDropArray>("DataDisplay", 600, 2350, drops::ctrlHtDropArray::kDesignWidth,
-                                                      drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+                                                      drops::ctrlHtDropArray::kDesignHeight, kTag, nullptr, state());
     DataDisplay_->setPages(&ctx.pages);
-    Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, "WCXYD", nullptr,
+    Label2_ = addControl<QLabel>("Label2", 6200, 2000, 5200, 300, kTag, nullptr,
                                  QStringLiteral("FWD Load Cell Peak Data"));
     FWDData_ = addControl<drops::ctrlHtDropArray>("FWDData", 6200, 2350, drops::ctrlHtDropArray::kDesignWidth,
-                                                  drops::ctrlHtDropArray::kDesignHeight, "WCXYD", nullptr, state());
+                                                  drops::ctrlHtDropArray::kDesignHeight, kTag, nullptr, state());
     FWDData_->setPages(&ctx.pages);
 
     // First row: trial, sensor count, sensor shown; second row: the fit of that sensor.
-    Label9_ = addControl<QLabel>("Label9", kTrialLeft, 6350, 1200, 250, "WCXYD", nullptr, QStringLiteral("Trial"));
-    txtTrial_ = addControl<QLineEdit>("txtTrial", kTrialLeft, 6600, 1200, 330, "WCXYD");
-    Label11_ = addControl<QLabel>("Label11", 2000, 6350, 1500, 250, "WCXYD", nullptr, QStringLiteral("# of Sensors"));
-    txtNumSensors_ = addControl<QLineEdit>("txtNumSensors", 2000, 6600, 1500, 330, "WCXYD");
-    Label10_ = addControl<QLabel>("Label10", 3900, 6350, 1500, 250, "WCXYD", nullptr, QStringLiteral("Sensor Number"));
-    txtSensorNum_ = addControl<QLineEdit>("txtSensorNum", 3900, 6600, 1500, 330, "WCXYD");
-    cmdUp_ = addControl<QPushButton>("cmdUp", 5500, 6450, 450, 240, "WCXYD", nullptr, QStringLiteral("\u25B2"));
-    cmdDown_ = addControl<QPushButton>("cmdDown", 5500, 6700, 450, 240, "WCXYD", nullptr, QStringLiteral("\u25BC"));
+    Label9_ = addControl<QLabel>("Label9", kTrialLeft, 6350, 1200, 250, kTag, nullptr, QStringLiteral("Trial"));
+    txtTrial_ = addControl<QLineEdit>("txtTrial", kTrialLeft, 6600, 1200, 330, kTag);
+    Label11_ = addControl<QLabel>("Label11", 2000, 6350, 1500, 250, kTag, nullptr, QStringLiteral("# of Sensors"));
+    txtNumSensors_ = addControl<QLineEdit>("txtNumSensors", 2000, 6600, 1500, 330, kTag);
+    Label10_ = addControl<QLabel>("Label10", 3900, 6350, 1500, 250, kTag, nullptr, QStringLiteral("Sensor Number"));
+    txtSensorNum_ = addControl<QLineEdit>("txtSensorNum", 3900, 6600, 1500, 330, kTag);
+    cmdUp_ = addControl<QPushButton>("cmdUp", 5500, 6450, 450, 240, kTag, nullptr, QStringLiteral("\u25B2"));
+    cmdDown_ = addControl<QPushButton>("cmdDown", 5500, 6700, 450, 240, kTag, nullptr, QStringLiteral("\u25BC"));
 
-    Label3_ = addControl<QLabel>("Label3", 600, 7150, 1500, 250, "WCXYD", nullptr, QStringLiteral("Serial No."));
-    txtSerial_ = addControl<QLineEdit>("txtSerial", 600, 7400, 1500, 330, "WCXYD");
-    Label5_ = addControl<QLabel>("Label5", 2200, 7150, 1400, 250, "WCXYD", nullptr, QStringLiteral("Initial Gain"));
-    txtInitialGain_ = addControl<QLineEdit>("txtInitialGain", 2200, 7400, 1400, 330, "WCXYD");
-    Label7_ = addControl<QLabel>("Label7", 3700, 7150, 1600, 250, "WCXYD", nullptr,
+    Label3_ = addControl<QLabel>("Label3", 600, 7150, 1500, 250, kTag, nullptr, QStringLiteral("Serial No."));
+    txtSerial_ = addControl<QLineEdit>("txtSerial", 600, 7400, 1500, 330, kTag);
+    Label5_ = addControl<QLabel>("Label5", 2200, 7150, 1400, 250, kTag, nullptr, QStringLiteral("Initial Gain"));
+    txtInitialGain_ = addControl<QLineEdit>("txtInitialGain", 2200, 7400, 1400, 330, kTag);
+    Label7_ = addControl<QLabel>("Label7", 3700, 7150, 1600, 250, kTag, nullptr,
                                  QStringLiteral("Adjustment Factor"));
-    txtAdjFactor_ = addControl<QLineEdit>("txtAdjFactor", 3700, 7400, 1600, 330, "WCXYD");
-    Label8_ = addControl<QLabel>("Label8", 5400, 7150, 1500, 250, "WCXYD", nullptr, QStringLiteral("Reference Gain"));
-    txtGain_ = addControl<QLineEdit>("txtGain", 5400, 7400, 1500, 330, "WCXYD");
-    Label13_ = addControl<QLabel>("Label13", 7000, 7150, 1500, 250, "WCXYD", nullptr, QStringLiteral("Standard Error"));
-    txtStdError_ = addControl<QLineEdit>("txtStdError", 7000, 7400, 1500, 330, "WCXYD");
+    txtAdjFactor_ = addControl<QLineEdit>("txtAdjFactor", 3700, 7400, 1600, 330, kTag);
+    Label8_ = addControl<QLabel>("Label8", 5400, 7150, 1500, 250, kTag, nullptr, QStringLiteral("Reference Gain"));
+    txtGain_ = addControl<QLineEdit>("txtGain", 5400, 7400, 1500, 330, kTag);
+    Label13_ = addControl<QLabel>("Label13", 7000, 7150, 1500, 250, kTag, nullptr, QStringLiteral("Standard Error"));
+    txtStdError_ = addControl<QLineEdit>("txtStdError", 7000, 7400, 1500, 330, kTag);
     txtStdError_->setToolTip(QStringLiteral("\"Standard Error should be less than 0.0020.\""));
-    Label12_ = addControl<QLabel>("Label12", 8600, 7150, 1100, 250, "WCXYD", nullptr, plat::toQString("R\xB2:"));
-    txtR2_ = addControl<QLineEdit>("txtR2", 8600, 7400, 1100, 330, "WCXYD");
+    Label12_ = addControl<QLabel>("Label12", 8600, 7150, 1100, 250, kTag, nullptr, plat::toQString("R\xB2:"));
+    txtR2_ = addControl<QLineEdit>("txtR2", 8600, 7400, 1100, 330, kTag);
     for (QLineEdit* box : {txtTrial_, txtNumSensors_, txtSensorNum_, txtSerial_, txtInitialGain_, txtAdjFactor_,
                            txtGain_, txtStdError_, txtR2_})
         box->setReadOnly(true);
 
-    cmdGraph_ = addControl<QPushButton>("cmdGraph", 10100, 6450, 1400, 450, "WCXYD", nullptr, QStringLiteral("&Next"));
-    cmdReject_ = addControl<QPushButton>("cmdReject", 10100, 7050, 1400, 450, "WCXYD", nullptr,
+    cmdGraph_ = addControl<QPushButton>("cmdGraph", 10100, 6450, 1400, 450, kTag, nullptr, QStringLiteral("&Next"));
+    cmdReject_ = addControl<QPushButton>("cmdReject", 10100, 7050, 1400, 450, kTag, nullptr,
                                          QStringLiteral("&Reject"));
-    cmdAccept_ = addControl<QPushButton>("cmdAccept", 10100, 7650, 1400, 450, "WCXYD", nullptr,
+    cmdAccept_ = addControl<QPushButton>("cmdAccept", 10100, 7650, 1400, 450, kTag, nullptr,
                                          QStringLiteral("Accept"));
     cmdAccept_->hide();
     cmdGraph_->hide();
@@ -156,7 +156,7 @@ void frmGetFWDData::ShowPlottedSensor(int sensorNumber) {
         sensorNumber > std::min<int>(s.NumberOfDeflectionSensors, calibdata::CalibLimits::MaxSensors))
         return;
     if (s.RefTrials < 1 || s.RefTrials > calibdata::CalibLimits::MaxTrials) return;
-    showSensor(sensorNumber, FitLimits::StdErrColourAfterFit);
+    showSensor(sensorNumber, FitLimits::SlopeStdErr);
 }
 void frmGetFWDData::setFileFilter() { calibdata::setFileFilter(state()); }
 
@@ -172,7 +172,7 @@ std::int16_t& frmGetFWDData::trialCount() {
 void frmGetFWDData::save() { SaveInterimCalOrTell(state(), context().pages); }
 
 void frmGetFWDData::setHighlight(QPushButton* button, bool on) {
-    plat::setBackColor(button, on ? calibdata::pages::ColourLightCyan : kButtonFace);
+    plat::setBackColor(button, on ? calibdata::pages::ColourLightCyan : calibdata::pages::ColourButtonFace);
 }
 
 // In a load cell trial the trial box moves right into the place of the sensor boxes. The
@@ -378,7 +378,7 @@ void frmGetFWDData::browse() {
         const TrialFitResult fit = FitSensorTrial(s);
         FitR2 = fit.FitR2;
         FitStdErr = fit.FitStdErr;
-        if (s.NumberOfDeflectionSensors > 0) showSensor(1, FitLimits::StdErrColourAfterFit);
+        if (s.NumberOfDeflectionSensors > 0) showSensor(1, FitLimits::SlopeStdErr);
         txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.0000")));
     } else if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, Label10_, cmdUp_, cmdDown_})
@@ -391,7 +391,7 @@ void frmGetFWDData::browse() {
         txtSerial_->setText(plat::toQString(s.LoadCell.Serial));
         txtInitialGain_->setText(plat::toQString(plat::Format(s.LoadCell.InitialGain, "0.000")));
         txtAdjFactor_->setText(plat::toQString(plat::Format(t.AdjFactor, "0.0000")));
-        showStdError(FitStdErr, FitLimits::StdErrColourAfterFit);
+        showStdError(FitStdErr, FitLimits::SlopeStdErr);
         txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.000")));
         txtGain_->setText(plat::toQString(plat::Format(t.Gain, "0.000")));
         FWDData_->ShowResults(valuesOf(t.DropData), true);

@@ -4,6 +4,7 @@
 #include "fwddata/RegressionPlotGeometry.h"
 #include "fwddata/RefReviewView.h"
 #include "fwddata/TrialDecision.h"
+#include "fwddata/TrialFit.h"
 #include "fwddata/qt/RegressionPlotArea.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
@@ -26,8 +27,7 @@ namespace {
 
 using shell::kTag;
 constexpr const char* kRegressionPlotTitle = "Plot of Reference Device vs. FWD";
-constexpr calibdata::pages::Colour kPaleCyan = 0xFFFFC0;    // R192 G255 B255, Next's design colour
-constexpr double kStdErrLimit = 0.002049;
+using calibdata::pages::ColourPaleCyan;  // Next's design colour
 
 using plat::toQString;
 
@@ -91,7 +91,7 @@ frmRegressionPlot::frmRegressionPlot(shell::ShellContext& ctx, QWidget* parent)
     cmdBack_ = addControl<QPushButton>("cmdBack", 8200, 7600, 1100, 450, kTag, nullptr, QStringLiteral("&Back"));
     cmdReject_ = addControl<QPushButton>("cmdReject", 9450, 7600, 1100, 450, kTag, nullptr, QStringLiteral("&Reject"));
     cmdNext_ = addControl<QPushButton>("cmdNext", 10700, 7600, 1100, 450, kTag, nullptr, QStringLiteral("&Next"));
-    plat::setBackColor(cmdNext_, kPaleCyan);
+    plat::setBackColor(cmdNext_, ColourPaleCyan);
 
     connect(cmdBack_, &QPushButton::clicked, this, shell::Guarded(this, &frmRegressionPlot::cmdBack_Click));
     connect(cmdDownRP_, &QPushButton::clicked, this, shell::Guarded(this, &frmRegressionPlot::cmdDownRP_Click));
@@ -258,14 +258,14 @@ void frmRegressionPlot::drawPlot(bool takeFocus) {
     txtStdError_->setText(toQString(plat::Format(LastPlotSE, "0.0000")));
     txtR2_->setText(toQString(plat::Format(PlottedR2(s, loadCell, n), "0.0000")));
     txtNewGain_->setText(toQString(formatted(p.fwdData ? p.fwdData->GainText() : std::string(), "0.000")));
-    if (LastPlotSE > kStdErrLimit) {
+    if (LastPlotSE > FitLimits::SlopeStdErr) {
         plat::setBackColor(txtStdError_, calibdata::pages::ColourLightOrange);
         plat::setBackColor(cmdNext_, calibdata::pages::ColourLightOrange);
     } else {
         plat::setBackColor(txtStdError_, ColourLightGreen);
         // Within the limit Next takes its design colour again, not the orange of an
         // earlier plot; the load cell's Accept keeps the light cyan it was given above.
-        if (!loadCell) plat::setBackColor(cmdNext_, kPaleCyan);
+        if (!loadCell) plat::setBackColor(cmdNext_, ColourPaleCyan);
     }
 
     // 3.-8. The drawing and its tick labels.

@@ -23,11 +23,11 @@ inline void addStdErrorBoxes(shell::Page& page, QWidget* frame, const StdErrorBo
         const QByteArray box = "txtStandardError_" + QByteArray::number(k);
         const QByteArray unit = "UnitLabel_" + QByteArray::number(k);
         boxes[k] = page.addControl<QLineEdit>(box.constData(), at.boxLeft, at.boxTop + at.step * k, at.boxWidth,
-                                              at.boxHeight, "WCXYD", frame);
+                                              at.boxHeight, shell::kTag, frame);
         boxes[k]->setReadOnly(true);
         boxes[k]->setAlignment(Qt::AlignRight);
         units[k] = page.addControl<QLabel>(unit.constData(), at.unitLeft, at.unitTop + at.step * k, at.unitWidth,
-                                           at.unitHeight, "WCXYD", frame, unitTexts[k]);
+                                           at.unitHeight, shell::kTag, frame, unitTexts[k]);
     }
 }
 

@@ -311,7 +311,7 @@ void frmRelative::BuildRotationGrid() {
                 item->setBackground(QColor(0xF0, 0xF0, 0xF0));
             else
                 item->setBackground(
-                    plat::basicColor(g.green[r][c] ? 0x80FF80 : calibdata::pages::ColourWindowBackground));
+                    plat::basicColor(g.green[r][c] ? calibdata::pages::ColourLightGreen : calibdata::pages::ColourWindowBackground));
         }
     // The position column is one and a half set columns wide; the grid fills its place.
     const int columns = msfgRelTest_->columnCount();

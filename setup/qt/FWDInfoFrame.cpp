@@ -31,6 +31,8 @@
 
 namespace setup {
 
+using shell::kTag;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,16 +69,16 @@ void setHeader(QTableWidget* grid, const char* const (&pieces)[kColumns]) {
 FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup, QWidget* fraFWD)
     : QObject(fraFWD), page_(page), setup_(setup), fraFWD_(fraFWD) {
     auto label = [&](const char* name, int left, int top, int width, const char* caption, QWidget* in) {
-        return page_.addControl<QLabel>(name, left, top, width, 285, "WCXYD", in, QString::fromLatin1(caption));
+        return page_.addControl<QLabel>(name, left, top, width, 285, kTag, in, QString::fromLatin1(caption));
     };
     auto box = [&](const char* name, int left, int top, int width, QWidget* in) {
-        return page_.addControl<QLineEdit>(name, left, top, width, 315, "WCXYD", in);
+        return page_.addControl<QLineEdit>(name, left, top, width, 315, kTag, in);
     };
 
     // The FWD's identity, in two columns below the units frame of the form.
     // Unit and model, serial and operator side by side; the two folder boxes across the
     // whole frame, wide enough for the stand-in text they show until a folder is chosen.
-    fraFWDData_ = page_.addControl<QGroupBox>("fraFWDData", 240, 1600, 5400, 1560, "WCXYD", fraFWD_);
+    fraFWDData_ = page_.addControl<QGroupBox>("fraFWDData", 240, 1600, 5400, 1560, kTag, fraFWD_);
     const char* idNames[] = {"txtFWDName", "txtFWDModel", "txtFWDSerial", "txtFWDOperator", "txtFWDOwner", "txtFWDUnitFolder"};
     const char* idLabels[] = {"Unit:", "Model:", "Serial No.:", "Operator:", "Owner Folder:", "FWD Folder:"};
     const char* idLabelNames[] = {"lblFWDName", "lblFWDModel", "lblFWDSerial", "lblFWDOperator", "lblFWDOwner", "lblFWDUnitFolder"};
@@ -99,17 +101,17 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
 
     // Maker, sensor type and the read button.
     lblFWDMfg_ = label("lblFWDMfg", 3480, 400, 2200, "Manufacturer:", fraFWD_);
-    cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, "WCXYD", fraFWD_);
+    cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, kTag, fraFWD_);
     for (const char* maker : setup::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
     cboFWDMfg_->setCurrentIndex(-1);
     lblSensorType_ = label("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
-    cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, "WCXYD", fraFWD_);
+    cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, kTag, fraFWD_);
     cboSensorType_->addItems({QStringLiteral("Geophones"), QStringLiteral("Seismometers")});
-    cmdReadFWDConfig_ = page_.addControl<QPushButton>("cmdReadFWDConfig", 8160, 360, 3120, 480, "WCXYD", fraFWD_,
+    cmdReadFWDConfig_ = page_.addControl<QPushButton>("cmdReadFWDConfig", 8160, 360, 3120, 480, kTag, fraFWD_,
                                                       QStringLiteral("&Read FWD Configuration"));
 
     // The load cell.
-    fraFWDLoadCell_ = page_.addControl<QGroupBox>("fraFWDLoadCell", 5880, 1320, 5400, 1300, "WCXYD", fraFWD_,
+    fraFWDLoadCell_ = page_.addControl<QGroupBox>("fraFWDLoadCell", 5880, 1320, 5400, 1300, kTag, fraFWD_,
                                                   QStringLiteral("LoadCell"));
     label("lblFWDLCSerial", 120, 255, 2000, "Serial No.:", fraFWDLoadCell_);
     txtFWDLCSerial_ = box("txtFWDLCSerial", 2200, 240, 3050, fraFWDLoadCell_);
@@ -121,15 +123,15 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
     // The deflection sensors: the count, the date and the hints in a column at the left, so
     // that the grid beside them has the frame's whole height for the header and twelve
     // sensors.
-    fraFWDSensors_ = page_.addControl<QGroupBox>("fraFWDSensors", 5880, 2700, 5400, 3340, "WCXYD", fraFWD_,
+    fraFWDSensors_ = page_.addControl<QGroupBox>("fraFWDSensors", 5880, 2700, 5400, 3340, kTag, fraFWD_,
                                                  QStringLiteral("Deflection Sensors"));
     label("lblNumSensors", 120, 255, 1800, "Number of Sensors:", fraFWDSensors_);
-    cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 120, 540, 900, 375, "WCXYD", fraFWDSensors_);
+    cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 120, 540, 900, 375, kTag, fraFWDSensors_);
     for (int n = setup::kFewestSensors; n <= setup::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
     cboNumSensors_->setCurrentIndex(-1);
     label("lblFWDSensorCalDate", 120, 1035, 1800, "Last Calibration Date:", fraFWDSensors_);
     txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 120, 1320, 1800, fraFWDSensors_);
-    grdSensor_ = page_.addControl<QTableWidget>("grdSensor", 2040, 240, 3240, 3040, "WCXYD", fraFWDSensors_);
+    grdSensor_ = page_.addControl<QTableWidget>("grdSensor", 2040, 240, 3240, 3040, kTag, fraFWDSensors_);
     grdSensor_->setColumnCount(kColumns);
     grdSensor_->verticalHeader()->setVisible(false);
     grdSensor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -141,7 +143,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
     auto hint = [&](const char* name, int top, const char* caption) {
-        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, "WCXYD", fraFWDSensors_, QString::fromLatin1(caption));
+        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, kTag, fraFWDSensors_, QString::fromLatin1(caption));
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
@@ -154,31 +156,31 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
     lblHyphenHint_->setVisible(false);
 
     // The calibration folders and the history database.
-    fraFWDDataBase_ = page_.addControl<QGroupBox>("fraFWDDataBase", 240, 3220, 5400, 2820, "WCXYD", fraFWD_,
+    fraFWDDataBase_ = page_.addControl<QGroupBox>("fraFWDDataBase", 240, 3220, 5400, 2820, kTag, fraFWD_,
                                                   QStringLiteral("Calibration Folder"));
-    DirFWDOwner_ = page_.addControl<FolderList>("DirFWDOwner", 120, 260, 3600, 1170, "WCXYD", fraFWDDataBase_);
-    cmdNewOwner_ = page_.addControl<QPushButton>("cmdNewOwner", 3840, 260, 1440, 450, "WCXYD", fraFWDDataBase_,
+    DirFWDOwner_ = page_.addControl<FolderList>("DirFWDOwner", 120, 260, 3600, 1170, kTag, fraFWDDataBase_);
+    cmdNewOwner_ = page_.addControl<QPushButton>("cmdNewOwner", 3840, 260, 1440, 450, kTag, fraFWDDataBase_,
                                                  QStringLiteral("New O&wner"));
-    cmdNewFWD_ = page_.addControl<QPushButton>("cmdNewFWD", 3840, 800, 1440, 450, "WCXYD", fraFWDDataBase_,
+    cmdNewFWD_ = page_.addControl<QPushButton>("cmdNewFWD", 3840, 800, 1440, 450, kTag, fraFWDDataBase_,
                                                QStringLiteral("&New FWD"));
     txtCalibrationFolder_ = box("txtCalibrationFolder", 120, 1480, 5160, fraFWDDataBase_);
     txtCalibrationFolder_->setReadOnly(true);
-    msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 1840, 2520, 520, "WCXYD", fraFWDDataBase_);
-    msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2760, 1840, 2520, 520, "WCXYD", fraFWDDataBase_);
+    msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 1840, 2520, 520, kTag, fraFWDDataBase_);
+    msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2760, 1840, 2520, 520, kTag, fraFWDDataBase_);
     for (QTableWidget* g : {msfgOwner_, msfgFWDUnit_}) {
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->setVisible(false);
     }
     msfgOwner_->setToolTip(QStringLiteral("FWD Owner"));
     msfgFWDUnit_->setToolTip(QStringLiteral("FWD Unit"));
-    lblHistoryDatabase_ = page_.addControl<QLabel>("lblHistoryDatabase", 120, 2380, 5160, 400, "WCXYD", fraFWDDataBase_);
+    lblHistoryDatabase_ = page_.addControl<QLabel>("lblHistoryDatabase", 120, 2380, 5160, 400, kTag, fraFWDDataBase_);
     lblHistoryDatabase_->setWordWrap(true);
     lblHistoryDatabase_->setVisible(false);
 
     // The JILS help panel: the form's own when it has one.
     fraSetupHelp_ = page_.findChild<QGroupBox*>(QStringLiteral("fraSetupHelp"));
     if (!fraSetupHelp_) {
-        fraSetupHelp_ = page_.addControl<QGroupBox>("fraSetupHelp", 8160, 960, 3120, 1500, "WCXYD", fraFWD_,
+        fraSetupHelp_ = page_.addControl<QGroupBox>("fraSetupHelp", 8160, 960, 3120, 1500, kTag, fraFWD_,
                                                     QStringLiteral("JILS Files to Open"));
         const char* help[3] = {"*.cfg (Load cell gain) ", "*.DAT (sensor numbers)", "SETUp.PAr (sensor gains)"};
         for (int i = 0; i < 3; ++i)

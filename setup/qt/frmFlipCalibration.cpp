@@ -23,6 +23,8 @@
 
 namespace setup {
 
+using shell::kTag;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,33 +50,33 @@ frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, acq::frmDAQ& da
       sequence_(ctx.state, *this) {
     addHeader("Daily Calibration of Reference Accelerometer");
     setWindowTitle(QStringLiteral("Flip Calibration"));
-    addControl<QLabel>("lblAccelID", 240, 1100, 1900, 300, "WCXYD", nullptr, QStringLiteral("Accelerometer ID:"));
-    txtAccelID_ = addControl<QLineEdit>("txtAccelID", 2200, 1060, 2400, 380, "WCXYD");
+    addControl<QLabel>("lblAccelID", 240, 1100, 1900, 300, kTag, nullptr, QStringLiteral("Accelerometer ID:"));
+    txtAccelID_ = addControl<QLineEdit>("txtAccelID", 2200, 1060, 2400, 380, kTag);
     txtAccelID_->setReadOnly(true);
-    chkSound_ = addControl<QCheckBox>("chkSound", 10200, 1060, 1560, 380, "WCXYD", nullptr, QStringLiteral("Sound"));
+    chkSound_ = addControl<QCheckBox>("chkSound", 10200, 1060, 1560, 380, kTag, nullptr, QStringLiteral("Sound"));
     chkSound_->setToolTip(QStringLiteral("Turns the Beep on/off during flip calibration."));
     chkSound_->setChecked(true);
 
     // The results: the last daily calibration beside the new one, with a lamp each.
-    Frame1_ = addControl<QGroupBox>("Frame1", 240, 1560, 8160, 2400, "WCXYD", nullptr, QStringLiteral("Results"));
-    addControl<QLabel>("lblExisting", 2040, 260, 1900, 300, "WCXYD", Frame1_,
+    Frame1_ = addControl<QGroupBox>("Frame1", 240, 1560, 8160, 2400, kTag, nullptr, QStringLiteral("Results"));
+    addControl<QLabel>("lblExisting", 2040, 260, 1900, 300, kTag, Frame1_,
                        QStringLiteral(" Last Daily Calibration"));
-    addControl<QLabel>("lblNew", 3960, 260, 1500, 300, "WCXYD", Frame1_, QStringLiteral("New Results"));
+    addControl<QLabel>("lblNew", 3960, 260, 1500, 300, kTag, Frame1_, QStringLiteral("New Results"));
     const char* rows[] = {"Slope (V/g):", "Offset (g):", "Temperature:", "Time Differential (sec.):"};
     for (int r = 0; r < 4; ++r) {
         const std::string name = shell::ArrayControlName("lblRow", r);
-        addControl<QLabel>(name.c_str(), 120, 620 + 420 * r, 1880, 300, "WCXYD", Frame1_, QString::fromLatin1(rows[r]));
+        addControl<QLabel>(name.c_str(), 120, 620 + 420 * r, 1880, 300, kTag, Frame1_, QString::fromLatin1(rows[r]));
     }
-    txtExist_[0] = readOnly(addControl<QLineEdit>("txtExistSlope", 2040, 580, 1800, 380, "WCXYD", Frame1_));
-    txtExist_[1] = readOnly(addControl<QLineEdit>("txtExistOffset", 2040, 1000, 1800, 380, "WCXYD", Frame1_));
-    txtExist_[2] = readOnly(addControl<QLineEdit>("txtExistTemp", 2040, 1420, 1800, 380, "WCXYD", Frame1_));
-    txtSlope_ = readOnly(addControl<QLineEdit>("txtSlope", 3960, 580, 1800, 380, "WCXYD", Frame1_));
-    txtOffset_ = readOnly(addControl<QLineEdit>("txtOffset", 3960, 1000, 1800, 380, "WCXYD", Frame1_));
-    txtTemperature_ = readOnly(addControl<QLineEdit>("txtTemperature", 3960, 1420, 1800, 380, "WCXYD", Frame1_));
-    txtTimeDelta_ = readOnly(addControl<QLineEdit>("txtTimeDelta", 3960, 1840, 1800, 380, "WCXYD", Frame1_));
+    txtExist_[0] = readOnly(addControl<QLineEdit>("txtExistSlope", 2040, 580, 1800, 380, kTag, Frame1_));
+    txtExist_[1] = readOnly(addControl<QLineEdit>("txtExistOffset", 2040, 1000, 1800, 380, kTag, Frame1_));
+    txtExist_[2] = readOnly(addControl<QLineEdit>("txtExistTemp", 2040, 1420, 1800, 380, kTag, Frame1_));
+    txtSlope_ = readOnly(addControl<QLineEdit>("txtSlope", 3960, 580, 1800, 380, kTag, Frame1_));
+    txtOffset_ = readOnly(addControl<QLineEdit>("txtOffset", 3960, 1000, 1800, 380, kTag, Frame1_));
+    txtTemperature_ = readOnly(addControl<QLineEdit>("txtTemperature", 3960, 1420, 1800, 380, kTag, Frame1_));
+    txtTimeDelta_ = readOnly(addControl<QLineEdit>("txtTimeDelta", 3960, 1840, 1800, 380, kTag, Frame1_));
     for (int k = 0; k < 4; ++k) {
         const std::string name = shell::ArrayControlName("lblOK", k);
-        lblOK_[k] = addControl<QLabel>(name.c_str(), 5880, 580 + 420 * k, 2160, 380, "WCXYD", Frame1_,
+        lblOK_[k] = addControl<QLabel>(name.c_str(), 5880, 580 + 420 * k, 2160, 380, kTag, Frame1_,
                                        QStringLiteral("OK"));
         lblOK_[k]->setAlignment(Qt::AlignCenter);
         lblOK_[k]->setFrameShape(QFrame::Box);
@@ -85,7 +87,7 @@ frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, acq::frmDAQ& da
     const char* columns[] = {"Time", "Average (V)", "Std. Dev."};
     for (int c = 0; c < 3; ++c) {
         const std::string name = shell::ArrayControlName("lblColumn", c);
-        addControl<QLabel>(name.c_str(), 1500 + 1680 * c, 4080, 1600, 300, "WCXYD", nullptr,
+        addControl<QLabel>(name.c_str(), 1500 + 1680 * c, 4080, 1600, 300, kTag, nullptr,
                            QString::fromLatin1(columns[c]));
     }
     const char* blockRows[] = {"+1g", "-1g", "Flip +1g"};
@@ -93,37 +95,37 @@ frmFlipCalibration::frmFlipCalibration(shell::ShellContext& ctx, acq::frmDAQ& da
     const char* fields[] = {"Time", "Avg", "StdDev"};
     for (int r = 0; r < 3; ++r) {
         const std::string label = shell::ArrayControlName("lblBlock", r);
-        addControl<QLabel>(label.c_str(), 240, 4480 + 420 * r, 1200, 300, "WCXYD", nullptr,
+        addControl<QLabel>(label.c_str(), 240, 4480 + 420 * r, 1200, 300, kTag, nullptr,
                            QString::fromLatin1(blockRows[r]));
         for (int c = 0; c < 3; ++c) {
             const std::string name = std::string(prefixes[r]) + fields[c];
             boxes_[r][c] = readOnly(addControl<QLineEdit>(name.c_str(), 1500 + 1680 * c, 4440 + 420 * r, 1600, 380,
-                                                          "WCXYD"));
+                                                          kTag));
         }
     }
 
-    addControl<QLabel>("lblLog", 8640, 1560, 1500, 300, "WCXYD", nullptr, QStringLiteral("Data Log"));
-    txtLog_ = addControl<QPlainTextEdit>("txtLog", 8640, 1900, 3120, 3800, "WCXYD");
+    addControl<QLabel>("lblLog", 8640, 1560, 1500, 300, kTag, nullptr, QStringLiteral("Data Log"));
+    txtLog_ = addControl<QPlainTextEdit>("txtLog", 8640, 1900, 3120, 3800, kTag);
     txtLog_->setReadOnly(true);
-    txtPrompt_ = addControl<QPlainTextEdit>("txtPrompt", 240, 5880, 8160, 1500, "WCXYD");
+    txtPrompt_ = addControl<QPlainTextEdit>("txtPrompt", 240, 5880, 8160, 1500, kTag);
     txtPrompt_->setReadOnly(true);
     QFont big = txtPrompt_->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     txtPrompt_->setFont(big);
-    txtCount_ = readOnly(addControl<QLineEdit>("txtCount", 8640, 5880, 1500, 700, "WCXYD"), "10");
+    txtCount_ = readOnly(addControl<QLineEdit>("txtCount", 8640, 5880, 1500, 700, kTag), "10");
     txtCount_->setFont(big);
     txtCount_->setAlignment(Qt::AlignCenter);
 
-    cmdStart_ = addControl<QPushButton>("cmdStart", 240, 7560, 1440, 480, "WCXYD", nullptr, QStringLiteral("&Start"));
-    cmdAbort_ = addControl<QPushButton>("cmdAbort", 1800, 7560, 1440, 480, "WCXYD", nullptr, QStringLiteral("A&bort"));
-    cmdAccept_ = addControl<QPushButton>("cmdAccept", 3360, 7560, 1440, 480, "WCXYD", nullptr,
+    cmdStart_ = addControl<QPushButton>("cmdStart", 240, 7560, 1440, 480, kTag, nullptr, QStringLiteral("&Start"));
+    cmdAbort_ = addControl<QPushButton>("cmdAbort", 1800, 7560, 1440, 480, kTag, nullptr, QStringLiteral("A&bort"));
+    cmdAccept_ = addControl<QPushButton>("cmdAccept", 3360, 7560, 1440, 480, kTag, nullptr,
                                          QStringLiteral("&Accept"));
-    cmdReject_ = addControl<QPushButton>("cmdReject", 4920, 7560, 1440, 480, "WCXYD", nullptr,
+    cmdReject_ = addControl<QPushButton>("cmdReject", 4920, 7560, 1440, 480, kTag, nullptr,
                                          QStringLiteral("&Reject"));
-    cmdRepeat_ = addControl<QPushButton>("cmdRepeat", 6480, 7560, 1440, 480, "WCXYD", nullptr,
+    cmdRepeat_ = addControl<QPushButton>("cmdRepeat", 6480, 7560, 1440, 480, kTag, nullptr,
                                          QStringLiteral("Re&peat"));
-    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 10320, 7560, 1440, 480, "WCXYD", nullptr,
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 10320, 7560, 1440, 480, kTag, nullptr,
                                            QStringLiteral("&Main Menu"));
     for (QPushButton* b : {cmdAbort_, cmdAccept_, cmdReject_, cmdRepeat_}) b->hide();
 

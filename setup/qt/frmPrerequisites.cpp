@@ -17,6 +17,8 @@
 
 namespace setup {
 
+using shell::kTag;
+
 namespace {
 constexpr std::uint32_t kOrange = 0x0080FF;  // item 0 until it is first checked
 
@@ -44,63 +46,63 @@ frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, acq::frmDAQ& daq, Q
     addHeader("Prerequisites");
     for (int k = 0; k < setup::kChecklistItems; ++k) {
         const std::string name = shell::ArrayControlName("Check", k);
-        Check_[k] = addControl<QCheckBox>(name.c_str(), 240, 1080 + 400 * k, 11520, 380, "WCXYD");
+        Check_[k] = addControl<QCheckBox>(name.c_str(), 240, 1080 + 400 * k, 11520, 380, kTag);
         connect(Check_[k], &QCheckBox::toggled, this,
                 shell::Guarded([this, k](bool on) { Check_Click(k, on); }));
     }
     plat::setBackColor(Check_[0], kOrange);
     Check_[0]->setAutoFillBackground(true);
 
-    fraTimeDate_ = addControl<QGroupBox>("fraTimeDate", 240, 4400, 3720, 1000, "WCXYD", nullptr,
+    fraTimeDate_ = addControl<QGroupBox>("fraTimeDate", 240, 4400, 3720, 1000, kTag, nullptr,
                                          QStringLiteral("Date and Time"));
-    lblDateTime_ = addControl<QLabel>("lblDateTime", 120, 330, 2400, 300, "WCXYD", fraTimeDate_);
-    cmdChangeTimeDate_ = addControl<QPushButton>("cmdChangeTimeDate", 2640, 300, 960, 450, "WCXYD", fraTimeDate_,
+    lblDateTime_ = addControl<QLabel>("lblDateTime", 120, 330, 2400, 300, kTag, fraTimeDate_);
+    cmdChangeTimeDate_ = addControl<QPushButton>("cmdChangeTimeDate", 2640, 300, 960, 450, kTag, fraTimeDate_,
                                                  QStringLiteral("Change"));
-    fraReading_ = addControl<QGroupBox>("fraReading", 240, 5480, 3720, 780, "WCXYD", nullptr,
+    fraReading_ = addControl<QGroupBox>("fraReading", 240, 5480, 3720, 780, kTag, nullptr,
                                         QStringLiteral("Current Reading"));
-    lblReading_ = addControl<QLabel>("lblReading", 120, 330, 1800, 300, "WCXYD", fraReading_, QStringLiteral("0.000"));
+    lblReading_ = addControl<QLabel>("lblReading", 120, 330, 1800, 300, kTag, fraReading_, QStringLiteral("0.000"));
     lblReading_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    addControl<QLabel>("lblVolts", 2040, 330, 900, 300, "WCXYD", fraReading_, QStringLiteral("volts"));
-    fraFileName_ = addControl<QGroupBox>("fraFileName", 240, 6340, 3720, 900, "WCXYD", nullptr,
+    addControl<QLabel>("lblVolts", 2040, 330, 900, 300, kTag, fraReading_, QStringLiteral("volts"));
+    fraFileName_ = addControl<QGroupBox>("fraFileName", 240, 6340, 3720, 900, kTag, nullptr,
                                          QStringLiteral("Recommended FWD Data File Name"));
-    txtRecFileName_ = addControl<QLineEdit>("txtRecFileName", 120, 360, 3480, 400, "WCXYD", fraFileName_);
+    txtRecFileName_ = addControl<QLineEdit>("txtRecFileName", 120, 360, 3480, 400, kTag, fraFileName_);
 
     // The stand pictures share the place of the message frame, which comes to the front.
-    pctGeoStand_ = addControl<QFrame>("pctGeoStand", 4080, 4400, 7680, 3000, "WCXYD");
-    pctSeisStand_ = addControl<QFrame>("pctSeisStand", 4080, 4400, 7680, 3000, "WCXYD");
+    pctGeoStand_ = addControl<QFrame>("pctGeoStand", 4080, 4400, 7680, 3000, kTag);
+    pctSeisStand_ = addControl<QFrame>("pctSeisStand", 4080, 4400, 7680, 3000, kTag);
     for (QFrame* f : {pctGeoStand_, pctSeisStand_}) {
         f->setFrameShape(QFrame::Box);
-        addControl<QLabel>(f == pctGeoStand_ ? "lblGeoAccel" : "lblSeisAccel", 120, 2400, 1200, 300, "WCXYD", f,
+        addControl<QLabel>(f == pctGeoStand_ ? "lblGeoAccel" : "lblSeisAccel", 120, 2400, 1200, 300, kTag, f,
                            QStringLiteral("Accel."));
         f->hide();
     }
     for (int j = 0; j < calibdata::kStandPositions; ++j) {
         const std::string sensor = shell::ArrayControlName("lblSensor", j);
         const std::string seis = shell::ArrayControlName("lblSeis", j);
-        lblSensor_[j] = addControl<QLabel>(sensor.c_str(), 120 + 750 * j, 1200, 700, 300, "WCXYD", pctGeoStand_,
+        lblSensor_[j] = addControl<QLabel>(sensor.c_str(), 120 + 750 * j, 1200, 700, 300, kTag, pctGeoStand_,
                                            QStringLiteral("none"));
-        lblSeis_[j] = addControl<QLabel>(seis.c_str(), 120 + 750 * j, 1200, 700, 300, "WCXYD", pctSeisStand_,
+        lblSeis_[j] = addControl<QLabel>(seis.c_str(), 120 + 750 * j, 1200, 700, 300, kTag, pctSeisStand_,
                                          QStringLiteral("none"));
         lblSensor_[j]->setAlignment(Qt::AlignCenter);
         lblSeis_[j]->setAlignment(Qt::AlignCenter);
     }
 
-    fraMessage_ = addControl<QGroupBox>("fraMessage", 4080, 4400, 7680, 3000, "WCXYD", nullptr,
+    fraMessage_ = addControl<QGroupBox>("fraMessage", 4080, 4400, 7680, 3000, kTag, nullptr,
                                         QStringLiteral("Message"));
     for (int k = 0; k < 5; ++k) {
         const std::string name = shell::ArrayControlName("lblMessage", k);
-        lblMessage_[k] = addControl<QLabel>(name.c_str(), 120, 300 + 330 * k, 7440, 300, "WCXYD", fraMessage_);
+        lblMessage_[k] = addControl<QLabel>(name.c_str(), 120, 300 + 330 * k, 7440, 300, kTag, fraMessage_);
     }
     lblMessage_[3]->setAutoFillBackground(true);
-    addControl<QLabel>("lblOkMessage", 120, 1980, 7440, 300, "WCXYD", fraMessage_,
+    addControl<QLabel>("lblOkMessage", 120, 1980, 7440, 300, kTag, fraMessage_,
                        QStringLiteral("Press OK to continue, or Cancel to return to main menu ..."));
-    cmdOK_ = addControl<QPushButton>("cmdOK", 4800, 2400, 1200, 450, "WCXYD", fraMessage_, QStringLiteral("OK"));
-    cmdCancel_ = addControl<QPushButton>("cmdCancel", 6240, 2400, 1200, 450, "WCXYD", fraMessage_,
+    cmdOK_ = addControl<QPushButton>("cmdOK", 4800, 2400, 1200, 450, kTag, fraMessage_, QStringLiteral("OK"));
+    cmdCancel_ = addControl<QPushButton>("cmdCancel", 6240, 2400, 1200, 450, kTag, fraMessage_,
                                          QStringLiteral("Cancel"));
 
-    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 8400, 7560, 1560, 480, "WCXYD", nullptr,
+    cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 8400, 7560, 1560, 480, kTag, nullptr,
                                            QStringLiteral("&Main Menu"));
-    cmdNext_ = addControl<QPushButton>("cmdNext", 10200, 7560, 1560, 480, "WCXYD", nullptr, QStringLiteral("&Next"));
+    cmdNext_ = addControl<QPushButton>("cmdNext", 10200, 7560, 1560, 480, kTag, nullptr, QStringLiteral("&Next"));
     cmdMainMenu_->hide();  // never shown: its operation serves the signal-conditioner steps
 
     connect(cmdNext_, &QPushButton::clicked, this, shell::Guarded(this, &frmPrerequisites::cmdNext_Click));

@@ -21,8 +21,6 @@ using plat::twipsToPixels;
 
 // The layout letters of a control ("WCXYD", "TLRD", ...).
 void setTag(QWidget* widget, const char* tag);
-// The layout letters of most controls of the pages: position, size and font follow the page.
-inline constexpr const char* kTag = "WCXYD";
 std::string tagOf(const QWidget* widget);
 using plat::placeTwips;
 // Marks a widget whose own children are laid out by its own layout object.

@@ -48,10 +48,10 @@ ctrlHeader::ctrlHeader(ShellContext& ctx, QWidget* parent)
     lblFWDOwner_ = make<QLabel>(this, "lblFWDOwner", "FWD Owner", 0, 315, 1065, 240, designFont("Arial", 9.75), "LXYWDC");
     lblFWDName_ = make<QLabel>(this, "lblFWDName", "FWD Name", 0, 645, 1020, 240, designFont("Arial", 9.75), "LXYWDC");
     lblPageTitle_ = make<QLabel>(this, "lblPageTitle", "Page Title Goes Here", 3480, 0, 6840, 495,
-                                 designFont("Arial", 15.75, true), "WCXYD");
+                                 designFont("Arial", 15.75, true), kTag);
     lblProcedureName_ = make<QLabel>(this, "lblProcedureName", "Procedure Name", 3600, 600, 6840, 375,
-                                     designFont("Arial", 12, true), "WCXYD");
-    cmdMainMenu_ = make<CommandButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, designFont("Arial", 12), "WCXYD");
+                                     designFont("Arial", 12, true), kTag);
+    cmdMainMenu_ = make<CommandButton>(this, "cmdMainMenu", "&Main Menu", 10440, 120, 1335, 375, designFont("Arial", 12), kTag);
     // The names come from files and the operator: shown as they are, never as markup.
     for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_, lblPageTitle_, lblProcedureName_}) {
         plat::setBackColor(l, calibdata::pages::ColourWindowBackground);

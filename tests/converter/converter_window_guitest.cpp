@@ -23,6 +23,7 @@
 #include "platform/qt/Twips.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Children.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,11 +91,7 @@ std::string golden(const std::string& name) {
 }
 
 template <class T = QWidget>
-T* child(QObject* parent, const char* name) {
-    T* w = parent->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
+T* child(QObject* parent, const char* name) { return skmtest::Child<T>(parent, name); }
 
 class ConverterWindow : public ::testing::Test {
 protected:

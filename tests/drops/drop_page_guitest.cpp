@@ -14,6 +14,7 @@
 #include "tests/drops/DropFixtures.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/PageColourChecks.h"
+#include "tests/support/Children.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -157,11 +158,7 @@ protected:
     }
 
     template <class W = QLabel>
-    W* child(const QString& name) {
-        W* w = page->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
+    W* child(const QString& name) { return skmtest::Child<W>(page, name); }
     QString text(const char* name) { return child<QLabel>(QString::fromLatin1(name))->text(); }
     bool shown(const char* name) { return child<QWidget>(QString::fromLatin1(name))->isVisibleTo(page); }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(QString::fromLatin1(name)), Qt::LeftButton); }

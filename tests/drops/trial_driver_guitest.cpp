@@ -10,6 +10,7 @@
 #include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/PageColourChecks.h"
+#include "tests/support/Children.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -45,11 +46,7 @@ protected:
         host.show();
     }
     template <class W = QLabel>
-    W* child(const char* name) {
-        W* w = page->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(page, name); }
     std::string text(const char* name) { return child<QLabel>(name)->text().toStdString(); }
     bool shown(const char* name) { return child<QWidget>(name)->isVisibleTo(page); }
     std::uint32_t colour() const { return plat::backColor(page); }

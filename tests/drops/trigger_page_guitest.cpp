@@ -16,6 +16,7 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/PageColourChecks.h"
+#include "tests/support/Children.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -88,11 +89,7 @@ protected:
     }
 
     template <class W = QWidget>
-    W* child(const char* name) {
-        W* w = page->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(page, name); }
     QString text(const char* name) { return child<QLabel>(name)->text(); }
     QString caption(const char* name) { return child<QPushButton>(name)->text(); }
     bool shown(const char* name) { return child(name)->isVisibleTo(page); }

@@ -13,6 +13,7 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/PageColours.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Children.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -74,11 +75,7 @@ protected:
     void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     template <class W = QLineEdit>
-    W* child(const char* name) {
-        W* w = page->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(page, name); }
     QString text(const char* name) { return child(name)->text(); }
     bool shown(const char* name) { return !page->findChild<QWidget*>(name)->isHidden(); }
     fs::path interimFile() const { return dir.path() / "InterimCal20240315.DDX"; }

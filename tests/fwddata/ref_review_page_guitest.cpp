@@ -7,6 +7,7 @@
 #include "shell/qt/ctrlHeader.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/PageColours.h"
+#include "tests/support/Children.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -66,11 +67,7 @@ protected:
     }
 
     template <class W>
-    W* child(const char* name) {
-        W* w = page->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(page, name); }
     QPushButton* button(const char* name) { return child<QPushButton>(name); }
     QTableWidget* grid() { return child<QTableWidget>("grdDefCal"); }
     std::string cell(int r, int c) {

@@ -2,6 +2,7 @@
 // format texts, the cells and their colours, and the summary's status by trial count.
 #include "calibdata/CalibState.h"
 #include "fwddata/RefReviewView.h"
+#include "tests/support/RefTrials.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,15 @@ protected:
     std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     RefSensorStats stats;
 
-    // gains[s][t]; initial gains 1, serials "A1", "A2", ...
+    // gains[s][t]; initial gains 1, serials "A1", "A2", ...; each fit's adjustment factor is
+    // its gain, with a standard error well within the limit.
     void setGains(const std::vector<std::vector<double>>& gains) {
-        state->NumberOfDeflectionSensors = static_cast<std::int16_t>(gains.size());
-        state->RefTrials = static_cast<std::int16_t>(gains.front().size());
-        for (std::size_t s = 0; s < gains.size(); ++s) {
-            calibdata::SensorRec& sensor = state->SensorData(s);
-            sensor.Serial = "A" + std::to_string(s + 1);
-            sensor.InitialGain = 1;
+        skmtest::SetRefTrialGains(*state, gains, "A");
+        for (std::size_t s = 0; s < gains.size(); ++s)
             for (std::size_t t = 0; t < gains[s].size(); ++t) {
-                sensor.RefTrial(t).Gain = gains[s][t];
-                sensor.RefTrial(t).AdjFactor = gains[s][t];
-                sensor.RefTrial(t).StdErr = 0.001;
+                state->SensorData(s).RefTrial(t).AdjFactor = gains[s][t];
+                state->SensorData(s).RefTrial(t).StdErr = 0.001;
             }
-        }
         CalcRefStats(*state, stats);
         for (int t = 0; t < state->RefTrials; ++t) RefCalcStats(*state, t);
     }

@@ -2,6 +2,7 @@
 // out by hand.
 #include "calibdata/CalibState.h"
 #include "fwddata/RefStats.h"
+#include "tests/support/RefTrials.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,7 @@ protected:
     RefSensorStats stats;
 
     // gains[s][t]: the gain of trial t of sensor s; initial gains all 1.
-    void setGains(const std::vector<std::vector<double>>& gains) {
-        state->NumberOfDeflectionSensors = static_cast<std::int16_t>(gains.size());
-        state->RefTrials = static_cast<std::int16_t>(gains.front().size());
-        for (std::size_t s = 0; s < gains.size(); ++s) {
-            state->SensorData(s).Serial = "S" + std::to_string(s + 1);
-            state->SensorData(s).InitialGain = 1;
-            for (std::size_t t = 0; t < gains[s].size(); ++t) state->SensorData(s).RefTrial(t).Gain = gains[s][t];
-        }
-    }
+    void setGains(const std::vector<std::vector<double>>& gains) { skmtest::SetRefTrialGains(*state, gains, "S"); }
     std::string good(bool* met = nullptr) {
         std::string msg = "left from before\r\n";
         bool scroll = false;

@@ -12,6 +12,7 @@
 #include "tests/fwddata/ConvertedFile.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Children.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,11 +92,7 @@ protected:
         for (int i = 0; i < 3; ++i) state->RefPeaks(i) = 10.0 * (i + 1);
     }
     template <class W = QPushButton>
-    W* child(shell::Page* page, const char* name) {
-        W* w = page->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(shell::Page* page, const char* name) { return skmtest::Child<W>(page, name); }
     void click(shell::Page* page, const char* name) {
         QPushButton* b = child(page, name);
         ASSERT_FALSE(b->isHidden()) << name;

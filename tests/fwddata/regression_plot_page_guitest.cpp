@@ -11,6 +11,7 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/PageColours.h"
+#include "tests/support/Children.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -65,11 +66,7 @@ protected:
     }
 
     template <class W = QLineEdit>
-    W* child(const char* name) {
-        W* w = page->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(page, name); }
     QPushButton* button(const char* name) { return child<QPushButton>(name); }
     std::string text(const char* name) { return child(name)->text().toStdString(); }
     bool shown(const char* name) { return !page->findChild<QWidget*>(name)->isHidden(); }
@@ -111,7 +108,7 @@ TEST_F(RegressionPlotPageTest, ControlsAndTheTickLabelsMadeAtLoad) {
             ASSERT_NE(l, nullptr) << array << k;
             EXPECT_TRUE(l->isHidden());
             // Elements 1 to 13 follow the page's size; the template carries no layout letters.
-            EXPECT_EQ(shell::tagOf(l), k > 0 ? "WCXYD" : "") << array << k;
+            EXPECT_EQ(shell::tagOf(l), k > 0 ? shell::kTag : "") << array << k;
         }
 }
 

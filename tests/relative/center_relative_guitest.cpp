@@ -12,6 +12,7 @@
 #include "relative/qt/frmCenterRelative.h"
 #include "tests/relative/RelativeFile.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/Children.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -74,11 +75,7 @@ protected:
     void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     template <class W = QWidget>
-    W* on(QWidget* p, const char* name) {
-        W* w = p->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* on(QWidget* p, const char* name) { return skmtest::Child<W>(p, name); }
     template <class W = QWidget>
     W* child(const char* name) { return on<W>(page, name); }
     bool shown(const char* name) { return !child(name)->isHidden(); }

@@ -15,6 +15,7 @@
 #include "tests/support/GridChecks.h"
 #include "tests/support/PageChecks.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Children.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,11 +69,7 @@ protected:
     void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
     template <class W = QWidget>
-    W* on(QWidget* p, const char* name) {
-        W* w = p->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* on(QWidget* p, const char* name) { return skmtest::Child<W>(p, name); }
     void click(QWidget* p, const char* name) {
         auto* b = on<QAbstractButton>(p, name);
         ASSERT_TRUE(b->isVisibleTo(p)) << name;

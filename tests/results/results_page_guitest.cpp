@@ -10,6 +10,7 @@
 #include "results/qt/frmResults.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Children.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,11 +84,7 @@ protected:
     }
 
     template <class W = QWidget>
-    W* child(const char* name) {
-        W* w = page->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(page, name); }
     bool shown(const char* name) { return !child(name)->isHidden(); }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
     calibdata::pages::Colour colour(const char* name) { return plat::backColor(child(name)); }

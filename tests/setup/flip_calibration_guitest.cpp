@@ -11,6 +11,7 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/PageColourChecks.h"
+#include "tests/support/Children.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -66,11 +67,7 @@ protected:
         host.show();
     }
     template <class W = QWidget>
-    W* child(const std::string& name) {
-        W* w = page->findChild<W*>(QString::fromStdString(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const std::string& name) { return skmtest::Child<W>(page, name); }
     QPushButton* button(const char* name) { return child<QPushButton>(name); }
     bool shown(const std::string& name) { return child(name)->isVisibleTo(page); }
     std::string prompt() { return child<QPlainTextEdit>("txtPrompt")->toPlainText().toStdString(); }

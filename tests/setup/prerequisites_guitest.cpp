@@ -7,6 +7,7 @@
 #include "setup/qt/frmPrerequisites.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Children.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,11 +47,7 @@ protected:
         host.bringToFront(page);
     }
     template <class W = QWidget>
-    W* child(const std::string& name) {
-        W* w = page->findChild<W*>(QString::fromStdString(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const std::string& name) { return skmtest::Child<W>(page, name); }
     QCheckBox* item(int k) { return child<QCheckBox>(shell::ArrayControlName("Check", k)); }
     void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
     bool shown(const std::string& name) { return child(name)->isVisibleTo(page); }

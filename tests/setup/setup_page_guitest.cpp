@@ -13,6 +13,7 @@
 #include "setup/qt/frmSetup.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/Children.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,11 +70,7 @@ protected:
     void TearDown() override { calibdata::SetProgramVersion({}); }
 
     template <class W = QWidget>
-    W* child(const char* name) {
-        W* w = page->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(page, name); }
     QString box(const char* name) { return child<QLineEdit>(name)->text(); }
     bool shown(const char* name) { return child(name)->isVisibleTo(page); }
     calibdata::pages::Colour colour(const char* name) { return plat::backColor(child(name)); }

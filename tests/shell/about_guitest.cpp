@@ -9,6 +9,7 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmAbout.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Children.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -58,11 +59,7 @@ protected:
         fakes.log.clear();
     }
     template <class W>
-    W* child(const char* name) {
-        W* w = about->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(about, name); }
     QTableWidget* grid() { return child<QTableWidget>("grdInterim"); }
     std::string cell(int r, int c) {
         const QTableWidgetItem* item = grid()->item(r, c);

@@ -6,6 +6,7 @@
 #include "platform/qt/Colors.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMainMenu.h"
+#include "tests/support/Children.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -40,11 +41,7 @@ protected:
     }
 
     template <class W>
-    W* child(const char* name) {
-        W* w = menu->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* child(const char* name) { return skmtest::Child<W>(menu, name); }
     void click(const char* name) {
         auto* b = child<QPushButton>(name);
         b->setEnabled(true);

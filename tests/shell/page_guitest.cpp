@@ -43,11 +43,11 @@ public:
     SamplePage(shell::ShellContext& ctx, const QString& name, const std::string& title)
         : Page(ctx, name, 12000, 9000) {
         addHeader(title);
-        addControl<QLabel>("lblInfo", 600, 1500, 6000, 600, "WCXYD", nullptr, QStringLiteral("Enter the value below."));
-        auto* frame = addControl<QFrame>("fraBox", 600, 2400, 6000, 3000, "WCXYD");
+        addControl<QLabel>("lblInfo", 600, 1500, 6000, 600, shell::kTag, nullptr, QStringLiteral("Enter the value below."));
+        auto* frame = addControl<QFrame>("fraBox", 600, 2400, 6000, 3000, shell::kTag);
         frame->setFrameShape(QFrame::Box);
-        addControl<QLineEdit>("txtValue", 300, 300, 2400, 375, "WCXYD", frame);
-        addControl<QPushButton>("cmdNext", 9600, 7800, 1800, 600, "WCXYD", nullptr, QStringLiteral("&Next"));
+        addControl<QLineEdit>("txtValue", 300, 300, 2400, 375, shell::kTag, frame);
+        addControl<QPushButton>("cmdNext", 9600, 7800, 1800, 600, shell::kTag, nullptr, QStringLiteral("&Next"));
         addControl<QPushButton>("cmdCorner", 10800, 8400, 1050, 450, "RB", nullptr, QStringLiteral("&Close"));
         addControl<QLabel>("lblLoose", 600, 6000, 3000, 300, nullptr, nullptr, QStringLiteral("not laid out"));
     }

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, ParseTag,
 
 TEST(RSLayoutRecord, RecordsTaggedControlsWithGapsAndRoundedFont) {
     FakePage page(12000, 9000);
-    page.add(std::make_shared<FakeControl>("WCXYD", 1200, 900, 2400, 600, 10.5));
+    page.add(std::make_shared<FakeControl>(shell::kTag, 1200, 900, 2400, 600, 10.5));
     page.add(std::make_shared<FakeControl>("", 10, 10, 10, 10));       // untagged
     page.add(std::make_shared<FakeControl>("xyz", 10, 10, 10, 10));    // nothing but other characters
     page.add(std::make_shared<FakeControl>("LTN", 10, 10, 10, 10));    // cleared by N
@@ -140,7 +140,7 @@ TEST(RSLayoutRecord, GapsAreRoundedOnceFromTheValuesAsRead) {
 
 TEST(RSLayoutRecord, LineWithTagIsLeftOutAndOthersAreLaidOut) {
     FakePage page(1000, 1000);
-    auto line = page.add(std::make_shared<FakeControl>("WCXYD", 10, 10, 100, 100));
+    auto line = page.add(std::make_shared<FakeControl>(shell::kTag, 10, 10, 100, 100));
     line->hasGeometry = false;
     auto box = page.add(std::make_shared<FakeControl>("XW", 100, 100, 200, 100));
     clsRSLayout layout;
@@ -251,7 +251,7 @@ TEST(RSLayoutRedraw, FailingStepIsSkippedAndTheRestGoesOn) {
     FakePage page(1000, 1000);
     auto refusing = page.add(std::make_shared<FakeControl>("XYWD", 100, 100, 200, 200));
     refusing->refuseLeft = true;
-    auto noFont = page.add(std::make_shared<FakeControl>("WCXYD", 100, 100, 200, 200, std::nullopt));
+    auto noFont = page.add(std::make_shared<FakeControl>(shell::kTag, 100, 100, 200, 200, std::nullopt));
     auto after = page.add(std::make_shared<FakeControl>("XW", 100, 100, 200, 200));
     clsRSLayout layout;
     layout.SetLayout(page);
@@ -269,7 +269,7 @@ TEST(RSLayoutRedraw, FailingStepIsSkippedAndTheRestGoesOn) {
 
 TEST(RSLayoutRedraw, ZeroSizedControlKeepsItsFont) {
     FakePage page(1000, 1000);
-    auto c = page.add(std::make_shared<FakeControl>("WCXYD", 100, 100, 0, 200, 9.0));
+    auto c = page.add(std::make_shared<FakeControl>(shell::kTag, 100, 100, 0, 200, 9.0));
     clsRSLayout layout;
     layout.SetLayout(page);
     page.w = 2000;
@@ -281,7 +281,7 @@ TEST(RSLayoutRedraw, ZeroSizedControlKeepsItsFont) {
 
 TEST(RSLayoutRedraw, ZeroRecordedPageScalesNothing) {
     FakePage page(0, 0);
-    auto c = page.add(std::make_shared<FakeControl>("WCXYD", 10, 10, 10, 10));
+    auto c = page.add(std::make_shared<FakeControl>(shell::kTag, 10, 10, 10, 10));
     clsRSLayout layout;
     layout.SetLayout(page);
     page.w = 1000;
