@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <iterator>
 
 namespace shell {
 
@@ -233,8 +234,8 @@ void frmMainMenu::Form_Load() {}
 // The board, owner and FWD labels are as wide as their text ("DAQ Board: " and a long board
 // name do not fit the design's width), also after the layout has placed them. The layout
 // keeps their tops where the design has them but grows their height and font with the page,
-// so on a large page each would reach over the next: each is only as tall as its text, and
-// a shown label stands below the one above it.
+// so on a large page each would reach over the next: a shown label stands below the one
+// above it.
 void frmMainMenu::fitLabels() {
     int below = 0;
     QLabel* const labels[] = {lblBoardName_, lblFWDOwner_, lblFWDName_};
@@ -242,10 +243,9 @@ void frmMainMenu::fitLabels() {
         QLabel* l = labels[i];
         const QRect& placed = labelPlaces_[i];
         FitLabelToText(l);
-        const int height = std::min(placed.height(), l->sizeHint().height());
         const int top = l->isHidden() ? placed.y() : std::max(placed.y(), below);
-        l->setGeometry(placed.x(), top, l->width(), height);
-        if (!l->isHidden()) below = top + height;
+        l->move(placed.x(), top);
+        if (!l->isHidden()) below = top + l->height();
     }
 }
 
