@@ -2,6 +2,8 @@
 
 #include "acquisition/frmKUSB.h"
 #include "acquisition/frmSimulator.h"
+#include "calibdata/UnhandledError.h"
+#include "platform/qt/ExceptionBarrier.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -245,7 +247,7 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     row->addWidget(command1);
     detailsLayout->addLayout(row);
     layout->addWidget(details_, 2);
-    connect(command1, &QPushButton::clicked, this, [this] { board_.Command1_Click(); });
+    connect(command1, &QPushButton::clicked, this, plat::Guarded(calibdata::kUnhandledErrorWording, [this] { board_.Command1_Click(); }));
 
     resize(kDesignSize);
 }
@@ -278,7 +280,7 @@ void KusbWindow::setMarker(bool on, int position, std::uint32_t rgb) { dtpGraph_
 
 void KusbWindow::closeEvent(QCloseEvent* event) {
     // Closing the monitor ends a running capture; the window itself lives on.
-    board_.Form_Unload();
+    plat::Guarded(calibdata::kUnhandledErrorWording, [this] { board_.Form_Unload(); })();
     event->accept();
 }
 
@@ -309,12 +311,12 @@ SimulatorWindow::SimulatorWindow(frmSimulator& simulator) : simulator_(simulator
     auto* mainMenu = new QPushButton("Main Menu", this);
     mainMenu->setObjectName("cmdMainMenu");
     mainMenu->setVisible(false);
-    connect(next, &QPushButton::clicked, this, [this] { simulator_.cmdNext_Click(); });
-    connect(mainMenu, &QPushButton::clicked, this, [this] { simulator_.cmdMainMenu_Click(); });
+    connect(next, &QPushButton::clicked, this, plat::Guarded(calibdata::kUnhandledErrorWording, [this] { simulator_.cmdNext_Click(); }));
+    connect(mainMenu, &QPushButton::clicked, this, plat::Guarded(calibdata::kUnhandledErrorWording, [this] { simulator_.cmdMainMenu_Click(); }));
 
     timer1_.setObjectName("Timer1");
     timer1_.setInterval(5);
-    connect(&timer1_, &QTimer::timeout, this, [this] { simulator_.Timer1_Timer(); });
+    connect(&timer1_, &QTimer::timeout, this, plat::Guarded(calibdata::kUnhandledErrorWording, [this] { simulator_.Timer1_Timer(); }));
     resize(kDesignSize);
 }
 

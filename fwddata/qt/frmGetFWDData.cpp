@@ -17,6 +17,7 @@
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WaitCursor.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QGuiApplication>
@@ -105,12 +106,12 @@ frmGetFWDData::frmGetFWDData(shell::ShellContext& ctx, QWidget* parent)
     cmdAccept_->hide();
     cmdGraph_->hide();
 
-    connect(cmdBrowse_, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
-    connect(cmdUp_, &QPushButton::clicked, this, [this] { cmdUp_Click(); });
-    connect(cmdDown_, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
-    connect(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
-    connect(cmdReject_, &QPushButton::clicked, this, [this] { cmdReject_Click(); });
-    connect(cmdAccept_, &QPushButton::clicked, this, [this] { AcceptTrial(); });
+    connect(cmdBrowse_, &QPushButton::clicked, this, shell::Guarded([this] { cmdBrowse_Click(); }));
+    connect(cmdUp_, &QPushButton::clicked, this, shell::Guarded([this] { cmdUp_Click(); }));
+    connect(cmdDown_, &QPushButton::clicked, this, shell::Guarded([this] { cmdDown_Click(); }));
+    connect(cmdGraph_, &QPushButton::clicked, this, shell::Guarded([this] { cmdGraph_Click(); }));
+    connect(cmdReject_, &QPushButton::clicked, this, shell::Guarded([this] { cmdReject_Click(); }));
+    connect(cmdAccept_, &QPushButton::clicked, this, shell::Guarded([this] { AcceptTrial(); }));
 }
 
 // ---- Page events ------------------------------------------------------------------

@@ -12,22 +12,17 @@
 // Each program words the box in its own way (UnhandledErrorWording) and wraps Guarded()
 // with it once, so that its windows write only Guarded(this, &Window::cmdX_Click).
 #include <QApplication>
+
+#include "platform/UnhandledErrorWording.h"
+
 #include <concepts>
 #include <exception>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
 namespace plat {
-
-// What a program says when an operation ended with an exception nobody caught.
-struct UnhandledErrorWording {
-    std::string_view program;  // names the program on the console when even the box fails
-    std::string_view lead;     // the line before the exception's text
-    std::string_view closing;  // the line after it: what became of the operation and the program
-};
 
 // The text the operator reads for an exception that reached the barrier.
 std::string UnhandledErrorText(const UnhandledErrorWording& wording, const std::exception_ptr& error);

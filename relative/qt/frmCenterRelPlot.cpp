@@ -7,6 +7,7 @@
 #include "relative/CenterAnalysis.h"
 #include "relative/CenterReport.h"
 #include "relative/qt/StdErrorBoxes.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QGroupBox>
@@ -77,10 +78,10 @@ frmCenterRelPlot::frmCenterRelPlot(shell::ShellContext& ctx, QWidget* parent)
     cmdNext_ = addControl<QPushButton>("cmdNext", 10560, 8520, 1335, 375, kTag, nullptr, QStringLiteral("&Accept"));
     Command1_ = addControl<QPushButton>("Command1", 120, 8200, 1092, 700, kTag, nullptr, QStringLiteral("Print &Screen"));
 
-    connect(cmdBack_, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-    connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdReject_, &QPushButton::clicked, this, [this] { cmdReject_Click(); });
-    connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdBack_, &QPushButton::clicked, this, shell::Guarded([this] { cmdBack_Click(); }));
+    connect(cmdNext_, &QPushButton::clicked, this, shell::Guarded([this] { cmdNext_Click(); }));
+    connect(cmdReject_, &QPushButton::clicked, this, shell::Guarded([this] { cmdReject_Click(); }));
+    connect(Command1_, &QPushButton::clicked, this, shell::Guarded([this] { Command1_Click(); }));
 }
 
 void frmCenterRelPlot::Form_Load() {

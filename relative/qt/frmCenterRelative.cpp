@@ -12,6 +12,7 @@
 #include "platform/qt/QtText.h"
 #include "relative/CenterAnalysis.h"
 #include "relative/qt/StdErrorBoxes.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/ctrlHeader.h"
 
 #include <QCheckBox>
@@ -178,11 +179,11 @@ frmCenterRelative::frmCenterRelative(shell::ShellContext& ctx, QWidget* parent)
                                                       Label3_, Label4_, fraStdError_, fraANOVA_, cmdPlot_})
         w->hide();
 
-    connect(cmdRelSteps_, &QPushButton::clicked, this, [this] { cmdRelSteps_Click(); });
-    connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(cmdBrowse_, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
-    connect(chkANOVA_, &QCheckBox::toggled, this, [this] { chkANOVA_Click(); });
-    connect(cmdPlot_, &QPushButton::clicked, this, [this] { cmdPlot_Click(); });
+    connect(cmdRelSteps_, &QPushButton::clicked, this, shell::Guarded([this] { cmdRelSteps_Click(); }));
+    connect(Command1_, &QPushButton::clicked, this, shell::Guarded([this] { Command1_Click(); }));
+    connect(cmdBrowse_, &QPushButton::clicked, this, shell::Guarded([this] { cmdBrowse_Click(); }));
+    connect(chkANOVA_, &QCheckBox::toggled, this, shell::Guarded([this] { chkANOVA_Click(); }));
+    connect(cmdPlot_, &QPushButton::clicked, this, shell::Guarded([this] { cmdPlot_Click(); }));
 }
 
 // ---- What other pages read and set ----------------------------------------------------

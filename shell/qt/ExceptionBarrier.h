@@ -6,6 +6,7 @@
 // A page connects its handlers through Guarded(), which catches at the handler itself;
 // GuardedApplication::notify is the last resort for every other slot, timer and event
 // handler.
+#include "calibdata/UnhandledError.h"
 #include "platform/qt/ExceptionBarrier.h"
 
 #include <exception>
@@ -15,8 +16,7 @@
 
 namespace shell {
 
-inline constexpr plat::UnhandledErrorWording kUnhandledErrorWording{
-    "Skellmar", "The operation could not be finished:", "Nothing more of it has been done; the program goes on."};
+using calibdata::kUnhandledErrorWording;
 
 // The text the operator reads for an exception that reached the event loop.
 std::string UnhandledErrorText(const std::exception_ptr& error);

@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <iterator>
+
 namespace shell {
 
 namespace {
@@ -39,6 +42,7 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     lblFWDOwner_ = addControl<QLabel>("lblFWDOwner", 120, 375, 2835, 270, kLabelTag, nullptr, QStringLiteral("FWD Owner"));
     lblFWDName_ = addControl<QLabel>("lblFWDName", 120, 690, 2835, 270, kLabelTag, nullptr, QStringLiteral("FWD Name"));
     for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) l->setFont(designFont("Arial", 9.75));
+    keepLabelPlaces();
 
     fraAnnual_ = addControl<QGroupBox>("fraAnnual", 360, 1320, 5535, 2775, kTag, nullptr,
                                        QStringLiteral("Annual FWD Calibration"));
@@ -68,12 +72,17 @@ frmMainMenu::frmMainMenu(ShellContext& ctx, QWidget* parent)
     cmdVelkorner_->hide();
     cmdQuit_ = button("cmdQuit", "&Quit", 9960, 7440, 1815, 615, nullptr);
 
-    fraStatus_ = addControl<QGroupBox>("fraStatus", 360, 4320, 9360, 3735, kTag, nullptr,
+    fraStatus_ = addControl<QGroupBox>("fraStatus", 360, 4200, 9360, 4080, kTag, nullptr,
                                        QStringLiteral("FWD Calibration Status"));
     fraStatus_->setFont(designFont("Arial", 12, true));
     const char* statusCaptions[] = {"Certification: ", "Load Cell: ", "Deflection Sensors: "};
-    const int rowTop[] = {420, 1020, 1860};
-    const int rowHeight[] = {495, 735, 1695};
+    // Each box is as tall as its longest status with the box's margins: one line for the
+    // certificate, three for the load cell (trials, criteria, accepted) and six for the
+    // sensors (reference trials, criteria and acceptance, relative trials, criteria and
+    // acceptance), so that no status line is ever scrolled out of sight. The layout scales
+    // the fonts with the smaller of the two ratios, so the design size is the tightest.
+    const int rowTop[] = {420, 1020, 2100};
+    const int rowHeight[] = {495, 975, 1860};
     QPlainTextEdit** boxes[] = {&txtCertStatus_, &txtLoadCellStatus_, &txtSensorStatus_};
     const char* boxNames[] = {"txtCertStatus", "txtLoadCellStatus", "txtSensorStatus"};
     for (int i = 0; i < 3; ++i) {
@@ -223,13 +232,30 @@ void frmMainMenu::SetFWDDocColour(calibdata::pages::Colour colour) { plat::setBa
 void frmMainMenu::Form_Load() {}
 
 // The board, owner and FWD labels are as wide as their text ("DAQ Board: " and a long board
-// name do not fit the design's width), also after the layout has placed them.
+// name do not fit the design's width), also after the layout has placed them. The layout
+// keeps their tops where the design has them but grows their height and font with the page,
+// so on a large page each would reach over the next: a shown label stands below the one
+// above it.
 void frmMainMenu::fitLabels() {
-    for (QLabel* l : {lblBoardName_, lblFWDOwner_, lblFWDName_}) FitLabelToText(l);
+    int below = 0;
+    QLabel* const labels[] = {lblBoardName_, lblFWDOwner_, lblFWDName_};
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        QLabel* l = labels[i];
+        const QRect& placed = labelPlaces_[i];
+        FitLabelToText(l);
+        const int top = l->isHidden() ? placed.y() : std::max(placed.y(), below);
+        l->move(placed.x(), top);
+        if (!l->isHidden()) below = top + l->height();
+    }
+}
+
+void frmMainMenu::keepLabelPlaces() {
+    labelPlaces_ = {lblBoardName_->geometry(), lblFWDOwner_->geometry(), lblFWDName_->geometry()};
 }
 
 void frmMainMenu::resizeEvent(QResizeEvent* event) {
     shell::Page::resizeEvent(event);
+    keepLabelPlaces();
     fitLabels();
 }
 

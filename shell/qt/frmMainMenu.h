@@ -5,6 +5,10 @@
 // and calls the other pages through the registry of the context.
 #include "shell/qt/Page.h"
 
+#include <QRect>
+
+#include <array>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -65,6 +69,8 @@ protected:
 
 private:
     void fitLabels();
+    // Where the layout put the board, owner and FWD labels, before fitLabels.
+    void keepLabelPlaces();
     void setProcedureName(const std::string& name);
 
     QLabel* lblPageTitle_;
@@ -88,6 +94,7 @@ private:
     QPlainTextEdit* txtLoadCellStatus_;
     QPlainTextEdit* txtSensorStatus_;
     bool activating_ = false;  // the status is being rebuilt
+    std::array<QRect, 3> labelPlaces_;
 };
 
 }  // namespace shell

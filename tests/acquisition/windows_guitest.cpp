@@ -8,6 +8,9 @@
 #include "acquisition/qt/AcquisitionWindows.h"
 #include "calibdata/CalibState.h"
 #include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "calibdata/UnhandledError.h"
+#include "platform/qt/ExceptionBarrier.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,6 +72,44 @@ TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
     EXPECT_EQ(pages.calls, std::vector<std::string>{"trial driver"});
     daq.ShowDAQ(false);
     EXPECT_FALSE(window->isVisible());
+}
+
+// A button of the simulator's window whose page throws: the operator reads the program's
+// error box and the window serves the next click.
+TEST(SimulatorWindow, AThrowingHandlerIsReportedAndTheWindowGoesOn) {
+    struct FailingPages : acqtest::RecordingPages {
+        bool fail = true;
+        void showMainMenuPage() override {
+            if (fail) throw plat::FileError("/data/InterimCal20240315.DDX", "No space left on device");
+            acqtest::RecordingPages::showMainMenuPage();
+        }
+    };
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<calibdata::CalibState>();
+    acq::QtAcquisitionViews views;
+    FailingPages pages;
+    acq::frmDAQ daq(*state);
+    daq.setViews(&views);
+    daq.setPages(&pages);
+    ASSERT_EQ(daq.FindBoard(), "Simulator");
+    daq.InitializeBoard();
+    QWidget* window = topLevel("DAQ Simulation");
+    ASSERT_NE(window, nullptr);
+    auto* mainMenu = window->findChild<QPushButton*>("cmdMainMenu");
+    ASSERT_NE(mainMenu, nullptr);
+
+    mainMenu->click();
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text, plat::UnhandledErrorText(calibdata::kUnhandledErrorWording, std::make_exception_ptr(
+                                           plat::FileError("/data/InterimCal20240315.DDX", "No space left on device"))));
+    EXPECT_EQ(fakes.box.asked[0].icon, plat::vbCritical);
+    EXPECT_TRUE(pages.calls.empty());
+
+    pages.fail = false;
+    mainMenu->click();
+    window->findChild<QPushButton*>("cmdNext")->click();
+    EXPECT_EQ(pages.calls, (std::vector<std::string>{"main menu", "procedure name ''", "trial driver"}));
+    EXPECT_EQ(fakes.box.asked.size(), 1u);
 }
 
 TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {

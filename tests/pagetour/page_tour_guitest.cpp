@@ -27,6 +27,7 @@
 #include "tests/support/PageChecks.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextBoxChecks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -85,6 +86,10 @@ const std::set<QString> kOverFrames = {
     QStringLiteral("fraDelLCTrails"),  QStringLiteral("fraMessage"),     QStringLiteral("txtPleaseWait"),
 };
 
+// Boxes whose every line the operator reads at a glance: the main menu's status.
+const std::set<QString> kWholeTextBoxes = {
+    QStringLiteral("txtCertStatus"), QStringLiteral("txtLoadCellStatus"), QStringLiteral("txtSensorStatus")};
+
 const QSize kDesignWindow(1024, 768);  // a common window: the converter's, the road's start
 const QSize kLargeWindow(1280, 1024);
 
@@ -102,6 +107,9 @@ void Look(QWidget* window, QWidget* root, const QString& name) {
         if (!window->rect().contains(onWindow)) continue;
         for (const QString& why : {skmtest::CaptionMisfit(w), skmtest::TextMisfit(w)})
             if (!why.isEmpty()) ADD_FAILURE() << where << skmtest::nameOf(w) << " " << why.toStdString();
+        if (auto* box = qobject_cast<QPlainTextEdit*>(w); box && kWholeTextBoxes.count(w->objectName()))
+            if (const QString why = skmtest::TextBoxCut(box); !why.isEmpty())
+                ADD_FAILURE() << where << skmtest::nameOf(w) << " " << why.toStdString();
         if (kOverFrames.count(w->objectName()) && qobject_cast<QGroupBox*>(w)) {
             const std::string why = skmtest::FrameOpacity(shot, w);
             if (!why.empty()) ADD_FAILURE() << where << why;
@@ -428,6 +436,10 @@ TEST_F(PageTour, Center) {
         Click(results, "cmdDelRefCal");
         tour.look(QStringLiteral("delete_reference"));
     }
+    // The main menu's status of the sensors after their relative trials, its panel shown as
+    // the opening of a stored calibration shows it.
+    app->pages().mainMenu->SetStatusFrameVisible(true);
+    tour.show("frmMainMenu", QStringLiteral("relative"));
 }
 
 // The road of a calibration with the emulated board on each screen, the main window where
@@ -472,6 +484,13 @@ TEST_P(TourRoad, Pages) {
         Click(tour.page("frmResults"), view);
         tour.look(QString::fromLatin1(view) + QStringLiteral("_load_cell"));
     }
+    // The load cell accepted: its status on the main menu in three lines, every one shown.
+    op.results();
+    tour.show("frmMainMenu", QStringLiteral("load_cell_accepted"));
+    auto* status = tour.page("frmMainMenu")->findChild<QPlainTextEdit*>(QStringLiteral("txtLoadCellStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisibleTo(tour.page("frmMainMenu")));
+    EXPECT_EQ(status->toPlainText(), QStringLiteral("2 Trials Done\nPassed All Criteria\nCalibration Accepted"));
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 

@@ -2,6 +2,8 @@
 // status panel and labels are rebuilt from the shared state each time it comes forward.
 #include "tests/shell/PageFixture.h"
 #include "tests/support/RecordingPages.h"
+#include "tests/support/PageChecks.h"
+#include "tests/support/TextBoxChecks.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
 #include "shell/qt/PageHost.h"
@@ -12,6 +14,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using skmtest::Log;
 
@@ -252,6 +256,69 @@ TEST_F(MainMenuTest, StatusBoxesAreDrawnInTheirColour) {
         EXPECT_EQ(drawn("txtLoadCellStatus"), c.loadCell) << c.what;
         EXPECT_EQ(drawn("txtSensorStatus"), c.sensor) << c.what;
         EXPECT_EQ(drawn("txtCertStatus"), c.cert) << c.what;
+    }
+}
+
+// The page at its design size and as the program's window, maximised under its menu bar,
+// shows it on a 1024x768 and a 1280x1024 screen.
+std::vector<QSize> PageSizes() {
+    QMenuBar bar;
+    bar.addAction(QStringLiteral("E&xit"));
+    const int menu = bar.sizeHint().height();
+    return {QSize(800, 560), QSize(1024, 768 - menu), QSize(1280, 1024 - menu)};
+}
+
+// The board, owner and FWD labels, all shown with long texts, stand one below the other,
+// none over the next, at every size.
+TEST_F(MainMenuTest, BoardOwnerAndFWDLabelsStandOneBelowTheOther) {
+    clone.SetBoardName("KUSB-3108 (emulated)");
+    state->DeviceOwner = "Model Roads Agency";
+    state->DeviceDesignationName = "8002-241";
+    for (bool review : {false, true}) {
+        state->ReviewMode = review;
+        for (const QSize size : PageSizes()) {
+            host.resize(size);
+            activate();
+            QApplication::processEvents();
+            for (const std::string& why : skmtest::OverlappingLabels(menu))
+                ADD_FAILURE() << why << " at " << size.width() << "x" << size.height();
+            for (const char* name : {"lblBoardName", "lblFWDOwner", "lblFWDName"}) {
+                auto* l = child<QLabel>(name);
+                EXPECT_TRUE(l->isVisible()) << name;
+                EXPECT_GE(l->height(), QFontMetrics(l->font()).height()) << name;
+            }
+        }
+    }
+}
+
+// Every line of the longest status of each box shows, without a scroll bar, at the design
+// size and at the page sizes of a 1024x768 and a 1280x1024 screen (the window maximised
+// under its menu bar), the fonts scaled by the layout as the program scales them.
+TEST_F(MainMenuTest, StatusBoxesShowEveryLineAtEverySize) {
+    state->LoadCellRefTrials = 2;
+    state->LoadCellCalComplete = true;
+    fakes.on["frmResults.optLoadCell_Click"] = [this](const std::string&) { state->LoadCellPassedAllCriteria = true; };
+    state->RefTrials = 2;
+    state->RefCalCriteriaMet = true;
+    state->SensorRefCalComplete = true;
+    state->RelTrials = 2;
+    state->RelCalCriteriaMet = true;
+    state->SensorRelCalComplete = true;
+    menu->SetStatusFrameVisible(true);
+    activate();
+    ASSERT_EQ(boxText("txtLoadCellStatus"), "2 Trials Done|Passed All Criteria|Calibration Accepted");
+    ASSERT_EQ(boxText("txtSensorStatus"),
+              "2 Ref. Trials Done|Ref. Cals Good|Ref. Cal Accepted|2 Rel. Trials Done|Rel. Cals Good|Calibration Accepted");
+    ASSERT_EQ(boxText("txtCertStatus"), "Still need to produce Final Certificate");
+    for (const QSize size : PageSizes()) {
+        host.resize(size);
+        QApplication::processEvents();
+        for (const char* name : {"txtCertStatus", "txtLoadCellStatus", "txtSensorStatus"}) {
+            auto* box = child<QPlainTextEdit>(name);
+            EXPECT_TRUE(box->isVisible()) << name;
+            EXPECT_EQ(skmtest::TextBoxCut(box), QString())
+                << name << " at " << size.width() << "x" << size.height();
+        }
     }
 }
 
