@@ -85,7 +85,8 @@ using AtomicFileWriter = std::function<void(const std::filesystem::path&, std::s
 // when it is missing. Throws InterimCalError (or plat::FileError from the writer) when the
 // file cannot be written, when no setup page is wired, when a count is outside the records,
 // and when the file is the one whose restore failed and it is still there: nothing is then
-// written over it. Callers show the error to the operator.
+// written over it. Callers show the error to the operator. Once the file is written the
+// calibration is a saved one (UnsavedInterimFileName is cleared): quitting keeps it.
 void SaveInterimCal(CalibState& state, pages::Pages& pages);
 void SaveInterimCal(CalibState& state, pages::Pages& pages, const AtomicFileWriter& write);
 
