@@ -155,6 +155,11 @@ struct CalibState {
     // otherwise. While that file is there, saving refuses to overwrite it with the partial
     // state; a successful restore clears it (calibdata/InterimCal.h).
     std::string InterimRestoreFailedPath;
+    // The interim file name StartNewCal gave the calibration in hand, until its first save;
+    // empty otherwise. Pages write into that file and its folder before the first save (the
+    // center keys, the FWD's copied files), yet such a calibration cannot be continued: when
+    // the program ends while InterimFileName is still this name, its file and folder go.
+    std::string UnsavedInterimFileName;
 
     // ---- Acquisition, review and page state (not saved) ---------------------------
     CheckedArray<float, 0, 15000, "CapturedVolts"> CapturedVolts;  // the last captured block, volts

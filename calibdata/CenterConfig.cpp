@@ -144,6 +144,14 @@ std::filesystem::path CenterKeysTarget(const CalibState& state, const std::files
                                       "continued; it is not written over with what was read of it");
     return target;
 }
+
+void writeCenterFile(const std::filesystem::path& target, std::string_view text) {
+    try {
+        plat::writeFileAtomic(target, text);
+    } catch (const plat::FileError& e) {
+        throw CenterConfigWriteError(e.path(), e.description());
+    }
+}
 }  // namespace
 
 void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path) {
@@ -153,14 +161,14 @@ void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path)
     // An existing file that cannot be read must not be replaced by one holding only these keys.
     if (std::filesystem::exists(target, ec)) ini = plat::IniFile::parse(plat::readFileBytes(target));
     ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
-    plat::writeFileAtomic(target, ini.text());
+    writeCenterFile(target, ini.text());
 }
 
 void RewriteCenterConfig(const CalibState& state, const std::filesystem::path& path) {
     const std::filesystem::path target = CenterKeysTarget(state, path);
     plat::IniFile ini;
     ApplyKeyWrites(ini, CenterConfigKeys(state, target.string(), plat::Now()));
-    plat::writeFileAtomic(target, ini.text());
+    writeCenterFile(target, ini.text());
 }
 
 }  // namespace calibdata

@@ -8,6 +8,7 @@
 // calibration file (calibdata/InterimCal.h), which builds them in memory with
 // `CenterConfigKeys` and `ApplyKeyWrites`.
 #include "platform/DateTime.h"
+#include "platform/FileSystem.h"
 
 #include <filesystem>
 #include <string>
@@ -71,17 +72,26 @@ void ApplyKeyWrites(plat::IniFile& ini, const std::vector<IniKeyWrite>& writes);
 // is only part of the calibration, so nothing may be written over it.
 bool IsUnrestoredInterimFile(const CalibState& state, const std::filesystem::path& path);
 
+// A center configuration file that could not be written (replaced or created); the file is
+// as it was. Its description is the system's reason ("Permission denied"), so that a caller
+// that read other files on the way can tell the operator it was the writing that failed.
+class CenterConfigWriteError : public plat::FileError {
+public:
+    using plat::FileError::FileError;
+};
+
 // Writes the center configuration keys into the file at `path` (created when missing;
 // "FileName" names `path`, the time and date are the clock's now). The file is read once
 // and replaced atomically. Throws plat::FileError naming the file when it cannot be read or
-// written, and when it is the interim calibration file whose restore failed
-// (IsUnrestoredInterimFile); the file is then left as it was.
+// written (CenterConfigWriteError for the writing), and when it is the interim calibration
+// file whose restore failed (IsUnrestoredInterimFile); the file is then left as it was.
 void WritePDDXHeader(const CalibState& state, const std::filesystem::path& path);
 
 // Rewrites the file at `path` to hold the center configuration keys only, as deleting it and
 // writing every key anew would, but in one atomic replacement: a failure leaves the old file
-// whole. The file need not exist. Throws plat::FileError naming the file when it cannot be
-// written, and when it is the interim calibration file whose restore failed.
+// whole. The file need not exist. Throws CenterConfigWriteError naming the file when it
+// cannot be written, and plat::FileError when it is the interim calibration file whose
+// restore failed.
 void RewriteCenterConfig(const CalibState& state, const std::filesystem::path& path);
 
 }  // namespace calibdata

@@ -34,6 +34,10 @@ const std::string kDI(interimcal::kDeviceInformationSection);
 const std::string kCenter(centercfg::kCenterSection);
 using plat::kCrLf;
 
+constexpr std::string_view kUnfinishedProblem =
+    "It is an unfinished calibration: its setup was never completed, so the file holds no saved "
+    "calibration and cannot be continued. Delete it with \"Delete Interim Calibration\".";
+
 
 // Counts that index the records: outside these a save or a restore would read or write
 // past an array.
@@ -203,6 +207,8 @@ void SaveInterimCal(CalibState& state, pages::Pages& pages, const AtomicFileWrit
         if (ec) throw InterimCalError(folder, "the interim folder cannot be created: " + ec.message());
     }
     write(file, text);
+    // From here on the file holds the calibration: quitting keeps it.
+    if (plat::equalsNoCase(state.UnsavedInterimFileName, state.InterimFileName)) state.UnsavedInterimFileName.clear();
     write(plat::resolveNoCase(folder, interimcal::kCopyName), text);
 }
 
@@ -216,6 +222,7 @@ struct RestoreStop {
     std::string section;
     std::string key;
     std::string problem;
+    InterimRestoreResult::Failure failure = InterimRestoreResult::Failure::Read;
 };
 
 std::string quoted(const std::string& value) {
@@ -411,6 +418,13 @@ void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyRead
             call();
         } catch (const RestoreStop&) {
             throw;
+        } catch (const CenterConfigWriteError& e) {
+            // The file read well; what failed is the writing of a center configuration on
+            // the way (the calibration folder's copy, marked read-only for instance).
+            throw RestoreStop{{}, {},
+                              "The center configuration " + e.path().string() +
+                                  " could not be written: " + e.description(),
+                              InterimRestoreResult::Failure::Write};
         } catch (const std::exception& e) {
             throw RestoreStop{{}, {}, std::string("the ") + what + " failed: " + e.what()};
         }
@@ -528,12 +542,32 @@ std::string InterimRestoreResult::description() const {
 }
 
 std::string InterimRestoreFailureText(const InterimRestoreResult& r) {
-    std::string text = std::string("Cannot read the interim calibration file") + kCrLf + r.file + kCrLf + kCrLf;
+    // Only a failure to read says that the file cannot be read.
+    const char* head = r.failure == InterimRestoreResult::Failure::Read ? "Cannot read the interim calibration file"
+                                                                         : "Cannot continue the interim calibration";
+    std::string text = std::string(head) + kCrLf + r.file + kCrLf + kCrLf;
     if (!r.key.empty()) text += "Key \"" + r.key + "\" in section [" + r.section + "]:" + kCrLf;
     text += r.problem + kCrLf + kCrLf +
             "The calibration has not been continued and the file has been left as it is; nothing will be "
             "saved over it.";
     return text;
+}
+
+bool IsUnfinishedInterimText(std::string_view text) {
+    const plat::IniFile ini = plat::IniFile::parse(text);
+    // The center keys the pages write before the first save; without them the file is
+    // something else, and its restore tells what is missing.
+    if (!ini.hasSection(kCenter)) return false;
+    // Keys that every save writes and that nothing writes into the file before the first one.
+    const std::pair<const std::string*, const char*> savedOnly[] = {
+        {&kDC, "CurrentProcedure"},
+        {&kDC, "CurrentProcStep"},
+        {&kCenter, "NumberLoadLevels"},
+        {&kCenter, "NumberDropsPerLoadLevel"},
+    };
+    for (const auto& [section, key] : savedOnly)
+        if (ini.hasKey(*section, key)) return false;
+    return true;
 }
 
 namespace {
@@ -558,11 +592,19 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
                                      const fs::path& file) {
     InterimRestoreResult result;
     result.file = file.string();
+    if (IsUnfinishedInterimText(text)) {
+        // Nothing of it is read: the pages would show a center and an FWD that lead nowhere.
+        result.ok = false;
+        result.failure = InterimRestoreResult::Failure::Unfinished;
+        result.problem = std::string(kUnfinishedProblem);
+        return result;
+    }
     KeyReader reader(plat::IniFile::parse(text));
     try {
         restoreSteps(state, pages, file, reader);
     } catch (const RestoreStop& stop) {
         result.ok = false;
+        result.failure = stop.failure;
         result.section = stop.section;
         result.key = stop.key;
         result.problem = stop.problem;

@@ -85,14 +85,21 @@ using AtomicFileWriter = std::function<void(const std::filesystem::path&, std::s
 // when it is missing. Throws InterimCalError (or plat::FileError from the writer) when the
 // file cannot be written, when no setup page is wired, when a count is outside the records,
 // and when the file is the one whose restore failed and it is still there: nothing is then
-// written over it. Callers show the error to the operator.
+// written over it. Callers show the error to the operator. Once the file is written the
+// calibration is a saved one (UnsavedInterimFileName is cleared): quitting keeps it.
 void SaveInterimCal(CalibState& state, pages::Pages& pages);
 void SaveInterimCal(CalibState& state, pages::Pages& pages, const AtomicFileWriter& write);
 
 // The outcome of a restore: ok, or the file, the key and section (empty when the failure
 // was not about one key, e.g. a page call) and what was wrong.
 struct InterimRestoreResult {
+    // What stopped it: the file or one of its keys could not be read (Read); the file is a
+    // calibration whose setup was never completed, so it holds nothing to continue
+    // (Unfinished); a file the restore writes on its way could not be written (Write).
+    enum class Failure { Read, Unfinished, Write };
+
     bool ok = true;
+    Failure failure = Failure::Read;
     std::string file;
     std::string section;
     std::string key;
@@ -104,10 +111,13 @@ struct InterimRestoreResult {
 };
 
 // Reads the interim file named by InterimFileName into the state and refreshes the pages.
-// Once the file has been read InterimOpen is set, so that quitting keeps it. On failure: the state keeps what was read, the message 304 variables are set
+// Once the file has been read InterimOpen is set, so that quitting keeps it. A file of a
+// calibration that was never saved (IsUnfinishedInterimText) is refused before anything is
+// read. On failure: the state keeps what was read, the message 304 variables are set
 // (ErrMsgNumber 304, so that the start page skips its second preparation and quitting
-// asks nothing), InterimRestoreFailedPath names the file, and the operator is shown which
-// key of which file failed (title of message 304, error icon, OK, Help). On success
+// asks nothing), InterimRestoreFailedPath names the file, and the operator is shown what
+// failed: which key of which file, the unfinished calibration, or the file that could not
+// be written (title of message 304, error icon, OK, Help). On success
 // InterimRestoreFailedPath is cleared and an earlier 304 in ErrMsgNumber is reset to 0.
 // The file itself is only read.
 InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages);
@@ -118,5 +128,13 @@ InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& page
 
 // The text shown to the operator for a failed restore.
 std::string InterimRestoreFailureText(const InterimRestoreResult& result);
+
+// Whether the text of an interim file is that of a calibration that was never saved: the
+// pages write the center keys into the file while the setup is still pending, but only a
+// save writes the calibration's own keys ("CurrentProcedure", "CurrentProcStep",
+// "NumberLoadLevels", "NumberDropsPerLoadLevel"): the file holds the center section and
+// none of them. Such a file (left by a program that ended before the setup was completed)
+// cannot be continued; the restore refuses it before reading anything.
+bool IsUnfinishedInterimText(std::string_view text);
 
 }  // namespace calibdata

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
+#include "platform/Text1252.h"
 
 #include <system_error>
 #include <unistd.h>
@@ -74,6 +75,11 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
 }
 
 }  // namespace lifecycle
+
+bool IsUnsavedCalibration(const CalibState& state) {
+    return !state.UnsavedInterimFileName.empty() &&
+           plat::equalsNoCase(state.UnsavedInterimFileName, state.InterimFileName);
+}
 
 fs::path CenterConfigToRead(const CalibState& state, bool continuing) {
     // The copy in the calibration's folder keeps every digit the accelerometer's correction
@@ -158,6 +164,9 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
     while (ExistsNoCase(state.ProgramFolder, name)) name = lifecycle::InterimFileNameFor(date, ++counter);
     state.InterimFileName = name;
     state.InterimBaseName = name.substr(0, name.size() - 4);
+    // Not saved yet: whatever is written under this name until the first save goes when the
+    // program ends.
+    state.UnsavedInterimFileName = name;
 
     if (pages.mainMenu) {
         pages.mainMenu->SetMonthlyFrameVisible(false);
@@ -254,9 +263,22 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
         }
     }
 
+    // The question follows InterimOpen alone; what is removed on leaving is the calibration
+    // in hand when it is not kept: declared done (InterimOpen false), or begun by this run
+    // and never saved, whatever the pages wrote under its name meanwhile.
     bool quit = true;
-    if (!state.InterimOpen && !state.InterimFileName.empty() && !folder.empty()) {
-        // A calibration never saved (or declared done) leaves nothing behind.
+    if (state.InterimOpen && state.ErrMsgNumber != 304 && !state.FieldRelativeMode) {
+        plat::MessageBoxRequest req;
+        req.title = plat::appTitle();
+        req.text = "There is an uncompleted interim calibration.\r\nDo you really want to quit?";
+        req.buttons = plat::vbYesNo;
+        req.icon = plat::vbQuestion;
+        req.defaultButton = plat::vbDefaultButton1;
+        quit = plat::MsgBox(req) == plat::vbYes;
+    }
+
+    if (quit && (!state.InterimOpen || IsUnsavedCalibration(state)) && !state.InterimFileName.empty() &&
+        !folder.empty()) {
         if (!state.InterimBaseName.empty()) {
             try {
                 RemoveCalibrationFolder(PathInFolder(folder, state.InterimBaseName));
@@ -271,14 +293,7 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
                 fs::remove(file, ec);
         } catch (const std::invalid_argument&) {
         }
-    } else if (state.InterimOpen && state.ErrMsgNumber != 304 && !state.FieldRelativeMode) {
-        plat::MessageBoxRequest req;
-        req.title = plat::appTitle();
-        req.text = "There is an uncompleted interim calibration.\r\nDo you really want to quit?";
-        req.buttons = plat::vbYesNo;
-        req.icon = plat::vbQuestion;
-        req.defaultButton = plat::vbDefaultButton1;
-        quit = plat::MsgBox(req) == plat::vbYes;
+        state.UnsavedInterimFileName.clear();
     }
 
     if (!folder.empty()) CleanupEmptyInterimFolders(state);

@@ -59,10 +59,17 @@ void ReportUnreadableCenterConfig(const std::string& file, const std::string& re
 // again after RestoreInterimCal. Errors of the prerequisite check are ignored.
 void OpenInterimCalPrepare(CalibState& state, pages::Pages& pages);
 
-// Ends the program: restores the reviewed center configuration's backup, removes an
-// unsaved calibration's file and folder, asks before leaving a saved one, removes empty
-// interim folders, then lets the main window close everything. Returns true when the
-// program ends, false when the operator declined (nothing else then happens).
+// Whether the calibration in hand is one StartNewCal began in this run and no save has
+// written yet (CalibState::UnsavedInterimFileName is InterimFileName).
+bool IsUnsavedCalibration(const CalibState& state);
+
+// Ends the program: restores the reviewed center configuration's backup; asks before
+// leaving while InterimOpen is set (not after a failed restore, nor in a field relative
+// calibration); on leaving removes the calibration in hand's file and folder when it is not
+// kept (InterimOpen false, or IsUnsavedCalibration: a calibration never saved leaves
+// nothing behind, whatever was written under its name); removes empty interim folders,
+// whatever the answer; then lets the main window close everything. Returns true when the
+// program ends, false when the operator declined (nothing is then removed).
 bool QuitProgram(CalibState& state, pages::Pages& pages);
 
 }  // namespace calibdata

@@ -880,6 +880,106 @@ TEST_F(InterimCal, MissingFileIsAFailedRestore) {
     EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
 }
 
+// What the pages write into the file of a calibration begun but not yet saved (the center
+// keys) makes a file with nothing to continue; a file a save wrote is never taken for one,
+// however damaged, and neither is a file without the center keys.
+TEST_F(InterimCal, UnfinishedFilesAreToldFromSavedOnes) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    const fs::path header = dir_ / "header.DDX";
+    WritePDDXHeader(*saved_, header);
+    std::string stepOnly = good;
+    for (const char* line : {"CurrentProcedure=4", "NumberLoadLevels=3", "NumberDropsPerLoadLevel=2"})
+        stepOnly = withLine(stepOnly, line, "");
+    const std::string none = withLine(stepOnly, "CurrentProcStep=43", "");
+    const struct {
+        const char* name;
+        std::string text;
+        bool unfinished;
+    } cases[] = {
+        {"the center keys only", plat::readFileBytes(header), true},
+        {"a saved file without the keys only a save writes", none, true},
+        {"a saved file", good, false},
+        {"a saved file that lost its load levels", withLine(good, "NumberLoadLevels=3", ""), false},
+        {"a saved file left with its step only", stepOnly, false},
+        {"an empty file", "", false},
+        {"no center section", "[Device Calibration]\r\nCalibrationComment=x\r\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsUnfinishedInterimText(c.text), c.unfinished) << c.name;
+}
+
+// A calibration that was never saved cannot be continued: the restore reads nothing of it,
+// says so, and leaves the file for the start page's Delete.
+TEST_F(InterimCal, UnfinishedCalibrationIsRefusedBeforeAnythingIsRead) {
+    WritePDDXHeader(*saved_, file());
+    const std::string onDisk = plat::readFileBytes(file());
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, InterimRestoreResult::Failure::Unfinished);
+    EXPECT_TRUE(fakes.log.empty()) << "no page was called";
+    EXPECT_FALSE(restored->SetupDone);
+    EXPECT_EQ(restored->ErrMsgNumber, 304);
+    EXPECT_EQ(restored->InterimRestoreFailedPath, file().string());
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    const plat::MessageBoxRequest& box = fakes_.box.asked[0];
+    EXPECT_EQ(box.title, "Cannot Read Interim Calibration File (304)");
+    EXPECT_EQ(box.text, "Cannot continue the interim calibration\r\n" + file().string() +
+                            "\r\n\r\nIt is an unfinished calibration: its setup was never completed, so the file "
+                            "holds no saved calibration and cannot be continued. Delete it with \"Delete Interim "
+                            "Calibration\".\r\n\r\nThe calibration has not been continued and the file has been left "
+                            "as it is; nothing will be saved over it.");
+    EXPECT_EQ(plat::readFileBytes(file()), onDisk);
+}
+
+// A center configuration the restore rewrites on its way (the calibration folder's copy)
+// that is marked read-only stays as it is; the file itself read well, and the operator is
+// told that it was the writing that failed, not the reading.
+TEST_F(InterimCal, ACopyThatCannotBeWrittenIsToldAsSuch) {
+    SaveInterimCal(*saved_, pages_.pages);
+    const fs::path copyConfig = dir_ / kBaseName / "OrvaneCenterConfig.Ini";
+    RewriteCenterConfig(*saved_, copyConfig);
+    const std::string before = plat::readFileBytes(copyConfig);
+    fs::permissions(copyConfig, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    // As the setup page does: the center keys are taken in and the copy is written again.
+    CalibState* target = restored.get();
+    const CalibState* source = saved_.get();
+    fakes.on["frmSetup.ReadCalCenterConfig"] = [=](const std::string&) {
+        CopyCenterConfiguration(*source, *target);
+        RewriteCenterConfig(*target, copyConfig);
+    };
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, InterimRestoreResult::Failure::Write);
+    EXPECT_EQ(r.problem, "The center configuration " + copyConfig.string() + " could not be written: Permission denied");
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    const std::string& text = fakes_.box.asked[0].text;
+    EXPECT_TRUE(text.starts_with("Cannot continue the interim calibration\r\n" + file().string() + "\r\n")) << text;
+    EXPECT_THAT(text, HasSubstr(r.problem));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("Cannot read")));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("reading")));
+    EXPECT_EQ(plat::readFileBytes(copyConfig), before);
+}
+
+// The first save makes the calibration one to keep; until the file itself is written it is
+// still the unsaved one that quitting removes.
+TEST_F(InterimCal, TheFirstSaveEndsTheUnsavedCalibration) {
+    saved_->UnsavedInterimFileName = kFileName;
+    auto failing = [](const fs::path& p, std::string_view) { throw plat::FileError(p, "disk full"); };
+    EXPECT_THROW(SaveInterimCal(*saved_, pages_.pages, failing), plat::FileError);
+    EXPECT_EQ(saved_->UnsavedInterimFileName, kFileName);
+    auto failCopy = [](const fs::path& p, std::string_view bytes) {
+        if (p.filename() == "InterimCal.DDX") throw plat::FileError(p, "disk full");
+        plat::writeFileAtomic(p, bytes);
+    };
+    EXPECT_THROW(SaveInterimCal(*saved_, pages_.pages, failCopy), plat::FileError);
+    EXPECT_EQ(saved_->UnsavedInterimFileName, "");
+}
+
 // Saving is refused only while the file whose restore failed is there and has not been
 // restored since.
 TEST_F(InterimCal, SaveIsAllowedAgainAfterASuccessfulRestoreOrWhenTheFileIsGone) {

@@ -2,6 +2,7 @@
 // converter, the naming of new calibrations, what the pages are told, and what quitting
 // removes or keeps.
 #include "tests/support/RecordingPages.h"
+#include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
 #include "tests/support/TempDir.h"
@@ -243,6 +244,63 @@ TEST_F(LifecycleTest, QuittingAnUnsavedCalibrationRemovesItsFileAndFolder) {
     EXPECT_FALSE(fs::exists(data.path() / state->InterimBaseName));
     EXPECT_FALSE(fs::exists(data.path() / state->InterimFileName));
     EXPECT_TRUE(logged(rec.log, "frmMaster.EndProgram"));
+}
+
+// The question comes exactly while InterimOpen is set; a calibration this run began and
+// never saved leaves nothing behind when the program ends, whatever the pages wrote under
+// its name and whether or not they set InterimOpen (the FWD's folders do); a saved one, and
+// one of an earlier run taken up instead, stay.
+TEST_F(LifecycleTest, QuittingRemovesACalibrationOnlyWhileItWasNeverSaved) {
+    const std::string question = "There is an uncompleted interim calibration.\r\nDo you really want to quit?";
+    enum class Then { Nothing, Save, TakeUpStored };
+    const struct {
+        const char* name;
+        bool open;  // InterimOpen at the end
+        Then then;
+        int answer;
+        bool asked, removed, ended;
+    } cases[] = {
+        {"never saved", false, Then::Nothing, 0, false, true, true},
+        {"never saved, open", true, Then::Nothing, plat::vbYes, true, true, true},
+        {"never saved, open, No", true, Then::Nothing, plat::vbNo, true, false, false},
+        {"saved", true, Then::Save, plat::vbYes, true, false, true},
+        {"a stored one taken up", true, Then::TakeUpStored, plat::vbYes, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
+        touch(data.path() / "InterimCal20240301.DDX");  // a calibration of an earlier run
+        *state = CalibState{};
+        state->ProgramFolder = data.path();
+        state->ReviewMode = true;
+        seams.box.asked.clear();
+        rec.log.clear();
+
+        ASSERT_TRUE(StartNewCal(*state, rec.pages));
+        const std::string begun = state->InterimFileName;
+        const std::string begunFolder = state->InterimBaseName;
+        // What the pages write while the setup is pending.
+        fs::create_directory(data.path() / state->InterimBaseName);
+        touch(data.path() / state->InterimBaseName / "WarmUp.F25");
+        touch(data.path() / begun);
+        if (c.then == Then::Save) SaveInterimCal(*state, rec.pages);
+        if (c.then == Then::TakeUpStored) {
+            state->InterimFileName = "InterimCal20240301.DDX";
+            state->InterimBaseName = "InterimCal20240301";
+        }
+        state->InterimOpen = c.open;
+        if (c.answer) seams.box.answers = {c.answer};
+
+        EXPECT_EQ(QuitProgram(*state, rec.pages), c.ended);
+        ASSERT_EQ(seams.box.asked.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(seams.box.asked[0].text, question);
+        }
+        EXPECT_EQ(fs::exists(data.path() / begun), !c.removed);
+        EXPECT_EQ(fs::exists(data.path() / begunFolder), !c.removed);
+        EXPECT_TRUE(fs::exists(data.path() / "InterimCal20240301.DDX"));
+        EXPECT_EQ(logged(rec.log, "frmMaster.EndProgram"), c.ended);
+    }
 }
 
 TEST_F(LifecycleTest, QuittingKeepsSubfoldersOfAnUnsavedCalibration) {
