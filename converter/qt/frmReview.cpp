@@ -5,6 +5,7 @@
 #include "converter/ReviewRules.h"
 #include "converter/qt/pdxGrid.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -127,10 +128,12 @@ bool frmReview::WritePDDXFile() {
     try {
         WriteDataSet(*pdxf_, *chosen);
     } catch (const plat::FileError& e) {
-        plat::MsgBox("Unable to create PDDX file:\r\n" + *chosen + "\r\n" + e.description(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + *chosen + plat::kCrLf + e.description(),
+                     plat::vbOKOnly + plat::vbExclamation);
         return false;
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to create PDDX file:\r\n" + *chosen + "\r\n" + e.what(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + *chosen + plat::kCrLf + e.what(),
+                     plat::vbOKOnly + plat::vbExclamation);
         return false;
     }
     setDirty(false);
@@ -148,7 +151,7 @@ void frmReview::cmdAddSection_Click() {
                      .Value();
     } catch (const std::exception& e) {
         attach();
-        plat::MsgBox(std::string("Unable to add a test location:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to add a test location:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
         return;
     }
     for (;;) {
@@ -160,7 +163,7 @@ void frmReview::cmdAddSection_Click() {
                 AddBlankDropData(answer.count);
             } catch (const std::exception& e) {
                 attach();
-                plat::MsgBox(std::string("Unable to add the drops:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);
+                plat::MsgBox("Unable to add the drops:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
             }
             return;
         }

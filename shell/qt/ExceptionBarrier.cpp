@@ -1,5 +1,6 @@
 #include "shell/qt/ExceptionBarrier.h"
 
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <cstdio>
@@ -17,8 +18,8 @@ std::string UnhandledErrorText(const std::exception_ptr& error) {
         what = e.what();
     } catch (...) {
     }
-    return "The operation could not be finished:\r\n\r\n" + what +
-           "\r\n\r\nNothing more of it has been done; the program goes on.";
+    return "The operation could not be finished:" + plat::kCrLf + plat::kCrLf + what +
+           plat::kCrLf + plat::kCrLf + "Nothing more of it has been done; the program goes on.";
 }
 
 void ReportUnhandledError(const std::exception_ptr& error) noexcept {
