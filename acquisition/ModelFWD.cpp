@@ -418,15 +418,16 @@ std::string ModelFWD::configFileText() const {
     if (m.maker == Maker::Dynatest) return f25Header(m) + "5301,warm-up" + kEol;
 
     // KUAB FVO.INI.
-    std::string s = "[rack]\r\nfwdtype=2\r\n[loadplate1]\r\ncalfac=1\r\ncaladd=0\r\nsharpcalfac=" +
+    std::string s = "[rack]" + kEol + "fwdtype=2" + kEol + "[loadplate1]" + kEol + "calfac=1" + kEol + "caladd=0" + kEol +
+                    "sharpcalfac=" +
                     shortest(m.loadCell.initialGain) + kEol;
-    s += "[sensors]\r\nnumberofsensors=" + std::to_string(m.sensors.size()) + kEol;
+    s += "[sensors]" + kEol + "numberofsensors=" + std::to_string(m.sensors.size()) + kEol;
     for (std::size_t k = 0; k < m.sensors.size(); ++k) {
         s += "[sensor" + std::to_string(k) + "]" + kEol;
         s += "seismoid=" + m.sensors[k].serial + kEol;
-        s += "calfac=1\r\ndyncalfac=1\r\nsharpcalfac=" + shortest(m.sensors[k].initialGain) + kEol;
+        s += "calfac=1" + kEol + "dyncalfac=1" + kEol + "sharpcalfac=" + shortest(m.sensors[k].initialGain) + kEol;
     }
-    s += "[distmeter]\r\ncalfac=1" + std::string(kEol);
+    s += "[distmeter]" + kEol + "calfac=1" + std::string(kEol);
     return s;
 }
 

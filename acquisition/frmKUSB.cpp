@@ -4,6 +4,7 @@
 #include "acquisition/OLBuffers.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <algorithm>
@@ -61,13 +62,13 @@ void frmKUSB::logAppend(const std::string& text) {
     // A text box of limited size: keep the newest part.
     if (log_.size() > kLogLimit) {
         std::size_t cut = log_.size() - kLogLimit / 2;
-        std::size_t nl = log_.find("\r\n", cut);
+        std::size_t nl = log_.find(plat::kCrLf, cut);
         log_.erase(0, nl == std::string::npos ? cut : nl);
     }
     if (view_) view_->setLog(log_);
 }
 
-void frmKUSB::logLine(const std::string& text) { logAppend("\r\n" + text); }
+void frmKUSB::logLine(const std::string& text) { logAppend(plat::kCrLf + text); }
 
 void frmKUSB::logStepError(const acq::AcqError& e) {
     logLine(e.description() + " DTOL Error code =  " + acq::withSign(device_.lastError()) + ":  " +
@@ -75,7 +76,7 @@ void frmKUSB::logStepError(const acq::AcqError& e) {
 }
 
 std::string frmKUSB::errorReport(const acq::AcqError& e) {
-    return "Error = " + acq::withSign(e.number()) + ":  " + e.description() + " - " + e.source() + "\r\n" +
+    return "Error = " + acq::withSign(e.number()) + ":  " + e.description() + " - " + e.source() + plat::kCrLf +
            "DTOL Error code =  " + acq::withSign(device_.lastError()) + ":  " + device_.lastErrDescription();
 }
 

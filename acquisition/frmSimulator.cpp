@@ -5,6 +5,7 @@
 #include "acquisition/SimulationFiles.h"
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
@@ -251,9 +252,9 @@ bool frmSimulator::LoadFile(std::string& failure) {
     }
     simSampleCount_ = 0;
     simValueCount_ = 0;
-    std::string text = "Couldn't find simulation input file " + path + "." + "\r\n" +
+    std::string text = "Couldn't find simulation input file " + path + "." + plat::kCrLf +
                        "Go to setup screen to set simulation file path.";
-    if (!missing && !reason.empty()) text += "\r\n" + reason;
+    if (!missing && !reason.empty()) text += plat::kCrLf + reason;
     plat::MessageBoxRequest box;
     box.title = plat::appTitle();
     box.text = text;

@@ -5,6 +5,7 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
@@ -90,7 +91,7 @@ std::string firstLine(const std::string& text) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (line.find_first_not_of(" \t") != std::string::npos) return line;
+        if (!plat::TrimSpacesAndTabs(line).empty()) return line;
         start = end + 1;
     }
     return {};
@@ -104,7 +105,7 @@ std::string lastLine(const std::string& text) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (line.find_first_not_of(" \t") != std::string::npos) found = line;
+        if (!plat::TrimSpacesAndTabs(line).empty()) found = line;
         start = end + 1;
     }
     return found;
@@ -163,8 +164,8 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
         const std::string output = OutputFileNameFor(path, "cvt.ddx");
         const fs::path outputPath(output);
         if (outputExists(outputPath)) {
-            const int answer = plat::MsgBox("The file " + output + " already exist.\r\n" +
-                                                "Do you want to replace the existing file?\r\n" +
+            const int answer = plat::MsgBox("The file " + output + " already exist." + plat::kCrLf +
+                                                "Do you want to replace the existing file?" + plat::kCrLf +
                                                 "If you say NO, please save existing file with a new name.",
                                             plat::vbYesNo + plat::vbExclamation, plat::appTitle());
             if (answer != plat::vbYes) {

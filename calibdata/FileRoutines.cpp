@@ -186,7 +186,7 @@ fs::path PathInFolder(const fs::path& folder, std::string_view name) {
         return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F;
     });
     const bool bad = name.empty() || name == "." || name == ".." || control ||
-                     name.find_first_not_of(' ') == std::string_view::npos ||
+                     plat::TrimSpaces(name).empty() ||
                      name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos;
     if (bad) {
         std::string shown;

@@ -6,6 +6,7 @@
 #include "calibdata/PageServices.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
@@ -133,7 +134,7 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing)
 
 void ReportUnreadableCenterConfig(const std::string& file, const std::string& reason) {
     plat::MessageBoxRequest box;
-    box.text = "The center configuration could not be read:\r\n" + (file.empty() ? "" : file + "\r\n") + reason;
+    box.text = "The center configuration could not be read:" + plat::kCrLf + (file.empty() ? "" : file + plat::kCrLf) + reason;
     box.buttons = plat::vbOKOnly;
     box.icon = plat::vbCritical;
     plat::MsgBox(box);
@@ -254,7 +255,7 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
                 plat::MessageBoxRequest box;
                 box.title = plat::appTitle();
                 box.text = "The center configuration " + current.string() + " could not be put back from " +
-                           backup->string() + ": " + failure + ".\r\nThe configuration of the review stays in its place.";
+                           backup->string() + ": " + failure + "." + plat::kCrLf + "The configuration of the review stays in its place.";
                 box.buttons = plat::vbOKOnly;
                 box.icon = plat::vbExclamation;
                 plat::MsgBox(box);
@@ -270,7 +271,7 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
     if (state.InterimOpen && state.ErrMsgNumber != 304 && !state.FieldRelativeMode) {
         plat::MessageBoxRequest req;
         req.title = plat::appTitle();
-        req.text = "There is an uncompleted interim calibration.\r\nDo you really want to quit?";
+        req.text = "There is an uncompleted interim calibration." + plat::kCrLf + "Do you really want to quit?";
         req.buttons = plat::vbYesNo;
         req.icon = plat::vbQuestion;
         req.defaultButton = plat::vbDefaultButton1;

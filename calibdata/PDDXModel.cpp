@@ -1,5 +1,6 @@
 #include "calibdata/PDDXModel.h"
 
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -152,7 +153,7 @@ std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::strin
         break;
     }
     case PDDXCounterRule::BlankIsZero: {
-        bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+        const bool blank = plat::TrimSpacesAndTabs(text).empty();
         t = blank ? std::string("0") : std::string(text);
         break;
     }
@@ -233,7 +234,7 @@ void appendElementLine(std::string& out, std::string_view handle, std::string_vi
     out += " = ";
     if (!hasBreak(value)) out += value;
     else appendOneLine(out, value);
-    out += "\r\n";
+    out += plat::kCrLf;
 }
 }  // namespace
 
@@ -478,11 +479,11 @@ void PDDXSection::PDDX_Output(std::string& out) const {
         out += '[';
         if (!hasBreak(handle_)) out += handle_;
         else appendOneLine(out, handle_);
-        out += "]\r\n";
+        out += "]" + plat::kCrLf;
         forEachPacked(packed_->bytes(), packed_->rows, [&](std::int32_t, std::string_view handle, std::string_view value) {
             appendElementLine(out, handle, value);
         });
-        out += "\r\n";
+        out += plat::kCrLf;
         return;
     }
     bool any = false;
@@ -497,9 +498,9 @@ void PDDXSection::PDDX_Output(std::string& out) const {
     out += '[';
     if (!hasBreak(handle_)) out += handle_;
     else appendOneLine(out, handle_);
-    out += "]\r\n";
+    out += "]" + plat::kCrLf;
     for (const PDDXElement& e : elements_) e.PDDX_Output(out);
-    out += "\r\n";
+    out += plat::kCrLf;
 }
 
 PDDXElement& PDDXSection::AddDropData(std::int16_t dropNum) {

@@ -1,6 +1,7 @@
 #include "calibdata/PDDXWriter.h"
 
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <filesystem>
@@ -30,10 +31,10 @@ void WritePDDXFile(const PDDXFile& pddx, const std::string& path) {
             target = plat::resolveNoCase(target.parent_path(), target.filename().string());
         plat::writeFileAtomic(target, text);
     } catch (const plat::FileError& e) {
-        plat::MsgBox("Unable to create PDDX file:\r\n" + path + "\r\n" + e.description(), plat::vbOKOnly,
+        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + path + plat::kCrLf + e.description(), plat::vbOKOnly,
                      plat::appTitle());
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to create PDDX file:\r\n" + path + "\r\n" + e.what(), plat::vbOKOnly, plat::appTitle());
+        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + path + plat::kCrLf + e.what(), plat::vbOKOnly, plat::appTitle());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "calibdata/Statistics.h"
 
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <cmath>
@@ -97,7 +98,7 @@ void RegressionThroughOrigin(std::span<const double> x, std::span<const double> 
 
         stdErr = sxx > 0.0 ? checkedRegression(std::sqrt(s2 / sxx)) : 0.0;
     } catch (const RegressionFailure&) {
-        showStatisticsMessage("Error occured during regression.\r\nLikely a zero value.");
+        showStatisticsMessage("Error occured during regression." + plat::kCrLf + "Likely a zero value.");
     }
 }
 

@@ -192,10 +192,18 @@ function(skm_subsystem name)
   endif()
 endfunction()
 
-# skm_check_every_source_built(DIR): stops the configure step when a .cpp file under DIR is
-# a source of no target defined in DIR or the folders beneath it. Called at the end of the
-# folder's CMakeLists.txt, once every target there has its sources.
+# The endings of the files a C or C++ compiler takes as sources (compared without regard to
+# case): a test or fuzz source under any of them is one that some target must build.
+set(SKM_SOURCE_ENDINGS c cc cp cpp cxx c++ m mm mpp ixx cppm ccm cxxm c++m cu s asm)
+
+# skm_check_every_source_built(DIR [HINT text]): fails the configure step when a source file
+# under DIR, whatever its ending (SKM_SOURCE_ENDINGS), is a source of no target defined in DIR
+# or the folders beneath it, and names every such file. Called at the end of the folder's
+# CMakeLists.txt, once every target there has its sources. HINT is said after the list. The
+# checks go on to the end of the configure step (SEND_ERROR), so that every one of them has
+# its say before nothing is generated.
 function(skm_check_every_source_built dir)
+  cmake_parse_arguments(A "" "HINT" "" ${ARGN})
   set(built "")
   set(folders ${dir})
   while(folders)
@@ -219,7 +227,28 @@ function(skm_check_every_source_built dir)
       endforeach()
     endforeach()
   endwhile()
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # One pattern per ending that matches it in any case ("*.[cC][cC]"): the glob itself is
+  # case-sensitive, and globbing every file would rerun the configure step whenever a test's
+  # data changed.
+  set(patterns "")
+  foreach(ending IN LISTS SKM_SOURCE_ENDINGS)
+    set(pattern "")
+    string(LENGTH "${ending}" n)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      string(SUBSTRING "${ending}" ${i} 1 ch)
+      string(TOUPPER "${ch}" up)
+      if(ch STREQUAL up)
+        string(APPEND pattern "${ch}")
+      else()
+        string(APPEND pattern "[${ch}${up}]")
+      endif()
+    endforeach()
+    list(APPEND patterns ${dir}/*.${pattern})
+  endforeach()
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${patterns})
+  list(REMOVE_DUPLICATES all_sources)
+  list(SORT all_sources)
   set(orphans "")
   foreach(src IN LISTS all_sources)
     if(NOT src IN_LIST built)
@@ -228,8 +257,43 @@ function(skm_check_every_source_built dir)
   endforeach()
   if(orphans)
     list(JOIN orphans "\n  " orphan_list)
-    message(FATAL_ERROR "These source files belong to no target, so they are not built and "
-      "their tests would not run (a test file's name ends in _test.cpp or _guitest.cpp, or "
-      "its folder's CMakeLists.txt adds it by hand):\n  ${orphan_list}")
+    message(SEND_ERROR "These source files belong to no target, so they are not built and "
+      "their tests would not run:\n  ${orphan_list}\n${A_HINT}")
+  endif()
+endfunction()
+
+# skm_check_every_fuzz_target_tested(): fails the configure step of a test build and names
+# every fuzz target of this folder that has no regression entry (fuzz_regression_NAME) or no
+# seed corpus to replay, and every seed corpus (fuzz/corpus/NAME) that no fuzz target
+# replays. Called at the end of fuzz/CMakeLists.txt.
+function(skm_check_every_fuzz_target_tested)
+  get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(tests DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY TESTS)
+  set(problems "")
+  set(fuzz_targets "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    list(APPEND fuzz_targets ${target})
+    set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target})
+    file(GLOB_RECURSE seeds LIST_DIRECTORIES false ${corpus}/*)
+    if(NOT fuzz_regression_${target} IN_LIST tests)
+      list(APPEND problems "${target}: no regression entry fuzz_regression_${target} (make it with skm_fuzz_target)")
+    elseif(NOT IS_DIRECTORY ${corpus} OR NOT seeds)
+      list(APPEND problems "${target}: no seed in fuzz/corpus/${target} to replay")
+    endif()
+  endforeach()
+  file(GLOB corpora LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/fuzz/corpus/*)
+  foreach(corpus IN LISTS corpora)
+    cmake_path(GET corpus FILENAME name)
+    if(IS_DIRECTORY ${corpus} AND NOT name IN_LIST fuzz_targets)
+      list(APPEND problems "fuzz/corpus/${name}: a seed corpus that no fuzz target replays (is fuzz/${name}.cmake missing?)")
+    endif()
+  endforeach()
+  if(problems)
+    list(JOIN problems "\n  " problem_list)
+    message(SEND_ERROR "These fuzz targets' regression tests would not run:\n  ${problem_list}")
   endif()
 endfunction()

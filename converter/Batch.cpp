@@ -2,6 +2,7 @@
 
 #include "converter/Conversion.h"
 #include "converter/TextRoutines.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -29,12 +30,13 @@ BatchPlan PlanBatch(const std::string& chosenPath) {
 }
 
 std::string BatchQuestionText(const BatchPlan& plan) {
-    std::string text = "The following files were found with the same extension. \r\n";
+    std::string text = "The following files were found with the same extension. " + plat::kCrLf;
     const std::size_t count = plan.Files.size();
     const std::size_t listed = count <= kBatchQuestionNameLines ? count : kBatchQuestionNameLines - 1;
-    for (std::size_t i = 0; i < listed; ++i) text += "     \x95 " + plan.Files[i] + "\r\n";
-    if (listed < count) text += "     ... and " + std::to_string(count - listed) + " more files\r\n";
-    text += " Do you wish to convert all of the files to PDDX Standard?\r\n\r\nClick <Yes> to continue or <No> to cancel...";
+    for (std::size_t i = 0; i < listed; ++i) text += "     \x95 " + plan.Files[i] + plat::kCrLf;
+    if (listed < count) text += "     ... and " + std::to_string(count - listed) + " more files" + plat::kCrLf;
+    text += " Do you wish to convert all of the files to PDDX Standard?" + plat::kCrLf + plat::kCrLf +
+            "Click <Yes> to continue or <No> to cancel...";
     return text;
 }
 
@@ -101,8 +103,8 @@ std::string BatchSummaryText(const BatchSummary& summary) {
     std::string text = std::to_string(summary.Converted) + " of " + std::to_string(total) +
                        (total == 1 ? " file" : " files") + " converted to PDDX.";
     if (!summary.Failed.empty()) {
-        text += "\r\n\r\nNot converted:";
-        for (const BatchFailure& f : summary.Failed) text += "\r\n     \x95 " + f.File + ": " + f.Cause;
+        text += plat::kCrLf + plat::kCrLf + "Not converted:";
+        for (const BatchFailure& f : summary.Failed) text += plat::kCrLf + "     \x95 " + f.File + ": " + f.Cause;
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "converter/ReviewRules.h"
 
 #include "converter/TextRoutines.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <charconv>
@@ -17,7 +18,7 @@ std::string DefaultOutputName(const std::string& sourcePath) {
 }
 
 std::string UnsavedQuestionText(const std::string& defaultOutputName) {
-    return "PDDX file has not been saved.\r\nDo you want to save " + defaultOutputName + "?";
+    return "PDDX file has not been saved." + plat::kCrLf + "Do you want to save " + defaultOutputName + "?";
 }
 
 std::string DropCountPrompt(const std::string& testLocationNumber) {

@@ -171,7 +171,7 @@ std::string loadCellFile(const calibdata::CalibState& s, const DropRecord& r, co
 }  // namespace
 
 DropFileError::DropFileError(std::filesystem::path path, const std::string& cause)
-    : std::runtime_error("The drop file could not be written: " + path.string() + "\r\n" + cause),
+    : std::runtime_error("The drop file could not be written: " + path.string() + kCrLf + cause),
       path_(std::move(path)), cause_(cause) {}
 
 std::string DropFileName(const calibdata::CalibState& s) {

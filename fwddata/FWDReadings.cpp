@@ -58,7 +58,7 @@ public:
     // Field k (1-based) of a comma-separated list as a number, 0 when empty or blank.
     double field(std::string list, int k, const std::string& what) const {
         std::string f = calibdata::GetListItem(static_cast<std::int16_t>(k), list);
-        if (f.find_first_not_of(' ') == std::string::npos) f.clear();
+        if (plat::TrimSpaces(f).empty()) f.clear();
         return number(calibdata::ZeroIfEmpty(f), what);
     }
 
@@ -103,7 +103,7 @@ Drops readDrops(const Reader& r, calibdata::CalibState& state) {
     for (int d = 1; d <= drops.count; ++d) {
         // A drop the file counts but does not give is missing, not a drop of zeros.
         std::string line = r.value(*first, "DropData_" + std::to_string(d));
-        if (line.find_first_not_of(' ') == std::string::npos)
+        if (plat::TrimSpaces(line).empty())
             r.fail("DropData_" + std::to_string(d) + " of [Test Location 1] is missing or empty");
         drops.lines.push_back(std::move(line));
     }

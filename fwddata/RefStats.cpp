@@ -3,6 +3,7 @@
 #include "fwddata/TrialFit.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,13 +54,13 @@ std::string RefTrialNotes(const calibdata::CalibState& state, int trial) {
         if (sensor.RefTrial(trial).StdErr > FitLimits::SlopeStdErr) {
             ++count;
             lines += "            Sensor " + sensor.Serial + ": SE = " +
-                     plat::Format(sensor.RefTrial(trial).StdErr, "0.0000") + "\r\n";
+                     plat::Format(sensor.RefTrial(trial).StdErr, "0.0000") + plat::kCrLf;
         }
     }
     if (count == 0) return {};
-    return "     Reference Trial " + std::to_string(trial + 1) + "\r\n" +
-           (count == 1 ? "          Sensor with a Standard Error of Slope > 0.002.\r\n"
-                       : "          Sensors with a Standard Error of Slope > 0.002.\r\n") +
+    return "     Reference Trial " + std::to_string(trial + 1) + plat::kCrLf +
+           (count == 1 ? "          Sensor with a Standard Error of Slope > 0.002." + plat::kCrLf
+                       : "          Sensors with a Standard Error of Slope > 0.002." + plat::kCrLf) +
            lines;
 }
 

@@ -1,6 +1,7 @@
 #include "fwddata/TrialDecision.h"
 
 #include "calibdata/InterimCal.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <exception>
@@ -11,7 +12,7 @@ void SaveInterimCalOrTell(calibdata::CalibState& state, calibdata::pages::Pages&
     try {
         SaveInterimCal(state, pages);
     } catch (const std::exception& e) {
-        plat::MsgBox(std::string("The interim calibration could not be saved:\r\n") + e.what(),
+        plat::MsgBox("The interim calibration could not be saved:" + plat::kCrLf + e.what(),
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
     }
 }
@@ -20,14 +21,14 @@ bool RejectTrialDialogue(calibdata::CalibState& s, calibdata::pages::Pages& p, R
                          const std::function<void(const std::string&)>& setProcedureName) {
     const std::string title = "Rejected Reference Calibration";
     const int repeat = plat::MsgBox(
-        "Do you want to repeat the reference calibration trial?\r\n\r\n"
-        "Clicking on YES or NO will cause the trial data to be lost!\r\n"
-        "Only this trial's data will be lost.\r\n\r\n"
-        "Clicking YES will start a new Reference Calibration.\r\n"
+        "Do you want to repeat the reference calibration trial?" + plat::kCrLf + plat::kCrLf +
+        "Clicking on YES or NO will cause the trial data to be lost!" + plat::kCrLf +
+        "Only this trial's data will be lost." + plat::kCrLf + plat::kCrLf +
+        "Clicking YES will start a new Reference Calibration." + plat::kCrLf +
         "Clicking NO will take you to the Main Menu.",
         plat::vbYesNoCancel + plat::vbExclamation + plat::vbDefaultButton3, title);
     if (repeat != plat::vbYes && repeat != plat::vbNo) return false;
-    const int sure = plat::MsgBox("Are you sure you want to reject this trial?\r\n\r\n"
+    const int sure = plat::MsgBox("Are you sure you want to reject this trial?" + plat::kCrLf + plat::kCrLf +
                                   "Clicking on YES will cause the trial data to be lost!",
                                   plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2, title);
     if (sure != plat::vbYes) return false;

@@ -6,6 +6,7 @@
 #include "drops/DropTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ public:
         return *this;
     }
     ReportText& end() {
-        text_ += line_ + "\r\n";
+        text_ += line_ + plat::kCrLf;
         line_.clear();
         return *this;
     }

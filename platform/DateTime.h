@@ -1,7 +1,11 @@
 #pragma once
-// A calendar date and time of day, as the programs store and format them.
+// A calendar date and time of day, as the programs store, format, read and count them, in
+// the C locale whatever the user's locale, with English month names.
 #include <chrono>
 #include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -36,5 +40,28 @@ inline DateTime DateOfDayNumber(long long dayNumber) {
     d.hour = d.minute = d.second = 0;
     return d;
 }
+
+// True when the year, month (1 to 12) and day name a day of the proleptic Gregorian
+// calendar (the 29th of February in leap years only); year -32767 to 32767.
+inline bool IsCalendarDate(int year, int month, int day) {
+    if (year < -32767 || year > 32767 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    return std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                                       std::chrono::day{static_cast<unsigned>(day)}}
+        .ok();
+}
+
+// Format(date, pattern): "dd-mmm-yyyy", "mm-dd-yyyy", "yyyymmdd", "hh:nn", "hh:nn:ss",
+// "hh:mm:ss" ("mm" after "hh" means minutes), the named formats ("Short Date", "Long Time",
+// ...); an empty pattern is the general date.
+std::string Format(const DateTime& value, std::string_view pattern);
+std::string FormatShortDate(const DateTime& d);  // m/d/yyyy
+// Reads "m/d/yyyy", "dd-mmm-yyyy", "yyyy-mm-dd" (optionally followed by a time "hh:nn[:ss]").
+std::optional<DateTime> ParseDate(std::string_view text);
+bool IsDate(std::string_view text);
+// Serial day numbers as the classic Date type keeps them (days since 30-Dec-1899 + fraction).
+// FromSerial throws OverflowError (platform/ClassicErrors.h) outside 1-Jan-100 to 31-Dec-9999.
+double ToSerial(const DateTime& d);
+DateTime FromSerial(double serial);
+std::string MonthName(int month, bool abbreviate = false);  // "January" / "Jan"
 
 }  // namespace plat

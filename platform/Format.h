@@ -3,33 +3,20 @@
 // C locale whatever the user's locale:
 //  - Format(number, pattern): "0", "#", ".", ",", "0.0000E+00", literal text; halves
 //    rounded away from zero on the value's 15-significant-digit decimal form.
-//  - Format(date, pattern): "dd-mmm-yyyy", "mm-dd-yyyy", "yyyymmdd", "hh:nn", "hh:nn:ss",
-//    "hh:mm:ss" ("mm" after "hh" means minutes), English month names.
+//  - Format(date, pattern) and the other dates: platform/DateTime.h, included here.
 //  - CStr: the general number-to-text conversion (up to 15 significant digits).
 //  - CInt / CLng: half-to-even rounding with range checks (OverflowError).
 //  - Round: half to even.
+#include "platform/ClassicErrors.h"
 #include "platform/DateTime.h"
 
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
-// Classic run-time errors: 6 "Overflow", 13 "Type mismatch".
-class OverflowError : public std::runtime_error {
-public:
-    OverflowError() : std::runtime_error("Overflow") {}
-};
-class TypeMismatchError : public std::runtime_error {
-public:
-    TypeMismatchError() : std::runtime_error("Type mismatch") {}
-};
-
 std::string Format(double value, std::string_view pattern);
-std::string Format(const DateTime& value, std::string_view pattern);
 // Text patterns: "@" a character or a blank, "&" a character or nothing, filled from the
 // right ("!" from the left); "<" / ">" lower / upper case; longer texts are kept whole.
 std::string FormatText(std::string_view text, std::string_view pattern);
@@ -89,15 +76,5 @@ bool IsNumeric(std::string_view text);
 
 // Round half to even to `digits` decimals (digits >= 0).
 double Round(double value, int digits = 0);
-
-// Dates.
-std::string FormatShortDate(const DateTime& d);  // m/d/yyyy
-// Reads "m/d/yyyy", "dd-mmm-yyyy", "yyyy-mm-dd" (optionally followed by a time "hh:nn[:ss]").
-std::optional<DateTime> ParseDate(std::string_view text);
-bool IsDate(std::string_view text);
-// Serial day numbers as the classic Date type keeps them (days since 30-Dec-1899 + fraction).
-double ToSerial(const DateTime& d);
-DateTime FromSerial(double serial);
-std::string MonthName(int month, bool abbreviate = false);  // "January" / "Jan"
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/CharClass.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -358,20 +359,20 @@ std::string IniFile::text() const {
             if (r != replaced_.end()) raw = edited_[r->second];
         }
         out += raw;
-        out += "\r\n";
+        out += kCrLf;
         if (!insertedAfter_.empty()) {
             auto it = insertedAfter_.find(static_cast<std::uint32_t>(start));
             if (it != insertedAfter_.end())
                 for (std::uint32_t i : it->second) {
                     out += edited_[i];
-                    out += "\r\n";
+                    out += kCrLf;
                 }
         }
     });
     for (const auto& block : tail_)
         for (std::uint32_t i : block) {
             out += edited_[i];
-            out += "\r\n";
+            out += kCrLf;
         }
     return out;
 }

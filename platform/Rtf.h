@@ -156,7 +156,8 @@ void replaceRange(RtfDocument& doc, std::size_t pos, std::size_t length, std::st
 RtfDocument sliceDocument(const RtfDocument& doc, std::size_t pos, std::size_t length);
 
 // The plain text with its letters folded as findText() compares them without regard to
-// case: for searching one document many times, each search a plain string search.
+// case, to the code page's capitals (upper1252; a word searched in it is folded with
+// toUpper1252): for searching one document many times, each search a plain string search.
 std::string foldedPlainText(const RtfDocument& doc);
 
 // An edit of the plain text: `length` characters from `pos` replaced by `text`

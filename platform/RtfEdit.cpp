@@ -1,6 +1,7 @@
 // Plain text, find and replace on the RTF document model, and the RTF writer.
 #include "platform/Rtf.h"
 
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -65,17 +66,12 @@ std::u32string fromCp1252(std::string_view bytes) {
     return out;
 }
 
-// Case folding for the letters of Windows-1252.
+// Case folding for the letters of Windows-1252: both cases of a letter fold to the code
+// page's capital (upper1252); a character outside the code page stays as it is.
 char32_t foldCase(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    switch (c) {
-    case 0x160: return 0x161;  // S caron
-    case 0x152: return 0x153;  // OE
-    case 0x17D: return 0x17E;  // Z caron
-    case 0x178: return 0xFF;   // Y diaeresis
-    default: return c;
-    }
+    const char byte = unicodeToCp1252(c);
+    if (byte == '?' && c != U'?') return c;
+    return cp1252ToUnicode(upper1252(static_cast<unsigned char>(byte)));
 }
 
 }  // namespace
@@ -450,7 +446,7 @@ std::string writeRtf(const RtfDocument& doc) {
         }
         out += '}';
     }
-    out += "\r\n";
+    out += kCrLf;
     if (!doc.colors.empty()) {
         out += "{\\colortbl ";
         for (const RtfColor& c : doc.colors) {
@@ -461,13 +457,13 @@ std::string writeRtf(const RtfDocument& doc) {
             }
             out += ';';
         }
-        out += "}\r\n";
+        out += "}" + kCrLf;
     }
     out += "\\viewkind4\\uc1";
     RtfCharFormat cur;
     cur.font = doc.defaultFont;
     for (const RtfParagraph& p : doc.paragraphs) {
-        out += "\r\n\\pard";
+        out += kCrLf + "\\pard";
         switch (p.align) {
         case RtfAlign::Left: break;
         case RtfAlign::Center: out += "\\qc"; break;
@@ -484,7 +480,7 @@ std::string writeRtf(const RtfDocument& doc) {
         appendFormatChange(out, cur, p.markFormat);
         out += "\\par";
     }
-    out += "\r\n}";
+    out += kCrLf + "}";
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/CharClass.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf8.h"
 
 #include <array>
@@ -60,7 +61,7 @@ std::string joinLinesCrLf(const std::vector<std::string>& lines) {
     out.reserve(total);
     for (const auto& l : lines) {
         out += l;
-        out += "\r\n";
+        out += kCrLf;
     }
     return out;
 }
@@ -206,8 +207,7 @@ std::string toUpper1252(std::string_view s) {
 
 std::string toLower(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
     return out;
 }
 

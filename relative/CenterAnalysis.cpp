@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ std::int16_t count(const std::string& text, const std::string& what, const std::
     }
 }
 
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+bool blank(const std::string& s) { return plat::TrimSpaces(s).empty(); }
 
 int comingTrial(const calibdata::CalibState& state, const std::string& file) {
     const int k = state.RelTrials;
@@ -105,8 +106,7 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
             // A drop the file counts but does not give is missing, not a drop of zeros.
             if (blank(line)) throw RelativeDataError(file, key + " of [" + section + "] is missing or empty");
             const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(n + 1), line);
-            const auto first = item.find_first_not_of(' ');
-            double x = centerNumber(first == std::string::npos ? std::string() : item.substr(first),
+            double x = centerNumber(plat::ltrim(item),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
                               file);
             x = x * sensor.InterimGain / sensor.InitialGain;

@@ -6,6 +6,7 @@
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "relative/CenterAnalysis.h"
 
@@ -39,7 +40,7 @@ void ColumnLines::empty(int count) {
 
 std::string ColumnLines::text() const {
     std::string t;
-    for (const std::string& l : lines_) t += l + "\r\n";
+    for (const std::string& l : lines_) t += l + plat::kCrLf;
     return t;
 }
 

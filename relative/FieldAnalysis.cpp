@@ -4,6 +4,8 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
+#include "platform/Text1252.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,13 +109,13 @@ FieldLocationRefusal CheckFieldLocation(int sensors, int drops) {
 
 std::string FieldSensorCountText(const std::string& file, int sensors) {
     return "The FWD data file " + file + " gives " + std::to_string(sensors) +
-           " deflection sensors.\r\nA field relative calibration needs 2 to 12 sensors.";
+           " deflection sensors." + plat::kCrLf + "A field relative calibration needs 2 to 12 sensors.";
 }
 
 std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, const std::string& file) {
     const std::string section = "Test Location " + std::to_string(location);
     const std::string text = value(pddx, section, "NumberOfDrops", file);
-    if (text.find_first_not_of(' ') == std::string::npos)
+    if (plat::TrimSpaces(text).empty())
         throw FieldDataError(file, "key NumberOfDrops in section [" + section + "] is missing or empty");
     return keyWhole(text, section, "NumberOfDrops", file);
 }
@@ -130,7 +132,7 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
         const std::string key = "DropData_" + std::to_string(d);
         std::string line = value(pddx, section, key, file);
         // A drop the file counts but does not give is missing, not a drop of zeros.
-        if (line.find_first_not_of(' ') == std::string::npos)
+        if (plat::TrimSpaces(line).empty())
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
         r.DropLoad[d] = keyNumber(withoutBlanks(calibdata::GetListItem(1, line)), section, key, file, "item 1");
         for (int j = 1; j <= sensors; ++j)
@@ -333,7 +335,7 @@ std::optional<ReplaceCheck> ReplaceSensorCheckFor(const FieldAnalysis& a, int s,
     c.RelativeGain = sensorGain * c.MeansRatio;
     c.within = std::abs(1 - c.RelativeGain) <= kFieldRangeLimit;
     const std::string head = "* Trial Relative Gain for REPLACED Sensor No." + serial;
-    c.ReplaceCheckText = head + (c.within ? " is within the \xB1" "2% tolerance range." : " is outside the \xB1" "2% tolerance range.") + "\r\n";
+    c.ReplaceCheckText = head + (c.within ? " is within the \xB1" "2% tolerance range." : " is outside the \xB1" "2% tolerance range.") + plat::kCrLf;
     c.ReplaceGainText = head + " is ";
     c.message = c.ReplaceCheckText + c.ReplaceGainText + plat::Format(c.RelativeGain, "0.000");
     return c;

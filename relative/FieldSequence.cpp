@@ -1,6 +1,7 @@
 #include "relative/FieldSequence.h"
 
 #include "calibdata/CalibState.h"
+#include "platform/LineEnd.h"
 #include "relative/FieldAnalysis.h"
 
 #include <cmath>
@@ -54,8 +55,8 @@ StatusDecision RelativeCalibrationStatusFor(const calibdata::CalibState& state, 
 
 std::string RejectQuestion(bool replace) {
     return std::string("Do you want to repeat the ") + (replace ? "replace sensor" : "monthly relative calibration") +
-           " trial?\r\n\r\nClicking on YES or NO will cause the trial data to be lost!\r\nClicking NO will take you to "
-           "the Main Menu.";
+           " trial?" + plat::kCrLf + plat::kCrLf + "Clicking on YES or NO will cause the trial data to be lost!" +
+           plat::kCrLf + "Clicking NO will take you to the Main Menu.";
 }
 
 }  // namespace relative

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "results/ViewModel.h"
 
@@ -127,7 +128,8 @@ void ProduceCalibrationFiles(calibdata::CalibState& state, calibdata::pages::Pag
     if (centerCopy && state.AutoPrint) calibdata::PrintTextFile(centerCopy->string());
 
     // 7.
-    plat::MsgBox("Save the Configuration File (DARAveibration.ddx) to Floppy or Thumb Drive\r\nand give to the FWD Operator",
+    plat::MsgBox("Save the Configuration File (DARAveibration.ddx) to Floppy or Thumb Drive" + kCrLf +
+                 "and give to the FWD Operator",
                  plat::vbOKOnly);
 
     // 8. The copy for the FWD.

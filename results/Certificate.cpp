@@ -56,13 +56,8 @@ public:
     }
 
 private:
-    // The words searched are the template's own ASCII words.
-    static std::string fold(std::string_view word) {
-        std::string out(word);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        return out;
-    }
+    // A word folded as the text is (foldedPlainText: the code page's capitals).
+    static std::string fold(std::string_view word) { return plat::toUpper1252(word); }
 
     std::string text_;
     std::vector<std::pair<std::size_t, std::size_t>> claimed_;

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <optional>
@@ -42,9 +43,9 @@ void reportFailure(const std::string& what, const std::exception& e) {
         cause = ie->problem();
     }
     std::string text = what;
-    if (!where.empty()) text += "\r\n" + where;
-    text += "\r\n" + cause +
-            "\r\n\r\nThe acceptance stands; the output is written again with the next acceptance or when the "
+    if (!where.empty()) text += plat::kCrLf + where;
+    text += plat::kCrLf + cause +
+            plat::kCrLf + plat::kCrLf + "The acceptance stands; the output is written again with the next acceptance or when the "
             "calibration files are produced.";
     plat::MsgBox(text, plat::vbOKOnly + plat::vbExclamation, "");
 }

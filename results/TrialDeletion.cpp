@@ -3,6 +3,7 @@
 #include "calibdata/InterimCal.h"
 #include "fwddata/RefStats.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "relative/CenterAnalysis.h"
 #include "results/OutputFolder.h"
@@ -67,14 +68,14 @@ std::vector<fs::path> filesWithExtension(const fs::path& folder, const std::stri
 void reportDeletionFailure(const std::string& what, const std::exception& e, const std::string& after) {
     std::string text = what;
     if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) {
-        if (!fe->path().empty()) text += "\r\n" + fe->path().string();
-        text += "\r\n" + fe->description();
+        if (!fe->path().empty()) text += plat::kCrLf + fe->path().string();
+        text += plat::kCrLf + fe->description();
     } else if (const auto* ie = dynamic_cast<const calibdata::InterimCalError*>(&e)) {
-        text += "\r\n" + ie->path().string() + "\r\n" + ie->problem();
+        text += plat::kCrLf + ie->path().string() + plat::kCrLf + ie->problem();
     } else {
-        text += "\r\n" + std::string(e.what());
+        text += plat::kCrLf + std::string(e.what());
     }
-    if (!after.empty()) text += "\r\n\r\n" + after;
+    if (!after.empty()) text += plat::kCrLf + plat::kCrLf + after;
     plat::MsgBox(text, plat::vbOKOnly + plat::vbExclamation, "");
 }
 

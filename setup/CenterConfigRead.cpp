@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ public:
     }
     plat::DateTime date(const char* key) const {
         const std::string value = text(key);
-        if (value.find_first_not_of(" \t") == std::string::npos) return plat::DateTime{};
+        if (plat::TrimSpacesAndTabs(value).empty()) return plat::DateTime{};
         const auto d = plat::ParseDate(value);
         if (!d) throw CenterConfigError(file_, key, value, "is not a date");
         return *d;
@@ -296,7 +297,7 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
             const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(i), notes);
             if (item.empty()) continue;
             s.CalibrationComment(i - 1) = item;
-            comment += item + "\r\n";
+            comment += item + plat::kCrLf;
         }
     }
     return comment;

@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 #include "setup/FWDInfo.h"
 
@@ -114,7 +115,7 @@ namespace {
 NewFolder create(const fs::path& folder, const std::string& name, const std::string& title) {
     std::error_code ec;
     if (!fs::create_directory(folder, ec) || ec)
-        return {Made::Refused, {}, name + " is not a valid folder name.\r\n" + (ec ? ec.message() : "it could not be made"),
+        return {Made::Refused, {}, name + " is not a valid folder name." + plat::kCrLf + (ec ? ec.message() : "it could not be made"),
                 title};
     return {Made::Created, folder, {}, {}};
 }
@@ -136,7 +137,7 @@ NewFolder MakeOwnerFolder(calibdata::CalibState& s, const std::optional<std::str
     try {
         root = EnsureCalibrationRoot(s);
     } catch (const plat::FileError& e) {
-        return {Made::Refused, {}, name + " is not a valid folder name.\r\n" + e.what(), boxTitle};
+        return {Made::Refused, {}, name + " is not a valid folder name." + plat::kCrLf + e.what(), boxTitle};
     }
     if (plat::findNoCase(root, name))
         return {Made::Exists, {}, "Owner already exists.  Select exisitng owner or type in a new name.", title};
@@ -169,8 +170,8 @@ bool IsFWDLevel(const fs::path& folder) {
 
 std::string FWDChoiceQuestion(const fs::path& folder) {
     const fs::path f = clean(folder);
-    return "You have selected the following:\r\nOwner: " + f.parent_path().filename().string() +
-           "\r\nFWD: " + f.filename().string();
+    return "You have selected the following:" + plat::kCrLf + "Owner: " + f.parent_path().filename().string() +
+           plat::kCrLf + "FWD: " + f.filename().string();
 }
 
 fs::path HistoryDatabasePath(const calibdata::CalibState& state) {

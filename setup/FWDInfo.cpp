@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -291,7 +292,7 @@ PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& cho
     if (state.ConverterFileTypeCode != 0) {
         const calibdata::ConversionResult r = ConvertFWDFile(state, p.path);
         if (r.outcome == calibdata::ConversionOutcome::Failed) {
-            p.message = std::string(kReadProblem) + "\r\n" + r.reason;
+            p.message = std::string(kReadProblem) + plat::kCrLf + r.reason;
             return p;
         }
         if (p.path.find("cvt.ddx") == std::string::npos) {

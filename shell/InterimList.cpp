@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -106,11 +107,11 @@ std::string InterimBaseNameOf(std::string_view fileName) {
 
 std::string InterimConfirmationText(std::string_view question, const InterimRow& row) {
     std::string text(question);
-    text += "\r\n";
+    text += plat::kCrLf;
     text += row.fileName;
-    if (!row.endDate.empty()) text += "\r\nDate: " + row.endDate;
-    if (!row.owner.empty()) text += "\r\nFWD Owner: " + row.owner;
-    if (!row.serialNumber.empty()) text += "\r\nFWD Serial Number: " + row.serialNumber;
+    if (!row.endDate.empty()) text += plat::kCrLf + "Date: " + row.endDate;
+    if (!row.owner.empty()) text += plat::kCrLf + "FWD Owner: " + row.owner;
+    if (!row.serialNumber.empty()) text += plat::kCrLf + "FWD Serial Number: " + row.serialNumber;
     return text;
 }
 

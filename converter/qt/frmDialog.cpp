@@ -12,6 +12,7 @@
 #include "converter/qt/frmMain.h"
 #include "converter/qt/frmReview.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
 
@@ -167,9 +168,9 @@ void frmDialog::GetDataNow() {
     try {
         if (velkorn::GetDataNow(state_, dialogFileName_, &main_) == GetDataResult::Opened) hide();
     } catch (const ConversionError& e) {
-        plat::MsgBox("Unable to convert " + dialogFileName_ + ":\r\n" + e.cause(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to convert " + dialogFileName_ + ":" + plat::kCrLf + e.cause(), plat::vbOKOnly + plat::vbExclamation);
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to convert " + dialogFileName_ + ":\r\n" + e.what(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to convert " + dialogFileName_ + ":" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
     }
 }
 
@@ -208,7 +209,7 @@ void frmDialog::cmdBatch_Click() {
     try {
         plan = PlanBatch(path);
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to list the files of " + folderOf(path) + ":\r\n" + e.what(),
+        plat::MsgBox("Unable to list the files of " + folderOf(path) + ":" + plat::kCrLf + e.what(),
                      plat::vbOKOnly + plat::vbExclamation, std::string(kBatchTitle));
         return;
     }

@@ -6,6 +6,7 @@
 #include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/pdxGrid.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -130,10 +131,12 @@ bool frmReview::WritePDDXFile() {
     try {
         WriteDataSet(*pdxf_, *chosen);
     } catch (const plat::FileError& e) {
-        plat::MsgBox("Unable to create PDDX file:\r\n" + *chosen + "\r\n" + e.description(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + *chosen + plat::kCrLf + e.description(),
+                     plat::vbOKOnly + plat::vbExclamation);
         return false;
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to create PDDX file:\r\n" + *chosen + "\r\n" + e.what(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + *chosen + plat::kCrLf + e.what(),
+                     plat::vbOKOnly + plat::vbExclamation);
         return false;
     }
     setDirty(false);
@@ -151,7 +154,7 @@ void frmReview::cmdAddSection_Click() {
                      .Value();
     } catch (const std::exception& e) {
         attach();
-        plat::MsgBox(std::string("Unable to add a test location:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("Unable to add a test location:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
         return;
     }
     for (;;) {
@@ -163,7 +166,7 @@ void frmReview::cmdAddSection_Click() {
                 AddBlankDropData(answer.count);
             } catch (const std::exception& e) {
                 attach();
-                plat::MsgBox(std::string("Unable to add the drops:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);
+                plat::MsgBox("Unable to add the drops:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
             }
             return;
         }

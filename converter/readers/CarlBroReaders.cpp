@@ -2,6 +2,7 @@
 
 #include "calibdata/PDDXModel.h"
 #include "converter/readers/ReaderSupport.h"
+#include "platform/DateTime.h"
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 
@@ -280,9 +281,7 @@ std::string calibrationDate(std::string_view value) {
     else if (yearDigits != 4 || year < 100) throw rd::LineError(bad);
     const int month = numbers[1], day = numbers[0];
     if (parts[0].size() > 2 || parts[1].size() > 2 || month < 1 || month > 12 || day < 1) throw rd::LineError(bad);
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) throw rd::LineError(bad);
+    if (!plat::IsCalendarDate(year, month, day)) throw rd::LineError(bad);
     return rd::DateFromParts(year, month, day);
 }
 

@@ -3,6 +3,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "converter/readers/ReaderSupport.h"
+#include "platform/CharClass.h"
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
 
@@ -178,7 +179,7 @@ private:
             const std::size_t eq = t.find('=');
             if (eq == std::string_view::npos || eq == 0) continue;
             std::string_view k = t.substr(0, eq);
-            while (!k.empty() && (k.back() == ' ' || k.back() == '\t')) k.remove_suffix(1);
+            while (!k.empty() && plat::isBlank(k.back())) k.remove_suffix(1);
             if (anyKey) return k;
             if (!plat::equalsNoCase(k, key)) continue;
             std::string_view v = plat::TrimSpacesAndTabs(t.substr(eq + 1));

@@ -8,6 +8,7 @@
 #include "drops/TrialProgress.h"
 #include "drops/qt/ctrlHtDropArray.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
@@ -89,7 +90,7 @@ void frmOrvane_Accel::Orvane() {
 
     auto review = [&](int trials, const char* kind, const char* results, bool loadCell) {
         const int answer = plat::MsgBox(plat::CStr(static_cast<long long>(trials)) + "  " + kind +
-                                            " trials have been completed so far.\r\nPlease review the " + results,
+                                            " trials have been completed so far." + plat::kCrLf + "Please review the " + results,
                                         plat::vbOKCancel);
         if (answer == plat::vbOK) {
             if (!pg.results) return;

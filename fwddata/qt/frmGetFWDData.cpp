@@ -13,6 +13,7 @@
 #include "fwddata/TrialReport.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -297,7 +298,7 @@ void frmGetFWDData::cmdBrowse_Click() {
     } catch (const std::exception& e) {
         // Nothing of a failed browse may be taken for a result.
         cmdGraph_->hide();
-        plat::MsgBox(std::string("The FWD data could not be read:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation,
+        plat::MsgBox("The FWD data could not be read:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation,
                      plat::appTitle());
     }
 }
@@ -335,7 +336,7 @@ void frmGetFWDData::browse() {
     txtFilename_->setText(plat::pathToQString(FWDFilePath));
     if (conversion.outcome == calibdata::ConversionOutcome::Failed) {
         cmdGraph_->hide();
-        plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:\r\n" + conversion.reason,
+        plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:" + plat::kCrLf + conversion.reason,
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
@@ -345,7 +346,7 @@ void frmGetFWDData::browse() {
         ReadPDDXFile(converted, pddx, false, s);
     } catch (const std::exception& e) {
         cmdGraph_->hide();
-        plat::MsgBox("The converted FWD file " + converted + " could not be read:\r\n" + e.what(),
+        plat::MsgBox("The converted FWD file " + converted + " could not be read:" + plat::kCrLf + e.what(),
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
@@ -474,7 +475,7 @@ void frmGetFWDData::PrintReport() {
     try {
         folder = InterimFolderPath(s);
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to write the trial report:\r\n" + std::string(e.what()), plat::vbExclamation);
+        plat::MsgBox("Unable to write the trial report:" + plat::kCrLf + std::string(e.what()), plat::vbExclamation);
         return;
     }
     if (s.CurrentProcedure != calibdata::ProcedureCode::LoadCell) {
@@ -486,7 +487,7 @@ void frmGetFWDData::PrintReport() {
     // data are safe in the interim calibration either way.
     for (const ReportWrite& w : WriteTrialReports(s, folder, plat::pathFromQString(txtFilename_->text()), now)) {
         if (!w.error.empty()) {
-            plat::MsgBox("Unable to write the trial report:\r\n" + w.path.string() + "\r\n" + w.error,
+            plat::MsgBox("Unable to write the trial report:" + plat::kCrLf + w.path.string() + plat::kCrLf + w.error,
                          plat::vbExclamation);
         } else if (s.AutoPrint) {
             calibdata::PrintTextFile(w.path.string());

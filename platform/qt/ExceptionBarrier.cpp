@@ -1,5 +1,6 @@
 #include "platform/qt/ExceptionBarrier.h"
 
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ std::string UnhandledErrorText(const UnhandledErrorWording& wording, const std::
         what = e.what();
     } catch (...) {
     }
-    return std::string(wording.lead) + "\r\n\r\n" + what + "\r\n\r\n" + std::string(wording.closing);
+    return std::string(wording.lead) + kCrLf + kCrLf + what + kCrLf + kCrLf + std::string(wording.closing);
 }
 
 void ReportUnhandledError(const UnhandledErrorWording& wording, const std::exception_ptr& error) noexcept {

@@ -6,6 +6,7 @@
 #include "converter/ProcessSetup.h"
 #include "platform/FileSystem.h"
 #include "platform/Seams.h"
+#include "platform/Text1252.h"
 
 #include <cerrno>
 #include <cstring>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
 
     // An empty argument text (no argument, or only empty ones) starts the window.
     const std::string argText = velkorn::ArgumentText(argc, argv);
-    if (!argText.empty() && argText.find_first_not_of(' ') != std::string::npos) {
+    if (!plat::TrimSpaces(argText).empty()) {
         return velkorn::RunCommandLine(velkorn::runState(), argText, velkorn::ConverterDataFolder(), std::cerr);
     }
 

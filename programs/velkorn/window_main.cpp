@@ -5,6 +5,7 @@
 #include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/frmMain.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/ExceptionBarrier.h"
 #include "platform/qt/QtSeams.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         try {
             velkorn::SaveSettings(state);
         } catch (const std::exception& e) {
-            plat::MsgBox(std::string("The settings were not saved:\r\n") + e.what(), plat::vbOKOnly + plat::vbExclamation);
+            plat::MsgBox("The settings were not saved:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
         }
     });
     main.StartInteractive();

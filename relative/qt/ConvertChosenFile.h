@@ -2,6 +2,7 @@
 // The conversion of an FWD file the operator chose, shared by the two relative set-up pages:
 // the hourglass while the converter runs, and a failure shown with the converter's reason.
 #include "calibdata/ConverterLink.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/WaitCursor.h"
 
@@ -19,7 +20,7 @@ inline std::optional<calibdata::ConversionResult> ConvertChosenFile(calibdata::C
         return ConvertFWDFile(state, path);
     }();
     if (conversion.outcome == calibdata::ConversionOutcome::Failed) {
-        plat::MsgBox("The FWD file " + chosen + " could not be converted:\r\n" + conversion.reason,
+        plat::MsgBox("The FWD file " + chosen + " could not be converted:" + plat::kCrLf + conversion.reason,
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return std::nullopt;
     }

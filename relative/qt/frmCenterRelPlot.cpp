@@ -1,5 +1,6 @@
 #include "relative/qt/frmCenterRelPlot.h"
 
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
@@ -261,8 +262,8 @@ bool frmCenterRelPlot::PrintReportRel() {
         relative::PrintReportRel(state(), trial ? trial->FileNameText() : std::string());
         return true;
     } catch (const std::exception& e) {
-        plat::MsgBox(std::string("The report of the relative trial could not be written:\r\n") + e.what() +
-                         "\r\n\r\nThe trial is not accepted yet: press Accept again to retry.",
+        plat::MsgBox("The report of the relative trial could not be written:" + plat::kCrLf + e.what() +
+                         plat::kCrLf + plat::kCrLf + "The trial is not accepted yet: press Accept again to retry.",
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         return false;
     }
@@ -284,9 +285,9 @@ void frmCenterRelPlot::cmdNext_Click() {
 }
 
 void frmCenterRelPlot::cmdReject_Click() {
-    const int answer = plat::MsgBox("Do you want to terminate or reject this trial?\r\n\r\n"
-                                    "Clicking on YES will clear the data (if any) and start over.\r\n"
-                                    "Clicking NO will allow you to continue from this point.\r\n\r\n"
+    const int answer = plat::MsgBox("Do you want to terminate or reject this trial?" + plat::kCrLf + plat::kCrLf +
+                                    "Clicking on YES will clear the data (if any) and start over." + plat::kCrLf +
+                                    "Clicking NO will allow you to continue from this point." + plat::kCrLf + plat::kCrLf +
                                     "No data for any previous trials will be lost.",
                                     plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2,
                                     "Rejected Relative Calibration");

@@ -7,6 +7,7 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/StandPositions.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -223,9 +224,9 @@ void frmCenterRelative::Start() {
     calibdata::CalibState& s = state();
     s.FieldRelativeMode = false;
     if (s.RelTrials == 2) {
-        const int answer = plat::MsgBox("2 relative calibration trials have been completed so far.\r\n"
-                                        "Only 2 acceptable Relative Trials are needed.\r\n"
-                                        "Please review the Relative Calibration Results.\r\n"
+        const int answer = plat::MsgBox("2 relative calibration trials have been completed so far." + plat::kCrLf +
+                                        "Only 2 acceptable Relative Trials are needed." + plat::kCrLf +
+                                        "Please review the Relative Calibration Results." + plat::kCrLf +
                                         "Press OK to go to the Results screen.",
                                         plat::vbOKCancel, plat::appTitle());
         if (answer == plat::vbOK) showResultsPage();
@@ -233,7 +234,7 @@ void frmCenterRelative::Start() {
     }
     if (s.RelCalCriteriaMet) {
         const int answer = plat::MsgBox(std::to_string(s.RelTrials) +
-                                            " relative calibration trials have been completed so far.\r\n"
+                                            " relative calibration trials have been completed so far." + plat::kCrLf +
                                             "Please review the Relative Calibration Results",
                                         plat::vbOKCancel, plat::appTitle());
         if (answer == plat::vbOK) showResultsPage();
@@ -342,7 +343,7 @@ void frmCenterRelative::cmdBrowse_Click() {
         ShowRelativeAnalysis();
     } catch (const std::exception& e) {
         hideResults();
-        plat::MsgBox(std::string("The relative drop data could not be read:\r\n") + e.what(),
+        plat::MsgBox("The relative drop data could not be read:" + plat::kCrLf + e.what(),
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
@@ -430,7 +431,8 @@ void frmCenterRelative::AcceptRelativeTrial() {
         if (const auto* ie = dynamic_cast<const calibdata::InterimCalError*>(&e)) where = ie->path().string();
         else if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) where = fe->path().string();
         plat::MsgBox("The interim calibration could not be saved" + (where.empty() ? std::string() : " to " + where) +
-                         ":\r\n" + e.what() + "\r\n\r\nThe trial is not counted yet: press Accept again to retry.",
+                         ":" + plat::kCrLf + e.what() + plat::kCrLf + plat::kCrLf +
+                         "The trial is not counted yet: press Accept again to retry.",
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         return;
     }

@@ -6,6 +6,7 @@
 #include "calibdata/PDDXModel.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -517,8 +518,8 @@ bool frmRelResults::OutputToFile() {
     try {
         WriteFieldReport(s, path, report.text);
     } catch (const std::exception& e) {
-        plat::MsgBox("The trial report " + path + " could not be written:\r\n" + e.what() +
-                         "\r\n\r\nThe trial is not counted: press Next again to retry.",
+        plat::MsgBox("The trial report " + path + " could not be written:" + plat::kCrLf + e.what() +
+                         plat::kCrLf + plat::kCrLf + "The trial is not counted: press Next again to retry.",
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         return false;
     }
@@ -531,7 +532,7 @@ void frmRelResults::OutputFinalField() {
     try {
         WriteFieldReport(s, path, FieldFinalReportText(s, reportHeader(true), header_.SensorSerial, header_.SensorGain));
     } catch (const std::exception& e) {
-        plat::MsgBox("The final gain report " + path + " could not be written:\r\n" + e.what(),
+        plat::MsgBox("The final gain report " + path + " could not be written:" + plat::kCrLf + e.what(),
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
     }
 }
@@ -546,7 +547,7 @@ void frmRelResults::OutputFinalReplace() {
         s.ErrArgs(1) = f.sentence;
         WriteFieldReport(s, path, f.text);
     } catch (const std::exception& e) {
-        plat::MsgBox("The final gain report " + path + " could not be written:\r\n" + e.what(),
+        plat::MsgBox("The final gain report " + path + " could not be written:" + plat::kCrLf + e.what(),
                      plat::vbOKOnly + plat::vbCritical, plat::appTitle());
     }
 }

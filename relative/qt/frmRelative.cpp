@@ -10,6 +10,7 @@
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -365,7 +366,7 @@ void frmRelative::cmdBrowse_Click() {
         if (!fs::exists(path)) throw std::runtime_error("the file does not exist");
         ReadPDDXFile(path, *file, false, s);
     } catch (const std::exception& e) {
-        plat::MsgBox("The FWD data file " + path + " could not be read:\r\n" + e.what(),
+        plat::MsgBox("The FWD data file " + path + " could not be read:" + plat::kCrLf + e.what(),
                      plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }

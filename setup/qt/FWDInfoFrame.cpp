@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -255,7 +256,7 @@ void FWDInfoFrame::optFWD_Click() {
 }
 
 void FWDInfoFrame::reportFillFailure(const std::string& what) {
-    plat::MsgBox("The FWD information could not be shown completely:\r\n" + what, plat::vbOKOnly + plat::vbExclamation);
+    plat::MsgBox("The FWD information could not be shown completely:" + plat::kCrLf + what, plat::vbOKOnly + plat::vbExclamation);
 }
 
 void FWDInfoFrame::optFWDClick() {

@@ -5,6 +5,7 @@
 #include "calibdata/CenterConfig.h"
 #include "calibdata/Dispatcher.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnd.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "setup/AccelCalibration.h"
@@ -369,7 +370,7 @@ void frmFlipCalibration::cmdReject_Click() {
     sequence_.timerOn = false;
     sync();
     const int answer = plat::MsgBox(
-        "Do you really want to Reject the acceleromter calibration?\r\n\r\n"
+        "Do you really want to Reject the acceleromter calibration?" + plat::kCrLf + plat::kCrLf +
         "If you click yes, you will lose the data from this calibration.",
         plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2, "Return to Main Menu");
     if (answer != plat::vbYes) return;
@@ -381,8 +382,8 @@ void frmFlipCalibration::cmdReject_Click() {
 void frmFlipCalibration::cmdRepeat_Click() {
     if (state().CurrentProcStep == calibdata::StepCode::FlipSequenceRun) {
         const int answer = plat::MsgBox(
-            "Do you want to use the calibration values just collected for comparison?\r\n\r\n"
-            "Yes - will use the calibration values just collected.\r\n"
+            "Do you want to use the calibration values just collected for comparison?" + plat::kCrLf + plat::kCrLf +
+            "Yes - will use the calibration values just collected." + plat::kCrLf +
             "No - will use the original values stored with the Configuration file.",
             plat::vbYesNoCancel + plat::vbQuestion, "Repeat Acceleromter Calibration");
         if (answer == plat::vbCancel) return;

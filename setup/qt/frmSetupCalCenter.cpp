@@ -10,6 +10,7 @@
 #include "calibdata/Units.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/IniFile.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -243,9 +244,9 @@ void frmSetup::FrameCalCenterUpdate() {
     txtCalCenter_->setText(q(s.CalibrationCenter));
     txtCenterID_->setText(q(Format(s.CalCenterIDCode, "00")));
     txtCenterOperator_->setText(q(s.CalibrationCenterOperator));
-    txtSerialEquipment_->setPlainText(boxLines("     Signal Conditioner: \t" + s.SignalConditionerSerialNumber + "\r\n" +
-                                        "    KUSB DAQ Board: \t" + s.AtoDBoardSerialNumber + "\r\n" +
-                                        "          Accelerometer: \t" + s.AccelerometerSerialNumber + "\r\n" +
+    txtSerialEquipment_->setPlainText(boxLines("     Signal Conditioner: \t" + s.SignalConditionerSerialNumber + plat::kCrLf +
+                                        "    KUSB DAQ Board: \t" + s.AtoDBoardSerialNumber + plat::kCrLf +
+                                        "          Accelerometer: \t" + s.AccelerometerSerialNumber + plat::kCrLf +
                                         " Reference Load Cell: \t" + s.ReferenceLoadCellName));
     txtRefLoadCellID_->setText(q(" " + s.ReferenceLoadCellName));
     txtRefLoadCellExcitation_->setText(q(Format(s.ReferenceLoadCellExcitationVolts, " 00")));

@@ -8,6 +8,7 @@
 #include "calibdata/FileRoutines.h"
 #include "calibdata/Units.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "setup/qt/SetupPageText.h"
@@ -194,7 +195,7 @@ void frmSetup::ShowComment() {
     const calibdata::CalibState& s = state();
     std::string text = s.CalibrationComment(0);
     for (int i = 1; i <= 9; ++i)
-        if (!s.CalibrationComment(i).empty()) text += "\r\n" + s.CalibrationComment(i);
+        if (!s.CalibrationComment(i).empty()) text += plat::kCrLf + s.CalibrationComment(i);
     txtComment_->setPlainText(boxLines(text));
     if (auto* results = context().pages.results) results->SetCommentText(text);
 }
@@ -206,7 +207,7 @@ void frmSetup::txtComment_LostFocus() {
     std::string joined;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') continue;
-        if (text[i] == '\n') joined += "\r\n";
+        if (text[i] == '\n') joined += plat::kCrLf;
         else joined += text[i];
     }
     std::size_t start = 0;
@@ -215,7 +216,7 @@ void frmSetup::txtComment_LostFocus() {
             s.CalibrationComment(line) = std::string();
             continue;
         }
-        const std::size_t brk = line < 10 ? joined.find("\r\n", start) : std::string::npos;
+        const std::size_t brk = line < 10 ? joined.find(plat::kCrLf, start) : std::string::npos;
         if (brk == std::string::npos) {
             s.CalibrationComment(line) = joined.substr(start);
             start = std::string::npos;

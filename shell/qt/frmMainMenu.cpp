@@ -5,6 +5,7 @@
 
 #include "calibdata/Dispatcher.h"
 #include "calibdata/Lifecycle.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -182,7 +183,7 @@ void frmMainMenu::cmdVelkorner_Click() {
     const std::filesystem::path exe =
         calibdata::lifecycle::ExecutableFolder() / calibdata::lifecycle::ConverterExecutableName();
     if (!plat::seams().process->startDetached(exe.string(), {}))
-        plat::MsgBox("The converter program could not be started:\r\n" + exe.string(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox("The converter program could not be started:" + plat::kCrLf + exe.string(), plat::vbOKOnly + plat::vbExclamation);
 }
 
 void frmMainMenu::cmdQuit_Click() { QuitProgram(state(), context().pages); }

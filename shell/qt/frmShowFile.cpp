@@ -3,6 +3,7 @@
 #include "shell/qt/ExceptionBarrier.h"
 
 #include "calibdata/Dispatcher.h"
+#include "platform/LineEnd.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RtfTextDocument.h"
 #include "shell/qt/ctrlHeader.h"
@@ -42,7 +43,7 @@ void frmShowFile::ShowFile(const std::string& filePath, const std::string& title
     txtMessage_->setPlainText(plat::displayToQString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     std::string error;
     if (!plat::loadRtfFile(*rtbMessage_->document(), std::filesystem::path(filePath), &error)) {
-        const std::string text = "Error in retrieving file " + filePath + "\r\n" + error;
+        const std::string text = "Error in retrieving file " + filePath + plat::kCrLf + error;
         rtbMessage_->setPlainText(plat::toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }

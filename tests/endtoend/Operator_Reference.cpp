@@ -6,6 +6,7 @@
 #include "tests/endtoend/Operator.h"
 
 #include "drops/DropRecord.h"
+#include "platform/Text1252.h"
 #include "platform/qt/QtText.h"
 #include "shell/qt/Page.h"
 
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -191,11 +191,7 @@ private:
         const std::filesystem::path folder = op_.folders().data / op_.state().InterimBaseName;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-            std::string file = e.path().filename().string();
-            for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            std::string wanted = name + "cvt.ddx";
-            for (char& ch : wanted) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (file == wanted) return true;
+            if (plat::equalsNoCase(e.path().filename().string(), name + "cvt.ddx")) return true;
         }
         return false;
     }

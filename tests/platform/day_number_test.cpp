@@ -36,4 +36,24 @@ TEST(DayNumbers, ADayPastTheMonthsEndCountsOn) {
     EXPECT_EQ(DayNumber(2023, 1, 1 + 365), DayNumber(2024, 1, 1));
 }
 
+struct CalendarCase {
+    int year, month, day;
+    bool valid;
+};
+
+class CalendarDates : public ::testing::TestWithParam<CalendarCase> {};
+
+TEST_P(CalendarDates, LeapYearsAndMonthLengths) {
+    const auto& c = GetParam();
+    EXPECT_EQ(IsCalendarDate(c.year, c.month, c.day), c.valid) << c.year << "-" << c.month << "-" << c.day;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CalendarDates, ::testing::Values(
+    CalendarCase{2024, 2, 29, true}, CalendarCase{2023, 2, 29, false}, CalendarCase{2000, 2, 29, true},
+    CalendarCase{1900, 2, 29, false}, CalendarCase{2023, 2, 28, true}, CalendarCase{2023, 4, 31, false},
+    CalendarCase{2023, 4, 30, true}, CalendarCase{2023, 12, 31, true}, CalendarCase{2023, 1, 32, false},
+    CalendarCase{2023, 0, 1, false}, CalendarCase{2023, 13, 1, false}, CalendarCase{2023, 1, 0, false},
+    CalendarCase{2023, 1, -1, false}, CalendarCase{2023, 1, 287, false}, CalendarCase{100, 1, 1, true},
+    CalendarCase{32768, 1, 1, false}));
+
 }  // namespace

@@ -2,6 +2,7 @@
 // the hashed paths checked against a plain line-by-line reading of the same rules, and
 // set() on large, repeated and already rewritten sections.
 #include "platform/IniFile.h"
+#include "platform/Text1252.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,8 @@ namespace {
 // The rules, read the slow and obvious way: the first line of a key in any occurrence of
 // its section wins.
 std::optional<std::string> plainGet(std::string_view text, std::string_view section, std::string_view key) {
-    auto lower = [](std::string_view s) {
-        std::string r(s);
-        for (char& c : r)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        return r;
-    };
-    auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        return s;
-    };
+    auto lower = [](std::string_view s) { return plat::toLower(s); };
+    auto trim = [](std::string_view s) { return plat::TrimSpacesAndTabs(s); };
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i)

@@ -258,6 +258,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfFind,
                                            FindCase{"Missing", "Messages:", 0, false, std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The letter pairs of the code page outside its accented block (S, OE and Z with caron, Y with
+// diaeresis) fold too; the multiplication and division signs, the micro sign and sharp s are
+// no pairs, and a character the code page lacks matches only itself.
+TEST(RtfFindNoCase, FoldsOnlyTheCodePagesLetterPairs) {
+    const RtfDocument doc = parseRtf("{\\rtf1 \\'8a\\'8c\\'8e\\'9f \\'d7 \\'b5\\'df \\u937?}");
+    ASSERT_EQ(plainText(doc), "\x8a\x8c\x8e\x9f \xd7 \xb5\xdf ?");
+    EXPECT_EQ(findText(doc, "\x9a\x9c\x9e\xff", 0, false), std::optional<std::size_t>(0));
+    EXPECT_FALSE(findText(doc, "\xf7", 0, false).has_value());
+    EXPECT_EQ(findText(doc, "\xb5\xdf", 0, false), std::optional<std::size_t>(7));
+    EXPECT_FALSE(findText(doc, "?", 0, false).has_value());
+}
+
 struct ReplaceCase {
     const char* name;
     std::string rtf;
