@@ -25,6 +25,7 @@
 #include "tests/relative/RelativeFile.h"
 #include "tests/support/GridChecks.h"
 #include "tests/support/PageChecks.h"
+#include "tests/support/OffscreenScreens.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextBoxChecks.h"
@@ -55,28 +56,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The two screens of the tour, given to the headless platform before the application
-// starts: 1280x1024, where the program opens, and 1024x768 beside it.
-const bool kTourScreens = [] {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && platform != "offscreen") return false;
-    const std::string file = std::string(SKM_BINARY_DIR) + "/pagetour_screens.json";
-    std::ofstream(file, std::ios::trunc)
-        << R"({"screens": [)"
-        << R"({"name": "1280x1024", "x": 0, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
-        << R"({"name": "1024x768", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(file));
-    return true;
-}();
-
-QScreen* TourScreen(QSize size) {
-    for (QScreen* s : QGuiApplication::screens())
-        if (s->geometry().size() == size) return s;
-    ADD_FAILURE() << "no " << size.width() << "x" << size.height() << " screen (kTourScreens " << kTourScreens
-                  << ", QT_QPA_PLATFORM " << qgetenv("QT_QPA_PLATFORM").toStdString() << ")";
-    return QGuiApplication::primaryScreen();
-}
 
 // Frames that pages open over other controls on purpose (a detail panel, the ANOVA results,
 // a deletion choice, an error message, the wait note).
@@ -456,7 +435,7 @@ TEST_P(TourRoad, Pages) {
     op.prepareDataFolder();
     op.startProgram();
     SkellmarTour tour(op.app());
-    tour.onScreen(TourScreen(GetParam()));
+    tour.onScreen(skmtest::OffscreenScreen(GetParam()));
     WindowWatch watch(op.app().master(), tour.host());
     const auto noWindowLeft = [&](const std::string& after) {
         for (QWidget* w : skmtest::OtherWindows(&op.app().master()))
