@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -39,16 +40,27 @@ QWidget* topLevel(const char* title) {
     return nullptr;
 }
 
-TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
+// The front without a board, its simulator's window shown by the real views, the pages
+// recorded by `Pages`.
+template <class Pages>
+struct SimulatorRig {
+    SimulatorRig() {
+        daq.setViews(&views);
+        daq.setPages(&pages);
+        EXPECT_EQ(daq.FindBoard(), "Simulator");
+        daq.InitializeBoard();
+    }
     plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<calibdata::CalibState>();
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
     acq::QtAcquisitionViews views;
-    acqtest::RecordingPages pages;
-    acq::frmDAQ daq(*state);
-    daq.setViews(&views);
-    daq.setPages(&pages);
-    ASSERT_EQ(daq.FindBoard(), "Simulator");
-    daq.InitializeBoard();
+    Pages pages;
+    acq::frmDAQ daq{*state};
+};
+
+TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
+    SimulatorRig<acqtest::RecordingPages> rig;
+    acq::frmDAQ& daq = rig.daq;
+    auto& pages = rig.pages;
 
     QWidget* window = topLevel("DAQ Simulation");
     ASSERT_NE(window, nullptr);
@@ -84,15 +96,10 @@ TEST(SimulatorWindow, AThrowingHandlerIsReportedAndTheWindowGoesOn) {
             acqtest::RecordingPages::showMainMenuPage();
         }
     };
-    plat::ScopedFakeSeams fakes;
-    auto state = std::make_unique<calibdata::CalibState>();
-    acq::QtAcquisitionViews views;
-    FailingPages pages;
-    acq::frmDAQ daq(*state);
-    daq.setViews(&views);
-    daq.setPages(&pages);
-    ASSERT_EQ(daq.FindBoard(), "Simulator");
-    daq.InitializeBoard();
+    SimulatorRig<FailingPages> rig;
+    acq::frmDAQ& daq = rig.daq;
+    auto& pages = rig.pages;
+    auto& fakes = rig.fakes;
     QWidget* window = topLevel("DAQ Simulation");
     ASSERT_NE(window, nullptr);
     auto* mainMenu = window->findChild<QPushButton*>("cmdMainMenu");

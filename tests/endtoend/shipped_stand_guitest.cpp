@@ -26,15 +26,23 @@ namespace {
 namespace fs = std::filesystem;
 using acq::stand::TrialKind;
 
-TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsFilesToTheCertificate) {
+// The program started on the shipped stand: the stand's own FWD and instruments, its files in
+// the data folder's stand folder, the start page in front.
+class ShippedStand : public testing::Test {
+protected:
+    void SetUp() override {
+        op.standFiles = true;
+        op.startProgram();
+        ASSERT_EQ(op.front(), "frmAbout");
+    }
+
     skmtest::TempDir data, home;
     const fs::path standFolder = data.path() / acq::stand::kStandFolderName;
-    // The stand's own FWD and instruments, as the program starts with them.
-    e2e::Operator op(acq::stand::StandSettings(), {data.path(), standFolder, home.path()},
-                     acq::stand::StandInstruments());
-    op.standFiles = true;
-    op.startProgram();
-    ASSERT_EQ(op.front(), "frmAbout");
+    e2e::Operator op{acq::stand::StandSettings(), {data.path(), standFolder, home.path()},
+                     acq::stand::StandInstruments()};
+};
+
+TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsFilesToTheCertificate) {
     for (const fs::path& f : {op.app().stand()->centerConfigFile(), op.app().stand()->configFile()})
         EXPECT_TRUE(fs::is_regular_file(f)) << f;
 
@@ -134,14 +142,7 @@ TEST(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsF
 // start page, the stand dropping each trial the set-up page asks for and saving the FWD's
 // file in its folder, to the trial reports, the final report and the main menu. The relative
 // gains come back as planted.
-TEST(ShippedStand, TheMonthlyRelativeCalibrationRunsOnTheStandsTrialFilesToItsReports) {
-    skmtest::TempDir data, home;
-    const fs::path standFolder = data.path() / acq::stand::kStandFolderName;
-    e2e::Operator op(acq::stand::StandSettings(), {data.path(), standFolder, home.path()},
-                     acq::stand::StandInstruments());
-    op.standFiles = true;
-    op.startProgram();
-    ASSERT_EQ(op.front(), "frmAbout");
+TEST_F(ShippedStand, TheMonthlyRelativeCalibrationRunsOnTheStandsTrialFilesToItsReports) {
 
     // The planted gain errors put sensors outside the 0.3 % tolerance: a second trial, then
     // the two agree and the program asks for the new gains in the FWD.
