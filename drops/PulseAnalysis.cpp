@@ -84,6 +84,51 @@ public:
         measureRise();
     }
 
+    // The zero level from zeroStart to the fulcrum, the integrations with the fits and the
+    // measuring steps.
+    void integrateAndMeasure(std::int32_t zeroStart) {
+        // Zero level over the quiet period before the pulse.
+        const std::int32_t f = r_.FulcrumIndex;
+        need(zeroStart);
+        need(f);
+        double sum = 0;
+        for (std::int32_t k = zeroStart; k <= f; ++k) sum += acc_[k];
+        r_.ZeroLevel = r_.InitialZeroLevel = divide(sum, f - zeroStart + 1);
+        integrate();
+
+        fitAfterPulse(false);
+        fitAfterPulse(true);
+        fitBeforePulse();
+
+        r_.VelocityFulcrum = r_.DeflectionFulcrum = f;
+        measure();
+    }
+
+    // Windows of 151 samples centred 75 apart from searchFrom + 75; true with the centre of
+    // the first window holding 11 consecutive samples outside the band.
+    bool search(std::int32_t searchFrom, std::int32_t& centre) {
+        const double level = r_.TriggerLevel;
+        r_.FulcrumIndex = searchFrom;
+        for (;;) {
+            r_.FulcrumIndex += kHalfWindow;
+            const std::int32_t c = r_.FulcrumIndex;
+            need(c - kHalfWindow);
+            need(c + kHalfWindow);
+            int run = 0;
+            for (std::int32_t i = c - kHalfWindow; i <= c + kHalfWindow; ++i) {
+                if (std::abs(acc_[i] - 1.0) > level) {
+                    if (++run > 10) {
+                        centre = c;
+                        return true;
+                    }
+                } else {
+                    run = 0;
+                }
+            }
+            if (c > n_ - 150) return false;
+        }
+    }
+
 private:
     // Index i is a sample of the record.
     void need(long long i) const {
@@ -134,24 +179,6 @@ private:
         r_.PeakSearchEnd = std::min(c + kPeakWindow, n_ - 1);
         r_.FulcrumIndex = fulcrum;
         integrateAndMeasure(std::max(fulcrum - kHalfWindow, 0));
-    }
-
-    void integrateAndMeasure(std::int32_t zeroStart) {
-        // Zero level over the quiet period before the pulse.
-        const std::int32_t f = r_.FulcrumIndex;
-        need(zeroStart);
-        need(f);
-        double sum = 0;
-        for (std::int32_t k = zeroStart; k <= f; ++k) sum += acc_[k];
-        r_.ZeroLevel = r_.InitialZeroLevel = divide(sum, f - zeroStart + 1);
-        integrate();
-
-        fitAfterPulse(false);
-        fitAfterPulse(true);
-        fitBeforePulse();
-
-        r_.VelocityFulcrum = r_.DeflectionFulcrum = f;
-        measure();
     }
 
     // What an attempt starts from: its pulse (the window centre and the fulcrum), the
@@ -411,31 +438,6 @@ private:
         return still_;
     }
 
-    // Windows of 151 samples centred 75 apart from searchFrom + 75; true with the centre of
-    // the first window holding 11 consecutive samples outside the band.
-    bool search(std::int32_t searchFrom, std::int32_t& centre) {
-        const double level = r_.TriggerLevel;
-        r_.FulcrumIndex = searchFrom;
-        for (;;) {
-            r_.FulcrumIndex += kHalfWindow;
-            const std::int32_t c = r_.FulcrumIndex;
-            need(c - kHalfWindow);
-            need(c + kHalfWindow);
-            int run = 0;
-            for (std::int32_t i = c - kHalfWindow; i <= c + kHalfWindow; ++i) {
-                if (std::abs(acc_[i] - 1.0) > level) {
-                    if (++run > 10) {
-                        centre = c;
-                        return true;
-                    }
-                } else {
-                    run = 0;
-                }
-            }
-            if (c > n_ - 150) return false;
-        }
-    }
-
     void integrate() {
         const std::int32_t f = r_.FulcrumIndex;
         need(f);
@@ -594,6 +596,19 @@ AnalysisResult runOrFail(DropRecord& record, std::int32_t sampleCount, Step step
 
 AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount) {
     return runOrFail(record, sampleCount, [](Analysis& a) { a.measure(); });
+}
+
+AnalysisResult SearchPulse(DropRecord& record, std::int32_t sampleCount, std::int32_t searchFrom,
+                           std::optional<std::int32_t>& centre) {
+    centre.reset();
+    return runOrFail(record, sampleCount, [&](Analysis& a) {
+        std::int32_t c = searchFrom;
+        if (a.search(searchFrom, c)) centre = c;
+    });
+}
+
+AnalysisResult IntegrateAndMeasure(DropRecord& record, std::int32_t sampleCount, std::int32_t zeroStart) {
+    return runOrFail(record, sampleCount, [zeroStart](Analysis& a) { a.integrateAndMeasure(zeroStart); });
 }
 
 AnalysisResult RegressionIntegration(DropRecord& record, std::int32_t sampleCount) {

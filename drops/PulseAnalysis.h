@@ -34,6 +34,7 @@
 #include "drops/DropRecord.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace drops {
 
@@ -52,5 +53,19 @@ AnalysisResult RegressionIntegration(DropRecord& record, std::int32_t sampleCoun
 // of the rise and forward to the steady rise (PulseStartIndex), RiseTime and the zero
 // check. A failure as for the whole analysis.
 AnalysisResult MeasurePulse(DropRecord& record, std::int32_t sampleCount);
+
+// The band search of one attempt: windows of 151 samples centred 75 apart, the first one
+// centred 75 samples after searchFrom, until one holds 11 consecutive samples outside the
+// trigger band; `centre` is then its centre, else (no window up to the record's end holds
+// one) it is left empty. It leaves FulcrumIndex at the last window's centre. Fails when a
+// window falls outside the record.
+AnalysisResult SearchPulse(DropRecord& record, std::int32_t sampleCount, std::int32_t searchFrom,
+                           std::optional<std::int32_t>& centre);
+
+// The steps of one attempt once FulcrumIndex, PeakSearchStart and PeakSearchEnd are set:
+// the zero level (the mean acceleration from zeroStart to the fulcrum), the integrations,
+// the two fits after the pulse and the one before it, which integrate again with their
+// corrections, and MeasurePulse. A failure as for the whole analysis.
+AnalysisResult IntegrateAndMeasure(DropRecord& record, std::int32_t sampleCount, std::int32_t zeroStart);
 
 }  // namespace drops
