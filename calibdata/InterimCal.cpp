@@ -4,6 +4,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimKeyTable.h"
+#include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
@@ -208,7 +209,7 @@ void SaveInterimCal(CalibState& state, pages::Pages& pages, const AtomicFileWrit
     }
     write(file, text);
     // From here on the file holds the calibration: quitting keeps it.
-    if (plat::equalsNoCase(state.UnsavedInterimFileName, state.InterimFileName)) state.UnsavedInterimFileName.clear();
+    if (IsUnsavedCalibration(state)) state.UnsavedInterimFileName.clear();
     write(plat::resolveNoCase(folder, interimcal::kCopyName), text);
 }
 

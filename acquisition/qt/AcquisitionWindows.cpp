@@ -5,6 +5,7 @@
 #include "calibdata/UnhandledError.h"
 #include "platform/qt/ExceptionBarrier.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,13 +55,6 @@ long long coveredArea(const QRect& r, const std::vector<QRect>& areas) {
         if (!i.isEmpty()) sum += static_cast<long long>(i.width()) * i.height();
     }
     return sum;
-}
-
-// The frame that the window system adds around a top-level widget's client area.
-QMargins frameMargins(const QWidget* w) {
-    const QRect client = w->geometry(), frame = w->frameGeometry();
-    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-            frame.bottom() - client.bottom()};
 }
 
 }  // namespace
@@ -184,8 +178,8 @@ void showClearOfMainWindow(QWidget* window, bool visible, QSize design, QSize sm
         if (screen) {
             // The frame that the window system adds: the window's own once it has been shown,
             // else taken to be the main window's.
-            QMargins frame = frameMargins(window);
-            if (frame.isNull() && main) frame = frameMargins(main);
+            QMargins frame = plat::FrameMargins(window);
+            if (frame.isNull() && main) frame = plat::FrameMargins(main);
             const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
             const QRect place = placeClearOf(screen->availableGeometry(), main ? main->frameGeometry() : QRect(),
                                              design + extra, main ? KeepClearAreas(main) : std::vector<QRect>{},

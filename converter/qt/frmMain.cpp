@@ -13,6 +13,7 @@
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
+#include "platform/qt/WindowFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -214,14 +215,9 @@ void frmMain::placeInstructions() {
     const QRect frame = frameGeometry();
     const QRect clear(frame.left(), frame.top(), frame.width(),
                       std::max(lowestTitle, menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y()) - frame.top());
-    // The window's frame (title and borders) as the window system draws it: before the
-    // window is first shown the system has not said, and the main window's tells.
-    const auto frameMargins = [](const QWidget* w) {
-        const QRect outer = w->frameGeometry(), inner = w->geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    };
-    const QMargins own = frameMargins(instructions_), mine = frameMargins(this);
+    // The window's frame as the window system draws it: before the window is first shown
+    // the system has not said, and the main window's tells.
+    const QMargins own = plat::FrameMargins(instructions_), mine = plat::FrameMargins(this);
     const QMargins margins(std::max(own.left(), mine.left()), std::max(own.top(), mine.top()),
                            std::max(own.right(), mine.right()), std::max(own.bottom(), mine.bottom()));
     const QSize wanted = instructions_->size().expandedTo(instructions_->minimumSizeHint()).grownBy(margins);
