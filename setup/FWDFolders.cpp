@@ -178,4 +178,8 @@ fs::path HistoryDatabasePath(const calibdata::CalibState& state) {
     return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase);
 }
 
+std::string HistoryDatabaseProblem(const fs::path& file, std::string_view cause) {
+    return file.filename().string() + ": " + std::string(cause);
+}
+
 }  // namespace setup

@@ -79,5 +79,11 @@ inline constexpr std::string_view kImproperDirectory =
 // The history database in the program's data folder (found without regard to case).
 inline constexpr std::string_view kHistoryDatabase = "FWD Calibration History.mdb";
 std::filesystem::path HistoryDatabasePath(const calibdata::CalibState& state);
+// The tips of the database's two grids.
+inline constexpr std::string_view kOwnerGridTip = "FWD Owner";
+inline constexpr std::string_view kUnitGridTip = "FWD Unit";
+// A database that cannot be read, as the page says it under the grids: the file's name and
+// the cause (the whole path goes in the tip).
+std::string HistoryDatabaseProblem(const std::filesystem::path& file, std::string_view cause);
 
 }  // namespace setup
