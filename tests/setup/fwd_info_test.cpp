@@ -129,6 +129,39 @@ TEST(FWDPageCheck, TheReadButtonIsNextOnlyWhenValuesBeforeTheFolderAreMissing) {
     EXPECT_TRUE(CheckFWDData(in).readButtonNext);
 }
 
+TEST(FWDPageCheck, TheColoursOfTheBoxesItJudges) {
+    struct Case {
+        const char* name;
+        std::function<void(CheckInput&)> change;
+        calibdata::pages::Colour count, gain;
+        std::string_view gainTip;
+        calibdata::pages::Colour unit, next;
+    };
+    constexpr calibdata::pages::Colour F = calibdata::pages::ColourButtonFace, C = calibdata::pages::ColourLightCyan;
+    const Case cases[] = {
+        {"complete", [](CheckInput&) {}, F, W, "", W, C},
+        {"zero load cell gain", [](CheckInput& in) { in.loadCellGain = 0; }, F, O, "The FWD Load Cell Gain cannot be 0.", W, O},
+        {"five sensors", [](CheckInput& in) { in.sensorCount = 5; }, O, W, "", W, O},
+        {"no sensors", [](CheckInput& in) { in.sensorCount = 0; }, O, W, "", W, O},
+        {"unit folder not chosen", [](CheckInput& in) { in.unitFolderText = std::string(kFolderPlaceholder); }, F, W, "", O, O},
+        {"blank unit folder", [](CheckInput& in) { in.unitFolderText = "  "; }, F, W, "", O, O},
+        {"a sensor gain missing", [](CheckInput& in) { in.gainCells[2] = ""; }, F, W, "", W, O},
+        // A duplicate serial colours the page button, not Next: the page stays complete.
+        {"duplicate serial", [](CheckInput& in) { in.serialCells[1] = "S1"; }, F, W, "", W, C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckInput in = sevenSensors();
+        c.change(in);
+        const CheckResult r = CheckFWDData(in);
+        EXPECT_EQ(r.countColour, c.count);
+        EXPECT_EQ(r.loadCellGainColour, c.gain);
+        EXPECT_EQ(r.loadCellGainTip, c.gainTip);
+        EXPECT_EQ(r.unitFolderColour, c.unit);
+        EXPECT_EQ(r.nextColour, c.next);
+    }
+}
+
 TEST(FWDBoxes, LoadCellGainDatesAndSensorGains) {
     // An accepted gain is the number of the text the box shows, not the one typed.
     struct GainCase {

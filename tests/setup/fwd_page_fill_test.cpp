@@ -1,6 +1,6 @@
 // What filling the FWD information page shows, without widgets: the boxes' texts, the
-// optional dates with their colours and tips, the colours the page check gives, the sensor
-// grid's headings, the folders an open interim calibration names, and the failure messages.
+// optional dates with their colours and tips, the sensor grid's headings, the folders an
+// open interim calibration names, and the failure messages.
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
 #include "setup/FWDFolders.h"
@@ -133,51 +133,6 @@ TEST(FWDPageFill, HeadingMarkersAlignAndAreNotShown) {
     // The two sets of pieces: the page's fill and a new sensor count.
     EXPECT_EQ(SplitHeading(kFilledHeadings[1]).text, "Serial Number  ");
     EXPECT_EQ(SplitHeading(kCountHeadings[2]).text, "Initial Gain");
-}
-
-// ---- The page check's colours -------------------------------------------------------------------
-
-TEST(FWDPageFill, TheCheckColoursTheBoxesItJudges) {
-    auto sevenSensors = [] {
-        CheckInput in;
-        in.sensorCount = 7;
-        in.serialCells = {"S1", "S2", "S3", "S4", "S5", "S6", "S7"};
-        in.gainCells = {"1", "1", "1", "1", "1", "1", "1"};
-        in.loadCellGain = 1.0023;
-        in.unitFolderText = "F25-1234";
-        return in;
-    };
-    struct Case {
-        const char* name;
-        std::function<void(CheckInput&)> change;
-        pages::Colour count, gain;
-        std::string_view gainTip;
-        pages::Colour unit, next;
-    };
-    constexpr pages::Colour W = pages::ColourWindowBackground, O = pages::ColourLightOrange,
-                            F = pages::ColourButtonFace, C = pages::ColourLightCyan;
-    const Case cases[] = {
-        {"complete", [](CheckInput&) {}, F, W, "", W, C},
-        {"zero load cell gain", [](CheckInput& in) { in.loadCellGain = 0; }, F, O, "The FWD Load Cell Gain cannot be 0.", W, O},
-        {"five sensors", [](CheckInput& in) { in.sensorCount = 5; }, O, W, "", W, O},
-        {"no sensors", [](CheckInput& in) { in.sensorCount = 0; }, O, W, "", W, O},
-        {"unit folder not chosen", [](CheckInput& in) { in.unitFolderText = std::string(kFolderPlaceholder); }, F, W, "", O, O},
-        {"blank unit folder", [](CheckInput& in) { in.unitFolderText = "  "; }, F, W, "", O, O},
-        {"a sensor gain missing", [](CheckInput& in) { in.gainCells[2] = ""; }, F, W, "", W, O},
-        // A duplicate serial colours the page button, not Next: the page stays complete.
-        {"duplicate serial", [](CheckInput& in) { in.serialCells[1] = "S1"; }, F, W, "", W, C},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CheckInput in = sevenSensors();
-        c.change(in);
-        const CheckResult r = CheckFWDData(in);
-        EXPECT_EQ(r.countColour, c.count);
-        EXPECT_EQ(r.loadCellGainColour, c.gain);
-        EXPECT_EQ(r.loadCellGainTip, c.gainTip);
-        EXPECT_EQ(r.unitFolderColour, c.unit);
-        EXPECT_EQ(r.nextColour, c.next);
-    }
 }
 
 // ---- Folders ------------------------------------------------------------------------------------
