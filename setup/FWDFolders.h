@@ -10,6 +10,8 @@
 //
 // Names typed for a new owner or FWD become folder names only when they are one plain
 // name: a name that would leave the calibration tree is refused, never created.
+#include "platform/Seams.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,6 +70,11 @@ std::optional<NewFolder> NeedsOwner(const calibdata::CalibState& state);
 NewFolder MakeFWDFolder(const calibdata::CalibState& state, const std::optional<std::string>& typed);
 // A new FWD folder lies at the FWD level of the tree.
 bool IsFWDLevel(const std::filesystem::path& folder);
+
+// The names New Owner and New FWD ask for; a new FWD is offered "<model>-<serial>" of the
+// page's boxes.
+plat::InputBoxRequest NewOwnerQuestion();
+plat::InputBoxRequest NewFWDQuestion(std::string_view model, std::string_view serial);
 
 // The confirmation asked after a new FWD folder is made.
 std::string FWDChoiceQuestion(const std::filesystem::path& folder);

@@ -145,16 +145,16 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
     shell::FitRowsToText(grdSensor_);
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
-    auto hint = [&](const char* name, int top, const char* caption) {
-        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, kTag, fraFWDSensors_, QString::fromLatin1(caption));
+    auto hint = [&](const char* name, int top, std::string_view caption) {
+        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, kTag, fraFWDSensors_, toQString(caption));
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
-    lblDuplicateHint_ = hint("lblDuplicateHint", 1800, "*Sensor name is the same as another");
+    lblDuplicateHint_ = hint("lblDuplicateHint", 1800, setup::kDuplicateHint);
     plat::setBackColor(lblDuplicateHint_, calibdata::pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
-    lblHyphenHint_ = hint("lblHyphenHint", 2400, "**Sensor name cannot end in a hypen");
+    lblHyphenHint_ = hint("lblHyphenHint", 2400, setup::kHyphenHint);
     plat::setBackColor(lblHyphenHint_, setup::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 
@@ -723,7 +723,7 @@ void FWDInfoFrame::DirFWDOwner_Change() {
 
 void FWDInfoFrame::cmdNewOwner_Click() {
     DirFWDOwner_->setEnabled(true);
-    const auto answer = plat::seams().inputBox->ask({"Input name of new FWD owner", "FWD Owner", ""});
+    const auto answer = plat::seams().inputBox->ask(setup::NewOwnerQuestion());
     const setup::NewFolder made = setup::MakeOwnerFolder(state(), answer);
     if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);
@@ -739,8 +739,7 @@ void FWDInfoFrame::cmdNewFWD_Click() {
         plat::MsgBox(none->message, plat::vbOKOnly, none->title);
         return;
     }
-    const auto answer = plat::seams().inputBox->ask(
-        {"Input new FWD name", "FWD Name", textOf(txtFWDModel_) + "-" + textOf(txtFWDSerial_)});
+    const auto answer = plat::seams().inputBox->ask(setup::NewFWDQuestion(textOf(txtFWDModel_), textOf(txtFWDSerial_)));
     const setup::NewFolder made = setup::MakeFWDFolder(s, answer);
     if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);

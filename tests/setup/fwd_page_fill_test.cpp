@@ -1,6 +1,6 @@
 // What filling the FWD information page shows, without widgets: the boxes' texts, the
 // optional dates with their colours and tips, the sensor grid's headings, the folders an
-// open interim calibration names, and the failure messages.
+// open interim calibration names, and what the operator is told and asked.
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
 #include "setup/FWDFolders.h"
@@ -206,11 +206,20 @@ TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
 
 // ---- Messages -----------------------------------------------------------------------------------
 
-TEST(FWDPageFill, WhatTheOperatorIsToldWhenAStepFails) {
+TEST(FWDPageFill, WhatTheOperatorIsToldAndAsked) {
     EXPECT_EQ(FillFailureMessage("The number of sensors, 13, is not one of 6 to 12."),
               "The FWD information could not be shown completely:\r\nThe number of sensors, 13, is not one of 6 to 12.");
     EXPECT_EQ(FolderOpenFailure("/data/Skellmar/Calibrations", "Permission denied"),
               "The folder /data/Skellmar/Calibrations could not be opened: Permission denied");
+    const plat::InputBoxRequest owner = NewOwnerQuestion();
+    EXPECT_EQ(owner.prompt, "Input name of new FWD owner");
+    EXPECT_EQ(owner.title, "FWD Owner");
+    EXPECT_EQ(owner.defaultText, "");
+    const plat::InputBoxRequest fwd = NewFWDQuestion("F25", "1234");
+    EXPECT_EQ(fwd.prompt, "Input new FWD name");
+    EXPECT_EQ(fwd.title, "FWD Name");
+    EXPECT_EQ(fwd.defaultText, "F25-1234");
+    EXPECT_EQ(NewFWDQuestion("", "").defaultText, "-");
     EXPECT_EQ(HistoryDatabaseProblem("/data/Skellmar/FWD Calibration History.mdb", "the file is locked"),
               "FWD Calibration History.mdb: the file is locked");
 }
