@@ -1,6 +1,7 @@
 #pragma once
 // The whole calibration program in review mode, started in a fresh data folder with a
-// stand-in converter beside it; tests of the running program derive from this.
+// stand-in converter beside it; tests of the running program derive from this, and find
+// its pages and their controls by name through it.
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
 #include "programs/skellmar/SkellmarApp.h"
