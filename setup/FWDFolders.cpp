@@ -168,6 +168,12 @@ bool IsFWDLevel(const fs::path& folder) {
     return n.grandparent == kRootName || n.greatGrandparent == "Skellmar";
 }
 
+plat::InputBoxRequest NewOwnerQuestion() { return {"Input name of new FWD owner", "FWD Owner", ""}; }
+
+plat::InputBoxRequest NewFWDQuestion(std::string_view model, std::string_view serial) {
+    return {"Input new FWD name", "FWD Name", std::string(model) + "-" + std::string(serial)};
+}
+
 std::string FWDChoiceQuestion(const fs::path& folder) {
     const fs::path f = clean(folder);
     return "You have selected the following:" + plat::kCrLf + "Owner: " + f.parent_path().filename().string() +
@@ -176,6 +182,10 @@ std::string FWDChoiceQuestion(const fs::path& folder) {
 
 fs::path HistoryDatabasePath(const calibdata::CalibState& state) {
     return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase);
+}
+
+std::string HistoryDatabaseProblem(const fs::path& file, std::string_view cause) {
+    return file.filename().string() + ": " + std::string(cause);
 }
 
 }  // namespace setup

@@ -10,6 +10,8 @@
 //
 // Names typed for a new owner or FWD become folder names only when they are one plain
 // name: a name that would leave the calibration tree is refused, never created.
+#include "platform/Seams.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -69,6 +71,11 @@ NewFolder MakeFWDFolder(const calibdata::CalibState& state, const std::optional<
 // A new FWD folder lies at the FWD level of the tree.
 bool IsFWDLevel(const std::filesystem::path& folder);
 
+// The names New Owner and New FWD ask for; a new FWD is offered "<model>-<serial>" of the
+// page's boxes.
+plat::InputBoxRequest NewOwnerQuestion();
+plat::InputBoxRequest NewFWDQuestion(std::string_view model, std::string_view serial);
+
 // The confirmation asked after a new FWD folder is made.
 std::string FWDChoiceQuestion(const std::filesystem::path& folder);
 inline constexpr std::string_view kNotFWDLevel =
@@ -79,5 +86,11 @@ inline constexpr std::string_view kImproperDirectory =
 // The history database in the program's data folder (found without regard to case).
 inline constexpr std::string_view kHistoryDatabase = "FWD Calibration History.mdb";
 std::filesystem::path HistoryDatabasePath(const calibdata::CalibState& state);
+// The tips of the database's two grids.
+inline constexpr std::string_view kOwnerGridTip = "FWD Owner";
+inline constexpr std::string_view kUnitGridTip = "FWD Unit";
+// A database that cannot be read, as the page says it under the grids: the file's name and
+// the cause (the whole path goes in the tip).
+std::string HistoryDatabaseProblem(const std::filesystem::path& file, std::string_view cause);
 
 }  // namespace setup

@@ -100,6 +100,13 @@ CheckResult CheckFWDData(const CheckInput& in) {
     }
     r.pageButton = r.complete ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange;
     if (r.duplicateHint) r.pageButton = calibdata::pages::ColourLightOrange;
+    r.countColour = r.countIncomplete ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourButtonFace;
+    if (r.loadCellGainZero) {
+        r.loadCellGainColour = calibdata::pages::ColourLightOrange;
+        r.loadCellGainTip = kLoadCellGainZeroTip;
+    }
+    r.unitFolderColour = r.unitFolderMissing ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourWindowBackground;
+    r.nextColour = r.complete ? calibdata::pages::ColourLightCyan : calibdata::pages::ColourLightOrange;
     return r;
 }
 
@@ -127,6 +134,7 @@ DateBox CheckDateBox(std::string_view text) {
         d.kind = Typed::Accepted;
         d.date = *date;
         d.text = plat::Format(*date, "dd-mmm-yyyy");
+        d.colour = DateColour(true);
     }
     return d;
 }
@@ -155,6 +163,9 @@ GainBox CheckSensorGain(std::string_view text) { return checkGain(text, "0.0000"
 
 bool HasDate(const plat::DateTime& date) { return plat::ToSerial(date) > 0; }
 std::string ShownDate(const plat::DateTime& date) { return HasDate(date) ? plat::Format(date, "d-mmm-yyyy") : ""; }
+calibdata::pages::Colour DateColour(bool dated) {
+    return dated ? calibdata::pages::ColourButtonFace : calibdata::pages::ColourLightYellow;
+}
 
 void SetElement(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value) {
     pddx.MutableSections()[std::string(section)].MutableElements()[std::string(key)].setValue(value);

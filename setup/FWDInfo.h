@@ -60,6 +60,12 @@ struct CheckResult {
     bool unitFolderMissing = false;
     bool readButtonNext = false;        // incomplete before the folder test: cmdReadFWDConfig light cyan, focused
     calibdata::pages::Colour pageButton = calibdata::pages::ColourGreen;  // optFWD
+    // The colours the check gives the boxes it judges, and the load cell gain's tip ("" for none).
+    calibdata::pages::Colour countColour = calibdata::pages::ColourButtonFace;           // cboNumSensors
+    calibdata::pages::Colour loadCellGainColour = calibdata::pages::ColourWindowBackground;  // txtFWDLCGain
+    std::string_view loadCellGainTip;
+    calibdata::pages::Colour unitFolderColour = calibdata::pages::ColourWindowBackground;   // txtFWDUnitFolder
+    calibdata::pages::Colour nextColour = calibdata::pages::ColourLightCyan;  // cmdNext: shown when complete
 };
 
 // The page check's verdict on what the page shows. A count outside 6 to 12 (0 included)
@@ -83,6 +89,7 @@ struct DateBox {
     Typed kind = Typed::Invalid;  // Accepted, Empty or Invalid
     plat::DateTime date;          // Accepted: the date; Empty: no date (serial 0)
     std::string text;             // Accepted: "dd-mmm-yyyy"
+    calibdata::pages::Colour colour = calibdata::pages::ColourLightYellow;  // the box's, as DateColour
 };
 inline constexpr std::string_view kInvalidDateMessage = "Please type in a valid date.";
 DateBox CheckDateBox(std::string_view text);
@@ -103,6 +110,9 @@ inline constexpr std::string_view kInvalidGainMessage = "Please type in a valid 
 // A date held by a variable as the page shows it: "d-mmm-yyyy", or empty for no date.
 std::string ShownDate(const plat::DateTime& date);
 bool HasDate(const plat::DateTime& date);
+// An optional date's box: button face when it holds a date, light yellow when the date is
+// missing (or typed wrong).
+calibdata::pages::Colour DateColour(bool dated);
 
 // One element of the FWD configuration data set (created by the schema, so always there).
 void SetElement(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key, const std::string& value);

@@ -5,14 +5,13 @@
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
-#include "platform/IniFile.h"
-#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "setup/FWDDataSets.h"
 #include "setup/FWDFolders.h"
 #include "setup/FWDInfo.h"
+#include "setup/FWDPageFill.h"
 #include "setup/qt/FolderList.h"
 #include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/GridRows.h"
@@ -43,26 +42,28 @@ using plat::toQString;
 
 constexpr int kColumns = 3;
 
-void setTip(QWidget* w, std::string_view tip) { w->setToolTip(toQString(tip)); }
+// A tip of "" takes the tip away.
+void setTip(QWidget* w, std::string_view tip) { w->setToolTip(tip.empty() ? QString() : toQString(tip)); }
 
 std::string textOf(const QLineEdit* box) { return fromQString(box->text()); }
 
-// Header pieces: a leading "^" centres the column, ">" aligns it right; the marker is not shown.
-void setHeader(QTableWidget* grid, const char* const (&pieces)[kColumns]) {
+void setHeader(QTableWidget* grid, const setup::HeadingPieces& pieces) {
     for (int c = 0; c < kColumns; ++c) {
-        std::string p = pieces[c];
-        Qt::Alignment align = Qt::AlignLeft;
-        if (!p.empty() && p[0] == '^') {
-            align = Qt::AlignHCenter;
-            p.erase(0, 1);
-        } else if (!p.empty() && p[0] == '>') {
-            align = Qt::AlignRight;
-            p.erase(0, 1);
-        }
-        auto* item = new QTableWidgetItem(toQString(p));
+        const setup::Heading h = setup::SplitHeading(pieces[static_cast<std::size_t>(c)]);
+        const Qt::Alignment align = h.align == setup::HeadingAlign::Centre  ? Qt::AlignHCenter
+                                    : h.align == setup::HeadingAlign::Right ? Qt::AlignRight
+                                                                            : Qt::AlignLeft;
+        auto* item = new QTableWidgetItem(toQString(h.text));
         item->setTextAlignment(align | Qt::AlignVCenter);
         grid->setHorizontalHeaderItem(c, item);
     }
+}
+
+// An optional date's box as the fill shows it.
+void showDate(QLineEdit* box, const setup::DateShown& d) {
+    if (d.text) box->setText(toQString(*d.text));
+    plat::setBackColor(box, d.colour);
+    setTip(box, d.tip);
 }
 
 }  // namespace
@@ -143,16 +144,16 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
     shell::FitRowsToText(grdSensor_);
     Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
-    auto hint = [&](const char* name, int top, const char* caption) {
-        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, kTag, fraFWDSensors_, QString::fromLatin1(caption));
+    auto hint = [&](const char* name, int top, std::string_view caption) {
+        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, kTag, fraFWDSensors_, toQString(caption));
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;
     };
-    lblDuplicateHint_ = hint("lblDuplicateHint", 1800, "*Sensor name is the same as another");
+    lblDuplicateHint_ = hint("lblDuplicateHint", 1800, setup::kDuplicateHint);
     plat::setBackColor(lblDuplicateHint_, calibdata::pages::ColourLightOrange);
     lblDuplicateHint_->setVisible(false);
-    lblHyphenHint_ = hint("lblHyphenHint", 2400, "**Sensor name cannot end in a hypen");
+    lblHyphenHint_ = hint("lblHyphenHint", 2400, setup::kHyphenHint);
     plat::setBackColor(lblHyphenHint_, setup::ColourLightPeach);
     lblHyphenHint_->setVisible(false);
 
@@ -172,8 +173,8 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->setVisible(false);
     }
-    msfgOwner_->setToolTip(QStringLiteral("FWD Owner"));
-    msfgFWDUnit_->setToolTip(QStringLiteral("FWD Unit"));
+    setTip(msfgOwner_, setup::kOwnerGridTip);
+    setTip(msfgFWDUnit_, setup::kUnitGridTip);
     lblHistoryDatabase_ = page_.addControl<QLabel>("lblHistoryDatabase", 120, 2380, 5160, 400, kTag, fraFWDDataBase_);
     lblHistoryDatabase_->setWordWrap(true);
     lblHistoryDatabase_->setVisible(false);
@@ -252,14 +253,14 @@ calibdata::PDDXFile& FWDInfoFrame::pdxOrvaneDDX() {
 void FWDInfoFrame::optFWD_Click() {
     Text1_->setVisible(false);
     fraFWD_->raise();
-    optFWDClick();
+    fillPage();
 }
 
 void FWDInfoFrame::reportFillFailure(const std::string& what) {
-    plat::MsgBox("The FWD information could not be shown completely:" + plat::kCrLf + what, plat::vbOKOnly + plat::vbExclamation);
+    plat::MsgBox(setup::FillFailureMessage(what), plat::vbOKOnly + plat::vbExclamation);
 }
 
-void FWDInfoFrame::optFWDClick() {
+void FWDInfoFrame::fillPage() {
     calibdata::CalibState& s = state();
     // A step that fails is told, and the page check still runs, so that a half-filled page
     // never offers Next.
@@ -268,7 +269,7 @@ void FWDInfoFrame::optFWDClick() {
             f();
             return true;
         } catch (const plat::FileError& e) {
-            reportFillFailure("The folder " + e.path().string() + " could not be opened: " + e.description());
+            reportFillFailure(setup::FolderOpenFailure(e.path(), e.description()));
         } catch (const std::exception& e) {
             reportFillFailure(e.what());
         }
@@ -277,62 +278,39 @@ void FWDInfoFrame::optFWDClick() {
     };
 
     Text1_->setFont(grdSensor_->font());
-    fs::path show;
     if (!step([&] {
-            if (!s.DeviceOwnerSNFolder || s.DeviceOwnerSNFolder->empty()) {
-                show = setup::EnsureCalibrationRoot(s);
-            } else {
-                show = *s.DeviceOwnerSNFolder;
+            setup::FoldersShown folders = setup::FolderListStart(s);
+            if (folders.unitFolderSet) {
                 plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
                 plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
             }
-            if (s.InterimOpen && !s.InterimFileName.empty()) {
-                const fs::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
-                const std::string owner = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerFolder", "", 255, interim);
-                if (!owner.empty()) txtFWDOwner_->setText(toQString(setup::BaseName(owner)));
-                const std::string unit = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerSNFolder", "", 255, interim);
-                if (!unit.empty()) {
-                    show = unit;
-                    txtCalibrationFolder_->setText(plat::pathToQString(unit));
-                    txtFWDUnitFolder_->setText(plat::pathToQString(setup::BaseName(unit)));
-                }
-            }
-            setFolderListPath(show);
+            setup::TakeInterimFolders(s, folders);
+            if (folders.ownerBox) txtFWDOwner_->setText(toQString(*folders.ownerBox));
+            if (folders.calibrationFolder) txtCalibrationFolder_->setText(plat::pathToQString(*folders.calibrationFolder));
+            if (folders.unitBox) txtFWDUnitFolder_->setText(plat::pathToQString(*folders.unitBox));
+            setFolderListPath(folders.list);
         }))
         return;
 
-    if (!s.SetupPending && s.InterimCalVersion2) {
+    if (setup::MakerBeforeValues(s)) {
         selectMaker(s.Manufacturer);
         cboSensorType_->setVisible(true);
         fraFWDData_->setVisible(true);
     }
-    txtFWDName_->setText(toQString(s.DeviceDesignationName));
-    txtFWDModel_->setText(toQString(s.DeviceModelNumber));
-    txtFWDSerial_->setText(toQString(s.DeviceSerialNumber));
-    txtFWDOperator_->setText(toQString(s.OperatorName));
+    const setup::FWDPageValues v = setup::PageValues(s);
+    txtFWDName_->setText(toQString(v.name));
+    txtFWDModel_->setText(toQString(v.model));
+    txtFWDSerial_->setText(toQString(v.serial));
+    txtFWDOperator_->setText(toQString(v.operatorName));
     if (s.SensorStand >= 0 && s.SensorStand < cboSensorType_->count()) cboSensorType_->setCurrentIndex(s.SensorStand);
-    txtFWDLCSerial_->setText(toQString(s.LoadCell.Serial));
-    auto showDate = [](QLineEdit* box, const plat::DateTime& d) {
-        if (setup::HasDate(d)) {
-            box->setText(toQString(setup::ShownDate(d)));
-            plat::setBackColor(box, calibdata::pages::ColourButtonFace);
-            box->setToolTip({});
-        } else {
-            plat::setBackColor(box, calibdata::pages::ColourLightYellow);
-            setTip(box, setup::kDateRecommendedTip);
-        }
-    };
-    showDate(txtFWDLCCalDate_, s.LoadCell.CalibrationCenterDate);
-    txtFWDLCGain_->setText(toQString(plat::Format(s.LoadCell.InitialGain, "0.0000")));
-    showDate(txtFWDSensorCalDate_, state().SensorCalibrationDate);
+    txtFWDLCSerial_->setText(toQString(v.loadCellSerial));
+    showDate(txtFWDLCCalDate_, v.loadCellDate);
+    txtFWDLCGain_->setText(toQString(v.loadCellGain));
+    showDate(txtFWDSensorCalDate_, v.sensorDate);
 
     if (!step([&] {
-            const int n = s.NumberOfDeflectionSensors;
-            if (n < setup::kFewestSensors || n > setup::kMostSensors)
-                throw std::runtime_error("The number of sensors, " + std::to_string(n) + ", is not one of " +
-                                         std::to_string(setup::kFewestSensors) + " to " +
-                                         std::to_string(setup::kMostSensors) + ".");
-            selectSensorCount(n);
+            if (auto problem = setup::SensorCountProblem(s.NumberOfDeflectionSensors)) throw std::runtime_error(*problem);
+            selectSensorCount(s.NumberOfDeflectionSensors);
         }))
         return;
     selectMaker(s.Manufacturer);
@@ -362,9 +340,7 @@ void FWDInfoFrame::rebuildGrid(bool filling) {
     rebuilding_ = true;
     grdSensor_->clearContents();
     grdSensor_->setRowCount(0);
-    static const char* const fillPieces[kColumns] = {"^ No. ", "^Serial Number  ", "> Initial Gain"};
-    static const char* const countPieces[kColumns] = {"^ No. ", "^Serial Number", ">Initial Gain"};
-    setHeader(grdSensor_, filling ? fillPieces : countPieces);
+    setHeader(grdSensor_, filling ? setup::kFilledHeadings : setup::kCountHeadings);
     grdSensor_->setRowCount(n);
     for (int i = 0; i < n; ++i) {
         setCell(i, 0, std::to_string(i + 1));
@@ -410,8 +386,7 @@ void FWDInfoFrame::CheckFWDData() {
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
     const setup::CheckResult r = setup::CheckFWDData(in);
 
-    plat::setBackColor(cboNumSensors_,
-                       r.countIncomplete ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourButtonFace);
+    plat::setBackColor(cboNumSensors_, r.countColour);
     setup::ApplyCheck(r, s, warmUp_, page_.context().clone.GetFWDName());
     lblDuplicateHint_->setVisible(r.duplicateHint);
     lblHyphenHint_->setVisible(r.hyphenHint);
@@ -419,30 +394,19 @@ void FWDInfoFrame::CheckFWDData() {
         colourCell(static_cast<int>(i), 1, r.serialColours[i]);
         colourCell(static_cast<int>(i), 2, r.gainColours[i]);
     }
-    if (r.loadCellGainZero) {
-        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourLightOrange);
-        setTip(txtFWDLCGain_, setup::kLoadCellGainZeroTip);
-    } else {
-        plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourWindowBackground);
-        txtFWDLCGain_->setToolTip({});
-    }
+    plat::setBackColor(txtFWDLCGain_, r.loadCellGainColour);
+    setTip(txtFWDLCGain_, r.loadCellGainTip);
     plat::setBackColor(cboFWDMfg_, calibdata::pages::ColourWindowBackground);
     if (r.readButtonNext) {
         focusIfShown(cmdReadFWDConfig_);
         plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
     }
-    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderMissing ? calibdata::pages::ColourLightOrange
-                                                              : calibdata::pages::ColourWindowBackground);
+    plat::setBackColor(txtFWDUnitFolder_, r.unitFolderColour);
     if (QWidget* pageButton = formControl("optFWD")) plat::setBackColor(pageButton, r.pageButton);
     if (auto* next = qobject_cast<QPushButton*>(formControl("cmdNext"))) {
-        if (r.complete) {
-            next->setVisible(true);
-            plat::setBackColor(next, calibdata::pages::ColourLightCyan);
-            focusIfShown(next);
-        } else {
-            next->setVisible(false);
-            plat::setBackColor(next, calibdata::pages::ColourLightOrange);
-        }
+        next->setVisible(r.complete);
+        plat::setBackColor(next, r.nextColour);
+        if (r.complete) focusIfShown(next);
     }
     setup_.AllowCalibration();
     page_.context().clone.SetFWDOwnerName(s.DeviceOwner);
@@ -492,15 +456,14 @@ namespace {
 bool validateDate(QLineEdit* box, plat::DateTime& variable, calibdata::PDDXFile& warmUp, const calibdata::CalibState& s,
                   const char* key) {
     const setup::DateBox d = setup::CheckDateBox(fromQString(box->text()));
+    plat::setBackColor(box, d.colour);
     if (d.kind == setup::Typed::Accepted) {
         box->setText(toQString(d.text));
         variable = d.date;
-        plat::setBackColor(box, calibdata::pages::ColourButtonFace);
         setup::SetElement(warmUp, "Device Calibration", key, d.text);
         setup::WriteInterimKey(s, "Device Calibration", key, d.text);
         return false;
     }
-    plat::setBackColor(box, calibdata::pages::ColourLightYellow);
     if (d.kind == setup::Typed::Empty) {
         variable = plat::DateTime{};
         return false;
@@ -759,7 +722,7 @@ void FWDInfoFrame::DirFWDOwner_Change() {
 
 void FWDInfoFrame::cmdNewOwner_Click() {
     DirFWDOwner_->setEnabled(true);
-    const auto answer = plat::seams().inputBox->ask({"Input name of new FWD owner", "FWD Owner", ""});
+    const auto answer = plat::seams().inputBox->ask(setup::NewOwnerQuestion());
     const setup::NewFolder made = setup::MakeOwnerFolder(state(), answer);
     if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);
@@ -775,8 +738,7 @@ void FWDInfoFrame::cmdNewFWD_Click() {
         plat::MsgBox(none->message, plat::vbOKOnly, none->title);
         return;
     }
-    const auto answer = plat::seams().inputBox->ask(
-        {"Input new FWD name", "FWD Name", textOf(txtFWDModel_) + "-" + textOf(txtFWDSerial_)});
+    const auto answer = plat::seams().inputBox->ask(setup::NewFWDQuestion(textOf(txtFWDModel_), textOf(txtFWDSerial_)));
     const setup::NewFolder made = setup::MakeFWDFolder(s, answer);
     if (made.made != setup::Made::Created) {
         plat::MsgBox(made.message, plat::vbOKOnly, made.title);
@@ -836,7 +798,7 @@ void FWDInfoFrame::LoadHistoryGrids() {
         fill(msfgFWDUnit_, units);
     } catch (const plat::TableError& e) {
         // The file's name and the cause under the grids; its whole path where the pointer rests.
-        lblHistoryDatabase_->setText(plat::displayToQString(fs::path(e.file()).filename().string() + ": " + e.cause()));
+        lblHistoryDatabase_->setText(plat::displayToQString(setup::HistoryDatabaseProblem(e.file(), e.cause())));
         lblHistoryDatabase_->setToolTip(plat::displayToQString(e.file()));
         lblHistoryDatabase_->setVisible(true);
     }

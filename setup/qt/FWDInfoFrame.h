@@ -1,7 +1,9 @@
 #pragma once
 // The FWD information page of the setup form: every control of the page, created inside
 // the form's FWD frame (fraFWD), and the page's operations. The form delegates to it; the
-// logic lives Qt-free in setup/FWDInfo.h, setup/FWDFolders.h and setup/FWDDataSets.h.
+// logic lives Qt-free in setup/FWDInfo.h (the check, its colours and tips, the makers, the
+// reading), setup/FWDPageFill.h (what a fill shows), setup/FWDFolders.h and
+// setup/FWDDataSets.h, and this class only puts what they decide into the controls.
 //
 // The form's own controls that the page colours or shows (the page button optFWD, the
 // wizard's cmdNext, the JILS help panel fraSetupHelp) are looked up on the form by name
@@ -48,8 +50,11 @@ public:
     calibdata::PDDXFile& pdxOrvaneDDX();
     plat::DateTime SensorCalibrationDate() const;
 
+    // The page button's click: the page comes forward and is filled.
     void optFWD_Click();
-    void optFWDClick();
+    // Fills the page from the shared variables and runs the page check; the setup form's
+    // optFWDClick (a restore calls it) is this.
+    void fillPage();
     void CheckFWDData();
     void ReadFWDConfig(const std::string& fileName);
     void cboFWDMfg_Click();

@@ -9,7 +9,7 @@
 //
 // The FWD information page lives in fraFWD; its controls and operations (optFWD_Click,
 // optFWDClick, CheckFWDData, ReadFWDConfig, cboFWDMfg_Click) are the FWD page's own
-// (setup/qt/FWDInfoFrame), which the form delegates to.
+// (setup/qt/FWDInfoFrame, where optFWDClick is fillPage), which the form delegates to.
 //
 // frmSetup.cpp builds the form and runs the wizard; each frame's controls and operations are
 // in a file of their own: frmSetupCalCenter.cpp, frmSetupFWD.cpp, frmSetupSequence.cpp (the

@@ -47,7 +47,7 @@ void frmSetup::optFWD_Click() {
     fwd_->optFWD_Click();
 }
 
-void frmSetup::optFWDClick() { fwd_->optFWDClick(); }
+void frmSetup::optFWDClick() { fwd_->fillPage(); }
 
 void frmSetup::CheckFWDData() { fwd_->CheckFWDData(); }
 

@@ -34,7 +34,8 @@ void set(PDDXFile& f, const char* section, const char* key, const std::string& v
 // Template
 
 // Every element of the template, in order: section, key, data type, initial value.
-const skmtest::TemplateRow kTemplate[] = {
+std::vector<skmtest::TemplateRow> templateRows() {
+    return skmtest::WithSharedRows({
         {"Pavement Deflection Data Exchange File", "PDDXVersionNumber", 1, "1.0"},
         {"Pavement Deflection Data Exchange File", "DelimiterSymbol", 2, ","},
         {"Pavement Deflection Data Exchange File", "DecimalSymbol", 2, "."},
@@ -45,59 +46,7 @@ const skmtest::TemplateRow kTemplate[] = {
         {"Operations Information", "EndDate", 4, ""},
         {"Operations Information", "OperatorName", 2, ""},
         {"Operations Information", "WeatherCondition", 2, ""},
-        {"Units", "LoadPlateRadiusUnits", 5, ""},
-        {"Units", "LoadUnits", 5, ""},
-        {"Units", "DeflectionUnits", 5, ""},
-        {"Units", "TemperatureUnits", 5, ""},
-        {"Units", "SensorsLocationUnits", 5, ""},
-        {"Units", "GPSUnits", 5, ""},
-        {"Units", "TestLocationUnits", 5, ""},
-        {"Units", "NominalTestSpacingUnits", 5, ""},
-        {"Units", "LoadFrequencyUnits", 5, ""},
-        {"Units", "DropHistoryDataFrequencyUnits", 5, ""},
-        {"Device Information", "DeviceDesignationName", 2, ""},
-        {"Device Information", "DeviceModelNumber", 2, ""},
-        {"Device Information", "DeviceSerialNumber", 2, ""},
-        {"Device Information", "LoadCellSerialNumber", 2, ""},
-        {"Device Information", "SensorSerialNumbers", 2, ""},
-        {"Device Information", "DeviceLoadType", 2, ""},
-        {"Device Configuration", "LoadPlateRadius", 1, ""},
-        {"Device Configuration", "NumberOfDeflectionSensors", 1, "0"},
-        {"Device Configuration", "DeflectionSensorXAxisDistances", 1, ""},
-        {"Device Configuration", "DeflectionSensorYAxisDistances", 1, ""},
-        {"Device Configuration", "NumberOfTemperatureSensors", 1, ""},
-        {"Device Configuration", "TemperatureSensorUse", 2, ""},
-        {"Device Configuration", "LoadFrequency", 1, ""},
-        {"Device Calibration", "LoadCellCalibrationDate", 4, ""},
-        {"Device Calibration", "LoadCellCalibrationFactor", 1, ""},
-        {"Device Calibration", "LoadCellDynamicCalibrationDate", 1, ""},
-        {"Device Calibration", "LoadCellDynamicCalibrationFactor", 1, ""},
-        {"Device Calibration", "LoadCellCalibrationCenterDate", 4, ""},
-        {"Device Calibration", "LoadCellCalibrationCenterGain", 1, ""},
-        {"Device Calibration", "LoadCellCalibrationIntercept", 1, ""},
-        {"Device Calibration", "SensorStaticCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorStaticCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorDynamicCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorDynamicCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorReferenceCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorReferenceCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorRelativeCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorRelativeCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorCalibrationCenterDate", 4, ""},
-        {"Device Calibration", "SensorCalibrationCenterGain", 1, ""},
-        {"Device Calibration", "DMIDeviceCalibrationDate", 4, ""},
-        {"Device Calibration", "DMIDeviceCalibrationFactor", 1, ""},
-        {"Device Calibration", "NumberCalibrations", 1, ""},
-        {"Location Identification", "SiteName", 2, ""},
-        {"Location Identification", "FacilityName", 2, ""},
-        {"Location Identification", "SectionName", 2, ""},
-        {"Location Identification", "DirectionOfTravel", 2, ""},
-        {"Location Identification", "PavementType", 2, ""},
-        {"Deflection Data", "NumberOfTestLocations", 1, ""},
-        {"Deflection Data", "NominalTestPattern", 2, ""},
-        {"Deflection Data", "NominalTestSpacing", 1, ""},
-        {"Deflection Data", "DropHistoryDataFrequency", 1, ""},
-        {"Deflection Data", "NumberOfDropHistoryDataSamples", 1, ""},
+    }, {}, {
         {"FWD Calibration Center", "VersionNumber", 2, ""},
         {"FWD Calibration Center", "CalibrationCenter", 2, ""},
         {"FWD Calibration Center", "CalCenterIDCode", 1, ""},
@@ -142,10 +91,12 @@ const skmtest::TemplateRow kTemplate[] = {
         {"FWD Calibration Center", "EnglishUnits", 2, ""},
         {"FWD Calibration Center", "TypeOfCalibration", 2, ""},
         {"FWD Calibration Center", "Notes", 2, ""},
-};
+    });
+}
 
 TEST(PDDXTemplate, EveryElementInOrder) {
-    ASSERT_EQ(std::size(kTemplate), 107u);
+    const std::vector<skmtest::TemplateRow> kTemplate = templateRows();
+    ASSERT_EQ(kTemplate.size(), 107u);
     PDDXFile f;
     EXPECT_EQ(f.Sections().Count(), 9u);
     skmtest::ExpectTemplate(f, kTemplate);

@@ -27,8 +27,9 @@ std::string value(const calibdata::PDDXFile& p, std::string_view section, std::s
 }
 
 // Every element of the converter's template, in order: section, key, data type, initial
-// value.
-const skmtest::TemplateRow kTemplate[] = {
+// value; the sections it shares with the calibration program's with its own values in three.
+std::vector<skmtest::TemplateRow> templateRows() {
+    return skmtest::WithSharedRows({
         {"Pavement Deflection Data Exchange File", "PDDXVersionNumber", 1, "1.0"},
         {"Pavement Deflection Data Exchange File", "VelkornVersionNumber", 2, "1.3.2"},
         {"Pavement Deflection Data Exchange File", "DelimiterSymbol", 2, ","},
@@ -43,63 +44,16 @@ const skmtest::TemplateRow kTemplate[] = {
         {"Operations Information", "EndDate", 4, ""},
         {"Operations Information", "OperatorName", 2, ""},
         {"Operations Information", "WeatherCondition", 2, ""},
-        {"Units", "LoadPlateRadiusUnits", 5, ""},
-        {"Units", "LoadUnits", 5, ""},
-        {"Units", "DeflectionUnits", 5, ""},
-        {"Units", "TemperatureUnits", 5, ""},
-        {"Units", "SensorsLocationUnits", 5, ""},
-        {"Units", "GPSUnits", 5, ""},
-        {"Units", "TestLocationUnits", 5, ""},
-        {"Units", "NominalTestSpacingUnits", 5, ""},
-        {"Units", "LoadFrequencyUnits", 5, ""},
+    }, {
         {"Units", "DropHistoryDataFrequencyUnits", 5, "Hertz"},
-        {"Device Information", "DeviceDesignationName", 2, ""},
-        {"Device Information", "DeviceModelNumber", 2, ""},
-        {"Device Information", "DeviceSerialNumber", 2, ""},
-        {"Device Information", "LoadCellSerialNumber", 2, ""},
-        {"Device Information", "SensorSerialNumbers", 2, ""},
         {"Device Information", "DeviceLoadType", 2, "Impulse"},
-        {"Device Configuration", "LoadPlateRadius", 1, ""},
-        {"Device Configuration", "NumberOfDeflectionSensors", 1, "0"},
-        {"Device Configuration", "DeflectionSensorXAxisDistances", 1, ""},
-        {"Device Configuration", "DeflectionSensorYAxisDistances", 1, ""},
-        {"Device Configuration", "NumberOfTemperatureSensors", 1, ""},
-        {"Device Configuration", "TemperatureSensorUse", 2, ""},
-        {"Device Configuration", "LoadFrequency", 1, ""},
-        {"Device Calibration", "LoadCellCalibrationDate", 4, ""},
-        {"Device Calibration", "LoadCellCalibrationFactor", 1, ""},
-        {"Device Calibration", "LoadCellDynamicCalibrationDate", 1, ""},
-        {"Device Calibration", "LoadCellDynamicCalibrationFactor", 1, ""},
-        {"Device Calibration", "LoadCellCalibrationCenterDate", 4, ""},
-        {"Device Calibration", "LoadCellCalibrationCenterGain", 1, ""},
-        {"Device Calibration", "LoadCellCalibrationIntercept", 1, ""},
-        {"Device Calibration", "SensorStaticCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorStaticCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorDynamicCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorDynamicCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorReferenceCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorReferenceCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorRelativeCalibrationDate", 4, ""},
-        {"Device Calibration", "SensorRelativeCalibrationFactor", 1, ""},
-        {"Device Calibration", "SensorCalibrationCenterDate", 4, ""},
-        {"Device Calibration", "SensorCalibrationCenterGain", 1, ""},
-        {"Device Calibration", "DMIDeviceCalibrationDate", 4, ""},
-        {"Device Calibration", "DMIDeviceCalibrationFactor", 1, ""},
-        {"Device Calibration", "NumberCalibrations", 1, ""},
-        {"Location Identification", "SiteName", 2, ""},
-        {"Location Identification", "FacilityName", 2, ""},
-        {"Location Identification", "SectionName", 2, ""},
-        {"Location Identification", "DirectionOfTravel", 2, ""},
-        {"Location Identification", "PavementType", 2, ""},
         {"Deflection Data", "NumberOfTestLocations", 1, "0"},
-        {"Deflection Data", "NominalTestPattern", 2, ""},
-        {"Deflection Data", "NominalTestSpacing", 1, ""},
-        {"Deflection Data", "DropHistoryDataFrequency", 1, ""},
-        {"Deflection Data", "NumberOfDropHistoryDataSamples", 1, ""},
-};
+    }, {});
+}
 
 TEST(ConverterPDDX, TemplateIsEveryElementInOrder) {
-    ASSERT_EQ(std::size(kTemplate), 67u);
+    const std::vector<skmtest::TemplateRow> kTemplate = templateRows();
+    ASSERT_EQ(kTemplate.size(), 67u);
     calibdata::PDDXFile p(VelkornPDDXSchema());
     EXPECT_EQ(p.Sections().Count(), 8u);
     for (const calibdata::PDDXSection& s : p.Sections())

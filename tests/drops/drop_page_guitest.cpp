@@ -12,8 +12,8 @@
 #include "platform/Format.h"
 #include "tests/acquisition/AcqTestSupport.h"
 #include "tests/drops/DropFixtures.h"
-#include "tests/shell/PageFixture.h"
 #include "tests/support/PageColourChecks.h"
+#include "tests/support/RefTrialPageFixture.h"
 #include "tests/support/Children.h"
 
 #include <QApplication>
@@ -77,7 +77,7 @@ std::string readBytes(const std::filesystem::path& p) {
     return s.str();
 }
 
-class DropPageTest : public skmtest::PageFixture {
+class DropPageTest : public skmtest::RefTrialPageFixture {
 protected:
     acqtest::RecordingViews views;
     std::shared_ptr<acq::MemoryBufferLibrary> lib = std::make_shared<acq::MemoryBufferLibrary>();
@@ -112,11 +112,8 @@ protected:
 
     void SetUp() override {
         plat::seams().messageBox = box;
+        beginRefTrial("InterimCal20050305");
         calibdata::CalibState& s = *state;
-        s.ProgramFolder = dir.path();
-        s.InterimBaseName = "InterimCal20050305";
-        s.InterimFileName = "InterimCal20050305.DDX";
-        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberLoadLevels = 2;
         s.NumberDropsPerLoadLevel = 4;
@@ -151,10 +148,7 @@ protected:
             return st.StopRequested ? drops::WaitResult::Stopped : drops::WaitResult::Failed;
         });
         fakes.pages.drop = page;
-        host.resize(page->designSizePixels());
-        host.addPage(page);
-        host.show();
-        fakes.log.clear();
+        showPage(page, page->designSizePixels());
     }
 
     template <class W = QLabel>

@@ -10,8 +10,8 @@
 #include "shell/qt/ctrlHeader.h"
 #include "tests/fwddata/ConvertedFile.h"
 #include "tests/fwddata/ShownFit.h"
-#include "tests/shell/PageFixture.h"
 #include "tests/support/PageColours.h"
+#include "tests/support/RefTrialPageFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Children.h"
 
@@ -37,7 +37,7 @@ constexpr calibdata::pages::Colour kOrange = 0x80C0FF;
 
 using skmtest::writeBytes;
 
-class FWDDataPageTest : public skmtest::PageFixture {
+class FWDDataPageTest : public skmtest::RefTrialPageFixture {
 protected:
     frmGetFWDData* page = nullptr;
     skmtest::TempDir bin;
@@ -45,11 +45,8 @@ protected:
     FileSpec converted;  // what the scripted converter writes
 
     void SetUp() override {
+        beginRefTrial();
         calibdata::CalibState& s = *state;
-        s.ProgramFolder = dir.path();
-        s.InterimFileName = "InterimCal20240315.DDX";
-        s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberOfDeflectionSensors = 3;
         s.NumberLoadLevels = 1;
@@ -59,10 +56,7 @@ protected:
         calibdata::lifecycle::SetExecutableFolder(bin.path());
         page = new frmGetFWDData(ctx);
         fakes.pages.fwdData = page;
-        host.resize(1000, 700);
-        host.addPage(page);
-        host.show();
-        fakes.log.clear();
+        showPage(page);
 
         // The converter writes `converted` as the output of the file it is given.
         converted.drops = {"1, 10, 5, 20", "1, 20, 10, 40", "1, 30, 15, 60"};

@@ -5,8 +5,8 @@
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
 #include "shell/qt/ctrlHeader.h"
-#include "tests/shell/PageFixture.h"
 #include "tests/support/PageColours.h"
+#include "tests/support/RefTrialPageFixture.h"
 #include "tests/support/Children.h"
 
 #include <QGroupBox>
@@ -29,23 +29,16 @@ namespace {
 
 using skmtest::LightGreen;
 
-class RefReviewPageTest : public skmtest::PageFixture {
+class RefReviewPageTest : public skmtest::RefTrialPageFixture {
 protected:
     frmRefReview* page = nullptr;
 
     void SetUp() override {
-        calibdata::CalibState& s = *state;
-        s.ProgramFolder = dir.path();
-        s.InterimFileName = "InterimCal20240315.DDX";
-        s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
-        s.CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
+        beginRefTrial();
+        state->CurrentProcStep = calibdata::StepCode::SensorRefFWDData;
         page = new frmRefReview(ctx);
         fakes.pages.refReview = page;
-        host.resize(1000, 700);
-        host.addPage(page);
-        host.show();
-        fakes.log.clear();
+        showPage(page);
     }
 
     // gains[s][t] of the trials so far; the last trial waits for its decision.

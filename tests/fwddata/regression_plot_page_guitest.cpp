@@ -8,9 +8,9 @@
 #include "platform/qt/Colors.h"
 #include "shell/qt/QtLayout.h"
 #include "shell/qt/ctrlHeader.h"
-#include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/PageColours.h"
+#include "tests/support/RefTrialPageFixture.h"
 #include "tests/support/Children.h"
 
 #include <QApplication>
@@ -31,16 +31,13 @@ namespace {
 using skmtest::LightGreen;
 constexpr calibdata::pages::Colour kPaleCyan = 0xFFFFC0;
 
-class RegressionPlotPageTest : public skmtest::PageFixture {
+class RegressionPlotPageTest : public skmtest::RefTrialPageFixture {
 protected:
     frmRegressionPlot* page = nullptr;
 
     void SetUp() override {
+        beginRefTrial();
         calibdata::CalibState& s = *state;
-        s.ProgramFolder = dir.path();
-        s.InterimFileName = "InterimCal20240315.DDX";
-        s.InterimBaseName = "InterimCal20240315";
-        s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
         s.EnglishUnits = true;
         s.NumberOfDeflectionSensors = 3;
         s.NumberLoadLevels = 1;
@@ -58,11 +55,7 @@ protected:
         seams.clock.current = {2024, 3, 15, 14, 5, 0};
         page = new frmRegressionPlot(ctx);
         fakes.pages.regressionPlot = page;
-        host.resize(1000, 700);
-        host.addPage(page);
-        host.show();
-        page->bringToFront();
-        fakes.log.clear();
+        showPage(page, {1000, 700}, true);
     }
 
     template <class W = QLineEdit>

@@ -22,6 +22,7 @@ namespace {
 constexpr calibdata::pages::Colour W = calibdata::pages::ColourWindowBackground;
 constexpr calibdata::pages::Colour O = calibdata::pages::ColourLightOrange;
 constexpr calibdata::pages::Colour P = ColourLightPeach;
+constexpr calibdata::pages::Colour C = calibdata::pages::ColourLightCyan;
 
 CheckInput sevenSensors() {
     CheckInput in;
@@ -42,24 +43,28 @@ TEST(FWDPageCheck, VerdictsOverSerialsGainsLoadCellAndUnitFolder) {
         std::vector<calibdata::pages::Colour> gainColours;
         bool duplicateHint, hyphenHint;
         calibdata::pages::Colour pageButton;
+        calibdata::pages::Colour gainBox, unitBox, next;  // txtFWDLCGain, txtFWDUnitFolder, cmdNext
     };
     const std::vector<calibdata::pages::Colour> allW(7, W);
     const Case cases[] = {
-        {"complete", [](CheckInput&) {}, true, allW, allW, false, false, calibdata::pages::ColourGreen},
+        {"complete", [](CheckInput&) {}, true, allW, allW, false, false, calibdata::pages::ColourGreen, W, W, C},
         {"A1, A2, A1", [](CheckInput& in) { in.serialCells[0] = "A1"; in.serialCells[1] = "A2"; in.serialCells[2] = "A1"; },
-         true, {W, W, O, W, W, W, W}, allW, true, false, O},
+         true, {W, W, O, W, W, W, W}, allW, true, false, O, W, W, C},
         {"two empty serials", [](CheckInput& in) { in.serialCells[3] = ""; in.serialCells[5] = ""; }, true,
-         {W, W, W, W, W, O, W}, allW, true, false, O},
+         {W, W, W, W, W, O, W}, allW, true, false, O, W, W, C},
         {"trailing hyphen and en dash", [](CheckInput& in) { in.serialCells[0] = "G123-"; in.serialCells[1] = "G123\x96"; in.serialCells[2] = "-G123"; },
-         true, {P, P, W, W, W, W, W}, allW, false, true, calibdata::pages::ColourGreen},
+         true, {P, P, W, W, W, W, W}, allW, false, true, calibdata::pages::ColourGreen, W, W, C},
         {"duplicate ending in a hyphen", [](CheckInput& in) { in.serialCells[0] = "X-"; in.serialCells[1] = "X-"; }, true,
-         {P, O, W, W, W, W, W}, allW, true, true, O},
-        {"empty gain cell", [](CheckInput& in) { in.gainCells[4] = ""; }, false, allW, {W, W, W, W, O, W, W}, false, false, O},
-        {"gain being typed", [](CheckInput& in) { in.gainCells[1] = "1.0x"; }, false, allW, {W, O, W, W, W, W, W}, false, false, O},
-        {"zero load cell gain", [](CheckInput& in) { in.loadCellGain = 0; }, false, allW, allW, false, false, O},
+         {P, O, W, W, W, W, W}, allW, true, true, O, W, W, C},
+        {"empty gain cell", [](CheckInput& in) { in.gainCells[4] = ""; }, false, allW, {W, W, W, W, O, W, W}, false, false, O,
+         W, W, O},
+        {"gain being typed", [](CheckInput& in) { in.gainCells[1] = "1.0x"; }, false, allW, {W, O, W, W, W, W, W}, false,
+         false, O, W, W, O},
+        {"zero load cell gain", [](CheckInput& in) { in.loadCellGain = 0; }, false, allW, allW, false, false, O, O, W, O},
         {"placeholder unit folder", [](CheckInput& in) { in.unitFolderText = std::string(kFolderPlaceholder); }, false, allW,
-         allW, false, false, O},
-        {"empty unit folder", [](CheckInput& in) { in.unitFolderText = ""; }, false, allW, allW, false, false, O},
+         allW, false, false, O, W, O, O},
+        {"empty unit folder", [](CheckInput& in) { in.unitFolderText = ""; }, false, allW, allW, false, false, O, W, O, O},
+        {"blank unit folder", [](CheckInput& in) { in.unitFolderText = "  "; }, false, allW, allW, false, false, O, W, O, O},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +78,11 @@ TEST(FWDPageCheck, VerdictsOverSerialsGainsLoadCellAndUnitFolder) {
         EXPECT_EQ(r.hyphenHint, c.hyphenHint);
         EXPECT_EQ(r.pageButton, c.pageButton);
         EXPECT_FALSE(r.countIncomplete);
+        EXPECT_EQ(r.countColour, calibdata::pages::ColourButtonFace);
+        EXPECT_EQ(r.loadCellGainColour, c.gainBox);
+        EXPECT_EQ(r.loadCellGainTip, c.gainBox == O ? kLoadCellGainZeroTip : "");
+        EXPECT_EQ(r.unitFolderColour, c.unitBox);
+        EXPECT_EQ(r.nextColour, c.next);
     }
 }
 
@@ -108,6 +118,8 @@ TEST(FWDPageCheck, SensorCountOutsideSixToTwelveIsIncomplete) {
         const CheckResult r = CheckFWDData(in);
         EXPECT_FALSE(r.complete);
         EXPECT_TRUE(r.countIncomplete);
+        EXPECT_EQ(r.countColour, O);
+        EXPECT_EQ(r.nextColour, O);
         EXPECT_EQ(r.serials.size(), static_cast<std::size_t>(std::min(n, 7)));
     }
     CheckInput twelve = sevenSensors();
@@ -118,6 +130,7 @@ TEST(FWDPageCheck, SensorCountOutsideSixToTwelveIsIncomplete) {
     }
     const CheckResult r = CheckFWDData(twelve);
     EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.countColour, calibdata::pages::ColourButtonFace);
     EXPECT_EQ(r.serials.size(), 12u);
 }
 

@@ -16,6 +16,7 @@
 #include "setup/qt/FolderList.h"
 #include "setup/qt/frmSetup.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/Children.h"
 #include "tests/support/GridChecks.h"
 #include "tests/support/Screenshots.h"
 
@@ -66,17 +67,13 @@ protected:
         host.show();
         host.bringToFront(page);
         // The FWD page's frame in front, as its page button shows it (without filling it).
-        auto* fraFWD = page->findChild<QWidget*>(QStringLiteral("fraFWD"));
+        auto* fraFWD = control<QWidget>("fraFWD");
         fraFWD->show();
         fraFWD->raise();
     }
 
     template <class W>
-    W* control(const char* name) {
-        W* w = page->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* control(const char* name) { return skmtest::Child<W>(page, name); }
     QLineEdit* box(const char* name) { return control<QLineEdit>(name); }
     QTableWidget* grid() { return control<QTableWidget>("grdSensor"); }
     std::string cell(int row, int col) {
@@ -186,7 +183,7 @@ TEST_F(FWDPageTest, APDDXFileFillsThePageAndTheFoldersCompleteIt) {
 }
 
 TEST_F(FWDPageTest, DuplicatesAndHyphensColourCellsButLeaveNextAlone) {
-    auto* next = page->findChild<QPushButton*>(QStringLiteral("cmdNext"));
+    auto* next = control<QPushButton>("cmdNext");
     chooseMaker(0);
     readFile(warmUpPDDX("A1, A2, A1, G123-, G123\x96, -G123, B7"));
     createOwnerAndFWD();
@@ -445,7 +442,7 @@ TEST_F(FWDPageTest, MakerChoiceKuabQuestionAndJilsPanel) {
 TEST_F(FWDPageTest, FolderChoiceAtEachDepth) {
     auto* list = control<setup::FolderList>("DirFWDOwner");
     fs::create_directories(root / "ACME" / "F25-1234" / "2024-03-15");
-    fwd->optFWDClick();
+    fwd->fillPage();
     EXPECT_EQ(list->path(), root);
     EXPECT_EQ(text(box("txtCalibrationFolder")), root.string());
 
@@ -526,7 +523,7 @@ TEST_F(FWDPageTest, HistoryGridsShowTheTwoTablesOrSayWhyNot) {
 
 TEST_F(FWDPageTest, AFillingThatFailsIsToldAndTheCheckStillRuns) {
     state->NumberOfDeflectionSensors = 3;
-    fwd->optFWDClick();
+    fwd->fillPage();
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_NE(seams.box.asked[0].text.find("The number of sensors, 3"), std::string::npos) << seams.box.asked[0].text;
     EXPECT_EQ(plat::backColor(control<QWidget>("cboNumSensors")), calibdata::pages::ColourLightOrange);
@@ -535,7 +532,7 @@ TEST_F(FWDPageTest, AFillingThatFailsIsToldAndTheCheckStillRuns) {
     seams.box.asked.clear();
     state->NumberOfDeflectionSensors = 7;
     state->DeviceOwnerSNFolder = dir.path() / "gone";
-    fwd->optFWDClick();
+    fwd->fillPage();
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_NE(seams.box.asked[0].text.find((dir.path() / "gone").string()), std::string::npos);
 }
@@ -563,13 +560,13 @@ TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
     const calibdata::InterimRestoreResult r = RestoreInterimCal(*restored, fakes2.pages);
     ASSERT_TRUE(r.ok) << r.description();
     expectNoBoxes();
-    auto* unit = page2->findChild<QLineEdit*>(QStringLiteral("txtFWDUnitFolder"));
+    auto* unit = skmtest::Child<QLineEdit>(page2, "txtFWDUnitFolder");
     EXPECT_EQ(text(unit), "F25-1234");
-    EXPECT_EQ(text(page2->findChild<QLineEdit*>(QStringLiteral("txtFWDOwner"))), "ACME");
-    auto* grid2 = page2->findChild<QTableWidget*>(QStringLiteral("grdSensor"));
+    EXPECT_EQ(text(skmtest::Child<QLineEdit>(page2, "txtFWDOwner")), "ACME");
+    auto* grid2 = skmtest::Child<QTableWidget>(page2, "grdSensor");
     ASSERT_EQ(grid2->rowCount(), 7);
     EXPECT_EQ(grid2->item(4, 1)->text(), "S5");
-    EXPECT_EQ(plat::backColor(page2->findChild<QWidget*>(QStringLiteral("optFWD"))), calibdata::pages::ColourGreen);
+    EXPECT_EQ(plat::backColor(skmtest::Child<QWidget>(page2, "optFWD")), calibdata::pages::ColourGreen);
     EXPECT_EQ(restored->DeviceOwnerSNFolder, root / "ACME" / "F25-1234");
     EXPECT_EQ(clone2.GetFWDName(), "F25-1234");
 }

@@ -28,15 +28,6 @@ protected:
         startProgram();
         QApplication::processEvents();
     }
-    QString front() const { return app->master().host()->frontPageName(); }
-    void click(const char* pageName, const char* name) {
-        QWidget* p = app->master().host()->page(QString::fromLatin1(pageName));
-        ASSERT_NE(p, nullptr) << pageName;
-        auto* b = p->findChild<QPushButton*>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << pageName << "." << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(CenterRelativeProgramTest, TwoTrialsFromStep44ToTheResultsPage) {

@@ -25,9 +25,8 @@ protected:
         startProgram();
         QApplication::processEvents();
     }
-    QWidget* page(const char* name) const { return app->master().host()->page(QString::fromLatin1(name)); }
     void click(const char* pageName, const char* name) {
-        auto* b = page(pageName)->findChild<QPushButton*>(QString::fromLatin1(name));
+        auto* b = control<QPushButton>(pageName, name);
         ASSERT_NE(b, nullptr) << pageName << "." << name;
         b->click();
         QApplication::processEvents();
@@ -72,7 +71,7 @@ TEST_F(CertificateProgramTest, AnAcceptedCalibrationProducesItsFilesAndCertifica
     EXPECT_TRUE(fs::exists(date / "CalibrationCertificate05-Mar-2005.rtf"));
     EXPECT_TRUE(s.CertificationComplete);
     EXPECT_EQ(app->master().host()->frontPageName(), QStringLiteral("frmReport"));
-    EXPECT_TRUE(page("frmReport")->findChild<QTextEdit*>(QStringLiteral("rtbReport"))->toPlainText().contains(
+    EXPECT_TRUE(control<QTextEdit>("frmReport", "rtbReport")->toPlainText().contains(
         QStringLiteral("Midwest Center")));
 
     seams.printer.targets.push_back(plat::PrintTarget{"", (data.path() / "Certificate.pdf").string(), false});

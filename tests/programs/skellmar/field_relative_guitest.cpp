@@ -40,16 +40,7 @@ protected:
             std::ofstream(calibdata::OutputFileNameFor(input), std::ios::binary) << converted;
         };
     }
-    QString front() const { return app->master().host()->frontPageName(); }
-    QWidget* page(const char* name) { return app->master().host()->page(QString::fromLatin1(name)); }
-    template <class W = QAbstractButton>
-    W* control(const char* pageName, const char* name) {
-        QWidget* p = page(pageName);
-        EXPECT_NE(p, nullptr) << pageName;
-        W* w = p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(w, nullptr) << pageName << "." << name;
-        return w;
-    }
+    // A button or option of a page, pressed where the mouse presses it; it must be shown.
     void click(const char* pageName, const char* name) {
         auto* b = control(pageName, name);
         ASSERT_NE(b, nullptr);

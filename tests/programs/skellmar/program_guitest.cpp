@@ -43,20 +43,6 @@ protected:
         startProgram();
         QApplication::processEvents();
     }
-
-    QString front() const { return app->master().host()->frontPageName(); }
-    QWidget* page(const char* name) const { return app->master().host()->page(QString::fromLatin1(name)); }
-    template <class W>
-    W* control(const char* pageName, const char* name) const {
-        QWidget* p = page(pageName);
-        return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-    }
-    void click(const char* pageName, const char* name) {
-        auto* b = control<QPushButton>(pageName, name);
-        ASSERT_NE(b, nullptr) << pageName << "." << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
@@ -192,10 +178,10 @@ TEST(ProgramWithBoard, StartsInBoardModeWithTheEmulatedBoard) {
         EXPECT_FALSE(app.state().ReviewMode);
         EXPECT_NE(app.clone().GetBoardName(), "No Board: Review");
         EXPECT_EQ(app.master().host()->frontPageName(), "frmAbout");
-        auto* sim = app.master().host()->page(QStringLiteral("frmSetup"))->findChild<QWidget*>("txtSimDataLocation");
+        auto* sim = skmtest::ProgramControl<QWidget>(app, "frmSetup", "txtSimDataLocation");
         ASSERT_NE(sim, nullptr);
         EXPECT_TRUE(sim->isHidden());
-        auto* start = app.master().host()->page(QStringLiteral("frmAbout"))->findChild<QPushButton*>("cmdStartNewCal");
+        auto* start = skmtest::ProgramControl<QPushButton>(app, "frmAbout", "cmdStartNewCal");
         ASSERT_NE(start, nullptr);
         EXPECT_EQ(start->text(), "Start &New Calibration");
     }
@@ -295,7 +281,7 @@ TEST(ProgramWithBoard, AMalformedCenterConfigurationBeginsNothing) {
     {
         skellmar::SkellmarApp app(data.path());
         ASSERT_FALSE(app.state().ReviewMode);
-        auto* start = app.master().host()->page(QStringLiteral("frmAbout"))->findChild<QPushButton*>("cmdStartNewCal");
+        auto* start = skmtest::ProgramControl<QPushButton>(app, "frmAbout", "cmdStartNewCal");
         ASSERT_NE(start, nullptr);
         QTest::mouseClick(start, Qt::LeftButton);
         QApplication::processEvents();

@@ -1,0 +1,227 @@
+// What filling the FWD information page shows, without widgets: the boxes' texts, the
+// optional dates with their colours and tips, the sensor grid's headings, the folders an
+// open interim calibration names, and what the operator is told and asked.
+#include "calibdata/CalibState.h"
+#include "platform/FileSystem.h"
+#include "setup/FWDFolders.h"
+#include "setup/FWDInfo.h"
+#include "setup/FWDPageFill.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace fs = std::filesystem;
+using namespace setup;
+namespace pages = calibdata::pages;
+
+namespace {
+
+TEST(FWDPageFill, OptionalDatesAndTheirBoxes) {
+    // A given date is shown in button face without a tip; a missing one keeps the box's text,
+    // turns it light yellow and says the date is recommended.
+    const DateShown given = ShowDate(plat::DateTime{2005, 3, 5});
+    EXPECT_EQ(given.text, std::optional<std::string>("5-Mar-2005"));
+    EXPECT_EQ(given.colour, pages::ColourButtonFace);
+    EXPECT_EQ(given.tip, "");
+    const DateShown missing = ShowDate(plat::DateTime{});
+    EXPECT_EQ(missing.text, std::nullopt);
+    EXPECT_EQ(missing.colour, pages::ColourLightYellow);
+    EXPECT_EQ(missing.tip, "The date of the last calibration is recommended, but not required.");
+
+    // The same colours when the operator leaves a date box.
+    struct Case {
+        const char* typed;
+        Typed kind;
+        pages::Colour colour;
+    };
+    const Case typed[] = {{"5-Mar-2005", Typed::Accepted, pages::ColourButtonFace},
+                          {"", Typed::Empty, pages::ColourLightYellow},
+                          {"31-Feb-2006", Typed::Invalid, pages::ColourLightYellow},
+                          {"soon", Typed::Invalid, pages::ColourLightYellow}};
+    for (const Case& c : typed) {
+        SCOPED_TRACE(c.typed);
+        const DateBox d = CheckDateBox(c.typed);
+        EXPECT_EQ(d.kind, c.kind);
+        EXPECT_EQ(d.colour, c.colour);
+    }
+}
+
+TEST(FWDPageFill, TheBoxesTakeTheVariables) {
+    auto s = std::make_unique<calibdata::CalibState>();
+    s->DeviceDesignationName = "Dynatest 8000";
+    s->DeviceModelNumber = "F25";
+    s->DeviceSerialNumber = "1234";
+    s->OperatorName = "Pat Qu\xE9nn";  // Windows-1252 bytes as they are
+    s->LoadCell.Serial = "LC77";
+    s->LoadCell.CalibrationCenterDate = plat::DateTime{2004, 2, 1};
+    s->SensorCalibrationDate = plat::DateTime{};
+    struct Gain {
+        double value;
+        const char* shown;
+    };
+    for (const Gain& g : {Gain{1.0023, "1.0023"}, Gain{0, "0.0000"}, Gain{1.00235, "1.0024"}, Gain{12.5, "12.5000"}}) {
+        SCOPED_TRACE(g.shown);
+        s->LoadCell.InitialGain = g.value;
+        const FWDPageValues v = PageValues(*s);
+        EXPECT_EQ(v.name, "Dynatest 8000");
+        EXPECT_EQ(v.model, "F25");
+        EXPECT_EQ(v.serial, "1234");
+        EXPECT_EQ(v.operatorName, "Pat Qu\xE9nn");
+        EXPECT_EQ(v.loadCellSerial, "LC77");
+        EXPECT_EQ(v.loadCellGain, g.shown);
+        EXPECT_EQ(v.loadCellDate.text, std::optional<std::string>("1-Feb-2004"));
+        EXPECT_EQ(v.sensorDate.text, std::nullopt);
+        EXPECT_EQ(v.sensorDate.colour, pages::ColourLightYellow);
+    }
+}
+
+TEST(FWDPageFill, TheMakerComesFirstOnlyForARestoredVersion2CalibrationPastItsSetup) {
+    struct Case {
+        bool setupPending, version2, makerFirst;
+    };
+    for (const Case& c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false},
+                          Case{true, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "pending " << c.setupPending << ", version 2 " << c.version2);
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->SetupPending = c.setupPending;
+        s->InterimCalVersion2 = c.version2;
+        EXPECT_EQ(MakerBeforeValues(*s), c.makerFirst);
+    }
+}
+
+TEST(FWDPageFill, ASensorCountOutsideTheListIsAProblemNamingIt) {
+    struct Case {
+        int count;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {{6, std::nullopt},
+                          {9, std::nullopt},
+                          {12, std::nullopt},
+                          {0, "The number of sensors, 0, is not one of 6 to 12."},
+                          {5, "The number of sensors, 5, is not one of 6 to 12."},
+                          {13, "The number of sensors, 13, is not one of 6 to 12."},
+                          {-1, "The number of sensors, -1, is not one of 6 to 12."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(SensorCountProblem(c.count), c.problem);
+    }
+}
+
+TEST(FWDPageFill, HeadingMarkersAlignAndAreNotShown) {
+    struct Case {
+        std::string_view piece;
+        const char* text;
+        HeadingAlign align;
+    };
+    const Case cases[] = {{"^ No. ", " No. ", HeadingAlign::Centre},
+                          {"^Serial Number  ", "Serial Number  ", HeadingAlign::Centre},
+                          {"> Initial Gain", " Initial Gain", HeadingAlign::Right},
+                          {">Initial Gain", "Initial Gain", HeadingAlign::Right},
+                          {"Serial", "Serial", HeadingAlign::Left},
+                          {"a^b", "a^b", HeadingAlign::Left},
+                          {"^", "", HeadingAlign::Centre},
+                          {"", "", HeadingAlign::Left}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.piece));
+        const Heading h = SplitHeading(c.piece);
+        EXPECT_EQ(h.text, c.text);
+        EXPECT_EQ(h.align, c.align);
+    }
+    // The two sets of pieces: the page's fill and a new sensor count.
+    EXPECT_EQ(SplitHeading(kFilledHeadings[1]).text, "Serial Number  ");
+    EXPECT_EQ(SplitHeading(kCountHeadings[2]).text, "Initial Gain");
+}
+
+// ---- Folders ------------------------------------------------------------------------------------
+
+class FWDPageFolders : public testing::Test {
+protected:
+    skmtest::TempDir dir;
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+
+    void SetUp() override { state->ProgramFolder = dir.path(); }
+    void interimFile(const std::string& text) {
+        state->InterimFileName = "InterimCal20240315.DDX";
+        plat::writeFileAtomic(dir.path() / "interimcal20240315.ddx", text);  // found without regard to case
+    }
+};
+
+TEST_F(FWDPageFolders, TheListStartsAtTheFWDsFolderOrAtTheRootItMakes) {
+    const FoldersShown atRoot = FolderListStart(*state);
+    EXPECT_EQ(atRoot.list, dir.path() / "Calibrations");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "Calibrations"));
+    EXPECT_FALSE(atRoot.unitFolderSet);
+
+    state->DeviceOwnerSNFolder = dir.path() / "Calibrations" / "ACME" / "F25-1234";
+    const FoldersShown atUnit = FolderListStart(*state);
+    EXPECT_EQ(atUnit.list, dir.path() / "Calibrations" / "ACME" / "F25-1234");
+    EXPECT_TRUE(atUnit.unitFolderSet);
+    EXPECT_FALSE(atUnit.ownerBox || atUnit.calibrationFolder || atUnit.unitBox);
+
+    // A root that cannot be made names the folder.
+    state->DeviceOwnerSNFolder.reset();
+    state->ProgramFolder = dir.path() / "a file";
+    plat::writeFileAtomic(state->ProgramFolder, "not a folder");
+    EXPECT_THROW(FolderListStart(*state), plat::FileError);
+}
+
+TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
+    const std::string unit = (dir.path() / "Calibrations" / "ACME" / "F25-1234").string();
+    struct Case {
+        const char* name;
+        bool open;
+        std::string text;  // the interim file; "" writes none and leaves its name empty
+        std::optional<std::string> ownerBox, calibrationFolder, unitBox;
+    };
+    const Case cases[] = {
+        {"both keys", true,
+         "[Device Calibration]\r\nDeviceOwnerFolder=" + (dir.path() / "Calibrations" / "ACME").string() +
+             "\r\nDeviceOwnerSNFolder=" + unit + "\r\n",
+         "ACME", unit, "F25-1234"},
+        {"owner only", true, "[Device Calibration]\r\nDeviceOwnerFolder=/data/Calibrations/Road Agency.old\r\n",
+         "Road Agency", std::nullopt, std::nullopt},
+        {"empty keys", true, "[Device Calibration]\r\nDeviceOwnerFolder=\r\nDeviceOwnerSNFolder=\r\n", std::nullopt,
+         std::nullopt, std::nullopt},
+        {"not open", false, "[Device Calibration]\r\nDeviceOwnerSNFolder=" + unit + "\r\n", std::nullopt, std::nullopt,
+         std::nullopt},
+        {"no interim file named", true, "", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->InterimOpen = c.open;
+        state->InterimFileName.clear();
+        if (!c.text.empty()) interimFile(c.text);
+        FoldersShown shown;
+        shown.list = "/start";
+        TakeInterimFolders(*state, shown);
+        EXPECT_EQ(shown.ownerBox, c.ownerBox);
+        EXPECT_EQ(shown.calibrationFolder, c.calibrationFolder);
+        EXPECT_EQ(shown.unitBox, c.unitBox);
+        EXPECT_EQ(shown.list, c.calibrationFolder ? fs::path(*c.calibrationFolder) : fs::path("/start"));
+    }
+}
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+TEST(FWDPageFill, WhatTheOperatorIsToldAndAsked) {
+    EXPECT_EQ(FillFailureMessage("The number of sensors, 13, is not one of 6 to 12."),
+              "The FWD information could not be shown completely:\r\nThe number of sensors, 13, is not one of 6 to 12.");
+    EXPECT_EQ(FolderOpenFailure("/data/Skellmar/Calibrations", "Permission denied"),
+              "The folder /data/Skellmar/Calibrations could not be opened: Permission denied");
+    const plat::InputBoxRequest owner = NewOwnerQuestion();
+    EXPECT_EQ(owner.prompt, "Input name of new FWD owner");
+    EXPECT_EQ(owner.title, "FWD Owner");
+    EXPECT_EQ(owner.defaultText, "");
+    const plat::InputBoxRequest fwd = NewFWDQuestion("F25", "1234");
+    EXPECT_EQ(fwd.prompt, "Input new FWD name");
+    EXPECT_EQ(fwd.title, "FWD Name");
+    EXPECT_EQ(fwd.defaultText, "F25-1234");
+    EXPECT_EQ(NewFWDQuestion("", "").defaultText, "-");
+    EXPECT_EQ(HistoryDatabaseProblem("/data/Skellmar/FWD Calibration History.mdb", "the file is locked"),
+              "FWD Calibration History.mdb: the file is locked");
+}
+
+}  // namespace
