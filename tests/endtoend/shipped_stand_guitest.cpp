@@ -162,7 +162,7 @@ TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStand
 
     // The subtitles where the road came: every page the rule picks out, each time it was in
     // front after a click, says what the row expects.
-    using calibdata::ProcedureCode;
+    namespace ProcedureCode = calibdata::ProcedureCode;
     struct Where {
         const char* what;
         std::function<bool(const SubtitleSeen&)> at;

@@ -342,15 +342,15 @@ TEST_F(FWDDataPageTest, ADropCountMismatchLeavesOnlyReject) {
 TEST_F(FWDDataPageTest, AFileThatCannotBeUsedLeavesNoNumbersOfTheFileBefore) {
     struct Case {
         const char* what;
-        std::function<void(FWDDataPageTest&)> spoil;
+        std::function<void()> spoil;
     };
     const std::vector<Case> cases{
-        {"drop count mismatch", [](FWDDataPageTest& t) { t.converted.drops.pop_back(); }},
-        {"value not a number", [](FWDDataPageTest& t) { t.converted.drops[1] = "1, 20, abc, 40"; }},
+        {"drop count mismatch", [this] { converted.drops.pop_back(); }},
+        {"value not a number", [this] { converted.drops[1] = "1, 20, abc, 40"; }},
         {"failed conversion",
-         [](FWDDataPageTest& t) {
-             t.seams.process.onRun = nullptr;
-             t.seams.process.result = {true, 1, "", false, "line 7: not an F25 record\n"};
+         [this] {
+             seams.process.onRun = nullptr;
+             seams.process.result = {true, 1, "", false, "line 7: not an F25 record\n"};
          }},
     };
     const auto tableCell = [this](const char* table, int i) {
@@ -373,7 +373,7 @@ TEST_F(FWDDataPageTest, AFileThatCannotBeUsedLeavesNoNumbersOfTheFileBefore) {
         ASSERT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "1.0000", "1.010", "0.0000"}));
         ASSERT_NE(tableCell("FWDData", 2), nullptr);
         ASSERT_EQ(tableCell("FWDData", 2)->text(), "30.00");
-        c.spoil(*this);
+        c.spoil();
         browse(bad);
         EXPECT_EQ(text("txtFilename").toStdString(), bad);
         EXPECT_EQ(skmtest::shownFit(page), cleared);
