@@ -12,9 +12,9 @@
 #include "calibdata/PDDXReader.h"
 #include "platform/Format.h"
 #include "platform/Text1252.h"
-#include "tests/endtoend/Operator.h"
 #include "shell/qt/Page.h"
 #include "shell/qt/ctrlHeader.h"
+#include "tests/endtoend/Operator.h"
 #include "tests/support/TempDir.h"
 
 #include <QLabel>
