@@ -193,6 +193,14 @@ void frmGetFWDData::showStdError(double stdErr, double limit) {
     plat::setBackColor(txtStdError_, stdErr <= limit ? ColourLightGreen : calibdata::pages::ColourLightOrange);
 }
 
+void frmGetFWDData::clearShownFit() {
+    for (QLineEdit* box : {txtSensorNum_, txtSerial_, txtInitialGain_, txtAdjFactor_, txtGain_, txtStdError_, txtR2_})
+        box->clear();
+    plat::setBackColor(txtStdError_, calibdata::pages::ColourWindowBackground);
+    const calibdata::CalibState& s = state();
+    FWDData_->CreateResultTable(s.NumberLoadLevels, s.NumberDropsPerLoadLevel);
+}
+
 // The 1-based sensor shown in txtSensorNum (a KUAB FWD numbers its sensors from 0), or
 // nothing while the box is empty.
 std::optional<int> frmGetFWDData::shownSensor() const {
@@ -334,6 +342,9 @@ void frmGetFWDData::browse() {
     if (p.regressionPlot) p.regressionPlot->SetFileNameText(fileName);
     FWDFilePath = *chosen;
     txtFilename_->setText(plat::pathToQString(FWDFilePath));
+    // The numbers shown belong to the file named: the new file's fit fills them again, and a
+    // file that cannot be used leaves none of the earlier file's beside its name.
+    clearShownFit();
     if (conversion.outcome == calibdata::ConversionOutcome::Failed) {
         cmdGraph_->hide();
         plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:" + plat::kCrLf + conversion.reason,

@@ -60,6 +60,7 @@ private:
     void browse();
     void showSensor(int k, double colourLimit);
     void showStdError(double stdErr, double limit);
+    void clearShownFit();
     std::optional<int> shownSensor() const;
     void setHighlight(QPushButton* button, bool on);
     void placeTrialBox(bool loadCell);

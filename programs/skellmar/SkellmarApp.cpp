@@ -202,8 +202,8 @@ SkellmarApp::SkellmarApp(const std::filesystem::path& dataFolder)
     auto buffers = std::make_shared<acq::MemoryBufferLibrary>();
     daq_ = std::make_unique<acq::frmDAQ>(*state_, acq::CreateDaqDevice(acq::DeviceKindFromEnvironment(), buffers),
                                          buffers);
-    // The emulated board shows a calibration stand, which also does what the pages ask of
-    // the operator at the stand.
+    // The emulated board comes with a calibration stand (it has no window of its own), which
+    // also does what the pages ask of the operator at the stand.
     if (auto* board = dynamic_cast<acq::EmulatedBoard*>(&daq_->device())) {
         stand_ =
             std::make_unique<acq::stand::CalibrationStand>(*state_, *board, dataFolder / acq::stand::kStandFolderName);

@@ -495,6 +495,8 @@ void frmResults::cmdAcceptLC_Click() {
         cmdPrintPDDX_[1]->hide();
         cmdNext_->hide();
         plat::setBackColor(cmdNext_, calibdata::pages::ColourButtonFace);
+        // Both accepted: no procedure runs any more, so the header names none.
+        context().clone.SetProcedureName("");
     } else {
         cmdPrintPDDX_[2]->show();
         cmdNext_->show();
@@ -552,6 +554,7 @@ void frmResults::cmdReviewSensors_Click() {
         cmdNext_->hide();
         plat::setBackColor(cmdNext_, calibdata::pages::ColourButtonFace);
         s.CurrentProcedure = calibdata::ProcedureCode::Results;
+        context().clone.SetProcedureName("");
     } else {
         cmdPrintPDDX_[1]->show();
         cmdNext_->show();

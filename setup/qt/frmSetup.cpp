@@ -205,6 +205,12 @@ void frmSetup::Form_Activate() {
         if (context().pages.fwdData) context().pages.fwdData->BringToFront();
         return;
     }
+    // The trigger level and the number of drops hand back to this page when they end: their
+    // names are no longer what the header should say here, and the setup has no name of its own.
+    if ((s.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel ||
+         s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) &&
+        context().pages.header)
+        context().pages.header->SetProcedureName("");
     if (optCalCenter_->isChecked()) bringFrame(fraCalCenter_);
     else if (optGeneral_->isChecked()) bringFrame(fraGeneral_);
     else bringFrame(fraFWD_);

@@ -118,6 +118,7 @@ void Operator::click(const std::string& pageName, const std::string& controlName
     if (!b->isVisible()) throw std::logic_error(controlName + " on " + pageName + " is hidden");
     if (!b->isEnabled()) throw std::logic_error(controlName + " on " + pageName + " is disabled");
     QTest::mouseClick(b, Qt::LeftButton, {}, skmtest::ClickPoint(b));
+    if (afterClick) afterClick();
 }
 
 void Operator::type(const std::string& pageName, const std::string& controlName, const std::string& text) {

@@ -119,6 +119,8 @@ public:
     // operator copies the FWD's files.
     std::filesystem::path trialFile(acq::stand::TrialKind kind, int trial);
 
+    // Called after every click of click(), with the program as the click left it.
+    std::function<void()> afterClick;
     // Called at the named points of the road; a crash test kills the program there.
     std::function<void(const std::string&)> onCheckpoint;
     void checkpoint(const std::string& name) {

@@ -12,13 +12,17 @@
 #include "calibdata/PDDXReader.h"
 #include "platform/Format.h"
 #include "platform/Text1252.h"
+#include "shell/qt/Page.h"
+#include "shell/qt/ctrlHeader.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/support/TempDir.h"
 
+#include <QLabel>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -42,7 +46,27 @@ protected:
                      acq::stand::StandInstruments()};
 };
 
+// What the header under a page's title says (the procedure's name) where the road comes to a
+// page: the name of the procedure the operator is in, or none where the page is in none.
+struct SubtitleSeen {
+    std::string page;
+    std::string subtitle;
+    std::int32_t procedure;
+    int refTrials;
+    bool everythingAccepted;
+};
+
 TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsFilesToTheCertificate) {
+    std::vector<SubtitleSeen> subtitles;
+    op.afterClick = [this, &subtitles] {
+        const std::string front = op.front();
+        if (front.empty()) return;
+        shell::Page* page = op.page(front);
+        const QLabel* label = page->header() ? page->header()->findChild<QLabel*>("lblProcedureName") : nullptr;
+        const calibdata::CalibState& s = op.state();
+        subtitles.push_back({front, label ? label->text().toStdString() : "<no header>", s.CurrentProcedure,
+                             s.RefTrials, s.SensorRelCalComplete && s.LoadCellCalComplete});
+    };
     for (const fs::path& f : {op.app().stand()->centerConfigFile(), op.app().stand()->configFile()})
         EXPECT_TRUE(fs::is_regular_file(f)) << f;
 
@@ -135,6 +159,48 @@ TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStand
     EXPECT_EQ(grid->item(4, 1)->text().toStdString(), plat::Format(s.SensorData(0).FinalGain, "0.000"));
     ASSERT_NO_THROW(op.certificate(data.path() / "certificate.pdf"));
     EXPECT_GT(fs::file_size(data.path() / "certificate.pdf"), 0u);
+
+    // The subtitles where the road came: every page the rule picks out, each time it was in
+    // front after a click, says what the row expects.
+    namespace ProcedureCode = calibdata::ProcedureCode;
+    struct Where {
+        const char* what;
+        std::function<bool(const SubtitleSeen&)> at;
+        std::string subtitle;
+    };
+    const std::vector<Where> where{
+        {"the setup page back from the trigger level",
+         [](const SubtitleSeen& v) { return v.page == "frmSetup" && v.procedure == ProcedureCode::TriggerLevel; }, ""},
+        {"the setup page back from the number of drops",
+         [](const SubtitleSeen& v) { return v.page == "frmSetup" && v.procedure == ProcedureCode::NumberOfDrops; }, ""},
+        {"the first sensor trial's checklist",
+         [](const SubtitleSeen& v) {
+             return v.page == "frmPrerequisites" && v.procedure == ProcedureCode::SensorReference && v.refTrials == 0;
+         },
+         "FWD Deflection Sensor Calibration"},
+        // The review's Accept clears the name once it has handed over to the next trial.
+        {"the second sensor trial's checklist",
+         [](const SubtitleSeen& v) {
+             return v.page == "frmPrerequisites" && v.procedure == ProcedureCode::SensorReference && v.refTrials == 1;
+         },
+         ""},
+        {"the load cell's checklist",
+         [](const SubtitleSeen& v) { return v.page == "frmPrerequisites" && v.procedure == ProcedureCode::LoadCell; },
+         "FWD Load Cell Calibration"},
+        {"the results page with everything accepted",
+         [](const SubtitleSeen& v) { return v.page == "frmResults" && v.everythingAccepted; }, ""},
+        {"the certificate", [](const SubtitleSeen& v) { return v.page == "frmReport"; }, ""},
+    };
+    for (const Where& w : where) {
+        int times = 0;
+        for (const SubtitleSeen& v : subtitles)
+            if (w.at(v)) {
+                ++times;
+                EXPECT_EQ(v.subtitle, w.subtitle) << w.what;
+            }
+        EXPECT_GT(times, 0) << "the road never came to " << w.what;
+    }
+    op.afterClick = nullptr;
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 using namespace fwddata;
 
@@ -327,6 +328,65 @@ TEST_F(FWDDataPageTest, ADropCountMismatchLeavesOnlyReject) {
               "The number of drops (3) does not match the number of data points (2) in input file.");
     EXPECT_FALSE(shown("cmdGraph"));
     EXPECT_TRUE(shown("cmdReject"));
+}
+
+// A good file's fit on the page, then another file that cannot be used: the page names the
+// new file, so none of the good file's numbers stay beside it (nor can Up and Down bring them
+// back), and the trial's reference peaks stay.
+TEST_F(FWDDataPageTest, AFileThatCannotBeUsedLeavesNoNumbersOfTheFileBefore) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const std::vector<Case> cases{
+        {"drop count mismatch", [this] { converted.drops.pop_back(); }},
+        {"value not a number", [this] { converted.drops[1] = "1, 20, abc, 40"; }},
+        {"failed conversion",
+         [this] {
+             seams.process.onRun = nullptr;
+             seams.process.result = {true, 1, "", false, "line 7: not an F25 record\n"};
+         }},
+    };
+    const auto tableCell = [this](const char* table, int i) {
+        return child<QWidget>(table)->findChild<QLineEdit*>(QStringLiteral("txtData_%1").arg(i));
+    };
+    const std::vector<std::string> cleared(6);
+    const auto drops = converted.drops;
+    const auto onRun = seams.process.onRun;
+    const auto result = seams.process.result;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        const std::string good = (fwdFolder.path() / ("G" + std::to_string(n) + ".F25")).string();
+        const std::string bad = (fwdFolder.path() / ("B" + std::to_string(n) + ".F25")).string();
+        writeBytes(good, "a good FWD file");
+        writeBytes(bad, "another FWD file");
+        page->Start();
+        browse(good);
+        ASSERT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "1.0000", "1.010", "0.0000"}));
+        ASSERT_NE(tableCell("FWDData", 2), nullptr);
+        ASSERT_EQ(tableCell("FWDData", 2)->text(), "30.00");
+        c.spoil();
+        browse(bad);
+        EXPECT_EQ(text("txtFilename").toStdString(), bad);
+        EXPECT_EQ(skmtest::shownFit(page), cleared);
+        EXPECT_EQ(text("txtR2"), "");
+        EXPECT_NE(plat::backColor(child("txtStdError")), LightGreen);
+        ASSERT_NE(tableCell("FWDData", 2), nullptr);
+        EXPECT_EQ(tableCell("FWDData", 2)->text(), "");
+        QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+        EXPECT_EQ(skmtest::shownFit(page), cleared);
+        EXPECT_FALSE(shown("cmdGraph"));
+        // The reference peaks are the trial's own and stay.
+        EXPECT_EQ(tableCell("DataDisplay", 2)->text(), "30.00");
+        converted.drops = drops;
+        seams.process.onRun = onRun;
+        seams.process.result = result;
+        seams.box.asked.clear();
+        state->RefTrials = 0;
+        state->FlagUnacceptedTrial = false;
+    }
 }
 
 TEST_F(FWDDataPageTest, AFailedConversionIsShownAndNothingIsRead) {

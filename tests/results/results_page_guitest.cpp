@@ -148,6 +148,19 @@ TEST_F(ResultsPageTest, AcceptingTheLoadCellFirst) {
     EXPECT_EQ(text("txtMsg").rfind("Load Cell Calibration Complete!", 0), 0u);
 }
 
+TEST_F(ResultsPageTest, AcceptingTheLoadCellAfterTheSensorsEndsTheProcedures) {
+    relativeTrials();
+    state->SensorRelCalComplete = true;
+    clone.SetProcedureName("FWD Load Cell Calibration");
+    page->SelectLoadCellOption();
+    ASSERT_TRUE(shown("cmdAcceptLC"));
+    click("cmdAcceptLC");
+    EXPECT_EQ(state->CurrentProcedure, calibdata::ProcedureCode::Results);
+    EXPECT_TRUE(shown("cmdPrintPDDX_0"));
+    EXPECT_FALSE(shown("cmdNext"));
+    EXPECT_EQ(clone.GetProcedureName(), "");
+}
+
 TEST_F(ResultsPageTest, AcceptingTheReferenceStartsTheRelativeTrials) {
     page->SelectRefOption();
     ASSERT_TRUE(shown("cmdAcceptReference"));
@@ -178,9 +191,11 @@ TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationAfterTheLoadCell) {
     const QPoint at = grid->viewport()->mapTo(page, cell.center() + QPoint(cell.width() / 2 - 3, 0));
     EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()), plat::basicColor(0x80FF80));
     ASSERT_TRUE(shown("cmdReviewSensors"));
+    clone.SetProcedureName("FWD Deflection Sensor Calibration");
     click("cmdReviewSensors");
     const calibdata::CalibState& s = *state;
     EXPECT_TRUE(s.SensorRelCalComplete);
+    EXPECT_EQ(clone.GetProcedureName(), "");  // both accepted: no procedure runs
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(s.SensorData(i).FinalGain, 1.001) << i;
     EXPECT_EQ(s.CurrentProcedure, calibdata::ProcedureCode::Results);
     EXPECT_FALSE(shown("cmdNext"));

@@ -223,6 +223,26 @@ TEST_F(SetupPageTest, ActivationAtStep43WithAnUnacceptedTrialShowsTheFWDDataPage
     EXPECT_TRUE(logged(fakes.log, "frmMainMenu.SetCalLoadCellEnabled(false)"));
 }
 
+// The trigger level and the number of drops end on this page: their names leave the header
+// then. Coming back from anything else, the page leaves the header as it is.
+TEST_F(SetupPageTest, ActivationClearsTheNameOfAStepThatEndedHere) {
+    const struct {
+        std::int32_t procedure;
+        bool cleared;
+    } cases[] = {
+        {calibdata::ProcedureCode::TriggerLevel, true},  {calibdata::ProcedureCode::NumberOfDrops, true},
+        {calibdata::ProcedureCode::Setup, false},        {calibdata::ProcedureCode::SensorReference, false},
+        {calibdata::ProcedureCode::None, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        state->CurrentProcedure = c.procedure;
+        fakes.log.clear();
+        activate();
+        EXPECT_EQ(logged(fakes.log, "header.SetProcedureName()"), c.cleared);
+    }
+}
+
 TEST_F(SetupPageTest, DeactivationWritesTheHeaderOnlyOnceTheCalibrationHasAName) {
     calibdata::CalibState& s = *state;
     s.CalibrationCenter = "Kell";
