@@ -21,8 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
+#include <map>
 
 using namespace fwddata;
 
@@ -367,9 +367,19 @@ TEST_F(FWDDataPageTest, AConvertedFileThatCannotBeUsedIsNamed) {
 // empty) is refused with one message naming the chosen file, the drop and the item: nothing
 // is read, saved or written, Next stays hidden, and Browse takes the complete file.
 TEST_F(FWDDataPageTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
+    // The interim folder's files and their bytes.
+    auto folder = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.path() / "InterimCal20240315")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
     page->Start();
     fs::remove(interimFile());
     const calibdata::CalibState started = *state;
+    const std::map<std::string, std::string> before = folder();
     converted.drops[2] = "1, 30, , ";
     browse((fwdFolder.path() / "T1.F25").string());
     ASSERT_EQ(seams.box.asked.size(), 1u);
@@ -387,10 +397,9 @@ TEST_F(FWDDataPageTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
     after.FWDFileFilter = started.FWDFileFilter;
     EXPECT_TRUE(after == started);
     EXPECT_FALSE(fs::exists(interimFile()));
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(dir.path() / "InterimCal20240315")) files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"T1.F25", "T1cvt.ddx"}));
+    std::map<std::string, std::string> files = folder();  // the copy and its conversion only
+    EXPECT_EQ(files.erase("T1.F25") + files.erase("T1cvt.DDX"), 2u);
+    EXPECT_EQ(files, before);
 
     converted.drops[2] = "1, 30, 0, 60";  // complete, with a real 0
     seams.box.answers.push_back(plat::vbYes);  // replace the earlier output

@@ -246,7 +246,7 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
 
     // A converted file with a drop that is not a number.
     seams.process.result = {true, 0, "", false, ""};
-    converted.locations[0][7] = "9000, 1, 2, abc";
+    converted.locations[0][7] = "9000, 1, 2, abc, 4, 5, 6, 7";
     seams.box.answers = {plat::vbYes};
     browse(f25(2));
     ASSERT_FALSE(seams.box.asked.empty());
