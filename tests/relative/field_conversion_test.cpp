@@ -10,12 +10,12 @@
 #include "converter/ConverterPDDX.h"
 #include "converter/readers/F25Reader.h"
 #include "platform/FakeSeams.h"
+#include "platform/Format.h"
 #include "relative/FieldAnalysis.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -61,13 +61,8 @@ std::string f25Trial() {
     for (int i = 1; i <= 7; ++i) t += "520" + std::to_string(i) + ",\"G10" + std::to_string(i) + "\",x,1.0,1.0\r\n";
     t += "5301,first\r\n5301,x,x,x,x,0,x,x,\"L1\",09,3,3,10,0\r\n";
     for (int d = 1; d <= 35; ++d) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%02d,%d", d, 4000 + d);
-        t += line;
-        for (int j = 1; j <= 7; ++j) {
-            std::snprintf(line, sizeof line, ",%.1f", 300.0 + j + 0.1 * (d % 7));
-            t += line;
-        }
+        t += (d < 10 ? "0" : "") + std::to_string(d) + "," + std::to_string(4000 + d);
+        for (int j = 1; j <= 7; ++j) t += "," + plat::Format(300.0 + j + 0.1 * (d % 7), "0.0");
         t += "\r\n";
     }
     return t;
