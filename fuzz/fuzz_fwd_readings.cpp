@@ -1,8 +1,10 @@
 // Any bytes as a converted FWD file: read as the FWD data page reads it, for a deflection
 // sensor trial and a load cell trial, and fitted when the readings were taken. A file that
-// cannot be used is an FWDDataError (or the reader's count error); anything else escaping,
-// or a trial record changed by a refused file, is a fault.
+// cannot be used is an FWDDataError, a MissingDropValue (a drop without its load or a
+// deflection) or the reader's count error; anything else escaping, or a trial record changed
+// by a refused file, is a fault.
 #include "calibdata/CalibState.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "fwddata/FWDReadings.h"
@@ -42,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             r = fwddata::ReadFWDPeaks(pddx, *st, "fuzzcvt.ddx");
         } catch (const fwddata::FWDDataError&) {
+            if (!unchanged()) __builtin_trap();
+            continue;
+        } catch (const calibdata::MissingDropValue&) {
             if (!unchanged()) __builtin_trap();
             continue;
         }

@@ -1,6 +1,7 @@
 #include "fwddata/FWDReadings.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
@@ -9,6 +10,7 @@
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -61,6 +63,12 @@ public:
         if (plat::TrimSpaces(f).empty()) f.clear();
         return number(calibdata::ZeroIfEmpty(f), what);
     }
+    // Item k (1-based) of a drop line as a number; the line has passed RequireDropValues,
+    // so the item is never empty.
+    double dropItem(std::string line, int k, const std::string& what) const {
+        return number(calibdata::GetListItem(static_cast<std::int16_t>(k), line), what);
+    }
+    const std::string& file() const { return file_; }
 
     [[noreturn]] void fail(const std::string& problem) const { throw FWDDataError(file_, problem); }
 
@@ -79,6 +87,7 @@ struct Drops {
 
 Drops readDrops(const Reader& r, calibdata::CalibState& state) {
     Drops drops;
+    const int sensors = std::max<int>(state.NumberOfDeflectionSensors, 0);
     const std::int16_t locations =
         r.count(r.value("Deflection Data", "NumberOfTestLocations"), "NumberOfTestLocations");
     if (locations == 0) ShowNumberedMessage(state, 106, plat::vbOKOnly, plat::vbExclamation);
@@ -105,6 +114,8 @@ Drops readDrops(const Reader& r, calibdata::CalibState& state) {
         std::string line = r.value(*first, "DropData_" + std::to_string(d));
         if (plat::TrimSpaces(line).empty())
             r.fail("DropData_" + std::to_string(d) + " of [Test Location 1] is missing or empty");
+        // A load or deflection the line lacks refuses the whole trial, whichever items it reads.
+        calibdata::RequireDropValues(line, sensors, r.file(), d, locations > 1 ? 1 : 0);
         drops.lines.push_back(std::move(line));
     }
     return drops;
@@ -135,7 +146,7 @@ FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
     for (std::size_t d = 0; d < drops.lines.size(); ++d)
         for (int s = 0; s < sensors; ++s)
             readings[s][d] = plat::Round(
-                r.field(drops.lines[d], s + 2,
+                r.dropItem(drops.lines[d], s + 2,
                         "the deflection of sensor " + std::to_string(s + 1) + " in DropData_" + std::to_string(d + 1)),
                 digits);
 
@@ -168,7 +179,7 @@ FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
     auto radius = [&] { return r.number(r.value("Device Configuration", "LoadPlateRadius"), "LoadPlateRadius"); };
     std::array<double, 41> loads{};
     for (std::size_t d = 0; d < drops.lines.size(); ++d) {
-        const double p = r.field(drops.lines[d], 1, "the load in DropData_" + std::to_string(d + 1));
+        const double p = r.dropItem(drops.lines[d], 1, "the load in DropData_" + std::to_string(d + 1));
         if (units == "pound-force per square inch") {
             const double rad = radius();
             loads[d] = plat::Round(p * calibdata::units::kPlatePi * rad * rad, 1);

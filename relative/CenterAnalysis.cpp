@@ -1,6 +1,7 @@
 #include "relative/CenterAnalysis.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
@@ -58,6 +59,22 @@ int comingTrial(const calibdata::CalibState& state, const std::string& file) {
     return k;
 }
 
+// Every drop line the reading takes must hold the load and every sensor's deflection; the
+// whole line is checked for each sensor's reading, and before the drop count warning, so that
+// a file with a gap gets one message naming the first gap in the file's order. A line that is
+// missing altogether is left to the reading, which names it.
+void requireDropValues(const calibdata::PDDXFile& pddx, int locations, int drops, int sensors, const std::string& file) {
+    for (int t = 1; t <= locations; ++t) {
+        const calibdata::PDDXSection* section = pddx.Sections().Find("Test Location " + std::to_string(t));
+        if (!section) return;
+        for (int d = 1; d <= std::min(kCenterRelativeDrops, drops); ++d) {
+            const calibdata::PDDXElement* e = section->Elements().Find("DropData_" + std::to_string(d));
+            if (!e || blank(e->Value())) return;
+            calibdata::RequireDropValues(e->Value(), sensors, file, d, locations > 1 ? t : 0);
+        }
+    }
+}
+
 std::string unitHeading(bool english) { return english ? "(mils)" : "(microns)"; }
 
 }  // namespace
@@ -88,6 +105,7 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
     const int locations = count(sectionValue(pddx, "Deflection Data", "NumberOfTestLocations", file),
                                 "NumberOfTestLocations", file);
     if (drops <= 0 || locations <= 0) throw RelativeDataError(file, "it holds no drop data");
+    requireDropValues(pddx, locations, drops, state.NumberOfDeflectionSensors, file);
     if (drops * locations != kCenterRelativeDrops && !dropCountWarningShown) {
         plat::MsgBox("The number of drop data points should be 40, but is " + std::to_string(drops * locations) + ".",
                      plat::vbOKOnly, plat::appTitle());

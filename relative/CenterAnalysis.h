@@ -45,7 +45,8 @@ public:
 // in mils, 2 in microns, halves to even). A drop count other than 40 is shown once per
 // file (dropCountWarningShown); at most 40 drops of a location are read. Throws
 // RelativeDataError for a fifth trial, a missing test location or drop line, an initial
-// gain of 0, an item that is not a number, or more values than the trial's 50 slots; what
+// gain of 0, an item that is not a number, or more values than the trial's 50 slots, and
+// calibdata::MissingDropValue for a drop line without its load or a sensor's deflection; what
 // was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
 void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
                             bool& dropCountWarningShown, const std::string& file);
@@ -62,8 +63,8 @@ void ClearRelativeTrialSlots(calibdata::CalibState& state);
 // Reads the converted file at `path` (found without regard to case) and analyses it as the
 // coming trial, all or nothing: the reading, clearing and analysis run on a copy of the
 // state, and only when all succeeded are the sensor count, the serials, initial gains, the
-// trial's records and statistics taken over. Throws RelativeDataError (or the reader's
-// error) otherwise, leaving the state as it was.
+// trial's records and statistics taken over. Throws RelativeDataError, MissingDropValue
+// (or the reader's error) otherwise, leaving the state as it was.
 void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state);
 
 // The analysis-of-variance table of a center trial of `sensors` sensors.

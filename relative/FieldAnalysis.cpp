@@ -1,6 +1,7 @@
 #include "relative/FieldAnalysis.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
@@ -121,7 +122,7 @@ std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, c
 }
 
 FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
-                                          const std::string& file) {
+                                          const std::string& file, int locationCount) {
     const std::string section = "Test Location " + std::to_string(location);
     FieldLocationDrops r;
     r.NumberOfDrops = static_cast<std::int16_t>(drops);
@@ -134,6 +135,7 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
         // A drop the file counts but does not give is missing, not a drop of zeros.
         if (plat::TrimSpaces(line).empty())
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
+        calibdata::RequireDropValues(line, sensors, file, d, locationCount > 1 ? location : 0);
         r.DropLoad[d] = keyNumber(withoutBlanks(calibdata::GetListItem(1, line)), section, key, file, "item 1");
         for (int j = 1; j <= sensors; ++j)
             r.DropDeflection[j][d] =
@@ -141,6 +143,27 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
                           file, "item " + std::to_string(j + 1));
     }
     return r;
+}
+
+void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTrialHeader& header,
+                                 const std::string& file) {
+    const int n = header.NumberOfDeflectionSensors;
+    for (int location = 1; location <= header.TestLocationCount; ++location) {
+        const calibdata::PDDXSection* section = pddx.Sections().Find("Test Location " + std::to_string(location));
+        if (!section) continue;
+        int drops = 0;
+        try {
+            drops = ReadFieldDropCount(pddx, location, file);
+        } catch (const FieldDataError&) {
+            continue;  // the location's own reading names it
+        }
+        if (CheckFieldLocation(n, drops) != FieldLocationRefusal::None) continue;
+        for (int d = 1; d <= drops; ++d) {
+            const calibdata::PDDXElement* e = section->Elements().Find("DropData_" + std::to_string(d));
+            if (!e || plat::TrimSpaces(e->Value()).empty()) break;
+            calibdata::RequireDropValues(e->Value(), n, file, d, header.TestLocationCount > 1 ? location : 0);
+        }
+    }
 }
 
 LatinSquare ArrangeLatinSquare(const FieldLocationDrops& drops, int n) {

@@ -1,6 +1,7 @@
 #include "fwddata/qt/frmGetFWDData.h"
 
 #include "calibdata/ConverterLink.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/PDDXReader.h"
@@ -368,6 +369,11 @@ void frmGetFWDData::browse() {
     } catch (const FWDDataError& e) {
         cmdGraph_->hide();
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    } catch (const calibdata::MissingDropValue& e) {
+        // The gap is in the file the operator chose, which another choice replaces.
+        cmdGraph_->hide();
+        plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
     FWDDropCount = read.FWDDropCount;

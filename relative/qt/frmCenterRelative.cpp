@@ -3,6 +3,7 @@
 
 #include "acquisition/frmDAQ.h"
 #include "calibdata/ConverterLink.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/StandPositions.h"
@@ -341,6 +342,11 @@ void frmCenterRelative::cmdBrowse_Click() {
     try {
         ReadCenterRelativeTrial(path, s);
         ShowRelativeAnalysis();
+    } catch (const calibdata::MissingDropValue& e) {
+        // The gap is in the file the operator chose, which another choice replaces.
+        hideResults();
+        plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
     } catch (const std::exception& e) {
         hideResults();
         plat::MsgBox("The relative drop data could not be read:" + plat::kCrLf + e.what(),

@@ -2,6 +2,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/Dispatcher.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/FileSystem.h"
@@ -251,7 +252,15 @@ void frmRelResults::Start(calibdata::PDDXFile& pddx, int replacedSensor) {
     const std::string file = s.FieldDataFolder + s.FieldDataBaseName + "." + s.FieldDataExtension;
     try {
         header_ = ReadFieldTrialHeader(pddx, file);
+        // A drop without its load or a deflection refuses the whole file before any of its
+        // locations is stored.
+        RequireFieldTrialDropValues(pddx, header_, file);
     } catch (const FieldDataError& e) {
+        header_ = {};
+        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
+        showSetupAgain();
+        return;
+    } catch (const calibdata::MissingDropValue& e) {
         header_ = {};
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
@@ -288,7 +297,8 @@ bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pdd
         case FieldLocationRefusal::None: break;
         }
         const FieldCriticalValues critical = CriticalValuesFor(n);
-        FieldLocationDrops drops = ReadFieldLocationDrops(pddx, location, n, s.NumberDropsPerLoadLevel, file);
+        FieldLocationDrops drops = ReadFieldLocationDrops(pddx, location, n, s.NumberDropsPerLoadLevel, file,
+                                                          header_.TestLocationCount);
         FieldAnalysis a = ComputeLatinSquareAnova(ArrangeLatinSquare(drops, n), drops.DropLoad, header_.SensorGain, n, file);
         if (s.RelTrials < 0 || s.RelTrials >= calibdata::CalibLimits::MaxTrials)
             throw FieldDataError(file, "four relative trials are counted already");
@@ -301,6 +311,10 @@ bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pdd
         drops_[location] = std::move(drops);
         criticalF_[location] = critical.F;
     } catch (const FieldDataError& e) {
+        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
+        showSetupAgain();
+        return false;
+    } catch (const calibdata::MissingDropValue& e) {
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
         return false;

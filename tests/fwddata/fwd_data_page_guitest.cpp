@@ -23,6 +23,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace fwddata;
 
@@ -414,6 +415,53 @@ TEST_F(FWDDataPageTest, AConvertedFileThatCannotBeUsedIsNamed) {
                                            "number: \" abc\"");
     EXPECT_FALSE(shown("cmdGraph"));
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), 0);
+}
+
+// An FWD file whose last drop line was cut (the converter leaves the rest of its items
+// empty) is refused with one message naming the chosen file, the drop and the item: nothing
+// is read, saved or written, Next stays hidden, and Browse takes the complete file.
+TEST_F(FWDDataPageTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
+    // The interim folder's files and their bytes.
+    auto folder = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.path() / "InterimCal20240315")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().filename().string()].assign(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    };
+    page->Start();
+    fs::remove(interimFile());
+    const calibdata::CalibState started = *state;
+    const std::map<std::string, std::string> before = folder();
+    converted.drops[2] = "1, 30, , ";
+    browse((fwdFolder.path() / "T1.F25").string());
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The FWD file " + (fwdFolder.path() / "T1.F25").string() +
+                                           " has no sensor 2 deflection value for drop 3. The trial is not counted; "
+                                           "choose a complete file.");
+    EXPECT_FALSE(shown("cmdGraph"));
+    EXPECT_FALSE(shown("cmdReject"));
+    EXPECT_EQ(text("txtNumSensors"), "");
+    // Nothing but the folder the file was chosen from is kept, nothing saved or written.
+    calibdata::CalibState after = *state;
+    after.LocationOfFWDDataTransfer = started.LocationOfFWDDataTransfer;
+    after.FWDDataFileExtension = started.FWDDataFileExtension;
+    after.ConverterFileTypeCode = started.ConverterFileTypeCode;
+    after.FWDFileFilter = started.FWDFileFilter;
+    EXPECT_TRUE(after == started);
+    EXPECT_FALSE(fs::exists(interimFile()));
+    std::map<std::string, std::string> files = folder();  // the copy and its conversion only
+    EXPECT_EQ(files.erase("T1.F25") + files.erase("T1cvt.DDX"), 2u);
+    EXPECT_EQ(files, before);
+
+    converted.drops[2] = "1, 30, 0, 60";  // complete, with a real 0
+    seams.box.answers.push_back(plat::vbYes);  // replace the earlier output
+    browse((fwdFolder.path() / "T1.F25").string());
+    EXPECT_EQ(seams.box.asked.size(), 2u);  // the replace question only
+    EXPECT_TRUE(shown("cmdGraph"));
+    EXPECT_EQ(state->SensorData(1).RefTrial(0).DropData(2), 0);
+    EXPECT_EQ(state->RefTrials, 1);
 }
 
 TEST_F(FWDDataPageTest, DecliningTheReplaceReadsNothing) {

@@ -3,6 +3,7 @@
 // the drop count and no-drop-data messages, files that cannot be used, and the regression
 // results and messages 214, 206 and 212.
 #include "calibdata/CalibState.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "drops/DropTable.h"
@@ -205,6 +206,54 @@ TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
     f.radius = "";
     EXPECT_THROW(read(f), FWDDataError);
     EXPECT_EQ(state->LoadCell.Serial, "");
+}
+
+// A cut or short drop line refuses a sensor trial and a load cell trial alike, whichever of
+// its items the trial uses: one exception naming the file, the drop and the item, no box, and
+// the records and counts as they were. A real 0 is read as the value it is.
+TEST_F(FWDDataTest, AMissingLoadOrDeflectionRefusesTheTrial) {
+    struct Case {
+        const char* name;
+        int drop;                // the drop changed (from 1)
+        const char* line;
+        const char* missing;     // "" when the file is whole
+    };
+    const Case cases[] = {
+        {"last line cut mid-way", 3, "4500, 30, ", "sensor 2 deflection value for drop 3"},
+        {"last line cut to its load", 3, "4500", "sensor 1 deflection value for drop 3"},
+        {"one deflection missing", 2, "4450, , 20", "sensor 1 deflection value for drop 2"},
+        {"one load missing", 1, ", 10, 20", "load value for drop 1"},
+        {"a real 0", 2, "0, 0, 20", ""},
+    };
+    for (const std::int32_t procedure : {calibdata::ProcedureCode::SensorReference, calibdata::ProcedureCode::LoadCell}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(procedure) + " " + c.name);
+            state->CurrentProcedure = procedure;
+            state->SensorData(0).RefTrial(0).DropData(1) = 42;
+            state->LoadCell.Trial(0).DropData(1) = 42;
+            FileSpec f;
+            f.drops = {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"};
+            f.drops[c.drop - 1] = c.line;
+            seams.box.asked.clear();
+            const calibdata::CalibState before = *state;
+            if (*c.missing == '\0') {
+                ASSERT_EQ(read(f).status, FWDReadStatus::Read);
+                EXPECT_EQ(procedure == calibdata::ProcedureCode::LoadCell ? loadTrial().DropData(1)
+                                                                          : sensorTrial(0).DropData(1),
+                          0);
+                continue;
+            }
+            try {
+                read(f);
+                ADD_FAILURE() << "read";
+            } catch (const calibdata::MissingDropValue& e) {
+                EXPECT_EQ(std::string(e.what()), "The FWD file /i/T1cvt.ddx has no " + std::string(c.missing) +
+                                                     ". The trial is not counted; choose a complete file.");
+            }
+            EXPECT_TRUE(seams.box.asked.empty());
+            EXPECT_TRUE(*state == before);
+        }
+    }
 }
 
 // ---- Fit and checks -----------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the analysis of variance of sets and sensors checked against an independent calculation,
 // the drop counts of a file, and files that cannot be used leaving the records untouched.
 #include "calibdata/CalibState.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/Statistics.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace relative;
 
@@ -246,7 +248,7 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
     } cases[] = {
         {"no test location", noLocation, "it holds no drop data"},
         {"initial gain 0", zeroGain, "the initial gain of sensor 7 is 0"},
-        {"not a number", withDrop(file(40), 3, "9000, 10, x1"),
+        {"not a number", withDrop(file(40), 3, "9000, 10, x1, 10, 10, 10, 10, 10"),
          "the deflection of sensor 2 in DropData_4 of [Test Location 1] is not a number: \"x1\""},
         {"empty drop line", withDrop(file(40), 5, ""), "DropData_6 of [Test Location 1] is missing or empty"},
         {"more values than slots", tooMany, "it holds more drops than the 60 a relative trial keeps"},
@@ -282,6 +284,72 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
         EXPECT_NE(std::string(e.what()).find("the error mean square is 0"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(*state == gainsOne);
+}
+
+// A cut or short drop line refuses the whole trial with one message (the drop count warning
+// of a short file included) naming the file, the drop and the item; the records stay as they
+// were. A real 0 is read as the value it is.
+TEST_F(CenterAnalysisTest, AMissingLoadOrDeflectionRefusesTheTrial) {
+    // Drop d (from 1) of location l (from 1) with its item k (1 the load), or every item from
+    // k to the line's eighth, made `value`.
+    auto withItems = [](RelativeFile f, int l, int d, int k, const std::string& value, bool toTheEnd = false) {
+        std::string& line = f.locations[l - 1][d - 1];
+        std::vector<std::string> items;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            items.push_back(line.substr(start, comma == std::string::npos ? comma : comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        for (int i = k; i <= (toTheEnd ? 8 : k); ++i) items.at(i - 1) = value;
+        line.clear();
+        for (std::size_t i = 0; i < items.size(); ++i) line += (i ? "," : "") + items[i];
+        return f;
+    };
+    // The last line cut after sensor `kept`'s deflection, as the converter leaves it: the
+    // items after it empty.
+    auto cut = [&](RelativeFile f, int kept) {
+        const int d = static_cast<int>(f.locations[0].size());
+        return withItems(std::move(f), 1, d, kept + 2, " ", true);
+    };
+    struct Case {
+        const char* name;
+        RelativeFile file;
+        const char* missing;  // "" when the file is whole
+    };
+    const Case cases[] = {
+        {"last line cut mid-way", cut(file(40), 4), "sensor 5 deflection value for drop 40"},
+        {"one deflection missing", withItems(file(40), 1, 17, 4, " "), "sensor 3 deflection value for drop 17"},
+        {"one load missing", withItems(file(40), 1, 1, 1, ""), "load value for drop 1"},
+        {"a short file cut at its end: no drop count warning", cut(file(39), 2),
+         "sensor 3 deflection value for drop 39"},
+        {"the second of two locations", withItems(file(20, 2), 2, 20, 8, ""),
+         "sensor 7 deflection value for drop 20 of test location 2"},
+        {"a real 0", withItems(file(40), 1, 17, 4, " 0"), ""},
+    };
+    ReadCenterRelativeTrial(put(file(40)).string(), *state);  // an earlier good read
+    state->RelTrials = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.box.asked.clear();
+        const calibdata::CalibState before = *state;
+        const fs::path p = put(c.file, "Cut.DDX");
+        if (*c.missing == '\0') {
+            ReadCenterRelativeTrial(p.string(), *state);
+            EXPECT_EQ(state->SensorData(2).RelTrial(1).DropData(16), 0);
+            *state = before;
+            continue;
+        }
+        try {
+            ReadCenterRelativeTrial(p.string(), *state);
+            ADD_FAILURE() << "read";
+        } catch (const calibdata::MissingDropValue& e) {
+            EXPECT_EQ(std::string(e.what()), "The FWD file " + p.string() + " has no " + c.missing +
+                                                 ". The trial is not counted; choose a complete file.");
+        }
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_TRUE(*state == before);
+    }
 }
 
 TEST_F(CenterAnalysisTest, UnitsAndStandardErrorTexts) {

@@ -246,7 +246,7 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
 
     // A converted file with a drop that is not a number.
     seams.process.result = {true, 0, "", false, ""};
-    converted.locations[0][7] = "9000, 1, 2, abc";
+    converted.locations[0][7] = "9000, 1, 2, abc, 4, 5, 6, 7";
     seams.box.answers = {plat::vbYes};
     browse(f25(2));
     ASSERT_FALSE(seams.box.asked.empty());
@@ -260,6 +260,38 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
     calibdata::CalibState after = *state;
     after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
     EXPECT_TRUE(after == good);
+}
+
+// A file whose last drop line was cut (the converter leaves the rest of its items empty) is
+// refused with one message naming the chosen file, the drop and the item: the earlier
+// results are hidden, nothing is counted, saved or written, and the complete file reads.
+TEST_F(CenterRelativeTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
+    runTrialTo(f25(1));  // a good first file
+    ASSERT_TRUE(shown("cmdPlot"));
+    const calibdata::CalibState good = *state;
+    fs::remove(dir.path() / "InterimCal20050305.DDX");
+    const std::size_t boxes = seams.box.asked.size();
+
+    converted.locations[0][39] = "9000, 10.00, 10.30, , , , , ";
+    browse(f25(2));
+    ASSERT_EQ(seams.box.asked.size(), boxes + 1);
+    EXPECT_EQ(seams.box.asked.back().text,
+              "The FWD file " + f25(2) +
+                  " has no sensor 3 deflection value for drop 40. The trial is not counted; choose a complete file.");
+    for (const char* hidden : {"cmdPlot", "fraStdError", "grdSensors", "grdSets"}) EXPECT_FALSE(shown(hidden)) << hidden;
+    calibdata::CalibState after = *state;
+    after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
+    EXPECT_TRUE(after == good);
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20050305.DDX"));
+    for (const auto& e : fs::directory_iterator(dir.path() / "InterimCal20050305"))
+        EXPECT_EQ(e.path().string().find(".RL"), std::string::npos) << e.path();
+
+    converted = skmtest::centerTrialFile(40, 1, 1.0);
+    seams.box.answers = {plat::vbYes};  // replace the converted file
+    browse(f25(2));
+    EXPECT_TRUE(shown("cmdPlot"));
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_NE(state->SensorData(0).RelTrial(0).DropData(0), good.SensorData(0).RelTrial(0).DropData(0));
 }
 
 TEST_F(CenterRelativeTest, TwoAcceptedTrialsGiveTheFinalGainsAndTheResultsPage) {

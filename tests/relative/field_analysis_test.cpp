@@ -2,6 +2,7 @@
 // variance against sums of squared deviations computed here, the Cochran test and the
 // critical values.
 #include "calibdata/CalibState.h"
+#include "calibdata/DropValues.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
@@ -218,11 +219,13 @@ struct Read {
     explicit Read(const std::string& text) { ReadPDDXText(text, "trial.ddx", pddx, false, *state); }
 };
 
-TEST(FieldTrialData, ADropLineWithAnEmptyItemAndABlankInsideANumber) {
+// An empty deflection is no 0: the drop is refused (see below); a real 0 is a value, and a
+// blank inside a number is taken out.
+TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     Read r("[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
            "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
            "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\n"
-           "DropData_1 = 4120.5, 12.1,, 13 .4\r\n");
+           "DropData_1 = 4120.5, 12.1,0, 13 .4\r\n");
     const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
     EXPECT_EQ(h.NumberOfDeflectionSensors, 3);
     EXPECT_EQ(h.SensorSerial, (std::vector<std::string>{"", "A1", " B2", "C3"}));
@@ -232,6 +235,70 @@ TEST(FieldTrialData, ADropLineWithAnEmptyItemAndABlankInsideANumber) {
     EXPECT_EQ(d.DropDeflection[1][1], 12.1);
     EXPECT_EQ(d.DropDeflection[2][1], 0);
     EXPECT_EQ(d.DropDeflection[3][1], 13.4);
+}
+
+// A cut or short drop line refuses the whole file, before any location is read: the check
+// of the file and the reading of the location give the same message, naming the file, the
+// drop, the item and (in a file of several) the location. A real 0 passes both.
+TEST(FieldTrialData, AMissingLoadOrDeflectionRefusesTheTrialFile) {
+    const FieldLocationDrops whole = fieldDrops(7, [](int j, int p, int s, int k) { return 300.0 + j + p + s + k; });
+    auto text = [&](int locations) { return skmtest::fieldTrialText(7, whole, locations); };
+    // The text with the line of drop d of location l replaced.
+    auto withLine = [](std::string t, int l, int d, const std::string& line) {
+        const std::size_t section = t.find("[Test Location " + std::to_string(l) + "]");
+        const std::string key = "DropData_" + std::to_string(d) + " = ";
+        const std::size_t at = t.find(key, section) + key.size();
+        return t.replace(at, t.find("\r\n", at) - at, line);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int location;         // the location whose reading refuses it
+        const char* missing;  // "" when the file is whole
+    };
+    const Case cases[] = {
+        {"last line cut mid-way", withLine(text(1), 1, 35, "4035.0, 310.0, 311.0, 312.0, , , , "), 1,
+         "sensor 4 deflection value for drop 35"},
+        {"one deflection missing", withLine(text(1), 1, 12, "4012.0, 310.0, 311.0, , 313.0, 314.0, 315.0, 316.0"), 1,
+         "sensor 3 deflection value for drop 12"},
+        {"a short line", withLine(text(1), 1, 12, "4012.0, 310.0, 311.0, 312.0, 313.0, 314.0, 315.0"), 1,
+         "sensor 7 deflection value for drop 12"},
+        {"one load missing", withLine(text(1), 1, 2, " , 310.0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1,
+         "load value for drop 2"},
+        {"the second of two locations", withLine(text(2), 2, 35, "4035.0, 310.0, , , , , , "), 2,
+         "sensor 2 deflection value for drop 35 of test location 2"},
+        {"a real 0", withLine(text(1), 1, 12, "0, 0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r(c.text);
+        const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "/fwd/M1.F25");
+        const std::string message = "The FWD file /fwd/M1.F25 has no " + std::string(c.missing) +
+                                    ". The trial is not counted; choose a complete file.";
+        auto readLocation = [&] {
+            return ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", h.TestLocationCount);
+        };
+        if (*c.missing == '\0') {
+            RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
+            EXPECT_EQ(readLocation().DropDeflection[1][12], 0);
+            EXPECT_EQ(readLocation().DropLoad[12], 0);
+            continue;
+        }
+        for (const bool wholeFile : {true, false}) {
+            try {
+                if (wholeFile) RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
+                else readLocation();
+                ADD_FAILURE() << wholeFile;
+            } catch (const calibdata::MissingDropValue& e) {
+                EXPECT_EQ(std::string(e.what()), message) << wholeFile;
+            }
+        }
+    }
+    // A location the reading refuses for other reasons is left to it.
+    FieldLocationDrops short34 = whole;
+    short34.NumberOfDrops = 34;  // message 251
+    Read wrongCount(withLine(skmtest::fieldTrialText(7, short34), 1, 34, "4034.0, , , , , , , "));
+    EXPECT_NO_THROW(RequireFieldTrialDropValues(wrongCount.pddx, ReadFieldTrialHeader(wrongCount.pddx, "t"), "t"));
 }
 
 TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey) {

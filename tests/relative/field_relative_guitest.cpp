@@ -342,6 +342,36 @@ TEST_F(FieldRelativeTest, WrongDropCountBringsTheSetUpPageBack) {
     EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(0), 0);  // nothing stored
 }
 
+// A trial file whose last drop line was cut (the converter leaves the rest of its items
+// empty) is refused with one message naming the chosen file, the drop and the item: the
+// set-up page comes back, nothing is stored, counted or written, and the complete file is
+// taken as the trial.
+TEST_F(FieldRelativeTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
+    chooseMonthly();
+    std::string cut = trialText();
+    const std::size_t last = cut.find("DropData_35 = ");
+    cut = cut.substr(0, cut.find(", ", cut.find(", ", last) + 2)) + ", , , , , , \r\n";  // load and sensor 1 kept
+    browse(cut);
+    EXPECT_EQ(front(), "frmRelative");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The FWD file " + (fwd.path() / "M0309-1.F25").string() +
+                                           " has no sensor 2 deflection value for drop 35. The trial is not counted; "
+                                           "choose a complete file.");
+    EXPECT_EQ(results->analysis(1), nullptr);
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(0), 0);  // nothing stored
+    EXPECT_EQ(state->SensorData(0).Serial, "");
+    results->cmdNext_Click();  // nothing to count
+    EXPECT_EQ(state->RelTrials, 0);
+    EXPECT_FALSE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC1"));
+
+    browse(trialText());
+    acceptTrial();
+    EXPECT_EQ(state->RelTrials, 1);
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-2_03-Mar-2009.MC1"));
+    EXPECT_FALSE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC1"));
+}
+
 }  // namespace
 
 namespace {
