@@ -8,7 +8,10 @@
 // has a do-nothing default: a page that forgets an operation does not compile (the
 // do-nothing and recording versions for tests are in tests/support).
 //
-// Colours are classic colour numbers (&HBBGGRR) so that this layer stays free of Qt.
+// Colours are classic colour numbers (&HBBGGRR) from the palette, so that this layer stays
+// free of Qt.
+#include "calibdata/Palette.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,26 +23,6 @@ class PDDXFile;
 struct StandPicture;
 
 namespace pages {
-
-// The pages' palette.
-using Colour = std::uint32_t;
-constexpr Colour ColourGreen = 0x00FF00;         // accepted, complete, valid
-constexpr Colour ColourLightCyan = 0xFFFF80;     // criteria met / next thing to do (R128 G255 B255)
-constexpr Colour ColourLightOrange = 0x80C0FF;   // pending, out of date, simulator (R255 G192 B128)
-constexpr Colour ColourLightYellow = 0x80FFFF;   // a field to fill (R255 G255 B128)
-constexpr Colour ColourRed = 0x0000FF;           // review mode
-constexpr Colour ColourLightGreen = 0x80FF80;    // a criterion met in a review or result (R128 G255 B128)
-constexpr Colour ColourLightPeach = 0xC0E0FF;    // a trial's start, a serial ending in a hyphen (R255 G224 B192)
-constexpr Colour ColourPaleCyan = 0xFFFFC0;      // a trial's further drops, the plot's Next (R192 G255 B255)
-constexpr Colour ColourLightRed = 0xC0C0FF;      // a trial with every drop taken (R255 G192 B192)
-constexpr Colour ColourLightMagenta = 0xFFC0FF;  // a trial back after a rejected drop (R255 G192 B255)
-constexpr Colour ColourYellow = 0x00FFFF;        // the next drop's cell, a flip step to take
-constexpr Colour ColourDarkGreen = 0x008000;     // G128
-constexpr Colour ColourBlue = 0xFF0000;
-constexpr Colour ColourBlack = 0x000000;
-constexpr Colour ColourLightGrey = 0xC0C0C0;     // a plot's grid
-constexpr Colour ColourWindowBackground = 0x80000005;  // the system's window background
-constexpr Colour ColourButtonFace = 0x8000000F;        // the system's button face
 
 // Every page can be brought to the front of the main window.
 class Page {

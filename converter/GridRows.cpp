@@ -1,6 +1,7 @@
 #include "converter/GridRows.h"
 
 #include "calibdata/PDDXModel.h"
+#include "calibdata/Palette.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -66,8 +67,9 @@ bool GridRows::IsPathRow(int row) const {
 }
 
 std::uint32_t GridRows::ValueColor(int row) const {
-    if (row < 1 || row >= static_cast<int>(rows_.size())) return kGridWhite;
-    return rows_[static_cast<std::size_t>(row)].yellow ? kGridYellow : kGridWhite;
+    using namespace calibdata::pages;
+    if (row < 1 || row >= static_cast<int>(rows_.size())) return ColourWhite;
+    return rows_[static_cast<std::size_t>(row)].yellow ? ColourYellow : ColourWhite;
 }
 
 void GridRows::setColorByRule(std::size_t row) {

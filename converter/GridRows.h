@@ -1,7 +1,8 @@
 #pragma once
 // What the PDDX grid shows and what its edits do to the data set, without widgets: one row
 // per element of every section in order (row 0 is the heading), the colour of each Value
-// cell, and the index from element to row that finds a changed element's row at once.
+// cell (from the palette: yellow a value to enter, white one that needs nothing), and the
+// index from element to row that finds a changed element's row at once.
 //
 // The rows point at the data set's elements and copy none of their texts; the data set
 // must outlive the rows (or be attached again).
@@ -18,10 +19,6 @@ class PDDXFile;
 }
 
 namespace velkorn {
-
-// Colours of the Value cells (0xBBGGRR).
-inline constexpr std::uint32_t kGridYellow = 0x00FFFF;
-inline constexpr std::uint32_t kGridWhite = 0xFFFFFF;
 
 // The headings of the three columns.
 inline constexpr std::array<std::string_view, 3> kGridHeadings = {"Section", "Item", "Value"};

@@ -264,7 +264,7 @@ void KusbWindow::setQueueSizes(int ready, int inProcess, int done) {
 void KusbWindow::setQueueDoneAtEnd(int done) { lblQueDone2_->setNum(done); }
 
 void KusbWindow::setLog(const std::string& log) {
-    txtLog_->setPlainText(plat::toQString(log));
+    txtLog_->setPlainText(plat::linesToQString(log));
     txtLog_->verticalScrollBar()->setValue(txtLog_->verticalScrollBar()->maximum());
 }
 

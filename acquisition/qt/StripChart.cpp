@@ -1,5 +1,8 @@
 #include "acquisition/qt/StripChart.h"
 
+#include "calibdata/Palette.h"
+#include "platform/qt/Colors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,8 +13,9 @@ namespace acq {
 StripChart::StripChart(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::Window, plat::basicColor(calibdata::pages::ColourStripBackground));
     setPalette(p);
+    markerColour_ = plat::basicColor(calibdata::pages::ColourBlue);
 }
 
 void StripChart::setBuffer(std::span<const float> samples) {
@@ -57,7 +61,7 @@ void StripChart::setMarker(bool on, int position, QColor colour) {
 void StripChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const double w = width(), h = height();
-    painter.setPen(QColor(0, 96, 0));
+    painter.setPen(plat::basicColor(calibdata::pages::ColourStripGrid));
     for (int i = 1; i < 4; ++i) painter.drawLine(QPointF(0, h * i / 4), QPointF(w, h * i / 4));
     if (samples_.size() >= 2) {
         const double span = static_cast<double>(yMax_) - yMin_;
@@ -69,7 +73,7 @@ void StripChart::paintEvent(QPaintEvent*) {
             if (i == 0) path.moveTo(x, y);
             else path.lineTo(x, y);
         }
-        painter.setPen(QColor(0, 255, 0));
+        painter.setPen(plat::basicColor(calibdata::pages::ColourStripTrace));
         painter.drawPath(path);
     }
     if (markerOn_ && markerPos_ >= 0 && markerPos_ < xLength_) {

@@ -43,7 +43,7 @@ private:
     int xLength_ = 500;
     bool markerOn_ = false;
     int markerPos_ = 0;
-    QColor markerColour_ = Qt::blue;
+    QColor markerColour_;
 };
 
 }  // namespace acq

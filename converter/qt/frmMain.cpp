@@ -44,7 +44,7 @@ frmInstructions::frmInstructions(QWidget* parent) : QWidget(parent, Qt::Window) 
     Text1 = new QPlainTextEdit(frame);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
-    Text1->setPlainText(plat::toQString(InstructionsText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    Text1->setPlainText(plat::linesToQString(InstructionsText()));
     Image1 = new QLabel(frame);
     Image1->setObjectName("Image1");
     Image1->setPixmap(conversionPicture());

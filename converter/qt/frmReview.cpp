@@ -1,6 +1,7 @@
 #include "converter/qt/frmReview.h"
 
 #include "calibdata/PDDXModel.h"
+#include "calibdata/Palette.h"
 #include "converter/ConverterPDDX.h"
 #include "converter/ReviewRules.h"
 #include "converter/qt/ExceptionBarrier.h"
@@ -62,7 +63,7 @@ frmReview::frmReview(QWidget* parent) : QWidget(parent) {
 
     Label2 = new QLabel(QStringLiteral("Highlighted fields need input or validation by user."), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    plat::setBackColor(Label2, 0x80FFFF);
+    plat::setBackColor(Label2, calibdata::pages::ColourLightYellow);
     plat::placeTwips(Label2, 1320, 975, 4935, 345);
 
     pdxDataGrid = new pdxGrid(this);

@@ -2,6 +2,7 @@
 
 #include "acquisition/frmDAQ.h"
 #include "calibdata/ErrorMessages.h"
+#include "calibdata/Palette.h"
 #include "drops/DropFile.h"
 #include "drops/DropResults.h"
 #include "drops/qt/EventLoopWait.h"
@@ -53,7 +54,8 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblNoise_ = addControl<QLabel>("lblNoise", 240, 2760, 5400, 300, kTag, nullptr,
                                    QStringLiteral("Excess Noise in the Zero Array!"));
-    lblNoise_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblNoise_->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold;").arg(plat::basicColor(calibdata::pages::ColourRed).name()));
     lblNoise_->setVisible(false);
 
     // The response plot with its tick labels and titles.
@@ -300,7 +302,7 @@ void frmOrvane_AccelDrop::showNoiseMessage(std::int16_t number) {
     GetErrorMessage(s, number);
     fraMessage_->setTitle(plat::toQString(s.ErrMsgTitle));
     fraMessage_->setProperty("helpContext", number + 10000);
-    txtError_->setPlainText(plat::displayToQString(s.ErrMsgText));
+    txtError_->setPlainText(plat::displayLinesToQString(s.ErrMsgText));
     fraMessage_->show();
     setDefaultButton(cmdErrOK_);
     lblNoise_->show();

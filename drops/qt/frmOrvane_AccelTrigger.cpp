@@ -201,7 +201,7 @@ void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
     fraMessage_->setVisible(true);
     fraMessage_->raise();
     fraMessage_->setTitle(plat::displayToQString(s.ErrMsgTitle));
-    txtError_->setPlainText(plat::displayToQString(s.ErrMsgText));
+    txtError_->setPlainText(plat::displayLinesToQString(s.ErrMsgText));
     cmdErrOK_->setFocus();
     for (QWidget* w : {static_cast<QWidget*>(fraMessage_), static_cast<QWidget*>(cmdErrOK_),
                        static_cast<QWidget*>(txtError_)})

@@ -1,20 +1,12 @@
 #include "fwddata/qt/RegressionPlotArea.h"
 
-#include "calibdata/PageServices.h"
+#include "calibdata/Palette.h"
 #include "platform/qt/Colors.h"
 
 #include <QPainter>
 #include <QPen>
 
 namespace fwddata {
-
-namespace {
-
-const QColor kSilver(192, 192, 192);
-const QColor kBlue(0, 0, 255);
-constexpr std::uint32_t kWindowText = 0x80000008;
-
-}  // namespace
 
 RegressionPlotArea::RegressionPlotArea(QWidget* parent) : QWidget(parent) {
     plat::setBackColor(this, calibdata::pages::ColourWindowBackground);
@@ -61,19 +53,19 @@ void RegressionPlotArea::paintEvent(QPaintEvent*) {
         p.setStyle(style);
         return p;
     };
-    painter.setPen(pen(kSilver, 1, Qt::DotLine));
+    painter.setPen(pen(plat::basicColor(calibdata::pages::ColourLightGrey), 1, Qt::DotLine));
     for (double x : d.verticalLines) painter.drawLine(QPointF(x, d.vertMin), QPointF(x, d.vertMax));
     for (double y : d.horizontalLines) painter.drawLine(QPointF(d.horzMin, y), QPointF(d.horzMax, y));
 
-    painter.setPen(pen(kSilver, 3, Qt::SolidLine));
+    painter.setPen(pen(plat::basicColor(calibdata::pages::ColourLightGrey), 3, Qt::SolidLine));
     painter.drawLine(QPointF(0, 0), QPointF(d.horzMax, d.vertMax));
     if (d.fittedEnd) {
-        painter.setPen(pen(plat::basicColor(kWindowText), 3, Qt::SolidLine));
+        painter.setPen(pen(plat::basicColor(calibdata::pages::ColourWindowText), 3, Qt::SolidLine));
         painter.drawLine(QPointF(0, 0), QPointF(d.fittedEnd->x, d.fittedEnd->y));
     }
     // Circles in the horizontal scale, round whatever the area's shape.
     painter.resetTransform();
-    painter.setPen(pen(kBlue, 1, Qt::SolidLine));
+    painter.setPen(pen(plat::basicColor(calibdata::pages::ColourBlue), 1, Qt::SolidLine));
     painter.setBrush(Qt::NoBrush);
     const double r = d.radius / w * width();
     for (const PlotPoint& p : d.points) painter.drawEllipse(toPixels(p.x, p.y), r, r);

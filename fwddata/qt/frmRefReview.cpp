@@ -167,7 +167,7 @@ void frmRefReview::ResetRefCalGrid() {
     RefCalcStats(trial);
     const ReviewSummary v = RefSummaryView(s, stats_, n);
     showGrid(v.grid);
-    txtRefNotes_->setPlainText(toQString(v.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtRefNotes_->setPlainText(plat::linesToQString(v.notes));
     plat::setBackColor(txtRefNotes_, v.notesBack);
     cmdAccept_->setText(toQString(v.acceptCaption));
     cmdReject_->setText(toQString(v.rejectCaption));

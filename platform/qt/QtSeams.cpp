@@ -43,14 +43,6 @@ namespace {
 // Titles and texts of the boxes are only shown; a path in them shows its own letters.
 QString captionFor(const std::string& title) { return displayToQString(title.empty() ? appTitle() : title); }
 
-// CR LF, lone CR and lone LF all end a line.
-QString lines(const std::string& text) {
-    QString s = displayToQString(text);
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return s;
-}
-
 struct ButtonDef {
     const char* name;
     const char* caption;
@@ -95,7 +87,7 @@ MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
         icon->setAlignment(Qt::AlignTop);
         top->addWidget(icon);
     }
-    auto* text = new QLabel(lines(request.text), this);
+    auto* text = new QLabel(displayLinesToQString(request.text), this);
     text->setObjectName(QStringLiteral("lblText"));
     text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -210,7 +202,7 @@ InputBoxDialog::InputBoxDialog(const InputBoxRequest& request, QWidget* parent) 
     setObjectName(QStringLiteral("InputBox"));
     setWindowTitle(captionFor(request.title));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto* prompt = new QLabel(lines(request.prompt), this);
+    auto* prompt = new QLabel(displayLinesToQString(request.prompt), this);
     prompt->setObjectName(QStringLiteral("lblPrompt"));
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);

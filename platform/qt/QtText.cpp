@@ -67,6 +67,34 @@ QString displayToQString(std::string_view text) {
     return decodeUtf8(text, [](unsigned char c) -> char32_t { return cp1252ToUnicode(c); });
 }
 
+namespace {
+
+// Every line end (CR LF, lone CR, lone LF, the line and paragraph separators) as a line feed.
+QString lineFeeds(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+QString linesToQString(std::string_view cp1252) { return lineFeeds(toQString(cp1252)); }
+
+QString displayLinesToQString(std::string_view text) { return lineFeeds(displayToQString(text)); }
+
+std::string linesFromQString(const QString& text) {
+    const std::string bytes = fromQString(lineFeeds(text));
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
 std::string pathFromQString(const QString& path) {
     std::string out;
     out.reserve(static_cast<std::size_t>(path.size()));

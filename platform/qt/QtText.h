@@ -26,4 +26,16 @@ std::string pathFromQString(const QString& path);
 // Never read back: a text box that is edited keeps to toQString or pathToQString.
 QString displayToQString(std::string_view text);
 
+// Line ends between the programs' texts and a text box or label. The programs write CR LF;
+// a text also comes with a lone LF or a lone CR (a file written elsewhere, a message put
+// together from pieces), and each of the three is one line break. A widget breaks its lines
+// at a line feed alone. So linesToQString gives every line end of the program's text as a
+// line feed, and linesFromQString gives every line break of the widget's text (LF, CR, CR LF,
+// the line and paragraph separators) back as CR LF; the other characters convert as
+// toQString and fromQString do.
+QString linesToQString(std::string_view cp1252);
+std::string linesFromQString(const QString& text);
+// The same line ends for text that is only shown, converted as displayToQString does.
+QString displayLinesToQString(std::string_view text);
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "calibdata/DropValues.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
+#include "calibdata/Palette.h"
 #include "calibdata/StandPositions.h"
 #include "platform/FileSystem.h"
 #include "platform/LineEnd.h"
@@ -38,7 +39,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using shell::kTag;
-constexpr calibdata::pages::Colour kTotalGrey = 0xE0E0E0;
 
 // A stand seen from above: ten sockets, position 1 at the top, each with its number; the
 // sensor labels stand beside the sockets. The seismometer stand draws its sockets square.
@@ -372,7 +372,7 @@ void frmCenterRelative::fillGrid(QTableWidget* grid, const std::vector<std::vect
             auto* item = new QTableWidgetItem(toQString(rows[r][c]));
             const bool heading = r < headingRows;
             item->setTextAlignment(heading ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-            if (heading) item->setBackground(QColor(0xF0, 0xF0, 0xF0));
+            if (heading) item->setBackground(plat::basicColor(calibdata::pages::ColourGridHeading));
             grid->setItem(r, c, item);
         }
     grid->resizeColumnsToContents();
@@ -390,7 +390,8 @@ void frmCenterRelative::ShowRelativeAnalysis() {
     }
     fillGrid(grdANOVA_, v.anova, 1);
     for (int r = 1; r < 7; ++r) grdANOVA_->item(r, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int c = 1; c <= 5; ++c) grdANOVA_->item(4, c)->setBackground(plat::basicColor(kTotalGrey));
+    for (int c = 1; c <= 5; ++c)
+        grdANOVA_->item(4, c)->setBackground(plat::basicColor(calibdata::pages::ColourGridFixed));
     grdANOVA_->item(6, 3)->setBackground(plat::basicColor(v.standardErrorColour));
     for (int k = 0; k < 2; ++k) {
         txtStandardError_[k]->setText(toQString(v.standardError[k]));

@@ -5,6 +5,7 @@
 #include "calibdata/DropValues.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/Palette.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/LineEnd.h"
@@ -69,7 +70,7 @@ void setCell(QTableWidget* g, int row, int column, const std::string& text, bool
     if (g->columnCount() <= column) g->setColumnCount(column + 1);
     auto* item = new QTableWidgetItem(toQString(text));
     item->setTextAlignment(Qt::AlignCenter);
-    if (heading) item->setBackground(QColor(0xF0, 0xF0, 0xF0));
+    if (heading) item->setBackground(plat::basicColor(calibdata::pages::ColourGridHeading));
     if (colour) item->setBackground(plat::basicColor(*colour));
     g->setItem(row, column, item);
 }
@@ -393,8 +394,8 @@ void frmRelResults::ShowRelativeResults(int location) {
                            view_.cochranNote ? calibdata::pages::ColourLightYellow : view_.standardErrorColour);
     }
     fraStdError_->show();
-    txtResults_->setPlainText(toQString(view_.results));
-    txtResultsAnova_->setPlainText(toQString(view_.resultsAnova));
+    txtResults_->setPlainText(plat::linesToQString(view_.results));
+    txtResultsAnova_->setPlainText(plat::linesToQString(view_.resultsAnova));
 }
 
 // ---- The buttons ------------------------------------------------------------------------------------------

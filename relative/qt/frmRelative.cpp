@@ -6,6 +6,7 @@
 #include "calibdata/ConverterLink.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/Palette.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
@@ -298,7 +299,7 @@ void frmRelative::resizeEvent(QResizeEvent* event) {
 void frmRelative::BuildRotationGrid() {
     const calibdata::CalibState& s = state();
     const int n = s.NumberOfDeflectionSensors;
-    lblSetUpSensors_->setText(toQString(FieldDropInstructions(n, s.EnglishUnits)));
+    lblSetUpSensors_->setText(plat::linesToQString(FieldDropInstructions(n, s.EnglishUnits)));
     lblSetUpSensors_->show();
     const RotationGrid g = relative::BuildRotationGrid(n, s.Manufacturer == calibdata::ManufacturerCode::KUAB);
     msfgRelTest_->clear();
@@ -309,7 +310,7 @@ void frmRelative::BuildRotationGrid() {
             centredItem(msfgRelTest_, r, c, g.cells[r][c]);
             QTableWidgetItem* item = msfgRelTest_->item(r, c);
             if (r == 0 || c == 0)
-                item->setBackground(QColor(0xF0, 0xF0, 0xF0));
+                item->setBackground(plat::basicColor(calibdata::pages::ColourGridHeading));
             else
                 item->setBackground(
                     plat::basicColor(g.green[r][c] ? calibdata::pages::ColourLightGreen : calibdata::pages::ColourWindowBackground));
@@ -418,7 +419,7 @@ void frmRelative::ShowSensorSerials() {
     grdSerialNum_->setColumnWidth(0, std::max(10, grdSerialNum_->viewport()->width() - 4));
     if (grdSerialNum_->rowCount() < n + 1) grdSerialNum_->setRowCount(n + 1);
     centredItem(grdSerialNum_, 0, 0, "   Serial Number   ");
-    grdSerialNum_->item(0, 0)->setBackground(QColor(0xF0, 0xF0, 0xF0));
+    grdSerialNum_->item(0, 0)->setBackground(plat::basicColor(calibdata::pages::ColourGridHeading));
     for (int i = 1; i <= n; ++i) centredItem(grdSerialNum_, i, 0, serials[static_cast<std::size_t>(i - 1)]);
     if (s.RelTrials == 0) {
         plat::setBackColor(fraGeophone_, calibdata::pages::ColourLightCyan);

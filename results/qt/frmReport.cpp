@@ -25,9 +25,9 @@ using shell::kTag;
 std::string setupComment(const shell::ShellContext& ctx) {
     if (auto* page = dynamic_cast<QWidget*>(ctx.pages.setup)) {
         if (auto* box = page->findChild<QPlainTextEdit*>(QStringLiteral("txtComment")))
-            return plat::fromQString(box->toPlainText());
+            return plat::linesFromQString(box->toPlainText());
         if (auto* box = page->findChild<QTextEdit*>(QStringLiteral("txtComment")))
-            return plat::fromQString(box->toPlainText());
+            return plat::linesFromQString(box->toPlainText());
         if (auto* box = page->findChild<QLineEdit*>(QStringLiteral("txtComment")))
             return plat::fromQString(box->text());
     }

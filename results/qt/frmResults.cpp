@@ -42,8 +42,6 @@ namespace {
 using shell::kTag;
 
 QString q(const std::string& s) { return plat::toQString(s); }
-// The boxes show CR LF as one line break.
-QString boxText(const std::string& s) { return q(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 }  // namespace
 
@@ -322,7 +320,7 @@ void frmResults::resizeEvent(QResizeEvent* event) {
 }
 
 void frmResults::setMessage(QPlainTextEdit* box, const std::string& text) {
-    box->setPlainText(boxText(text));
+    box->setPlainText(plat::linesToQString(text));
     QPalette p = box->palette();
     p.setColor(QPalette::Text, Qt::black);
     box->setPalette(p);
@@ -341,7 +339,9 @@ void frmResults::optSummary_Click() {
     txtLastSensorCalDate_->setText(setup ? q(setup->FWDSensorCalDateText()) : QString());
 }
 
-void frmResults::CalculatedAccelerometerValues() { txtCalc_->setPlainText(boxText(results::CalculatedAccelerometerValues(state()))); }
+void frmResults::CalculatedAccelerometerValues() {
+    txtCalc_->setPlainText(plat::linesToQString(results::CalculatedAccelerometerValues(state())));
+}
 
 void frmResults::optAccel_Click() {
     calibdata::pages::AccelCheck* accel = context().pages.accel;
@@ -416,8 +416,7 @@ void frmResults::Form_Activate() {
 }
 
 void frmResults::txtComment_LostFocus() {
-    const std::string text =
-        plat::fromQString(txtComment_->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    const std::string text = plat::linesFromQString(txtComment_->toPlainText());
     results::SplitComment(text, state());
     if (context().pages.setup) context().pages.setup->SetCommentText(text);
 }
@@ -471,7 +470,7 @@ void frmResults::SetReviewSensorsColour(calibdata::pages::Colour colour) {
 void frmResults::SetLoadCellOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optLoadCell_, colour); }
 void frmResults::SetRefOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optRef_, colour); }
 void frmResults::SetSummaryOptionColour(calibdata::pages::Colour colour) { plat::setBackColor(optSummary_, colour); }
-void frmResults::SetCommentText(const std::string& text) { txtComment_->setPlainText(boxText(text)); }
+void frmResults::SetCommentText(const std::string& text) { txtComment_->setPlainText(plat::linesToQString(text)); }
 calibdata::pages::Colour frmResults::LoadCellOptionColour() const { return plat::backColor(optLoadCell_); }
 calibdata::pages::Colour frmResults::RefOptionColour() const { return plat::backColor(optRef_); }
 

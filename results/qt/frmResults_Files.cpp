@@ -2,6 +2,8 @@
 // certificate, and the FWD's calibration history read into the grid and updated.
 #include "results/qt/frmResults.h"
 
+#include "calibdata/Palette.h"
+#include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WaitCursor.h"
 #include "results/CalibrationFiles.h"
@@ -38,7 +40,7 @@ void showHistoryGrid(QTableWidget& grid, const results::HistoryGrid& g) {
     grid.verticalHeader()->setVisible(false);
     grid.setRowCount(g.rows);
     grid.setColumnCount(g.cols);
-    const QBrush fixed(QColor(0xE0, 0xE0, 0xE0));
+    const QBrush fixed(plat::basicColor(calibdata::pages::ColourGridFixed));
     for (int r = 0; r < g.rows; ++r) {
         for (int c = 0; c < g.cols; ++c) {
             auto* item = new QTableWidgetItem(plat::toQString(g.cell(r, c)));

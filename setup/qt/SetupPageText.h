@@ -29,13 +29,6 @@ inline std::string str(const QString& s) { return plat::fromQString(s); }
 inline QString qPath(std::string_view s) { return plat::pathToQString(s); }
 inline std::string strPath(const QString& s) { return plat::pathFromQString(s); }
 
-// A multi-line text for a text box, whose lines end in a line feed alone.
-inline QString boxLines(const std::string& text) {
-    QString t = plat::toQString(text);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return t;
-}
-
 // A typed or formatted number ("1,234.5") read back: the separators the formats put in go.
 inline double readFormatted(const std::string& text) {
     std::string t;

@@ -4,6 +4,7 @@
 #include "calibdata/AccelCorrectionReport.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/Dispatcher.h"
+#include "calibdata/Palette.h"
 #include "platform/FileSystem.h"
 #include "platform/LineEnd.h"
 #include "platform/qt/Colors.h"
@@ -29,12 +30,6 @@ using shell::kTag;
 namespace fs = std::filesystem;
 
 namespace {
-QString screenText(const std::string& text) {
-    QString t = plat::toQString(text);
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return t;
-}
-
 QLineEdit* readOnly(QLineEdit* e, const char* text = "0.00") {
     e->setReadOnly(true);
     e->setText(QString::fromLatin1(text));
@@ -198,11 +193,12 @@ void frmFlipCalibration::askOperator(acq::BenchSetup what) {
 void frmFlipCalibration::sync() {
     const setup::FlipSequence& q = sequence_;
     plat::setBackColor(this, q.pageColour);
-    txtPrompt_->setPlainText(screenText(q.prompt));
+    txtPrompt_->setPlainText(plat::linesToQString(q.prompt));
     QPalette p = txtPrompt_->palette();
-    p.setColor(QPalette::Text, q.promptRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    p.setColor(QPalette::Text,
+               plat::basicColor(q.promptRed ? calibdata::pages::ColourRed : calibdata::pages::ColourBlack));
     txtPrompt_->setPalette(p);
-    const QString log = screenText(q.log);
+    const QString log = plat::linesToQString(q.log);
     if (txtLog_->toPlainText() != log) {
         txtLog_->setPlainText(log);
         txtLog_->verticalScrollBar()->setValue(txtLog_->verticalScrollBar()->maximum());

@@ -1,6 +1,7 @@
 #include "setup/qt/frmPrerequisites.h"
 
 #include "acquisition/frmDAQ.h"
+#include "calibdata/Palette.h"
 #include "calibdata/StandPositions.h"
 #include "platform/Format.h"
 #include "platform/qt/Colors.h"
@@ -20,8 +21,6 @@ namespace setup {
 using shell::kTag;
 
 namespace {
-constexpr std::uint32_t kOrange = 0x0080FF;  // item 0 until it is first checked
-
 void setTextColour(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, c);
@@ -50,7 +49,7 @@ frmPrerequisites::frmPrerequisites(shell::ShellContext& ctx, acq::frmDAQ& daq, Q
         connect(Check_[k], &QCheckBox::toggled, this,
                 shell::Guarded([this, k](bool on) { Check_Click(k, on); }));
     }
-    plat::setBackColor(Check_[0], kOrange);
+    plat::setBackColor(Check_[0], calibdata::pages::ColourFirstCheckPending);
     Check_[0]->setAutoFillBackground(true);
 
     fraTimeDate_ = addControl<QGroupBox>("fraTimeDate", 240, 4400, 3720, 1000, kTag, nullptr,
@@ -141,11 +140,11 @@ void frmPrerequisites::sync() {
         Check_[k]->setVisible(i.visible);
         Check_[k]->setText(plat::toQString(i.caption));
     }
-    if (!c.item0Highlighted && plat::backColor(Check_[0]) == kOrange) {
+    if (!c.item0Highlighted && plat::backColor(Check_[0]) == calibdata::pages::ColourFirstCheckPending) {
         plat::setBackColor(Check_[0], calibdata::pages::ColourWindowBackground);
         Check_[0]->setPalette(palette());
     } else if (c.item0Highlighted) {
-        setTextColour(Check_[0], Qt::white);
+        setTextColour(Check_[0], plat::basicColor(calibdata::pages::ColourFirstCheckWriting));
     }
     cmdNext_->setVisible(c.cmdNextVisible);
     plat::setBackColor(cmdNext_, c.cmdNextColour);

@@ -409,7 +409,7 @@ void frmSetup::SetUnitsOptions(bool english) {
     }
 }
 void frmSetup::SetReadFWDConfigEnabled(bool enabled) { cmdReadFWDConfig_->setEnabled(enabled); }
-void frmSetup::SetCommentText(const std::string& text) { txtComment_->setPlainText(boxLines(text)); }
+void frmSetup::SetCommentText(const std::string& text) { txtComment_->setPlainText(plat::linesToQString(text)); }
 void frmSetup::SetReadCalCenterVisible(bool visible) { cmdReadCalCenter_->setVisible(visible); }
 void frmSetup::SetWriteCalCenterVisible(bool) { cmdWriteCalCenter_->setVisible(false); }
 void frmSetup::ShowCalCenterFrame() { bringFrame(fraCalCenter_); }

@@ -244,10 +244,11 @@ void frmSetup::FrameCalCenterUpdate() {
     txtCalCenter_->setText(q(s.CalibrationCenter));
     txtCenterID_->setText(q(Format(s.CalCenterIDCode, "00")));
     txtCenterOperator_->setText(q(s.CalibrationCenterOperator));
-    txtSerialEquipment_->setPlainText(boxLines("     Signal Conditioner: \t" + s.SignalConditionerSerialNumber + plat::kCrLf +
-                                        "    KUSB DAQ Board: \t" + s.AtoDBoardSerialNumber + plat::kCrLf +
-                                        "          Accelerometer: \t" + s.AccelerometerSerialNumber + plat::kCrLf +
-                                        " Reference Load Cell: \t" + s.ReferenceLoadCellName));
+    txtSerialEquipment_->setPlainText(plat::linesToQString(
+        "     Signal Conditioner: \t" + s.SignalConditionerSerialNumber + plat::kCrLf +
+        "    KUSB DAQ Board: \t" + s.AtoDBoardSerialNumber + plat::kCrLf +
+        "          Accelerometer: \t" + s.AccelerometerSerialNumber + plat::kCrLf +
+        " Reference Load Cell: \t" + s.ReferenceLoadCellName));
     txtRefLoadCellID_->setText(q(" " + s.ReferenceLoadCellName));
     txtRefLoadCellExcitation_->setText(q(Format(s.ReferenceLoadCellExcitationVolts, " 00")));
     txtRefLoadCellGain_->setText(q(" " + s.ReferenceLoadCellGain));
@@ -566,7 +567,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     if (!s.InterimCalVersion2) return;
     const std::string comment = setup::ReadReviewSetupKeys(s, fileName);
     SetUnitsOptions(s.EnglishUnits);
-    txtComment_->setPlainText(boxLines(comment));
+    txtComment_->setPlainText(plat::linesToQString(comment));
     if (pg.results) pg.results->SetCommentText(comment);
     CalCenterOptions();
     optFWDClick();

@@ -196,20 +196,14 @@ void frmSetup::ShowComment() {
     std::string text = s.CalibrationComment(0);
     for (int i = 1; i <= 9; ++i)
         if (!s.CalibrationComment(i).empty()) text += plat::kCrLf + s.CalibrationComment(i);
-    txtComment_->setPlainText(boxLines(text));
+    txtComment_->setPlainText(plat::linesToQString(text));
     if (auto* results = context().pages.results) results->SetCommentText(text);
 }
 
 void frmSetup::txtComment_LostFocus() {
     calibdata::CalibState& s = state();
-    // The box keeps its lines with LF; the notes are split at the line breaks.
-    std::string text = str(txtComment_->toPlainText());
-    std::string joined;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') continue;
-        if (text[i] == '\n') joined += plat::kCrLf;
-        else joined += text[i];
-    }
+    // The notes are split at the line breaks.
+    const std::string joined = plat::linesFromQString(txtComment_->toPlainText());
     std::size_t start = 0;
     for (int line = 0; line <= 10; ++line) {
         if (start == std::string::npos) {

@@ -6,6 +6,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
+#include "calibdata/Palette.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 #include "platform/qt/Colors.h"
@@ -27,9 +28,6 @@
 namespace shell {
 
 namespace {
-
-constexpr calibdata::pages::Colour kDarkRed = 0x0000C0;   // red 192
-constexpr calibdata::pages::Colour kDarkBlue = 0xC00000;  // blue 192
 
 // The start page's frames: bold 12-point captions on the window colour, over the picture.
 void styleFrame(QGroupBox* frame) {
@@ -66,20 +64,20 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
     // The background picture: a plain panel behind everything.
     auto* image = addControl<QLabel>("Image2", 0, 0, 13500, 7650, "VHF");
     image->setAutoFillBackground(true);
-    plat::setBackColor(image, 0xE0D0B0);
+    plat::setBackColor(image, calibdata::pages::ColourStartPicture);
 
     lblTitle_ = addControl<QLabel>(ArrayControlName("Label2", 0).c_str(), 3480, 0, 6135, 735, kTag, nullptr, QStringLiteral("Skellmar"));
     lblTitle_->setFont(designFont("Arial Black", 27.75));
-    setTextColour(lblTitle_, kDarkRed);
+    setTextColour(lblTitle_, calibdata::pages::ColourStartTitle);
     lblTitle_->setAlignment(Qt::AlignCenter);
     lblSubtitle_ = addControl<QLabel>(ArrayControlName("Label2", 1).c_str(), 2280, 720, 9015, 375, kTag, nullptr,
                                       QStringLiteral("A program for calibration of Falling Weight Deflectometers"));
     lblSubtitle_->setFont(designFont("Arial Narrow", 15.75, true));
-    setTextColour(lblSubtitle_, kDarkBlue);
+    setTextColour(lblSubtitle_, calibdata::pages::ColourStartSubtitle);
     lblSubtitle_->setAlignment(Qt::AlignCenter);
     lblReviewMode_ = addControl<QLabel>("Label1", 4440, 1200, 5055, 615, kTag, nullptr, QStringLiteral("Review Mode"));
     lblReviewMode_->setFont(designFont("Arial", 24));
-    setTextColour(lblReviewMode_, kDarkRed);
+    setTextColour(lblReviewMode_, calibdata::pages::ColourStartTitle);
     lblReviewMode_->setAlignment(Qt::AlignCenter);
     lblReviewMode_->hide();
 
@@ -124,12 +122,12 @@ frmAbout::frmAbout(ShellContext& ctx, QWidget* parent)
 
     lblAcknowledgement_ = addControl<QLabel>(ArrayControlName("Label2", 2).c_str(), 8160, 4200, 3015, 1815, kTag);
     lblAcknowledgement_->setFont(designFont("Arial Narrow", 12, true));
-    setTextColour(lblAcknowledgement_, kDarkBlue);
+    setTextColour(lblAcknowledgement_, calibdata::pages::ColourStartSubtitle);
     lblAcknowledgement_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblAcknowledgement_->setWordWrap(true);  // several lines in the design
     lblCredit_ = addControl<QLabel>(ArrayControlName("Label2", 3).c_str(), 3840, 6240, 7335, 375, kTag, nullptr, plat::toQString(kCredit));
     lblCredit_->setFont(designFont("Arial Narrow", 14.25, true));
-    setTextColour(lblCredit_, kDarkRed);
+    setTextColour(lblCredit_, calibdata::pages::ColourStartTitle);
     lblCredit_->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblVersion_ = addControl<QLabel>("lblVersion", 3480, 6720, 7095, 375, kTag);
     lblVersion_->setFont(designFont("Arial", 15.75, true));
@@ -154,7 +152,7 @@ frmAbout::~frmAbout() = default;
 
 void frmAbout::Form_Load() {
     lblVersion_->setText(plat::toQString(versionText()));
-    lblAcknowledgement_->setText(plat::toQString(kAcknowledgement).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblAcknowledgement_->setText(plat::linesToQString(kAcknowledgement));
     FillInterimGrid();
 }
 

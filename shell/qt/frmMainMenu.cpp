@@ -293,13 +293,11 @@ void frmMainMenu::Form_Activate() {
     if (p.results) p.results->optLoadCell_Click();
 
     // The boxes show CR LF as line breaks; their texts are read back with CR LF.
-    auto boxText = [](const QPlainTextEdit* box) {
-        return plat::fromQString(box->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-    };
+    auto boxText = [](const QPlainTextEdit* box) { return plat::linesFromQString(box->toPlainText()); };
     const StatusLook load =
         LoadCellStatus(boxText(txtLoadCellStatus_), s.LoadCellRefTrials, s.LoadCellPassedAllCriteria, s.LoadCellCalComplete);
     auto setBox = [](QPlainTextEdit* box, const StatusLook& look) {
-        box->setPlainText(plat::toQString(look.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        box->setPlainText(plat::linesToQString(look.text));
         plat::setBackColor(box, look.back);
     };
     setBox(txtLoadCellStatus_, load);

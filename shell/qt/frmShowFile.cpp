@@ -40,11 +40,11 @@ void frmShowFile::Form_Load() { header()->setPageTitle("Important Message"); }
 
 void frmShowFile::ShowFile(const std::string& filePath, const std::string& title, const std::string& message) {
     header()->setPageTitle(title);
-    txtMessage_->setPlainText(plat::displayToQString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtMessage_->setPlainText(plat::displayLinesToQString(message));
     std::string error;
     if (!plat::loadRtfFile(*rtbMessage_->document(), std::filesystem::path(filePath), &error)) {
         const std::string text = "Error in retrieving file " + filePath + plat::kCrLf + error;
-        rtbMessage_->setPlainText(plat::toQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        rtbMessage_->setPlainText(plat::displayLinesToQString(text));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "calibdata/ConverterFileType.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/Palette.h"
 #include "platform/FakeSeams.h"
 #include "platform/Text1252.h"
 #include "tests/support/TempDir.h"
@@ -311,14 +312,15 @@ TEST(GridRows, EditsFlagsAndColours) {
     calibdata::PDDXElement& x = element(p, "Device Configuration", "DeflectionSensorXAxisDistances");
     calibdata::PDDXElement& y = element(p, "Device Configuration", "DeflectionSensorYAxisDistances");
     calibdata::PDDXElement& site = element(p, "Location Identification", "SiteName");
-    for (int r = 1; r <= rows.RowCount(); ++r) ASSERT_EQ(rows.ValueColor(r), kGridWhite) << "nothing flagged yet";
+    for (int r = 1; r <= rows.RowCount(); ++r)
+        ASSERT_EQ(rows.ValueColor(r), calibdata::pages::ColourWhite) << "nothing flagged yet";
 
     rows.ElementCheckFlags();
     EXPECT_TRUE(radius.Flagged() && x.Flagged() && y.Flagged());
     EXPECT_FALSE(site.Flagged());
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&radius)), kGridYellow);  // flagged and empty
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&x)), kGridWhite);       // flagged but filled in
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&y)), kGridYellow);
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&radius)), calibdata::pages::ColourYellow);  // flagged and empty
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&x)), calibdata::pages::ColourWhite);       // flagged but filled in
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&y)), calibdata::pages::ColourYellow);
     int flagged = 0;
     for (int r = 1; r <= rows.RowCount(); ++r) flagged += rows.RowElement(r)->Flagged();
     EXPECT_EQ(flagged, 3);
@@ -326,18 +328,18 @@ TEST(GridRows, EditsFlagsAndColours) {
     // An unchanged text changes nothing and raises nothing.
     EXPECT_FALSE(rows.CommitEdit(rows.RowOf(&x), "0, 8, 12"));
     EXPECT_EQ(changes, 0);
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&x)), kGridWhite);
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&x)), calibdata::pages::ColourWhite);
     // A flagged element filled in stays yellow until the grid is attached again.
     EXPECT_TRUE(rows.CommitEdit(rows.RowOf(&radius), "5.9"));
     EXPECT_EQ(radius.Value(), "5.9");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&radius)), kGridYellow);
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&radius)), calibdata::pages::ColourYellow);
     // An element that is not flagged ends white.
     EXPECT_TRUE(rows.CommitEdit(rows.RowOf(&site), "Test road"));
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&site)), kGridWhite);
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&site)), calibdata::pages::ColourWhite);
     rows.Attach(&p);
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&radius)), kGridWhite);
-    EXPECT_EQ(rows.ValueColor(rows.RowOf(&y)), kGridYellow);
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&radius)), calibdata::pages::ColourWhite);
+    EXPECT_EQ(rows.ValueColor(rows.RowOf(&y)), calibdata::pages::ColourYellow);
     // An element that is not in the grid changes nothing.
     calibdata::PDDXFile other(VelkornPDDXSchema());
     EXPECT_EQ(rows.ElementChange(element(other, "Device Configuration", "LoadPlateRadius")), 0);

@@ -1,0 +1,47 @@
+#pragma once
+// The programs' palette: every colour a page, grid or chart shows, named here once, as a
+// classic colour number (&HBBGGRR, red in the low byte) so that the logic below the pages
+// uses the same values without Qt. A widget turns a number into its colour with
+// plat::basicColor; a number with the high bit set is a system colour.
+#include <cstdint>
+
+namespace calibdata::pages {
+
+using Colour = std::uint32_t;
+
+// States of the calibration that pages, buttons and cells show.
+constexpr Colour ColourGreen = 0x00FF00;         // accepted, complete, valid
+constexpr Colour ColourLightCyan = 0xFFFF80;     // criteria met / next thing to do (R128 G255 B255)
+constexpr Colour ColourLightOrange = 0x80C0FF;   // pending, out of date, simulator (R255 G192 B128)
+constexpr Colour ColourLightYellow = 0x80FFFF;   // a field to fill, the converter's note on them (R255 G255 B128)
+constexpr Colour ColourRed = 0x0000FF;           // review mode, a flip prompt to heed, excess noise
+constexpr Colour ColourLightGreen = 0x80FF80;    // a criterion met in a review or result (R128 G255 B128)
+constexpr Colour ColourLightPeach = 0xC0E0FF;    // a trial's start, a serial ending in a hyphen (R255 G224 B192)
+constexpr Colour ColourPaleCyan = 0xFFFFC0;      // a trial's further drops, the plot's Next (R192 G255 B255)
+constexpr Colour ColourLightRed = 0xC0C0FF;      // a trial with every drop taken (R255 G192 B192)
+constexpr Colour ColourLightMagenta = 0xFFC0FF;  // a trial back after a rejected drop (R255 G192 B255)
+constexpr Colour ColourYellow = 0x00FFFF;        // the next drop's cell, a flip step to take, a converter value to enter
+constexpr Colour ColourDarkGreen = 0x008000;     // G128
+constexpr Colour ColourBlue = 0xFF0000;          // a plot's line, the strip chart's trigger marker
+constexpr Colour ColourBlack = 0x000000;         // plain writing
+constexpr Colour ColourWhite = 0xFFFFFF;         // a converter value that needs nothing
+constexpr Colour ColourLightGrey = 0xC0C0C0;     // a plot's grid and its line of equal values
+constexpr Colour ColourWindowBackground = 0x80000005;  // the system's window background
+constexpr Colour ColourButtonFace = 0x8000000F;        // the system's button face
+constexpr Colour ColourWindowText = 0x80000008;        // the system's window text: a plot's fitted line
+
+// Grids.
+constexpr Colour ColourGridHeading = 0xF0F0F0;  // the heading row and column of the relative pages' grids
+constexpr Colour ColourGridFixed = 0xE0E0E0;    // the history's heading cells, the analysis of variance's total row
+
+// Single places.
+constexpr Colour ColourStartPicture = 0xE0D0B0;      // the start page's picture panel (R176 G208 B224)
+constexpr Colour ColourStartTitle = 0x0000C0;        // the start page's title, review mode line and credit (R192)
+constexpr Colour ColourStartSubtitle = 0xC00000;     // the start page's subtitle and acknowledgement (B192)
+constexpr Colour ColourFirstCheckPending = 0x0080FF; // the checklist's first item until it is first checked (R255 G128)
+constexpr Colour ColourFirstCheckWriting = ColourWhite;  // its writing on that colour
+constexpr Colour ColourStripBackground = ColourBlack;    // the strip chart behind its trace
+constexpr Colour ColourStripGrid = 0x006000;             // the strip chart's quarter lines (G96)
+constexpr Colour ColourStripTrace = ColourGreen;         // the strip chart's trace
+
+}  // namespace calibdata::pages
