@@ -52,7 +52,8 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing 
 std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuing);
 
 // Begins a new calibration under the first free interim name of today and opens the setup
-// page at the calibration center section. Returns whether it did: false when the program
+// page at the calibration center section. A calibration this run began before and never
+// saved is given up: its file and folder are removed first. Returns whether it did: false when the program
 // is ending or the center configuration could not be read (then reported to the operator,
 // and nothing of a new calibration is begun); the caller must then stop.
 bool StartNewCal(CalibState& state, pages::Pages& pages);
@@ -75,8 +76,9 @@ bool IsUnsavedCalibration(const CalibState& state);
 // kept (InterimOpen false, or IsUnsavedCalibration: a calibration never saved leaves
 // nothing behind, whatever was written under its name; the name was free of file and
 // folder when it was given, so nothing of another run lies under it); removes empty
-// interim folders, whatever the answer; then lets the main window close everything. Returns true when the
-// program ends, false when the operator declined (nothing is then removed).
+// interim folders, whatever the answer; then lets the main window close everything.
+// Returns true when the program ends, false when the operator declined (nothing is then
+// removed).
 bool QuitProgram(CalibState& state, pages::Pages& pages);
 
 }  // namespace calibdata
