@@ -51,6 +51,28 @@ void RemoveCalibrationFolder(const fs::path& folder) {
     fs::remove(folder, ec);      // fails (quietly) while subfolders remain
 }
 
+// Removes the calibration in hand's folder (its files; see RemoveCalibrationFolder), then its
+// file in the program folder. Names that are not one plain entry touch nothing.
+void RemoveCalibrationInHand(const CalibState& state) {
+    const fs::path& folder = state.ProgramFolder;
+    if (folder.empty() || state.InterimFileName.empty()) return;
+    if (!state.InterimBaseName.empty()) {
+        try {
+            RemoveCalibrationFolder(PathInFolder(folder, state.InterimBaseName));
+        } catch (const std::invalid_argument&) {
+            // Not one plain name: nothing outside the program folder is touched.
+        }
+    }
+    try {
+        const fs::path file = PathInFolder(folder, state.InterimFileName);
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(file, ec);
+        if (!ec && st.type() != fs::file_type::directory && st.type() != fs::file_type::not_found)
+            fs::remove(file, ec);
+    } catch (const std::invalid_argument&) {
+    }
+}
+
 }  // namespace
 
 namespace lifecycle {
@@ -73,6 +95,17 @@ std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
     std::string base = "InterimCal" + yyyymmdd;
     if (counter > 0) base += "-" + std::to_string(counter);
     return base + ".DDX";
+}
+
+std::string FirstFreeInterimFileName(const fs::path& programFolder, const std::string& yyyymmdd) {
+    // The folder counts as much as the file: a folder left without its file (a deletion
+    // stopped between the two) still holds another run's files, and a calibration that took
+    // its name would write into it and remove it with everything in it on leaving.
+    for (int counter = 0;; ++counter) {
+        const std::string name = InterimFileNameFor(yyyymmdd, counter);
+        const std::string base = name.substr(0, name.size() - 4);
+        if (!ExistsNoCase(programFolder, name) && !ExistsNoCase(programFolder, base)) return name;
+    }
 }
 
 }  // namespace lifecycle
@@ -150,6 +183,14 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
         return false;
     }
 
+    // A calibration this run began and never saved is given up for the new one: what was
+    // written under its name goes now, as it would at the end of the run, rather than stay
+    // behind as a folder no later run may touch.
+    if (IsUnsavedCalibration(state)) {
+        RemoveCalibrationInHand(state);
+        state.UnsavedInterimFileName.clear();
+    }
+
     state.SetupPending = true;
     if (state.InterimOpen) {
         state.LoadCellRefTrials = 0;
@@ -158,11 +199,10 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
         state.InterimOpen = false;
     }
 
-    // The first free name of today's series: only the file is tested, not the folder.
-    const std::string date = plat::Format(plat::Now(), "yyyymmdd");
-    int counter = 0;
-    std::string name = lifecycle::InterimFileNameFor(date, counter);
-    while (ExistsNoCase(state.ProgramFolder, name)) name = lifecycle::InterimFileNameFor(date, ++counter);
+    // The first name of today's series with neither a file nor a folder: whatever lies under
+    // this name when the program ends was made by this run.
+    const std::string name =
+        lifecycle::FirstFreeInterimFileName(state.ProgramFolder, plat::Format(plat::Now(), "yyyymmdd"));
     state.InterimFileName = name;
     state.InterimBaseName = name.substr(0, name.size() - 4);
     // Not saved yet: whatever is written under this name until the first save goes when the
@@ -266,7 +306,9 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
 
     // The question follows InterimOpen alone; what is removed on leaving is the calibration
     // in hand when it is not kept: declared done (InterimOpen false), or begun by this run
-    // and never saved, whatever the pages wrote under its name meanwhile.
+    // and never saved, whatever the pages wrote under its name meanwhile. A name is only
+    // ever given while neither its file nor its folder exists (FirstFreeInterimFileName), so
+    // a file or folder under an unsaved name is this run's own, never another run's.
     bool quit = true;
     if (state.InterimOpen && state.ErrMsgNumber != 304 && !state.FieldRelativeMode) {
         plat::MessageBoxRequest req;
@@ -280,20 +322,7 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
 
     if (quit && (!state.InterimOpen || IsUnsavedCalibration(state)) && !state.InterimFileName.empty() &&
         !folder.empty()) {
-        if (!state.InterimBaseName.empty()) {
-            try {
-                RemoveCalibrationFolder(PathInFolder(folder, state.InterimBaseName));
-            } catch (const std::invalid_argument&) {
-                // Not one plain name: nothing outside the program folder is touched.
-            }
-        }
-        try {
-            const fs::path file = PathInFolder(folder, state.InterimFileName);
-            const fs::file_status st = fs::symlink_status(file, ec);
-            if (!ec && st.type() != fs::file_type::directory && st.type() != fs::file_type::not_found)
-                fs::remove(file, ec);
-        } catch (const std::invalid_argument&) {
-        }
+        RemoveCalibrationInHand(state);
         state.UnsavedInterimFileName.clear();
     }
 

@@ -29,6 +29,12 @@ void SetExecutableFolder(std::filesystem::path folder);
 // "InterimCal20240315.DDX", "InterimCal20240315-1.DDX".
 std::string InterimFileNameFor(const std::string& yyyymmdd, int counter);
 
+// The first free interim file name of a day in the program folder: without a counter, then
+// the counters 1, 2, ... A name is free only while no entry of the file's name and none of
+// its folder's name (the name without ".DDX") lies in the folder, in any case of letters:
+// a folder left without its file is another run's, and is never taken over.
+std::string FirstFreeInterimFileName(const std::filesystem::path& programFolder, const std::string& yyyymmdd);
+
 }  // namespace lifecycle
 
 // Makes sure a calibration can be begun or continued: the converter must be beside the
@@ -46,7 +52,8 @@ bool CheckPrerequisites(CalibState& state, pages::Pages& pages, bool continuing 
 std::filesystem::path CenterConfigToRead(const CalibState& state, bool continuing);
 
 // Begins a new calibration under the first free interim name of today and opens the setup
-// page at the calibration center section. Returns whether it did: false when the program
+// page at the calibration center section. A calibration this run began before and never
+// saved is given up: its file and folder are removed first. Returns whether it did: false when the program
 // is ending or the center configuration could not be read (then reported to the operator,
 // and nothing of a new calibration is begun); the caller must then stop.
 bool StartNewCal(CalibState& state, pages::Pages& pages);
@@ -67,9 +74,11 @@ bool IsUnsavedCalibration(const CalibState& state);
 // leaving while InterimOpen is set (not after a failed restore, nor in a field relative
 // calibration); on leaving removes the calibration in hand's file and folder when it is not
 // kept (InterimOpen false, or IsUnsavedCalibration: a calibration never saved leaves
-// nothing behind, whatever was written under its name); removes empty interim folders,
-// whatever the answer; then lets the main window close everything. Returns true when the
-// program ends, false when the operator declined (nothing is then removed).
+// nothing behind, whatever was written under its name; the name was free of file and
+// folder when it was given, so nothing of another run lies under it); removes empty
+// interim folders, whatever the answer; then lets the main window close everything.
+// Returns true when the program ends, false when the operator declined (nothing is then
+// removed).
 bool QuitProgram(CalibState& state, pages::Pages& pages);
 
 }  // namespace calibdata

@@ -57,6 +57,27 @@ std::string gainCell(std::string item) {
 
 }  // namespace
 
+std::string NoHistoryMessage(const std::string& path) {
+    return "The file" + std::string(kCrLf) + path + kCrLf + "holds no FWD calibration history: it has no \"" +
+           std::string(calibdata::pddx::kNumberCalibrations) + "\" in section \"" +
+           std::string(calibdata::pddx::kDeviceCalibration) + "\" and no calibration section.";
+}
+
+bool HoldsCalibrationHistory(std::string_view pddxText) {
+    const plat::IniFile ini = plat::IniFile::view(pddxText);
+    if (!plat::TrimSpaces(ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations)).empty())
+        return true;
+    const std::string prefix = plat::toUpper(calibdata::pddx::kCalibrationRecordPrefix);
+    for (const std::string& section : ini.sections()) {
+        const std::string name = plat::toUpper(plat::TrimSpaces(section));
+        if (name.size() > prefix.size() && name.starts_with(prefix) &&
+            std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+
 FWDHistory::FWDHistory() = default;
 FWDHistory::~FWDHistory() = default;
 
@@ -87,7 +108,13 @@ bool FWDHistory::ReadFromDialog(calibdata::CalibState& state) {
                        .string();
             converted = true;
         }
-        ReadPDDXHistory(state, path);
+        try {
+            ReadPDDXHistory(state, path);
+        } catch (const NoHistoryError&) {
+            // Named as the operator chose it, also when a conversion of it was read.
+            plat::MsgBox(NoHistoryMessage(*chosen), plat::vbOKOnly + plat::vbExclamation);
+            return false;
+        }
         converted_ = converted;
         return true;
     } catch (const std::exception&) {
@@ -97,6 +124,9 @@ bool FWDHistory::ReadFromDialog(calibdata::CalibState& state) {
 }
 
 void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string& path) {
+    // A file without any history is told as such, before the identity checks could speak of
+    // an FWD it does not describe, and the history read before stays.
+    if (!HoldsCalibrationHistory(plat::readFileBytes(path))) throw NoHistoryError(path);
     // The calibration keeps its own sensor count whatever FWD the file describes.
     const std::int16_t sensors = state.NumberOfDeflectionSensors;
     auto pdx = std::make_unique<calibdata::PDDXFile>();

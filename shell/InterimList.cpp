@@ -1,6 +1,7 @@
 #include "shell/InterimList.h"
 
 #include "calibdata/FileRoutines.h"
+#include "calibdata/Lifecycle.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -116,12 +117,7 @@ std::string InterimConfirmationText(std::string_view question, const InterimRow&
 }
 
 std::string NextInterimFileName(const fs::path& programFolder, const plat::DateTime& today) {
-    const std::string date = plat::Format(today, "yyyymmdd");
-    const std::string base = std::string(kInterimPrefix) + date;
-    std::string name = base + std::string(kInterimExtension);
-    for (long n = 1; calibdata::FileExists(programFolder / name); ++n)
-        name = base + "-" + std::to_string(n) + std::string(kInterimExtension);
-    return name;
+    return calibdata::lifecycle::FirstFreeInterimFileName(programFolder, plat::Format(today, "yyyymmdd"));
 }
 
 InterimDeletion DeleteInterimCalibration(const fs::path& programFolder, const std::string& fileName) {

@@ -69,8 +69,9 @@ inline constexpr std::string_view kDeleteQuestion =
     "Are you sure you want to delete the selected interim calibration data?";
 
 // The first free interim file name of a day: "InterimCal" + yyyymmdd + ".DDX", then
-// "-1", "-2" ... before the extension while a file of that name (any case) lies in the
-// folder. Only files are tested, not folders.
+// "-1", "-2" ... before the extension while a file or a folder of that name (the folder's
+// without the extension, either in any case) lies in the folder; the same series as a new
+// calibration's (calibdata::lifecycle::FirstFreeInterimFileName).
 std::string NextInterimFileName(const std::filesystem::path& programFolder, const plat::DateTime& today);
 
 // What a deletion did. Failures are not reported to the operator; they are kept here.

@@ -53,27 +53,91 @@ TEST(InterimNames, DateAndCounter) {
     EXPECT_EQ(lifecycle::InterimFileNameFor("20240315", 12), "InterimCal20240315-12.DDX");
 }
 
+// A name is free only while neither its file nor its folder is there, in any case of
+// letters; entries ending in "/" are folders.
 TEST_F(LifecycleTest, NewCalibrationTakesTheFirstFreeNameOfToday) {
     struct Step {
+        const char* what;
         std::vector<std::string> existing;
         std::string expected;
     };
     const Step steps[] = {
-        {{}, "InterimCal20240315"},
-        {{"InterimCal20240315.DDX"}, "InterimCal20240315-1"},
-        {{"InterimCal20240315.DDX", "InterimCal20240315-1.DDX"}, "InterimCal20240315-2"},
-        // A deleted counter is taken again; the names compare without regard to case.
-        {{"interimcal20240315.ddx", "InterimCal20240315-2.DDX"}, "InterimCal20240315-1"},
-        // Only files count: a folder of the name does not.
-        {{"InterimCal20240314.DDX"}, "InterimCal20240315"},
+        {"nothing", {}, "InterimCal20240315"},
+        {"file", {"InterimCal20240315.DDX"}, "InterimCal20240315-1"},
+        {"folder", {"InterimCal20240315/"}, "InterimCal20240315-1"},
+        {"both", {"InterimCal20240315.DDX", "InterimCal20240315/"}, "InterimCal20240315-1"},
+        {"file, other case", {"interimcal20240315.ddx"}, "InterimCal20240315-1"},
+        {"folder, other case", {"INTERIMCAL20240315/"}, "InterimCal20240315-1"},
+        {"a folder in place of the file", {"InterimCal20240315.DDX/"}, "InterimCal20240315-1"},
+        {"file, then a folder", {"InterimCal20240315.DDX", "interimCal20240315-1/"}, "InterimCal20240315-2"},
+        // A deleted counter is taken again.
+        {"counter 1 deleted", {"InterimCal20240315.DDX", "InterimCal20240315-2.DDX"}, "InterimCal20240315-1"},
+        {"another day's", {"InterimCal20240314.DDX", "InterimCal20240314/"}, "InterimCal20240315"},
     };
     for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
         for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
-        for (const auto& name : s.existing) touch(data.path() / name);
-        fs::create_directory(data.path() / "InterimCal20240315");
-        StartNewCal(*state, rec.pages);
+        for (const auto& name : s.existing) {
+            if (name.back() == '/')
+                fs::create_directory(data.path() / name.substr(0, name.size() - 1));
+            else
+                touch(data.path() / name);
+        }
+        *state = CalibState{};
+        state->ProgramFolder = data.path();
+        state->ReviewMode = true;
+        ASSERT_TRUE(StartNewCal(*state, rec.pages));
         EXPECT_EQ(state->InterimBaseName, s.expected);
         EXPECT_EQ(state->InterimFileName, s.expected + ".DDX");
+        EXPECT_EQ(lifecycle::FirstFreeInterimFileName(data.path(), "20240315"), s.expected + ".DDX");
+    }
+}
+
+// A deletion on the start page stopped between the file and the folder leaves another run's
+// folder without its file. A new calibration takes the next name; quitting it unsaved
+// removes what this run made under that name and nothing of the other run's folder.
+TEST_F(LifecycleTest, QuittingAnUnsavedCalibrationLeavesAnotherRunsFolder) {
+    const fs::path left = data.path() / "InterimCal20240315";
+    fs::create_directory(left);
+    touch(left / "Reference1-H1D1.txt");
+    touch(left / "OtherRun.DDX");
+
+    ASSERT_TRUE(StartNewCal(*state, rec.pages));
+    EXPECT_EQ(state->InterimFileName, "InterimCal20240315-1.DDX");
+    // What the pages write under the new name before the first save.
+    const fs::path own = data.path() / state->InterimBaseName;
+    fs::create_directory(own);
+    touch(own / "WarmUp.F25");
+    touch(data.path() / state->InterimFileName);
+
+    EXPECT_TRUE(QuitProgram(*state, rec.pages));
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_TRUE(fs::exists(left / "Reference1-H1D1.txt"));
+    EXPECT_TRUE(fs::exists(left / "OtherRun.DDX"));
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_FALSE(fs::exists(data.path() / "InterimCal20240315-1.DDX"));
+}
+
+// Beginning again gives up the calibration this run began and never saved: its file and
+// folder go at once (its name is free again); a saved one stays and the next name is taken.
+TEST_F(LifecycleTest, BeginningAgainRemovesOnlyAnUnsavedCalibrationOfThisRun) {
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved" : "never saved");
+        for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
+        *state = CalibState{};
+        state->ProgramFolder = data.path();
+        state->ReviewMode = true;
+        ASSERT_TRUE(StartNewCal(*state, rec.pages));
+        const fs::path first = data.path() / state->InterimBaseName;
+        fs::create_directory(first);
+        touch(first / "WarmUp.F25");
+        touch(data.path() / state->InterimFileName);
+        if (saved) SaveInterimCal(*state, rec.pages);
+
+        ASSERT_TRUE(StartNewCal(*state, rec.pages));
+        EXPECT_EQ(state->InterimFileName, saved ? "InterimCal20240315-1.DDX" : "InterimCal20240315.DDX");
+        EXPECT_EQ(fs::exists(first / "WarmUp.F25"), saved);
+        EXPECT_EQ(fs::exists(data.path() / "InterimCal20240315.DDX"), saved);
     }
 }
 

@@ -1,6 +1,6 @@
 // The FWD calibration history: reading files of 0 and 3 calibrations into the grid, the
-// identity messages, the sensor count kept, the read button's dialog and conversion
-// choice, and the update (load cell, sensors, both, neither, the same day, nothing read,
+// identity messages and their order, files that hold no history at all (one message), the
+// sensor count kept, the read button's dialog and conversion choice, and the update (load cell, sensors, both, neither, the same day, nothing read,
 // a re-read, a "FileName" naming another file, this calibration's own dates, a second
 // update, a write that fails on a full disk).
 #include "calibdata/PDDXModel.h"
@@ -118,16 +118,111 @@ TEST_F(HistoryTest, AnotherFWDsFileIsShownAfterOneMessagePerField) {
 }
 
 TEST_F(HistoryTest, ReadFailuresShowOneMessage) {
-    // Cancelled dialog; a file without a count.
+    // Cancelled dialog; a history whose count is no number.
     EXPECT_FALSE(history.ReadFromDialog(*state));
-    skmtest::writeBytes(file, "[Device Information]\r\nDeviceDesignationName = FWD-A\r\n");
+    std::string text = historyText(other.string());
+    text.replace(text.find("NumberCalibrations = 3"), 22, "NumberCalibrations = three");
+    skmtest::writeBytes(file, text);
     seams.files.openAnswers.push_back(file.string());
     EXPECT_FALSE(history.ReadFromDialog(*state));
-    std::size_t problems = 0;
-    for (const auto& m : seams.box.asked) problems += m.text == "There was a problem reading the PDDX file.";
-    EXPECT_EQ(problems, 2u);
-    EXPECT_EQ(seams.box.asked.back().text, "There was a problem reading the PDDX file.");
+    ASSERT_EQ(seams.box.asked.size(), 2u);
+    for (const auto& m : seams.box.asked) EXPECT_EQ(m.text, "There was a problem reading the PDDX file.");
     EXPECT_FALSE(history.hasRead());
+}
+
+// A file that holds no calibration history (no count of calibrations with a value, no
+// calibration section) is refused in one message that names it, before any identity check;
+// a history read before stays the page's history, and the update goes on with it.
+TEST_F(HistoryTest, AFileWithoutAHistoryIsNamedInOneMessage) {
+    std::string binary;
+    for (int i = 0; i < 600; ++i) binary += static_cast<char>((i * 151 + 7) % 256);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } files[] = {
+        {"empty", ""},
+        {"blank lines", "\r\n  \r\n"},
+        {"binary", binary},
+        // An FWD's configuration: the count's key is there, without a value.
+        {"configuration",
+         "[Device Information]\r\nDeviceDesignationName = FWD-B\r\nDeviceModelNumber = 9000\r\n"
+         "DeviceSerialNumber = 1\r\n\r\n[Device Configuration]\r\nNumberOfDeflectionSensors = 9\r\n\r\n"
+         "[Device Calibration]\r\nLoadCellCalibrationFactor = 1.02\r\nNumberCalibrations = \r\n"},
+        // An interim calibration: its own keys in "Device Calibration", no count.
+        {"interim calibration",
+         "[Device Information]\r\nDeviceDesignationName = FWD-B\r\n\r\n[Device Calibration]\r\n"
+         "LoadCellRefTrials = 1\r\nCurrentProcedure = 2\r\n\r\n[Device Calibration_x]\r\nA = 1\r\n"},
+    };
+    const fs::path bad = dir.path() / "Chosen File.ddx";
+    for (const bool readBefore : {false, true}) {
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(f.what) + (readBefore ? ", after a history" : ""));
+            results::FWDHistory page;  // a fresh page for each file
+            state->NumberCalibrations = 5;
+            if (readBefore) {
+                seams.files.openAnswers.push_back(file.string());
+                ASSERT_TRUE(page.ReadFromDialog(*state));
+            }
+            const int count = state->NumberCalibrations;
+            seams.box.asked.clear();
+            skmtest::writeBytes(bad, f.bytes);
+            seams.files.openAnswers.push_back(bad.string());
+
+            EXPECT_FALSE(page.ReadFromDialog(*state));
+            ASSERT_EQ(seams.box.asked.size(), 1u);
+            EXPECT_EQ(seams.box.asked[0].text,
+                      "The file\r\n" + bad.string() +
+                          "\r\nholds no FWD calibration history: it has no \"NumberCalibrations\" in section "
+                          "\"Device Calibration\" and no calibration section.");
+            EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
+            EXPECT_EQ(state->NumberCalibrations, count);
+            EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+            EXPECT_EQ(page.hasRead(), readBefore);
+            if (!readBefore) continue;
+            EXPECT_EQ(page.readPath(), file.string());
+            EXPECT_EQ(page.grid().cols, 4);
+            seams.box.asked.clear();
+            page.Update(*state);
+            EXPECT_TRUE(seams.box.asked.empty());
+            EXPECT_EQ(written().get("Device Calibration", "NumberCalibrations"), "4");
+            skmtest::writeBytes(file, historyText(other.string()));
+        }
+    }
+}
+
+// A history, even one without calibrations or with a count that does not read, keeps the
+// messages in their order: one message 150 per differing field, then the read's problem.
+TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
+    state->DeviceDesignationName = "FWD-B";
+    state->DeviceModelNumber = "8001";
+    state->DeviceSerialNumber = "9";
+    const std::string good = historyText(other.string());
+    std::string none = good.substr(0, good.find("[Device Calibration]")) + "[Device Calibration]\r\nNumberCalibrations = 0\r\n";
+    const std::string count = "[Device Calibration]\r\nNumberCalibrations = 3\r\n";
+    std::string noCount = good;
+    noCount.erase(noCount.find(count), count.size());
+    const struct {
+        const char* what;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"three calibrations", good, true},
+        {"no calibration", none, true},
+        {"sections without their count", noCount, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seams.box.asked.clear();
+        skmtest::writeBytes(file, c.text);
+        seams.files.openAnswers.push_back(file.string());
+        EXPECT_EQ(history.ReadFromDialog(*state), c.reads);
+        ASSERT_EQ(seams.box.asked.size(), c.reads ? 3u : 4u);
+        EXPECT_EQ(seams.box.asked[0].title, "Error reading the FWD History (150)");
+        EXPECT_NE(seams.box.asked[0].text.find("The FWD name does not match"), std::string::npos);
+        EXPECT_NE(seams.box.asked[1].text.find("The FWD model number does not match"), std::string::npos);
+        EXPECT_NE(seams.box.asked[2].text.find("The FWD Serial Number does not match"), std::string::npos);
+        if (!c.reads) EXPECT_EQ(seams.box.asked[3].text, "There was a problem reading the PDDX file.");
+    }
 }
 
 TEST_F(HistoryTest, APDDXHistoryIsReadAsItIsWhateverTheFWDsFilesAre) {

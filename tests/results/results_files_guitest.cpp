@@ -106,4 +106,18 @@ TEST_F(ResultsFilesTest, TheHistoryIsReadIntoTheGridAndUpdated) {
     EXPECT_EQ(grid->item(2, 1)->text(), QStringLiteral("1.0123"));
 }
 
+// An empty file chosen as the history: one message that names it, and the grid stays as it
+// was (hidden before any history was read).
+TEST_F(ResultsFilesTest, AnEmptyFileIsNoHistory) {
+    const fs::path file = dir.path() / "Empty.ddx";
+    skmtest::writeBytes(file, "");
+    seams.files.openAnswers.push_back(file.string());
+    click(results, "cmdReadHistory");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The file\r\n" + file.string() +
+                                           "\r\nholds no FWD calibration history: it has no \"NumberCalibrations\" "
+                                           "in section \"Device Calibration\" and no calibration section.");
+    EXPECT_TRUE(results->findChild<QTableWidget*>(QStringLiteral("grdFWDHistory"))->isHidden());
+}
+
 }  // namespace

@@ -99,11 +99,15 @@ TEST(InterimList, NextFreeNameOfTheDay) {
     skmtest::TempDir dir;
     const plat::DateTime today{2005, 3, 1, 9, 15, 0};
     EXPECT_EQ(NextInterimFileName(dir, today), "InterimCal20050301.DDX");
-    fs::create_directories(dir.path() / "InterimCal20050301-1.DDX");  // a folder does not take the name... 
-    write(dir.path() / "interimcal20050301.ddx", "x");                 // ...a file in any case does
+    // A file in any case takes the name, and so does a folder: the calibration's own folder
+    // (left behind by a deletion stopped half-way) or anything under the file's name.
+    fs::create_directories(dir.path() / "InterimCal20050301-1.DDX");
+    write(dir.path() / "interimcal20050301.ddx", "x");
     EXPECT_EQ(NextInterimFileName(dir, today), "InterimCal20050301-2.DDX");
     write(dir.path() / "InterimCal20050301-2.DDX", "x");
     EXPECT_EQ(NextInterimFileName(dir, today), "InterimCal20050301-3.DDX");
+    write(dir.path() / "INTERIMCAL20050301-3" / "OtherRun.DDX", "x");
+    EXPECT_EQ(NextInterimFileName(dir, today), "InterimCal20050301-4.DDX");
     EXPECT_EQ(NextInterimFileName(dir, plat::DateTime{2005, 12, 24, 0, 0, 0}), "InterimCal20051224.DDX");
 }
 
