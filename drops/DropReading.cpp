@@ -166,10 +166,10 @@ std::string DoubtfulDropTitle() { return "Doubtful Drop: The Two Readings Differ
 
 std::string DoubtfulDropText(const DropReading& reading, bool englishUnits) {
     const char* shown = reading.plainShown ? "the plain reading" : "the reading past small pulses";
-    return "This drop was read in two ways, and the readings do not confirm each other:" + kCrLf + kCrLf +
+    return "This drop was read in two ways, and the readings do not confirm each other:" + kCrLf +
            "Reading past small pulses: " + peakText(reading.program, englishUnits) + kCrLf +
            "Plain reading: " + peakText(reading.plain, englishUnits) + kCrLf + kCrLf +
-           "The peak shown is " + shown + ". The drop is marked as noisy.  Carefully review the " +
+           "The peak shown is " + shown + "; the drop is marked as noisy.  Carefully review the " +
            "graphical data that is coming up next, and reject the drop unless its pulse is sound." + kCrLf + kCrLf +
            "Press <OK> to continue ...";
 }

@@ -404,7 +404,7 @@ TEST(DoubtfulDropWords, NameBothReadingsInThePagesUnits) {
     const std::string metric = drops::DoubtfulDropText(r, false);
     EXPECT_NE(metric.find("Reading past small pulses: 120.0 microns\r\n"), std::string::npos) << metric;
     EXPECT_NE(metric.find("Plain reading: 400.0 microns\r\n"), std::string::npos) << metric;
-    EXPECT_NE(metric.find("The peak shown is the reading past small pulses."), std::string::npos) << metric;
+    EXPECT_NE(metric.find("The peak shown is the reading past small pulses;"), std::string::npos) << metric;
     const std::string english = drops::DoubtfulDropText(r, true);
     EXPECT_NE(english.find("Reading past small pulses: 4.724 mils"), std::string::npos) << english;
     EXPECT_NE(english.find("Plain reading: 15.748 mils"), std::string::npos) << english;
@@ -415,7 +415,7 @@ TEST(DoubtfulDropWords, NameBothReadingsInThePagesUnits) {
     const std::string failed = drops::DoubtfulDropText(r, false);
     EXPECT_NE(failed.find("Reading past small pulses: no peak found (the analysis failed)"), std::string::npos) << failed;
     EXPECT_NE(failed.find("Plain reading: 400.0 microns, excess noise in the zero array"), std::string::npos) << failed;
-    EXPECT_NE(failed.find("The peak shown is the plain reading."), std::string::npos) << failed;
+    EXPECT_NE(failed.find("The peak shown is the plain reading;"), std::string::npos) << failed;
     EXPECT_EQ(drops::DoubtfulDropTitle(), "Doubtful Drop: The Two Readings Differ");
 }
 
