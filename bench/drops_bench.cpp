@@ -5,6 +5,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/Units.h"
 #include "drops/AccelCapture.h"
+#include "drops/DropReading.h"
 #include "drops/DropRecord.h"
 #include "drops/LoadCellAnalysis.h"
 #include "drops/PulseAnalysis.h"
@@ -97,6 +98,38 @@ BENCHMARK(BM_PulseAnalysisAfterAStep)->Unit(benchmark::kMicrosecond);
 void BM_PulseAnalysisOfASmallPulse(benchmark::State& st) { pulseAnalysis(st, 30, 0.0); }
 BENCHMARK(BM_PulseAnalysisOfASmallPulse)->Unit(benchmark::kMicrosecond);
 
+// Both readings of one drop (ReadAccelDrop: the drop analysis, the plain analysis on a copy
+// of the record's input, and the noise check of each), as the capture reads every drop: a
+// 400 micron drop and a 100 micron drop 5 ms after a small movement, which the drop analysis
+// cannot read and the plain one reads. Each must stay well under 1 ms.
+void bothReadings(benchmark::State& st, double depth, double movement) {
+    auto s = accelState();
+    std::mt19937 random(29);
+    for (int i = 0; i <= kLast; ++i) {
+        const double noise = (random() + random() + random()) / 4294967296.0 - 1.5;
+        const double g = 1.0 + pulse(i, 5000, 450, depth) + pulse(i, 5000 - 75 - 150, 150, movement);
+        s->CapturedVolts(i) = static_cast<float>(g + 0.002 * noise);
+    }
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::PrepareAccelCapture(*s, *r);
+    drops::ConvertAccelRecord(*s, *r);
+    r->TriggerLevel = 0.05;
+    drops::DropReading reading;
+    for (auto _ : st) {
+        r->PulseNotFound = false;
+        reading = drops::ReadAccelDrop(*r, s->SampleCount, 4.0);
+        benchmark::DoNotOptimize(reading);
+    }
+    if (std::abs(r->PeakMetric - depth) > 0.01 * depth) st.SkipWithError("the drop was not read");
+    st.counters["peak_microns"] = r->PeakMetric;
+    st.counters["doubtful"] = reading.verdict == drops::DropVerdict::Doubtful;
+    rates(st);
+}
+void BM_BothReadingsOfAQuietDrop(benchmark::State& st) { bothReadings(st, 400, 0); }
+BENCHMARK(BM_BothReadingsOfAQuietDrop)->Unit(benchmark::kMicrosecond);
+void BM_BothReadingsAfterAMovement(benchmark::State& st) { bothReadings(st, 100, 3); }
+BENCHMARK(BM_BothReadingsAfterAMovement)->Unit(benchmark::kMicrosecond);
+
 void BM_LoadCellAnalysis(benchmark::State& st) {
     auto s = std::make_unique<calibdata::CalibState>();
     s->ReferenceLoadCellCalibrationCoefficients(0) = 1000;
@@ -117,7 +150,7 @@ void BM_LoadCellAnalysis(benchmark::State& st) {
 }
 BENCHMARK(BM_LoadCellAnalysis)->Unit(benchmark::kMicrosecond);
 
-// The sweep of the trigger page: 99 levels and the final analysis on one capture.
+// The sweep of the trigger page: 99 levels and the final reading on one capture.
 void BM_TriggerSweep(benchmark::State& st) {
     auto s = accelState();
     auto r = std::make_unique<drops::DropRecord>();
@@ -127,7 +160,7 @@ void BM_TriggerSweep(benchmark::State& st) {
         st.PauseTiming();
         r->TriggerLevel = 0.3;
         r->PulseNotFound = false;
-        drops::RegressionIntegration(*r, s->SampleCount);
+        drops::ReadAccelDrop(*r, s->SampleCount, 4.0);
         st.ResumeTiming();
         benchmark::DoNotOptimize(drops::Determine_Trigger(*r, s->SampleCount));
     }
@@ -171,7 +204,7 @@ void BM_TriggerSweepWorstCase(benchmark::State& st) {
         st.PauseTiming();
         r->TriggerLevel = band;
         r->PulseNotFound = false;
-        drops::RegressionIntegration(*r, s->SampleCount);
+        drops::ReadAccelDrop(*r, s->SampleCount, 4.0);
         st.ResumeTiming();
         benchmark::DoNotOptimize(drops::Determine_Trigger(*r, s->SampleCount));
     }
@@ -194,6 +227,23 @@ void BM_AnalysisWorstCase(benchmark::State& st) {
     st.counters["peak_index"] = static_cast<double>(r->PeakIndex);
 }
 BENCHMARK(BM_AnalysisWorstCase)->Unit(benchmark::kMicrosecond);
+
+// Both readings of the worst case: the plain analysis makes an attempt at every pulse of the
+// train below 50 microns before it reaches the drop.
+void BM_BothReadingsWorstCase(benchmark::State& st) {
+    double band = 0;
+    auto s = pulseTrainState(band);
+    auto r = std::make_unique<drops::DropRecord>();
+    drops::ConvertAccelRecord(*s, *r);
+    r->TriggerLevel = band;
+    for (auto _ : st) {
+        r->PulseNotFound = false;
+        benchmark::DoNotOptimize(drops::ReadAccelDrop(*r, s->SampleCount, 4.0));
+    }
+    if (!measuresTheTrainsDrop(*r)) st.SkipWithError("the drop after the train was not measured");
+    st.counters["peak_microns"] = r->PeakMetric;
+}
+BENCHMARK(BM_BothReadingsWorstCase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

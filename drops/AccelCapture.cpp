@@ -125,6 +125,10 @@ bool AccelRangeCheck(calibdata::CalibState& state) {
 }
 
 void ZeroPeriodNoiseCheck(const calibdata::CalibState& state, DropRecord& record) {
+    ZeroPeriodNoiseCheck(record, state.SampleCount, state.NoiseLimit);
+}
+
+void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double noiseLimit) {
     record.FulcrumViewMargin = 25;
     const std::int32_t fulcrum = std::clamp(record.FulcrumIndex, -1, kLastSampleIndex + 1);
     std::int32_t start = std::max(fulcrum - kZeroPeriod, 0);
@@ -132,14 +136,14 @@ void ZeroPeriodNoiseCheck(const calibdata::CalibState& state, DropRecord& record
     record.NoiseWindowStart = static_cast<std::int16_t>(start);
     record.NoiseWindowEnd = static_cast<std::int16_t>(end);
     record.ExcessNoise = false;
-    if (!validCount(state.SampleCount) || end > state.SampleCount) return;
+    if (!validCount(sampleCount) || end > sampleCount) return;
     double lowest = record.Deflection(start), highest = lowest;
     for (std::int32_t i = start; i <= end; ++i) {
         const double d = record.Deflection(i);
         lowest = std::min(lowest, d);
         highest = std::max(highest, d);
     }
-    record.ExcessNoise = std::abs(highest - lowest) > state.NoiseLimit;
+    record.ExcessNoise = std::abs(highest - lowest) > noiseLimit;
 }
 
 }  // namespace drops

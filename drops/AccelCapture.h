@@ -56,7 +56,8 @@ bool AccelRangeCheck(calibdata::CalibState& state);
 
 // The zero period of the drop, FulcrumIndex - 375 to FulcrumIndex (cut at 0): ExcessNoise
 // when the peak-to-peak deflection there exceeds NoiseLimit. A window past the record
-// holds no noise.
+// holds no noise. The same for a record of sampleCount + 1 samples and a noise limit.
 void ZeroPeriodNoiseCheck(const calibdata::CalibState& state, DropRecord& record);
+void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double noiseLimit);
 
 }  // namespace drops

@@ -2,6 +2,7 @@
 
 #include "acquisition/frmDAQ.h"
 #include "drops/AccelCapture.h"
+#include "drops/DropReading.h"
 #include "drops/LoadCellAnalysis.h"
 #include "drops/PulseAnalysis.h"
 #include "platform/Seams.h"
@@ -60,7 +61,8 @@ LevelAndDrop LevelAndDropOf(std::int32_t index, std::int16_t dropsPerLevel) {
 }
 
 CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
-                                const CaptureHooks& hooks, const AccelCaptureOptions& options) {
+                                const CaptureHooks& hooks, const AccelCaptureOptions& options,
+                                DropReading* reading) {
     PrepareAccelCapture(state, record);
     if (reviewing(state))
         daq.simulator().SetFile(options.reviewFile ? *options.reviewFile
@@ -97,12 +99,9 @@ CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record
         return CaptureOutcome::AnalysisFailed;
     }
     AccelRangeCheck(state);
-    if (RegressionIntegration(record, state.SampleCount) == AnalysisResult::Failed) {
-        record.ExcessNoise = false;
-        return CaptureOutcome::AnalysisFailed;
-    }
-    ZeroPeriodNoiseCheck(state, record);
-    return CaptureOutcome::Analysed;
+    const DropReading read = ReadAccelDrop(record, state.SampleCount, state.NoiseLimit);
+    if (reading) *reading = read;
+    return read.verdict == DropVerdict::Failed ? CaptureOutcome::AnalysisFailed : CaptureOutcome::Analysed;
 }
 
 CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,

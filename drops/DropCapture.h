@@ -24,6 +24,8 @@ namespace acq { class frmDAQ; }
 
 namespace drops {
 
+struct DropReading;
+
 enum class WaitResult { Captured, Stopped, Failed, TimedOut };
 
 // Waits after CaptureBlock until the block is in, StopRequested is set or the capture
@@ -54,9 +56,13 @@ enum class CaptureOutcome {
 };
 
 // Message 302 is prepared (ErrMsgNumber) when the acceleration left -4.9 to 4.9 g; the
-// initial burst's findings go into ErrArgs(1) and change nothing else.
+// initial burst's findings go into ErrArgs(1) and change nothing else. The record is read
+// by ReadAccelDrop (both readings, DropReading.h), whose outcome goes to `reading` when
+// given: a doubtful drop is analysed with ExcessNoise set, and the analysis fails only when
+// both readings fail.
 CaptureOutcome CaptureAccelDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,
-                                const CaptureHooks& hooks, const AccelCaptureOptions& options = {});
+                                const CaptureHooks& hooks, const AccelCaptureOptions& options = {},
+                                DropReading* reading = nullptr);
 
 // Message 303 is prepared when the peak load exceeds 23500 pound-force.
 CaptureOutcome CaptureLoadCellDrop(calibdata::CalibState& state, DropRecord& record, acq::frmDAQ& daq,

@@ -1,7 +1,7 @@
 #include "drops/TriggerSweep.h"
 
 #include "calibdata/SharedRoutines.h"
-#include "drops/PulseAnalysis.h"
+#include "drops/DropReading.h"
 #include "platform/Format.h"
 
 #include <cmath>
@@ -52,7 +52,10 @@ TriggerBand Determine_Trigger(DropRecord& record, const std::function<void(DropR
 }
 
 TriggerBand Determine_Trigger(DropRecord& record, std::int32_t sampleCount) {
-    return Determine_Trigger(record, [sampleCount](DropRecord& r) { (void)RegressionIntegration(r, sampleCount); });
+    // The levels compare values only; the noise limit plays no part in them.
+    return Determine_Trigger(record, [sampleCount](DropRecord& r) {
+        (void)ReadAccelDrop(r, sampleCount, 4.0, ReadingScope::ValueOnly);
+    });
 }
 
 double LateTrigger(double accelSensitivity) { return calibdata::MaxDouble(accelSensitivity - 0.05, 0.02); }

@@ -30,7 +30,8 @@ struct TriggerBand {
 // PulseNotFound is not cleared between levels. The record is then analysed once more at
 // AverageTrigger.
 TriggerBand Determine_Trigger(DropRecord& record, const std::function<void(DropRecord&)>& analyse);
-// The same with the pulse analysis of the record's first sampleCount + 1 samples.
+// The same with the drop's reading (ReadAccelDrop, its value) of the record's first
+// sampleCount + 1 samples.
 TriggerBand Determine_Trigger(DropRecord& record, std::int32_t sampleCount);
 
 // Late (or No) Trigger: 0.05 g lower, never below 0.02 g.

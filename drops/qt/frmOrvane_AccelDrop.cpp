@@ -4,6 +4,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/Palette.h"
 #include "drops/DropFile.h"
+#include "drops/DropReading.h"
 #include "drops/DropResults.h"
 #include "drops/qt/EventLoopWait.h"
 #include "platform/qt/Colors.h"
@@ -196,8 +197,9 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
     };
     hooks.showPage = [this] { bringToFront(); };
     const bool loadCell = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell;
+    drops::DropReading reading;
     const drops::CaptureOutcome outcome = loadCell ? drops::CaptureLoadCellDrop(s, record_, daq_, hooks)
-                                                   : drops::CaptureAccelDrop(s, record_, daq_, hooks);
+                                                   : drops::CaptureAccelDrop(s, record_, daq_, hooks, {}, &reading);
     if (outcome == drops::CaptureOutcome::Failed) {
         abandonFailedDrop();
         return;
@@ -212,10 +214,16 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
     const std::string preparedTitle = s.ErrMsgTitle, preparedText = s.ErrMsgText;
     const bool analysed = outcome == drops::CaptureOutcome::Analysed;
     if (analysed && record_.ExcessNoise &&
-        (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference || loadCell))
-        showNoiseMessage(loadCell ? 103 : 113);
-    else
+        (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference || loadCell)) {
+        // An accelerometer drop whose two readings do not confirm each other is told in words
+        // that give both; a drop whose one doubt is its noisy zero period, with message 113.
+        if (!loadCell && !reading.NoiseOnly())
+            showDoubtfulDrop(reading);
+        else
+            showNoiseMessage(loadCell ? 103 : 113);
+    } else {
         record_.ExcessNoise = false;
+    }
 
     showResults(review);
     // A failed analysis is no measurement: nothing of an earlier drop stays in the labels,
@@ -308,6 +316,14 @@ void frmOrvane_AccelDrop::showNoiseMessage(std::int16_t number) {
     lblNoise_->show();
     cmdAccept_->hide();
     cmdReject_->hide();
+}
+
+void frmOrvane_AccelDrop::showDoubtfulDrop(const drops::DropReading& reading) {
+    calibdata::CalibState& s = state();
+    showNoiseMessage(113);
+    fraMessage_->setTitle(plat::toQString(drops::DoubtfulDropTitle()));
+    txtError_->setPlainText(plat::displayToQString(drops::DoubtfulDropText(reading, s.EnglishUnits)));
+    lblNoise_->setVisible(reading.program.excessNoise || reading.plain.excessNoise);
 }
 
 void frmOrvane_AccelDrop::abandonFailedDrop() {

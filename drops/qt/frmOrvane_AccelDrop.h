@@ -18,6 +18,7 @@
 #include <memory>
 
 namespace acq { class frmDAQ; }
+namespace drops { struct DropReading; }
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -68,6 +69,7 @@ private:
     void runDrop(bool review, std::int16_t index);
     void showResults(bool review);
     void showNoiseMessage(std::int16_t number);
+    void showDoubtfulDrop(const drops::DropReading& reading);
     void abandonFailedDrop();
     void PlotResponse();
     void setPlotWindow(drops::plot::Window window, const char* zoomCaption);

@@ -6,6 +6,7 @@
 // (excess noise), a failed analysis, or a silent wrong reading.
 #include "DropFixtures.h"
 #include "drops/AccelCapture.h"
+#include "drops/DropReading.h"
 #include "drops/PulseAnalysis.h"
 
 #include <cmath>
@@ -85,6 +86,27 @@ inline Captured capture(calibdata::CalibState& s, drops::DropRecord& rec, const 
                     : std::abs(rec.PeakMetric - depth) <= 0.01 * depth ? Verdict::Reads
                                                                         : Verdict::Wrong;
     }
+    c.peak = rec.PeakMetric;
+    c.peakIndex = rec.PeakIndex;
+    c.peakSearchEnd = rec.PeakSearchEnd;
+    c.fulcrum = rec.FulcrumIndex;
+    return c;
+}
+
+// The capture's steps after the block is in, with the drop's two readings (ReadAccelDrop),
+// which make their own noise checks and mark a doubtful drop as noisy.
+inline Captured captureBoth(calibdata::CalibState& s, drops::DropRecord& rec, const LeadInRecord& r) {
+    drops::PrepareAccelCapture(s, rec);
+    rec.InitialBurstCapture = false;
+    Captured c;
+    if (!drops::ConvertAccelRecord(s, rec)) return c;
+    drops::AccelRangeCheck(s);
+    const drops::DropReading reading = drops::ReadAccelDrop(rec, s.SampleCount, s.NoiseLimit);
+    const double depth = r.drop.depth;
+    c.verdict = reading.verdict == drops::DropVerdict::Failed      ? Verdict::Fails
+                : rec.ExcessNoise                                   ? Verdict::Flags
+                : std::abs(rec.PeakMetric - depth) <= 0.01 * depth ? Verdict::Reads
+                                                                    : Verdict::Wrong;
     c.peak = rec.PeakMetric;
     c.peakIndex = rec.PeakIndex;
     c.peakSearchEnd = rec.PeakSearchEnd;

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -95,6 +96,7 @@ protected:
     double noiseVolts = 0;
     double ordinaryNoiseVolts = 0;  // about this standard deviation on every load cell sample
     bool atRest = false;  // the accelerometer records no drop
+    droptest::Pulse accelPulse{kPulseAt, 450, 500.04};  // the drop the accelerometer records
     std::function<void()> duringWait;  // runs once the wait has produced its first samples
 
     double signal(int channel, std::int64_t i) const {
@@ -105,9 +107,7 @@ protected:
             return v + ordinaryNoiseVolts * noiseOf(i);
         }
         if (atRest) return 1.0;
-        droptest::Pulse pulse;
-        pulse.start = kPulseAt;
-        return 1.0 + pulse.g(static_cast<int>(i));
+        return 1.0 + accelPulse.g(static_cast<int>(i));
     }
 
     void SetUp() override {
@@ -298,6 +298,52 @@ TEST_F(DropPageTest, ExcessNoiseHoldsAcceptAndRejectUntilOK) {
     click("cmdAccept");
     EXPECT_TRUE(state->DropExcessNoise(2)) << "the noise flag is stored with the drop";
     EXPECT_DOUBLE_EQ(state->RefPeaks(2), record->PeakEnglish);
+}
+
+// A drop that only one reading gives (a pulse of 40 microns, below the plain analysis's 50)
+// is doubtful: the message frame gives both readings in the page's units and holds Accept
+// and Reject until OK, and the accepted drop is stored as a noisy one.
+TEST_F(DropPageTest, ADoubtfulDropShowsBothReadingsAndIsStoredAsNoisy) {
+    accelPulse = droptest::Pulse{kPulseAt, 150, 40.0};
+    state->EnglishUnits = false;
+    record->DropIndex = 1;
+    page->Start();
+    EXPECT_NEAR(record->PeakMetric, 40.0, 1.0) << "the drop analysis's reading is shown";
+    EXPECT_TRUE(record->ExcessNoise);
+    ASSERT_TRUE(shown("fraMessage"));
+    EXPECT_EQ(child<QGroupBox>("fraMessage")->title(), "Doubtful Drop: The Two Readings Differ");
+    const QString words = child<QPlainTextEdit>("txtError")->toPlainText();
+    EXPECT_TRUE(words.contains(QStringLiteral("Reading past small pulses: ") +
+                               QString::fromStdString(plat::Format(record->PeakMetric, "0.0")) + " microns"))
+        << words.toStdString();
+    EXPECT_TRUE(words.contains("Plain reading: no peak found")) << words.toStdString();
+    EXPECT_FALSE(shown("lblNoise")) << "neither zero period is noisy";
+    EXPECT_FALSE(shown("cmdAccept"));
+    EXPECT_FALSE(shown("cmdReject"));
+    EXPECT_EQ(page->defaultButton(), child<QPushButton>("cmdErrOK"));
+    EXPECT_TRUE(box->asked.empty());
+    const QString folder = QStringLiteral(SKM_BINARY_DIR) + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page->grab().save(folder + QStringLiteral("/frmOrvane_AccelDrop_doubtful.png"), "PNG"));
+    // The page as the main window shows it on the two screens: the frame and its words whole.
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        host.resize(screen);
+        QApplication::processEvents();
+        QGroupBox* frame = child<QGroupBox>("fraMessage");
+        EXPECT_TRUE(page->rect().contains(frame->geometry())) << screen.width();
+        EXPECT_TRUE(page->grab().save(folder + QStringLiteral("/frmOrvane_AccelDrop_doubtful_%1x%2.png")
+                                                   .arg(screen.width())
+                                                   .arg(screen.height()),
+                                      "PNG"));
+    }
+
+    click("cmdErrOK");
+    EXPECT_FALSE(shown("fraMessage"));
+    ASSERT_TRUE(shown("cmdAccept"));
+    EXPECT_TRUE(child<QPushButton>("cmdAccept")->isEnabled());
+    click("cmdAccept");
+    EXPECT_TRUE(state->DropExcessNoise(1)) << "stored as a noisy drop";
+    EXPECT_DOUBLE_EQ(state->RefPeaks(1), record->PeakMetric);
 }
 
 TEST_F(DropPageTest, AFailedAnalysisClearsTheResultsAndCannotBeAccepted) {

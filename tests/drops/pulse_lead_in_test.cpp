@@ -1,11 +1,11 @@
 // What comes before a drop (small pulses, vibration bursts, steps of the zero level) never
 // turns the capture's reading of the drop into a silent wrong one: through the capture's
-// order, each record is held against the plain pulse analysis (PlainPulseAnalysis.h). Where
+// order, each record is held against the plain pulse analysis (drops/PlainPulseAnalysis.h). Where
 // the plain analysis reads the drop within 1 %, flags it or fails, the capture reads it
 // within 1 %, flags it or fails. A drop with a quiet lead-in is analysed as the plain
 // analysis does it, to the bit.
 #include "LeadInRecords.h"
-#include "PlainPulseAnalysis.h"
+#include "drops/PlainPulseAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST(LeadIns, NoRecordReadsSilentlyWrongWhereThePlainAnalysisDoesNot) {
     for (const Row& row : rows()) {
         const LeadInRecord& r = row.record;
         droptest::plant(*state, r);
-        const droptest::Captured plain = droptest::capture(*state, *rec, r, droptest::PlainPulseAnalysis::Run);
+        const droptest::Captured plain = droptest::capture(*state, *rec, r, drops::PlainRegressionIntegration);
         const droptest::Captured ours = droptest::capture(*state, *rec, r, drops::RegressionIntegration);
         const std::string what = r.what + ": " + ours.text() + "; the plain analysis " + plain.text();
         if (plain.verdict != Verdict::Wrong) {
@@ -141,12 +141,36 @@ TEST(LeadIns, NoRecordReadsSilentlyWrongWhereThePlainAnalysisDoesNot) {
     }
 }
 
+// The records of the earlier rounds, read both ways as the capture reads them: the planted
+// peak, flagged or not, wherever either analysis alone reads the drop; never a wrong value
+// without a warning.
+TEST(LeadIns, TheTwoReadingsGiveEveryEarlierRecordsPlantedPeakFlaggedOrNot) {
+    auto state = droptest::identityState();
+    auto rec = std::make_unique<drops::DropRecord>();
+    int flagged = 0, count = 0;
+    for (const Row& row : rows()) {
+        const LeadInRecord& r = row.record;
+        droptest::plant(*state, r);
+        const droptest::Captured both = droptest::captureBoth(*state, *rec, r);
+        const std::string what = r.what + ": " + both.text();
+        ++count;
+        flagged += both.verdict == Verdict::Flags;
+        EXPECT_NE(both.verdict, Verdict::Wrong) << what;
+        if (row.expect == Expect::TheDrop) {
+            EXPECT_NE(both.verdict, Verdict::Fails) << what;
+            EXPECT_NEAR(both.peak, r.drop.depth, 0.01 * r.drop.depth) << what;
+        }
+    }
+    EXPECT_LT(flagged, count) << "most earlier records read alike both ways";
+}
+
 // Where the plain analysis reads a drop of 50 microns or more with nothing before it, the
 // analysis is its own, to the bit: every result and the velocity and deflection it leaves.
 TEST(LeadIns, ADropWithAQuietLeadInIsAnalysedAsThePlainAnalysisDoes) {
     auto state = droptest::identityState();
     auto plain = std::make_unique<drops::DropRecord>();
     auto ours = std::make_unique<drops::DropRecord>();
+    auto read = std::make_unique<drops::DropRecord>();
     int compared = 0;
     for (const int start : {1000, 5000})
         for (const int length : {150, 450})
@@ -154,9 +178,11 @@ TEST(LeadIns, ADropWithAQuietLeadInIsAnalysedAsThePlainAnalysisDoes) {
                 for (const double level : {0.02, 0.05, 0.1, 0.3}) {
                     const LeadInRecord r{"", Pulse{start, length, depth}, {}, {}, level};
                     droptest::plant(*state, r);
-                    const auto p = droptest::capture(*state, *plain, r, droptest::PlainPulseAnalysis::Run);
+                    const auto p = droptest::capture(*state, *plain, r, drops::PlainRegressionIntegration);
                     if (p.verdict != Verdict::Reads || p.peak < 50) continue;
                     droptest::capture(*state, *ours, r, drops::RegressionIntegration);
+                    // Both readings leave the drop as the drop analysis alone does, without a warning.
+                    const auto both = droptest::captureBoth(*state, *read, r);
                     ++compared;
                     const std::string what = num(depth) + " microns over " + ms(length) + " from " +
                                              std::to_string(start) + " at " + num(level) + " g";
@@ -179,6 +205,24 @@ TEST(LeadIns, ADropWithAQuietLeadInIsAnalysedAsThePlainAnalysisDoes) {
                     for (int i = 1; i < 15000; ++i)
                         differing += ours->Deflection(i) != plain->Deflection(i) || ours->Velocity(i) != plain->Velocity(i);
                     EXPECT_EQ(differing, 0) << what;
+                    EXPECT_EQ(both.verdict, Verdict::Reads) << what;
+                    EXPECT_FALSE(read->ExcessNoise) << what;
+                    EXPECT_EQ(read->PeakMetric, ours->PeakMetric) << what;
+                    EXPECT_EQ(read->PeakEnglish, ours->PeakEnglish) << what;
+                    EXPECT_EQ(read->PeakIndex, ours->PeakIndex) << what;
+                    EXPECT_EQ(read->FulcrumIndex, ours->FulcrumIndex) << what;
+                    EXPECT_EQ(read->PulseStartIndex, ours->PulseStartIndex) << what;
+                    EXPECT_EQ(read->RiseTime, ours->RiseTime) << what;
+                    EXPECT_EQ(read->ZeroLevel, ours->ZeroLevel) << what;
+                    EXPECT_EQ(read->VelocityOffsetPost, ours->VelocityOffsetPost) << what;
+                    EXPECT_EQ(read->VelocityOffsetPre, ours->VelocityOffsetPre) << what;
+                    EXPECT_EQ(read->NoiseWindowStart, ours->NoiseWindowStart) << what;
+                    int changed = 0;
+                    for (int i = 0; i <= 15000; ++i)
+                        changed += read->Deflection(i) != ours->Deflection(i) || read->Velocity(i) != ours->Velocity(i) ||
+                                   read->RelativeAcceleration(i) != ours->RelativeAcceleration(i) ||
+                                   read->RelativeAccelerationG(i) != ours->RelativeAccelerationG(i);
+                    EXPECT_EQ(changed, 0) << what;
                 }
     EXPECT_GT(compared, 40) << "the plain analysis reads most of these drops";
 }
