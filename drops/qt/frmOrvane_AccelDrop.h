@@ -90,7 +90,6 @@ private:
     QLabel* lblRiseTime_;
     QLabel* lblZeroCalc_[2];
     QLabel* lblNoise_;
-    drops::DropResponsePicture* picDropResponse_;
     QGroupBox* Frame1_;
     QRadioButton* optAcceleration_;
     QRadioButton* optVelocity_;
@@ -99,8 +98,6 @@ private:
     QCheckBox* chkZoom_;
     QCheckBox* chkFulcrum_;
     QLabel* lblZoomed_;
-    QLabel* lblXTitle_;
-    QLabel* lblYTitle_;
     QGroupBox* fraMessage_;
     QPlainTextEdit* txtError_;
     QPushButton* cmdErrOK_;
