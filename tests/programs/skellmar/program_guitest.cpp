@@ -7,6 +7,7 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
+#include "platform/LineEnd.h"
 #include "programs/skellmar/SkellmarApp.h"
 #include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/Page.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -210,8 +212,12 @@ TEST_F(ProgramTest, AFailureWhileQuittingFromTheTitleBarKeepsTheWindowAndTheProg
     QApplication::processEvents();
     ASSERT_NE(app->master().windowHandle(), nullptr);
 
+    // The window manager's close: a close event that the window system delivers to the
+    // window (QWindow::close() would count as the program's own close).
     box->answers = {plat::vbYes};  // the close question
-    EXPECT_FALSE(app->master().windowHandle()->close());
+    QCloseEvent close;
+    QApplication::sendEvent(app->master().windowHandle(), &close);
+    EXPECT_FALSE(close.isAccepted());
     QApplication::processEvents();
     EXPECT_TRUE(app->master().isVisible());
     EXPECT_FALSE(app->master().programEnded());
