@@ -1,6 +1,7 @@
 #include "calibdata/Lifecycle.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/PageServices.h"
@@ -10,6 +11,7 @@
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCenterConfigName = "OrvaneCenterConfig.Ini";
-constexpr const char* kCenterConfigBackupName = "OrvaneCenterConfigOld.Ini";
+constexpr std::string_view kCenterConfigName = centercfg::kFileName;
+constexpr std::string_view kCenterConfigBackupName = centercfg::kBackupFileName;
 
 fs::path& executableFolderSetting() {
     static fs::path folder;
@@ -28,7 +30,7 @@ fs::path& executableFolderSetting() {
 }
 
 // The name exists in the folder, found without regard to case.
-bool ExistsNoCase(const fs::path& folder, const std::string& name) {
+bool ExistsNoCase(const fs::path& folder, std::string_view name) {
     return plat::findNoCase(folder, name).has_value();
 }
 

@@ -1,3 +1,27 @@
+# Included once, by the top CMakeLists.txt: add_test below replaces CMake's own, and a second
+# definition would make it call itself.
+include_guard(GLOBAL)
+
+# add_test as CMake's own (_add_test), which it calls with the same arguments, word for word;
+# on the way it keeps every word of the entry (name, command, arguments) for
+# skm_check_every_test_program_run, since CMake gives no way to read a test's command back.
+# Every form goes through it: add_test(NAME n COMMAND exe ...), add_test(n exe ...), and the
+# entries gtest_add_tests makes.
+function(add_test)
+  set(words "")
+  set(call "_add_test(")
+  if(ARGC GREATER 0)
+    math(EXPR last "${ARGC} - 1")
+    foreach(i RANGE ${last})
+      list(APPEND words "${ARGV${i}}")
+      string(APPEND call " [==[${ARGV${i}}]==]")
+    endforeach()
+  endif()
+  string(APPEND call ")")
+  set_property(GLOBAL APPEND PROPERTY SKM_TEST_COMMAND_WORDS ${words})
+  cmake_language(EVAL CODE "${call}")
+endfunction()
+
 # skm_library(NAME SOURCES_GLOB_DIR [QT] DEPS ...)
 # A subsystem library made of every .cpp in a folder (not recursive).
 function(skm_library name dir)
@@ -295,5 +319,72 @@ function(skm_check_every_fuzz_target_tested)
   if(problems)
     list(JOIN problems "\n  " problem_list)
     message(SEND_ERROR "These fuzz targets' regression tests would not run:\n  ${problem_list}")
+  endif()
+endfunction()
+
+# skm_check_every_test_program_run(): fails the configure step of a test build (every build but
+# the clang fuzzing build) when no test program would run without a word:
+# - the test folder tests/ is not configured (its add_subdirectory left out): no test program
+#   is built, and ctest passes on the fuzz replays alone;
+# - a program made under tests/ (add_executable, or a helper's) that no ctest entry runs: it is
+#   built and never run. An entry runs a program when its command names the target or its file
+#   ($<TARGET_FILE:name>), through add_test or gtest_discover_tests.
+# Called at the end of the top CMakeLists.txt, once every entry is made.
+function(skm_check_every_test_program_run)
+  if(SKELLMAR_FUZZ)
+    return()
+  endif()
+  set(tests_dir ${CMAKE_SOURCE_DIR}/tests)
+  get_property(top_folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  if(NOT tests_dir IN_LIST top_folders)
+    message(SEND_ERROR "The test folder tests/ is not configured: no test program would be built, and "
+      "ctest would run only the fuzz replays and pass. The top CMakeLists.txt adds it with "
+      "add_subdirectory(tests).")
+    return()
+  endif()
+  get_property(words GLOBAL PROPERTY SKM_TEST_COMMAND_WORDS)
+  list(JOIN words " " all_words)
+  set(orphans "")
+  set(folders ${tests_dir})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    # gtest_discover_tests leaves no entry to read at configure time: it gives the folder a
+    # file that lists them when ctest runs, named after the program (NAME[n]_include.cmake).
+    get_property(includes DIRECTORY ${folder} PROPERTY TEST_INCLUDE_FILES)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type STREQUAL "EXECUTABLE")
+        continue()
+      endif()
+      if(target IN_LIST words)
+        continue()
+      endif()
+      string(FIND "${all_words}" "$<TARGET_FILE:${target}>" at)
+      if(at GREATER_EQUAL 0)
+        continue()
+      endif()
+      set(discovered FALSE)
+      foreach(include IN LISTS includes)
+        cmake_path(GET include FILENAME include_name)
+        string(FIND "${include_name}" "${target}[" at)
+        if(at EQUAL 0)
+          set(discovered TRUE)
+        endif()
+      endforeach()
+      if(discovered)
+        continue()
+      endif()
+      file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})
+      list(APPEND orphans "${target} (made in ${where}/CMakeLists.txt)")
+    endforeach()
+  endwhile()
+  if(orphans)
+    list(JOIN orphans "\n  " orphan_list)
+    message(SEND_ERROR "These test programs are built but no ctest entry runs them:\n  ${orphan_list}\n"
+      "A test program gets its entry from skm_tests or skm_test_program (tests/), or from add_test "
+      "or gtest_discover_tests by hand.")
   endif()
 endfunction()

@@ -34,12 +34,7 @@ auto Guarded(C* object, R (C::*handler)()) {
 // has been reported), so that an event handler can keep things as they were.
 template <class F>
 bool RunGuarded(F&& fn) {
-    bool done = false;
-    Guarded([&] {
-        std::forward<F>(fn)();
-        done = true;
-    })();
-    return done;
+    return plat::RunGuarded(kUnhandledErrorWording, std::forward<F>(fn));
 }
 
 }  // namespace velkorn

@@ -2,6 +2,7 @@
 
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/Page.h"
 #include "shell/qt/QtLayout.h"
 
 #include <QLabel>
@@ -202,6 +203,26 @@ void DropPlot::PlotResponse(const DropRecord& record, std::int32_t procedure, bo
     if (curveDrawn(d.stop))
         if (const auto top = plot::YTickTop(layout, d.yTop, d.yBottom, 0)) yTics_[0]->move(yTics_[0]->x(), *top);
     picture_->setDrawing(&record, request, d);
+}
+
+void BuildResponsePlot(shell::Page& page, plot::Page which, int pictureTop, DropPlot& plot,
+                       std::function<void()> redraw) {
+    constexpr int left = 1200, width = 7900, height = 4080;
+    QLabel* yTitle = page.addControl<QLabel>("lblYTitle", 240, pictureTop - 300, 900, 280, kTag);
+    auto* picture = page.addControl<DropResponsePicture>("picDropResponse", left, pictureTop, width, height, kTag);
+    auto* yTic0 = page.addControl<QLabel>("lblYTic_0", 240, pictureTop - 120, 900, 240, kTag, nullptr, QStringLiteral("0"));
+    yTic0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* xTic0 = page.addControl<QLabel>("lblXTic_0", left - 350, pictureTop + height + 60, 700, 240, kTag, nullptr,
+                                          QStringLiteral("0"));
+    xTic0->setAlignment(Qt::AlignCenter);
+    xTic0->setVisible(false);
+    QLabel* xTitle = page.addControl<QLabel>("lblXTitle", 4450, pictureTop + height + 360, 1400, 280, kTag, nullptr,
+                                             QStringLiteral("milliseconds"));
+    xTitle->setAlignment(Qt::AlignCenter);
+    plot = DropPlot(which, picture, xTic0, yTic0, xTitle, yTitle);
+    picture->onResize = [&plot, redraw = std::move(redraw)] {
+        if (plot.DropShown) redraw();
+    };
 }
 
 }  // namespace drops

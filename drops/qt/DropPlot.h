@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+namespace shell { class Page; }
 
 namespace drops {
 
@@ -71,5 +72,15 @@ private:
     std::array<QLabel*, plot::kMaxTickLabels + 1> xTics_{};
     std::array<QLabel*, plot::kMaxTickLabels + 1> yTics_{};
 };
+
+// The response plot's controls on a page, made in this order as the drop page and the trigger
+// page lay them out (twips): the y axis title lblYTitle (left 240, 300 above the picture), the
+// picture picDropResponse (left 1200, top `pictureTop`, 7900 x 4080), the y tick label
+// lblYTic_0 "0" (120 above the picture), the x tick label lblXTic_0 "0" under the picture's
+// left edge, hidden (the x labels come from the drawing; element 0 only lends them its size
+// and font), and the x axis title lblXTitle "milliseconds" under the middle. `plot` becomes
+// the plot over them; a resize of the picture calls `redraw` while the plot shows a drop.
+void BuildResponsePlot(shell::Page& page, plot::Page which, int pictureTop, DropPlot& plot,
+                       std::function<void()> redraw);
 
 }  // namespace drops

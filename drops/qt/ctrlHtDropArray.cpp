@@ -5,6 +5,7 @@
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/QtLayout.h"
 
 #include <QEvent>
@@ -153,11 +154,9 @@ bool ctrlHtDropArray::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         const auto it = std::find(cells_.begin(), cells_.end(), watched);
         if (it != cells_.end()) {
-            try {
-                txtData_DblClick(static_cast<int>(it - cells_.begin()));
-            } catch (const std::exception& e) {
-                plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical);
-            }
+            // Behind the program's guard: whatever fails is reported in its words and the
+            // program goes on; nothing leaves through the toolkit's event code.
+            shell::RunGuarded([&] { txtData_DblClick(static_cast<int>(it - cells_.begin())); });
             return true;
         }
     }

@@ -60,16 +60,7 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
     lblNoise_->setVisible(false);
 
     // The response plot with its tick labels and titles.
-    lblYTitle_ = addControl<QLabel>("lblYTitle", 240, 3060, 900, 280, kTag);
-    picDropResponse_ = addControl<drops::DropResponsePicture>("picDropResponse", 1200, 3360, 7900, 4080, kTag);
-    auto* yTic0 = addControl<QLabel>("lblYTic_0", 240, 3240, 900, 240, kTag, nullptr, QStringLiteral("0"));
-    yTic0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* xTic0 = addControl<QLabel>("lblXTic_0", 1200 - 350, 7500, 700, 240, kTag, nullptr, QStringLiteral("0"));
-    xTic0->setAlignment(Qt::AlignCenter);
-    // The x labels come from the drawing; element 0 only lends them its size and font.
-    xTic0->setVisible(false);
-    lblXTitle_ = addControl<QLabel>("lblXTitle", 4450, 7800, 1400, 280, kTag, nullptr, QStringLiteral("milliseconds"));
-    lblXTitle_->setAlignment(Qt::AlignCenter);
+    drops::BuildResponsePlot(*this, drops::plot::Page::Drop, 3360, plot_, [this] { PlotResponse(); });
 
     Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3360, 2400, 2640, kTag, nullptr, QStringLiteral("Graphed Data"));
     optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, kTag, Frame1_,
@@ -95,11 +86,6 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
     txtError_->setReadOnly(true);
     cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 2700, 2400, 1200, 450, kTag, fraMessage_, QStringLiteral("OK"));
     fraMessage_->setVisible(false);
-
-    plot_ = drops::DropPlot(drops::plot::Page::Drop, picDropResponse_, xTic0, yTic0, lblXTitle_, lblYTitle_);
-    picDropResponse_->onResize = [this] {
-        if (plot_.DropShown) PlotResponse();
-    };
 
     connect(cmdAccept_, &QPushButton::clicked, this, shell::Guarded([this] { cmdAccept_Click(); }));
     connect(cmdReject_, &QPushButton::clicked, this, shell::Guarded([this] { cmdReject_Click(); }));

@@ -92,7 +92,6 @@ private:
     QLabel* lblRiseTime_;
     QLabel* lblZeroCalc_[2];
     QLabel* lblNoise_;
-    drops::DropResponsePicture* picDropResponse_;
     QGroupBox* Frame1_;
     QRadioButton* optAcceleration_;
     QRadioButton* optVelocity_;
@@ -101,8 +100,6 @@ private:
     QCheckBox* chkZoom_;
     QCheckBox* chkFulcrum_;
     QLabel* lblZoomed_;
-    QLabel* lblXTitle_;
-    QLabel* lblYTitle_;
     QGroupBox* fraMessage_;
     QPlainTextEdit* txtError_;
     QPushButton* cmdErrOK_;

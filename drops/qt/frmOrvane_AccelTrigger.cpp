@@ -1,6 +1,7 @@
 #include "drops/qt/frmOrvane_AccelTrigger.h"
 
 #include "acquisition/frmDAQ.h"
+#include "calibdata/CenterConfig.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/Units.h"
@@ -81,15 +82,7 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::fr
     setDefaultButton(cmdStart_);
 
     // The response plot.
-    lblYTitle_ = addControl<QLabel>("lblYTitle", 240, 2900, 900, 280, kTag);
-    picDropResponse_ = addControl<drops::DropResponsePicture>("picDropResponse", 1200, 3200, 7900, 4080, kTag);
-    auto* yTic0 = addControl<QLabel>("lblYTic_0", 240, 3080, 900, 240, kTag, nullptr, QStringLiteral("0"));
-    yTic0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* xTic0 = addControl<QLabel>("lblXTic_0", 1200 - 350, 7340, 700, 240, kTag, nullptr, QStringLiteral("0"));
-    xTic0->setAlignment(Qt::AlignCenter);
-    xTic0->setVisible(false);
-    lblXTitle_ = addControl<QLabel>("lblXTitle", 4450, 7640, 1400, 280, kTag, nullptr, QStringLiteral("milliseconds"));
-    lblXTitle_->setAlignment(Qt::AlignCenter);
+    drops::BuildResponsePlot(*this, drops::plot::Page::Trigger, 3200, plot_, [this] { PlotResponse(); });
     Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3600, 2400, 2400, kTag, nullptr, QStringLiteral("Graphed Data"));
     optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, kTag, Frame1_,
                                                 QStringLiteral("Acceleration"));
@@ -108,11 +101,6 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::fr
     txtError_->setReadOnly(true);
     cmdErrOK_ = addControl<QPushButton>("cmdErrOK", 2700, 2400, 1200, 450, kTag, fraMessage_, QStringLiteral("OK"));
     fraMessage_->setVisible(false);
-
-    plot_ = drops::DropPlot(drops::plot::Page::Trigger, picDropResponse_, xTic0, yTic0, lblXTitle_, lblYTitle_);
-    picDropResponse_->onResize = [this] {
-        if (plot_.DropShown) PlotResponse();
-    };
 
     auto on = [this](QPushButton* b, void (frmOrvane_AccelTrigger::*handler)()) {
         connect(b, &QPushButton::clicked, this, shell::Guarded([this, handler] { (this->*handler)(); }));
@@ -168,7 +156,10 @@ void frmOrvane_AccelTrigger::PlotResponse() {
 
 void frmOrvane_AccelTrigger::SetTimerDropEnabled(bool enabled) { TimerDrop_->setEnabled(enabled); }
 
-void frmOrvane_AccelTrigger::setAccept(const QString& caption) { cmdAccept_->setText(caption); }
+void frmOrvane_AccelTrigger::setAccept(AcceptStep step) {
+    acceptStep_ = step;
+    cmdAccept_->setText(step == AcceptStep::Calculate ? QStringLiteral("&Calculate") : QStringLiteral("&Accept"));
+}
 
 void frmOrvane_AccelTrigger::SetUpTriggerLevel(double startingTrigger) {
     StartingTrigger = startingTrigger;
@@ -245,12 +236,12 @@ void frmOrvane_AccelTrigger::NumDropsStart(std::int16_t& dropStep) {
     plot_.DropShown = false;
     if (dropStep == 1) {
         s.CurrentLoadLevel = s.NumberLoadLevels;
-        setAccept(QStringLiteral("&Accept"));
+        setAccept(AcceptStep::Accept);
         showMessage(6);
         plat::setBackColor(cmdStart_, kLightCyan);
     } else if (dropStep == 2) {
         s.CurrentLoadLevel = 1;
-        setAccept(QStringLiteral("&Calculate"));
+        setAccept(AcceptStep::Calculate);
         showMessage(7);
     } else {
         DetermineNumberOfDrops();
@@ -344,12 +335,12 @@ void frmOrvane_AccelTrigger::Start() {
         }
         cmdTooEarly_->setVisible(false);
         cmdNoTrigger_->setVisible(false);
-        setAccept(QStringLiteral("&Accept"));
+        setAccept(AcceptStep::Accept);
     } else {
         cmdAccept_->setVisible(true);
         cmdTooEarly_->setVisible(true);
         cmdNoTrigger_->setVisible(true);
-        setAccept(QStringLiteral("&Calculate"));
+        setAccept(AcceptStep::Calculate);
         cmdNoTrigger_->setText(QStringLiteral("Late Trigger"));
         cmdNoTrigger_->setToolTip(QStringLiteral("Late Trigger (click to decrease Current Trigger by 0.05)"));
     }
@@ -412,7 +403,7 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
     calibdata::pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
     const bool calculating = s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
-                             cmdAccept_->text() == QStringLiteral("&Calculate");
+                             acceptStep_ == AcceptStep::Calculate;
     if (calculating && testDropFailed_) {
         // The test drop gave no peak: nothing is proposed, the operator repeats the drop.
         ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
@@ -427,12 +418,12 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
         NumDropsStart(step);
         return;
     }
-    if (cmdAccept_->text() == QStringLiteral("&Calculate")) {
+    if (acceptStep_ == AcceptStep::Calculate) {
         {
             const plat::WaitCursor wait;
             Determine_Trigger();
         }
-        setAccept(QStringLiteral("&Accept"));
+        setAccept(AcceptStep::Accept);
         cmdNoTrigger_->setVisible(false);
         cmdTooEarly_->setVisible(false);
         plat::setBackColor(cmdStart_, calibdata::pages::ColourButtonFace);
@@ -441,7 +432,7 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
     // Accept the proposed trigger.
     calibdata::pages::SetupPage* setup = pg.setup;
     if (setup) setup->SetTriggerLevelColour(calibdata::pages::ColourGreen);
-    setAccept(QStringLiteral("&Calculate"));
+    setAccept(AcceptStep::Calculate);
     cmdAccept_->setVisible(false);
     s.AccelSensitivity = AverageTrigger;
     writeSensitivityKey();
@@ -479,7 +470,7 @@ void frmOrvane_AccelTrigger::writeSensitivityKey() {
                                                       : plat::resolveNoCase(s.ProgramFolder, s.InterimBaseName);
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
-    const fs::path file = plat::resolveNoCase(folder, "OrvaneCenterConfig.ini");
+    const fs::path file = plat::resolveNoCase(folder, calibdata::centercfg::kFileName);
     if (!plat::WritePrivateProfileString("FWD Calibration Center", "AccelSensitivity", plat::CStr(s.AccelSensitivity),
                                          file))
         plat::MsgBox(plat::FileError(file, "the trigger level could not be written").what(),

@@ -91,7 +91,11 @@ private:
     void stopBoard();
     void stopCapture();
     void writeSensitivityKey();
-    void setAccept(const QString& caption);
+    // What the Accept button does when pressed, and the caption that says so. In the trigger
+    // procedure Calculate proposes a trigger from the drop shown and Accept stores the proposed
+    // one; in the number-of-drops procedure a press takes the drop shown, whichever it says.
+    enum class AcceptStep { Calculate, Accept };
+    void setAccept(AcceptStep step);
     void showPeak();
     // The peak deflection's unit, the unit system's, also before the first test drop.
     void showPeakUnits();
@@ -105,6 +109,8 @@ private:
     double HighDropPeak_ = 0;
     // The last test drop's analysis failed: it gives no trigger and no number of drops.
     bool testDropFailed_ = false;
+    // Kept here, not read back from the caption: the design's "&Calc. Trigger" calculates too.
+    AcceptStep acceptStep_ = AcceptStep::Calculate;
     double LowDropPeak_ = 0;
 
     QPushButton* cmdStart_;
@@ -127,15 +133,12 @@ private:
     QGroupBox* fraMessage_;
     QPlainTextEdit* txtError_;
     QPushButton* cmdErrOK_;
-    drops::DropResponsePicture* picDropResponse_;
     QGroupBox* Frame1_;
     QRadioButton* optAcceleration_;
     QRadioButton* optVelocity_;
     QRadioButton* optDeflection_;
     QCheckBox* chkZoom_;
     QLabel* lblZoomed_;
-    QLabel* lblXTitle_;
-    QLabel* lblYTitle_;
     drops::DropPlot plot_;
 };
 

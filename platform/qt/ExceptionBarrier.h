@@ -58,6 +58,18 @@ auto Guarded(const UnhandledErrorWording& wording, C* object, R (C::*handler)())
     return Guarded(wording, [object, handler] { (object->*handler)(); });
 }
 
+// Runs `fn` now under the guard. True when it ended without an exception (false: the
+// exception has been reported), so that an event handler can keep things as they were.
+template <class F>
+bool RunGuarded(const UnhandledErrorWording& wording, F&& fn) {
+    bool done = false;
+    Guarded(wording, [&] {
+        std::forward<F>(fn)();
+        done = true;
+    })();
+    return done;
+}
+
 class GuardedApplication : public QApplication {
     Q_OBJECT
 public:

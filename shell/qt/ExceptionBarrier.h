@@ -3,9 +3,10 @@
 // words: an exception that leaves a handler is shown to the operator through the
 // message-box seam and the program goes on; nothing is written on the way.
 //
-// A page connects its handlers through Guarded(), which catches at the handler itself;
-// GuardedApplication::notify is the last resort for every other slot, timer and event
-// handler.
+// A page connects its handlers through Guarded(), which catches at the handler itself; an
+// event handler that can fail (the main window's closing, a control's double-click) runs its
+// work through RunGuarded(). GuardedApplication::notify is the last resort for every other
+// slot, timer and event handler.
 #include "calibdata/UnhandledError.h"
 #include "platform/qt/ExceptionBarrier.h"
 
@@ -37,6 +38,13 @@ GuardedSlot<std::decay_t<F>> Guarded(F&& fn) {
 template <class C, class R>
 auto Guarded(C* object, R (C::*handler)()) {
     return plat::Guarded(kUnhandledErrorWording, object, handler);
+}
+
+// Runs `fn` now under the guard. True when it ended without an exception (false: the
+// exception has been reported), so that an event handler can keep things as they were.
+template <class F>
+bool RunGuarded(F&& fn) {
+    return plat::RunGuarded(kUnhandledErrorWording, std::forward<F>(fn));
 }
 
 class GuardedApplication : public plat::GuardedApplication {

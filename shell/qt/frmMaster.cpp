@@ -133,13 +133,17 @@ void frmMaster::EndProgram() {
 }
 
 void frmMaster::closeEvent(QCloseEvent* event) {
-    if (QueryUnload(event->spontaneous())) {
+    // The window stays unless every step of the closing went through: a failure on the way
+    // (the question, QuitProgram, a page's unload step) is reported and the program goes on,
+    // as after the same failure through the Exit menu.
+    event->ignore();
+    const bool fromOperator = event->spontaneous();
+    RunGuarded([&] {
+        if (!QueryUnload(fromOperator)) return;
         // The pages close with the window: each runs its unload step.
         host_->UnloadPages();
         event->accept();
-    } else {
-        event->ignore();
-    }
+    });
 }
 
 bool frmMaster::QueryUnload(bool fromOperator) {
@@ -149,10 +153,14 @@ bool frmMaster::QueryUnload(bool fromOperator) {
     req.text = "Are you sure you want to terminate the FWD Calibration software?";
     req.buttons = plat::vbYesNo;
     if (plat::MsgBox(req) != plat::vbYes) return false;
-    inCloseEvent_ = true;
-    const bool quit = QuitProgram(ctx_.state, ctx_.pages);
-    inCloseEvent_ = false;
-    return quit;
+    // While QuitProgram runs, its end of the program leaves the closing to this close
+    // request; the mark goes however QuitProgram ends, so that a later Exit still closes.
+    struct InClose {
+        bool& flag;
+        explicit InClose(bool& f) : flag(f) { flag = true; }
+        ~InClose() { flag = false; }
+    } inClose(inCloseEvent_);
+    return QuitProgram(ctx_.state, ctx_.pages);
 }
 
 std::string frmMaster::helpFile() const { return HelpFileFor(ctx_.state.ProgramFolder).string(); }

@@ -78,7 +78,9 @@ public slots:
 
 protected:
     // From the title bar or the system menu: the close question, then QuitProgram. Any
-    // other close (the program ending) is allowed without a question.
+    // other close (the program ending) is allowed without a question. The close is refused
+    // first and accepted only once every step went through; an exception on the way is
+    // reported through the guard and the window and the program stay.
     void closeEvent(QCloseEvent* event) override;
 
 private:

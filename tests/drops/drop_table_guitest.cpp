@@ -5,14 +5,18 @@
 #include "drops/qt/ctrlHtDropArray.h"
 #include "platform/FakeSeams.h"
 #include "platform/qt/Colors.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "tests/support/RecordingPages.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -178,6 +182,29 @@ TEST_F(DropTableTest, ReviewAsksOnlyForAFilledCellAndNoDoesNothing) {
                                      "frmOrvane_Accel.SetTimerAccelEnabled(false)",
                                      "frmOrvane_AccelDrop.SetAcceptCaption(&Return)",
                                      "frmOrvane_AccelDrop.StartReview(4)"}));
+}
+
+// The operator's double-click on a filled cell, with the review failing on the drop page: the
+// program's guard reports it in the program's words, once, and the table stays.
+TEST_F(DropTableTest, AFailedReviewFromADoubleClickIsReportedByTheGuard) {
+    plat::ScopedFakeSeams fakes;
+    skmtest::RecordingPages rec;
+    rec.failIn = "frmOrvane_AccelDrop.StartReview";
+    table.setPages(&rec.pages);
+    state->NumberDropsPerLoadLevel = 3;
+    table.CreateResultTable(2, 3);
+    values[4] = 7;
+    table.ShowResults(values, false);
+    table.show();
+    fakes.box.answers = {plat::vbYes};
+    QTest::mouseDClick(table.findChild<QLineEdit*>("txtData_4"), Qt::LeftButton);
+    ASSERT_EQ(fakes.box.asked.size(), 2u);
+    EXPECT_EQ(fakes.box.asked[0].text, "Do you wish to review Drop Height 2, Drop Number 2?");
+    EXPECT_EQ(fakes.box.asked[1].text, shell::UnhandledErrorText(std::make_exception_ptr(
+                                           std::runtime_error("frmOrvane_AccelDrop.StartReview failed"))));
+    EXPECT_EQ(fakes.box.asked[1].icon, plat::vbCritical);
+    EXPECT_EQ(table.cellCount(), 6);
+    EXPECT_EQ(cell(4), "7.0");
 }
 
 }  // namespace

@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -194,14 +196,25 @@ void ExpectFilesHoldTheRecoveredGains(const fs::path& run, const std::map<std::s
     }
 }
 
+// The folder that the English road's straight run and its run killed on the way share when
+// ctest runs them as entries of their own, the straight one first (SKM_E2E_ROAD_FOLDER, set
+// by tests/endtoend/CMakeLists.txt): one fixed place, since a run's files name its folders.
+// Unset, each test works in a folder of its own and the killed run makes its own straight run.
+std::optional<fs::path> SharedRoadFolder() {
+    const char* folder = std::getenv("SKM_E2E_ROAD_FOLDER");
+    if (!folder || !*folder) return std::nullopt;
+    return fs::path(folder);
+}
+
 class RoadRuns : public testing::Test {
 protected:
-    skmtest::TempDir base;
+    skmtest::TempDir temp;
+    fs::path base = temp.path();
     int runs = 0;
 
     // Every run works in the same place, since files name their folders; a finished run's
     // folders are moved aside (keepRunAs) before the next begins.
-    fs::path run() const { return base.path() / "run"; }
+    fs::path run() const { return base / "run"; }
 
     e2e::ChildJob job(const std::string& settings) {
         e2e::ChildJob j;
@@ -211,10 +224,10 @@ protected:
         j.converterHome = run() / "converter";
         j.certificatePdf = run() / "certificate.pdf";
         for (const auto& f : {j.data, j.fwdFiles, j.converterHome}) fs::create_directories(f);
-        fs::create_directories(base.path() / "logs");
+        fs::create_directories(base / "logs");
         ++runs;
-        j.log = base.path() / "logs" / (std::to_string(runs) + "-" + settings + ".log");
-        j.result = base.path() / "logs" / (std::to_string(runs) + "-" + settings + ".result");
+        j.log = base / "logs" / (std::to_string(runs) + "-" + settings + ".log");
+        j.result = base / "logs" / (std::to_string(runs) + "-" + settings + ".result");
         return j;
     }
 
@@ -227,7 +240,19 @@ protected:
     }
     std::string lastLog;
 
-    void keepRunAs(const std::string& name) { fs::rename(run(), base.path() / name); }
+    void keepRunAs(const std::string& name) { fs::rename(run(), base / name); }
+
+    // The English road straight through, kept as `straight` with its result beside it
+    // (straight.result); returns that result.
+    fs::path englishStraight() {
+        const e2e::ChildJob straight = job("english7");
+        const e2e::ChildEnd end = runChild(straight);
+        EXPECT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
+        if (!end.exited || end.exitCode != 0) return {};
+        keepRunAs("straight");
+        fs::rename(straight.result, base / "straight.result");
+        return base / "straight.result";
+    }
 
 public:
     // A run killed at each of `killPoints` in turn (each time started again on its folders
@@ -255,10 +280,10 @@ public:
         ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
 
         EXPECT_EQ(ReadFile(again.result), ReadFile(straightResult));
-        for (const auto& d : e2e::CompareFolders(base.path() / "straight", run(), allowed)) ADD_FAILURE() << d;
-        if (allowed.files.size() && fs::exists(base.path() / "straight" / "certificate.pdf")) {
+        for (const auto& d : e2e::CompareFolders(base / "straight", run(), allowed)) ADD_FAILURE() << d;
+        if (allowed.files.size() && fs::exists(base / "straight" / "certificate.pdf")) {
             EXPECT_EQ(e2e::Operator::pdfText(run() / "certificate.pdf"),
-                      e2e::Operator::pdfText(base.path() / "straight" / "certificate.pdf"));
+                      e2e::Operator::pdfText(base / "straight" / "certificate.pdf"));
         }
         for (const auto& t : e2e::LeftoverTemporaries(run())) ADD_FAILURE() << "left over: " << t;
         keepRunAs("killed");
@@ -303,17 +328,39 @@ int Count(const std::map<std::string, double>& got, const std::string& prefix, c
 // step once the FWD's file was converted, before the review's Accept.
 const char* const kKillPoints[] = {"load cell trial 2: drops", "sensor trial 1: accepted", "sensor trial 2: FWD data"};
 
-TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
-    const e2e::ChildJob straight = job("english7");
-    const e2e::ChildEnd end = runChild(straight);
-    ASSERT_TRUE(end.exited && end.exitCode == 0) << end.describe() << "\n" << lastLog;
-
-    const auto got = ReadRecovered(straight.result);
-    const acq::stand::ModelSettings planted = e2e::RoadSettings("english7", straight.seed);
+// The English road straight through recovers the planted gains into its files. With ctest it
+// leaves its run in the shared folder for the run killed on the way (below), so that the two
+// halves of the longest road are entries of their own.
+TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThrough) {
+    if (const auto shared = SharedRoadFolder()) {
+        fs::remove_all(*shared);
+        fs::create_directories(*shared);
+        base = *shared;
+    }
+    const fs::path result = englishStraight();
+    ASSERT_FALSE(result.empty());
+    const auto got = ReadRecovered(result);
+    const acq::stand::ModelSettings planted = e2e::RoadSettings("english7", e2e::ChildJob{}.seed);
     ExpectPlantedGainsRecovered(got, planted, Count(got, "Sensor1RefTrial", "AdjFactor"),
                                 Count(got, "LoadCellTrial", "AdjFactor"));
-    ExpectFilesHoldTheRecoveredGains(run(), got, planted);
-    keepRunAs("straight");
+    ExpectFilesHoldTheRecoveredGains(base / "straight", got, planted);
+}
+
+// The same road killed at three points and started again each time ends as the straight run
+// did: the straight run that ctest's entry before left in the shared folder, else its own.
+TEST_F(RoadRuns, SevenSensorsInEnglishUnitsKilledOnTheWayEndAsStraightThrough) {
+    fs::path straightResult;
+    const auto shared = SharedRoadFolder();
+    if (shared && fs::is_regular_file(*shared / "straight.result") && fs::is_directory(*shared / "straight")) {
+        base = *shared;
+        fs::remove_all(base / "run");
+        fs::remove_all(base / "killed");
+        fs::remove_all(base / "logs");
+        straightResult = base / "straight.result";
+    } else {
+        straightResult = englishStraight();
+        ASSERT_FALSE(straightResult.empty());
+    }
 
     // What honestly differs: the center configuration keeps the daily flip calibration's
     // time to the minute, so the drops a continued calibration takes name that time
@@ -337,7 +384,7 @@ TEST_F(RoadRuns, SevenSensorsInEnglishUnitsStraightThroughAndKilledOnTheWay) {
     allowed.files.insert(allowed.files.end(), {"InterimCal20261214.DDX", "InterimCal20261214/InterimCal.DDX",
                                                "DARAveibrationRecord 14-Dec-2026.ddx"});
     allowed.lines.push_back("Date & Time = ");
-    killedOnTheWay("english7", {std::begin(kKillPoints), std::end(kKillPoints)}, "", straight.result, allowed);
+    killedOnTheWay("english7", {std::begin(kKillPoints), std::end(kKillPoints)}, "", straightResult, allowed);
 }
 
 TEST_F(RoadRuns, NineSensorsInMetricUnitsWithKUABFilesStraightThrough) {

@@ -7,7 +7,9 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
+#include "platform/LineEnd.h"
 #include "programs/skellmar/SkellmarApp.h"
+#include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/Page.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -25,9 +28,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -167,6 +173,58 @@ TEST_F(ProgramTest, ClosingFromTheTitleBarAsksFirst) {
     seams.box.answers = {plat::vbYes};
     EXPECT_TRUE(app->master().QueryUnload(true));
     EXPECT_TRUE(app->master().programEnded());
+}
+
+// A message box that fails on one question: a failure planted in the step that asks it.
+class FailingQuestion : public plat::FakeMessageBox {
+public:
+    std::string failOn;
+    int show(const plat::MessageBoxRequest& request) override {
+        if (request.text != failOn) return FakeMessageBox::show(request);
+        asked.push_back(request);
+        throw std::runtime_error("the question could not be shown");
+    }
+};
+
+// The window manager's close with a failure in QuitProgram: the failure is reported once in
+// the program's words, and the window and the program stay (as after the same failure through
+// the Exit menu); the program still ends by the Exit menu afterwards.
+TEST_F(ProgramTest, AFailureWhileQuittingFromTheTitleBarKeepsTheWindowAndTheProgram) {
+    auto box = std::make_shared<FailingQuestion>();
+    box->failOn = "There is an uncompleted interim calibration." + plat::kCrLf + "Do you really want to quit?";
+    plat::seams().messageBox = box;
+    app->state().InterimOpen = true;  // QuitProgram asks before it lets the program end
+    app->master().show();
+    QApplication::processEvents();
+    ASSERT_NE(app->master().windowHandle(), nullptr);
+
+    // The window manager's close: a close event that the window system delivers to the
+    // window (QWindow::close() would count as the program's own close).
+    box->answers = {plat::vbYes};  // the close question
+    QCloseEvent close;
+    QApplication::sendEvent(app->master().windowHandle(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    QApplication::processEvents();
+    EXPECT_TRUE(app->master().isVisible());
+    EXPECT_FALSE(app->master().programEnded());
+    ASSERT_EQ(box->asked.size(), 3u);
+    EXPECT_EQ(box->asked[0].text, "Are you sure you want to terminate the FWD Calibration software?");
+    EXPECT_EQ(box->asked[1].text, box->failOn);
+    const std::string reported =
+        shell::UnhandledErrorText(std::make_exception_ptr(std::runtime_error("the question could not be shown")));
+    EXPECT_EQ(box->asked[2].text, reported);
+    EXPECT_EQ(box->asked[2].icon, plat::vbCritical);
+    EXPECT_EQ(box->asked[2].buttons, plat::vbOKOnly);
+
+    box->failOn.clear();
+    box->asked.clear();
+    box->answers = {plat::vbYes};  // QuitProgram's question
+    app->master().menuItem("ExitSkellmar")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(app->master().programEnded());
+    EXPECT_FALSE(app->master().isVisible());
+    ASSERT_EQ(box->asked.size(), 1u);
+    EXPECT_EQ(box->asked[0].icon, plat::vbQuestion);
 }
 
 TEST(ProgramWithBoard, StartsInBoardModeWithTheEmulatedBoard) {
