@@ -211,7 +211,9 @@ void BM_TriggerSweepWorstCase(benchmark::State& st) {
 }
 BENCHMARK(BM_TriggerSweepWorstCase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AnalysisWorstCase(benchmark::State& st) {
+// One reading of the pulse train's record, timed; what it measured goes into the counters.
+template <class Read>
+void ReadTheTrain(benchmark::State& st, Read read) {
     double band = 0;
     auto s = pulseTrainState(band);
     auto r = std::make_unique<drops::DropRecord>();
@@ -219,29 +221,23 @@ void BM_AnalysisWorstCase(benchmark::State& st) {
     r->TriggerLevel = band;
     for (auto _ : st) {
         r->PulseNotFound = false;
-        benchmark::DoNotOptimize(drops::RegressionIntegration(*r, s->SampleCount));
+        benchmark::DoNotOptimize(read(*r, s->SampleCount));
     }
     if (!measuresTheTrainsDrop(*r)) st.SkipWithError("the drop after the train was not measured");
     st.counters["fulcrum"] = static_cast<double>(r->FulcrumIndex);
     st.counters["peak_microns"] = r->PeakMetric;
     st.counters["peak_index"] = static_cast<double>(r->PeakIndex);
 }
+
+void BM_AnalysisWorstCase(benchmark::State& st) {
+    ReadTheTrain(st, [](drops::DropRecord& r, std::int32_t n) { return drops::RegressionIntegration(r, n); });
+}
 BENCHMARK(BM_AnalysisWorstCase)->Unit(benchmark::kMicrosecond);
 
 // Both readings of the worst case: the plain analysis makes an attempt at every pulse of the
 // train below 50 microns before it reaches the drop.
 void BM_BothReadingsWorstCase(benchmark::State& st) {
-    double band = 0;
-    auto s = pulseTrainState(band);
-    auto r = std::make_unique<drops::DropRecord>();
-    drops::ConvertAccelRecord(*s, *r);
-    r->TriggerLevel = band;
-    for (auto _ : st) {
-        r->PulseNotFound = false;
-        benchmark::DoNotOptimize(drops::ReadAccelDrop(*r, s->SampleCount, 4.0));
-    }
-    if (!measuresTheTrainsDrop(*r)) st.SkipWithError("the drop after the train was not measured");
-    st.counters["peak_microns"] = r->PeakMetric;
+    ReadTheTrain(st, [](drops::DropRecord& r, std::int32_t n) { return drops::ReadAccelDrop(r, n, 4.0); });
 }
 BENCHMARK(BM_BothReadingsWorstCase)->Unit(benchmark::kMicrosecond);
 

@@ -220,6 +220,19 @@ endfunction()
 # case): a test or fuzz source under any of them is one that some target must build.
 set(SKM_SOURCE_ENDINGS c cc cp cpp cxx c++ m mm mpp ixx cppm ccm cxxm c++m cu s asm)
 
+# skm_folders_below(dir out): `dir` and every folder configured beneath it, into `out`.
+function(skm_folders_below dir out)
+  set(found "")
+  set(folders ${dir})
+  while(folders)
+    list(POP_FRONT folders folder)
+    list(APPEND found ${folder})
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # skm_check_every_source_built(DIR [HINT text]): fails the configure step when a source file
 # under DIR, whatever its ending (SKM_SOURCE_ENDINGS), is a source of no target defined in DIR
 # or the folders beneath it, and names every such file. Called at the end of the folder's
@@ -229,11 +242,8 @@ set(SKM_SOURCE_ENDINGS c cc cp cpp cxx c++ m mm mpp ixx cppm ccm cxxm c++m cu s 
 function(skm_check_every_source_built dir)
   cmake_parse_arguments(A "" "HINT" "" ${ARGN})
   set(built "")
-  set(folders ${dir})
-  while(folders)
-    list(POP_FRONT folders folder)
-    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-    list(APPEND folders ${subfolders})
+  skm_folders_below(${dir} folders)
+  foreach(folder IN LISTS folders)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
@@ -250,7 +260,7 @@ function(skm_check_every_source_built dir)
         list(APPEND built ${src})
       endforeach()
     endforeach()
-  endwhile()
+  endforeach()
   # One pattern per ending that matches it in any case ("*.[cC][cC]"): the glob itself is
   # case-sensitive, and globbing every file would rerun the configure step whenever a test's
   # data changed.
@@ -345,11 +355,8 @@ function(skm_check_every_test_program_run)
   get_property(words GLOBAL PROPERTY SKM_TEST_COMMAND_WORDS)
   list(JOIN words " " all_words)
   set(orphans "")
-  set(folders ${tests_dir})
-  while(folders)
-    list(POP_FRONT folders folder)
-    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
-    list(APPEND folders ${subfolders})
+  skm_folders_below(${tests_dir} folders)
+  foreach(folder IN LISTS folders)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     # gtest_discover_tests leaves no entry to read at configure time: it gives the folder a
     # file that lists them when ctest runs, named after the program (NAME[n]_include.cmake).
@@ -380,7 +387,7 @@ function(skm_check_every_test_program_run)
       file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})
       list(APPEND orphans "${target} (made in ${where}/CMakeLists.txt)")
     endforeach()
-  endwhile()
+  endforeach()
   if(orphans)
     list(JOIN orphans "\n  " orphan_list)
     message(SEND_ERROR "These test programs are built but no ctest entry runs them:\n  ${orphan_list}\n"

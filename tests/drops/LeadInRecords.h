@@ -67,25 +67,14 @@ inline void plant(calibdata::CalibState& s, const LeadInRecord& r, int last = 15
     s.AccelSensitivity = r.triggerLevel;
 }
 
-// The capture's steps after the block is in, with `analyse` as its pulse analysis.
-inline Captured capture(calibdata::CalibState& s, drops::DropRecord& rec, const LeadInRecord& r,
-                        const Analyse& analyse) {
-    drops::PrepareAccelCapture(s, rec);
-    rec.InitialBurstCapture = false;
+// What the capture left in `rec`, judged against the planted drop of `r`.
+inline Captured judged(const drops::DropRecord& rec, const LeadInRecord& r, bool failed) {
     Captured c;
-    if (!drops::ConvertAccelRecord(s, rec)) return c;
-    drops::AccelRangeCheck(s);
-    const auto result = analyse(rec, s.SampleCount);
-    if (result == drops::AnalysisResult::Failed) {
-        rec.ExcessNoise = false;
-        c.verdict = Verdict::Fails;
-    } else {
-        drops::ZeroPeriodNoiseCheck(s, rec);
-        const double depth = r.drop.depth;
-        c.verdict = rec.ExcessNoise                                   ? Verdict::Flags
-                    : std::abs(rec.PeakMetric - depth) <= 0.01 * depth ? Verdict::Reads
-                                                                        : Verdict::Wrong;
-    }
+    const double depth = r.drop.depth;
+    c.verdict = failed                                                ? Verdict::Fails
+                : rec.ExcessNoise                                     ? Verdict::Flags
+                : std::abs(rec.PeakMetric - depth) <= 0.01 * depth    ? Verdict::Reads
+                                                                      : Verdict::Wrong;
     c.peak = rec.PeakMetric;
     c.peakIndex = rec.PeakIndex;
     c.peakSearchEnd = rec.PeakSearchEnd;
@@ -93,25 +82,28 @@ inline Captured capture(calibdata::CalibState& s, drops::DropRecord& rec, const 
     return c;
 }
 
+// The capture's steps after the block is in, with `analyse` as its pulse analysis.
+inline Captured capture(calibdata::CalibState& s, drops::DropRecord& rec, const LeadInRecord& r,
+                        const Analyse& analyse) {
+    drops::PrepareAccelCapture(s, rec);
+    rec.InitialBurstCapture = false;
+    if (!drops::ConvertAccelRecord(s, rec)) return Captured{};
+    drops::AccelRangeCheck(s);
+    const bool failed = analyse(rec, s.SampleCount) == drops::AnalysisResult::Failed;
+    if (failed) rec.ExcessNoise = false;
+    else drops::ZeroPeriodNoiseCheck(s, rec);
+    return judged(rec, r, failed);
+}
+
 // The capture's steps after the block is in, with the drop's two readings (ReadAccelDrop),
 // which make their own noise checks and mark a doubtful drop as noisy.
 inline Captured captureBoth(calibdata::CalibState& s, drops::DropRecord& rec, const LeadInRecord& r) {
     drops::PrepareAccelCapture(s, rec);
     rec.InitialBurstCapture = false;
-    Captured c;
-    if (!drops::ConvertAccelRecord(s, rec)) return c;
+    if (!drops::ConvertAccelRecord(s, rec)) return Captured{};
     drops::AccelRangeCheck(s);
     const drops::DropReading reading = drops::ReadAccelDrop(rec, s.SampleCount, s.NoiseLimit);
-    const double depth = r.drop.depth;
-    c.verdict = reading.verdict == drops::DropVerdict::Failed      ? Verdict::Fails
-                : rec.ExcessNoise                                   ? Verdict::Flags
-                : std::abs(rec.PeakMetric - depth) <= 0.01 * depth ? Verdict::Reads
-                                                                    : Verdict::Wrong;
-    c.peak = rec.PeakMetric;
-    c.peakIndex = rec.PeakIndex;
-    c.peakSearchEnd = rec.PeakSearchEnd;
-    c.fulcrum = rec.FulcrumIndex;
-    return c;
+    return judged(rec, r, reading.verdict == drops::DropVerdict::Failed);
 }
 
 // A sine of `amplitude` g and `hertz` from `begin` for `samples` samples.
