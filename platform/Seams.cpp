@@ -145,7 +145,7 @@ public:
                 result.errorOutput.append(buf, std::min<std::size_t>(got, kMaxErrorOutput - result.errorOutput.size()));
         }
         if (fd >= 0) ::close(fd);
-        if (expired) ::kill(pid, SIGKILL);
+        if (expired) endGroup(pid);
 
         // Wait for the end; a program that passes the limit is ended.
         int status = 0;
@@ -158,7 +158,7 @@ public:
                 return result;
             }
             if (limited && remainingMs() == 0) {
-                ::kill(pid, SIGKILL);
+                endGroup(pid);
                 expired = true;
                 continue;
             }
@@ -185,6 +185,13 @@ public:
     }
 
 private:
+    // Ends a program that passed its limit together with whatever it started: a child it
+    // left running would hold its output open (and the caller waiting on it) long after.
+    static void endGroup(pid_t pid) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+    }
+
     // Starts `program`; returns its pid (for a detached start: the pid of the intermediate
     // child, already reaped), or -1 with `err` set when it could not be started. A pipe
     // closed on exec carries the exec failure back. `errorFd` (when not -1) becomes the
@@ -227,6 +234,9 @@ private:
                     ::_exit(127);
                 }
                 if (grandchild > 0) ::_exit(0);
+            } else {
+                // A group of its own, so that the limit ends the programs it starts too.
+                ::setpgid(0, 0);
             }
             ::execvp(argv[0], argv.data());
             const int e = errno;
@@ -234,6 +244,7 @@ private:
             ::_exit(127);
         }
         ::close(fds[1]);
+        if (!detached) ::setpgid(pid, pid);  // either side may come first
         int childErr = 0;
         ssize_t got;
         do {

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 using namespace plat;
@@ -198,6 +200,24 @@ TEST_F(ProcessTest, StandardErrorComesBackAndTheTimeLimitEndsAProgram) {
     const ProcessResult quiet =
         seams().process->runAndWait("sh", {"-c", "exec 2>&-; sleep 30"}, std::chrono::milliseconds(300));
     EXPECT_TRUE(quiet.timedOut);
+
+    // What the program started ends with it: a child left running would hold the output
+    // open, and whoever reads it waiting, until it ended by itself.
+    const fs::path childPid = dir / "child.pid";
+    const ProcessResult parent = seams().process->runAndWait(
+        "sh", {"-c", "sleep 30 & echo $! > \"$0\"; wait", childPid.string()}, std::chrono::milliseconds(300));
+    EXPECT_TRUE(parent.timedOut);
+    std::ifstream pidFile(childPid);
+    long child = 0;
+    ASSERT_TRUE(pidFile >> child);
+    // Gone, or a zombie waiting for the system to reap it.
+    const auto running = [&] {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string pidText, name, state;
+        return stat >> pidText >> name >> state && state != "Z";
+    };
+    for (int i = 0; i < 200 && running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(running()) << "the child " << child << " of the stopped program runs on";
 }
 
 TEST_F(ProcessTest, MissingProgramIsNotStarted) {
