@@ -8,6 +8,16 @@ namespace drops {
 
 std::string AcceptCaption(AcceptStep step) { return step == AcceptStep::Calculate ? "&Calculate" : "&Accept"; }
 
+AccelCaptureOptions TestDropCaptureOptions() {
+    AccelCaptureOptions options;
+    options.reviewFile = "Reference1-H3D0.txt";
+    options.roundInitialBurst = true;
+    options.timeStamps = false;
+    options.armedColour = calibdata::pages::ColourGreen;
+    options.capturedColour = calibdata::pages::ColourLightYellow;
+    return options;
+}
+
 void TestDrops::BeginTriggerLevel() {
     numberOfDrops_ = false;
     standing_ = TestDropStanding::None;

@@ -14,6 +14,7 @@
 // Taking a drop: in the trigger procedure its record becomes the sweep's reference
 // (Calculate lights); in the number-of-drops procedure its PeakMetric becomes HighDropPeak at
 // step 1 and LowDropPeak at any other step. A repeated drop of the same step replaces it.
+#include "drops/DropCapture.h"
 #include "drops/DropDoubt.h"
 #include "drops/DropRecord.h"
 
@@ -28,6 +29,11 @@ namespace drops {
 // one; in the number-of-drops procedure a press takes the drop shown, whichever it says.
 enum class AcceptStep { Calculate, Accept };
 std::string AcceptCaption(AcceptStep step);  // "&Calculate", "&Accept"
+
+// How a test drop is captured (DoDrop): in review the stored drop "Reference1-H3D0.txt" is
+// replayed; the initial burst's mean and deviation are kept to six decimals; no time stamps;
+// the page green while armed and light yellow once the block is in.
+AccelCaptureOptions TestDropCaptureOptions();
 
 enum class TestDropStanding {
     None,        // no test drop since the step began

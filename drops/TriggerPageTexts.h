@@ -40,12 +40,18 @@ struct ControlText {
     std::string_view text;
 };
 
+// cmdTooEarly's and cmdNoTrigger's tool tips as designed, and cmdAccept's in the
+// number-of-drops procedure.
+inline constexpr std::string_view kTooEarlyTip = "Trigger too small (click to increase Current Trigger by 0.05 g)";
+inline constexpr std::string_view kTooLateTip = "Trigger too large (click to decrease Current Trigger by 0.05 g)";
+inline constexpr std::string_view kAcceptDropTip = "Accept data from FWD drop";
+
 // The tool tips the trigger procedure sets as it begins.
 inline constexpr std::array<ControlText, 8> kTriggerLevelTips = {{
     {"cmdCancel", "Returns to Setup Screen"},
     {"cmdMainMenu", "Returns to Main Menu"},
-    {"cmdTooEarly", "Trigger too small (click to increase Current Trigger by 0.05 g)"},
-    {"cmdNoTrigger", "Trigger too large (click to decrease Current Trigger by 0.05 g)"},
+    {"cmdTooEarly", kTooEarlyTip},
+    {"cmdNoTrigger", kTooLateTip},
     {"cmdAccept", "Click to caclulated trigger in middle of possible range"},
     {"lblUpperTrigger", "Maximum trigger to provide same peak deflection and pulse length"},
     {"lblLowerTrigger", "Minimum trigger to provide same peak deflection and pulse length"},
@@ -62,8 +68,5 @@ inline constexpr ButtonText kReStart{"ReStart", "Click to Start DAQ Baord. Then 
 // cmdNoTrigger while a capture is armed, and after a drop of the trigger procedure.
 inline constexpr ButtonText kNoTrigger{"No Trigger", "No Trigger (click to stop DAQ, decrease Current Trigger by 0.05)"};
 inline constexpr ButtonText kLateTrigger{"Late Trigger", "Late Trigger (click to decrease Current Trigger by 0.05)"};
-// cmdTooEarly's tool tip, and cmdAccept's in the number-of-drops procedure.
-inline constexpr std::string_view kTooEarlyTip = "Trigger too small (click to increase Current Trigger by 0.05 g)";
-inline constexpr std::string_view kAcceptDropTip = "Accept data from FWD drop";
 
 }  // namespace drops

@@ -72,7 +72,7 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::fr
     cmdNoTrigger_ = addControl<QPushButton>("cmdNoTrigger", 9360, 2340, 2400, 480, kTag, nullptr, QStringLiteral("&Late"));
     cmdTooEarly_ = addControl<QPushButton>("cmdTooEarly", 9360, 2940, 2400, 480, kTag, nullptr,
                                            QStringLiteral("&Early Trigger"));
-    cmdNoTrigger_->setToolTip(QStringLiteral("Trigger too large (click to decrease Current Trigger by 0.05 g)"));
+    cmdNoTrigger_->setToolTip(q(drops::kTooLateTip));
     cmdTooEarly_->setToolTip(q(drops::kTooEarlyTip));
     for (QPushButton* b : {cmdAccept_, cmdNoTrigger_, cmdTooEarly_}) b->setVisible(false);
     cmdCancel_ = addControl<QPushButton>("cmdCancel", 9360, 7320, 1140, 480, kTag, nullptr, QStringLiteral("&Cancel"));
@@ -180,14 +180,16 @@ void frmOrvane_AccelTrigger::SetUpNumberDrops() {
 void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
     calibdata::CalibState& s = state();
     GetErrorMessage(s, number);
+    showFrame({s.ErrMsgTitle, s.ErrMsgText, number + 10000});
+}
+
+void frmOrvane_AccelTrigger::showFrame(const drops::FrameMessage& message) {
+    drops::ShowFrameMessage(*fraMessage_, *txtError_, message);
+    for (QWidget* w : {static_cast<QWidget*>(cmdErrOK_), static_cast<QWidget*>(txtError_)})
+        w->setProperty("helpContext", message.helpContext);
     fraMessage_->setVisible(true);
     fraMessage_->raise();
-    fraMessage_->setTitle(plat::displayToQString(s.ErrMsgTitle));
-    txtError_->setPlainText(plat::displayLinesToQString(s.ErrMsgText));
     cmdErrOK_->setFocus();
-    for (QWidget* w : {static_cast<QWidget*>(fraMessage_), static_cast<QWidget*>(cmdErrOK_),
-                       static_cast<QWidget*>(txtError_)})
-        w->setProperty("helpContext", number + 10000);
 }
 
 void frmOrvane_AccelTrigger::LoadStart() {
@@ -285,8 +287,7 @@ void frmOrvane_AccelTrigger::Start() {
     const drops::TestDropCaptions results = drops::TestDropResults(record_, s.EnglishUnits);
     lblPeakValue_->setText(q(results.peakValue));
     lblRiseTime_->setText(q(results.riseTime));
-    plot_.window.first = std::max(record_.FulcrumIndex - 600, 0);
-    plot_.window.last = plot_.window.first + 3000;
+    plot_.window = drops::plot::AfterDrop(record_.FulcrumIndex);
     PlotResponse();
     {
         const QSignalBlocker block(chkZoom_);
@@ -332,14 +333,8 @@ void frmOrvane_AccelTrigger::lightChoices() {
 void frmOrvane_AccelTrigger::holdChoices() {
     calibdata::CalibState& s = state();
     for (QPushButton* b : {cmdStart_, cmdAccept_, cmdTooEarly_, cmdNoTrigger_}) b->setVisible(false);
-    const drops::FrameMessage message = drops::DoubtfulDropMessage(lastReading_, s.EnglishUnits);
-    drops::ShowFrameMessage(*fraMessage_, *txtError_, message);
-    for (QWidget* w : {static_cast<QWidget*>(cmdErrOK_), static_cast<QWidget*>(txtError_)})
-        w->setProperty("helpContext", message.helpContext);
-    fraMessage_->setVisible(true);
-    fraMessage_->raise();
+    showFrame(drops::DoubtfulDropMessage(lastReading_, s.EnglishUnits));
     setDefaultButton(cmdErrOK_);
-    cmdErrOK_->setFocus();
     s.RemoteButtonLastState = false;
     if (!s.ReviewMode) SetTimerDropEnabled(true);
 }
@@ -354,14 +349,9 @@ void frmOrvane_AccelTrigger::DoDrop() {
         repaint();
     };
     hooks.showPage = [this] { bringToFront(); };
-    drops::AccelCaptureOptions options;
-    options.reviewFile = "Reference1-H3D0.txt";
-    options.roundInitialBurst = true;
-    options.timeStamps = false;
-    options.armedColour = calibdata::pages::ColourGreen;
-    options.capturedColour = kLightYellow;
     lastReading_ = {};
-    const drops::CaptureOutcome outcome = drops::CaptureAccelDrop(s, record_, daq_, hooks, options, &lastReading_);
+    const drops::CaptureOutcome outcome =
+        drops::CaptureAccelDrop(s, record_, daq_, hooks, drops::TestDropCaptureOptions(), &lastReading_);
     if (outcome == drops::CaptureOutcome::Stopped) return;
     if (outcome == drops::CaptureOutcome::Failed) {
         // The acquisition has told what failed; the drop is made again with Start.

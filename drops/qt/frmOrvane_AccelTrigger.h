@@ -87,7 +87,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A numbered message, or any message, in the message frame, its OK focused.
     void showMessage(std::int16_t number);
+    void showFrame(const drops::FrameMessage& message);
     void DetermineNumberOfDrops();
     void PlotResponse();
     void stopBoard();
