@@ -5,8 +5,13 @@
 #include "shell/qt/Page.h"
 #include "shell/qt/QtLayout.h"
 
+#include "shell/qt/ExceptionBarrier.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QRadioButton>
 #include <QPolygonF>
 #include <QResizeEvent>
 
@@ -223,6 +228,47 @@ void BuildResponsePlot(shell::Page& page, plot::Page which, int pictureTop, Drop
     picture->onResize = [&plot, redraw = std::move(redraw)] {
         if (plot.DropShown) redraw();
     };
+}
+
+GraphedData BuildGraphedDataFrame(shell::Page& page, plot::Page which, int top, GraphedDataHandlers handlers) {
+    constexpr int left = 150, width = 2100, height = 300, rowStep = 330;
+    const bool dropPage = which == plot::Page::Drop;
+    const int rows = dropPage ? 4 : 3;
+    const int zoomTop = 300 + rows * rowStep + 60, zoomedTop = zoomTop + 360;
+    GraphedData g;
+    g.Frame1 = page.addControl<QGroupBox>("Frame1", 9360, top, 2400, zoomedTop + 600, kTag, nullptr,
+                                          QStringLiteral("Graphed Data"));
+    struct Series {
+        const char* name;
+        const char* caption;
+        QRadioButton** button;
+    };
+    const Series series[] = {{"optAcceleration", "Acceleration", &g.optAcceleration},
+                             {"optVelocity", "Velocity", &g.optVelocity},
+                             {"optDeflection", "Deflection", &g.optDeflection},
+                             {"optStdDev", "SD", &g.optStdDev}};
+    int y = 300;
+    std::int32_t number = 0;
+    for (const Series& s : series) {
+        if (number == rows) break;
+        *s.button = page.addControl<QRadioButton>(s.name, left, y, width, height, kTag, g.Frame1,
+                                                  QString::fromLatin1(s.caption));
+        QObject::connect(*s.button, &QRadioButton::clicked, g.Frame1,
+                         shell::Guarded([f = handlers.series, number] { f(number); }));
+        y += rowStep;
+        ++number;
+    }
+    g.chkZoom = page.addControl<QCheckBox>("chkZoom", left, zoomTop, dropPage ? 1000 : width, height, kTag, g.Frame1,
+                                           QStringLiteral("&Zoom"));
+    QObject::connect(g.chkZoom, &QCheckBox::toggled, g.Frame1, shell::Guarded([f = handlers.zoom] { f(); }));
+    if (dropPage) {
+        g.chkFulcrum = page.addControl<QCheckBox>("chkFulcrum", 1200, zoomTop, 1150, height, kTag, g.Frame1,
+                                                  QStringLiteral("&Fulcrum"));
+        QObject::connect(g.chkFulcrum, &QCheckBox::toggled, g.Frame1, shell::Guarded([f = handlers.fulcrum] { f(); }));
+    }
+    g.lblZoomed = page.addControl<QLabel>("lblZoomed", left, zoomedTop, width, height, kTag, g.Frame1,
+                                          QStringLiteral("Unzoomed"));
+    return g;
 }
 
 }  // namespace drops

@@ -13,7 +13,10 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QRadioButton;
 namespace shell { class Page; }
 
 namespace drops {
@@ -82,5 +85,29 @@ private:
 // the plot over them; a resize of the picture calls `redraw` while the plot shows a drop.
 void BuildResponsePlot(shell::Page& page, plot::Page which, int pictureTop, DropPlot& plot,
                        std::function<void()> redraw);
+
+// The frame "Graphed Data" (Frame1) beside the plot, with the series buttons optAcceleration,
+// optVelocity, optDeflection and on the drop page optStdDev ("SD"), the box chkZoom ("&Zoom"),
+// on the drop page chkFulcrum ("&Fulcrum") beside it, and the label lblZoomed ("Unzoomed")
+// under them. The frame stands at left 9360, `top`, 2400 wide (twips), as high as its
+// controls need. A series button's click calls `series` with its PlotSeries (0 to 3); a
+// change of a box's state, by the operator or by the page's own code, calls `zoom` or
+// `fulcrum`, as a click would.
+struct GraphedData {
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optAcceleration = nullptr;
+    QRadioButton* optVelocity = nullptr;
+    QRadioButton* optDeflection = nullptr;
+    QRadioButton* optStdDev = nullptr;  // drop page only
+    QCheckBox* chkZoom = nullptr;
+    QCheckBox* chkFulcrum = nullptr;  // drop page only
+    QLabel* lblZoomed = nullptr;
+};
+struct GraphedDataHandlers {
+    std::function<void(std::int32_t series)> series;
+    std::function<void()> zoom;
+    std::function<void()> fulcrum;  // drop page only
+};
+GraphedData BuildGraphedDataFrame(shell::Page& page, plot::Page which, int top, GraphedDataHandlers handlers);
 
 }  // namespace drops

@@ -4,9 +4,10 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/Palette.h"
 #include "drops/DropFile.h"
-#include "drops/DropReading.h"
+#include "drops/DropDoubt.h"
 #include "drops/DropResults.h"
 #include "drops/qt/EventLoopWait.h"
+#include "drops/qt/MessageFrame.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
@@ -62,16 +63,18 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
     // The response plot with its tick labels and titles.
     drops::BuildResponsePlot(*this, drops::plot::Page::Drop, 3360, plot_, [this] { PlotResponse(); });
 
-    Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3360, 2400, 2640, kTag, nullptr, QStringLiteral("Graphed Data"));
-    optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, kTag, Frame1_,
-                                                QStringLiteral("Acceleration"));
-    optVelocity_ = addControl<QRadioButton>("optVelocity", 150, 630, 2100, 300, kTag, Frame1_, QStringLiteral("Velocity"));
-    optDeflection_ = addControl<QRadioButton>("optDeflection", 150, 960, 2100, 300, kTag, Frame1_,
-                                              QStringLiteral("Deflection"));
-    optStdDev_ = addControl<QRadioButton>("optStdDev", 150, 1290, 2100, 300, kTag, Frame1_, QStringLiteral("SD"));
-    chkZoom_ = addControl<QCheckBox>("chkZoom", 150, 1680, 1000, 300, kTag, Frame1_, QStringLiteral("&Zoom"));
-    chkFulcrum_ = addControl<QCheckBox>("chkFulcrum", 1200, 1680, 1150, 300, kTag, Frame1_, QStringLiteral("&Fulcrum"));
-    lblZoomed_ = addControl<QLabel>("lblZoomed", 150, 2040, 2100, 300, kTag, Frame1_, QStringLiteral("Unzoomed"));
+    const drops::GraphedData graphed = drops::BuildGraphedDataFrame(
+        *this, drops::plot::Page::Drop, 3360,
+        {[this](std::int32_t series) { optSeries_Click(series); }, [this] { chkZoom_Click(); },
+         [this] { chkFulcrum_Click(); }});
+    Frame1_ = graphed.Frame1;
+    optAcceleration_ = graphed.optAcceleration;
+    optVelocity_ = graphed.optVelocity;
+    optDeflection_ = graphed.optDeflection;
+    optStdDev_ = graphed.optStdDev;
+    chkZoom_ = graphed.chkZoom;
+    chkFulcrum_ = graphed.chkFulcrum;
+    lblZoomed_ = graphed.lblZoomed;
 
     cmdAccept_ = addControl<QPushButton>("cmdAccept", 9360, 6180, 1140, 480, kTag, nullptr, QStringLiteral("&Accept"));
     cmdReject_ = addControl<QPushButton>("cmdReject", 10620, 6180, 1140, 480, kTag, nullptr, QStringLiteral("&Reject"));
@@ -92,13 +95,6 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
     connect(cmdMainMenu_, &QPushButton::clicked, this, shell::Guarded([this] { cmdMainMenu_Click(); }));
     connect(cmdErrOK_, &QPushButton::clicked, this, shell::Guarded([this] { cmdErrOK_Click(); }));
     connect(cmdPrint_, &QPushButton::clicked, this, shell::Guarded([this] { cmdPrint_Click(); }));
-    // A box changed by the page's own code runs the same action as the operator's click.
-    connect(chkZoom_, &QCheckBox::toggled, this, shell::Guarded([this] { chkZoom_Click(); }));
-    connect(chkFulcrum_, &QCheckBox::toggled, this, shell::Guarded([this] { chkFulcrum_Click(); }));
-    const std::pair<QRadioButton*, std::int32_t> options[] = {
-        {optAcceleration_, 0}, {optVelocity_, 1}, {optDeflection_, 2}, {optStdDev_, 3}};
-    for (const auto& [button, series] : options)
-        connect(button, &QRadioButton::clicked, this, shell::Guarded([this, s = series] { optSeries_Click(s); }));
 
     TimerDrop_ = plat::CreateTimer("TimerDrop");
     TimerDrop_->setInterval(1);
@@ -203,7 +199,7 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
         (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference || loadCell)) {
         // An accelerometer drop whose two readings do not confirm each other is told in words
         // that give both; a drop whose one doubt is its noisy zero period, with message 113.
-        if (!loadCell && !reading.NoiseOnly())
+        if (!loadCell && drops::DoubtOf(reading) == drops::DropDoubt::BothReadings)
             showDoubtfulDrop(reading);
         else
             showNoiseMessage(loadCell ? 103 : 113);
@@ -305,10 +301,8 @@ void frmOrvane_AccelDrop::showNoiseMessage(std::int16_t number) {
 }
 
 void frmOrvane_AccelDrop::showDoubtfulDrop(const drops::DropReading& reading) {
-    calibdata::CalibState& s = state();
-    showNoiseMessage(113);
-    fraMessage_->setTitle(plat::toQString(drops::DoubtfulDropTitle()));
-    txtError_->setPlainText(plat::displayToQString(drops::DoubtfulDropText(reading, s.EnglishUnits)));
+    showNoiseMessage(drops::kDoubtfulDropHelpMessage);
+    drops::ShowFrameMessage(*fraMessage_, *txtError_, drops::DoubtfulDropMessage(reading, state().EnglishUnits));
     lblNoise_->setVisible(reading.program.excessNoise || reading.plain.excessNoise);
 }
 

@@ -1,16 +1,12 @@
 #include "drops/qt/frmOrvane_AccelTrigger.h"
 
 #include "acquisition/frmDAQ.h"
-#include "calibdata/CenterConfig.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
-#include "calibdata/Units.h"
-#include "drops/DropResults.h"
-#include "drops/DropsPerLevel.h"
+#include "drops/SetupValues.h"
+#include "drops/TriggerPageTexts.h"
 #include "drops/qt/EventLoopWait.h"
-#include "platform/FileSystem.h"
-#include "platform/Format.h"
-#include "platform/IniFile.h"
+#include "drops/qt/MessageFrame.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WaitCursor.h"
@@ -27,14 +23,17 @@
 
 namespace drops {
 
-namespace fs = std::filesystem;
-
 namespace {
 using shell::kTag;
 constexpr std::uint32_t kLightCyan = calibdata::pages::ColourLightCyan;
 constexpr std::uint32_t kLightYellow = calibdata::pages::ColourLightYellow;
 
 QString q(std::string_view s) { return plat::toQString(s); }
+
+void setButtonText(QPushButton* button, const drops::ButtonText& text) {
+    button->setText(q(text.caption));
+    button->setToolTip(q(text.tip));
+}
 }  // namespace
 
 frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::frmDAQ& daq, drops::DropRecord& record,
@@ -73,8 +72,8 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::fr
     cmdNoTrigger_ = addControl<QPushButton>("cmdNoTrigger", 9360, 2340, 2400, 480, kTag, nullptr, QStringLiteral("&Late"));
     cmdTooEarly_ = addControl<QPushButton>("cmdTooEarly", 9360, 2940, 2400, 480, kTag, nullptr,
                                            QStringLiteral("&Early Trigger"));
-    cmdNoTrigger_->setToolTip(QStringLiteral("Trigger too large (click to decrease Current Trigger by 0.05 g)"));
-    cmdTooEarly_->setToolTip(QStringLiteral("Trigger too small (click to increase Current Trigger by 0.05 g)"));
+    cmdNoTrigger_->setToolTip(q(drops::kTooLateTip));
+    cmdTooEarly_->setToolTip(q(drops::kTooEarlyTip));
     for (QPushButton* b : {cmdAccept_, cmdNoTrigger_, cmdTooEarly_}) b->setVisible(false);
     cmdCancel_ = addControl<QPushButton>("cmdCancel", 9360, 7320, 1140, 480, kTag, nullptr, QStringLiteral("&Cancel"));
     cmdMainMenu_ = addControl<QPushButton>("cmdMainMenu", 10620, 7320, 1140, 480, kTag, nullptr,
@@ -83,14 +82,16 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::fr
 
     // The response plot.
     drops::BuildResponsePlot(*this, drops::plot::Page::Trigger, 3200, plot_, [this] { PlotResponse(); });
-    Frame1_ = addControl<QGroupBox>("Frame1", 9360, 3600, 2400, 2400, kTag, nullptr, QStringLiteral("Graphed Data"));
-    optAcceleration_ = addControl<QRadioButton>("optAcceleration", 150, 300, 2100, 300, kTag, Frame1_,
-                                                QStringLiteral("Acceleration"));
-    optVelocity_ = addControl<QRadioButton>("optVelocity", 150, 630, 2100, 300, kTag, Frame1_, QStringLiteral("Velocity"));
-    optDeflection_ = addControl<QRadioButton>("optDeflection", 150, 960, 2100, 300, kTag, Frame1_,
-                                              QStringLiteral("Deflection"));
-    chkZoom_ = addControl<QCheckBox>("chkZoom", 150, 1350, 2100, 300, kTag, Frame1_, QStringLiteral("&Zoom"));
-    lblZoomed_ = addControl<QLabel>("lblZoomed", 150, 1710, 2100, 300, kTag, Frame1_, QStringLiteral("Unzoomed"));
+    const drops::GraphedData graphed =
+        drops::BuildGraphedDataFrame(*this, drops::plot::Page::Trigger, 3600,
+                                     {[this](std::int32_t series) { optSeries_Click(series); },
+                                      [this] { chkZoom_Click(); }, nullptr});
+    Frame1_ = graphed.Frame1;
+    optAcceleration_ = graphed.optAcceleration;
+    optVelocity_ = graphed.optVelocity;
+    optDeflection_ = graphed.optDeflection;
+    chkZoom_ = graphed.chkZoom;
+    lblZoomed_ = graphed.lblZoomed;
     Frame1_->setVisible(false);
     chkZoom_->setVisible(false);
 
@@ -112,10 +113,6 @@ frmOrvane_AccelTrigger::frmOrvane_AccelTrigger(shell::ShellContext& ctx, acq::fr
     on(cmdCancel_, &frmOrvane_AccelTrigger::cmdCancel_Click);
     on(cmdMainMenu_, &frmOrvane_AccelTrigger::cmdMainMenu_Click);
     on(cmdErrOK_, &frmOrvane_AccelTrigger::cmdErrOK_Click);
-    connect(chkZoom_, &QCheckBox::toggled, this, shell::Guarded([this] { chkZoom_Click(); }));
-    const std::pair<QRadioButton*, std::int32_t> options[] = {{optAcceleration_, 0}, {optVelocity_, 1}, {optDeflection_, 2}};
-    for (const auto& [button, series] : options)
-        connect(button, &QRadioButton::clicked, this, shell::Guarded([this, s = series] { optSeries_Click(s); }));
 
     TimerDrop_ = plat::CreateTimer("TimerDrop");
     TimerDrop_->setInterval(1);
@@ -126,7 +123,7 @@ frmOrvane_AccelTrigger::~frmOrvane_AccelTrigger() = default;
 
 void frmOrvane_AccelTrigger::Form_Load() {
     plot_.MakeTickLabels();
-    lblCurrentTrigger_->setText(q(plat::CStr(state().AccelSensitivity)));
+    lblCurrentTrigger_->setText(q(drops::TriggerCaption(state().AccelSensitivity)));
     showPeakUnits();
     plot_.Clear();
 }
@@ -156,9 +153,9 @@ void frmOrvane_AccelTrigger::PlotResponse() {
 
 void frmOrvane_AccelTrigger::SetTimerDropEnabled(bool enabled) { TimerDrop_->setEnabled(enabled); }
 
-void frmOrvane_AccelTrigger::setAccept(AcceptStep step) {
+void frmOrvane_AccelTrigger::setAccept(drops::AcceptStep step) {
     acceptStep_ = step;
-    cmdAccept_->setText(step == AcceptStep::Calculate ? QStringLiteral("&Calculate") : QStringLiteral("&Accept"));
+    cmdAccept_->setText(q(drops::AcceptCaption(step)));
 }
 
 void frmOrvane_AccelTrigger::SetUpTriggerLevel(double startingTrigger) {
@@ -167,15 +164,9 @@ void frmOrvane_AccelTrigger::SetUpTriggerLevel(double startingTrigger) {
     cmdStart_->setText(QStringLiteral("Start"));
     cmdStart_->setVisible(true);
     cmdAccept_->setVisible(false);
-    lblCurrentTrigger_->setText(q(plat::CStr(state().AccelSensitivity)));
-    cmdCancel_->setToolTip(QStringLiteral("Returns to Setup Screen"));
-    cmdMainMenu_->setToolTip(QStringLiteral("Returns to Main Menu"));
-    cmdTooEarly_->setToolTip(QStringLiteral("Trigger too small (click to increase Current Trigger by 0.05 g)"));
-    cmdNoTrigger_->setToolTip(QStringLiteral("Trigger too large (click to decrease Current Trigger by 0.05 g)"));
-    cmdAccept_->setToolTip(QStringLiteral("Click to caclulated trigger in middle of possible range"));
-    lblUpperTrigger_->setToolTip(QStringLiteral("Maximum trigger to provide same peak deflection and pulse length"));
-    lblLowerTrigger_->setToolTip(QStringLiteral("Minimum trigger to provide same peak deflection and pulse length"));
-    lblNewTrigger_->setToolTip(QStringLiteral("Caclulated trigger (average of upper and lower trigger)"));
+    lblCurrentTrigger_->setText(q(drops::TriggerCaption(state().AccelSensitivity)));
+    for (const auto& [control, tip] : drops::kTriggerLevelTips)
+        if (auto* w = findChild<QWidget*>(q(control))) w->setToolTip(q(tip));
 }
 
 void frmOrvane_AccelTrigger::SetUpNumberDrops() {
@@ -183,20 +174,22 @@ void frmOrvane_AccelTrigger::SetUpNumberDrops() {
     cmdStart_->setVisible(true);
     cmdStart_->setText(QStringLiteral("Start"));
     cmdAccept_->setVisible(false);
-    cmdAccept_->setToolTip(QStringLiteral("Accept data from FWD drop"));
+    cmdAccept_->setToolTip(q(drops::kAcceptDropTip));
 }
 
 void frmOrvane_AccelTrigger::showMessage(std::int16_t number) {
     calibdata::CalibState& s = state();
     GetErrorMessage(s, number);
+    showFrame({s.ErrMsgTitle, s.ErrMsgText, number + 10000});
+}
+
+void frmOrvane_AccelTrigger::showFrame(const drops::FrameMessage& message) {
+    drops::ShowFrameMessage(*fraMessage_, *txtError_, message);
+    for (QWidget* w : {static_cast<QWidget*>(cmdErrOK_), static_cast<QWidget*>(txtError_)})
+        w->setProperty("helpContext", message.helpContext);
     fraMessage_->setVisible(true);
     fraMessage_->raise();
-    fraMessage_->setTitle(plat::displayToQString(s.ErrMsgTitle));
-    txtError_->setPlainText(plat::displayLinesToQString(s.ErrMsgText));
     cmdErrOK_->setFocus();
-    for (QWidget* w : {static_cast<QWidget*>(fraMessage_), static_cast<QWidget*>(cmdErrOK_),
-                       static_cast<QWidget*>(txtError_)})
-        w->setProperty("helpContext", number + 10000);
 }
 
 void frmOrvane_AccelTrigger::LoadStart() {
@@ -210,6 +203,7 @@ void frmOrvane_AccelTrigger::LoadStart() {
     for (QLabel* l : {lblNewTrigger_, lblUpperTrigger_, lblLowerTrigger_, lblCurrentTrigger_}) l->setVisible(true);
     for (QLabel* l : Label2_) l->setVisible(true);
     s.CurrentLoadLevel = 1;
+    testDrops_.BeginTriggerLevel();
     // The button is read only with a board.
     SetTimerDropEnabled(!s.ReviewMode);
     setDefaultButton(cmdStart_);
@@ -227,26 +221,21 @@ void frmOrvane_AccelTrigger::NumDropsStart(std::int16_t& dropStep) {
                        static_cast<QWidget*>(cmdTooEarly_), static_cast<QWidget*>(cmdNoTrigger_)})
         w->setVisible(false);
     for (QLabel* l : Label2_) l->setVisible(false);
-    CurrentDropStep_ = dropStep;
+    const drops::DropStepStart start = testDrops_.BeginStep(dropStep, s.NumberLoadLevels);
     setDefaultButton(cmdStart_);
     SetTimerDropEnabled(!s.ReviewMode);
     cmdStart_->setVisible(true);
     if (cmdStart_->isEnabled()) cmdStart_->setFocus();
     plot_.Clear();
     plot_.DropShown = false;
-    if (dropStep == 1) {
-        s.CurrentLoadLevel = s.NumberLoadLevels;
-        setAccept(AcceptStep::Accept);
-        showMessage(6);
-        plat::setBackColor(cmdStart_, kLightCyan);
-    } else if (dropStep == 2) {
-        s.CurrentLoadLevel = 1;
-        setAccept(AcceptStep::Calculate);
-        showMessage(7);
-    } else {
+    if (start.compute) {
         DetermineNumberOfDrops();
         return;
     }
+    s.CurrentLoadLevel = start.loadLevel;
+    setAccept(start.accept);
+    showMessage(start.message);
+    if (dropStep == 1) plat::setBackColor(cmdStart_, kLightCyan);
     bringToFront();
 }
 
@@ -256,6 +245,8 @@ void frmOrvane_AccelTrigger::cmdErrOK_Click() {
     fraMessage_->setVisible(false);
     fraMessage_->setProperty("helpContext", 0);
     cmdErrOK_->setProperty("helpContext", 0);
+    // The doubtful test drop has been seen: it is taken now.
+    if (testDrops_.awaitingOK()) lightChoices();
 }
 
 void frmOrvane_AccelTrigger::cmdStart_Click() {
@@ -263,18 +254,8 @@ void frmOrvane_AccelTrigger::cmdStart_Click() {
     Start();
 }
 
-void frmOrvane_AccelTrigger::showPeak() {
-    const calibdata::CalibState& s = state();
-    lblCurrentTrigger_->setText(q(plat::CStr(s.AccelSensitivity)));
-    showPeakUnits();
-    const double peak = s.EnglishUnits ? plat::Round(record_.PeakMetric / calibdata::units::kMicronsPerMil, 2)
-                                       : plat::Round(record_.PeakMetric, 1);
-    lblPeakValue_->setText(q(plat::CStr(peak)));
-    lblRiseTime_->setText(q(plat::CStr(plat::Round(record_.RiseTime, 1))));
-}
-
 void frmOrvane_AccelTrigger::showPeakUnits() {
-    lblPeakUnits_->setText(state().EnglishUnits ? QStringLiteral("mils") : QStringLiteral("microns"));
+    lblPeakUnits_->setText(q(drops::PeakUnits(state().EnglishUnits)));
 }
 
 void frmOrvane_AccelTrigger::Start() {
@@ -284,31 +265,29 @@ void frmOrvane_AccelTrigger::Start() {
                        static_cast<QWidget*>(cmdTooEarly_)})
         w->setVisible(false);
     cmdNoTrigger_->setVisible(true);
-    cmdNoTrigger_->setText(QStringLiteral("No Trigger"));
-    cmdNoTrigger_->setToolTip(QStringLiteral("No Trigger (click to stop DAQ, decrease Current Trigger by 0.05)"));
+    setButtonText(cmdNoTrigger_, drops::kNoTrigger);
     chkZoom_->setVisible(false);
     Frame1_->setVisible(false);
     plot_.Clear();
     lblPeakValue_->clear();
     lblRiseTime_->clear();
-    cmdStart_->setText(QStringLiteral("ReStart"));
-    cmdStart_->setToolTip(QStringLiteral("Click to Start DAQ Baord. Then drop FWD to get data"));
-    cmdTooEarly_->setToolTip(QStringLiteral("Trigger too small (click to increase Current Trigger by 0.05 g)"));
+    setButtonText(cmdStart_, drops::kReStart);
+    cmdTooEarly_->setToolTip(q(drops::kTooEarlyTip));
     plot_.DropShown = false;
 
     DoDrop();
     if (s.StopRequested) return;
 
-    // A failed analysis (message 270) is no measurement: its labels stay empty, and neither
-    // Calculate nor the number of drops takes it.
-    testDropFailed_ = drops::AnalysisFailed(record_);
-    showPeak();
-    if (testDropFailed_) {
-        lblPeakValue_->clear();
-        lblRiseTime_->clear();
-    }
-    plot_.window.first = std::max(record_.FulcrumIndex - 600, 0);
-    plot_.window.last = plot_.window.first + 3000;
+    // What the drop is worth: a failed analysis (message 270) is no measurement, its labels
+    // stay empty and neither Calculate nor the number of drops takes it; a drop whose two
+    // readings differ is taken only once the operator has seen both.
+    const drops::DropDoubt doubt = testDrops_.Read(s.CurrentProcedure, record_, lastReading_);
+    lblCurrentTrigger_->setText(q(drops::TriggerCaption(s.AccelSensitivity)));
+    showPeakUnits();
+    const drops::TestDropCaptions results = drops::TestDropResults(record_, s.EnglishUnits);
+    lblPeakValue_->setText(q(results.peakValue));
+    lblRiseTime_->setText(q(results.riseTime));
+    plot_.window = drops::plot::AfterDrop(record_.FulcrumIndex);
     PlotResponse();
     {
         const QSignalBlocker block(chkZoom_);
@@ -319,34 +298,43 @@ void frmOrvane_AccelTrigger::Start() {
     chkZoom_Click();
     optSeries_Click(2);
     optDeflection_->setChecked(true);
-    Frame1_->setVisible(true);
     plot_.DropShown = true;
+    cmdCancel_->setVisible(true);
+    if (doubt == drops::DropDoubt::BothReadings)
+        holdChoices();
+    else
+        lightChoices();
+}
+
+void frmOrvane_AccelTrigger::lightChoices() {
+    calibdata::CalibState& s = state();
+    testDrops_.Take();
+    Frame1_->setVisible(true);
     cmdStart_->setVisible(true);
     cmdCancel_->setVisible(true);
-
+    cmdAccept_->setVisible(true);
     if (s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) {
-        if (testDropFailed_) {
-            if (CurrentDropStep_ != 1) cmdAccept_->setVisible(true);
-        } else if (CurrentDropStep_ == 1) {
-            HighDropPeak_ = record_.PeakMetric;
-        } else {
-            LowDropPeak_ = record_.PeakMetric;
-            cmdAccept_->setVisible(true);
-        }
         cmdTooEarly_->setVisible(false);
         cmdNoTrigger_->setVisible(false);
-        setAccept(AcceptStep::Accept);
+        setAccept(drops::AcceptStep::Accept);
     } else {
-        cmdAccept_->setVisible(true);
         cmdTooEarly_->setVisible(true);
         cmdNoTrigger_->setVisible(true);
-        setAccept(AcceptStep::Calculate);
-        cmdNoTrigger_->setText(QStringLiteral("Late Trigger"));
-        cmdNoTrigger_->setToolTip(QStringLiteral("Late Trigger (click to decrease Current Trigger by 0.05)"));
+        setAccept(drops::AcceptStep::Calculate);
+        setButtonText(cmdNoTrigger_, drops::kLateTrigger);
     }
     setDefaultButton(cmdAccept_);
     plat::setBackColor(cmdAccept_, kLightCyan);
     cmdAccept_->setFocus();
+    s.RemoteButtonLastState = false;
+    if (!s.ReviewMode) SetTimerDropEnabled(true);
+}
+
+void frmOrvane_AccelTrigger::holdChoices() {
+    calibdata::CalibState& s = state();
+    for (QPushButton* b : {cmdStart_, cmdAccept_, cmdTooEarly_, cmdNoTrigger_}) b->setVisible(false);
+    showFrame(drops::DoubtfulDropMessage(lastReading_, s.EnglishUnits));
+    setDefaultButton(cmdErrOK_);
     s.RemoteButtonLastState = false;
     if (!s.ReviewMode) SetTimerDropEnabled(true);
 }
@@ -361,13 +349,9 @@ void frmOrvane_AccelTrigger::DoDrop() {
         repaint();
     };
     hooks.showPage = [this] { bringToFront(); };
-    drops::AccelCaptureOptions options;
-    options.reviewFile = "Reference1-H3D0.txt";
-    options.roundInitialBurst = true;
-    options.timeStamps = false;
-    options.armedColour = calibdata::pages::ColourGreen;
-    options.capturedColour = kLightYellow;
-    const drops::CaptureOutcome outcome = drops::CaptureAccelDrop(s, record_, daq_, hooks, options);
+    lastReading_ = {};
+    const drops::CaptureOutcome outcome =
+        drops::CaptureAccelDrop(s, record_, daq_, hooks, drops::TestDropCaptureOptions(), &lastReading_);
     if (outcome == drops::CaptureOutcome::Stopped) return;
     if (outcome == drops::CaptureOutcome::Failed) {
         // The acquisition has told what failed; the drop is made again with Start.
@@ -379,7 +363,7 @@ void frmOrvane_AccelTrigger::DoDrop() {
         ShowErrMsg(s, plat::vbOKOnly, plat::vbCritical);
         s.ErrMsgNumber = 0;
     }
-    cmdAccept_->setVisible(true);
+    // Accept shows once the drop is taken, with the rest of the test drop's choices (Start).
 }
 
 void frmOrvane_AccelTrigger::chkZoom_Click() {
@@ -403,52 +387,35 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
     calibdata::pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
     const bool calculating = s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
-                             acceptStep_ == AcceptStep::Calculate;
-    if (calculating && testDropFailed_) {
+                             acceptStep_ == drops::AcceptStep::Calculate;
+    if (calculating && testDrops_.failed()) {
         // The test drop gave no peak: nothing is proposed, the operator repeats the drop.
         ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
         if (!s.ReviewMode) SetTimerDropEnabled(true);
         return;
     }
     if (s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) {
-        ++CurrentDropStep_;
+        std::int16_t step = testDrops_.NextStep();
         cmdStart_->setText(QStringLiteral("Start"));
         cmdAccept_->setVisible(false);
-        std::int16_t step = CurrentDropStep_;
         NumDropsStart(step);
         return;
     }
-    if (acceptStep_ == AcceptStep::Calculate) {
+    if (acceptStep_ == drops::AcceptStep::Calculate) {
         {
             const plat::WaitCursor wait;
             Determine_Trigger();
         }
-        setAccept(AcceptStep::Accept);
+        setAccept(drops::AcceptStep::Accept);
         cmdNoTrigger_->setVisible(false);
         cmdTooEarly_->setVisible(false);
         plat::setBackColor(cmdStart_, calibdata::pages::ColourButtonFace);
         return;
     }
     // Accept the proposed trigger.
-    calibdata::pages::SetupPage* setup = pg.setup;
-    if (setup) setup->SetTriggerLevelColour(calibdata::pages::ColourGreen);
-    setAccept(AcceptStep::Calculate);
+    setAccept(drops::AcceptStep::Calculate);
     cmdAccept_->setVisible(false);
-    s.AccelSensitivity = AverageTrigger;
-    writeSensitivityKey();
-    if (setup) setup->SetAccelTriggerText(plat::Format(s.AccelSensitivity, "0.00"));
-    if (s.SetupPending) {
-        if (setup) setup->SetTestSequenceVisible(true);
-        s.TriggerDetermined = true;
-    }
-    if (setup) {
-        setup->SetNumberDropsVisible(true);
-        setup->SetLoadCellOnlyEnabled(false);
-        setup->SetApproveCalSeqColour(calibdata::pages::ColourButtonFace);
-        setup->SetApproveCalSeqEnabled(false);
-        setup->BringToFront();
-        setup->FocusNumberDrops();
-    }
+    drops::AcceptTrigger(s, pg.setup, AverageTrigger);
 }
 
 void frmOrvane_AccelTrigger::Determine_Trigger() {
@@ -463,48 +430,14 @@ void frmOrvane_AccelTrigger::Determine_Trigger() {
     lblLowerTrigger_->setText(q(band.LowerTriggerCaption()));
 }
 
-void frmOrvane_AccelTrigger::writeSensitivityKey() {
-    // Into the interim copy of the center configuration; the master file is not written.
-    const calibdata::CalibState& s = state();
-    const fs::path folder = s.InterimBaseName.empty() ? s.ProgramFolder
-                                                      : plat::resolveNoCase(s.ProgramFolder, s.InterimBaseName);
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return;
-    const fs::path file = plat::resolveNoCase(folder, calibdata::centercfg::kFileName);
-    if (!plat::WritePrivateProfileString("FWD Calibration Center", "AccelSensitivity", plat::CStr(s.AccelSensitivity),
-                                         file))
-        plat::MsgBox(plat::FileError(file, "the trigger level could not be written").what(),
-                     plat::vbOKOnly + plat::vbCritical);
-}
-
 void frmOrvane_AccelTrigger::lblCurrentTrigger_Click() {
-    calibdata::CalibState& s = state();
-    calibdata::pages::SetupPage* setup = context().pages.setup;
     SetTimerDropEnabled(false);
-    const std::string text = plat::fromQString(lblCurrentTrigger_->text());
-    if (setup && plat::IsNumeric(text)) setup->SetAccelTriggerText(plat::Format(plat::CDbl(text), "0.00"));
-    if (setup) setup->BringToFront();
-    writeSensitivityKey();
-    if (setup) setup->SetTriggerLevelColour(kLightYellow);
-    if (s.SetupPending) {
-        if (setup) setup->SetTestSequenceVisible(true);
-        s.TriggerDetermined = true;
-    }
-    if (setup) setup->SetNumberDropsVisible(true);
+    drops::TakeCurrentTrigger(state(), context().pages.setup, plat::fromQString(lblCurrentTrigger_->text()));
 }
 
 void frmOrvane_AccelTrigger::lblNewTrigger_Click() {
-    calibdata::CalibState& s = state();
-    calibdata::pages::SetupPage* setup = context().pages.setup;
     SetTimerDropEnabled(false);
-    s.AccelSensitivity = AverageTrigger;
-    writeSensitivityKey();
-    const std::string text = plat::fromQString(lblNewTrigger_->text());
-    if (setup && plat::IsNumeric(text)) setup->SetAccelTriggerText(plat::Format(plat::CDbl(text), "0.00"));
-    if (setup) {
-        setup->BringToFront();
-        setup->SetTriggerLevelColour(calibdata::pages::ColourGreen);
-    }
+    drops::TakeNewTrigger(state(), context().pages.setup, AverageTrigger, plat::fromQString(lblNewTrigger_->text()));
 }
 
 void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
@@ -512,7 +445,7 @@ void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
     cmdStart_->setVisible(true);
     s.AccelSensitivity = drops::LateTrigger(s.AccelSensitivity);
     s.StopRequested = true;
-    lblCurrentTrigger_->setText(q(plat::Format(s.AccelSensitivity, "0.00")));
+    lblCurrentTrigger_->setText(q(drops::CorrectedTriggerCaption(s.AccelSensitivity)));
     cmdAccept_->setVisible(false);
     if (!s.ReviewMode) {
         stopBoard();
@@ -525,7 +458,7 @@ void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
 void frmOrvane_AccelTrigger::cmdTooEarly_Click() {
     calibdata::CalibState& s = state();
     s.AccelSensitivity = drops::EarlyTrigger(s.AccelSensitivity);
-    lblCurrentTrigger_->setText(q(plat::Format(s.AccelSensitivity, "0.00")));
+    lblCurrentTrigger_->setText(q(drops::CorrectedTriggerCaption(s.AccelSensitivity)));
     cmdAccept_->setVisible(false);
     SetTimerDropEnabled(false);
 }
@@ -565,40 +498,23 @@ void frmOrvane_AccelTrigger::cmdMainMenu_Click() {
 void frmOrvane_AccelTrigger::DetermineNumberOfDrops() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& pg = context().pages;
-    const drops::DropsPerLevelResult r = drops::MinimumDropsPerLevel(s.NumberLoadLevels, HighDropPeak_, LowDropPeak_);
-    if (r.failedDrop) {
+    const drops::NumberOfDropsDecision d = testDrops_.Compute(s.NumberLoadLevels);
+    if (d.message == 270) {
         ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
-        CurrentDropStep_ = 1;
         return;
     }
-    if (!r.drops) {
-        ShowNumberedMessage(s, 203, plat::vbOKCancel, plat::vbInformation);
-        CurrentDropStep_ = 1;
+    if (!d.drops) {
+        ShowNumberedMessage(s, d.message, plat::vbOKCancel, plat::vbInformation);
         return;
     }
-    s.NumberDropsPerLoadLevel = *r.drops;
-    if (ShowNumberedMessage(s, 10, plat::vbOKCancel, plat::vbInformation) != plat::vbOK) {
-        CurrentDropStep_ = 1;
+    s.NumberDropsPerLoadLevel = *d.drops;
+    if (ShowNumberedMessage(s, d.message, plat::vbOKCancel, plat::vbInformation) != plat::vbOK) {
+        testDrops_.StartOver();
         ResumeProcedure(s, pg, s.CurrentProcedure);
         return;
     }
     SetTimerDropEnabled(false);
-    if (calibdata::pages::SetupPage* setup = pg.setup) {
-        setup->FillNumDrops(s.NumberDropsPerLoadLevel);
-        setup->SetGeneralOptionColour(calibdata::pages::ColourGreen);
-        setup->SetApproveCalSeqColour(calibdata::pages::ColourButtonFace);
-        setup->SetNumberDropsColour(calibdata::pages::ColourGreen);
-        setup->SetNumHeightsColour(calibdata::pages::ColourWindowBackground);
-        setup->SetNumDropsColour(calibdata::pages::ColourWindowBackground);
-        s.SequenceApproved = true;
-        setup->SetNextVisible(true);
-        setup->SetApproveCalSeqVisible(false);
-        s.LoadCellOnly = false;
-        setup->BringToFront();
-    } else {
-        s.SequenceApproved = true;
-        s.LoadCellOnly = false;
-    }
+    drops::ApproveNumberOfDrops(s, pg.setup);
 }
 
 void frmOrvane_AccelTrigger::TimerDrop_Timer() {

@@ -6,13 +6,20 @@
 // test drops, from the highest and the lowest drop height, whose peaks give the smallest
 // number of drops that keeps the error on the sensor gain below 0.3 %.
 //
+// A test drop whose two readings differ is shown with both in the message frame, as the drop
+// page shows it; the page takes it (its choices light) only after OK. What the page decides
+// about its test drops is drops/TestDrops, what it hands to the setup page and the interim
+// configuration drops/SetupValues, its texts drops/TriggerPageTexts.
+//
 // The remote push button (TimerDrop, every 1 ms while the page waits, never in review mode)
 // presses OK of a shown message, else the page's focused or default button.
 #include "shell/qt/Page.h"
 
 #ifndef Q_MOC_RUN
 #include "drops/DropCapture.h"
+#include "drops/DropReading.h"
 #include "drops/DropRecord.h"
+#include "drops/TestDrops.h"
 #include "drops/TriggerSweep.h"
 #include "platform/Seams.h"
 #endif
@@ -73,9 +80,9 @@ public:
     double AverageTrigger = 0;
     double StartingTrigger = 0;
 
-    std::int16_t CurrentDropStep() const { return CurrentDropStep_; }
-    double HighDropPeak() const { return HighDropPeak_; }
-    double LowDropPeak() const { return LowDropPeak_; }
+    std::int16_t CurrentDropStep() const { return testDrops_.CurrentDropStep(); }
+    double HighDropPeak() const { return testDrops_.HighDropPeak(); }
+    double LowDropPeak() const { return testDrops_.LowDropPeak(); }
 
 protected:
     void Form_Load() override;
@@ -85,18 +92,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A numbered message, or any message, in the message frame, its OK focused.
     void showMessage(std::int16_t number);
+    void showFrame(const drops::FrameMessage& message);
     void DetermineNumberOfDrops();
     void PlotResponse();
     void stopBoard();
     void stopCapture();
-    void writeSensitivityKey();
-    // What the Accept button does when pressed, and the caption that says so. In the trigger
-    // procedure Calculate proposes a trigger from the drop shown and Accept stores the proposed
-    // one; in the number-of-drops procedure a press takes the drop shown, whichever it says.
-    enum class AcceptStep { Calculate, Accept };
-    void setAccept(AcceptStep step);
-    void showPeak();
+    void setAccept(drops::AcceptStep step);
+    // The test drop's choices: Calculate, Late and Early Trigger (trigger level) or Accept
+    // (number of drops), with ReStart and Cancel; the drop shown is taken.
+    void lightChoices();
+    // A drop whose two readings differ: the doubtful-drop frame, the choices dark until OK.
+    void holdChoices();
     // The peak deflection's unit, the unit system's, also before the first test drop.
     void showPeakUnits();
 
@@ -105,13 +113,10 @@ private:
     drops::BlockWait wait_;
     std::unique_ptr<plat::Timer> TimerDrop_;
     float buttonReading_ = 0;
-    std::int16_t CurrentDropStep_ = 0;
-    double HighDropPeak_ = 0;
-    // The last test drop's analysis failed: it gives no trigger and no number of drops.
-    bool testDropFailed_ = false;
+    drops::TestDrops testDrops_;
+    drops::DropReading lastReading_;  // the last test drop's two readings
     // Kept here, not read back from the caption: the design's "&Calc. Trigger" calculates too.
-    AcceptStep acceptStep_ = AcceptStep::Calculate;
-    double LowDropPeak_ = 0;
+    drops::AcceptStep acceptStep_ = drops::AcceptStep::Calculate;
 
     QPushButton* cmdStart_;
     QPushButton* cmdAccept_;

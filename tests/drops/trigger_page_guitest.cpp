@@ -2,9 +2,11 @@
 // drop file writer wrote from a synthetic pulse: the trigger level (message 5, Start,
 // Calculate with its band, Accept into the interim copy and the setup page, the corrections at
 // their limits, Cancel and Main Menu), the number of drops (two test drops, message 10 with OK
-// and Cancel, message 203 back to the first drop), and a screenshot after Calculate.
+// and Cancel, message 203 back to the first drop), a test drop whose two readings differ held
+// until OK in both procedures, and screenshots after Calculate and of the doubtful drop.
 #include "acquisition/frmDAQ.h"
 #include "drops/DropFile.h"
+#include "drops/DropsPerLevel.h"
 #include "drops/qt/frmOrvane_AccelTrigger.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -22,6 +24,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -43,6 +46,12 @@ protected:
     // A drop file of a pulse of `depth` microns, as the drop page writes it, in the
     // simulation folder under the name the replay looks for at `level`.
     void storeDrop(double depth, std::int16_t level) {
+        droptest::Pulse pulse;
+        pulse.start = 6000;
+        pulse.depth = depth;
+        storeDrop(pulse, level);
+    }
+    void storeDrop(const droptest::Pulse& pulse, std::int16_t level) {
         auto w = droptest::identityState();
         w->ProgramFolder = dir.path();
         w->InterimBaseName = "Writer";
@@ -53,9 +62,6 @@ protected:
         w->EnglishUnits = true;
         fs::create_directories(dir.path() / "Writer");
         auto r = std::make_unique<drops::DropRecord>();
-        droptest::Pulse pulse;
-        pulse.start = 6000;
-        pulse.depth = depth;
         droptest::makeRecord(*w, *r, 15000, {pulse});
         const fs::path written = drops::SaveDropFile(*w, *r, plat::DateTime{2005, 3, 5, 14, 0, 0});
         fs::copy_file(written, sim / ("Reference1-H" + std::to_string(level) + "D1.txt"),
@@ -264,6 +270,66 @@ TEST_F(TriggerPageTest, AFailedTestDropShowsNoPeakAndCalculateRefusesIt) {
     EXPECT_EQ(s.AccelSensitivity, 0.3);
 }
 
+// A pulse of 40 microns that only the reading past small pulses finds (the plain analysis
+// looks for 50 and more): the two readings differ.
+const droptest::Pulse kDoubtfulPulse{6000, 150, 40.0};
+
+// While the doubtful-drop frame is shown: both readings in its words, and none of the test
+// drop's choices lit.
+void expectDoubtfulFrameAlone(drops::frmOrvane_AccelTrigger* page) {
+    auto shown = [page](const char* name) { return skmtest::Child<QWidget>(page, name)->isVisibleTo(page); };
+    ASSERT_TRUE(shown("fraMessage"));
+    auto* frame = skmtest::Child<QGroupBox>(page, "fraMessage");
+    EXPECT_EQ(frame->title(), "Doubtful Drop: The Two Readings Differ");
+    EXPECT_EQ(frame->property("helpContext").toInt(), 10113);
+    const QString words = skmtest::Child<QPlainTextEdit>(page, "txtError")->toPlainText();
+    EXPECT_TRUE(words.contains("Reading past small pulses: ")) << words.toStdString();
+    EXPECT_TRUE(words.contains("Plain reading: no peak found")) << words.toStdString();
+    EXPECT_FALSE(words.contains('\r')) << "the line ends are the box's own";
+    for (const char* choice : {"cmdStart", "cmdAccept", "cmdNoTrigger", "cmdTooEarly", "Frame1"})
+        EXPECT_FALSE(shown(choice)) << choice << " lit before OK";
+    EXPECT_TRUE(shown("cmdCancel"));
+    EXPECT_EQ(page->defaultButton(), skmtest::Child<QPushButton>(page, "cmdErrOK"));
+}
+
+TEST_F(TriggerPageTest, ADoubtfulTestDropIsShownWithBothReadingsBeforeCalculate) {
+    storeDrop(kDoubtfulPulse, 1);
+    beginTriggerLevel();
+    click("cmdErrOK");
+    click("cmdStart");
+    ASSERT_FALSE(state->StopRequested);
+    EXPECT_NEAR(record->PeakMetric, 40.0, 1.0);
+    EXPECT_FALSE(text("lblPeakValue").isEmpty()) << "the drop is shown under the frame";
+    expectDoubtfulFrameAlone(page);
+    EXPECT_TRUE(seams.box.asked.empty());
+
+    // The page as the main window shows it on the two screens: the frame and its words whole.
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        host.resize(screen);
+        QApplication::processEvents();
+        EXPECT_TRUE(page->rect().contains(child("fraMessage")->geometry())) << screen.width();
+        EXPECT_TRUE(host.grab().save(
+            skmtest::ScreenshotFolder() + QStringLiteral("/trigger_doubtful_%1x%2.png").arg(screen.width()).arg(screen.height())));
+    }
+
+    click("cmdErrOK");
+    EXPECT_FALSE(shown("fraMessage"));
+    EXPECT_EQ(child("fraMessage")->property("helpContext").toInt(), 0);
+    for (const char* choice : {"cmdStart", "cmdAccept", "cmdNoTrigger", "cmdTooEarly", "Frame1"})
+        EXPECT_TRUE(shown(choice)) << choice;
+    EXPECT_EQ(caption("cmdAccept"), "&Calculate");
+    EXPECT_EQ(caption("cmdNoTrigger"), "Late Trigger");
+    EXPECT_EQ(caption("cmdStart"), "ReStart");
+    EXPECT_EQ(page->defaultButton(), child<QPushButton>("cmdAccept"));
+
+    // ReStart repeats the drop; a sound one lights the choices at once.
+    storeDrop(500.04, 1);
+    click("cmdStart");
+    EXPECT_FALSE(shown("fraMessage"));
+    EXPECT_EQ(caption("cmdAccept"), "&Calculate");
+    EXPECT_TRUE(shown("cmdAccept"));
+}
+
 class DropsPerLevelPageTest : public TriggerPageTest {
 protected:
     void begin() {
@@ -400,6 +466,37 @@ TEST_F(TriggerPageTest, ThePeakUnitIsTheUnitSystemsBeforeTheFirstDrop) {
     state->EnglishUnits = true;
     host.bringToFront(page);
     EXPECT_EQ(text("lblPeakUnits"), "mils");
+}
+
+// The low drop's readings differ: its peak is not the page's, and Accept that computes the
+// number is dark, until OK; then the number comes from the peak shown.
+TEST_F(DropsPerLevelPageTest, ADoubtfulTestDropCountsOnlyAfterOK) {
+    calibdata::CalibState& s = *state;
+    s.NumberDropsPerLoadLevel = 9;
+    storeDrop(800, 4);
+    storeDrop(kDoubtfulPulse, 1);
+    begin();
+    drop();
+    ASSERT_EQ(page->CurrentDropStep(), 2);
+    click("cmdErrOK");
+    click("cmdStart");
+    expectDoubtfulFrameAlone(page);
+    EXPECT_EQ(page->LowDropPeak(), 0) << "not taken before OK";
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(s.NumberDropsPerLoadLevel, 9);
+
+    click("cmdErrOK");
+    EXPECT_NEAR(page->LowDropPeak(), 40.0, 1.0);
+    EXPECT_EQ(page->LowDropPeak(), record->PeakMetric);
+    ASSERT_TRUE(shown("cmdAccept"));
+    EXPECT_EQ(caption("cmdAccept"), "&Accept");
+    EXPECT_FALSE(shown("cmdNoTrigger"));
+    seams.box.answers = {plat::vbCancel};
+    click("cmdAccept");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].title, "Minimum Number of Drops per Drop Height (010)");
+    EXPECT_EQ(s.NumberDropsPerLoadLevel,
+              *drops::MinimumDropsPerLevel(s.NumberLoadLevels, page->HighDropPeak(), page->LowDropPeak()).drops);
 }
 
 }  // namespace

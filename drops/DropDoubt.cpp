@@ -1,0 +1,14 @@
+#include "drops/DropDoubt.h"
+
+namespace drops {
+
+DropDoubt DoubtOf(const DropReading& reading) {
+    if (reading.verdict != DropVerdict::Doubtful) return DropDoubt::None;
+    return reading.NoiseOnly() ? DropDoubt::NoisyZeroPeriod : DropDoubt::BothReadings;
+}
+
+FrameMessage DoubtfulDropMessage(const DropReading& reading, bool englishUnits) {
+    return {DoubtfulDropTitle(), DoubtfulDropText(reading, englishUnits), kDoubtfulDropHelpMessage + 10000};
+}
+
+}  // namespace drops
