@@ -1,3 +1,6 @@
+// The results page's handlers: the views shown from what results/ works out, the
+// acceptances, the navigation, and adding and deleting trials. The controls are built in
+// frmResults_Layout.cpp, the production and history buttons are in frmResults_Files.cpp.
 #include "results/qt/frmResults.h"
 
 #include "calibdata/Dispatcher.h"
