@@ -6,6 +6,8 @@
 
 namespace results {
 
+namespace pg = calibdata::pages;
+
 double RoundGain8(double value) { return plat::Val(plat::Format(value, "0.00000000")); }
 
 void AcceptLoadCellState(calibdata::CalibState& s, double finalLoadCellGain, const plat::DateTime& today) {
@@ -32,6 +34,64 @@ void AcceptSensorsState(calibdata::CalibState& s, const plat::DateTime& today) {
     }
     s.NewSensorCalibrationCenterDate = plat::Format(today, "dd-mmm-yyyy");
     s.NewSensorCalibrationCenterGain = gains;
+}
+
+void ReviewSensorsProcedure(calibdata::CalibState& s) {
+    if (s.LoadCellCalComplete) {
+        s.CurrentProcedure = calibdata::ProcedureCode::Results;
+    } else {
+        s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
+        s.CurrentProcStep = calibdata::StepCode::LoadCellAsked;
+    }
+}
+
+namespace {
+
+// What both acceptances offer next: the production of both calibrations' files once the
+// other one is accepted too, else its own production button and Next to the other one.
+void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction, const char* otherProduction,
+               const char* otherProcedure) {
+    ControlSettings& c = page.controls;
+    if (otherAccepted) {
+        c.show("cmdPrintPDDX_0");
+        c.colour("cmdPrintPDDX_0", pg::ColourLightCyan);
+        c.hide(otherProduction);
+        c.hide("cmdNext");
+        c.colour("cmdNext", pg::ColourButtonFace);
+        // Both accepted: no procedure runs any more, so the headers name none.
+        page.procedureName = "";
+    } else {
+        c.show(ownProduction);
+        c.show("cmdNext");
+        c.colour("cmdNext", pg::ColourLightCyan);
+        page.procedureName = otherProcedure;
+    }
+}
+
+}  // namespace
+
+AcceptedPage LoadCellAcceptedPage(bool sensorsAccepted) {
+    AcceptedPage page;
+    page.controls.colour("optLoadCell", pg::ColourGreen);
+    for (const char* gone : {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"}) page.controls.hide(gone);
+    offerNext(page, sensorsAccepted, "cmdPrintPDDX_2", "cmdPrintPDDX_1", kSensorProcedureName);
+    return page;
+}
+
+AcceptedPage RelativeAcceptedPage(bool loadCellAccepted) {
+    AcceptedPage page;
+    page.controls.colour("optRef", pg::ColourGreen);
+    for (const char* gone : {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"}) page.controls.hide(gone);
+    offerNext(page, loadCellAccepted, "cmdPrintPDDX_1", "cmdPrintPDDX_2", kLoadCellProcedureName);
+    return page;
+}
+
+AcceptedPage AnovaAcceptedPage() {
+    AcceptedPage page;
+    page.controls.colour("optRef", pg::ColourGreen);
+    for (const char* gone : {"fraANOVA", "cmdAdditionalRelCal", "cmdReject"}) page.controls.hide(gone);
+    page.controls.caption("cmdAcceptSensors", kAnovaCloseCaption);
+    return page;
 }
 
 }  // namespace results

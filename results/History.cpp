@@ -63,19 +63,37 @@ std::string NoHistoryMessage(const std::string& path) {
            std::string(calibdata::pddx::kDeviceCalibration) + "\" and no calibration section.";
 }
 
-bool HoldsCalibrationHistory(std::string_view pddxText) {
+std::string UncountedHistoryMessage(const std::string& path) {
+    return "The file" + std::string(kCrLf) + path + kCrLf + "holds FWD calibration sections but no \"" +
+           std::string(calibdata::pddx::kNumberCalibrations) + "\" in section \"" +
+           std::string(calibdata::pddx::kDeviceCalibration) + "\": its calibrations cannot be counted.";
+}
+
+HistoryContent ClassifyHistory(std::string_view pddxText) {
     const plat::IniFile ini = plat::IniFile::view(pddxText);
     if (!plat::TrimSpaces(ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations)).empty())
-        return true;
+        return HistoryContent::Counted;
     const std::string prefix = plat::toUpper(calibdata::pddx::kCalibrationRecordPrefix);
     for (const std::string& section : ini.sections()) {
         const std::string name = plat::toUpper(plat::TrimSpaces(section));
         if (name.size() > prefix.size() && name.starts_with(prefix) &&
             std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
                         [](char c) { return c >= '0' && c <= '9'; }))
-            return true;
+            return HistoryContent::SectionsWithoutCount;
     }
-    return false;
+    return HistoryContent::None;
+}
+
+NoHistoryError::NoHistoryError(HistoryContent content, const std::string& path)
+    : std::runtime_error(RefusedHistoryMessage(content, path)), content_(content) {}
+
+std::string RefusedHistoryMessage(HistoryContent content, const std::string& path) {
+    return content == HistoryContent::SectionsWithoutCount ? UncountedHistoryMessage(path) : NoHistoryMessage(path);
+}
+
+std::optional<std::string> HistoryUpdateWaitsFor(const calibdata::CalibState& state) {
+    if (state.SensorRefCalComplete && !state.SensorRelCalComplete) return std::string(kSensorGainsNotKnown);
+    return std::nullopt;
 }
 
 FWDHistory::FWDHistory() = default;
@@ -110,9 +128,9 @@ bool FWDHistory::ReadFromDialog(calibdata::CalibState& state) {
         }
         try {
             ReadPDDXHistory(state, path);
-        } catch (const NoHistoryError&) {
+        } catch (const NoHistoryError& e) {
             // Named as the operator chose it, also when a conversion of it was read.
-            plat::MsgBox(NoHistoryMessage(*chosen), plat::vbOKOnly + plat::vbExclamation);
+            plat::MsgBox(RefusedHistoryMessage(e.content(), *chosen), plat::vbOKOnly + plat::vbExclamation);
             return false;
         }
         converted_ = converted;
@@ -124,9 +142,11 @@ bool FWDHistory::ReadFromDialog(calibdata::CalibState& state) {
 }
 
 void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string& path) {
-    // A file without any history is told as such, before the identity checks could speak of
-    // an FWD it does not describe, and the history read before stays.
-    if (!HoldsCalibrationHistory(plat::readFileBytes(path))) throw NoHistoryError(path);
+    // A file without any history, or without the count of its calibrations, is told as such
+    // in one message, before the identity checks could speak of an FWD it does not describe,
+    // and the history read before stays.
+    const HistoryContent content = ClassifyHistory(plat::readFileBytes(path));
+    if (content != HistoryContent::Counted) throw NoHistoryError(content, path);
     // The calibration keeps its own sensor count whatever FWD the file describes.
     const std::int16_t sensors = state.NumberOfDeflectionSensors;
     auto pdx = std::make_unique<calibdata::PDDXFile>();
@@ -137,6 +157,11 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
         throw;
     }
     state.NumberOfDeflectionSensors = sensors;
+    // A count that does not read fails the read before any message, and the history read
+    // before stays.
+    const std::int16_t count =
+        plat::CInt(value(*pdx, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations));
+    if (count < 0) throw std::runtime_error("negative count");
     pdx_ = std::move(pdx);
     readPath_.clear();
     converted_ = false;
@@ -159,9 +184,6 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
     }
 
     const int n = std::clamp<int>(sensors, 0, 12);
-    const std::int16_t count =
-        plat::CInt(value(f, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations));
-    if (count < 0) throw std::runtime_error("negative count");
     state.NumberCalibrations = count;
     HistoryGrid g;
     g.rows = n + 4;
@@ -194,19 +216,34 @@ void FWDHistory::Update(calibdata::CalibState& state) {
         plat::MsgBox(kHistoryNotRead, plat::vbOKOnly + plat::vbExclamation);
         return;
     }
+    // No gain that is not known goes into the FWD's permanent history, and nothing is written
+    // while one is missing: the calibration goes in whole once it is known.
+    if (const std::optional<std::string> missing = HistoryUpdateWaitsFor(state)) {
+        plat::MsgBox(*missing, plat::vbOKOnly + plat::vbExclamation);
+        return;
+    }
+    const bool loadCell = state.LoadCellCalComplete;
+    const bool sensors = state.SensorRelCalComplete;
+    if (!loadCell && !sensors) return;  // nothing to write: the count stays
+
     const plat::DateTime now = plat::Now();
     // This calibration's own dates: the days its results were accepted. A calibration
-    // restored from its interim file no longer knows the load cell's day, nor does a
-    // reference calibration whose relative calibration is not accepted yet: the day of the
+    // restored from its interim file no longer knows the load cell's day: the day of the
     // update, a day of this calibration, stands for it.
     const plat::DateTime loadCellDate =
         state.LoadCellAcceptedDate != plat::DateTime{} ? state.LoadCellAcceptedDate : dayOf(now);
     const plat::DateTime sensorDate = plat::ParseDate(state.NewSensorCalibrationCenterDate).value_or(dayOf(now));
+    const int sensorCount = std::clamp<int>(state.NumberOfDeflectionSensors, 0, 12);
+    std::string serials, gains;
+    const char* pattern = state.Manufacturer == 1 ? "#0.00000000" : "#0.0000";
+    for (int j = 0; j < sensorCount; ++j) {
+        serials += (j ? "," : "") + state.SensorData(j).Serial;
+        gains += (j ? ", " : "") + plat::Format(state.SensorData(j).FinalGain, pattern);
+    }
 
     std::vector<plat::DateTime> ours;
-    if (state.LoadCellCalComplete) ours.push_back(loadCellDate);
-    if (state.SensorRefCalComplete) ours.push_back(sensorDate);
-    if (ours.empty()) return;  // nothing to write: the count stays
+    if (loadCell) ours.push_back(loadCellDate);
+    if (sensors) ours.push_back(sensorDate);
     ours.push_back(now);
 
     // The history as it is on disk now: an earlier update of this calibration is in it even
@@ -220,43 +257,61 @@ void FWDHistory::Update(calibdata::CalibState& state) {
     }
     const std::string countText = ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations);
     const int inFile = plat::IsNumeric(countText) ? static_cast<int>(std::clamp(plat::CDbl(countText), 0.0, 32766.0)) : 0;
+    const auto sectionName = [](int n) { return std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(n); };
+
     // Once a day, and once per calibration: a latest calibration dated today or on one of
     // this calibration's days is this one.
     std::vector<std::string> latest;
     if (grid_.cols > 1) latest.push_back(grid_.cell(0, 1));
     if (inFile > 0) latest.push_back(latestDate(ini, inFile));
+    bool written = false;
     for (const std::string& text : latest) {
         const std::optional<plat::DateTime> d = plat::ParseDate(text);
         if (d && std::any_of(ours.begin(), ours.end(), [&](const plat::DateTime& o) { return sameDay(*d, o); }))
-            return;
+            written = true;
     }
 
-    // The next section follows the file's last one, whatever the count held in memory; a
-    // section already there (a count that fell behind its sections) is never written over.
-    int n = inFile + 1;
-    while (n < 32767 && ini.hasSection(std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(n))) ++n;
-    const std::string section = std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(n);
-    const int sensors = std::clamp<int>(state.NumberOfDeflectionSensors, 0, 12);
+    int n = 0;
+    bool writeLoadCell = loadCell, writeSensors = sensors;
+    if (written) {
+        // The file's latest section is this calibration's when every part it holds is this
+        // calibration's: a part known since it was written completes it. Any other section
+        // (another calibration of the day) is left alone.
+        if (inFile < 1) return;
+        const std::string section = sectionName(inFile);
+        const bool lcThere = !ini.get(section, "LoadCellCalibrationCenterGain").empty();
+        const bool sensorsThere = !ini.get(section, "SensorCalibrationCenterGain").empty();
+        const bool lcOurs = loadCell && ini.get(section, "LoadCellSerialNumber") == state.LoadCell.Serial &&
+                            ini.get(section, "LoadCellCalibrationCenterDate") == plat::FormatShortDate(loadCellDate);
+        const bool sensorsOurs = sensors && ini.get(section, "SensorSerialNumbers") == serials &&
+                                 ini.get(section, "SensorCalibrationCenterDate") == plat::FormatShortDate(sensorDate);
+        if ((!lcThere && !sensorsThere) || (lcThere && !lcOurs) || (sensorsThere && !sensorsOurs)) return;
+        writeLoadCell = loadCell && !lcThere;
+        writeSensors = sensors && !sensorsThere;
+        if (!writeLoadCell && !writeSensors) return;
+        n = inFile;
+    } else {
+        // The next section follows the file's last one, whatever the count held in memory; a
+        // section already there (a count that fell behind its sections) is never written over.
+        n = inFile + 1;
+        while (n < 32767 && ini.hasSection(sectionName(n))) ++n;
+    }
+    const std::string section = sectionName(n);
     std::vector<calibdata::IniKeyWrite> writes;
-    if (state.LoadCellCalComplete) {
+    if (writeLoadCell) {
         writes.push_back({section, "LoadCellSerialNumber", state.LoadCell.Serial});
         writes.push_back({section, "LoadCellCalibrationCenterDate", plat::FormatShortDate(loadCellDate)});
         writes.push_back({section, "LoadCellCalibrationCenterGain", plat::CStr(state.LoadCell.NewGain)});
     }
-    if (state.SensorRefCalComplete) {
-        std::string serials, gains;
-        const char* pattern = state.Manufacturer == 1 ? "#0.00000000" : "#0.0000";
-        for (int j = 0; j < sensors; ++j) {
-            serials += (j ? "," : "") + state.SensorData(j).Serial;
-            gains += (j ? ", " : "") + plat::Format(state.SensorData(j).FinalGain, pattern);
-        }
-        writes.push_back({section, "NumberOfDeflectionSensors", std::to_string(sensors)});
+    if (writeSensors) {
+        writes.push_back({section, "NumberOfDeflectionSensors", std::to_string(sensorCount)});
         writes.push_back({section, "SensorCalibrationCenterDate", plat::FormatShortDate(sensorDate)});
         writes.push_back({section, "SensorSerialNumbers", serials});
         writes.push_back({section, "SensorCalibrationCenterGain", gains});
     }
-    writes.push_back({std::string(calibdata::pddx::kDeviceCalibration),
-                      std::string(calibdata::pddx::kNumberCalibrations), std::to_string(n)});
+    if (!written)
+        writes.push_back({std::string(calibdata::pddx::kDeviceCalibration),
+                          std::string(calibdata::pddx::kNumberCalibrations), std::to_string(n)});
 
     try {
         ApplyKeyWrites(ini, writes);

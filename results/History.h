@@ -6,10 +6,18 @@
 // The update writes into the file that was read (the chosen file, or the converted copy of
 // a maker's file), never to whatever its "FileName" key names, and writes all its keys in
 // one atomic rewrite. Reading never changes the calibration's sensor count.
+//
+// The history is the FWD's permanent record: the update writes no gain that is not known.
+// The load cell's new gain is known once its calibration is accepted; the sensors' final
+// gains once their relative calibration is accepted. While the sensors' reference
+// calibration is accepted and their relative one is not, the update writes nothing at all
+// (the load cell's part neither) and says what is missing. A part accepted after this
+// calibration went into the file is added to the same section later.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,18 +32,44 @@ inline constexpr const char* kHistoryNotRead = "Read the FWD calibration history
 // binary file, an FWD's configuration or data file): it names the file.
 std::string NoHistoryMessage(const std::string& path);
 
-// Whether a PDDX text holds an FWD calibration history: section "Device Calibration" gives
-// its count "NumberCalibrations" (any value, "0" included; one that is no number is a
-// history that does not read), or the text has a calibration section "Device Calibration_"
-// + n. The FWD's configuration files carry the count's key without a value: no history.
-bool HoldsCalibrationHistory(std::string_view pddxText);
+// The one message for a file with calibration sections but without their count: it names
+// the file and the missing key.
+std::string UncountedHistoryMessage(const std::string& path);
 
-// Thrown by ReadPDDXHistory for a file that holds no calibration history, before anything
-// is shown or changed.
+// What a PDDX text holds of an FWD calibration history:
+//  - Counted: section "Device Calibration" gives its count "NumberCalibrations" (any value,
+//    "0" included; one that is no number is a history that does not read);
+//  - SectionsWithoutCount: no count, but a calibration section "Device Calibration_" + n;
+//  - None: neither. The FWD's configuration files carry the count's key without a value.
+enum class HistoryContent { None, SectionsWithoutCount, Counted };
+HistoryContent ClassifyHistory(std::string_view pddxText);
+inline bool HoldsCalibrationHistory(std::string_view pddxText) {
+    return ClassifyHistory(pddxText) != HistoryContent::None;
+}
+
+// Thrown by ReadPDDXHistory for a file that holds no calibration history, or only sections
+// without their count, before anything is shown or changed.
 class NoHistoryError : public std::runtime_error {
 public:
-    explicit NoHistoryError(const std::string& path) : std::runtime_error(NoHistoryMessage(path)) {}
+    NoHistoryError(HistoryContent content, const std::string& path);
+    HistoryContent content() const { return content_; }
+
+private:
+    HistoryContent content_;
 };
+
+// The one message of a file refused as `content` (None or SectionsWithoutCount).
+std::string RefusedHistoryMessage(HistoryContent content, const std::string& path);
+
+// Why the update cannot be made yet: the sensors' reference calibration is accepted and
+// their final gains, which come with the accepted relative calibration, are not known.
+// Nothing when every accepted part's gains are known.
+inline constexpr const char* kSensorGainsNotKnown =
+    "The FWD calibration history was not updated.\r\n"
+    "The reference calibration of the deflection sensors is accepted, but their final gains are "
+    "known only once the relative calibration is accepted (\"Accept Relative Cals\").\r\n"
+    "Update the history after that acceptance: the load cell and the sensors then go in together.";
+std::optional<std::string> HistoryUpdateWaitsFor(const calibdata::CalibState& state);
 
 // What the grid grdFWDHistory shows: rows of cells, row 0 and column 0 the fixed ones.
 struct HistoryGrid {
@@ -58,14 +92,20 @@ public:
     bool ReadFromDialog(calibdata::CalibState& state);
     // Reads the history file at `path` into the page's data set, shows message 150 for
     // each identity field that differs and builds the grid. Throws on failure; throws
-    // NoHistoryError, having shown and changed nothing, for a file without a history.
+    // NoHistoryError, having shown and changed nothing, for a file without a history or
+    // without its count. A count that is no whole number of 0 or more throws before any
+    // message, and the history read before stays.
     void ReadPDDXHistory(calibdata::CalibState& state, const std::string& path);
     // The update button: appends this calibration, dated with the days its results were
-    // accepted, as the section after the file's last one. Does nothing when the latest
-    // calibration (shown, or in the file since an earlier update) is dated today or on one
-    // of this calibration's days; without a file read, says so. NumberCalibrations rises
-    // only with a written section; a write that fails is reported with the path and the
-    // cause, and leaves the file and the count as they were.
+    // accepted, as the section after the file's last one, with the parts whose gains are
+    // known (HistoryUpdateWaitsFor says so and writes nothing while the sensors' are not).
+    // When the latest calibration (shown, or in the file since an earlier update) is dated
+    // today or on one of this calibration's days, it is this calibration's section when the
+    // parts it holds are this calibration's (serial numbers and dates): a part accepted
+    // since then is added to it, and nothing else is written; a section of another
+    // calibration is left alone and nothing is written. Without a file read, says so.
+    // NumberCalibrations rises only with a new section; a write that fails is reported with
+    // the path and the cause, and leaves the file and the count as they were.
     void Update(calibdata::CalibState& state);
 
     bool hasRead() const { return !readPath_.empty(); }

@@ -220,4 +220,24 @@ std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensor
     return text;
 }
 
+std::int32_t ViewStep(ResultsView view) {
+    switch (view) {
+    case ResultsView::Summary: return calibdata::StepCode::ResultsSummary;
+    case ResultsView::Accelerometer: return calibdata::StepCode::ResultsAccelerometer;
+    case ResultsView::Sensors: return calibdata::StepCode::ResultsSensors;
+    case ResultsView::LoadCell: break;
+    }
+    return calibdata::StepCode::ResultsLoadCell;
+}
+
+ActivationColours ColoursAfterViews(calibdata::pages::Colour loadCell, calibdata::pages::Colour ref,
+                                    calibdata::pages::Colour accel) {
+    namespace pg = calibdata::pages;
+    ActivationColours c;
+    if (loadCell != pg::ColourGreen || ref != pg::ColourGreen) return c;
+    c.summary = pg::ColourGreen;
+    c.fwdDoc = accel == pg::ColourGreen ? pg::ColourGreen : pg::ColourLightCyan;
+    return c;
+}
+
 }  // namespace results

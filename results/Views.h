@@ -6,7 +6,9 @@
 #include "calibdata/CalibState.h"
 #include "results/ViewModel.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace results {
@@ -49,6 +51,27 @@ std::map<std::string, std::string> AccelBoxes(const calibdata::CalibState& state
 // k-th line feed, entry 10 all that follows the tenth; carriage returns stay. Entries
 // beyond those written keep their values.
 void SplitComment(const std::string& text, calibdata::CalibState& state);
+
+// ---- The page as a whole ----------------------------------------------------------------------
+
+inline constexpr const char* kResultsPageTitle = "Calibration Results";
+// The wait box shown while an acceptance or a deletion saves.
+inline constexpr const char* kPleaseWaitText = "Saving Data, \r\nPlease Wait...\r\n";
+
+enum class ResultsView { Summary, Accelerometer, Sensors, LoadCell };
+// The step a view records when an activation shows it (101 to 104).
+std::int32_t ViewStep(ResultsView view);
+
+// After an activation has run the four views, from the colours they left on optLoadCell,
+// optRef and optAccel: with the load cell and the sensors both accepted (green), optSummary
+// turns green and the main menu's cmdFWDDoc green when the flip calibration holds (optAccel
+// green), else light cyan. Otherwise neither changes.
+struct ActivationColours {
+    std::optional<calibdata::pages::Colour> summary;
+    std::optional<calibdata::pages::Colour> fwdDoc;
+};
+ActivationColours ColoursAfterViews(calibdata::pages::Colour loadCell, calibdata::pages::Colour ref,
+                                    calibdata::pages::Colour accel);
 
 // ---- The question when the certificate page is left -----------------------------------------
 

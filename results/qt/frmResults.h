@@ -2,8 +2,10 @@
 // The results page: four views chosen by option buttons (summary, accelerometer, deflection
 // sensors, load cell) whose backgrounds carry the state of each procedure, the acceptance
 // of the load cell, reference and relative calibrations with the output date folder, and
-// adding and deleting trials. The views and the acceptances' logic are in results/; this
-// page shows what they give and wires the handlers.
+// adding and deleting trials. What the page decides, writes and says is in results/ (the
+// views, Acceptance, TrialDialogs, TrialDeletion, OutputFolder, CalibrationFiles, History);
+// this page holds the controls, shows what those give and wires the handlers. The controls
+// are built in results/qt/frmResults_Layout.cpp.
 #include "shell/qt/Page.h"
 
 #ifndef Q_MOC_RUN
@@ -23,6 +25,9 @@ class QRadioButton;
 class QTableWidget;
 
 namespace results {
+
+struct AcceptedPage;
+struct Question;
 
 class frmResults : public shell::PageOf<calibdata::pages::ResultsPage> {
     Q_OBJECT
@@ -91,14 +96,34 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The page's parts, in the order they are built (results/qt/frmResults_Layout.cpp).
+    void buildViewChoice();
+    void buildFrames();
+    void buildSummary();
+    void buildAccelerometer();
+    void buildSensors();
+    void buildLoadCell();
+    void buildPageButtons();
+    void wireHandlers();
+    // The kinds of control the parts are made of, at design positions (twips).
+    QLabel* newLabel(QWidget* in, const char* name, int x, int y, int w, const char* caption);
+    QLineEdit* newBox(QWidget* in, const char* name, int x, int y, int w);  // read-only
+    QPlainTextEdit* newTextBox(QWidget* in, const char* name, int x, int y, int w, int h);  // read-only
+    QTableWidget* newGrid(QWidget* in, const char* name, int x, int y, int w, int h);
+    QPushButton* newButton(QWidget* in, const char* name, int x, int y, int w, int h, const char* caption);
+
     // Shows the wait box and the hourglass while a handler works; hides them after.
     class WaitBox;
     void frontFrame(QGroupBox* frame, QRadioButton* option);
+    // Captions (buttons, check boxes, frames, text boxes), colours, visibility and focus.
     void apply(const results::ControlSettings& controls);
     void showGrid(QTableWidget* grid, const results::GridView& view);
     static void fitGrid(QTableWidget* grid);
     void setMessage(QPlainTextEdit* box, const std::string& text);
-    void acceptSensors(bool touchDelRefCal);
+    void showAccepted(const results::AcceptedPage& after);
+    void markSensorsAccepted();
+    // Asks a deletion's question and closes its frame, whatever the answer; true on Yes.
+    bool confirmDeletion(QGroupBox* frame, const results::Question& question);
 
     double FinalLoadCellGain_ = 0;
 

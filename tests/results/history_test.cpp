@@ -1,8 +1,10 @@
 // The FWD calibration history: reading files of 0 and 3 calibrations into the grid, the
-// identity messages and their order, files that hold no history at all (one message), the
-// sensor count kept, the read button's dialog and conversion choice, and the update (load cell, sensors, both, neither, the same day, nothing read,
-// a re-read, a "FileName" naming another file, this calibration's own dates, a second
-// update, a write that fails on a full disk).
+// identity messages and their order, files that hold no history at all or calibrations
+// without their count (one message), the sensor count kept, the read button's dialog and
+// conversion choice, and the update (load cell, sensors, both, neither, each acceptance in
+// turn with no unknown gain written, the same day, nothing read, a re-read, a "FileName"
+// naming another file, this calibration's own dates, a second update, a write that fails
+// on a full disk).
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/IniFile.h"
@@ -190,8 +192,9 @@ TEST_F(HistoryTest, AFileWithoutAHistoryIsNamedInOneMessage) {
     }
 }
 
-// A history, even one without calibrations or with a count that does not read, keeps the
-// messages in their order: one message 150 per differing field, then the read's problem.
+// A history keeps its messages in their order: one message 150 per differing field. A file
+// whose calibrations cannot be counted (sections without their count, a count that is no
+// number) gives one message and nothing else, and the history read before stays.
 TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
     state->DeviceDesignationName = "FWD-B";
     state->DeviceModelNumber = "8001";
@@ -201,27 +204,57 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
     const std::string count = "[Device Calibration]\r\nNumberCalibrations = 3\r\n";
     std::string noCount = good;
     noCount.erase(noCount.find(count), count.size());
+    // Only a section "Device Calibration_1", as an FWD's own file may hold it.
+    const std::string sectionOnly =
+        "[Device Information]\r\nDeviceDesignationName = FWD-A\r\n\r\n[Device Calibration_1]\r\n"
+        "LoadCellCalibrationCenterDate = 01-Mar-2002\r\nLoadCellCalibrationCenterGain = 1.001\r\n";
+    std::string notANumber = good;
+    notANumber.replace(notANumber.find("NumberCalibrations = 3"), 22, "NumberCalibrations = three");
+    const fs::path chosen = dir.path() / "Chosen History.ddx";
+    const std::string uncounted = "The file\r\n" + chosen.string() +
+                                  "\r\nholds FWD calibration sections but no \"NumberCalibrations\" in section "
+                                  "\"Device Calibration\": its calibrations cannot be counted.";
     const struct {
         const char* what;
         std::string text;
-        bool reads;
+        std::string onlyMessage;  // empty: the file reads, after the three identity messages
     } cases[] = {
-        {"three calibrations", good, true},
-        {"no calibration", none, true},
-        {"sections without their count", noCount, false},
+        {"three calibrations", good, ""},
+        {"no calibration", none, ""},
+        {"sections without their count", noCount, uncounted},
+        {"only a section Device Calibration_1", sectionOnly, uncounted},
+        {"a count that is no number", notANumber, "There was a problem reading the PDDX file."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        seams.box.asked.clear();
-        skmtest::writeBytes(file, c.text);
-        seams.files.openAnswers.push_back(file.string());
-        EXPECT_EQ(history.ReadFromDialog(*state), c.reads);
-        ASSERT_EQ(seams.box.asked.size(), c.reads ? 3u : 4u);
-        EXPECT_EQ(seams.box.asked[0].title, "Error reading the FWD History (150)");
-        EXPECT_NE(seams.box.asked[0].text.find("The FWD name does not match"), std::string::npos);
-        EXPECT_NE(seams.box.asked[1].text.find("The FWD model number does not match"), std::string::npos);
-        EXPECT_NE(seams.box.asked[2].text.find("The FWD Serial Number does not match"), std::string::npos);
-        if (!c.reads) EXPECT_EQ(seams.box.asked[3].text, "There was a problem reading the PDDX file.");
+    for (const bool readBefore : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (readBefore ? ", after a history" : ""));
+            results::FWDHistory page;
+            if (readBefore) {
+                skmtest::writeBytes(file, good);
+                seams.files.openAnswers.push_back(file.string());
+                ASSERT_TRUE(page.ReadFromDialog(*state));
+            }
+            seams.box.asked.clear();
+            skmtest::writeBytes(chosen, c.text);
+            seams.files.openAnswers.push_back(chosen.string());
+            const bool reads = c.onlyMessage.empty();
+            EXPECT_EQ(page.ReadFromDialog(*state), reads);
+            if (!reads) {
+                ASSERT_EQ(seams.box.asked.size(), 1u);
+                EXPECT_EQ(seams.box.asked[0].text, c.onlyMessage);
+                EXPECT_EQ(page.hasRead(), readBefore);
+                if (readBefore) {
+                    EXPECT_EQ(page.readPath(), file.string());
+                }
+                EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+                continue;
+            }
+            ASSERT_EQ(seams.box.asked.size(), 3u);
+            EXPECT_EQ(seams.box.asked[0].title, "Error reading the FWD History (150)");
+            EXPECT_NE(seams.box.asked[0].text.find("The FWD name does not match"), std::string::npos);
+            EXPECT_NE(seams.box.asked[1].text.find("The FWD model number does not match"), std::string::npos);
+            EXPECT_NE(seams.box.asked[2].text.find("The FWD Serial Number does not match"), std::string::npos);
+        }
     }
 }
 
@@ -261,7 +294,7 @@ TEST_F(HistoryTest, UpdateWritesIntoTheFileReadWithItsFormats) {
     for (const Case& c : cases) {
         SetUp();
         state->LoadCellCalComplete = c.loadCell;
-        state->SensorRefCalComplete = c.sensors;
+        state->SensorRefCalComplete = state->SensorRelCalComplete = c.sensors;
         state->Manufacturer = c.manufacturer;
         history.ReadPDDXHistory(*state, file.string());
         history.Update(*state);
@@ -299,7 +332,7 @@ TEST_F(HistoryTest, UpdatesThatWriteNothing) {
     const std::string before = skmtest::readBytes(file);
     // Neither calibration complete: no section, so neither the file nor the count changes.
     state->LoadCellCalComplete = false;
-    state->SensorRefCalComplete = false;
+    state->SensorRefCalComplete = state->SensorRelCalComplete = false;
     history.ReadPDDXHistory(*state, file.string());
     history.Update(*state);
     EXPECT_EQ(state->NumberCalibrations, 3);
@@ -312,6 +345,89 @@ TEST_F(HistoryTest, UpdatesThatWriteNothing) {
     EXPECT_EQ(state->NumberCalibrations, 3);
     EXPECT_EQ(skmtest::readBytes(file), before);
     EXPECT_EQ(seams.box.asked.size(), 1u);
+}
+
+// The update after each acceptance in turn, in the two orders a calibration can take. A
+// part goes in once its gains are known: the load cell's with its acceptance, the sensors'
+// with the relative calibration's. While the sensors' reference calibration is accepted
+// and their final gains are not known, nothing at all is written and one message says so;
+// a part known later completes this calibration's section.
+TEST_F(HistoryTest, EachAcceptanceInTurnWritesOnlyKnownGains) {
+    enum Part { LoadCell, Reference, Relative };
+    struct Step {
+        Part accepted;
+        bool message;                // the one message that the sensors' gains are not known
+        const char* count;           // "NumberCalibrations" of the file afterwards
+        bool loadCellKeys, sensorKeys;  // what section 4 holds afterwards
+    };
+    const struct {
+        const char* order;
+        std::vector<Step> steps;
+    } orders[] = {
+        {"load cell, reference, relative",
+         {{LoadCell, false, "4", true, false}, {Reference, true, "4", true, false}, {Relative, false, "4", true, true}}},
+        {"reference, relative, load cell",
+         {{Reference, true, "3", false, false}, {Relative, false, "4", false, true}, {LoadCell, false, "4", true, true}}},
+        {"reference, load cell, relative",
+         {{Reference, true, "3", false, false}, {LoadCell, true, "3", false, false}, {Relative, false, "4", true, true}}},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.order);
+        SetUp();
+        state->LoadCellCalComplete = state->SensorRefCalComplete = state->SensorRelCalComplete = false;
+        for (int j = 0; j < 7; ++j) state->SensorData(j).FinalGain = 0;  // not computed before the relative trials
+        results::FWDHistory page;
+        page.ReadPDDXHistory(*state, file.string());
+        for (const Step& step : o.steps) {
+            SCOPED_TRACE(step.accepted);
+            if (step.accepted == LoadCell) state->LoadCellCalComplete = true;
+            if (step.accepted == Reference) state->SensorRefCalComplete = true;
+            if (step.accepted == Relative) {
+                state->SensorRelCalComplete = true;
+                for (int j = 0; j < 7; ++j) skmtest::fillSensor(*state, j);
+            }
+            seams.box.asked.clear();
+            const std::string before = skmtest::readBytes(file);
+            page.Update(*state);
+            if (step.message) {
+                ASSERT_EQ(seams.box.asked.size(), 1u);
+                EXPECT_EQ(seams.box.asked[0].text, results::kSensorGainsNotKnown);
+                EXPECT_EQ(skmtest::readBytes(file), before);
+            } else {
+                EXPECT_TRUE(seams.box.asked.empty());
+            }
+            const plat::IniFile ini = written();
+            EXPECT_EQ(ini.get("Device Calibration", "NumberCalibrations"), step.count);
+            EXPECT_EQ(state->NumberCalibrations, std::stoi(step.count));
+            EXPECT_EQ(ini.get("Device Calibration_4", "LoadCellCalibrationCenterGain"), step.loadCellKeys ? "1.0123" : "");
+            EXPECT_EQ(ini.get("Device Calibration_4", "LoadCellCalibrationCenterDate"), step.loadCellKeys ? "3/4/2005" : "");
+            EXPECT_EQ(ini.get("Device Calibration_4", "SensorCalibrationCenterGain"),
+                      step.sensorKeys ? "1.3000, 1.3100, 1.3200, 1.3300, 1.3400, 1.3500, 1.3600" : "");
+            EXPECT_EQ(ini.get("Device Calibration_4", "SensorCalibrationCenterDate"), step.sensorKeys ? "3/3/2005" : "");
+            EXPECT_EQ(ini.hasKey("Device Calibration_4", "SensorSerialNumbers"), step.sensorKeys);
+            EXPECT_FALSE(ini.hasSection("Device Calibration_5"));
+            EXPECT_EQ(skmtest::readBytes(file).find("0.0000,"), std::string::npos);
+        }
+        // Once whole, a further update writes nothing more.
+        const std::string whole = skmtest::readBytes(file);
+        page.Update(*state);
+        EXPECT_EQ(skmtest::readBytes(file), whole);
+    }
+}
+
+// A latest section of the day that holds another calibration's part is never completed
+// with this calibration's: nothing is written.
+TEST_F(HistoryTest, AnotherCalibrationsSectionOfTheDayIsLeftAlone) {
+    std::string text = historyText(other.string());
+    text += "[Device Calibration_4]\r\nLoadCellSerialNumber = LC-99\r\nLoadCellCalibrationCenterDate = 3/5/2005\r\n"
+            "LoadCellCalibrationCenterGain = 0.998\r\n\r\n";
+    text.replace(text.find("NumberCalibrations = 3"), 22, "NumberCalibrations = 4");
+    skmtest::writeBytes(file, text);
+    state->LoadCellCalComplete = false;  // only the sensors, which that section lacks
+    history.ReadPDDXHistory(*state, file.string());
+    history.Update(*state);
+    EXPECT_EQ(skmtest::readBytes(file), text);
+    EXPECT_TRUE(seams.box.asked.empty());
 }
 
 TEST_F(HistoryTest, ASecondUpdateOfTheSameCalibrationWritesNothing) {

@@ -112,3 +112,29 @@ TEST(AreYouDone, Questions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Activation, SummaryAndCertificateColoursAfterTheViews) {
+    namespace pg = calibdata::pages;
+    const struct {
+        pg::Colour loadCell, ref, accel;
+        std::optional<pg::Colour> summary, fwdDoc;
+    } cases[] = {
+        {pg::ColourGreen, pg::ColourGreen, pg::ColourGreen, pg::ColourGreen, pg::ColourGreen},
+        {pg::ColourGreen, pg::ColourGreen, pg::ColourLightOrange, pg::ColourGreen, pg::ColourLightCyan},
+        {pg::ColourGreen, pg::ColourLightCyan, pg::ColourGreen, std::nullopt, std::nullopt},
+        {pg::ColourLightCyan, pg::ColourGreen, pg::ColourGreen, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const results::ActivationColours after = results::ColoursAfterViews(c.loadCell, c.ref, c.accel);
+        EXPECT_EQ(after.summary, c.summary);
+        EXPECT_EQ(after.fwdDoc, c.fwdDoc);
+    }
+    EXPECT_EQ(results::ViewStep(results::ResultsView::Summary), 101);
+    EXPECT_EQ(results::ViewStep(results::ResultsView::Accelerometer), 102);
+    EXPECT_EQ(results::ViewStep(results::ResultsView::Sensors), 103);
+    EXPECT_EQ(results::ViewStep(results::ResultsView::LoadCell), 104);
+}
+
+}  // namespace

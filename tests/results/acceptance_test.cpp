@@ -1,0 +1,110 @@
+// The acceptances of the results page: what each leaves in the shared state (the gains
+// rounded to 8 places, the procedure that follows) and what the page shows afterwards (the
+// buttons offered next, the procedure the headers name), by what is accepted already.
+#include "calibdata/CalibState.h"
+#include "results/Acceptance.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace pg = calibdata::pages;
+
+// "shown", "hidden" or "" for a control the acceptance leaves as it is; its colour apart.
+std::string visibility(const results::ControlSettings& c, const std::string& name) {
+    const results::ControlState* st = c.find(name);
+    if (!st || !st->visible) return "";
+    return *st->visible ? "shown" : "hidden";
+}
+std::optional<pg::Colour> colour(const results::ControlSettings& c, const std::string& name) {
+    const results::ControlState* st = c.find(name);
+    return st ? st->colour : std::nullopt;
+}
+
+TEST(AcceptedPage, WhatEachAcceptanceOffersNext) {
+    const struct {
+        const char* what;
+        results::AcceptedPage page;
+        const char* option;                                   // turns green
+        std::vector<const char*> hidden;                      // the acceptance's own buttons
+        std::vector<std::pair<const char*, const char*>> next;  // control, "shown"/"hidden"
+        std::optional<pg::Colour> nextColour;                 // cmdNext's colour
+        std::optional<std::string> procedure;
+    } cases[] = {
+        {"load cell before the sensors", results::LoadCellAcceptedPage(false), "optLoadCell",
+         {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"},
+         {{"cmdPrintPDDX_2", "shown"}, {"cmdNext", "shown"}, {"cmdPrintPDDX_0", ""}, {"cmdPrintPDDX_1", ""}},
+         pg::ColourLightCyan, std::string("FWD Deflection Sensor Calibration")},
+        {"load cell after the sensors", results::LoadCellAcceptedPage(true), "optLoadCell",
+         {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"},
+         {{"cmdPrintPDDX_0", "shown"}, {"cmdPrintPDDX_1", "hidden"}, {"cmdNext", "hidden"}, {"cmdPrintPDDX_2", ""}},
+         pg::ColourButtonFace, std::string()},
+        {"relative before the load cell", results::RelativeAcceptedPage(false), "optRef",
+         {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"},
+         {{"cmdPrintPDDX_1", "shown"}, {"cmdNext", "shown"}, {"cmdPrintPDDX_0", ""}, {"cmdPrintPDDX_2", ""}},
+         pg::ColourLightCyan, std::string("FWD Load Cell Calibration")},
+        {"relative after the load cell", results::RelativeAcceptedPage(true), "optRef",
+         {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"},
+         {{"cmdPrintPDDX_0", "shown"}, {"cmdPrintPDDX_2", "hidden"}, {"cmdNext", "hidden"}, {"cmdPrintPDDX_1", ""}},
+         pg::ColourButtonFace, std::string()},
+        {"the ANOVA frame", results::AnovaAcceptedPage(), "optRef", {"fraANOVA", "cmdAdditionalRelCal", "cmdReject"},
+         {{"cmdNext", ""}, {"cmdPrintPDDX_0", ""}, {"cmdPrintPDDX_1", ""}, {"cmdPrintPDDX_2", ""}, {"cmdDelRefCal", ""}},
+         std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const results::ControlSettings& controls = c.page.controls;
+        EXPECT_EQ(colour(controls, c.option), pg::ColourGreen);
+        for (const char* gone : c.hidden) EXPECT_EQ(visibility(controls, gone), "hidden") << gone;
+        for (const auto& [name, shown] : c.next) EXPECT_EQ(visibility(controls, name), shown) << name;
+        EXPECT_EQ(colour(controls, "cmdNext"), c.nextColour);
+        if (visibility(controls, "cmdPrintPDDX_0") == "shown") {
+            EXPECT_EQ(colour(controls, "cmdPrintPDDX_0"), pg::ColourLightCyan);
+        }
+        EXPECT_EQ(c.page.procedureName, c.procedure);
+    }
+    const results::AcceptedPage anova = results::AnovaAcceptedPage();
+    const results::ControlState* close = anova.controls.find("cmdAcceptSensors");
+    ASSERT_TRUE(close && close->caption);
+    EXPECT_EQ(*close->caption, "&Close");
+}
+
+TEST(AcceptedState, ProcedureAfterEachAcceptance) {
+    const struct {
+        bool otherAccepted;
+        bool loadCell;  // the load cell accepted, else the relative calibration
+        std::int32_t procedure;
+        std::int32_t step;
+    } cases[] = {
+        {false, true, calibdata::ProcedureCode::SensorReference, calibdata::StepCode::SensorRefStarted},
+        {true, true, calibdata::ProcedureCode::Results, 77},
+        {false, false, calibdata::ProcedureCode::LoadCell, calibdata::StepCode::LoadCellAsked},
+        {true, false, calibdata::ProcedureCode::Results, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.loadCell ? "load cell" : "relative") + (c.otherAccepted ? " second" : " first"));
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->CurrentProcStep = 77;  // kept where the step does not change
+        s->NumberOfDeflectionSensors = 7;
+        if (c.loadCell) {
+            s->SensorRelCalComplete = c.otherAccepted;
+            results::AcceptLoadCellState(*s, 1.0012345678, {2005, 3, 5, 14, 30, 0});
+            EXPECT_TRUE(s->LoadCellCalComplete);
+            EXPECT_DOUBLE_EQ(s->LoadCell.NewGain, 1.00123457);
+        } else {
+            s->LoadCellCalComplete = c.otherAccepted;
+            for (int i = 0; i < 7; ++i) s->SensorData(i).FinalGain = 1.0012345678 + 0.5 * i;
+            results::AcceptSensorsState(*s, {2005, 3, 5, 14, 30, 0});
+            results::ReviewSensorsProcedure(*s);
+            EXPECT_TRUE(s->SensorRelCalComplete);
+            EXPECT_DOUBLE_EQ(s->SensorData(6).FinalGain, 4.00123457);
+            EXPECT_EQ(s->NewSensorCalibrationCenterDate, "05-Mar-2005");
+        }
+        EXPECT_EQ(s->CurrentProcedure, c.procedure);
+        EXPECT_EQ(s->CurrentProcStep, c.step);
+    }
+}
+
+}  // namespace
