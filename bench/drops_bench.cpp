@@ -57,7 +57,7 @@ void BM_AccelCaptureAnalysis(benchmark::State& st) {
         drops::ConvertAccelRecord(*s, *r);
         r->PulseNotFound = false;
         benchmark::DoNotOptimize(drops::RegressionIntegration(*r, s->SampleCount));
-        drops::ZeroPeriodNoiseCheck(*s, *r);
+        drops::ZeroPeriodNoiseCheck(*r, s->SampleCount, s->NoiseLimit);
     }
     if (r->PeakMetric < 400) st.SkipWithError("the pulse was not measured");
     rates(st);
@@ -150,20 +150,24 @@ void BM_LoadCellAnalysis(benchmark::State& st) {
 }
 BENCHMARK(BM_LoadCellAnalysis)->Unit(benchmark::kMicrosecond);
 
-// The sweep of the trigger page: 99 levels and the final reading on one capture.
+// The sweep of the trigger page: 99 levels and the final reading on one capture, each read
+// both ways as a drop is read (ReadAccelDrop).
 void BM_TriggerSweep(benchmark::State& st) {
     auto s = accelState();
     auto r = std::make_unique<drops::DropRecord>();
     drops::PrepareAccelCapture(*s, *r);
     drops::ConvertAccelRecord(*s, *r);
+    drops::TriggerBand band;
     for (auto _ : st) {
         st.PauseTiming();
         r->TriggerLevel = 0.3;
         r->PulseNotFound = false;
         drops::ReadAccelDrop(*r, s->SampleCount, 4.0);
         st.ResumeTiming();
-        benchmark::DoNotOptimize(drops::Determine_Trigger(*r, s->SampleCount));
+        band = drops::Determine_Trigger(*r, s->SampleCount);
+        benchmark::DoNotOptimize(band);
     }
+    st.counters["levels"] = band.levelsAnalysed;
 }
 BENCHMARK(BM_TriggerSweep)->Unit(benchmark::kMillisecond);
 
@@ -200,14 +204,17 @@ void BM_TriggerSweepWorstCase(benchmark::State& st) {
     auto s = pulseTrainState(band);
     auto r = std::make_unique<drops::DropRecord>();
     drops::ConvertAccelRecord(*s, *r);
+    drops::TriggerBand swept;
     for (auto _ : st) {
         st.PauseTiming();
         r->TriggerLevel = band;
         r->PulseNotFound = false;
         drops::ReadAccelDrop(*r, s->SampleCount, 4.0);
         st.ResumeTiming();
-        benchmark::DoNotOptimize(drops::Determine_Trigger(*r, s->SampleCount));
+        swept = drops::Determine_Trigger(*r, s->SampleCount);
+        benchmark::DoNotOptimize(swept);
     }
+    st.counters["levels"] = swept.levelsAnalysed;
 }
 BENCHMARK(BM_TriggerSweepWorstCase)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,12 +2,12 @@
 
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/SharedRoutines.h"
+#include "drops/DropReading.h"
 #include "platform/Format.h"
 #include "platform/LineEnd.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <string>
 
 namespace drops {
 
@@ -18,13 +18,12 @@ constexpr std::int32_t kBurstLast = 3009;
 constexpr std::int32_t kShortWindow = 25;
 constexpr std::int32_t kLongWindow = 100;
 constexpr double kAccelLimit = 4.9;
-constexpr std::int32_t kZeroPeriod = 375;  // 25 ms
 
 bool validCount(std::int32_t n) { return n >= 0 && n <= kLastSampleIndex; }
 }  // namespace
 
 void PrepareAccelCapture(calibdata::CalibState& state, DropRecord& record) {
-    state.NoiseLimit = 4.0;
+    state.NoiseLimit = kDropNoiseLimit;
     record.TriggerLevel = state.AccelSensitivity;
     state.StopRequested = false;
     record.InitialBurstCapture = true;
@@ -122,28 +121,6 @@ bool AccelRangeCheck(calibdata::CalibState& state) {
         return true;
     }
     return false;
-}
-
-void ZeroPeriodNoiseCheck(const calibdata::CalibState& state, DropRecord& record) {
-    ZeroPeriodNoiseCheck(record, state.SampleCount, state.NoiseLimit);
-}
-
-void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double noiseLimit) {
-    record.FulcrumViewMargin = 25;
-    const std::int32_t fulcrum = std::clamp(record.FulcrumIndex, -1, kLastSampleIndex + 1);
-    std::int32_t start = std::max(fulcrum - kZeroPeriod, 0);
-    std::int32_t end = std::max(fulcrum, start);
-    record.NoiseWindowStart = static_cast<std::int16_t>(start);
-    record.NoiseWindowEnd = static_cast<std::int16_t>(end);
-    record.ExcessNoise = false;
-    if (!validCount(sampleCount) || end > sampleCount) return;
-    double lowest = record.Deflection(start), highest = lowest;
-    for (std::int32_t i = start; i <= end; ++i) {
-        const double d = record.Deflection(i);
-        lowest = std::min(lowest, d);
-        highest = std::max(highest, d);
-    }
-    record.ExcessNoise = std::abs(highest - lowest) > noiseLimit;
 }
 
 }  // namespace drops

@@ -2,8 +2,9 @@
 // The numerical steps of an accelerometer drop capture, without the waits and the page:
 // the conversion of a sample from volts to g with the daily flip correction, the
 // statistics of the initial burst, the conversion of the record with its moving standard
-// deviations and extremes, the range check, and the noise check of the zero period before
-// the pulse. The drop page and the trigger page run them around their captures.
+// deviations and extremes, and the range check. The drop page and the trigger page run them
+// around their captures; the converted record is then read (its pulse analyses and the noise
+// checks of its zero period) by ReadAccelDrop (DropReading.h).
 #include "calibdata/CalibState.h"
 #include "drops/DropRecord.h"
 
@@ -27,9 +28,9 @@ struct AccelCorrection {
     }
 };
 
-// Before an accelerometer capture: NoiseLimit 4.0 microns, the trigger band from
-// AccelSensitivity, the initial burst armed (its capture triggers at once), the trigger
-// count and PulseNotFound cleared, no stop requested.
+// Before an accelerometer capture: NoiseLimit kDropNoiseLimit (4.0 microns, DropReading.h),
+// the trigger band from AccelSensitivity, the initial burst armed (its capture triggers at
+// once), the trigger count and PulseNotFound cleared, no stop requested.
 void PrepareAccelCapture(calibdata::CalibState& state, DropRecord& record);
 
 // The initial burst's mean and standard deviation in volts over samples 10 to 3009 of
@@ -53,11 +54,5 @@ bool ConvertAccelRecord(calibdata::CalibState& state, DropRecord& record);
 // Message 302 is prepared (GetErrorMessage) when the record's acceleration went below
 // -4.9 g or above 4.9 g; true then. Nothing is shown here.
 bool AccelRangeCheck(calibdata::CalibState& state);
-
-// The zero period of the drop, FulcrumIndex - 375 to FulcrumIndex (cut at 0): ExcessNoise
-// when the peak-to-peak deflection there exceeds NoiseLimit. A window past the record
-// holds no noise. The same for a record of sampleCount + 1 samples and a noise limit.
-void ZeroPeriodNoiseCheck(const calibdata::CalibState& state, DropRecord& record);
-void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double noiseLimit);
 
 }  // namespace drops

@@ -1,7 +1,8 @@
 #pragma once
 // The capture of one drop through the acquisition front, without the page: for an
-// accelerometer drop the initial burst (its trigger fires at once), the armed capture and
-// the conversion, range check, pulse analysis and zero-period noise check; for a load cell
+// accelerometer drop the initial burst (its trigger fires at once), the armed capture, the
+// conversion and range check, and the reading of the drop (ReadAccelDrop: its two pulse
+// analyses and their zero-period noise checks, DropReading.h); for a load cell
 // drop the capture on the load trigger and the load analysis. In review (ReviewMode or
 // DropReviewMode) the simulator replays the stored drop instead.
 //

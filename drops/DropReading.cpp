@@ -1,6 +1,5 @@
 #include "drops/DropReading.h"
 
-#include "drops/AccelCapture.h"
 #include "drops/PlainPulseAnalysis.h"
 #include "drops/PulseAnalysis.h"
 #include "platform/Format.h"
@@ -15,6 +14,8 @@ namespace drops {
 namespace {
 
 using plat::kCrLf;
+
+constexpr std::int32_t kZeroPeriod = 375;  // 25 ms
 
 // The results of an analysis and of its noise check: what the record's reader sees besides
 // the four arrays.
@@ -64,13 +65,13 @@ struct Before {
     bool pulseNotFound;
 };
 
-Reading outcome(const DropRecord& r, AnalysisResult result, bool noiseChecked) {
+Reading outcome(const DropRecord& r, AnalysisResult result) {
     Reading reading;
     reading.taken = true;
     reading.measured = result == AnalysisResult::Done && r.PeakMetric >= 0 && r.PeakEnglish >= 0;
     reading.peakMetric = reading.measured ? r.PeakMetric : -1;
     reading.peakEnglish = reading.measured ? r.PeakEnglish : -1;
-    reading.excessNoise = reading.measured && noiseChecked && r.ExcessNoise;
+    reading.excessNoise = reading.measured && r.ExcessNoise;
     return reading;
 }
 
@@ -96,10 +97,9 @@ bool DropReading::NoiseOnly() const {
     return verdict == DropVerdict::Doubtful && !plainShown && Agree() && program.excessNoise;
 }
 
-DropReading ReadAccelDrop(DropRecord& record, std::int32_t sampleCount, double noiseLimit, ReadingScope scope) {
+DropReading ReadAccelDrop(DropRecord& record, std::int32_t sampleCount, double noiseLimit) {
     DropReading reading;
     reading.noiseLimit = noiseLimit;
-    const bool warnings = scope == ReadingScope::ValueAndWarnings;
     const bool valid = sampleCount >= 0 && sampleCount <= kLastSampleIndex;
     const Before before{record.TriggerLevel,
                         record.PeakEnglish,
@@ -112,12 +112,12 @@ DropReading ReadAccelDrop(DropRecord& record, std::int32_t sampleCount, double n
 
     // The drop analysis on the record itself, and its noise check.
     const AnalysisResult own = RegressionIntegration(record, sampleCount);
-    if (own == AnalysisResult::Done && warnings) ZeroPeriodNoiseCheck(record, sampleCount, noiseLimit);
-    reading.program = outcome(record, own, warnings);
+    if (own == AnalysisResult::Done) ZeroPeriodNoiseCheck(record, sampleCount, noiseLimit);
+    reading.program = outcome(record, own);
 
-    // The plain analysis on a copy of the record's input.
+    // The plain analysis on a copy of the record's input, and its noise check.
     DropRecord* plain = nullptr;
-    if (valid && (warnings || !reading.program.measured)) {
+    if (valid) {
         plain = &plainRecord();
         copySamples(record.AccelerationG, plain->AccelerationG, sampleCount);
         copySamples(record.StdDevShort, plain->StdDevShort, sampleCount);
@@ -130,36 +130,49 @@ DropReading ReadAccelDrop(DropRecord& record, std::int32_t sampleCount, double n
         plain->Deflection(0) = before.deflectionFirst;
         plain->Deflection(sampleCount) = before.deflectionLast;
         const AnalysisResult other = PlainRegressionIntegration(*plain, sampleCount);
-        if (other == AnalysisResult::Done && warnings) ZeroPeriodNoiseCheck(*plain, sampleCount, noiseLimit);
-        reading.plain = outcome(*plain, other, warnings);
+        if (other == AnalysisResult::Done) ZeroPeriodNoiseCheck(*plain, sampleCount, noiseLimit);
+        reading.plain = outcome(*plain, other);
     }
 
-    const bool sound = reading.program.measured && !reading.program.excessNoise &&
-                       (!warnings || (reading.plain.measured && !reading.plain.excessNoise && reading.Agree()));
-    if (sound) {
-        reading.verdict = DropVerdict::Sound;
-        record.ExcessNoise = false;
-        return reading;
-    }
     if (!reading.program.measured && !reading.plain.measured) {
         reading.verdict = DropVerdict::Failed;
         record.PeakMetric = record.PeakEnglish = -1;
         record.ExcessNoise = false;
         return reading;
     }
-    if (!reading.program.measured) {
-        // The plain reading is the one shown: the record takes its results and arrays; the
-        // search's flag stays the drop analysis's, as the sweep carries it from level to level.
+    const bool sound = reading.program.measured && !reading.program.excessNoise && reading.plain.measured &&
+                       !reading.plain.excessNoise && reading.Agree();
+    reading.verdict = sound ? DropVerdict::Sound : DropVerdict::Doubtful;
+    reading.plainShown = sound || !reading.program.measured;
+    if (reading.plainShown) {
+        // The record takes the plain reading's results and arrays; the search's flag stays the
+        // drop analysis's, as the sweep carries it from level to level.
         copyResults(*plain, record);
         copySamples(plain->RelativeAcceleration, record.RelativeAcceleration, sampleCount);
         copySamples(plain->RelativeAccelerationG, record.RelativeAccelerationG, sampleCount);
         copySamples(plain->Velocity, record.Velocity, sampleCount);
         copySamples(plain->Deflection, record.Deflection, sampleCount);
-        reading.plainShown = true;
     }
-    reading.verdict = warnings ? DropVerdict::Doubtful : DropVerdict::Sound;
-    record.ExcessNoise = warnings;
+    record.ExcessNoise = !sound;
     return reading;
+}
+
+void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double noiseLimit) {
+    record.FulcrumViewMargin = 25;
+    const std::int32_t fulcrum = std::clamp(record.FulcrumIndex, -1, kLastSampleIndex + 1);
+    const std::int32_t start = std::max(fulcrum - kZeroPeriod, 0);
+    const std::int32_t end = std::max(fulcrum, start);
+    record.NoiseWindowStart = static_cast<std::int16_t>(start);
+    record.NoiseWindowEnd = static_cast<std::int16_t>(end);
+    record.ExcessNoise = false;
+    if (sampleCount < 0 || sampleCount > kLastSampleIndex || end > sampleCount) return;
+    double lowest = record.Deflection(start), highest = lowest;
+    for (std::int32_t i = start; i <= end; ++i) {
+        const double d = record.Deflection(i);
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+    }
+    record.ExcessNoise = std::abs(highest - lowest) > noiseLimit;
 }
 
 std::string DoubtfulDropTitle() { return "Doubtful Drop: The Two Readings Differ"; }

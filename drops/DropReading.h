@@ -2,7 +2,7 @@
 // The reading of an accelerometer drop: one function takes the converted record (its
 // AccelerationG, StdDevShort, TriggerLevel and PulseNotFound) to the drop's value and its
 // warnings. The live capture, the replay of a stored drop and the trigger sweep all read a
-// drop through it.
+// drop through it, and nothing else analyses an accelerometer drop or checks its zero period.
 //
 // Every drop is read twice from the same record: by the drop analysis (RegressionIntegration:
 // the look-back to the pulse's own foot, the search past small pulses before the drop) and
@@ -13,13 +13,19 @@
 // wrong where the other reads right; where both read the same peak from a quiet zero period
 // the value is safe, and nowhere else:
 //  - Sound: both give a peak without excess noise, and they agree within 1 % of the plain
-//    peak or within the noise limit (4 microns) for small peaks. The record holds the drop
-//    analysis's reading: a drop with a quiet lead-in keeps its value, results and arrays to
-//    the bit.
+//    peak or within the noise limit (4 microns) for small peaks. The record holds the plain
+//    reading: its value, results and arrays, to the bit as the plain analysis alone leaves
+//    them. A value without a warning is thus always the plain analysis's own, confirmed by
+//    the drop analysis (which can read a movement of the rest just before the drop as part
+//    of it, within the agreement limit).
 //  - Doubtful: every other case in which at least one gives a peak. The record holds the
 //    drop analysis's reading where it has one, else the plain one (results and arrays), and
-//    ExcessNoise is set: the drop is marked as a noisy drop is, and the operator reviews it.
-//  - Failed: neither gives a peak: PeakMetric = PeakEnglish = -1, ExcessNoise cleared.
+//    ExcessNoise is set: the drop is marked as a noisy drop is, and the operator reviews it
+//    with both readings in view.
+//  - Failed: neither gives a peak: PeakMetric = PeakEnglish = -1, ExcessNoise cleared; the
+//    rest of the record is what the drop analysis left.
+// PulseNotFound stays the drop analysis's in every case (the trigger sweep carries it from
+// level to level).
 #include "drops/DropRecord.h"
 
 #include <cstdint>
@@ -27,9 +33,12 @@
 
 namespace drops {
 
+// The noise limit of every accelerometer drop: microns of deflection in its zero period.
+inline constexpr double kDropNoiseLimit = 4.0;
+
 // One way of reading the drop.
 struct Reading {
-    bool taken = false;        // the analysis ran (a value-only read skips the plain one where it can)
+    bool taken = false;        // the analysis ran (not for a record of an impossible length)
     bool measured = false;     // it gave a peak
     double peakMetric = -1;    // microns (-1: none)
     double peakEnglish = -1;   // mils (-1: none)
@@ -42,8 +51,10 @@ struct DropReading {
     Reading program;  // the drop analysis: look-back, search past small pulses
     Reading plain;    // the plain analysis
     DropVerdict verdict = DropVerdict::Failed;
-    bool plainShown = false;  // the record holds the plain reading (the drop analysis gave none)
-    double noiseLimit = 4.0;
+    // The record holds the plain reading: a sound drop, or a doubtful one to which the drop
+    // analysis gave no peak.
+    bool plainShown = false;
+    double noiseLimit = kDropNoiseLimit;
 
     // Both gave a peak and the peaks agree.
     bool Agree() const;
@@ -55,18 +66,15 @@ struct DropReading {
 // Peaks that agree: within 1 % of the plain peak, or within noiseLimit microns.
 bool PeaksAgree(double programMicrons, double plainMicrons, double noiseLimit);
 
-enum class ReadingScope {
-    ValueAndWarnings,  // both readings and their noise checks (every drop the operator sees)
-    // The value alone, for the trigger sweep, which compares values and shows no warning:
-    // the plain reading is taken only where the drop analysis gives no peak, which yields
-    // the same value; no noise check. The verdict is then Sound or Failed.
-    ValueOnly,
-};
-
 // Reads the converted record's first sampleCount + 1 samples. noiseLimit: NoiseLimit of the
 // capture (microns of deflection in the zero period).
-DropReading ReadAccelDrop(DropRecord& record, std::int32_t sampleCount, double noiseLimit,
-                          ReadingScope scope = ReadingScope::ValueAndWarnings);
+DropReading ReadAccelDrop(DropRecord& record, std::int32_t sampleCount, double noiseLimit);
+
+// The noise check of one reading: the zero period of the drop, FulcrumIndex - 375 (25 ms, cut
+// at 0) to FulcrumIndex, into NoiseWindowStart and NoiseWindowEnd (FulcrumViewMargin 25);
+// ExcessNoise when the peak-to-peak deflection there exceeds noiseLimit (exactly the limit is
+// no excess). A window past the record's sampleCount + 1 samples holds no noise.
+void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double noiseLimit);
 
 // The drop page's message for a doubtful drop (the caption of its message frame and the
 // text), naming both readings in the page's units; not for a failed drop.

@@ -52,9 +52,10 @@ TriggerBand Determine_Trigger(DropRecord& record, const std::function<void(DropR
 }
 
 TriggerBand Determine_Trigger(DropRecord& record, std::int32_t sampleCount) {
-    // The levels compare values only; the noise limit plays no part in them.
+    // Each level is read as a drop captured at that trigger is read, so that the levels are
+    // compared by the value the drop page would show (the reference is such a value too).
     return Determine_Trigger(record, [sampleCount](DropRecord& r) {
-        (void)ReadAccelDrop(r, sampleCount, 4.0, ReadingScope::ValueOnly);
+        (void)ReadAccelDrop(r, sampleCount, kDropNoiseLimit);
     });
 }
 

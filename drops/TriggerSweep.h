@@ -30,8 +30,12 @@ struct TriggerBand {
 // PulseNotFound is not cleared between levels. The record is then analysed once more at
 // AverageTrigger.
 TriggerBand Determine_Trigger(DropRecord& record, const std::function<void(DropRecord&)>& analyse);
-// The same with the drop's reading (ReadAccelDrop, its value) of the record's first
-// sampleCount + 1 samples.
+// The same with the drop's reading (ReadAccelDrop, both readings with the noise limit of
+// every accelerometer capture) of the record's first sampleCount + 1 samples: each level's
+// value, results and arrays are what the drop page would show for a drop read at that
+// trigger (the plain reading where both agree). A level's warning plays no part: a doubtful
+// level counts by the value it shows. The record keeps the final reading, its ExcessNoise
+// included.
 TriggerBand Determine_Trigger(DropRecord& record, std::int32_t sampleCount);
 
 // Late (or No) Trigger: 0.05 g lower, never below 0.02 g.

@@ -1,9 +1,10 @@
 #pragma once
 // Drops with something before them (a train of small pulses, a vibration burst, a step of
-// the accelerometer's zero level), run through the accelerometer capture's own order:
-// conversion, range check, pulse analysis, zero-period noise check. What the capture
-// reports of each is sorted into a reading within 1 % of the planted peak, a flagged drop
-// (excess noise), a failed analysis, or a silent wrong reading.
+// the accelerometer's zero level), run through the accelerometer capture's steps:
+// conversion, range check, then one pulse analysis and its zero-period noise check, or the
+// drop's two readings (ReadAccelDrop). What the capture reports of each is sorted into a
+// reading within 1 % of the planted peak, a flagged drop (excess noise), a failed analysis,
+// or a silent wrong reading.
 #include "DropFixtures.h"
 #include "drops/AccelCapture.h"
 #include "drops/DropReading.h"
@@ -91,7 +92,7 @@ inline Captured capture(calibdata::CalibState& s, drops::DropRecord& rec, const 
     drops::AccelRangeCheck(s);
     const bool failed = analyse(rec, s.SampleCount) == drops::AnalysisResult::Failed;
     if (failed) rec.ExcessNoise = false;
-    else drops::ZeroPeriodNoiseCheck(s, rec);
+    else drops::ZeroPeriodNoiseCheck(rec, s.SampleCount, s.NoiseLimit);
     return judged(rec, r, failed);
 }
 

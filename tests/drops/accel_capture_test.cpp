@@ -142,31 +142,4 @@ TEST_F(Capture, RangeCheckPreparesMessage302OutsidePlusMinus4Point9) {
     EXPECT_NE(state->ErrMsgText.find("The maximum relative acceleration of the drop was 3.91g."), std::string::npos);
 }
 
-TEST_F(Capture, ZeroPeriodNoise) {
-    state->NoiseLimit = 4.0;
-    state->SampleCount = 15000;
-    struct Case {
-        std::int32_t fulcrum;
-        double spread;
-        std::int16_t start, end;
-        bool excess;
-    } cases[] = {
-        {1000, 4.0, 625, 1000, false},  // exactly the limit is not excess
-        {1000, 4.01, 625, 1000, true},
-        {300, 4.01, 0, 300, true},      // a fulcrum below 375: from sample 0
-        {-20, 0.0, 0, 0, false},        // a failed analysis's fulcrum before the record
-    };
-    for (const auto& c : cases) {
-        rec->Deflection.fill(0);
-        rec->Deflection(std::max(c.fulcrum - 10, 0)) = c.spread / 2;
-        rec->Deflection(std::max(c.fulcrum - 20, 0)) = -c.spread / 2;
-        rec->FulcrumIndex = c.fulcrum;
-        drops::ZeroPeriodNoiseCheck(*state, *rec);
-        EXPECT_EQ(rec->NoiseWindowStart, c.start) << c.fulcrum;
-        EXPECT_EQ(rec->NoiseWindowEnd, c.end) << c.fulcrum;
-        EXPECT_EQ(rec->ExcessNoise, c.excess) << c.fulcrum << " " << c.spread;
-        EXPECT_EQ(rec->FulcrumViewMargin, 25);
-    }
-}
-
 }  // namespace

@@ -1,10 +1,12 @@
 // The two readings of an accelerometer drop (ReadAccelDrop): a value stands without a
-// warning only where the plain analysis, run alone on the same record, gives the same value
-// without one; every other drop with a value is flagged, and a drop fails only when both
-// readings fail. Generated records of many families (movements before the drop, bounces and
-// vibration after it, double drops, drift, hum, steps, trains, bursts, noise, small and large
-// drops, trigger bands of 0.02 to 0.2 g) with a fixed set of seeds, and the records named
-// when one way of reading was seen to go wrong.
+// warning only where the plain analysis, run alone on the same record, gives it without one,
+// and the value, results and arrays are then the plain analysis's own to the bit; every other
+// drop with a value is flagged, and a drop fails only when both readings fail. Generated
+// records of many families (movements before the drop, bounces and vibration after it, double
+// drops, drift, hum, steps, trains, bursts, noise, small and large drops, a movement of the
+// rest position ending at the drop, trigger bands of 0.02 to 0.2 g) with a fixed set of seeds,
+// and the records named when one way of reading was seen to go wrong. The zero period's noise
+// check of each reading, and the trigger sweep's reading of every level.
 #include "DropFixtures.h"
 #include "drops/AccelCapture.h"
 #include "drops/DropReading.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -79,14 +82,59 @@ Alone plainAlone(calibdata::CalibState& s, drops::DropRecord& rec) {
     drops::ConvertAccelRecord(s, rec);
     Alone a;
     if (drops::PlainRegressionIntegration(rec, s.SampleCount) == drops::AnalysisResult::Done) {
-        drops::ZeroPeriodNoiseCheck(s, rec);
+        drops::ZeroPeriodNoiseCheck(rec, s.SampleCount, s.NoiseLimit);
         a = {true, rec.PeakMetric, rec.ExcessNoise};
     }
     return a;
 }
 
+// The results and arrays of `read` that differ from those of `alone` (empty: the same to the
+// bit). The integrations write Velocity and Deflection from sample 1 to the record's last but
+// one; the rest of them is what the record held before.
+std::string differences(const drops::DropRecord& read, const drops::DropRecord& alone, int last = kLast) {
+    std::string d;
+    const auto result = [&](const char* name, auto a, auto b) {
+        if (!(a == b)) d += std::string(" ") + name;
+    };
+    result("PeakMetric", read.PeakMetric, alone.PeakMetric);
+    result("PeakEnglish", read.PeakEnglish, alone.PeakEnglish);
+    result("PeakIndex", read.PeakIndex, alone.PeakIndex);
+    result("FulcrumIndex", read.FulcrumIndex, alone.FulcrumIndex);
+    result("PeakSearchStart", read.PeakSearchStart, alone.PeakSearchStart);
+    result("PeakSearchEnd", read.PeakSearchEnd, alone.PeakSearchEnd);
+    result("PulseStartIndex", read.PulseStartIndex, alone.PulseStartIndex);
+    result("RiseTime", read.RiseTime, alone.RiseTime);
+    result("ZeroLevel", read.ZeroLevel, alone.ZeroLevel);
+    result("InitialZeroLevel", read.InitialZeroLevel, alone.InitialZeroLevel);
+    result("VelocityOffsetPost", read.VelocityOffsetPost, alone.VelocityOffsetPost);
+    result("VelocityOffsetPre", read.VelocityOffsetPre, alone.VelocityOffsetPre);
+    result("ZeroCalc", read.ZeroCalc, alone.ZeroCalc);
+    result("ZeroCalcCaption", read.ZeroCalcCaption(1), alone.ZeroCalcCaption(1));
+    result("NoiseWindowStart", read.NoiseWindowStart, alone.NoiseWindowStart);
+    int samples = 0;
+    for (int i = 0; i <= last; ++i) {
+        samples += read.RelativeAcceleration(i) != alone.RelativeAcceleration(i) ||
+                   read.RelativeAccelerationG(i) != alone.RelativeAccelerationG(i);
+        if (i >= 1 && i < last)
+            samples += read.Velocity(i) != alone.Velocity(i) || read.Deflection(i) != alone.Deflection(i);
+    }
+    if (samples > 0) d += " and " + std::to_string(samples) + " samples";
+    return d;
+}
+
 // Within 1 % of the planted peak (at least 0.5 micron): read right.
 bool right(double value, double planted) { return std::abs(value - planted) <= std::max(0.01 * planted, 0.5); }
+
+// The rest position moves by `depth` microns (downwards) over `samples` samples ending at
+// `end`, along half a cosine: the acceleration in g that the accelerometer records.
+std::function<double(int)> restMoves(double depth, int samples, int end) {
+    return [=](int i) {
+        const int start = end - samples;
+        if (i <= start || i >= end) return 0.0;
+        const double w = std::numbers::pi / (samples / 15000.0);
+        return -depth * w * w / 2 * std::cos(w * (i - start) / 15000.0) / (9.80665 * 1e6);
+    };
+}
 
 std::function<double(int)> sine(double amplitude, double hertz, int begin, int samples, double phase = 0) {
     return [=](int i) {
@@ -211,6 +259,15 @@ Synthetic generate(int family, std::uint32_t seed) {
         what = "small drop, then " + num(r.others[0].depth) + " microns " + num(after / 15.0) + " ms after";
         break;
     }
+    case 15: {  // the rest position moves 3 to 5 microns over 7 to 9 ms, ending at the drop
+        r.drop.depth = d.real(100, 1000);
+        r.triggerLevel = 0.02 * d.whole(1, 5);
+        const double depth = d.real(3, 5);
+        const int length = d.whole(105, 135);
+        r.extra = restMoves(depth, length, start);
+        what = "rest moved " + num(depth) + " microns over " + num(length / 15.0) + " ms up to the drop";
+        break;
+    }
     default: {  // a small drop with vibration after it
         r.drop.depth = d.real(5, 40);
         const double g = d.real(0.01, 0.06);
@@ -223,7 +280,7 @@ Synthetic generate(int family, std::uint32_t seed) {
              " g, " + what + " (seed " + std::to_string(seed) + ")";
     return r;
 }
-constexpr int kFamilies = 15;
+constexpr int kFamilies = 16;
 constexpr std::uint32_t kSeeds = 12;
 
 struct Tally {
@@ -231,6 +288,7 @@ struct Tally {
     int silentlyWrongBefore = 0;  // the drop analysis alone: a wrong value, no warning, where the plain one is not wrong
     int silentlyWrongNow = 0;     // the same now
     int offAlike = 0;  // both read alike, more than 1 % off the planted peak (a disturbance moves both)
+    int soundReadOtherwise = 0;  // sound, but the drop analysis gave another value within the agreement
 };
 
 // The property for one record, and its tally.
@@ -251,9 +309,13 @@ void check(const Synthetic& r, calibdata::CalibState& s, drops::DropRecord& rec,
     case DropVerdict::Sound:
         ++tally.sound;
         EXPECT_TRUE(plain.measured && !plain.noisy) << what;
-        EXPECT_TRUE(drops::PeaksAgree(rec.PeakMetric, plain.peak, kNoiseLimit)) << what;
+        EXPECT_TRUE(drops::PeaksAgree(reading.program.peakMetric, plain.peak, kNoiseLimit)) << what;
         EXPECT_FALSE(rec.ExcessNoise) << what;
-        EXPECT_EQ(rec.PeakMetric, reading.program.peakMetric) << what << ": the drop analysis's value";
+        // The value, results and arrays are the plain analysis's alone.
+        EXPECT_EQ(rec.PeakMetric, plain.peak) << what << ": the plain analysis's value";
+        EXPECT_EQ(differences(rec, alone), "") << what;
+        EXPECT_TRUE(reading.plainShown) << what;
+        tally.soundReadOtherwise += reading.program.peakMetric != plain.peak;
         if (!right(rec.PeakMetric, r.drop.depth)) ++tally.offAlike;
         break;
     case DropVerdict::Doubtful:
@@ -290,8 +352,10 @@ TEST_F(Readings, AValueWithoutAWarningOnlyWhereThePlainAnalysisGivesTheSameWitho
     EXPECT_EQ(tally.records, kFamilies * static_cast<int>(kSeeds));
     EXPECT_EQ(tally.silentlyWrongNow, 0);
     EXPECT_GT(tally.sound, tally.records / 3) << "most drops read alike both ways";
-    std::cout << tally.records << " records: " << tally.sound << " sound, " << tally.flagged << " flagged, "
-              << tally.failed << " failed; silently wrong with the drop analysis alone: " << tally.silentlyWrongBefore
+    EXPECT_GT(tally.soundReadOtherwise, 0) << "some sound drops hold the plain value where the drop analysis read another";
+    std::cout << tally.records << " records: " << tally.sound << " sound (" << tally.soundReadOtherwise
+              << " of them read otherwise by the drop analysis), " << tally.flagged << " flagged, " << tally.failed
+              << " failed; silently wrong with the drop analysis alone: " << tally.silentlyWrongBefore
               << ", now: " << tally.silentlyWrongNow << "; read alike both ways but off the planted peak: "
               << tally.offAlike << "\n";
     RecordProperty("records", tally.records);
@@ -322,6 +386,10 @@ TEST_F(Readings, TheNamedRecordsAreNeverSilentlyWrong) {
          0},
         {{"3 microns 5 ms before 100 microns", drop(5000, 100), {Pulse{5000 - 75 - 150, 150, 3}}, {}, 0.001, 0.05},
          100},
+        // The drop analysis reads the drop from the foot of the movement, 3 microns too deep,
+        // within the agreement limit of the plain reading.
+        {{"250 microns after the rest moved 3 microns over 9 ms at 0.02 g", drop(5000, 250), {},
+          restMoves(3, 135, 5000), 0.001, 0.02}, 250},
     };
     Tally tally;
     for (const Case& c : cases) {
@@ -337,49 +405,61 @@ TEST_F(Readings, TheNamedRecordsAreNeverSilentlyWrong) {
     }
 }
 
-// Where the drop analysis gives a peak the record is its own reading to the bit, whatever the
-// plain reading says; where it gives none, the record is the plain analysis's.
-TEST_F(Readings, TheRecordHoldsTheDropAnalysisReadingWhereItHasOneElseThePlainOne) {
-    auto own = std::make_unique<drops::DropRecord>();
+// The record holds one reading to the bit, as that analysis alone (and its noise check)
+// leaves the record: the plain one for a sound drop, whatever the drop analysis read, and for
+// a doubtful drop to which the drop analysis gave no peak; the drop analysis's for any other
+// doubtful drop.
+TEST_F(Readings, TheRecordHoldsThePlainReadingUnlessTheDropIsDoubtfulAndTheDropAnalysisReadIt) {
+    enum class Holds { Plain, DropAnalysis };
     struct Case {
         const char* what;
         Synthetic record;
+        DropVerdict verdict;
+        Holds holds;
+        bool readingsDiffer;  // the two analyses gave different values
     };
     const Case cases[] = {
-        {"a quiet drop", {"", Pulse{5000, 450, 400}, {}, {}, 0.001, 0.05}},
-        {"a drop after a small pulse", {"", Pulse{9000, 450, 400}, {Pulse{7000, 300, 20}}, {}, 0.001, 0.05}},
+        {"a quiet drop", {"", Pulse{5000, 450, 400}, {}, {}, 0.001, 0.05}, DropVerdict::Sound, Holds::Plain, false},
+        // The plain analysis's second attempt starts inside the drop.
+        {"a drop after a small pulse", {"", Pulse{9000, 450, 400}, {Pulse{7000, 300, 20}}, {}, 0.001, 0.05},
+         DropVerdict::Doubtful, Holds::DropAnalysis, true},
+        {"a drop after the rest moved, read deeper by the drop analysis",
+         {"", Pulse{5000, 450, 250}, {}, restMoves(3, 135, 5000), 0.001, 0.02}, DropVerdict::Sound, Holds::Plain,
+         true},
+        // The plain analysis's zero period holds the movement: noisy.
+        {"a drop after the rest moved, the plain reading noisy",
+         {"", Pulse{5000, 450, 250}, {}, restMoves(3, 105, 5000), 0.001, 0.05}, DropVerdict::Doubtful,
+         Holds::DropAnalysis, true},
         // The drop analysis fails on a small movement just before the drop; the plain one reads it.
-        {"a drop 5 ms after a movement", {"", Pulse{5000, 450, 100}, {Pulse{5000 - 75 - 150, 150, 3}}, {}, 0.001, 0.05}},
+        {"a drop 5 ms after a movement", {"", Pulse{5000, 450, 100}, {Pulse{5000 - 75 - 150, 150, 3}}, {}, 0.001, 0.05},
+         DropVerdict::Doubtful, Holds::Plain, true},
     };
+    auto other = std::make_unique<drops::DropRecord>();
     for (const Case& c : cases) {
         plant(*state, c.record);
         const DropReading reading = readAsTheCaptureDoes(*state, *rec);
-        drops::PrepareAccelCapture(*state, *own);
-        own->InitialBurstCapture = false;
-        drops::ConvertAccelRecord(*state, *own);
-        const auto ownResult = drops::RegressionIntegration(*own, state->SampleCount);
-        if (ownResult == drops::AnalysisResult::Failed) {
-            drops::PrepareAccelCapture(*state, *own);
-            own->InitialBurstCapture = false;
-            drops::PlainRegressionIntegration(*own, state->SampleCount);
-            EXPECT_TRUE(reading.plainShown) << c.what;
-        } else {
-            EXPECT_FALSE(reading.plainShown) << c.what;
-        }
-        EXPECT_EQ(rec->PeakMetric, own->PeakMetric) << c.what;
-        EXPECT_EQ(rec->PeakEnglish, own->PeakEnglish) << c.what;
-        EXPECT_EQ(rec->PeakIndex, own->PeakIndex) << c.what;
-        EXPECT_EQ(rec->FulcrumIndex, own->FulcrumIndex) << c.what;
-        EXPECT_EQ(rec->PulseStartIndex, own->PulseStartIndex) << c.what;
-        EXPECT_EQ(rec->RiseTime, own->RiseTime) << c.what;
-        EXPECT_EQ(rec->ZeroLevel, own->ZeroLevel) << c.what;
-        EXPECT_EQ(rec->ZeroCalcCaption(1), own->ZeroCalcCaption(1)) << c.what;
-        int differing = 0;
-        // The integrations write samples 1 to the record's last but one.
-        for (int i = 1; i < kLast; ++i)
-            differing += rec->Deflection(i) != own->Deflection(i) || rec->Velocity(i) != own->Velocity(i) ||
-                         rec->RelativeAcceleration(i) != own->RelativeAcceleration(i);
-        EXPECT_EQ(differing, 0) << c.what;
+        EXPECT_EQ(reading.verdict, c.verdict) << c.what;
+        EXPECT_EQ(reading.plainShown, c.holds == Holds::Plain) << c.what;
+        EXPECT_EQ(reading.program.peakMetric != reading.plain.peakMetric, c.readingsDiffer)
+            << c.what << ": " << reading.program.peakMetric << " and " << reading.plain.peakMetric;
+        EXPECT_EQ(rec->ExcessNoise, c.verdict == DropVerdict::Doubtful) << c.what;
+        // The held analysis alone, in the capture's order, on a record of its own.
+        drops::PrepareAccelCapture(*state, *alone);
+        alone->InitialBurstCapture = false;
+        drops::ConvertAccelRecord(*state, *alone);
+        const auto result = c.holds == Holds::Plain ? drops::PlainRegressionIntegration(*alone, state->SampleCount)
+                                                    : drops::RegressionIntegration(*alone, state->SampleCount);
+        ASSERT_EQ(result, drops::AnalysisResult::Done) << c.what;
+        drops::ZeroPeriodNoiseCheck(*alone, state->SampleCount, state->NoiseLimit);
+        EXPECT_EQ(differences(*rec, *alone), "") << c.what;
+        EXPECT_EQ(rec->PeakMetric, c.holds == Holds::Plain ? reading.plain.peakMetric : reading.program.peakMetric)
+            << c.what;
+        // The search's flag is the drop analysis's in every case.
+        drops::PrepareAccelCapture(*state, *other);
+        other->InitialBurstCapture = false;
+        drops::ConvertAccelRecord(*state, *other);
+        drops::RegressionIntegration(*other, state->SampleCount);
+        EXPECT_EQ(rec->PulseNotFound, other->PulseNotFound) << c.what;
     }
 }
 
@@ -419,32 +499,94 @@ TEST(DoubtfulDropWords, NameBothReadingsInThePagesUnits) {
     EXPECT_EQ(drops::DoubtfulDropTitle(), "Doubtful Drop: The Two Readings Differ");
 }
 
-// The trigger sweep reads every level through the same function, for its value only: the
-// value is the one the full reading gives (the plain reading where the drop analysis gives
-// none), level by level.
-TEST_F(Readings, TheSweepReadsEachLevelForTheValueTheFullReadingGives) {
-    // A drop that the drop analysis cannot read at the lower levels (a movement 5 ms before it).
-    plant(*state, {"", Pulse{5000, 450, 100}, {Pulse{5000 - 75 - 150, 150, 3}}, {}, 0.001, 0.05});
-    readAsTheCaptureDoes(*state, *rec);
-    auto full = std::make_unique<drops::DropRecord>();
-    int levels = 0, plainLevels = 0;
-    drops::Determine_Trigger(*rec, [&](drops::DropRecord& level) {
-        // Every third level is read in full on a copy as well (a full copy costs its time).
-        const bool compare = levels++ % 3 == 0;
-        if (compare) *full = level;
-        const DropReading value =
-            drops::ReadAccelDrop(level, state->SampleCount, kNoiseLimit, drops::ReadingScope::ValueOnly);
-        plainLevels += value.plainShown;
-        if (!compare) return;
-        drops::ReadAccelDrop(*full, state->SampleCount, kNoiseLimit);
-        EXPECT_EQ(value.verdict == DropVerdict::Failed, full->PeakMetric == -1) << level.TriggerLevel;
-        EXPECT_EQ(level.PeakMetric, full->PeakMetric) << level.TriggerLevel;
-        EXPECT_EQ(level.PeakIndex, full->PeakIndex) << level.TriggerLevel;
-        EXPECT_EQ(level.RiseTime, full->RiseTime) << level.TriggerLevel;
-        EXPECT_EQ(level.PulseNotFound, full->PulseNotFound) << level.TriggerLevel;
-    });
-    EXPECT_GT(levels, 1);
-    EXPECT_GT(plainLevels, 0) << "the levels at which the drop analysis gives no peak read the plain way";
+// The trigger sweep compares at every level the value, peak index and rise time that a drop
+// read afresh at that trigger shows (the plain reading where both agree, the drop analysis's
+// on a doubtful level where it has one), and its own reading of the levels gives the same
+// band and leaves the same record.
+TEST_F(Readings, TheSweepComparesAtEachLevelWhatADropReadThereShows) {
+    struct Case {
+        const char* what;
+        Synthetic record;
+    };
+    const Case cases[] = {
+        {"a drop that the drop analysis cannot read at the lower levels (a movement 5 ms before it)",
+         {"", Pulse{5000, 450, 100}, {Pulse{5000 - 75 - 150, 150, 3}}, {}, 0.001, 0.05}},
+        {"a drop that the drop analysis reads deeper (the rest moved just before it)",
+         {"", Pulse{5000, 450, 250}, {}, restMoves(3, 135, 5000), 0.001, 0.02}},
+    };
+    auto fresh = std::make_unique<drops::DropRecord>();
+    auto swept = std::make_unique<drops::DropRecord>();
+    for (const Case& c : cases) {
+        plant(*state, c.record);
+        readAsTheCaptureDoes(*state, *rec);
+        *swept = *rec;
+        int otherwise = 0;  // levels that show the plain value where the drop analysis read another
+        const drops::TriggerBand band = drops::Determine_Trigger(*rec, [&](drops::DropRecord& level) {
+            const bool carried = level.PulseNotFound;
+            const DropReading value = drops::ReadAccelDrop(level, state->SampleCount, drops::kDropNoiseLimit);
+            // A drop captured at this trigger, with the search's flag that the sweep carries.
+            drops::PrepareAccelCapture(*state, *fresh);
+            fresh->InitialBurstCapture = false;
+            drops::ConvertAccelRecord(*state, *fresh);
+            fresh->TriggerLevel = level.TriggerLevel;
+            fresh->PulseNotFound = carried;
+            const DropReading shown = drops::ReadAccelDrop(*fresh, state->SampleCount, state->NoiseLimit);
+            const std::string what = std::string(c.what) + " at " + num(level.TriggerLevel) + " g";
+            EXPECT_EQ(value.verdict, shown.verdict) << what;
+            EXPECT_EQ(level.PeakMetric, fresh->PeakMetric) << what;
+            EXPECT_EQ(level.PeakIndex, fresh->PeakIndex) << what;
+            EXPECT_EQ(level.RiseTime, fresh->RiseTime) << what;
+            EXPECT_EQ(level.PulseNotFound, fresh->PulseNotFound) << what;
+            EXPECT_EQ(differences(level, *fresh), "") << what;
+            if (shown.verdict == DropVerdict::Sound) {
+                EXPECT_EQ(level.PeakMetric, shown.plain.peakMetric) << what;
+            }
+            otherwise += value.plainShown && value.program.peakMetric != value.plain.peakMetric;
+        });
+        EXPECT_GT(otherwise, 0) << c.what;
+        // The sweep's own reading of the levels.
+        const drops::TriggerBand own = drops::Determine_Trigger(*swept, state->SampleCount);
+        EXPECT_EQ(own.LowerTrigger, band.LowerTrigger) << c.what;
+        EXPECT_EQ(own.UpperTrigger, band.UpperTrigger) << c.what;
+        EXPECT_EQ(own.AverageTrigger, band.AverageTrigger) << c.what;
+        EXPECT_EQ(own.levelsAnalysed, band.levelsAnalysed) << c.what;
+        EXPECT_EQ(differences(*swept, *rec), "") << c.what;
+        EXPECT_EQ(swept->ExcessNoise, rec->ExcessNoise) << c.what;
+    }
+}
+
+// The zero period of each reading: the 375 samples (25 ms) up to the fulcrum, cut at the
+// record's start; excess noise when the deflection there spreads more than the limit.
+TEST(ZeroPeriodNoiseCheck, TheWindowUpToTheFulcrumAndItsSpread) {
+    auto rec = std::make_unique<drops::DropRecord>();
+    struct Case {
+        std::int32_t fulcrum;
+        double spread;
+        std::int16_t start, end;
+        bool excess;
+    } cases[] = {
+        {1000, 4.0, 625, 1000, false},  // exactly the limit is not excess
+        {1000, 4.01, 625, 1000, true},
+        {300, 4.01, 0, 300, true},      // a fulcrum below 375: from sample 0
+        {-20, 0.0, 0, 0, false},        // a failed analysis's fulcrum before the record
+    };
+    for (const auto& c : cases) {
+        rec->Deflection.fill(0);
+        rec->Deflection(std::max(c.fulcrum - 10, 0)) = c.spread / 2;
+        rec->Deflection(std::max(c.fulcrum - 20, 0)) = -c.spread / 2;
+        rec->FulcrumIndex = c.fulcrum;
+        rec->FulcrumViewMargin = 0;
+        drops::ZeroPeriodNoiseCheck(*rec, 15000, kNoiseLimit);
+        EXPECT_EQ(rec->NoiseWindowStart, c.start) << c.fulcrum;
+        EXPECT_EQ(rec->NoiseWindowEnd, c.end) << c.fulcrum;
+        EXPECT_EQ(rec->ExcessNoise, c.excess) << c.fulcrum << " " << c.spread;
+        EXPECT_EQ(rec->FulcrumViewMargin, 25);
+    }
+    // A window past the record's samples holds no noise.
+    rec->FulcrumIndex = 1000;
+    rec->ExcessNoise = true;
+    drops::ZeroPeriodNoiseCheck(*rec, 900, kNoiseLimit);
+    EXPECT_FALSE(rec->ExcessNoise);
 }
 
 }  // namespace
