@@ -4,6 +4,7 @@
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
 #include "setup/FWDFolders.h"
+#include "setup/FWDHistoryDatabase.h"
 #include "setup/FWDInfo.h"
 #include "setup/FWDPageFill.h"
 #include "tests/support/TempDir.h"
