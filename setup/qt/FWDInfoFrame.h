@@ -93,7 +93,6 @@ private:
     calibdata::CalibState& state() const;
     QWidget* formControl(const char* name) const;
     void focusIfShown(QWidget* w);
-    std::filesystem::path folderToShowWithoutUnit();
     void setFolderListPath(const std::filesystem::path& folder);
     void selectMaker(int position);
     void selectSensorCount(int count);
