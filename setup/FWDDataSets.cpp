@@ -3,6 +3,8 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXWriter.h"
+#include "platform/FileSystem.h"
 #include "platform/Format.h"
 
 #include <stdexcept>
@@ -105,6 +107,12 @@ void FillOrvaneDDX(const calibdata::CalibState& s, calibdata::PDDXFile& r, const
     set(r, kCenter, "CalCenterIDCode", std::to_string(s.CalCenterIDCode));
     set(r, kCenter, "CalibrationCenterOperator", s.CalibrationCenterOperator);
     set(r, kCenter, "TypeOfCalibration", "Annual");
+}
+
+void WriteOrvaneDDX(const calibdata::CalibState& s, calibdata::PDDXFile& r, const std::string& fileName,
+                    const plat::DateTime& now) {
+    FillOrvaneDDX(s, r, fileName, now);
+    plat::writeFileAtomic(fileName, calibdata::PDDXText(r));
 }
 
 }  // namespace setup

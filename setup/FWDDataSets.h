@@ -26,4 +26,10 @@ std::optional<std::string> UpdateWarmUp(const calibdata::CalibState& state, cali
 void FillOrvaneDDX(const calibdata::CalibState& state, calibdata::PDDXFile& result, const std::string& fileName,
                    const plat::DateTime& now);
 
+// Fills the calibration result data set as FillOrvaneDDX does and writes it whole to
+// `fileName` (an atomic write: a failure throws plat::FileError and leaves an older file as
+// it was). The data set keeps what it was filled with either way.
+void WriteOrvaneDDX(const calibdata::CalibState& state, calibdata::PDDXFile& result, const std::string& fileName,
+                    const plat::DateTime& now);
+
 }  // namespace setup

@@ -76,16 +76,17 @@ std::string BaseName(const std::string& path) {
     return name;
 }
 
-void TakeOwnerFolder(calibdata::CalibState& s, const fs::path& folder) {
+FolderNames TakeOwnerFolder(calibdata::CalibState& s, const fs::path& folder) {
     const fs::path f = clean(folder);
     s.DeviceOwnerFolder = f;
     s.DeviceOwner = f.filename().string();
     writeKey(s, "Device Information", "DeviceOwner", s.DeviceOwner);
     writeKey(s, "Device Calibration", "DeviceOwnerFolder", f.string());
     s.InterimOpen = true;
+    return {s.DeviceOwner, std::nullopt};
 }
 
-void TakeFWDFolder(calibdata::CalibState& s, const fs::path& folder) {
+FolderNames TakeFWDFolder(calibdata::CalibState& s, const fs::path& folder) {
     const fs::path f = clean(folder);
     s.DeviceOwnerSNFolder = f;
     s.DeviceOwnerFolder = f.parent_path();
@@ -96,6 +97,7 @@ void TakeFWDFolder(calibdata::CalibState& s, const fs::path& folder) {
     if (s.DeviceOwnerSNDateFolder)
         writeKey(s, "Device Calibration", "DeviceOwnerSNDateFolder", s.DeviceOwnerSNDateFolder->string());
     s.InterimOpen = true;
+    return {s.DeviceOwner, f.filename().string()};
 }
 
 std::optional<std::string> FolderNameProblem(std::string_view name) {
@@ -178,14 +180,6 @@ std::string FWDChoiceQuestion(const fs::path& folder) {
     const fs::path f = clean(folder);
     return "You have selected the following:" + plat::kCrLf + "Owner: " + f.parent_path().filename().string() +
            plat::kCrLf + "FWD: " + f.filename().string();
-}
-
-fs::path HistoryDatabasePath(const calibdata::CalibState& state) {
-    return plat::resolveNoCase(state.ProgramFolder, kHistoryDatabase);
-}
-
-std::string HistoryDatabaseProblem(const fs::path& file, std::string_view cause) {
-    return file.filename().string() + ": " + std::string(cause);
 }
 
 }  // namespace setup

@@ -41,13 +41,19 @@ Level LevelOf(const std::filesystem::path& folder);
 // The last component of a path without a final ".xyz" (the classic base name).
 std::string BaseName(const std::string& path);
 
+// The names the owner and unit folder boxes show after a folder is taken (the unit's is
+// the file system's name of its folder; it is also the FWD name of the page headers).
+struct FolderNames {
+    std::string owner;
+    std::optional<std::string> unit;  // only when an FWD folder was taken
+};
 // What choosing an owner-level folder sets: the owner folder and name, the keys DeviceOwner
 // and DeviceOwnerFolder in the interim copy of the center configuration, InterimOpen.
-void TakeOwnerFolder(calibdata::CalibState& state, const std::filesystem::path& folder);
+FolderNames TakeOwnerFolder(calibdata::CalibState& state, const std::filesystem::path& folder);
 // What choosing an FWD-level folder sets: the unit folder, its parent as the owner folder,
 // the owner's name, the keys DeviceOwner, DeviceOwnerFolder, DeviceOwnerSNFolder and, while
 // a date folder is set, DeviceOwnerSNDateFolder; InterimOpen.
-void TakeFWDFolder(calibdata::CalibState& state, const std::filesystem::path& folder);
+FolderNames TakeFWDFolder(calibdata::CalibState& state, const std::filesystem::path& folder);
 
 // Why a typed name cannot be a folder of the tree: "<name> is not a valid folder name.",
 // or nullopt for a plain name. Names are taken without blanks at either end.
@@ -82,15 +88,5 @@ inline constexpr std::string_view kNotFWDLevel =
     "You have not selected an FWD level directory. Please select an FWD or add a new one";
 inline constexpr std::string_view kImproperDirectory =
     "You have selected an improper directory!\r\nPlease select or add an Owner and then\r\n select or add an FWD.\r\n";
-
-// The history database in the program's data folder (found without regard to case).
-inline constexpr std::string_view kHistoryDatabase = "FWD Calibration History.mdb";
-std::filesystem::path HistoryDatabasePath(const calibdata::CalibState& state);
-// The tips of the database's two grids.
-inline constexpr std::string_view kOwnerGridTip = "FWD Owner";
-inline constexpr std::string_view kUnitGridTip = "FWD Unit";
-// A database that cannot be read, as the page says it under the grids: the file's name and
-// the cause (the whole path goes in the tip).
-std::string HistoryDatabaseProblem(const std::filesystem::path& file, std::string_view cause);
 
 }  // namespace setup

@@ -291,6 +291,14 @@ void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, pl
         sensorCalibrationDate = *d;
 }
 
+plat::FileDialogRequest ReadFWDConfigDialog(const calibdata::CalibState& state) {
+    plat::FileDialogRequest req;
+    req.initialDir = state.LocationOfFWDDataTransfer;
+    req.filter = state.FWDFileFilter;
+    req.title = "Open FWD Warm-up or config file";
+    return req;
+}
+
 PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& chosen) {
     PreparedFile p;
     const fs::path file(chosen);
@@ -301,6 +309,7 @@ PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& cho
     SetFWDFileType(state);
     p.path = chosen;
     if (state.ConverterFileTypeCode != 0) {
+        p.converted = true;
         const calibdata::ConversionResult r = ConvertFWDFile(state, p.path);
         if (r.outcome == calibdata::ConversionOutcome::Failed) {
             p.message = std::string(kReadProblem) + plat::kCrLf + r.reason;
@@ -313,6 +322,17 @@ PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& cho
     }
     p.ok = true;
     return p;
+}
+
+std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                                               const std::string& path) {
+    try {
+        ReadFWDConfig(state, warmUp, state.SensorCalibrationDate, path);
+    } catch (const std::exception&) {
+        return std::string(kReadProblem);
+    }
+    if (state.AutoPrint) calibdata::PrintTextFile(path);
+    return std::nullopt;
 }
 
 }  // namespace setup

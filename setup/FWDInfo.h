@@ -7,6 +7,7 @@
 // Texts are Windows-1252 bytes. Colours are classic colour numbers (pages::Colour).
 #include "calibdata/PageServices.h"
 #include "platform/DateTime.h"
+#include "platform/Seams.h"
 
 #include <cstdint>
 #include <optional>
@@ -166,13 +167,24 @@ void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, pl
 // the last found wins), nullopt when it shows none.
 std::optional<std::int32_t> MakerFromName(std::string_view name);
 
+// The open dialog of Read FWD Configuration: the transfer folder, the maker's filter.
+plat::FileDialogRequest ReadFWDConfigDialog(const calibdata::CalibState& state);
+
 // The chosen FWD file made ready for reading: the transfer folder, the extension, the JILS
 // filter, the type code, and the conversion when the code is not 0.
 struct PreparedFile {
     bool ok = false;
-    std::string path;     // ok: the PDDX file to read
-    std::string message;  // not ok: what to show
+    bool converted = false;  // the converter made `path`: the read button is done
+    std::string path;        // ok: the PDDX file to read
+    std::string message;     // not ok: what to show
 };
 PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& chosen);
+
+// Reads the prepared file (ReadFWDConfig, the sensors' date into the state) and prints it
+// when automatic printing is on. nullopt when it was read, else what to tell: a file that
+// cannot be read is "There was a problem reading the PDDX file.", and what it set before
+// the problem stays set.
+std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                                               const std::string& path);
 
 }  // namespace setup

@@ -8,6 +8,8 @@
 #include "setup/FWDFolders.h"
 #include "setup/FWDInfo.h"
 
+#include <algorithm>
+
 namespace setup {
 
 DateShown ShowDate(const plat::DateTime& date) {
@@ -40,6 +42,14 @@ std::optional<std::string> SensorCountProblem(int n) {
     if (n >= kFewestSensors && n <= kMostSensors) return std::nullopt;
     return "The number of sensors, " + std::to_string(n) + ", is not one of " + std::to_string(kFewestSensors) +
            " to " + std::to_string(kMostSensors) + ".";
+}
+
+std::vector<SensorRow> SensorGridRows(const calibdata::CalibState& s) {
+    std::vector<SensorRow> rows;
+    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, kMostSensors);
+    for (int i = 0; i < n; ++i)
+        rows.push_back({std::to_string(i + 1), s.SensorData(i).Serial, plat::Format(s.SensorData(i).InitialGain, "0.0000")});
+    return rows;
 }
 
 Heading SplitHeading(std::string_view piece) {

@@ -1,8 +1,8 @@
 #pragma once
 // What filling the FWD information page shows, decided without widgets: the texts of its
 // boxes from the shared variables, the optional dates with their colours and tips, the
-// sensor grid's headings, the folders an open interim calibration names, and the messages
-// of a fill that fails part way.
+// sensor grid's rows and headings, the folders an open interim calibration names, and the
+// messages of a fill that fails part way.
 //
 // Texts are Windows-1252 bytes. Colours are classic colour numbers (pages::Colour).
 #include "calibdata/PageServices.h"
@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calibdata {
 struct CalibState;
@@ -54,6 +55,11 @@ using HeadingPieces = std::array<std::string_view, 3>;
 inline constexpr HeadingPieces kFilledHeadings = {"^ No. ", "^Serial Number  ", "> Initial Gain"};
 inline constexpr HeadingPieces kCountHeadings = {"^ No. ", "^Serial Number", ">Initial Gain"};
 
+// The grid's rows, one per sensor of the count (at most twelve): the sensor's number, its
+// serial and its initial gain ("0.0000").
+using SensorRow = std::array<std::string, 3>;
+std::vector<SensorRow> SensorGridRows(const calibdata::CalibState& state);
+
 enum class HeadingAlign { Left, Centre, Right };
 struct Heading {
     std::string text;
@@ -72,7 +78,8 @@ struct FoldersShown {
     std::optional<std::string> unitBox;            // and its name
 };
 // The list at the FWD's folder when one is set, otherwise at the calibration root (created
-// when missing; throws plat::FileError when it cannot be).
+// when missing; throws plat::FileError when it cannot be). The folder choice sends the list
+// back to the same place from an improper folder.
 FoldersShown FolderListStart(const calibdata::CalibState& state);
 // While an interim calibration is open, the owner and unit folders its file names (keys
 // DeviceOwnerFolder and DeviceOwnerSNFolder of "Device Calibration") replace what `shown`

@@ -1,17 +1,16 @@
 #include "setup/qt/FWDInfoFrame.h"
 
 #include "calibdata/CalibState.h"
-#include "calibdata/PDDXWriter.h"
-#include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
-#include "platform/Format.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "setup/FWDDataSets.h"
 #include "setup/FWDFolders.h"
+#include "setup/FWDHistoryDatabase.h"
 #include "setup/FWDInfo.h"
 #include "setup/FWDPageFill.h"
+#include "setup/FWDPageInput.h"
 #include "setup/qt/FolderList.h"
 #include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/GridRows.h"
@@ -28,6 +27,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace setup {
 
@@ -40,15 +40,13 @@ namespace {
 using plat::fromQString;
 using plat::toQString;
 
-constexpr int kColumns = 3;
-
 // A tip of "" takes the tip away.
 void setTip(QWidget* w, std::string_view tip) { w->setToolTip(tip.empty() ? QString() : toQString(tip)); }
 
 std::string textOf(const QLineEdit* box) { return fromQString(box->text()); }
 
 void setHeader(QTableWidget* grid, const setup::HeadingPieces& pieces) {
-    for (int c = 0; c < kColumns; ++c) {
+    for (int c = 0; c < kSensorColumns; ++c) {
         const setup::Heading h = setup::SplitHeading(pieces[static_cast<std::size_t>(c)]);
         const Qt::Alignment align = h.align == setup::HeadingAlign::Centre  ? Qt::AlignHCenter
                                     : h.align == setup::HeadingAlign::Right ? Qt::AlignRight
@@ -66,75 +64,123 @@ void showDate(QLineEdit* box, const setup::DateShown& d) {
     setTip(box, d.tip);
 }
 
+// A history table in its grid, every cell a text.
+void fillTable(QTableWidget* g, const plat::TableRows& t) {
+    const QSignalBlocker block(g);
+    g->setColumnCount(static_cast<int>(t.columns.size()));
+    QStringList headers;
+    for (const std::string& c : t.columns) headers << toQString(c);
+    g->setHorizontalHeaderLabels(headers);
+    g->setRowCount(static_cast<int>(t.rows.size()));
+    for (std::size_t r = 0; r < t.rows.size(); ++r)
+        for (std::size_t c = 0; c < t.rows[r].size() && c < t.columns.size(); ++c)
+            g->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(toQString(t.rows[r][c])));
+}
+
+// Sets a flag of the page for as long as the scope lasts, an exception's way out included.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 }  // namespace
 
 FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup, QWidget* fraFWD)
     : QObject(fraFWD), page_(page), setup_(setup), fraFWD_(fraFWD) {
-    auto label = [&](const char* name, int left, int top, int width, const char* caption, QWidget* in) {
-        return page_.addControl<QLabel>(name, left, top, width, 285, kTag, in, QString::fromLatin1(caption));
-    };
-    auto box = [&](const char* name, int left, int top, int width, QWidget* in) {
-        return page_.addControl<QLineEdit>(name, left, top, width, 315, kTag, in);
-    };
+    // Made in the order the Tab key goes through them.
+    buildIdentityFrame();
+    buildMakerRow();
+    buildLoadCellFrame();
+    buildSensorsFrame();
+    buildFoldersFrame();
+    connectHandlers();
+    LoadHistoryGrids();
+}
 
+FWDInfoFrame::~FWDInfoFrame() = default;
+
+// ---- Building the page ------------------------------------------------------------------
+
+QLabel* FWDInfoFrame::addLabel(const char* name, int left, int top, int width, const char* caption, QWidget* in) {
+    return page_.addControl<QLabel>(name, left, top, width, 285, kTag, in, QString::fromLatin1(caption));
+}
+
+QLineEdit* FWDInfoFrame::addBox(const char* name, int left, int top, int width, QWidget* in) {
+    return page_.addControl<QLineEdit>(name, left, top, width, 315, kTag, in);
+}
+
+void FWDInfoFrame::buildIdentityFrame() {
     // The FWD's identity, in two columns below the units frame of the form.
     // Unit and model, serial and operator side by side; the two folder boxes across the
     // whole frame, wide enough for the stand-in text they show until a folder is chosen.
     fraFWDData_ = page_.addControl<QGroupBox>("fraFWDData", 240, 1600, 5400, 1560, kTag, fraFWD_);
-    const char* idNames[] = {"txtFWDName", "txtFWDModel", "txtFWDSerial", "txtFWDOperator", "txtFWDOwner", "txtFWDUnitFolder"};
-    const char* idLabels[] = {"Unit:", "Model:", "Serial No.:", "Operator:", "Owner Folder:", "FWD Folder:"};
-    const char* idLabelNames[] = {"lblFWDName", "lblFWDModel", "lblFWDSerial", "lblFWDOperator", "lblFWDOwner", "lblFWDUnitFolder"};
-    QLineEdit* idBoxes[6];
+    struct Row {
+        const char* box;
+        const char* label;
+        const char* caption;
+        QLineEdit** made;
+    };
+    const Row rows[] = {{"txtFWDName", "lblFWDName", "Unit:", &txtFWDName_},
+                        {"txtFWDModel", "lblFWDModel", "Model:", &txtFWDModel_},
+                        {"txtFWDSerial", "lblFWDSerial", "Serial No.:", &txtFWDSerial_},
+                        {"txtFWDOperator", "lblFWDOperator", "Operator:", &txtFWDOperator_},
+                        {"txtFWDOwner", "lblFWDOwner", "Owner Folder:", &txtFWDOwner_},
+                        {"txtFWDUnitFolder", "lblFWDUnitFolder", "FWD Folder:", &txtFWDUnitFolder_}};
     for (int k = 0; k < 6; ++k) {
         const bool folder = k >= 4;
         const int column = folder ? 0 : k % 2, row = folder ? k - 2 : k / 2;
         const int left = 60 + column * 2660, top = 180 + row * 340;
-        label(idLabelNames[k], left, top + 15, 1080, idLabels[k], fraFWDData_)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        idBoxes[k] = box(idNames[k], left + 1120, top, folder ? 4120 : 1460, fraFWDData_);
+        addLabel(rows[k].label, left, top + 15, 1080, rows[k].caption, fraFWDData_)
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        *rows[k].made = addBox(rows[k].box, left + 1120, top, folder ? 4120 : 1460, fraFWDData_);
     }
-    txtFWDName_ = idBoxes[0];
-    txtFWDModel_ = idBoxes[1];
-    txtFWDSerial_ = idBoxes[2];
-    txtFWDOperator_ = idBoxes[3];
-    txtFWDOwner_ = idBoxes[4];
-    txtFWDUnitFolder_ = idBoxes[5];
     txtFWDOwner_->setText(toQString(setup::kFolderPlaceholder));
     txtFWDUnitFolder_->setText(toQString(setup::kFolderPlaceholder));
+}
 
+void FWDInfoFrame::buildMakerRow() {
     // Maker, sensor type and the read button.
-    lblFWDMfg_ = label("lblFWDMfg", 3480, 400, 2200, "Manufacturer:", fraFWD_);
+    lblFWDMfg_ = addLabel("lblFWDMfg", 3480, 400, 2200, "Manufacturer:", fraFWD_);
     cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, kTag, fraFWD_);
     for (const char* maker : setup::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
     cboFWDMfg_->setCurrentIndex(-1);
-    lblSensorType_ = label("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
+    lblSensorType_ = addLabel("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
     cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, kTag, fraFWD_);
     cboSensorType_->addItems({QStringLiteral("Geophones"), QStringLiteral("Seismometers")});
     cmdReadFWDConfig_ = page_.addControl<QPushButton>("cmdReadFWDConfig", 8160, 360, 3120, 480, kTag, fraFWD_,
                                                       QStringLiteral("&Read FWD Configuration"));
+}
 
-    // The load cell.
+void FWDInfoFrame::buildLoadCellFrame() {
     fraFWDLoadCell_ = page_.addControl<QGroupBox>("fraFWDLoadCell", 5880, 1320, 5400, 1300, kTag, fraFWD_,
                                                   QStringLiteral("LoadCell"));
-    label("lblFWDLCSerial", 120, 255, 2000, "Serial No.:", fraFWDLoadCell_);
-    txtFWDLCSerial_ = box("txtFWDLCSerial", 2200, 240, 3050, fraFWDLoadCell_);
-    label("lblFWDLCCalDate", 120, 615, 2000, "Last Calibration Date:", fraFWDLoadCell_);
-    txtFWDLCCalDate_ = box("txtFWDLCCalDate", 2200, 600, 3050, fraFWDLoadCell_);
-    label("lblFWDLCGain", 120, 975, 2000, "Initial Gain:", fraFWDLoadCell_);
-    txtFWDLCGain_ = box("txtFWDLCGain", 2200, 960, 3050, fraFWDLoadCell_);
+    addLabel("lblFWDLCSerial", 120, 255, 2000, "Serial No.:", fraFWDLoadCell_);
+    txtFWDLCSerial_ = addBox("txtFWDLCSerial", 2200, 240, 3050, fraFWDLoadCell_);
+    addLabel("lblFWDLCCalDate", 120, 615, 2000, "Last Calibration Date:", fraFWDLoadCell_);
+    txtFWDLCCalDate_ = addBox("txtFWDLCCalDate", 2200, 600, 3050, fraFWDLoadCell_);
+    addLabel("lblFWDLCGain", 120, 975, 2000, "Initial Gain:", fraFWDLoadCell_);
+    txtFWDLCGain_ = addBox("txtFWDLCGain", 2200, 960, 3050, fraFWDLoadCell_);
+}
 
-    // The deflection sensors: the count, the date and the hints in a column at the left, so
-    // that the grid beside them has the frame's whole height for the header and twelve
-    // sensors.
+void FWDInfoFrame::buildSensorsFrame() {
+    // The count, the date and the hints in a column at the left, so that the grid beside
+    // them has the frame's whole height for the header and twelve sensors.
     fraFWDSensors_ = page_.addControl<QGroupBox>("fraFWDSensors", 5880, 2700, 5400, 3340, kTag, fraFWD_,
                                                  QStringLiteral("Deflection Sensors"));
-    label("lblNumSensors", 120, 255, 1800, "Number of Sensors:", fraFWDSensors_);
+    addLabel("lblNumSensors", 120, 255, 1800, "Number of Sensors:", fraFWDSensors_);
     cboNumSensors_ = page_.addControl<QComboBox>("cboNumSensors", 120, 540, 900, 375, kTag, fraFWDSensors_);
     for (int n = setup::kFewestSensors; n <= setup::kMostSensors; ++n) cboNumSensors_->addItem(QString::number(n));
     cboNumSensors_->setCurrentIndex(-1);
-    label("lblFWDSensorCalDate", 120, 1035, 1800, "Last Calibration Date:", fraFWDSensors_);
-    txtFWDSensorCalDate_ = box("txtFWDSensorCalDate", 120, 1320, 1800, fraFWDSensors_);
+    addLabel("lblFWDSensorCalDate", 120, 1035, 1800, "Last Calibration Date:", fraFWDSensors_);
+    txtFWDSensorCalDate_ = addBox("txtFWDSensorCalDate", 120, 1320, 1800, fraFWDSensors_);
     grdSensor_ = page_.addControl<QTableWidget>("grdSensor", 2040, 240, 3240, 3040, kTag, fraFWDSensors_);
-    grdSensor_->setColumnCount(kColumns);
+    grdSensor_->setColumnCount(kSensorColumns);
     grdSensor_->verticalHeader()->setVisible(false);
     grdSensor_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSensor_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -142,21 +188,28 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
     grdSensor_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdSensor_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     shell::FitRowsToText(grdSensor_);
-    Text1_ = box("Text1", 0, 0, 1000, fraFWDSensors_);
+    Text1_ = addBox("Text1", 0, 0, 1000, fraFWDSensors_);
     Text1_->setVisible(false);
-    auto hint = [&](const char* name, int top, std::string_view caption) {
-        QLabel* l = page_.addControl<QLabel>(name, 120, top, 1800, 500, kTag, fraFWDSensors_, toQString(caption));
+    struct Hint {
+        const char* name;
+        std::string_view caption;
+        calibdata::pages::Colour colour;
+        QLabel** made;
+    };
+    const Hint hints[] = {{"lblDuplicateHint", setup::kDuplicateHint, calibdata::pages::ColourLightOrange, &lblDuplicateHint_},
+                          {"lblHyphenHint", setup::kHyphenHint, setup::ColourLightPeach, &lblHyphenHint_}};
+    for (int k = 0; k < 2; ++k) {
+        QLabel* l = page_.addControl<QLabel>(hints[k].name, 120, 1800 + 600 * k, 1800, 500, kTag, fraFWDSensors_,
+                                             toQString(hints[k].caption));
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return l;
-    };
-    lblDuplicateHint_ = hint("lblDuplicateHint", 1800, setup::kDuplicateHint);
-    plat::setBackColor(lblDuplicateHint_, calibdata::pages::ColourLightOrange);
-    lblDuplicateHint_->setVisible(false);
-    lblHyphenHint_ = hint("lblHyphenHint", 2400, setup::kHyphenHint);
-    plat::setBackColor(lblHyphenHint_, setup::ColourLightPeach);
-    lblHyphenHint_->setVisible(false);
+        plat::setBackColor(l, hints[k].colour);
+        l->setVisible(false);
+        *hints[k].made = l;
+    }
+}
 
+void FWDInfoFrame::buildFoldersFrame() {
     // The calibration folders and the history database.
     fraFWDDataBase_ = page_.addControl<QGroupBox>("fraFWDDataBase", 240, 3220, 5400, 2820, kTag, fraFWD_,
                                                   QStringLiteral("Calibration Folder"));
@@ -165,7 +218,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
                                                  QStringLiteral("New O&wner"));
     cmdNewFWD_ = page_.addControl<QPushButton>("cmdNewFWD", 3840, 800, 1440, 450, kTag, fraFWDDataBase_,
                                                QStringLiteral("&New FWD"));
-    txtCalibrationFolder_ = box("txtCalibrationFolder", 120, 1480, 5160, fraFWDDataBase_);
+    txtCalibrationFolder_ = addBox("txtCalibrationFolder", 120, 1480, 5160, fraFWDDataBase_);
     txtCalibrationFolder_->setReadOnly(true);
     msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 1840, 2520, 520, kTag, fraFWDDataBase_);
     msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2760, 1840, 2520, 520, kTag, fraFWDDataBase_);
@@ -178,37 +231,18 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
     lblHistoryDatabase_ = page_.addControl<QLabel>("lblHistoryDatabase", 120, 2380, 5160, 400, kTag, fraFWDDataBase_);
     lblHistoryDatabase_->setWordWrap(true);
     lblHistoryDatabase_->setVisible(false);
+}
 
-    // The JILS help panel: the form's own when it has one.
-    fraSetupHelp_ = page_.findChild<QGroupBox*>(QStringLiteral("fraSetupHelp"));
-    if (!fraSetupHelp_) {
-        fraSetupHelp_ = page_.addControl<QGroupBox>("fraSetupHelp", 8160, 960, 3120, 1500, kTag, fraFWD_,
-                                                    QStringLiteral("JILS Files to Open"));
-        const char* help[3] = {"*.cfg (Load cell gain) ", "*.DAT (sensor numbers)", "SETUp.PAr (sensor gains)"};
-        for (int i = 0; i < 3; ++i)
-            label(shell::ArrayControlName("lblSetupHelp", i).c_str(), 120, 330 + 360 * i, 2880, help[i], fraSetupHelp_);
-    }
-    fraSetupHelp_->setVisible(false);
-
-    // Handlers.
+void FWDInfoFrame::connectHandlers() {
     auto G = [](auto f) { return shell::Guarded(std::move(f)); };
-    connect(txtFWDModel_, &QLineEdit::textChanged, this, G([this](const QString& t) {
-                state().DeviceModelNumber = fromQString(t);
-                setup::SetElement(warmUp_, "Device Information", "DeviceModelNumber", state().DeviceModelNumber);
-            }));
-    connect(txtFWDSerial_, &QLineEdit::textChanged, this, G([this](const QString& t) {
-                state().DeviceSerialNumber = fromQString(t);
-                setup::SetElement(warmUp_, "Device Information", "DeviceSerialNumber", state().DeviceSerialNumber);
-            }));
-    connect(txtFWDOperator_, &QLineEdit::textChanged, this, G([this](const QString& t) {
-                state().OperatorName = fromQString(t);
-                setup::SetElement(warmUp_, "Operations Information", "OperatorName", state().OperatorName);
-            }));
-    connect(txtFWDLCSerial_, &QLineEdit::textChanged, this, G([this](const QString& t) {
-                state().LoadCell.Serial = fromQString(t);
-                setup::SetElement(warmUp_, "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
-                setup::WriteInterimKey(state(), "Device Information", "LoadCellSerialNumber", state().LoadCell.Serial);
-            }));
+    // The boxes whose every change is taken at once.
+    const std::pair<QLineEdit*, FWDText> changed[] = {{txtFWDModel_, FWDText::Model},
+                                                      {txtFWDSerial_, FWDText::Serial},
+                                                      {txtFWDOperator_, FWDText::Operator},
+                                                      {txtFWDLCSerial_, FWDText::LoadCellSerial}};
+    for (const auto& [box, which] : changed)
+        connect(box, &QLineEdit::textChanged, this,
+                G([this, which](const QString& t) { setup::TakeText(state(), warmUp_, which, fromQString(t)); }));
     connect(txtFWDLCGain_, &QLineEdit::returnPressed, this, G([this] { txtFWDLCGain_Validate(); }));
     for (QLineEdit* b : {txtFWDName_, txtFWDLCCalDate_, txtFWDSensorCalDate_, txtFWDLCGain_, Text1_}) b->installEventFilter(this);
     cboFWDMfg_->installEventFilter(this);
@@ -229,11 +263,7 @@ FWDInfoFrame::FWDInfoFrame(shell::Page& page, calibdata::pages::SetupPage& setup
                 if (row >= 0 && col >= 0 && !rebuilding_) setCell(row, col, fromQString(t));
             }));
     connect(msfgOwner_, &QTableWidget::currentCellChanged, this, G([this](int, int, int, int) { msfgOwner_EnterCell(); }));
-
-    LoadHistoryGrids();
 }
-
-FWDInfoFrame::~FWDInfoFrame() = default;
 
 calibdata::CalibState& FWDInfoFrame::state() const { return page_.state(); }
 
@@ -280,10 +310,7 @@ void FWDInfoFrame::fillPage() {
     Text1_->setFont(grdSensor_->font());
     if (!step([&] {
             setup::FoldersShown folders = setup::FolderListStart(s);
-            if (folders.unitFolderSet) {
-                plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
-                plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
-            }
+            if (folders.unitFolderSet) showFoldersSet();
             setup::TakeInterimFolders(s, folders);
             if (folders.ownerBox) txtFWDOwner_->setText(toQString(*folders.ownerBox));
             if (folders.calibrationFolder) txtCalibrationFolder_->setText(plat::pathToQString(*folders.calibrationFolder));
@@ -335,26 +362,21 @@ void FWDInfoFrame::selectMaker(int position) {
 }
 
 void FWDInfoFrame::rebuildGrid(bool filling) {
-    calibdata::CalibState& s = state();
-    const int n = std::clamp<int>(s.NumberOfDeflectionSensors, 0, setup::kMostSensors);
-    rebuilding_ = true;
+    const std::vector<setup::SensorRow> rows = setup::SensorGridRows(state());
+    const FlagScope rebuilding(rebuilding_);
     grdSensor_->clearContents();
     grdSensor_->setRowCount(0);
     setHeader(grdSensor_, filling ? setup::kFilledHeadings : setup::kCountHeadings);
-    grdSensor_->setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        setCell(i, 0, std::to_string(i + 1));
-        setCell(i, 1, s.SensorData(i).Serial);
-        setCell(i, 2, plat::Format(s.SensorData(i).InitialGain, "0.0000"));
-    }
-    rebuilding_ = false;
+    grdSensor_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < kSensorColumns; ++c) setCell(static_cast<int>(i), c, rows[i][static_cast<std::size_t>(c)]);
 }
 
 void FWDInfoFrame::setCell(int row, int column, const std::string& text) {
     QTableWidgetItem* item = grdSensor_->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;
-        if (column == 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (column == kGainColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdSensor_->setItem(row, column, item);
     }
     item->setText(toQString(text));
@@ -380,7 +402,7 @@ void FWDInfoFrame::CheckFWDData() {
     in.sensorCount = s.NumberOfDeflectionSensors;
     for (int r = 0; r < grdSensor_->rowCount(); ++r) {
         in.serialCells.push_back(cellText(r, 1));
-        in.gainCells.push_back(cellText(r, 2));
+        in.gainCells.push_back(cellText(r, kGainColumn));
     }
     in.loadCellGain = s.LoadCell.InitialGain;
     in.unitFolderText = plat::pathFromQString(txtFWDUnitFolder_->text());  // a folder's name: file system bytes
@@ -392,7 +414,7 @@ void FWDInfoFrame::CheckFWDData() {
     lblHyphenHint_->setVisible(r.hyphenHint);
     for (std::size_t i = 0; i < r.serials.size(); ++i) {
         colourCell(static_cast<int>(i), 1, r.serialColours[i]);
-        colourCell(static_cast<int>(i), 2, r.gainColours[i]);
+        colourCell(static_cast<int>(i), kGainColumn, r.gainColours[i]);
     }
     plat::setBackColor(txtFWDLCGain_, r.loadCellGainColour);
     setTip(txtFWDLCGain_, r.loadCellGainTip);
@@ -418,20 +440,21 @@ void FWDInfoFrame::CheckFWDData() {
 bool FWDInfoFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !validating_) {
         bool cancel = false;
-        validating_ = true;
-        try {
-            if (watched == txtFWDName_) cancel = txtFWDName_Validate();
-            else if (watched == txtFWDLCCalDate_) cancel = txtFWDLCCalDate_Validate();
-            else if (watched == txtFWDSensorCalDate_) cancel = txtFWDSensorCalDate_Validate();
-            else if (watched == txtFWDLCGain_) cancel = txtFWDLCGain_Validate();
-            else if (watched == Text1_) {
-                cancel = Text1_Validate();
-                if (!cancel) Text1_->setVisible(false);
+        {
+            const FlagScope validating(validating_);
+            try {
+                if (watched == txtFWDName_) cancel = txtFWDName_Validate();
+                else if (watched == txtFWDLCCalDate_) cancel = txtFWDLCCalDate_Validate();
+                else if (watched == txtFWDSensorCalDate_) cancel = txtFWDSensorCalDate_Validate();
+                else if (watched == txtFWDLCGain_) cancel = txtFWDLCGain_Validate();
+                else if (watched == Text1_) {
+                    cancel = Text1_Validate();
+                    if (!cancel) Text1_->setVisible(false);
+                }
+            } catch (...) {
+                shell::ReportUnhandledError(std::current_exception());
             }
-        } catch (...) {
-            shell::ReportUnhandledError(std::current_exception());
         }
-        validating_ = false;
         if (cancel) static_cast<QWidget*>(watched)->setFocus();
     } else if (event->type() == QEvent::KeyPress && watched == Text1_) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -446,59 +469,34 @@ bool FWDInfoFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FWDInfoFrame::txtFWDName_Validate() {
-    state().DeviceDesignationName = textOf(txtFWDName_);
-    setup::SetElement(warmUp_, "Device Information", "DeviceDesignationName", state().DeviceDesignationName);
+    setup::TakeText(state(), warmUp_, FWDText::Name, textOf(txtFWDName_));
     return false;
 }
 
-namespace {
+bool FWDInfoFrame::txtFWDLCCalDate_Validate() { return validateDate(txtFWDLCCalDate_, FWDDate::LoadCell); }
+
+bool FWDInfoFrame::txtFWDSensorCalDate_Validate() { return validateDate(txtFWDSensorCalDate_, FWDDate::Sensors); }
+
 // A date box on leaving: true keeps the focus in it.
-bool validateDate(QLineEdit* box, plat::DateTime& variable, calibdata::PDDXFile& warmUp, const calibdata::CalibState& s,
-                  const char* key) {
-    const setup::DateBox d = setup::CheckDateBox(fromQString(box->text()));
+bool FWDInfoFrame::validateDate(QLineEdit* box, FWDDate which) {
+    const setup::DateBox d = setup::TakeDate(state(), warmUp_, which, textOf(box));
     plat::setBackColor(box, d.colour);
-    if (d.kind == setup::Typed::Accepted) {
-        box->setText(toQString(d.text));
-        variable = d.date;
-        setup::SetElement(warmUp, "Device Calibration", key, d.text);
-        setup::WriteInterimKey(s, "Device Calibration", key, d.text);
-        return false;
-    }
-    if (d.kind == setup::Typed::Empty) {
-        variable = plat::DateTime{};
-        return false;
-    }
+    if (d.kind == setup::Typed::Accepted) box->setText(toQString(d.text));
+    if (d.kind != setup::Typed::Invalid) return false;
     plat::MsgBox(std::string(setup::kInvalidDateMessage), plat::vbOKOnly);
     return true;
 }
-}  // namespace
-
-bool FWDInfoFrame::txtFWDLCCalDate_Validate() {
-    return validateDate(txtFWDLCCalDate_, state().LoadCell.CalibrationCenterDate, warmUp_, state(),
-                        "LoadCellCalibrationCenterDate");
-}
-
-bool FWDInfoFrame::txtFWDSensorCalDate_Validate() {
-    return validateDate(txtFWDSensorCalDate_, state().SensorCalibrationDate, warmUp_, state(), "SensorCalibrationCenterDate");
-}
 
 bool FWDInfoFrame::txtFWDLCGain_Validate() {
-    calibdata::CalibState& s = state();
-    const setup::GainBox g = setup::CheckLoadCellGain(textOf(txtFWDLCGain_));
+    const setup::GainBox g = setup::TakeLoadCellGain(state(), warmUp_, textOf(txtFWDLCGain_));
     bool cancel = false;
     switch (g.kind) {
     case setup::Typed::Accepted:
         txtFWDLCGain_->setText(toQString(g.text));
-        s.LoadCell.InitialGain = g.value;
-        setup::SetElement(warmUp_, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
-        setup::WriteInterimKey(s, "Device Calibration", "LoadCellCalibrationCenterGain", g.text);
         plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourWindowBackground);
         CheckFWDData();
         break;
-    case setup::Typed::Zero:
-        s.LoadCell.InitialGain = 0;
-        plat::MsgBox(std::string(setup::kLoadCellGainZeroMessage), plat::vbOKOnly);
-        break;
+    case setup::Typed::Zero: plat::MsgBox(std::string(setup::kLoadCellGainZeroMessage), plat::vbOKOnly); break;
     default:
         plat::MsgBox(std::string(setup::kInvalidGainMessage), plat::vbOKOnly);
         cancel = true;
@@ -509,11 +507,8 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
 }
 
 void FWDInfoFrame::cboNumSensors_Click() {
-    calibdata::CalibState& s = state();
     if (cboNumSensors_->currentIndex() < 0) return;
-    s.NumberOfDeflectionSensors = static_cast<std::int16_t>(cboNumSensors_->currentText().toInt());
-    setup::SetElement(warmUp_, "Device Configuration", "NumberOfDeflectionSensors",
-                      std::to_string(s.NumberOfDeflectionSensors));
+    setup::TakeSensorCount(state(), warmUp_, cboNumSensors_->currentText().toInt());
     rebuildGrid(false);
 }
 
@@ -550,12 +545,11 @@ void FWDInfoFrame::EditSensorCell() {
 bool FWDInfoFrame::Text1_Validate() {
     CheckFWDData();
     const int row = grdSensor_->currentRow(), col = grdSensor_->currentColumn();
-    if (row < 0 || col != 2) return false;
-    const setup::GainBox g = setup::CheckSensorGain(textOf(Text1_));
+    if (row < 0 || col != kGainColumn) return false;
+    const setup::GainBox g = setup::TakeSensorGain(state(), row, textOf(Text1_));
     switch (g.kind) {
     case setup::Typed::Accepted:
-        Text1_->setText(toQString(g.text));
-        state().SensorData(row).InitialGain = g.value;
+        Text1_->setText(toQString(g.text));  // and so the cell
         colourCell(row, col, calibdata::pages::ColourWindowBackground);
         CheckFWDData();
         return false;
@@ -567,30 +561,26 @@ bool FWDInfoFrame::Text1_Validate() {
 void FWDInfoFrame::Text1_KeyDown(int key) {
     const int rows = grdSensor_->rowCount();
     if (rows == 0) return;
-    int row = std::max(0, grdSensor_->currentRow()), col = std::max(0, grdSensor_->currentColumn());
-    validating_ = true;
+    const GridCell at{std::max(0, grdSensor_->currentRow()), std::max(0, grdSensor_->currentColumn())};
     bool cancel = false;
-    try {
+    {
+        const FlagScope validating(validating_);
         cancel = Text1_Validate();
-    } catch (...) {
-        validating_ = false;
-        throw;
     }
-    validating_ = false;
-    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+    const EditorKey move = key == Qt::Key_Down ? EditorKey::Down : key == Qt::Key_Up ? EditorKey::Up : EditorKey::Enter;
+    const GridCell to = setup::EditorMove(move, at, rows, cancel);
+    if (move != EditorKey::Enter) {
         if (cancel) {
             Text1_->setFocus();
             return;
         }
-        row = key == Qt::Key_Down ? (row + 1) % rows : (row + rows - 1) % rows;
-        grdSensor_->setCurrentCell(row, col);  // EnterCell moves the editor
+        grdSensor_->setCurrentCell(to.row, to.column);  // EnterCell moves the editor
         return;
     }
-    col = (col + 1) % kColumns;
-    if (col == 0 && !cancel) row = (row + 1) % rows;
-    rebuilding_ = true;
-    grdSensor_->setCurrentCell(row, col);
-    rebuilding_ = false;
+    {
+        const FlagScope rebuilding(rebuilding_);
+        grdSensor_->setCurrentCell(to.row, to.column);
+    }
     grdSensor_EnterCell();
 }
 
@@ -601,7 +591,7 @@ void FWDInfoFrame::cboFWDMfg_Click() {
     const int position = cboFWDMfg_->currentIndex();
     const auto row = setup::ChooseMaker(s, position);
     if (row) {
-        fraSetupHelp_->setVisible(row->jilsHelp);
+        if (QWidget* jilsHelp = formControl("fraSetupHelp")) jilsHelp->setVisible(row->jilsHelp);
         {
             const QSignalBlocker block(cboSensorType_);
             cboSensorType_->clear();
@@ -641,11 +631,7 @@ void FWDInfoFrame::showFilledFrames() {
 
 void FWDInfoFrame::cmdReadFWDConfig_Click() {
     calibdata::CalibState& s = state();
-    plat::FileDialogRequest req;
-    req.initialDir = s.LocationOfFWDDataTransfer;
-    req.filter = s.FWDFileFilter;
-    req.title = "Open FWD Warm-up or config file";
-    const auto chosen = plat::seams().fileDialog->open(req);
+    const auto chosen = plat::seams().fileDialog->open(setup::ReadFWDConfigDialog(s));
     if (!chosen || chosen->empty()) return;
 
     const setup::PreparedFile file = setup::PrepareFWDFile(s, *chosen);
@@ -657,14 +643,11 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
         plat::MsgBox(file.message, plat::vbOKOnly);
         return;
     }
-    if (s.ConverterFileTypeCode != 0) plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourButtonFace);
-    try {
-        ReadFWDConfig(file.path);
-    } catch (const std::exception&) {
-        plat::MsgBox(std::string(setup::kReadProblem), plat::vbOKOnly);
+    if (file.converted) plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourButtonFace);
+    if (auto problem = setup::ReadPreparedFWDFile(s, warmUp_, file.path)) {
+        plat::MsgBox(*problem, plat::vbOKOnly);
         return;
     }
-    if (s.AutoPrint) calibdata::PrintTextFile(file.path);
     optFWD_Click();
     showFilledFrames();
     setup_.AllowCalibration();
@@ -675,6 +658,19 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
 
 void FWDInfoFrame::setFolderListPath(const fs::path& folder) { DirFWDOwner_->setPath(folder); }
 
+void FWDInfoFrame::showFoldersSet() {
+    plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
+    plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
+}
+
+void FWDInfoFrame::showFolderNames(const setup::FolderNames& names) {
+    txtFWDOwner_->setText(toQString(names.owner));
+    plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
+    if (!names.unit) return;
+    txtFWDUnitFolder_->setText(plat::pathToQString(*names.unit));
+    plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourWindowBackground);
+}
+
 void FWDInfoFrame::DirFWDOwner_Change() {
     calibdata::CalibState& s = state();
     const fs::path chosen = DirFWDOwner_->path();
@@ -682,39 +678,22 @@ void FWDInfoFrame::DirFWDOwner_Change() {
     switch (setup::LevelOf(chosen)) {
     case setup::Level::Improper: {
         plat::MsgBox(std::string(setup::kImproperDirectory), plat::vbOKOnly + plat::vbCritical);
-        fs::path target;
-        if (s.DeviceOwnerSNFolder && !s.DeviceOwnerSNFolder->empty()) {
-            target = *s.DeviceOwnerSNFolder;
-            plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourButtonFace);
-            plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourButtonFace);
-        } else {
-            target = setup::EnsureCalibrationRoot(s);
-        }
+        // Back where the page starts the list: the FWD's folder, else the calibration root.
+        const setup::FoldersShown back = setup::FolderListStart(s);
+        if (back.unitFolderSet) showFoldersSet();
         // A target that is itself improper would send the list back here for ever.
-        if (choosingFolder_ || setup::LevelOf(target) == setup::Level::Improper) return;
-        choosingFolder_ = true;
-        try {
-            setFolderListPath(target);
-        } catch (...) {
-            choosingFolder_ = false;
-            throw;
-        }
-        choosingFolder_ = false;
+        if (choosingFolder_ || setup::LevelOf(back.list) == setup::Level::Improper) return;
+        const FlagScope choosing(choosingFolder_);
+        setFolderListPath(back.list);
         return;
     }
-    case setup::Level::Owner:
-        setup::TakeOwnerFolder(s, chosen);
-        txtFWDOwner_->setText(toQString(s.DeviceOwner));
-        plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
+    case setup::Level::Owner: showFolderNames(setup::TakeOwnerFolder(s, chosen)); break;
+    case setup::Level::FWD: {
+        const setup::FolderNames names = setup::TakeFWDFolder(s, chosen);
+        page_.context().clone.SetFWDName(names.unit.value_or(""));
+        showFolderNames(names);
         break;
-    case setup::Level::FWD:
-        setup::TakeFWDFolder(s, chosen);
-        page_.context().clone.SetFWDName(s.DeviceOwnerSNFolder->filename().string());
-        txtFWDOwner_->setText(toQString(s.DeviceOwner));
-        txtFWDUnitFolder_->setText(plat::pathToQString(s.DeviceOwnerSNFolder->filename().string()));
-        plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
-        plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourWindowBackground);
-        break;
+    }
     case setup::Level::Other: return;
     }
     if (fraFWDDataBase_->isVisible()) focusIfShown(txtCalibrationFolder_);
@@ -746,13 +725,8 @@ void FWDInfoFrame::cmdNewFWD_Click() {
     }
     setFolderListPath(made.folder);
     if (setup::IsFWDLevel(made.folder)) {
-        if (plat::MsgBox(setup::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK) {
-            setup::TakeFWDFolder(s, made.folder);
-            txtFWDOwner_->setText(toQString(s.DeviceOwner));
-            txtFWDUnitFolder_->setText(plat::pathToQString(made.folder.filename().string()));
-            plat::setBackColor(txtFWDOwner_, calibdata::pages::ColourWindowBackground);
-            plat::setBackColor(txtFWDUnitFolder_, calibdata::pages::ColourWindowBackground);
-        }
+        if (plat::MsgBox(setup::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK)
+            showFolderNames(setup::TakeFWDFolder(s, made.folder));
     } else {
         plat::MsgBox(std::string(setup::kNotFWDLevel), plat::vbOKOnly);
     }
@@ -770,7 +744,6 @@ void FWDInfoFrame::msfgOwner_EnterCell() {
 }
 
 void FWDInfoFrame::LoadHistoryGrids() {
-    const calibdata::CalibState& s = state();
     for (QTableWidget* g : {msfgOwner_, msfgFWDUnit_}) {
         const QSignalBlocker block(g);
         g->clear();
@@ -778,30 +751,16 @@ void FWDInfoFrame::LoadHistoryGrids() {
         g->setColumnCount(0);
     }
     lblHistoryDatabase_->setVisible(false);
-    if (s.ProgramFolder.empty()) return;
-    const std::string file = setup::HistoryDatabasePath(s).string();
-    try {
-        const plat::TableRows owners = plat::seams().tables->read(file, "FWDs Owners");
-        const plat::TableRows units = plat::seams().tables->read(file, "FWD Information");
-        auto fill = [](QTableWidget* g, const plat::TableRows& t) {
-            const QSignalBlocker block(g);
-            g->setColumnCount(static_cast<int>(t.columns.size()));
-            QStringList headers;
-            for (const std::string& c : t.columns) headers << toQString(c);
-            g->setHorizontalHeaderLabels(headers);
-            g->setRowCount(static_cast<int>(t.rows.size()));
-            for (std::size_t r = 0; r < t.rows.size(); ++r)
-                for (std::size_t c = 0; c < t.rows[r].size() && c < t.columns.size(); ++c)
-                    g->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(toQString(t.rows[r][c])));
-        };
-        fill(msfgOwner_, owners);
-        fill(msfgFWDUnit_, units);
-    } catch (const plat::TableError& e) {
+    const setup::HistoryGrids history = setup::ReadHistoryGrids(state());
+    if (history.problem) {
         // The file's name and the cause under the grids; its whole path where the pointer rests.
-        lblHistoryDatabase_->setText(plat::displayToQString(setup::HistoryDatabaseProblem(e.file(), e.cause())));
-        lblHistoryDatabase_->setToolTip(plat::displayToQString(e.file()));
+        lblHistoryDatabase_->setText(plat::displayToQString(*history.problem));
+        lblHistoryDatabase_->setToolTip(plat::displayToQString(history.problemFile));
         lblHistoryDatabase_->setVisible(true);
+        return;
     }
+    fillTable(msfgOwner_, history.owners);
+    fillTable(msfgFWDUnit_, history.units);
 }
 
 // ---- Data sets ---------------------------------------------------------------------------------
@@ -809,9 +768,7 @@ void FWDInfoFrame::LoadHistoryGrids() {
 std::optional<std::string> FWDInfoFrame::UpdateWarmUp() { return setup::UpdateWarmUp(state(), warmUp_, plat::Now()); }
 
 void FWDInfoFrame::SaveOrvaneDDX(const std::string& fileName) {
-    calibdata::PDDXFile& result = pdxOrvaneDDX();
-    setup::FillOrvaneDDX(state(), result, fileName, plat::Now());
-    plat::writeFileAtomic(fileName, PDDXText(result));
+    setup::WriteOrvaneDDX(state(), pdxOrvaneDDX(), fileName, plat::Now());
 }
 
 // One date for the page, the history and the certificate: the state's.

@@ -1,9 +1,12 @@
 #pragma once
 // The FWD information page of the setup form: every control of the page, created inside
-// the form's FWD frame (fraFWD), and the page's operations. The form delegates to it; the
-// logic lives Qt-free in setup/FWDInfo.h (the check, its colours and tips, the makers, the
-// reading), setup/FWDPageFill.h (what a fill shows), setup/FWDFolders.h and
-// setup/FWDDataSets.h, and this class only puts what they decide into the controls.
+// the form's FWD frame (fraFWD), their wiring, and the page's operations. The form
+// delegates to it. What the page decides, writes and says is Qt-free in this folder:
+// setup/FWDInfo.h (the check, its colours and tips, the makers, the reading),
+// setup/FWDPageFill.h (what a fill shows), setup/FWDPageInput.h (what each box, list and
+// the sensor editor take), setup/FWDFolders.h (the folder tree),
+// setup/FWDHistoryDatabase.h (the history grids) and setup/FWDDataSets.h (the data sets
+// and the PDDX save); this class only puts what they decide into the controls.
 //
 // The form's own controls that the page colours or shows (the page button optFWD, the
 // wizard's cmdNext, the JILS help panel fraSetupHelp) are looked up on the form by name
@@ -37,6 +40,8 @@ class Page;
 namespace setup {
 
 class FolderList;
+struct FolderNames;
+enum class FWDDate;
 
 class FWDInfoFrame : public QObject {
     Q_OBJECT
@@ -75,10 +80,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page's controls, made in the order the Tab key goes through them.
+    void buildIdentityFrame();
+    void buildMakerRow();
+    void buildLoadCellFrame();
+    void buildSensorsFrame();
+    void buildFoldersFrame();
+    void connectHandlers();
+    QLabel* addLabel(const char* name, int left, int top, int width, const char* caption, QWidget* in);
+    QLineEdit* addBox(const char* name, int left, int top, int width, QWidget* in);
+
     calibdata::CalibState& state() const;
     QWidget* formControl(const char* name) const;
     void focusIfShown(QWidget* w);
-    std::filesystem::path folderToShowWithoutUnit();
     void setFolderListPath(const std::filesystem::path& folder);
     void selectMaker(int position);
     void selectSensorCount(int count);
@@ -91,12 +105,17 @@ private:
     bool txtFWDName_Validate();
     bool txtFWDLCCalDate_Validate();
     bool txtFWDSensorCalDate_Validate();
+    bool validateDate(QLineEdit* box, FWDDate which);
     bool txtFWDLCGain_Validate();
     bool Text1_Validate();
     void grdSensor_EnterCell();
     void EditSensorCell();
     void Text1_KeyDown(int key);
     void showFilledFrames();
+    // The owner and unit folder boxes in button face: the FWD's folder is set.
+    void showFoldersSet();
+    // The names of the folders just taken in their boxes.
+    void showFolderNames(const FolderNames& names);
     void reportFillFailure(const std::string& what);
 
     shell::Page& page_;
@@ -139,7 +158,6 @@ private:
     QTableWidget* msfgOwner_;
     QTableWidget* msfgFWDUnit_;
     QLabel* lblHistoryDatabase_;
-    QGroupBox* fraSetupHelp_;
 };
 
 }  // namespace setup

@@ -47,10 +47,11 @@ frmSetup::frmSetup(shell::ShellContext& ctx, QWidget* parent)
                                            QStringLiteral("&Calibration Triggers && Sequence"));
     optDataAcq_ = addControl<QRadioButton>("optDataAcq", 9210, 1080, 2100, 375, kTag, nullptr,
                                            QStringLiteral("&Data Acquisition"));
-    plat::setBackColor(optCalCenter_, 0x80FF);
-    plat::setBackColor(optFWD_, 0x80FF);
-    plat::setBackColor(optGeneral_, 0xFFFF);
-    plat::setBackColor(optDataAcq_, 0xFFFF);
+    // The pages still to do: the center and the FWD orange, the sequence and acquisition yellow.
+    plat::setBackColor(optCalCenter_, calibdata::pages::ColourOrange);
+    plat::setBackColor(optFWD_, calibdata::pages::ColourOrange);
+    plat::setBackColor(optGeneral_, calibdata::pages::ColourYellow);
+    plat::setBackColor(optDataAcq_, calibdata::pages::ColourYellow);
     optDataAcq_->setVisible(false);
     auto* sections = new QButtonGroup(this);
     for (QRadioButton* b : {optCalCenter_, optFWD_, optGeneral_, optDataAcq_}) sections->addButton(b);

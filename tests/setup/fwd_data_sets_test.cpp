@@ -8,6 +8,7 @@
 #include "platform/Text1252.h"
 #include "setup/FWDDataSets.h"
 #include "setup/FWDInfo.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,29 @@ TEST(OrvaneDDX, GoldenFileForAFixedClock) {
     setup::FillOrvaneDDX(*s, r, "/calib/DARAveibration.ddx", kNow);
     SetProgramVersion(before);
     EXPECT_EQ(PDDXText(r), plat::readFileBytes(std::filesystem::path(SKM_TEST_DATA_DIR) / "setup" / "orvane_result.ddx"));
+}
+
+TEST(OrvaneDDX, WrittenWholeOrAFailureNamingTheFile) {
+    skmtest::TempDir dir;
+    const calibdata::ProgramVersionInfo before = calibdata::ProgramVersion();
+    calibdata::SetProgramVersion({2, 3, 14, "15-Mar-2024"});
+    auto s = calibrated();
+    calibdata::PDDXFile r;
+    const std::string file = (dir.path() / "DARAveibration.ddx").string();
+    setup::WriteOrvaneDDX(*s, r, file, kNow);
+    SetProgramVersion(before);
+    std::string golden = plat::readFileBytes(std::filesystem::path(SKM_TEST_DATA_DIR) / "setup" / "orvane_result.ddx");
+    golden.replace(golden.find("/calib/DARAveibration.ddx"), 25, file);
+    EXPECT_EQ(plat::readFileBytes(file), golden);
+    EXPECT_EQ(Element(r, "Operations Information", "FileName"), file) << "the data set keeps what it was filled with";
+
+    // A folder in the file's place is never replaced; the data set is filled all the same.
+    const std::string blocked = (dir.path() / "blocked.ddx").string();
+    std::filesystem::create_directories(blocked);
+    EXPECT_THROW(setup::WriteOrvaneDDX(*s, r, blocked, kNow), plat::FileError);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked));
+    EXPECT_EQ(Element(r, "Operations Information", "FileName"), blocked);
+    EXPECT_THROW(setup::WriteOrvaneDDX(*s, r, (dir.path() / "no folder" / "x.ddx").string(), kNow), plat::FileError);
 }
 
 TEST(OrvaneDDX, DecimalsByMakerWithHalvesRoundedAwayFromZero) {

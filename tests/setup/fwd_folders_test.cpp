@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace setup;
@@ -173,6 +174,29 @@ TEST_F(FoldersTest, WithoutAnInterimFolderNothingIsWrittenButTheChoiceHolds) {
     TakeOwnerFolder(*state, root / "ACME");
     EXPECT_EQ(state->DeviceOwner, "ACME");
     EXPECT_FALSE(fs::exists(interimCopy));
+}
+
+TEST_F(FoldersTest, ATakenFolderGivesTheNamesItsBoxesShow) {
+    struct Case {
+        const char* name;
+        fs::path folder;
+        bool fwdLevel;
+        const char* owner;
+        std::optional<std::string> unit;
+    };
+    const Case cases[] = {
+        {"owner", root / "ACME", false, "ACME", std::nullopt},
+        {"owner with a trailing separator", root / "Road Agency" / "", false, "Road Agency", std::nullopt},
+        {"FWD", root / "ACME" / "F25-1234", true, "ACME", "F25-1234"},
+        {"FWD with a dotted name", root / "State DOT" / "KUAB.150", true, "State DOT", "KUAB.150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderNames names = c.fwdLevel ? TakeFWDFolder(*state, c.folder) : TakeOwnerFolder(*state, c.folder);
+        EXPECT_EQ(names.owner, c.owner);
+        EXPECT_EQ(names.owner, state->DeviceOwner);
+        EXPECT_EQ(names.unit, c.unit);
+    }
 }
 
 }  // namespace

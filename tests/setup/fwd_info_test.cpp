@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace setup;
@@ -337,6 +338,55 @@ TEST_F(FWDReadTest, AMissingFileReadsAsOneWithoutValues) {
     EXPECT_EQ(state->DeviceModelNumber, "F25");
 }
 
+TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
+    plat::ScopedFakeSeams seams;
+    struct Case {
+        const char* name;
+        std::string text;  // "" names a file that is not there
+        bool autoPrint;
+        std::optional<std::string> problem;
+        const char* model;  // DeviceModelNumber after
+        bool printed;
+    };
+    const Case cases[] = {
+        {"read", "[Device Information]\r\nDeviceModelNumber = F25\r\n", false, std::nullopt, "F25", false},
+        {"read and printed", "[Device Information]\r\nDeviceModelNumber = F20\r\n", true, std::nullopt, "F20", true},
+        {"no file: nothing read, printing says why", "", true, std::nullopt, "F20", false},
+        {"a gain that is no number", "[Device Information]\r\nDeviceModelNumber = F30\r\n\r\n"
+                                     "[Device Calibration]\r\nLoadCellCalibrationCenterGain = one\r\n",
+         true, "There was a problem reading the PDDX file.", "F30", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.printer.jobs.clear();
+        seams.box.asked.clear();
+        state->AutoPrint = c.autoPrint;
+        const std::string name = "prepared" + std::to_string(++n) + "cvt.ddx";
+        const std::string path = c.text.empty() ? (dir.path() / name).string() : file(name, c.text);
+        EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, path), c.problem);
+        EXPECT_EQ(state->DeviceModelNumber, c.model) << "what was set before a problem stays set";
+        EXPECT_EQ(seams.printer.jobs.size(), c.printed ? 1u : 0u);
+    }
+    // The sensors' date goes into the state (a fresh data set: the one above keeps its bad gain).
+    calibdata::PDDXFile fresh;
+    EXPECT_EQ(ReadPreparedFWDFile(*state, fresh,
+                                  file("dated.ddx", "[Device Calibration]\r\nSensorCalibrationCenterDate = 05-Mar-2005\r\n")),
+              std::nullopt);
+    EXPECT_EQ(state->SensorCalibrationDate, (plat::DateTime{2005, 3, 5}));
+}
+
+TEST(FWDReadDialog, StartsInTheTransferFolderWithTheMakersFilter) {
+    auto s = std::make_unique<calibdata::CalibState>();
+    s->LocationOfFWDDataTransfer = "/data/FWD files/";
+    ChooseMaker(*s, 3);
+    const plat::FileDialogRequest req = ReadFWDConfigDialog(*s);
+    EXPECT_EQ(req.title, "Open FWD Warm-up or config file");
+    EXPECT_EQ(req.initialDir, "/data/FWD files/");
+    EXPECT_EQ(req.filter, "FVO.INI File|*.INI|PDDX Files|*.ddx|All files|*.*");
+    EXPECT_EQ(req.fileName, "");
+}
+
 // ---- A chosen file made ready -----------------------------------------------------------------
 
 class PrepareTest : public testing::Test {
@@ -374,6 +424,7 @@ TEST_F(PrepareTest, AMakersFileIsConvertedInTheInterimFolder) {
     EXPECT_EQ(state->FWDDataFileExtension, "F25");
     EXPECT_EQ(state->ConverterFileTypeCode, 1);
     EXPECT_EQ(p.path, (data.path() / "InterimCal20240315" / "T1cvt.ddx").string());
+    EXPECT_TRUE(p.converted);
     ASSERT_EQ(seams.process.calls.size(), 1u);
     EXPECT_EQ(seams.process.calls[0].args[0], (data.path() / "InterimCal20240315" / "T1.F25").string() + ",1");
 }
@@ -385,6 +436,7 @@ TEST_F(PrepareTest, APDDXFileIsReadAsItIs) {
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.path, chosen);
     EXPECT_EQ(state->ConverterFileTypeCode, 0);
+    EXPECT_FALSE(p.converted);
     EXPECT_TRUE(seams.process.calls.empty());
 }
 

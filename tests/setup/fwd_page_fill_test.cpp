@@ -2,8 +2,10 @@
 // optional dates with their colours and tips, the sensor grid's headings, the folders an
 // open interim calibration names, and what the operator is told and asked.
 #include "calibdata/CalibState.h"
+#include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "setup/FWDFolders.h"
+#include "setup/FWDHistoryDatabase.h"
 #include "setup/FWDInfo.h"
 #include "setup/FWDPageFill.h"
 #include "tests/support/TempDir.h"
@@ -135,6 +137,31 @@ TEST(FWDPageFill, HeadingMarkersAlignAndAreNotShown) {
     EXPECT_EQ(SplitHeading(kCountHeadings[2]).text, "Initial Gain");
 }
 
+TEST(FWDPageFill, TheGridHasARowPerSensorOfTheCount) {
+    auto s = std::make_unique<calibdata::CalibState>();
+    for (int i = 0; i < 12; ++i) {
+        s->SensorData(i).Serial = "G" + std::to_string(i + 1);
+        s->SensorData(i).InitialGain = 1 + (i + 1) / 1000.0;
+    }
+    s->SensorData(1).InitialGain = 0;
+    s->SensorData(2).InitialGain = 1.00005;  // half of the last decimal, away from zero
+    struct Case {
+        int count;
+        std::size_t rows;
+    };
+    for (const Case c : {Case{7, 7}, Case{12, 12}, Case{0, 0}, Case{13, 12}, Case{-1, 0}}) {
+        SCOPED_TRACE(c.count);
+        s->NumberOfDeflectionSensors = static_cast<std::int16_t>(c.count);
+        const std::vector<SensorRow> rows = SensorGridRows(*s);
+        ASSERT_EQ(rows.size(), c.rows);
+        if (rows.empty()) continue;
+        EXPECT_EQ(rows[0], (SensorRow{"1", "G1", "1.0010"}));
+        EXPECT_EQ(rows[1], (SensorRow{"2", "G2", "0.0000"}));
+        EXPECT_EQ(rows[2], (SensorRow{"3", "G3", "1.0001"}));
+        EXPECT_EQ(rows.back()[0], std::to_string(c.rows));
+    }
+}
+
 // ---- Folders ------------------------------------------------------------------------------------
 
 class FWDPageFolders : public testing::Test {
@@ -202,6 +229,43 @@ TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
         EXPECT_EQ(shown.unitBox, c.unitBox);
         EXPECT_EQ(shown.list, c.calibrationFolder ? fs::path(*c.calibrationFolder) : fs::path("/start"));
     }
+}
+
+// ---- The history database -----------------------------------------------------------------------
+
+TEST_F(FWDPageFolders, TheHistoryGridsShowBothTablesOrNeitherAndWhy) {
+    plat::ScopedFakeSeams seams;
+    const std::string file = (dir.path() / "FWD Calibration History.mdb").string();
+    const plat::TableRows owners{{"Owner", "FWDOID"}, {{"ACME", "1"}, {"State DOT", "2"}}};
+    const plat::TableRows units{{"FWDID", "FWDOID"}, {{"F25-1234", "1"}}};
+    struct Case {
+        const char* name;
+        bool ownerTable, unitTable;
+        bool shown;
+    };
+    for (const Case c : {Case{"both", true, true, true}, Case{"no unit table", true, false, false},
+                         Case{"no owner table", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        seams.tables.tables.clear();
+        if (c.ownerTable) seams.tables.tables[{file, "FWDs Owners"}] = owners;
+        if (c.unitTable) seams.tables.tables[{file, "FWD Information"}] = units;
+        const HistoryGrids g = ReadHistoryGrids(*state);
+        EXPECT_EQ(g.owners.rows, c.shown ? owners.rows : plat::TableRows{}.rows);
+        EXPECT_EQ(g.units.columns, c.shown ? units.columns : plat::TableRows{}.columns);
+        EXPECT_EQ(g.problem.has_value(), !c.shown);
+        if (g.problem) EXPECT_EQ(g.problem->substr(0, g.problem->find(':')), "FWD Calibration History.mdb");
+        EXPECT_EQ(g.problemFile, c.shown ? "" : file);
+    }
+    // The file is found without regard to case.
+    seams.tables.tables.clear();
+    plat::writeFileAtomic(dir.path() / "fwd calibration history.MDB", "");
+    EXPECT_EQ(HistoryDatabasePath(*state), dir.path() / "fwd calibration history.MDB");
+    // Without a program folder nothing is read.
+    seams.tables.reads.clear();
+    state->ProgramFolder.clear();
+    const HistoryGrids none = ReadHistoryGrids(*state);
+    EXPECT_TRUE(seams.tables.reads.empty());
+    EXPECT_FALSE(none.problem);
 }
 
 // ---- Messages -----------------------------------------------------------------------------------

@@ -91,6 +91,14 @@ TEST_F(SetupPageTest, FormLoadSelectsNineSensorsAndTheCountFollows) {
     EXPECT_EQ(child<QTableWidget>("grdSensor")->rowCount(), 9);
 }
 
+TEST_F(SetupPageTest, ThePageButtonsOfPagesNotYetDoneAreOrangeAndYellow) {
+    // As loaded, before any page check colours them: the FWD page orange, the sequence and
+    // acquisition pages yellow.
+    EXPECT_EQ(colour("optFWD"), calibdata::pages::ColourOrange);
+    EXPECT_EQ(colour("optGeneral"), calibdata::pages::ColourYellow);
+    EXPECT_EQ(colour("optDataAcq"), calibdata::pages::ColourYellow);
+}
+
 TEST_F(SetupPageTest, NextFollowsTheFlagTable) {
     struct Case {
         bool pending, trigger, approved, loadCellOnly;

@@ -1,0 +1,194 @@
+// What the FWD information page takes from the operator, without widgets: each box's value
+// into its variable, the FWD configuration data set and the interim copy of the center
+// configuration; and where the sensor grid's editor goes on a key.
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "platform/FileSystem.h"
+#include "platform/IniFile.h"
+#include "setup/FWDPageInput.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace setup;
+namespace pages = calibdata::pages;
+
+namespace {
+
+class FWDPageInputTest : public testing::Test {
+protected:
+    skmtest::TempDir dir;
+    std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile warmUp;
+
+    void SetUp() override {
+        state->ProgramFolder = dir.path();
+        state->InterimBaseName = "InterimCal20240315";
+        fs::create_directories(dir.path() / "InterimCal20240315");
+    }
+    // A key of the interim copy; "<none>" when it was not written.
+    std::string interimKey(const char* section, const char* key) {
+        return plat::GetPrivateProfileString(section, key, "<none>", 0,
+                                             dir.path() / "InterimCal20240315" / "OrvaneCenterConfig.Ini");
+    }
+};
+
+TEST_F(FWDPageInputTest, EachTextGoesToItsVariableElementAndOnlyTheLoadCellSerialToTheInterimCopy) {
+    struct Case {
+        FWDText box;
+        std::string calibdata::CalibState::*variable;  // nullptr: the load cell's serial
+        const char* section;
+        const char* key;
+        bool interim;
+    };
+    const Case cases[] = {
+        {FWDText::Name, &calibdata::CalibState::DeviceDesignationName, "Device Information", "DeviceDesignationName", false},
+        {FWDText::Model, &calibdata::CalibState::DeviceModelNumber, "Device Information", "DeviceModelNumber", false},
+        {FWDText::Serial, &calibdata::CalibState::DeviceSerialNumber, "Device Information", "DeviceSerialNumber", false},
+        {FWDText::Operator, &calibdata::CalibState::OperatorName, "Operations Information", "OperatorName", false},
+        {FWDText::LoadCellSerial, nullptr, "Device Information", "LoadCellSerialNumber", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string typed = std::string("Qu\xE9 ") + c.key;  // Windows-1252 bytes as they are
+        TakeText(*state, warmUp, c.box, typed);
+        EXPECT_EQ(c.variable ? (*state).*c.variable : state->LoadCell.Serial, typed);
+        EXPECT_EQ(Element(warmUp, c.section, c.key), typed);
+        EXPECT_EQ(interimKey(c.section, c.key), c.interim ? typed : "<none>");
+    }
+    // Before a calibration is named nothing is written, and the value is taken all the same.
+    state->InterimBaseName.clear();
+    TakeText(*state, warmUp, FWDText::LoadCellSerial, "LC78");
+    EXPECT_EQ(state->LoadCell.Serial, "LC78");
+    EXPECT_NE(interimKey("Device Information", "LoadCellSerialNumber"), "LC78");
+}
+
+TEST_F(FWDPageInputTest, DatesTakenOnlyWhenAcceptedAndAnEmptyBoxLeavesNoDate) {
+    struct Case {
+        FWDDate box;
+        const char* typed;
+        Typed kind;
+        plat::DateTime held;   // the variable after
+        const char* element;   // the data set's and the interim copy's text after ("" none)
+    };
+    const plat::DateTime before{2001, 1, 2};
+    const Case cases[] = {
+        {FWDDate::LoadCell, "5-Mar-2005", Typed::Accepted, {2005, 3, 5}, "05-Mar-2005"},
+        {FWDDate::Sensors, "2005-03-05", Typed::Accepted, {2005, 3, 5}, "05-Mar-2005"},
+        {FWDDate::LoadCell, "  ", Typed::Empty, {}, ""},
+        {FWDDate::Sensors, "", Typed::Empty, {}, ""},
+        {FWDDate::LoadCell, "31-Feb-2006", Typed::Invalid, before, ""},
+        {FWDDate::Sensors, "soon", Typed::Invalid, before, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->ProgramFolder = dir.path();
+        s->InterimBaseName = "InterimCal2";
+        fs::create_directories(dir.path() / "InterimCal2");
+        s->LoadCell.CalibrationCenterDate = before;
+        s->SensorCalibrationDate = before;
+        calibdata::PDDXFile w;
+        const DateBox d = TakeDate(*s, w, c.box, c.typed);
+        EXPECT_EQ(d.kind, c.kind);
+        const bool loadCell = c.box == FWDDate::LoadCell;
+        const char* key = loadCell ? "LoadCellCalibrationCenterDate" : "SensorCalibrationCenterDate";
+        EXPECT_EQ(loadCell ? s->LoadCell.CalibrationCenterDate : s->SensorCalibrationDate, c.held);
+        EXPECT_EQ(loadCell ? s->SensorCalibrationDate : s->LoadCell.CalibrationCenterDate, before) << "the other date";
+        EXPECT_EQ(Element(w, "Device Calibration", key), c.element);
+        EXPECT_EQ(plat::GetPrivateProfileString("Device Calibration", key, "", 0,
+                                                dir.path() / "InterimCal2" / "OrvaneCenterConfig.Ini"),
+                  c.element);
+        fs::remove_all(dir.path() / "InterimCal2");
+    }
+}
+
+TEST_F(FWDPageInputTest, GainsTakenAsTheBoxShowsThem) {
+    struct Case {
+        const char* typed;
+        Typed kind;
+        double loadCell;          // LoadCell.InitialGain after (it held 2)
+        const char* loadCellKey;  // element and interim key ("" none)
+        double sensor;            // SensorData(3).InitialGain after (it held 2)
+    };
+    const Case cases[] = {
+        {"1.23", Typed::Accepted, 1.23, "1.230", 1.23},
+        {"1.23456", Typed::Accepted, 1.2346, "1.2346", 1.2346},
+        {" 0.98765 ", Typed::Accepted, 0.9877, "0.9877", 0.9877},
+        {"0", Typed::Zero, 0, "", 2},
+        {"0.00", Typed::Zero, 0, "", 2},
+        {"abc", Typed::Invalid, 2, "", 2},
+        {"", Typed::Invalid, 2, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->LoadCell.InitialGain = 2;
+        s->SensorData(3).InitialGain = 2;
+        s->ProgramFolder = dir.path();
+        s->InterimBaseName = "InterimCal3";
+        fs::create_directories(dir.path() / "InterimCal3");
+        calibdata::PDDXFile w;
+        EXPECT_EQ(TakeLoadCellGain(*s, w, c.typed).kind, c.kind);
+        EXPECT_EQ(s->LoadCell.InitialGain, c.loadCell);
+        EXPECT_EQ(Element(w, "Device Calibration", "LoadCellCalibrationCenterGain"), c.loadCellKey);
+        EXPECT_EQ(plat::GetPrivateProfileString("Device Calibration", "LoadCellCalibrationCenterGain", "", 0,
+                                                dir.path() / "InterimCal3" / "OrvaneCenterConfig.Ini"),
+                  c.loadCellKey);
+        EXPECT_EQ(TakeSensorGain(*s, 3, c.typed).kind, c.kind);
+        EXPECT_EQ(s->SensorData(3).InitialGain, c.sensor);
+        EXPECT_EQ(s->SensorData(2).InitialGain, 0) << "another sensor";
+        fs::remove_all(dir.path() / "InterimCal3");
+    }
+}
+
+TEST_F(FWDPageInputTest, TheSensorCountGoesToTheVariableAndTheDataSet) {
+    for (int count : {6, 9, 12}) {
+        TakeSensorCount(*state, warmUp, count);
+        EXPECT_EQ(state->NumberOfDeflectionSensors, count);
+        EXPECT_EQ(Element(warmUp, "Device Configuration", "NumberOfDeflectionSensors"), std::to_string(count));
+    }
+}
+
+TEST(FWDSensorEditor, WhereTheEditorGoesOnAKey) {
+    struct Case {
+        EditorKey key;
+        GridCell at;
+        int rows;
+        bool cancelled;
+        GridCell to;
+    };
+    const Case cases[] = {
+        // Down and Up go round; a cancel keeps the cell.
+        {EditorKey::Down, {2, 1}, 7, false, {3, 1}},
+        {EditorKey::Down, {6, 2}, 7, false, {0, 2}},
+        {EditorKey::Up, {0, 2}, 7, false, {6, 2}},
+        {EditorKey::Up, {4, 0}, 7, false, {3, 0}},
+        {EditorKey::Down, {6, 2}, 7, true, {6, 2}},
+        {EditorKey::Up, {0, 2}, 7, true, {0, 2}},
+        // Enter: the next column, from the gain column to the first of the next row (of the
+        // same row when the gain was refused).
+        {EditorKey::Enter, {3, 1}, 7, false, {3, 2}},
+        {EditorKey::Enter, {3, 0}, 7, false, {3, 1}},
+        {EditorKey::Enter, {3, 2}, 7, false, {4, 0}},
+        {EditorKey::Enter, {11, 2}, 12, false, {0, 0}},
+        {EditorKey::Enter, {3, 2}, 7, true, {3, 0}},
+        {EditorKey::Enter, {3, 1}, 7, true, {3, 2}},
+        // One row: Up and Down stay on it.
+        {EditorKey::Down, {0, 1}, 1, false, {0, 1}},
+        // No rows: nowhere to go.
+        {EditorKey::Enter, {0, 0}, 0, false, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key " << static_cast<int>(c.key) << " at " << c.at.row << "," << c.at.column
+                                          << (c.cancelled ? " cancelled" : ""));
+        const GridCell to = EditorMove(c.key, c.at, c.rows, c.cancelled);
+        EXPECT_EQ(to.row, c.to.row);
+        EXPECT_EQ(to.column, c.to.column);
+    }
+}
+
+}  // namespace
