@@ -7,8 +7,8 @@ DropDoubt DoubtOf(const DropReading& reading) {
     return reading.NoiseOnly() ? DropDoubt::NoisyZeroPeriod : DropDoubt::BothReadings;
 }
 
-FrameMessage DoubtfulDropMessage(const DropReading& reading, bool englishUnits) {
-    return {DoubtfulDropTitle(), DoubtfulDropText(reading, englishUnits), kDoubtfulDropHelpMessage + 10000};
+FrameMessage DoubtfulDropMessage(const DropReading& reading, bool englishUnits, DoubtAdvice advice) {
+    return {DoubtfulDropTitle(), DoubtfulDropText(reading, englishUnits, advice), kDoubtfulDropHelpMessage + 10000};
 }
 
 }  // namespace drops

@@ -30,6 +30,7 @@ struct FrameMessage {
 // The doubtful-drop frame: DoubtfulDropTitle, DoubtfulDropText in the page's units, and the
 // help topic of the excess-noise message (113 + 10000), whose advice it shares.
 inline constexpr std::int16_t kDoubtfulDropHelpMessage = 113;
-FrameMessage DoubtfulDropMessage(const DropReading& reading, bool englishUnits);
+FrameMessage DoubtfulDropMessage(const DropReading& reading, bool englishUnits,
+                                 DoubtAdvice advice = DoubtAdvice::RejectDrop);
 
 }  // namespace drops

@@ -177,13 +177,15 @@ void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double n
 
 std::string DoubtfulDropTitle() { return "Doubtful Drop: The Two Readings Differ"; }
 
-std::string DoubtfulDropText(const DropReading& reading, bool englishUnits) {
+std::string DoubtfulDropText(const DropReading& reading, bool englishUnits, DoubtAdvice advice) {
     const char* shown = reading.plainShown ? "the plain reading" : "the reading past small pulses";
     return "This drop was read in two ways, and the readings do not confirm each other:" + kCrLf +
            "Reading past small pulses: " + peakText(reading.program, englishUnits) + kCrLf +
            "Plain reading: " + peakText(reading.plain, englishUnits) + kCrLf + kCrLf +
            "The peak shown is " + shown + "; the drop is marked as noisy.  Carefully review the " +
-           "graphical data that is coming up next, and reject the drop unless its pulse is sound." + kCrLf + kCrLf +
+           "graphical data that is coming up next, and " +
+           (advice == DoubtAdvice::RejectDrop ? "reject the drop" : "repeat the drop with ReStart") +
+           " unless its pulse is sound." + kCrLf + kCrLf +
            "Press <OK> to continue ...";
 }
 

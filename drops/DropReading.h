@@ -78,7 +78,11 @@ void ZeroPeriodNoiseCheck(DropRecord& record, std::int32_t sampleCount, double n
 
 // The drop page's message for a doubtful drop (the caption of its message frame and the
 // text), naming both readings in the page's units; not for a failed drop.
+// The advice closes with what the page offers: the drop page rejects a drop, the trigger page
+// repeats its test drop with ReStart.
+enum class DoubtAdvice { RejectDrop, RepeatDrop };
 std::string DoubtfulDropTitle();
-std::string DoubtfulDropText(const DropReading& reading, bool englishUnits);
+std::string DoubtfulDropText(const DropReading& reading, bool englishUnits,
+                             DoubtAdvice advice = DoubtAdvice::RejectDrop);
 
 }  // namespace drops

@@ -333,7 +333,7 @@ void frmOrvane_AccelTrigger::lightChoices() {
 void frmOrvane_AccelTrigger::holdChoices() {
     calibdata::CalibState& s = state();
     for (QPushButton* b : {cmdStart_, cmdAccept_, cmdTooEarly_, cmdNoTrigger_}) b->setVisible(false);
-    showFrame(drops::DoubtfulDropMessage(lastReading_, s.EnglishUnits));
+    showFrame(drops::DoubtfulDropMessage(lastReading_, s.EnglishUnits, drops::DoubtAdvice::RepeatDrop));
     setDefaultButton(cmdErrOK_);
     s.RemoteButtonLastState = false;
     if (!s.ReviewMode) SetTimerDropEnabled(true);

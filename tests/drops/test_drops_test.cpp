@@ -67,6 +67,12 @@ TEST(DropDoubt, TheFrameNamesBothReadingsInThePagesUnits) {
         EXPECT_EQ(m.text, drops::DoubtfulDropText(kDiffer, english));
         EXPECT_NE(m.text.find(english ? "mils" : "microns"), std::string::npos) << m.text;
     }
+    // Each page's advice names what that page offers for a drop that is not sound.
+    EXPECT_NE(drops::DoubtfulDropMessage(kDiffer, false).text.find("and reject the drop unless its pulse is sound."),
+              std::string::npos);
+    EXPECT_NE(drops::DoubtfulDropMessage(kDiffer, false, drops::DoubtAdvice::RepeatDrop)
+                  .text.find("and repeat the drop with ReStart unless its pulse is sound."),
+              std::string::npos);
 }
 
 drops::DropRecord recordOf(double peakMetric) {

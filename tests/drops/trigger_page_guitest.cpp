@@ -285,6 +285,7 @@ void expectDoubtfulFrameAlone(drops::frmOrvane_AccelTrigger* page) {
     const QString words = skmtest::Child<QPlainTextEdit>(page, "txtError")->toPlainText();
     EXPECT_TRUE(words.contains("Reading past small pulses: ")) << words.toStdString();
     EXPECT_TRUE(words.contains("Plain reading: no peak found")) << words.toStdString();
+    EXPECT_TRUE(words.contains("repeat the drop with ReStart")) << words.toStdString();
     EXPECT_FALSE(words.contains('\r')) << "the line ends are the box's own";
     for (const char* choice : {"cmdStart", "cmdAccept", "cmdNoTrigger", "cmdTooEarly", "Frame1"})
         EXPECT_FALSE(shown(choice)) << choice << " lit before OK";
