@@ -370,7 +370,7 @@ void frmGetFWDData::browse() {
         cmdGraph_->hide();
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
-    } catch (const calibdata::MissingDropValue& e) {
+    } catch (const calibdata::DropLineError& e) {
         // The gap is in the file the operator chose, which another choice replaces.
         cmdGraph_->hide();
         plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());

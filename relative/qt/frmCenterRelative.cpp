@@ -342,7 +342,7 @@ void frmCenterRelative::cmdBrowse_Click() {
     try {
         ReadCenterRelativeTrial(path, s);
         ShowRelativeAnalysis();
-    } catch (const calibdata::MissingDropValue& e) {
+    } catch (const calibdata::DropLineError& e) {
         // The gap is in the file the operator chose, which another choice replaces.
         hideResults();
         plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());

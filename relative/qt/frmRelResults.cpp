@@ -261,7 +261,7 @@ void frmRelResults::Start(calibdata::PDDXFile& pddx, int replacedSensor) {
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
         return;
-    } catch (const calibdata::MissingDropValue& e) {
+    } catch (const calibdata::DropLineError& e) {
         header_ = {};
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
@@ -315,7 +315,7 @@ bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pdd
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
         return false;
-    } catch (const calibdata::MissingDropValue& e) {
+    } catch (const calibdata::DropLineError& e) {
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
         return false;

@@ -208,22 +208,31 @@ TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
     EXPECT_EQ(state->LoadCell.Serial, "");
 }
 
-// A cut or short drop line refuses a sensor trial and a load cell trial alike, whichever of
-// its items the trial uses: one exception naming the file, the drop and the item, no box, and
-// the records and counts as they were. A real 0 is read as the value it is.
-TEST_F(FWDDataTest, AMissingLoadOrDeflectionRefusesTheTrial) {
+// A cut or short drop line, or one with an item too many (a value at the end, a decimal comma
+// in the load or in a deflection), refuses a sensor trial and a load cell trial alike,
+// whichever of its items the trial uses: one exception naming the file, the drop and the item
+// or the count, no box, and the records and counts as they were. A real 0 is read as the value
+// it is.
+TEST_F(FWDDataTest, AMissingOrExtraDropValueRefusesTheTrial) {
+    const std::string kMissing = ". The trial is not counted; choose a complete file.";
+    const std::string kExtra = ", but the load and the deflections of its 2 sensors are 3. A decimal comma or an extra "
+                               "value gives a sensor another one's deflection. The trial is not counted; choose a file "
+                               "with one value for each.";
     struct Case {
         const char* name;
         int drop;                // the drop changed (from 1)
         const char* line;
-        const char* missing;     // "" when the file is whole
+        std::string message;     // after "The FWD file /i/T1cvt.ddx has "; empty when the file is whole
     };
     const Case cases[] = {
-        {"last line cut mid-way", 3, "4500, 30, ", "sensor 2 deflection value for drop 3"},
-        {"last line cut to its load", 3, "4500", "sensor 1 deflection value for drop 3"},
-        {"one deflection missing", 2, "4450, , 20", "sensor 1 deflection value for drop 2"},
-        {"one load missing", 1, ", 10, 20", "load value for drop 1"},
+        {"last line cut mid-way", 3, "4500, 30, ", "no sensor 2 deflection value for drop 3" + kMissing},
+        {"last line cut to its load", 3, "4500", "no sensor 1 deflection value for drop 3" + kMissing},
+        {"one deflection missing", 2, "4450, , 20", "no sensor 1 deflection value for drop 2" + kMissing},
+        {"one load missing", 1, ", 10, 20", "no load value for drop 1" + kMissing},
         {"a real 0", 2, "0, 0, 20", ""},
+        {"an extra item at the end", 3, "4500, 30, 40, 50", "4 values for drop 3" + kExtra},
+        {"a comma inside the load", 1, "4400,5, 10, 20", "4 values for drop 1" + kExtra},
+        {"a comma inside a deflection", 2, "4450, 15,5, 25", "4 values for drop 2" + kExtra},
     };
     for (const std::int32_t procedure : {calibdata::ProcedureCode::SensorReference, calibdata::ProcedureCode::LoadCell}) {
         for (const Case& c : cases) {
@@ -236,7 +245,7 @@ TEST_F(FWDDataTest, AMissingLoadOrDeflectionRefusesTheTrial) {
             f.drops[c.drop - 1] = c.line;
             seams.box.asked.clear();
             const calibdata::CalibState before = *state;
-            if (*c.missing == '\0') {
+            if (c.message.empty()) {
                 ASSERT_EQ(read(f).status, FWDReadStatus::Read);
                 EXPECT_EQ(procedure == calibdata::ProcedureCode::LoadCell ? loadTrial().DropData(1)
                                                                           : sensorTrial(0).DropData(1),
@@ -246,9 +255,9 @@ TEST_F(FWDDataTest, AMissingLoadOrDeflectionRefusesTheTrial) {
             try {
                 read(f);
                 ADD_FAILURE() << "read";
-            } catch (const calibdata::MissingDropValue& e) {
-                EXPECT_EQ(std::string(e.what()), "The FWD file /i/T1cvt.ddx has no " + std::string(c.missing) +
-                                                     ". The trial is not counted; choose a complete file.");
+            } catch (const calibdata::DropLineError& e) {
+                EXPECT_EQ(std::string(e.what()), "The FWD file /i/T1cvt.ddx has " + c.message);
+                EXPECT_EQ(e.drop(), c.drop);
             }
             EXPECT_TRUE(seams.box.asked.empty());
             EXPECT_TRUE(*state == before);

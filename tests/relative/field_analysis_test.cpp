@@ -237,10 +237,12 @@ TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     EXPECT_EQ(d.DropDeflection[3][1], 13.4);
 }
 
-// A cut or short drop line refuses the whole file, before any location is read: the check
-// of the file and the reading of the location give the same message, naming the file, the
-// drop, the item and (in a file of several) the location. A real 0 passes both.
-TEST(FieldTrialData, AMissingLoadOrDeflectionRefusesTheTrialFile) {
+// A cut or short drop line, or one with an item too many (a value at the end, a decimal comma
+// in the load or in a deflection), refuses the whole file, before any location is read: the
+// check of the file and the reading of the location give the same message, naming the file,
+// the drop, the item or the count and (in a file of several) the location. A real 0 passes
+// both.
+TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
     const FieldLocationDrops whole = fieldDrops(7, [](int j, int p, int s, int k) { return 300.0 + j + p + s + k; });
     auto text = [&](int locations) { return skmtest::fieldTrialText(7, whole, locations); };
     // The text with the line of drop d of location l replaced.
@@ -250,35 +252,45 @@ TEST(FieldTrialData, AMissingLoadOrDeflectionRefusesTheTrialFile) {
         const std::size_t at = t.find(key, section) + key.size();
         return t.replace(at, t.find("\r\n", at) - at, line);
     };
+    const std::string missing = ". The trial is not counted; choose a complete file.";
+    const std::string extra = ", but the load and the deflections of its 7 sensors are 8. A decimal comma or an extra "
+                              "value gives a sensor another one's deflection. The trial is not counted; choose a file "
+                              "with one value for each.";
     struct Case {
         const char* name;
         std::string text;
         int location;         // the location whose reading refuses it
-        const char* missing;  // "" when the file is whole
+        std::string message;  // after "The FWD file /fwd/M1.F25 has "; empty when the file is whole
     };
     const Case cases[] = {
         {"last line cut mid-way", withLine(text(1), 1, 35, "4035.0, 310.0, 311.0, 312.0, , , , "), 1,
-         "sensor 4 deflection value for drop 35"},
+         "no sensor 4 deflection value for drop 35" + missing},
         {"one deflection missing", withLine(text(1), 1, 12, "4012.0, 310.0, 311.0, , 313.0, 314.0, 315.0, 316.0"), 1,
-         "sensor 3 deflection value for drop 12"},
+         "no sensor 3 deflection value for drop 12" + missing},
         {"a short line", withLine(text(1), 1, 12, "4012.0, 310.0, 311.0, 312.0, 313.0, 314.0, 315.0"), 1,
-         "sensor 7 deflection value for drop 12"},
+         "no sensor 7 deflection value for drop 12" + missing},
         {"one load missing", withLine(text(1), 1, 2, " , 310.0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1,
-         "load value for drop 2"},
+         "no load value for drop 2" + missing},
         {"the second of two locations", withLine(text(2), 2, 35, "4035.0, 310.0, , , , , , "), 2,
-         "sensor 2 deflection value for drop 35 of test location 2"},
+         "no sensor 2 deflection value for drop 35 of test location 2" + missing},
         {"a real 0", withLine(text(1), 1, 12, "0, 0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1, ""},
+        {"an extra item at the end", withLine(text(1), 1, 35, "4035.0, 310.0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0, 9"),
+         1, "9 values for drop 35" + extra},
+        {"a comma inside the load", withLine(text(1), 1, 1, "9000,5, 310.0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1,
+         "9 values for drop 1" + extra},
+        {"a comma inside a deflection",
+         withLine(text(2), 2, 20, "4020.0, 310.0, 311,5, 312.0, 313.0, 314.0, 315.0, 316.0"), 2,
+         "9 values for drop 20 of test location 2" + extra},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Read r(c.text);
         const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "/fwd/M1.F25");
-        const std::string message = "The FWD file /fwd/M1.F25 has no " + std::string(c.missing) +
-                                    ". The trial is not counted; choose a complete file.";
+        const std::string message = "The FWD file /fwd/M1.F25 has " + c.message;
         auto readLocation = [&] {
             return ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", h.TestLocationCount);
         };
-        if (*c.missing == '\0') {
+        if (c.message.empty()) {
             RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
             EXPECT_EQ(readLocation().DropDeflection[1][12], 0);
             EXPECT_EQ(readLocation().DropLoad[12], 0);
@@ -289,7 +301,7 @@ TEST(FieldTrialData, AMissingLoadOrDeflectionRefusesTheTrialFile) {
                 if (wholeFile) RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
                 else readLocation();
                 ADD_FAILURE() << wholeFile;
-            } catch (const calibdata::MissingDropValue& e) {
+            } catch (const calibdata::DropLineError& e) {
                 EXPECT_EQ(std::string(e.what()), message) << wholeFile;
             }
         }

@@ -102,7 +102,7 @@ TEST(FieldConversion, AnF25FileCutShortOrLackingAReadingIsRefusedNotReadAsZero) 
             EXPECT_EQ(*c.missing, '\0');
             EXPECT_EQ(d.DropDeflection[1][12], std::string(c.name) == "a real 0" ? 0 : 301.5);
             EXPECT_EQ(d.DropDeflection[7][35], 307.0);
-        } catch (const calibdata::MissingDropValue& e) {
+        } catch (const calibdata::DropLineError& e) {
             EXPECT_EQ(std::string(e.what()), "The FWD file /fwd/M0309-1.F25 has no " + std::string(c.missing) +
                                                  ". The trial is not counted; choose a complete file.");
         }
