@@ -109,6 +109,14 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
 void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTrialHeader& header,
                                  const std::string& file);
 
+// The whole trial file before any of its locations is read or stored, as the results page
+// takes it: its header (ReadFieldTrialHeader), then its drop lines
+// (RequireFieldTrialDropValues). A file that gives no test location ("NumberOfTestLocations"
+// empty, 0 or below) has no drop to analyse and is refused with FieldDataError: an F25 file
+// of header records only converts to one, and so does an empty file, or one that is not PDDX
+// text at all (binary, UTF-16), read into the program's template.
+FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file);
+
 // The analysis of one test location.
 struct FieldAnalysis {
     int N = 0;

@@ -237,6 +237,58 @@ TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     EXPECT_EQ(d.DropDeflection[3][1], 13.4);
 }
 
+// A trial file with no test location has no drop to analyse: it is refused as a whole with
+// one message naming it, whatever brought it (an F25 file of header records only, an empty
+// file, bytes that are no PDDX text read into the template). A file with a location is taken.
+TEST(FieldTrialData, AFileWithoutATestLocationIsRefusedByName) {
+    const FieldLocationDrops whole = fieldDrops(7, [](int j, int p, int s, int k) { return 300.0 + j + p + s + k; });
+    const std::string good = skmtest::fieldTrialText(7, whole);
+    auto withLocations = [&](const std::string& count) {
+        std::string t = good.substr(0, good.find("[Test Location 1]"));
+        return t.replace(t.find("NumberOfTestLocations = 1"), 25, "NumberOfTestLocations = " + count);
+    };
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : good) utf16 += std::string(1, ch) + '\0';
+    const std::string refused = "The FWD data file /fwd/M1.F25 cannot be analysed: it holds no test location, so it "
+                                "has no drops to analyse.\r\nThe trial is not counted; choose the FWD file of the "
+                                "trial's drops.";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;  // empty: taken
+    };
+    const Case cases[] = {
+        {"a trial", good, ""},
+        {"header records only", withLocations("0"), refused},
+        {"no count of locations", withLocations(""), refused},
+        {"a count below 0", withLocations("-2"), refused},
+        {"the count 0 with a location", good.substr(0, good.find("NumberOfTestLocations = 1")) +
+                                            "NumberOfTestLocations = 0" + good.substr(good.find("\r\n[Test Location 1]")),
+         refused},
+        {"an empty file", "", refused},
+        {"bytes that are no text", std::string("\x00\x01\x02\xFF\x7F\r\n\x00[\x00\xE9", 11), refused},
+        {"UTF-16", utf16, refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r(c.text);
+        try {
+            const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
+            EXPECT_EQ(c.message, "");
+            EXPECT_EQ(h.TestLocationCount, 1);
+            EXPECT_EQ(h.NumberOfDeflectionSensors, 7);
+        } catch (const FieldDataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // What the file holds is checked as before: a drop with a value too many refuses it.
+    std::string extra = good;
+    const std::size_t drop = extra.find("DropData_3 = ");
+    extra.insert(extra.find("\r\n", drop), ", 1");
+    Read r(extra);
+    EXPECT_THROW(ReadFieldTrialFile(r.pddx, "/fwd/M1.F25"), calibdata::ExtraDropValues);
+}
+
 // A cut or short drop line, or one with an item too many (a value at the end, a decimal comma
 // in the load or in a deflection), refuses the whole file, before any location is read: the
 // check of the file and the reading of the location give the same message, naming the file,

@@ -109,4 +109,23 @@ TEST(FieldConversion, AnF25FileCutShortOrLackingAReadingIsRefusedNotReadAsZero) 
     }
 }
 
+// An F25 file of its header records alone converts (the converter writes what it holds: no
+// test location); the trial's reading refuses it by name, with nothing to analyse.
+TEST(FieldConversion, AnF25FileWithoutAStationIsRefusedByName) {
+    const std::string whole = f25Trial();
+    velkorn::ConverterRunState run;
+    calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
+    velkorn::F25Reader().ReadText(whole.substr(0, whole.find("5301,")), "/fwd/M0309-1.F25", pddx, run);
+    EXPECT_EQ(pddx.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value(), "0");
+    try {
+        relative::ReadFieldTrialFile(pddx, "/fwd/M0309-1.F25");
+        ADD_FAILURE() << "taken";
+    } catch (const relative::FieldDataError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The FWD data file /fwd/M0309-1.F25 cannot be analysed: it holds no test "
+                                              "location", 0),
+                  0u)
+            << e.what();
+    }
+}
+
 }  // namespace
