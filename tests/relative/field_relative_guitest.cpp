@@ -424,6 +424,20 @@ TEST_F(FieldRelativeTest, AFileWithoutATestLocationIsRefusedAndBrowseWorksAgain)
     EXPECT_TRUE(fs::exists(fwd.path() / "M0309-4_03-Mar-2009.MC1"));
 }
 
+// A sensor count of 0 belongs to the file, not to a location: message 250 comes once, however
+// many locations the file holds, and the results page offers nothing.
+TEST_F(FieldRelativeTest, NoSensorsAreToldOnceForTheFile) {
+    chooseMonthly();
+    const FieldLocationDrops d = skmtest::fieldDrops(7, skmtest::sevenSensorEffect);
+    std::string text = skmtest::fieldTrialText(7, d, 3);
+    text.replace(text.find("NumberOfDeflectionSensors = 7"), 29, "NumberOfDeflectionSensors = ");
+    browse(text);
+    EXPECT_EQ(front(), "frmRelative");
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{"Number of Sensors in the FWD Data File is Zero (250)"});
+    EXPECT_EQ(plat::backColor(on(setup, "cmdBrowse")), calibdata::pages::ColourLightCyan);
+    EXPECT_FALSE(on(results, "cmdShowPlot")->isVisibleTo(results));
+}
+
 }  // namespace
 
 namespace {
