@@ -158,6 +158,41 @@ TEST_F(FWDDataTest, NoTestLocationsShowMessage106Once) {
     EXPECT_EQ(seams.box.asked[0].helpContext, 10106);
 }
 
+// A file with no drop at all (empty, bytes that are no text, UTF-16) is never taken without a
+// word: either message 106 or an error naming the file, and the records as they were.
+TEST_F(FWDDataTest, AFileWithoutDropsIsNeverTakenSilently) {
+    std::string utf16 = "\xFF\xFE";
+    FileSpec good;
+    good.drops = {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"};
+    for (char ch : text(good)) utf16 += std::string(1, ch) + '\0';
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"bytes that are no text", std::string("\x00\x01\x02\xFF\x7F\r\n\x00[\x00", 10)},
+        {"UTF-16", utf16},
+    };
+    for (const std::int32_t procedure : {calibdata::ProcedureCode::SensorReference, calibdata::ProcedureCode::LoadCell}) {
+        for (const auto& [name, bytes] : cases) {
+            SCOPED_TRACE(std::to_string(procedure) + " " + name);
+            state->CurrentProcedure = procedure;
+            seams.box.asked.clear();
+            calibdata::PDDXFile pddx;
+            ReadPDDXText(bytes, "/i/T1cvt.ddx", pddx, false, *state);
+            const auto sensors = state->SensorData;
+            const calibdata::LoadCellRec loadCell = state->LoadCell;
+            try {
+                EXPECT_EQ(ReadFWDPeaks(pddx, *state, "/i/T1cvt.ddx").status, FWDReadStatus::NoDropData);
+                ASSERT_EQ(seams.box.asked.size(), 1u);
+                EXPECT_EQ(seams.box.asked[0].title, "FWD Data File Does Not Contain Drop Data (106)");
+            } catch (const FWDDataError& e) {
+                EXPECT_NE(std::string(e.what()).find("/i/T1cvt.ddx"), std::string::npos) << e.what();
+                EXPECT_TRUE(seams.box.asked.empty());
+            }
+            EXPECT_TRUE(state->SensorData == sensors);  // a shown message changes only the message state
+            EXPECT_TRUE(state->LoadCell == loadCell);
+        }
+    }
+}
+
 TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
     struct Case {
         const char* name;
