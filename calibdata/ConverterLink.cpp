@@ -10,6 +10,7 @@
 #include "platform/Text1252.h"
 
 #include <exception>
+#include <utility>
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +32,15 @@ std::optional<std::string> FWDFileFilterFor(std::int32_t manufacturer) {
 
 void setFileFilter(CalibState& state) {
     if (auto filter = FWDFileFilterFor(state.Manufacturer)) state.FWDFileFilter = std::move(*filter);
+}
+
+plat::FileDialogRequest FWDFileOpenRequest(const CalibState& state, std::string title) {
+    plat::FileDialogRequest request;
+    request.title = std::move(title);
+    request.filter = state.FWDFileFilter;
+    request.initialDir = state.LocationOfFWDDataTransfer;
+    request.mustExist = true;
+    return request;
 }
 
 std::optional<std::int32_t> FWDFileTypeFor(std::int32_t manufacturer, std::string_view extension) {

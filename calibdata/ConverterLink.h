@@ -15,6 +15,8 @@
 // argument and no shell, and waited for on this thread (no event loop runs meanwhile, so no
 // page timer fires during a conversion). It never hangs the program: past
 // kConverterTimeLimit it is ended and the conversion counts as failed.
+#include "platform/Seams.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -31,6 +33,11 @@ std::optional<std::string> FWDFileFilterFor(std::int32_t manufacturer);
 
 // Sets state.FWDFileFilter from state.Manufacturer; an unknown maker leaves it unchanged.
 void setFileFilter(CalibState& state);
+
+// The open dialog's request for an FWD file of a trial: the filter for the FWD's maker
+// (state.FWDFileFilter, as setFileFilter left it), the folder of the FWD's files
+// (state.LocationOfFWDDataTransfer), an existing file only, under `title`.
+plat::FileDialogRequest FWDFileOpenRequest(const CalibState& state, std::string title = "Open");
 
 // The converter's type code for a maker and a file extension (compared without regard to
 // case), or nullopt for a maker code the program does not know. "DDX" is 0 for every maker.

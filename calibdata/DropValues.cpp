@@ -7,28 +7,66 @@
 
 namespace calibdata {
 
-std::string MissingDropValueText(const std::string& file, int drop, int item, int location) {
-    const std::string what = item <= 1 ? std::string("load") : "sensor " + std::to_string(item - 1) + " deflection";
+namespace {
+
+std::string dropPlace(int drop, int location) {
     std::string where = "drop " + std::to_string(drop);
     if (location > 0) where += " of test location " + std::to_string(location);
-    return "The FWD file " + file + " has no " + what + " value for " + where +
+    return where;
+}
+
+std::string counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+
+}  // namespace
+
+std::string MissingDropValueText(const std::string& file, int drop, int item, int location) {
+    const std::string what = item <= 1 ? std::string("load") : "sensor " + std::to_string(item - 1) + " deflection";
+    return "The FWD file " + file + " has no " + what + " value for " + dropPlace(drop, location) +
            ". The trial is not counted; choose a complete file.";
 }
 
+std::string ExtraDropValuesText(const std::string& file, int drop, int items, int sensors, int location) {
+    return "The FWD file " + file + " has " + counted(items, "value", "values") + " for " + dropPlace(drop, location) +
+           ", but the load and the deflections of its " + counted(sensors, "sensor", "sensors") + " are " +
+           std::to_string(sensors + 1) +
+           ". A decimal comma or an extra value gives a sensor another one's deflection. The trial is not counted; "
+           "choose a file with one value for each.";
+}
+
 MissingDropValue::MissingDropValue(const std::string& file, int drop, int item, int location)
-    : std::runtime_error(MissingDropValueText(file, drop, item, location)), drop_(drop), item_(item),
-      location_(location) {}
+    : DropLineError(MissingDropValueText(file, drop, item, location), drop, location), item_(item) {}
 
 std::string MissingDropValue::textFor(const std::string& file) const {
-    return MissingDropValueText(file, drop_, item_, location_);
+    return MissingDropValueText(file, drop(), item_, location());
+}
+
+ExtraDropValues::ExtraDropValues(const std::string& file, int drop, int items, int sensors, int location)
+    : DropLineError(ExtraDropValuesText(file, drop, items, sensors, location), drop, location), items_(items),
+      sensors_(sensors) {}
+
+std::string ExtraDropValues::textFor(const std::string& file) const {
+    return ExtraDropValuesText(file, drop(), items_, sensors_, location());
+}
+
+int DropItemCount(const std::string& line) {
+    if (line.empty()) return 0;
+    const std::ptrdiff_t commas = std::count(line.begin(), line.end(), ',');
+    const std::size_t end = line.find_last_not_of(' ');
+    const bool endsWithComma = end != std::string::npos && line[end] == ',';
+    return static_cast<int>(std::min<std::ptrdiff_t>(commas + 1 - (endsWithComma ? 1 : 0), 1 << 30));
 }
 
 void RequireDropValues(const std::string& line, int sensors, const std::string& file, int drop, int location) {
+    // A gap is told first: a line cut short after a comma is missing values, not holding more.
     std::string list = line;
     const int last = std::min(sensors, 32766) + 1;  // list items are counted in 16 bits
     for (int item = 1; item <= last; ++item)
         if (plat::TrimSpaces(GetListItem(static_cast<std::int16_t>(item), list)).empty())
             throw MissingDropValue(file, drop, item, location);
+    const int items = DropItemCount(line);
+    // The sensor count is read from a file as a 16-bit number.
+    if (sensors >= 0 && sensors < 32767 && items > sensors + 1)
+        throw ExtraDropValues(file, drop, items, sensors, location);
 }
 
 }  // namespace calibdata

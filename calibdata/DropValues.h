@@ -1,8 +1,10 @@
 #pragma once
 // The load and deflections of one drop of a trial file ("DropData_" + d of a test location):
-// item 1 the load, item j + 1 the deflection of sensor j. The converter copies the items as
-// text, so a drop line cut short or an FWD that missed a reading leaves an item empty or out;
-// such a drop is refused as a whole, never read as a drop with a 0 in it. A real 0 is a value.
+// item 1 the load, item j + 1 the deflection of sensor j, and nothing more. The converter
+// copies the items as text, so a drop line cut short or an FWD that missed a reading leaves
+// an item empty or out, and a decimal comma ("9000,5") splits a value in two and moves every
+// later value one sensor on. Either drop is refused as a whole: never read as a drop with a 0
+// in it, nor with the load's decimals as sensor 1's deflection. A real 0 is a value.
 //
 // Every reading of a trial file (the reference sensor and load cell trials, the center and
 // the field relative trials) checks its drop lines here, so that all of them refuse the same
@@ -12,30 +14,73 @@
 
 namespace calibdata {
 
-// A drop whose load or deflection is missing; what() is the operator's message.
-class MissingDropValue : public std::runtime_error {
+// A drop line that cannot be read as one drop; what() is the operator's message.
+class DropLineError : public std::runtime_error {
 public:
-    // item: 1 the load, j + 1 sensor j's deflection; location 0 when the file's drops need
-    // no test location to be told apart (a file of one test location).
-    MissingDropValue(const std::string& file, int drop, int item, int location);
-
     int drop() const { return drop_; }
-    int item() const { return item_; }
+    // 0 when the file's drops need no test location to be told apart (a file of one test
+    // location).
     int location() const { return location_; }
     // The message naming another file: the one the operator chose, where the reading was
     // given the converted copy of it.
-    std::string textFor(const std::string& file) const;
+    virtual std::string textFor(const std::string& file) const = 0;
+
+protected:
+    DropLineError(const std::string& text, int drop, int location)
+        : std::runtime_error(text), drop_(drop), location_(location) {}
 
 private:
-    int drop_, item_, location_;
+    int drop_, location_;
+};
+
+// A drop whose load or deflection is missing.
+class MissingDropValue : public DropLineError {
+public:
+    // item: 1 the load, j + 1 sensor j's deflection.
+    MissingDropValue(const std::string& file, int drop, int item, int location);
+
+    int item() const { return item_; }
+    std::string textFor(const std::string& file) const override;
+
+private:
+    int item_;
+};
+
+// A drop line with more items than the load and one deflection for each sensor.
+class ExtraDropValues : public DropLineError {
+public:
+    ExtraDropValues(const std::string& file, int drop, int items, int sensors, int location);
+
+    int items() const { return items_; }
+    int sensors() const { return sensors_; }
+    std::string textFor(const std::string& file) const override;
+
+private:
+    int items_, sensors_;
 };
 
 // "The FWD file <file> has no <item> value for drop <d>[ of test location <t>]. The trial is
 // not counted; choose a complete file." The item is "load" or "sensor j deflection".
 std::string MissingDropValueText(const std::string& file, int drop, int item, int location);
 
-// Throws MissingDropValue for the first of the items 1 .. sensors + 1 of `line` (the load and
-// the deflections of `sensors` sensors) that is missing or holds only blanks.
+// "The FWD file <file> has <items> values for drop <d>[ of test location <t>], but the load
+// and the deflections of its <sensors> sensors are <sensors + 1>. A decimal comma or an extra
+// value gives a sensor another one's deflection. The trial is not counted; choose a file with
+// one value for each."
+std::string ExtraDropValuesText(const std::string& file, int drop, int items, int sensors, int location);
+
+// The items of a drop line: its commas + 1, less one where the line ends with a comma (blanks
+// after it aside); an empty line has none. The converter writes a drop line from the fields
+// of an FWD's drop record, and a record that ends with a comma leaves that comma on its last
+// value ("60,"): the one comma at the line's end starts no item. Any other empty item counts,
+// so "4500, 1, 2, 3, , ," holds 6.
+int DropItemCount(const std::string& line);
+
+// Throws MissingDropValue for the first of the items 1 .. sensors + 1 of `line` that is
+// missing or holds only blanks, else ExtraDropValues when the line has more items than the
+// load and the deflections of `sensors` sensors (DropItemCount). `sensors` is the count the
+// reading reads the line by: the file's own "NumberOfDeflectionSensors" (a reference or center
+// reading of a file that gives none reads by the calibration's count).
 void RequireDropValues(const std::string& line, int sensors, const std::string& file, int drop, int location = 0);
 
 }  // namespace calibdata

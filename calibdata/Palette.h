@@ -44,5 +44,7 @@ constexpr Colour ColourFirstCheckWriting = ColourWhite;  // its writing on that 
 constexpr Colour ColourStripBackground = ColourBlack;    // the strip chart behind its trace
 constexpr Colour ColourStripGrid = 0x006000;             // the strip chart's quarter lines (G96)
 constexpr Colour ColourStripTrace = ColourGreen;         // the strip chart's trace
+constexpr Colour ColourDrawingPaper = 0xE8F1F4;  // behind a drawing: the sensor stand, the converter's picture (R244 G241 B232)
+constexpr Colour ColourStandBeam = 0x909090;     // the sensor stand's beam (R144 G144 B144)
 
 }  // namespace calibdata::pages

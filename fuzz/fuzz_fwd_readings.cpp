@@ -1,7 +1,7 @@
 // Any bytes as a converted FWD file: read as the FWD data page reads it, for a deflection
 // sensor trial and a load cell trial, and fitted when the readings were taken. A file that
-// cannot be used is an FWDDataError, a MissingDropValue (a drop without its load or a
-// deflection) or the reader's count error; anything else escaping, or a trial record changed
+// cannot be used is an FWDDataError, a DropLineError (a drop without its load or a
+// deflection, or with an item too many) or the reader's count error; anything else escaping, or a trial record changed
 // by a refused file, is a fault.
 #include "calibdata/CalibState.h"
 #include "calibdata/DropValues.h"
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const fwddata::FWDDataError&) {
             if (!unchanged()) __builtin_trap();
             continue;
-        } catch (const calibdata::MissingDropValue&) {
+        } catch (const calibdata::DropLineError&) {
             if (!unchanged()) __builtin_trap();
             continue;
         }

@@ -8,7 +8,8 @@
 // Everything is read and checked before anything is stored: a file that lacks a section or
 // key, or holds a text where a number is needed, throws FWDDataError and the trial record,
 // the serials and the gains stay as they were. A drop whose load or a deflection is empty or
-// missing throws calibdata::MissingDropValue (DropValues.h) the same way: it is never read as 0.
+// missing, or whose line holds more items than the load and the sensors' deflections, throws
+// calibdata::DropLineError (DropValues.h) the same way: it is never read as 0 or shifted.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -46,7 +46,8 @@ public:
 // file (dropCountWarningShown); at most 40 drops of a location are read. Throws
 // RelativeDataError for a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots, and
-// calibdata::MissingDropValue for a drop line without its load or a sensor's deflection; what
+// calibdata::DropLineError for a drop line without its load or a sensor's deflection, or with
+// more items than the load and the sensors' deflections; what
 // was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
 void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
                             bool& dropCountWarningShown, const std::string& file);
@@ -63,7 +64,7 @@ void ClearRelativeTrialSlots(calibdata::CalibState& state);
 // Reads the converted file at `path` (found without regard to case) and analyses it as the
 // coming trial, all or nothing: the reading, clearing and analysis run on a copy of the
 // state, and only when all succeeded are the sensor count, the serials, initial gains, the
-// trial's records and statistics taken over. Throws RelativeDataError, MissingDropValue
+// trial's records and statistics taken over. Throws RelativeDataError, DropLineError
 // (or the reader's error) otherwise, leaving the state as it was.
 void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state);
 

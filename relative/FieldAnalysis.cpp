@@ -166,6 +166,15 @@ void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTri
     }
 }
 
+FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file) {
+    FieldTrialHeader h = ReadFieldTrialHeader(pddx, file);
+    if (h.TestLocationCount <= 0)
+        throw FieldDataError(file, "it holds no test location, so it has no drops to analyse." + plat::kCrLf +
+                                       "The trial is not counted; choose the FWD file of the trial's drops.");
+    RequireFieldTrialDropValues(pddx, h, file);
+    return h;
+}
+
 LatinSquare ArrangeLatinSquare(const FieldLocationDrops& drops, int n) {
     const std::size_t side = static_cast<std::size_t>(n) + 1;
     LatinSquare sq(side, std::vector<std::vector<std::vector<double>>>(

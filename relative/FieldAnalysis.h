@@ -93,19 +93,29 @@ std::string FieldSensorCountText(const std::string& file, int sensors);
 std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, const std::string& file);
 // Reads the load and deflections of every drop of the location: items without their
 // blanks. Throws FieldDataError for a missing section or drop line or an item that is not a
-// number, and calibdata::MissingDropValue for a load or deflection that is empty or missing
-// (a real 0 is a value); locationCount, the file's test locations, says whether the message
+// number, and calibdata::DropLineError for a load or deflection that is empty or missing
+// (a real 0 is a value) or a line with more items than the load and N deflections;
+// locationCount, the file's test locations, says whether the message
 // names the location.
 FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
                                           const std::string& file, int locationCount = 1);
 
 // The whole trial file before any of its locations is read or stored: throws
-// calibdata::MissingDropValue for the first drop (in the file's order) of a location that
-// passes CheckFieldLocation whose load or deflection is empty or missing, so that such a
+// calibdata::DropLineError for the first drop (in the file's order) of a location that
+// passes CheckFieldLocation whose load or deflection is empty or missing, or whose line holds
+// an item too many, so that such a
 // file is refused as a whole with one message and nothing of it is kept. Everything else
 // wrong with a location is left to its reading.
 void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTrialHeader& header,
                                  const std::string& file);
+
+// The whole trial file before any of its locations is read or stored, as the results page
+// takes it: its header (ReadFieldTrialHeader), then its drop lines
+// (RequireFieldTrialDropValues). A file that gives no test location ("NumberOfTestLocations"
+// empty, 0 or below) has no drop to analyse and is refused with FieldDataError: an F25 file
+// of header records only converts to one, and so does an empty file, or one that is not PDDX
+// text at all (binary, UTF-16), read into the program's template.
+FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file);
 
 // The analysis of one test location.
 struct FieldAnalysis {

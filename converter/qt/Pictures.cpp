@@ -1,5 +1,8 @@
 #include "converter/qt/Pictures.h"
 
+#include "calibdata/Palette.h"
+#include "platform/qt/Colors.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -49,7 +52,7 @@ QPixmap deflectometerPicture() {
 
 QPixmap conversionPicture() {
     QPixmap pic(150, 210);
-    pic.fill(QColor(0xF4, 0xF1, 0xE8));
+    pic.fill(plat::basicColor(calibdata::pages::ColourDrawingPaper));
     QPainter p(&pic);
     p.setRenderHint(QPainter::Antialiasing);
     const QPen outline(QColor(0x50, 0x50, 0x58), 1.5);

@@ -316,12 +316,7 @@ void frmGetFWDData::browse() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& p = context().pages;
     setFileFilter();
-    plat::FileDialogRequest request;
-    request.title = "Open";
-    request.filter = s.FWDFileFilter;
-    request.initialDir = s.LocationOfFWDDataTransfer;
-    request.mustExist = true;
-    const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
+    const std::optional<std::string> chosen = plat::seams().fileDialog->open(calibdata::FWDFileOpenRequest(s));
     if (!chosen || chosen->empty()) return;
 
     const fs::path chosenPath(*chosen);
@@ -370,7 +365,7 @@ void frmGetFWDData::browse() {
         cmdGraph_->hide();
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
-    } catch (const calibdata::MissingDropValue& e) {
+    } catch (const calibdata::DropLineError& e) {
         // The gap is in the file the operator chose, which another choice replaces.
         cmdGraph_->hide();
         plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());

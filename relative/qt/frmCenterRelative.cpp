@@ -48,7 +48,7 @@ public:
         setFrameShape(QFrame::Box);
         setAutoFillBackground(true);
         QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(0xF4, 0xF1, 0xE8));
+        p.setColor(QPalette::Window, plat::basicColor(calibdata::pages::ColourDrawingPaper));
         setPalette(p);
     }
 
@@ -59,7 +59,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const double row = height() / 10.0;
         const double beam = width() * 0.30;
-        painter.fillRect(QRectF(beam - row * 0.25, row * 0.2, row * 0.5, height() - row * 0.4), QColor(0x90, 0x90, 0x90));
+        painter.fillRect(QRectF(beam - row * 0.25, row * 0.2, row * 0.5, height() - row * 0.4), plat::basicColor(calibdata::pages::ColourStandBeam));
         for (int j = 0; j < 10; ++j) {
             const QPointF c(beam, row * (j + 0.5));
             const double r = row * 0.32;
@@ -314,12 +314,8 @@ void frmCenterRelative::cmdBrowse_Click() {
     calibdata::pages::Pages& p = context().pages;
     fraStdError_->hide();
     setFileFilter(s);
-    plat::FileDialogRequest request;
-    request.title = "Read Relative Drop Data";
-    request.filter = s.FWDFileFilter;
-    request.initialDir = s.LocationOfFWDDataTransfer;
+    plat::FileDialogRequest request = calibdata::FWDFileOpenRequest(s, "Read Relative Drop Data");
     request.fileName = fileDialogName_;
-    request.mustExist = true;
     const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
     if (!chosen || chosen->empty()) return;
     fileDialogName_ = *chosen;
@@ -342,7 +338,7 @@ void frmCenterRelative::cmdBrowse_Click() {
     try {
         ReadCenterRelativeTrial(path, s);
         ShowRelativeAnalysis();
-    } catch (const calibdata::MissingDropValue& e) {
+    } catch (const calibdata::DropLineError& e) {
         // The gap is in the file the operator chose, which another choice replaces.
         hideResults();
         plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());

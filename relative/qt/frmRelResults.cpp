@@ -155,6 +155,7 @@ void frmRelResults::Form_Activate() {
         cmdNext_->hide();
         plat::setBackColor(cmdShowPlot_, calibdata::pages::ColourLightCyan);
     }
+    offerResults();
 }
 
 void frmRelResults::SetGridHeadings() {
@@ -252,19 +253,15 @@ void frmRelResults::Start(calibdata::PDDXFile& pddx, int replacedSensor) {
     endDate_ = elementValue(pddx, "Operations Information", "EndDate");
     const std::string file = s.FieldDataFolder + s.FieldDataBaseName + "." + s.FieldDataExtension;
     try {
-        header_ = ReadFieldTrialHeader(pddx, file);
-        // A drop without its load or a deflection refuses the whole file before any of its
-        // locations is stored.
-        RequireFieldTrialDropValues(pddx, header_, file);
+        // A file without a test location, or with a drop that lacks its load or a deflection
+        // or holds a value too many, is refused as a whole before any of its locations is
+        // stored.
+        header_ = ReadFieldTrialFile(pddx, file);
     } catch (const FieldDataError& e) {
-        header_ = {};
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-        showSetupAgain();
+        refuseFile(e.what());
         return;
-    } catch (const calibdata::MissingDropValue& e) {
-        header_ = {};
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-        showSetupAgain();
+    } catch (const calibdata::DropLineError& e) {
+        refuseFile(e.what());
         return;
     }
     s.NumberOfDeflectionSensors = header_.NumberOfDeflectionSensors;
@@ -273,6 +270,29 @@ void frmRelResults::Start(calibdata::PDDXFile& pddx, int replacedSensor) {
     // number) ends the reading: the locations after it are not looked for.
     for (int location = 1; location <= locations; ++location)
         if (!ReadRelativeTrialData(location, pddx)) break;
+    offerResults();
+}
+
+void frmRelResults::refuseFile(const std::string& message) {
+    header_ = {};
+    offerResults();
+    plat::MsgBox(message, plat::vbOKOnly + plat::vbCritical, plat::appTitle());
+    showSetupAgain();
+}
+
+void frmRelResults::offerResults() {
+    // Only an analysed location has a plot, a standard error and a trial to count; without one
+    // the page shows nothing of an earlier file.
+    const bool analysed = !analyses_.empty();
+    cmdShowPlot_->setVisible(analysed);
+    if (analysed) return;
+    cmdNext_->hide();
+    plat::setBackColor(cmdReject_, calibdata::pages::ColourButtonFace);
+    fraStdError_->hide();
+    for (QLineEdit* box : txtStandardError_) box->clear();
+    for (QLabel* title : lblTitle_) title->clear();
+    txtResults_->clear();
+    txtResultsAnova_->clear();
 }
 
 bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pddx) {
@@ -284,9 +304,10 @@ bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pdd
         s.NumberDropsPerLoadLevel = ReadFieldDropCount(pddx, location, file);
         switch (CheckFieldLocation(n, s.NumberDropsPerLoadLevel)) {
         case FieldLocationRefusal::NoSensors:
+            // The count is the file's, not the location's: told once for the file.
             ShowNumberedMessage(s, 250, plat::vbOKOnly, plat::vbCritical);
             showSetupAgain();
-            return true;
+            return false;
         case FieldLocationRefusal::WrongDropCount:
             ShowNumberedMessage(s, 251, plat::vbOKOnly, plat::vbCritical);
             showSetupAgain();
@@ -315,7 +336,7 @@ bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pdd
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
         return false;
-    } catch (const calibdata::MissingDropValue& e) {
+    } catch (const calibdata::DropLineError& e) {
         plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         showSetupAgain();
         return false;

@@ -71,6 +71,11 @@ private:
     void ShowRelativeResults(int location);
     bool OutputToFile();
     void showSetupAgain();
+    // A file none of whose drops is taken: the message, the page offering nothing, the set-up
+    // page again for another file.
+    void refuseFile(const std::string& message);
+    // Show Rel. Trial Plot, Next and the standard error only for an analysed trial.
+    void offerResults();
     std::string reportPath(const std::string& kind) const;
     FieldReportHeader reportHeader(bool today) const;
 

@@ -332,12 +332,7 @@ void frmRelative::BuildRotationGrid() {
 void frmRelative::cmdBrowse_Click() {
     calibdata::CalibState& s = state();
     setFileFilter(s);
-    plat::FileDialogRequest request;
-    request.title = "Open";
-    request.filter = s.FWDFileFilter;
-    request.initialDir = s.LocationOfFWDDataTransfer;
-    request.mustExist = true;
-    const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
+    const std::optional<std::string> chosen = plat::seams().fileDialog->open(calibdata::FWDFileOpenRequest(s));
     if (!chosen || chosen->empty()) return;  // Cancel stays silent
 
     std::string path = *chosen;
@@ -377,8 +372,15 @@ void frmRelative::cmdBrowse_Click() {
 }
 
 void frmRelative::startTrial(int replacedSensor) {
-    if (calibdata::pages::RelResultsPage* results = context().pages.relResults; results && FieldDataFile_)
-        results->Start(*FieldDataFile_, replacedSensor);
+    calibdata::pages::RelResultsPage* results = context().pages.relResults;
+    if (!results || !FieldDataFile_) return;
+    results->Start(*FieldDataFile_, replacedSensor);
+    // The results page sent the operator back: the file gave nothing to count, and Browse is
+    // the next thing to do.
+    if (isFront()) {
+        plat::setBackColor(cmdBrowse_, calibdata::pages::ColourLightCyan);
+        cmdBrowse_->setFocus();
+    }
 }
 
 void frmRelative::ShowSensorSerials() {

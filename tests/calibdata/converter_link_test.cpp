@@ -35,6 +35,16 @@ TEST(ConverterLink, FileFilterByMaker) {
         s.Manufacturer = maker;
         setFileFilter(s);
         EXPECT_EQ(s.FWDFileFilter, filter) << maker;
+        // The open dialog of a Browse asks with that filter, in the folder of the FWD's files,
+        // for an existing file.
+        s.LocationOfFWDDataTransfer = "/fwd/data/";
+        const plat::FileDialogRequest r = FWDFileOpenRequest(s);
+        EXPECT_EQ(r.title, "Open");
+        EXPECT_EQ(r.filter, filter);
+        EXPECT_EQ(r.initialDir, "/fwd/data/");
+        EXPECT_TRUE(r.mustExist);
+        EXPECT_EQ(r.fileName, "");
+        EXPECT_EQ(FWDFileOpenRequest(s, "Read Relative Drop Data").title, "Read Relative Drop Data");
     }
     CalibState s;
     s.FWDFileFilter = "kept";

@@ -1,6 +1,8 @@
 // The check every trial reading makes of its drop lines: a load or deflection that is empty,
 // blank or left out refuses the drop with a message naming the file, the drop and the item;
-// a real 0 and a blank inside a line's spacing stay values.
+// a line with more items than the load and the sensors' deflections (a decimal comma, a value
+// too many, a trailing comma) refuses it with a message naming the file, the drop and the
+// count; a real 0 and a blank inside a line's spacing stay values.
 #include "calibdata/DropValues.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@ using namespace calibdata;
 namespace {
 
 const std::string kTail = ". The trial is not counted; choose a complete file.";
+const std::string kExtra = ". A decimal comma or an extra value gives a sensor another one's deflection. The trial is "
+                           "not counted; choose a file with one value for each";
 
 TEST(DropValues, TheFirstMissingItemOfALineIsNamed) {
     struct Case {
@@ -23,7 +27,8 @@ TEST(DropValues, TheFirstMissingItemOfALineIsNamed) {
     const Case cases[] = {
         {"whole", "4500, 10.1, 9.8, 7.2", 3, 0, ""},
         {"a real 0 is a value", "0, 0, 0.0, -0", 3, 0, ""},
-        {"items beyond the sensors are not looked at", "4500, 1, 2, 3, , ,", 3, 0, ""},
+        {"empty items beyond the sensors are items too many", "4500, 1, 2, 3, , ,", 3, 0,
+         "has 6 values for drop 7, but the load and the deflections of its 3 sensors are 4" + kExtra},
         {"no spaces", "4500,1,2,3", 3, 0, ""},
         {"cut: the last items empty", "4500, 10.1, , ", 3, 0, "has no sensor 2 deflection value for drop 7"},
         {"cut: the last items gone", "4500, 10.1, 9.8", 3, 0, "has no sensor 3 deflection value for drop 7"},
@@ -34,6 +39,22 @@ TEST(DropValues, TheFirstMissingItemOfALineIsNamed) {
         {"the test location when the file has several", "4500, 1, , 3", 3, 2,
          "has no sensor 2 deflection value for drop 7 of test location 2"},
         {"no sensors: the load alone", "4500", 0, 0, ""},
+        {"an extra value at the end", "4500, 10.1, 9.8, 7.2, 6.5", 3, 0,
+         "has 5 values for drop 7, but the load and the deflections of its 3 sensors are 4" + kExtra},
+        {"the comma that ended the FWD's record", "4500, 10.1, 9.8, 7.2, ", 3, 0, ""},
+        {"a record that ended with a comma, cut", "4500, 10.1,, , ", 3, 0, "has no sensor 2 deflection value for drop 7"},
+        {"a decimal comma in the load", "9000,5, 10.1, 9.8, 7.2", 3, 0,
+         "has 5 values for drop 7, but the load and the deflections of its 3 sensors are 4" + kExtra},
+        {"a decimal comma in a deflection", "9000, 10,1, 9.8, 7.2", 3, 2,
+         "has 5 values for drop 7 of test location 2, but the load and the deflections of its 3 sensors are 4" + kExtra},
+        {"too many values and one empty: the gap is told first", "9000,5, 10.1, , 7.2", 3, 0,
+         "has no sensor 3 deflection value for drop 7"},
+        {"a decimal comma and the comma that ended the record", "9000,5, 10.1, 9.8, 7.2,", 3, 0,
+         "has 5 values for drop 7, but the load and the deflections of its 3 sensors are 4" + kExtra},
+        {"one sensor", "9000, 1, 2", 1, 0,
+         "has 3 values for drop 7, but the load and the deflections of its 1 sensor are 2" + kExtra},
+        {"no sensors: a value beside the load", "9000, 1", 0, 0,
+         "has 2 values for drop 7, but the load and the deflections of its 0 sensors are 1" + kExtra},
     };
     for (const Case& c : cases) {
         try {
@@ -41,6 +62,8 @@ TEST(DropValues, TheFirstMissingItemOfALineIsNamed) {
             EXPECT_EQ(c.message, "") << c.name;
         } catch (const MissingDropValue& e) {
             EXPECT_EQ(std::string(e.what()), "The FWD file /d/T1.F25 " + c.message + kTail) << c.name;
+        } catch (const ExtraDropValues& e) {
+            EXPECT_EQ(std::string(e.what()), "The FWD file /d/T1.F25 " + c.message + ".") << c.name;
         }
     }
 }
@@ -56,6 +79,26 @@ TEST(DropValues, TheMessageCanNameTheFileTheOperatorChose) {
         EXPECT_EQ(e.textFor("/fwd/T1.F25"),
                   "The FWD file /fwd/T1.F25 has no sensor 3 deflection value for drop 24" + kTail);
     }
+    try {
+        RequireDropValues("4500,5, 1, 2, 3", 3, "/i/T1cvt.ddx", 24, 2);
+        ADD_FAILURE() << "read";
+    } catch (const DropLineError& e) {
+        EXPECT_EQ(e.drop(), 24);
+        EXPECT_EQ(e.location(), 2);
+        EXPECT_EQ(e.textFor("/fwd/T1.F25"),
+                  "The FWD file /fwd/T1.F25 has 5 values for drop 24 of test location 2, but the load and the "
+                  "deflections of its 3 sensors are 4" + kExtra + ".");
+    }
+}
+
+// The items of a line: its commas and one, the comma that ends it starting none.
+TEST(DropValues, ALineHasItsCommasAndOneItems) {
+    const std::pair<std::string, int> cases[] = {
+        {"", 0},           {"4500", 1},     {" ", 1},           {",", 1},           {",,", 2},
+        {"4500, 1, 2", 3}, {"4500,,", 2},   {"4500, 1, 2,", 3}, {"4500, 1, 2, ", 3}, {"a, b, c, d, e", 5},
+        {"4500, 1, , 2", 4},
+    };
+    for (const auto& [line, items] : cases) EXPECT_EQ(DropItemCount(line), items) << '"' << line << '"';
 }
 
 }  // namespace

@@ -158,6 +158,41 @@ TEST_F(FWDDataTest, NoTestLocationsShowMessage106Once) {
     EXPECT_EQ(seams.box.asked[0].helpContext, 10106);
 }
 
+// A file with no drop at all (empty, bytes that are no text, UTF-16) is never taken without a
+// word: either message 106 or an error naming the file, and the records as they were.
+TEST_F(FWDDataTest, AFileWithoutDropsIsNeverTakenSilently) {
+    std::string utf16 = "\xFF\xFE";
+    FileSpec good;
+    good.drops = {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"};
+    for (char ch : text(good)) utf16 += std::string(1, ch) + '\0';
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"bytes that are no text", std::string("\x00\x01\x02\xFF\x7F\r\n\x00[\x00", 10)},
+        {"UTF-16", utf16},
+    };
+    for (const std::int32_t procedure : {calibdata::ProcedureCode::SensorReference, calibdata::ProcedureCode::LoadCell}) {
+        for (const auto& [name, bytes] : cases) {
+            SCOPED_TRACE(std::to_string(procedure) + " " + name);
+            state->CurrentProcedure = procedure;
+            seams.box.asked.clear();
+            calibdata::PDDXFile pddx;
+            ReadPDDXText(bytes, "/i/T1cvt.ddx", pddx, false, *state);
+            const auto sensors = state->SensorData;
+            const calibdata::LoadCellRec loadCell = state->LoadCell;
+            try {
+                EXPECT_EQ(ReadFWDPeaks(pddx, *state, "/i/T1cvt.ddx").status, FWDReadStatus::NoDropData);
+                ASSERT_EQ(seams.box.asked.size(), 1u);
+                EXPECT_EQ(seams.box.asked[0].title, "FWD Data File Does Not Contain Drop Data (106)");
+            } catch (const FWDDataError& e) {
+                EXPECT_NE(std::string(e.what()).find("/i/T1cvt.ddx"), std::string::npos) << e.what();
+                EXPECT_TRUE(seams.box.asked.empty());
+            }
+            EXPECT_TRUE(state->SensorData == sensors);  // a shown message changes only the message state
+            EXPECT_TRUE(state->LoadCell == loadCell);
+        }
+    }
+}
+
 TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
     struct Case {
         const char* name;
@@ -208,22 +243,31 @@ TEST_F(FWDDataTest, AFileThatCannotBeUsedChangesNothing) {
     EXPECT_EQ(state->LoadCell.Serial, "");
 }
 
-// A cut or short drop line refuses a sensor trial and a load cell trial alike, whichever of
-// its items the trial uses: one exception naming the file, the drop and the item, no box, and
-// the records and counts as they were. A real 0 is read as the value it is.
-TEST_F(FWDDataTest, AMissingLoadOrDeflectionRefusesTheTrial) {
+// A cut or short drop line, or one with an item too many (a value at the end, a decimal comma
+// in the load or in a deflection), refuses a sensor trial and a load cell trial alike,
+// whichever of its items the trial uses: one exception naming the file, the drop and the item
+// or the count, no box, and the records and counts as they were. A real 0 is read as the value
+// it is.
+TEST_F(FWDDataTest, AMissingOrExtraDropValueRefusesTheTrial) {
+    const std::string kMissing = ". The trial is not counted; choose a complete file.";
+    const std::string kExtra = ", but the load and the deflections of its 2 sensors are 3. A decimal comma or an extra "
+                               "value gives a sensor another one's deflection. The trial is not counted; choose a file "
+                               "with one value for each.";
     struct Case {
         const char* name;
         int drop;                // the drop changed (from 1)
         const char* line;
-        const char* missing;     // "" when the file is whole
+        std::string message;     // after "The FWD file /i/T1cvt.ddx has "; empty when the file is whole
     };
     const Case cases[] = {
-        {"last line cut mid-way", 3, "4500, 30, ", "sensor 2 deflection value for drop 3"},
-        {"last line cut to its load", 3, "4500", "sensor 1 deflection value for drop 3"},
-        {"one deflection missing", 2, "4450, , 20", "sensor 1 deflection value for drop 2"},
-        {"one load missing", 1, ", 10, 20", "load value for drop 1"},
+        {"last line cut mid-way", 3, "4500, 30, ", "no sensor 2 deflection value for drop 3" + kMissing},
+        {"last line cut to its load", 3, "4500", "no sensor 1 deflection value for drop 3" + kMissing},
+        {"one deflection missing", 2, "4450, , 20", "no sensor 1 deflection value for drop 2" + kMissing},
+        {"one load missing", 1, ", 10, 20", "no load value for drop 1" + kMissing},
         {"a real 0", 2, "0, 0, 20", ""},
+        {"an extra item at the end", 3, "4500, 30, 40, 50", "4 values for drop 3" + kExtra},
+        {"a comma inside the load", 1, "4400,5, 10, 20", "4 values for drop 1" + kExtra},
+        {"a comma inside a deflection", 2, "4450, 15,5, 25", "4 values for drop 2" + kExtra},
     };
     for (const std::int32_t procedure : {calibdata::ProcedureCode::SensorReference, calibdata::ProcedureCode::LoadCell}) {
         for (const Case& c : cases) {
@@ -236,7 +280,7 @@ TEST_F(FWDDataTest, AMissingLoadOrDeflectionRefusesTheTrial) {
             f.drops[c.drop - 1] = c.line;
             seams.box.asked.clear();
             const calibdata::CalibState before = *state;
-            if (*c.missing == '\0') {
+            if (c.message.empty()) {
                 ASSERT_EQ(read(f).status, FWDReadStatus::Read);
                 EXPECT_EQ(procedure == calibdata::ProcedureCode::LoadCell ? loadTrial().DropData(1)
                                                                           : sensorTrial(0).DropData(1),
@@ -246,9 +290,9 @@ TEST_F(FWDDataTest, AMissingLoadOrDeflectionRefusesTheTrial) {
             try {
                 read(f);
                 ADD_FAILURE() << "read";
-            } catch (const calibdata::MissingDropValue& e) {
-                EXPECT_EQ(std::string(e.what()), "The FWD file /i/T1cvt.ddx has no " + std::string(c.missing) +
-                                                     ". The trial is not counted; choose a complete file.");
+            } catch (const calibdata::DropLineError& e) {
+                EXPECT_EQ(std::string(e.what()), "The FWD file /i/T1cvt.ddx has " + c.message);
+                EXPECT_EQ(e.drop(), c.drop);
             }
             EXPECT_TRUE(seams.box.asked.empty());
             EXPECT_TRUE(*state == before);

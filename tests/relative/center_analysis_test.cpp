@@ -232,6 +232,7 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
     for (auto& line : zeros.locations[0]) line = skmtest::dropLine({"1", "2", "0", "3", "4", "5", "6"});
     RelativeFile oneSensor = file(40);
     oneSensor.sensors = 1;
+    for (auto& line : oneSensor.locations[0]) line = line.substr(0, line.find(',', line.find(',') + 1));
     RelativeFile tooMany = file(31, 2);
     RelativeFile noLocation = file(40);
     noLocation.locations.clear();
@@ -286,10 +287,43 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
     EXPECT_TRUE(*state == gainsOne);
 }
 
-// A cut or short drop line refuses the whole trial with one message (the drop count warning
-// of a short file included) naming the file, the drop and the item; the records stay as they
-// were. A real 0 is read as the value it is.
-TEST_F(CenterAnalysisTest, AMissingLoadOrDeflectionRefusesTheTrial) {
+// A file that holds no drop at all (empty, not text, UTF-16, or converted from an FWD file of
+// header records only) is refused with a message naming it, never read as a trial of zeros.
+TEST_F(CenterAnalysisTest, AFileWithoutDropsIsRefusedByName) {
+    ReadCenterRelativeTrial(put(file(40)).string(), *state);  // an earlier good read
+    state->RelTrials = 1;
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : skmtest::text(file(40))) utf16 += std::string(1, ch) + '\0';
+    RelativeFile headerOnly = file(40);
+    headerOnly.locations.clear();
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"binary", std::string("\x00\x01\x02\xFF\x7F\r\n\x00[\x00", 11)},
+        {"UTF-16", utf16},
+        {"header records only", skmtest::text(headerOnly)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const fs::path p = dir.path() / "Empty.DDX";
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+        const calibdata::CalibState before = *state;
+        try {
+            ReadCenterRelativeTrial(p.string(), *state);
+            ADD_FAILURE() << "read";
+        } catch (const RelativeDataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("The relative drop data file " + p.string() + " cannot be used: ", 0), 0u)
+                << e.what();
+        }
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_TRUE(*state == before);
+    }
+}
+
+// A cut or short drop line, or one with an item too many (a value at the end, a decimal comma
+// in the load or in a deflection), refuses the whole trial with one message (the drop count
+// warning of a short file included) naming the file, the drop and the item or the count; the
+// records stay as they were. A real 0 is read as the value it is.
+TEST_F(CenterAnalysisTest, AMissingOrExtraDropValueRefusesTheTrial) {
     // Drop d (from 1) of location l (from 1) with its item k (1 the load), or every item from
     // k to the line's eighth, made `value`.
     auto withItems = [](RelativeFile f, int l, int d, int k, const std::string& value, bool toTheEnd = false) {
@@ -312,20 +346,34 @@ TEST_F(CenterAnalysisTest, AMissingLoadOrDeflectionRefusesTheTrial) {
         const int d = static_cast<int>(f.locations[0].size());
         return withItems(std::move(f), 1, d, kept + 2, " ", true);
     };
+    auto appended = [](RelativeFile f, int l, int d, const std::string& value) {
+        f.locations[l - 1][d - 1] += value;
+        return f;
+    };
+    const std::string missing = ". The trial is not counted; choose a complete file.";
+    const std::string extra = ", but the load and the deflections of its 7 sensors are 8. A decimal comma or an extra "
+                              "value gives a sensor another one's deflection. The trial is not counted; choose a file "
+                              "with one value for each.";
     struct Case {
         const char* name;
         RelativeFile file;
-        const char* missing;  // "" when the file is whole
+        std::string message;  // after "The FWD file <file> has "; empty when the file is whole
     };
     const Case cases[] = {
-        {"last line cut mid-way", cut(file(40), 4), "sensor 5 deflection value for drop 40"},
-        {"one deflection missing", withItems(file(40), 1, 17, 4, " "), "sensor 3 deflection value for drop 17"},
-        {"one load missing", withItems(file(40), 1, 1, 1, ""), "load value for drop 1"},
+        {"last line cut mid-way", cut(file(40), 4), "no sensor 5 deflection value for drop 40" + missing},
+        {"one deflection missing", withItems(file(40), 1, 17, 4, " "), "no sensor 3 deflection value for drop 17" + missing},
+        {"one load missing", withItems(file(40), 1, 1, 1, ""), "no load value for drop 1" + missing},
         {"a short file cut at its end: no drop count warning", cut(file(39), 2),
-         "sensor 3 deflection value for drop 39"},
+         "no sensor 3 deflection value for drop 39" + missing},
         {"the second of two locations", withItems(file(20, 2), 2, 20, 8, ""),
-         "sensor 7 deflection value for drop 20 of test location 2"},
+         "no sensor 7 deflection value for drop 20 of test location 2" + missing},
         {"a real 0", withItems(file(40), 1, 17, 4, " 0"), ""},
+        {"an extra item at the end", appended(file(40), 1, 40, ", 10.5"), "9 values for drop 40" + extra},
+        {"a comma inside the load", withItems(file(40), 1, 1, 1, "9000,5"), "9 values for drop 1" + extra},
+        {"a comma inside a deflection", withItems(file(20, 2), 2, 3, 2, " 10,25"),
+         "9 values for drop 3 of test location 2" + extra},
+        {"a short file with an extra item: no drop count warning", appended(file(39), 1, 39, ",,"),
+         "9 values for drop 39" + extra},
     };
     ReadCenterRelativeTrial(put(file(40)).string(), *state);  // an earlier good read
     state->RelTrials = 1;
@@ -334,7 +382,7 @@ TEST_F(CenterAnalysisTest, AMissingLoadOrDeflectionRefusesTheTrial) {
         seams.box.asked.clear();
         const calibdata::CalibState before = *state;
         const fs::path p = put(c.file, "Cut.DDX");
-        if (*c.missing == '\0') {
+        if (c.message.empty()) {
             ReadCenterRelativeTrial(p.string(), *state);
             EXPECT_EQ(state->SensorData(2).RelTrial(1).DropData(16), 0);
             *state = before;
@@ -343,9 +391,8 @@ TEST_F(CenterAnalysisTest, AMissingLoadOrDeflectionRefusesTheTrial) {
         try {
             ReadCenterRelativeTrial(p.string(), *state);
             ADD_FAILURE() << "read";
-        } catch (const calibdata::MissingDropValue& e) {
-            EXPECT_EQ(std::string(e.what()), "The FWD file " + p.string() + " has no " + c.missing +
-                                                 ". The trial is not counted; choose a complete file.");
+        } catch (const calibdata::DropLineError& e) {
+            EXPECT_EQ(std::string(e.what()), "The FWD file " + p.string() + " has " + c.message);
         }
         EXPECT_TRUE(seams.box.asked.empty());
         EXPECT_TRUE(*state == before);

@@ -237,10 +237,64 @@ TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     EXPECT_EQ(d.DropDeflection[3][1], 13.4);
 }
 
-// A cut or short drop line refuses the whole file, before any location is read: the check
-// of the file and the reading of the location give the same message, naming the file, the
-// drop, the item and (in a file of several) the location. A real 0 passes both.
-TEST(FieldTrialData, AMissingLoadOrDeflectionRefusesTheTrialFile) {
+// A trial file with no test location has no drop to analyse: it is refused as a whole with
+// one message naming it, whatever brought it (an F25 file of header records only, an empty
+// file, bytes that are no PDDX text read into the template). A file with a location is taken.
+TEST(FieldTrialData, AFileWithoutATestLocationIsRefusedByName) {
+    const FieldLocationDrops whole = fieldDrops(7, [](int j, int p, int s, int k) { return 300.0 + j + p + s + k; });
+    const std::string good = skmtest::fieldTrialText(7, whole);
+    auto withLocations = [&](const std::string& count) {
+        std::string t = good.substr(0, good.find("[Test Location 1]"));
+        return t.replace(t.find("NumberOfTestLocations = 1"), 25, "NumberOfTestLocations = " + count);
+    };
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : good) utf16 += std::string(1, ch) + '\0';
+    const std::string refused = "The FWD data file /fwd/M1.F25 cannot be analysed: it holds no test location, so it "
+                                "has no drops to analyse.\r\nThe trial is not counted; choose the FWD file of the "
+                                "trial's drops.";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;  // empty: taken
+    };
+    const Case cases[] = {
+        {"a trial", good, ""},
+        {"header records only", withLocations("0"), refused},
+        {"no count of locations", withLocations(""), refused},
+        {"a count below 0", withLocations("-2"), refused},
+        {"the count 0 with a location", good.substr(0, good.find("NumberOfTestLocations = 1")) +
+                                            "NumberOfTestLocations = 0" + good.substr(good.find("\r\n[Test Location 1]")),
+         refused},
+        {"an empty file", "", refused},
+        {"bytes that are no text", std::string("\x00\x01\x02\xFF\x7F\r\n\x00[\x00\xE9", 11), refused},
+        {"UTF-16", utf16, refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r(c.text);
+        try {
+            const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
+            EXPECT_EQ(c.message, "");
+            EXPECT_EQ(h.TestLocationCount, 1);
+            EXPECT_EQ(h.NumberOfDeflectionSensors, 7);
+        } catch (const FieldDataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    // What the file holds is checked as before: a drop with a value too many refuses it.
+    std::string extra = good;
+    const std::size_t drop = extra.find("DropData_3 = ");
+    extra.insert(extra.find("\r\n", drop), ", 1");
+    Read r(extra);
+    EXPECT_THROW(ReadFieldTrialFile(r.pddx, "/fwd/M1.F25"), calibdata::ExtraDropValues);
+}
+
+// A cut or short drop line, or one with an item too many (a value at the end, a decimal comma
+// in the load or in a deflection), refuses the whole file, before any location is read: the
+// check of the file and the reading of the location give the same message, naming the file,
+// the drop, the item or the count and (in a file of several) the location. A real 0 passes
+// both.
+TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
     const FieldLocationDrops whole = fieldDrops(7, [](int j, int p, int s, int k) { return 300.0 + j + p + s + k; });
     auto text = [&](int locations) { return skmtest::fieldTrialText(7, whole, locations); };
     // The text with the line of drop d of location l replaced.
@@ -250,35 +304,45 @@ TEST(FieldTrialData, AMissingLoadOrDeflectionRefusesTheTrialFile) {
         const std::size_t at = t.find(key, section) + key.size();
         return t.replace(at, t.find("\r\n", at) - at, line);
     };
+    const std::string missing = ". The trial is not counted; choose a complete file.";
+    const std::string extra = ", but the load and the deflections of its 7 sensors are 8. A decimal comma or an extra "
+                              "value gives a sensor another one's deflection. The trial is not counted; choose a file "
+                              "with one value for each.";
     struct Case {
         const char* name;
         std::string text;
         int location;         // the location whose reading refuses it
-        const char* missing;  // "" when the file is whole
+        std::string message;  // after "The FWD file /fwd/M1.F25 has "; empty when the file is whole
     };
     const Case cases[] = {
         {"last line cut mid-way", withLine(text(1), 1, 35, "4035.0, 310.0, 311.0, 312.0, , , , "), 1,
-         "sensor 4 deflection value for drop 35"},
+         "no sensor 4 deflection value for drop 35" + missing},
         {"one deflection missing", withLine(text(1), 1, 12, "4012.0, 310.0, 311.0, , 313.0, 314.0, 315.0, 316.0"), 1,
-         "sensor 3 deflection value for drop 12"},
+         "no sensor 3 deflection value for drop 12" + missing},
         {"a short line", withLine(text(1), 1, 12, "4012.0, 310.0, 311.0, 312.0, 313.0, 314.0, 315.0"), 1,
-         "sensor 7 deflection value for drop 12"},
+         "no sensor 7 deflection value for drop 12" + missing},
         {"one load missing", withLine(text(1), 1, 2, " , 310.0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1,
-         "load value for drop 2"},
+         "no load value for drop 2" + missing},
         {"the second of two locations", withLine(text(2), 2, 35, "4035.0, 310.0, , , , , , "), 2,
-         "sensor 2 deflection value for drop 35 of test location 2"},
+         "no sensor 2 deflection value for drop 35 of test location 2" + missing},
         {"a real 0", withLine(text(1), 1, 12, "0, 0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1, ""},
+        {"an extra item at the end", withLine(text(1), 1, 35, "4035.0, 310.0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0, 9"),
+         1, "9 values for drop 35" + extra},
+        {"a comma inside the load", withLine(text(1), 1, 1, "9000,5, 310.0, 311.0, 312.0, 313.0, 314.0, 315.0, 316.0"), 1,
+         "9 values for drop 1" + extra},
+        {"a comma inside a deflection",
+         withLine(text(2), 2, 20, "4020.0, 310.0, 311,5, 312.0, 313.0, 314.0, 315.0, 316.0"), 2,
+         "9 values for drop 20 of test location 2" + extra},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Read r(c.text);
         const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "/fwd/M1.F25");
-        const std::string message = "The FWD file /fwd/M1.F25 has no " + std::string(c.missing) +
-                                    ". The trial is not counted; choose a complete file.";
+        const std::string message = "The FWD file /fwd/M1.F25 has " + c.message;
         auto readLocation = [&] {
             return ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", h.TestLocationCount);
         };
-        if (*c.missing == '\0') {
+        if (c.message.empty()) {
             RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
             EXPECT_EQ(readLocation().DropDeflection[1][12], 0);
             EXPECT_EQ(readLocation().DropLoad[12], 0);
@@ -289,7 +353,7 @@ TEST(FieldTrialData, AMissingLoadOrDeflectionRefusesTheTrialFile) {
                 if (wholeFile) RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
                 else readLocation();
                 ADD_FAILURE() << wholeFile;
-            } catch (const calibdata::MissingDropValue& e) {
+            } catch (const calibdata::DropLineError& e) {
                 EXPECT_EQ(std::string(e.what()), message) << wholeFile;
             }
         }

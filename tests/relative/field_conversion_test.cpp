@@ -102,10 +102,29 @@ TEST(FieldConversion, AnF25FileCutShortOrLackingAReadingIsRefusedNotReadAsZero) 
             EXPECT_EQ(*c.missing, '\0');
             EXPECT_EQ(d.DropDeflection[1][12], std::string(c.name) == "a real 0" ? 0 : 301.5);
             EXPECT_EQ(d.DropDeflection[7][35], 307.0);
-        } catch (const calibdata::MissingDropValue& e) {
+        } catch (const calibdata::DropLineError& e) {
             EXPECT_EQ(std::string(e.what()), "The FWD file /fwd/M0309-1.F25 has no " + std::string(c.missing) +
                                                  ". The trial is not counted; choose a complete file.");
         }
+    }
+}
+
+// An F25 file of its header records alone converts (the converter writes what it holds: no
+// test location); the trial's reading refuses it by name, with nothing to analyse.
+TEST(FieldConversion, AnF25FileWithoutAStationIsRefusedByName) {
+    const std::string whole = f25Trial();
+    velkorn::ConverterRunState run;
+    calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
+    velkorn::F25Reader().ReadText(whole.substr(0, whole.find("5301,")), "/fwd/M0309-1.F25", pddx, run);
+    EXPECT_EQ(pddx.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value(), "0");
+    try {
+        relative::ReadFieldTrialFile(pddx, "/fwd/M0309-1.F25");
+        ADD_FAILURE() << "taken";
+    } catch (const relative::FieldDataError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The FWD data file /fwd/M0309-1.F25 cannot be analysed: it holds no test "
+                                              "location", 0),
+                  0u)
+            << e.what();
     }
 }
 

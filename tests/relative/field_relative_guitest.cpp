@@ -372,6 +372,72 @@ TEST_F(FieldRelativeTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
     EXPECT_FALSE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC1"));
 }
 
+// A trial file with no test location (an F25 file of header records only converts to one, and
+// an empty file reads as one) is refused with one message naming the chosen file, even after an
+// earlier file of the trial was analysed: the set-up page comes back with Browse the next thing
+// to do, the results page offers no plot, standard error or Next, nothing is counted or stored,
+// and the next file is taken as the trial.
+TEST_F(FieldRelativeTest, AFileWithoutATestLocationIsRefusedAndBrowseWorksAgain) {
+    chooseMonthly();
+    std::string headerOnly = trialText();
+    headerOnly = headerOnly.substr(0, headerOnly.find("[Test Location 1]"));
+    headerOnly.replace(headerOnly.find("NumberOfTestLocations = 1"), 25, "NumberOfTestLocations = 0");
+    browse(trialText());  // an earlier file of this trial, analysed
+    ASSERT_EQ(front(), "frmRelResults");
+    ASSERT_TRUE(on(results, "fraStdError")->isVisibleTo(results));
+    click(results, "cmdShowPlot");
+    host.bringToFront(setup);
+    for (const std::string& text : {headerOnly, std::string()}) {
+        SCOPED_TRACE(text.empty() ? "empty" : "header only");
+        const std::size_t boxes = seams.box.asked.size();
+        const calibdata::SensorRec sensor1 = state->SensorData(0);
+        browse(text);
+        EXPECT_EQ(front(), "frmRelative");
+        ASSERT_EQ(seams.box.asked.size(), boxes + 1);
+        EXPECT_EQ(seams.box.asked.back().text,
+                  "The FWD data file " + (fwd.path() / ("M0309-" + std::to_string(trialFile) + ".F25")).string() +
+                      " cannot be analysed: it holds no test location, so it has no drops to analyse.\r\nThe trial "
+                      "is not counted; choose the FWD file of the trial's drops.");
+        EXPECT_EQ(plat::backColor(on(setup, "cmdBrowse")), calibdata::pages::ColourLightCyan);
+        host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/setup_%1.png").arg(trialFile));
+        EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+        EXPECT_TRUE(state->SensorData(0) == sensor1);
+        EXPECT_EQ(results->analysis(1), nullptr);
+        // The results page, shown all the same, offers nothing of the refused file.
+        host.bringToFront(results);
+        host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/refused_%1.png").arg(trialFile));
+        for (const char* offered : {"cmdShowPlot", "cmdNext", "fraStdError"})
+            EXPECT_FALSE(on(results, offered)->isVisibleTo(results)) << offered;
+        EXPECT_EQ(on<QLabel>(results, "lblTitle2")->text(), QString());  // not the earlier file's name
+        EXPECT_EQ(on<QPlainTextEdit>(results, "txtResults")->toPlainText(), QString());
+        results->cmdNext_Click();
+        EXPECT_EQ(state->RelTrials, 0);
+        host.bringToFront(setup);
+    }
+    EXPECT_FALSE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC1"));
+
+    browse(trialText());
+    ASSERT_EQ(front(), "frmRelResults");
+    EXPECT_TRUE(on(results, "fraStdError")->isVisibleTo(results));
+    acceptTrial();
+    EXPECT_EQ(state->RelTrials, 1);
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-4_03-Mar-2009.MC1"));
+}
+
+// A sensor count of 0 belongs to the file, not to a location: message 250 comes once, however
+// many locations the file holds, and the results page offers nothing.
+TEST_F(FieldRelativeTest, NoSensorsAreToldOnceForTheFile) {
+    chooseMonthly();
+    const FieldLocationDrops d = skmtest::fieldDrops(7, skmtest::sevenSensorEffect);
+    std::string text = skmtest::fieldTrialText(7, d, 3);
+    text.replace(text.find("NumberOfDeflectionSensors = 7"), 29, "NumberOfDeflectionSensors = ");
+    browse(text);
+    EXPECT_EQ(front(), "frmRelative");
+    EXPECT_EQ(boxTitles(), std::vector<std::string>{"Number of Sensors in the FWD Data File is Zero (250)"});
+    EXPECT_EQ(plat::backColor(on(setup, "cmdBrowse")), calibdata::pages::ColourLightCyan);
+    EXPECT_FALSE(on(results, "cmdShowPlot")->isVisibleTo(results));
+}
+
 }  // namespace
 
 namespace {
