@@ -12,9 +12,36 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace acq {
+
+namespace {
+
+// Runs one read of a simulation file. A file that cannot be read, or whose text is not what
+// it should be, gives its reason instead of an exception; `read` says whether it took a block
+// (and sets the reason itself when it did not).
+template <class Read>
+bool ReadSimulationSource(Read&& read, std::string& reason) {
+    try {
+        return read();
+    } catch (const SimulationFileError& e) {
+        reason = e.what();
+    } catch (const plat::FileError& e) {
+        reason = e.description();
+    }
+    return false;
+}
+
+const char* const kNoSamplesReason = "The file holds no samples.";
+
+// What the operator is told when the buffer library fails during a playback.
+std::string SimulatorErrorText(const AcqError& e) {
+    return "Error = " + withSign(e.number()) + ":  " + e.description() + " - " + e.source();
+}
+
+}  // namespace
 
 frmSimulator::frmSimulator(calibdata::CalibState& state, acq::BufferLibrary& buffers, acq::AcquisitionPages* pages)
     : state_(state), buffers_(buffers), pages_(pages) {
@@ -124,8 +151,7 @@ void frmSimulator::CaptureBlock(std::int16_t) {
         try {
             playbackBuffer_ = CallocBuffer(buffers_, 0, 0, playbackChunk_, 4);
         } catch (const acq::AcqError& e) {
-            std::string text = "Error = " + acq::withSign(e.number()) + ":  " + e.description() + " - " + e.source();
-            plat::MsgBox(text, plat::vbOKOnly);
+            plat::MsgBox(SimulatorErrorText(e), plat::vbOKOnly);
             failCapture(e.description());
             return;
         }
@@ -183,20 +209,17 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
     if (std::filesystem::is_regular_file(found, ec)) {
         txtFilename_ = path;
         if (view_) view_->setFileName(txtFilename_);
-        try {
-            SampleBlockInfo info = ReadNumberedSimulationFile(plat::readFileBytes(found), block);
-            if (info.count == 0) {
-                reason = "The file holds no samples.";
-                return false;
-            }
-            takeBlock(block, info);
-            return true;
-        } catch (const SimulationFileError& e) {
-            reason = e.what();
-        } catch (const plat::FileError& e) {
-            reason = e.description();
-        }
-        return false;
+        return ReadSimulationSource(
+            [&] {
+                SampleBlockInfo info = ReadNumberedSimulationFile(plat::readFileBytes(found), block);
+                if (info.count == 0) {
+                    reason = kNoSamplesReason;
+                    return false;
+                }
+                takeBlock(block, info);
+                return true;
+            },
+            reason);
     }
 
     std::optional<std::string> name =
@@ -213,32 +236,29 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
         missing = true;
         return false;
     }
-    try {
-        StoredDropValues values = ReadStoredDropFile(plat::readFileBytes(found), block);
-        if (values.block.count == 0) {
-            reason = "The file holds no samples.";
-            return false;
-        }
-        // The file was read whole: only now does it change the calibration values.
-        blockShunt_ = values.shuntCalibrationMultiplier;
-        if (values.plus1GVoltage) {
-            state_.AccelDailyCalibrationPlus1GVoltage = *values.plus1GVoltage;
-            if (pages_) pages_->ComputeAccelFlipCalibration();
-        }
-        if (values.minus1GVoltage) {
-            state_.AccelDailyCalibrationMinus1GVoltage = *values.minus1GVoltage;
-            if (pages_) pages_->ComputeAccelFlipCalibration();
-        }
-        state_.InitialBurst(0) = values.initialBurstAverage;
-        state_.InitialBurst(1) = values.initialBurstStdDev;
-        takeBlock(block, values.block);
-        return true;
-    } catch (const SimulationFileError& e) {
-        reason = e.what();
-    } catch (const plat::FileError& e) {
-        reason = e.description();
-    }
-    return false;
+    return ReadSimulationSource(
+        [&] {
+            StoredDropValues values = ReadStoredDropFile(plat::readFileBytes(found), block);
+            if (values.block.count == 0) {
+                reason = kNoSamplesReason;
+                return false;
+            }
+            // The file was read whole: only now does it change the calibration values.
+            blockShunt_ = values.shuntCalibrationMultiplier;
+            if (values.plus1GVoltage) {
+                state_.AccelDailyCalibrationPlus1GVoltage = *values.plus1GVoltage;
+                if (pages_) pages_->ComputeAccelFlipCalibration();
+            }
+            if (values.minus1GVoltage) {
+                state_.AccelDailyCalibrationMinus1GVoltage = *values.minus1GVoltage;
+                if (pages_) pages_->ComputeAccelFlipCalibration();
+            }
+            state_.InitialBurst(0) = values.initialBurstAverage;
+            state_.InitialBurst(1) = values.initialBurstStdDev;
+            takeBlock(block, values.block);
+            return true;
+        },
+        reason);
 }
 
 bool frmSimulator::LoadFile(std::string& failure) {
@@ -287,8 +307,7 @@ void frmSimulator::Timer1_Timer() {
     } catch (const acq::AcqError& e) {
         // A playback that cannot go on ends, and so does the wait for it.
         endPlayback();
-        std::string text = "Error = " + acq::withSign(e.number()) + ":  " + e.description() + " - " + e.source();
-        plat::MsgBox(text, plat::vbOKOnly);
+        plat::MsgBox(SimulatorErrorText(e), plat::vbOKOnly);
         failCapture(e.description());
     }
 }

@@ -144,10 +144,19 @@ bool FieldProcedure(const CalibState& state) {
            state.CurrentProcedure == ProcedureCode::ReplaceSensorRelative;
 }
 
-// The converted file exists, in any spelling. (No wildcards: a name may hold "*" or "?".)
-bool outputExists(const fs::path& output) {
-    const fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
-    return plat::findNoCase(folder, output.filename().string()).has_value();
+// The file the converter writes for `input`, as it lies on disk: its name spelled as the
+// folder has it (the converter's own "cvt.DDX" preferred, else any other spelling, which the
+// program takes for the same file), or nullopt when no spelling of it is there. (No
+// wildcards: a name may hold "*" or "?".)
+std::optional<std::string> outputOnDisk(const std::string& input) {
+    const std::string output = OutputFileNameFor(input);
+    const fs::path outputPath(output);
+    const fs::path folder = outputPath.parent_path().empty() ? fs::path(".") : outputPath.parent_path();
+    const std::string name = outputPath.filename().string();
+    const std::optional<fs::path> found = plat::findNoCase(folder, name);
+    if (!found) return std::nullopt;
+    // The two names differ in case only: the folder part stays as it was written.
+    return output.substr(0, output.size() - name.size()) + found->filename().string();
 }
 
 }  // namespace
@@ -170,11 +179,12 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
             path = target.string();
         }
 
-        // 2. The output, and the question when it exists already.
+        // 2. The output, and the question when it exists already: the question names the
+        //    file as it lies on disk.
         const std::string output = OutputFileNameFor(path, "cvt.ddx");
         const fs::path outputPath(output);
-        if (outputExists(outputPath)) {
-            const int answer = plat::MsgBox("The file " + output + " already exist." + plat::kCrLf +
+        if (const std::optional<std::string> existing = outputOnDisk(path)) {
+            const int answer = plat::MsgBox("The file " + *existing + " already exist." + plat::kCrLf +
                                                 "Do you want to replace the existing file?" + plat::kCrLf +
                                                 "If you say NO, please save existing file with a new name.",
                                             plat::vbYesNo + plat::vbExclamation, plat::appTitle());
@@ -210,7 +220,7 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
                                                      : run.error;
             return failedRun(why);
         }
-        if (!outputExists(outputPath)) return failedRun("the converter wrote no file " + output);
+        if (!outputOnDisk(path)) return failedRun("the converter wrote no file " + output);
         path = output;
         ConversionResult done;
         done.outcome = ConversionOutcome::Converted;

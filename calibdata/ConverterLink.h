@@ -90,7 +90,9 @@ struct ConversionResult {
 // (6 or 7, which converts the file where it lies), the file is first copied atomically into the
 // interim calibration's folder (created when missing) and the copy is converted; a file
 // that already lies there is used as it is. When an output file exists (in any spelling)
-// the operator is asked whether to replace it; Yes removes it before the converter starts,
+// the operator is asked whether to replace it, the question naming the file as it lies on
+// disk (the converter's own spelling "cvt.DDX" where several are there); Yes removes it
+// before the converter starts,
 // so a conversion that fails leaves no stale output to be read as new. The converter is
 // started with the single argument path + "," + state.ConverterFileTypeCode.
 // File and process problems are returned as Failed, never thrown.

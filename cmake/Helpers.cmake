@@ -332,14 +332,29 @@ function(skm_check_every_fuzz_target_tested)
   endif()
 endfunction()
 
+# skm_tests_folder_configured(): the last line of tests/CMakeLists.txt. It marks the test folder
+# as configured to its end, for skm_check_every_test_program_run: a return() (or anything else
+# that ends the folder early) leaves the mark unset, and the test programs after it would be
+# neither built nor run without a word.
+function(skm_tests_folder_configured)
+  set_property(GLOBAL PROPERTY SKM_TESTS_FOLDER_CONFIGURED "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
 # skm_check_every_test_program_run(): fails the configure step of a test build (every build but
-# the clang fuzzing build) when no test program would run without a word:
-# - the test folder tests/ is not configured (its add_subdirectory left out): no test program
-#   is built, and ctest passes on the fuzz replays alone;
+# the clang fuzzing build) when a test program would not run without a word:
+# - the test folder tests/ is not configured (its add_subdirectory left out, or the top
+#   CMakeLists.txt returned before it), or not to its end (skm_tests_folder_configured, its
+#   last line, not reached): test programs are missing, and ctest passes on what is left, at
+#   worst on the fuzz replays alone;
+# - a source file under tests/ belongs to no target (skm_check_every_source_built): a test file
+#   named otherwise than the test programs take, or a folder that stopped before it made its
+#   programs;
 # - a program made under tests/ (add_executable, or a helper's) that no ctest entry runs: it is
 #   built and never run. An entry runs a program when its command names the target or its file
-#   ($<TARGET_FILE:name>), through add_test or gtest_discover_tests.
-# Called at the end of the top CMakeLists.txt, once every entry is made.
+#   ($<TARGET_FILE:name>), through add_test or gtest_discover_tests, called in any folder of the
+#   project (not only where the program is made).
+# The top CMakeLists.txt defers the call to the end of its own configuring, so that it runs
+# however that ends, once every entry is made.
 function(skm_check_every_test_program_run)
   if(SKELLMAR_FUZZ)
     return()
@@ -348,40 +363,54 @@ function(skm_check_every_test_program_run)
   get_property(top_folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   if(NOT tests_dir IN_LIST top_folders)
     message(SEND_ERROR "The test folder tests/ is not configured: no test program would be built, and "
-      "ctest would run only the fuzz replays and pass. The top CMakeLists.txt adds it with "
+      "ctest would run at most the fuzz replays and pass. The top CMakeLists.txt adds it with "
       "add_subdirectory(tests).")
     return()
   endif()
+  get_property(configured GLOBAL PROPERTY SKM_TESTS_FOLDER_CONFIGURED)
+  if(NOT configured STREQUAL tests_dir)
+    message(SEND_ERROR "The test folder tests/ was not configured to its end: tests/CMakeLists.txt "
+      "stopped before its last line, skm_tests_folder_configured() (a return() on the way?), so the "
+      "test programs after that point would be neither built nor run, and ctest would pass without "
+      "them.")
+    return()
+  endif()
+
+  skm_check_every_source_built(${tests_dir} HINT
+    "A test file's name ends in _test.cpp or _guitest.cpp, or its folder's CMakeLists.txt adds it by "
+    "hand; a folder's CMakeLists.txt that stops early leaves its test files without their program.")
+
   get_property(words GLOBAL PROPERTY SKM_TEST_COMMAND_WORDS)
   list(JOIN words " " all_words)
+  # gtest_discover_tests leaves no entry to read at configure time: it gives the folder it is
+  # called in a file that lists them when ctest runs, named after the program
+  # (NAME[n]_include.cmake). That folder may be another than the program's own.
+  skm_folders_below(${CMAKE_SOURCE_DIR} all_folders)
+  set(discovered_programs "")
+  foreach(folder IN LISTS all_folders)
+    get_property(includes DIRECTORY ${folder} PROPERTY TEST_INCLUDE_FILES)
+    foreach(include IN LISTS includes)
+      cmake_path(GET include FILENAME include_name)
+      if(include_name MATCHES "^(.+)\\[[0-9]+\\]_include\\.cmake$")
+        list(APPEND discovered_programs "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  endforeach()
+
   set(orphans "")
   skm_folders_below(${tests_dir} folders)
   foreach(folder IN LISTS folders)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    # gtest_discover_tests leaves no entry to read at configure time: it gives the folder a
-    # file that lists them when ctest runs, named after the program (NAME[n]_include.cmake).
-    get_property(includes DIRECTORY ${folder} PROPERTY TEST_INCLUDE_FILES)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       if(NOT type STREQUAL "EXECUTABLE")
         continue()
       endif()
-      if(target IN_LIST words)
+      if(target IN_LIST words OR target IN_LIST discovered_programs)
         continue()
       endif()
       string(FIND "${all_words}" "$<TARGET_FILE:${target}>" at)
       if(at GREATER_EQUAL 0)
-        continue()
-      endif()
-      set(discovered FALSE)
-      foreach(include IN LISTS includes)
-        cmake_path(GET include FILENAME include_name)
-        string(FIND "${include_name}" "${target}[" at)
-        if(at EQUAL 0)
-          set(discovered TRUE)
-        endif()
-      endforeach()
-      if(discovered)
         continue()
       endif()
       file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})

@@ -62,10 +62,12 @@ void Page::setDefaultButton(QPushButton* button) {
     if (button) button->setDefault(true);
 }
 
+// A step that failed counts as not done: the window stays open, and the next close of the
+// window runs it again.
 void Page::unload() {
     if (unloaded_) return;
-    unloaded_ = true;
     Form_Unload();
+    unloaded_ = true;
 }
 
 void Page::keyPressEvent(QKeyEvent* event) {

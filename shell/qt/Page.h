@@ -79,7 +79,8 @@ public:
     void setDefaultButton(QPushButton* button);
     QPushButton* defaultButton() const { return defaultButton_; }
 
-    // The page's unload step: runs once when the main window closes its pages.
+    // The page's unload step: runs when the main window closes its pages, once it has
+    // worked (a step that threw runs again at the next close).
     void unload();
 
     PageHost* host() const { return host_; }

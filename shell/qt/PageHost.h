@@ -28,7 +28,9 @@ public:
 
     // Sizes every page to the area.
     void ResizeForms();
-    // Runs every page's unload step (the main window closes with its pages).
+    // Runs every page's unload step (the main window closes with its pages). A step that
+    // throws stops the round there and the exception goes to the caller; the pages after it
+    // are unloaded by the next round.
     void UnloadPages();
 
 signals:

@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QWindow>
 
+#include <utility>
+
 namespace shell {
 
 frmMaster::frmMaster(ShellContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
@@ -127,23 +129,55 @@ void frmMaster::SetCaption(const std::string& caption) { setWindowTitle(plat::to
 
 void frmMaster::EndProgram() {
     ending_ = true;
-    if (!inCloseEvent_) close();
+    if (inCloseEvent_) {
+        // The close request that ran QuitProgram goes on to close the pages, and ends the
+        // program once they have closed.
+        endAfterClose_ = true;
+        return;
+    }
+    if (!close()) {
+        // A closing step failed and the operator has been told: the program goes on, and
+        // the next close asks again.
+        ending_ = false;
+        return;
+    }
+    finishEnd();
+}
+
+void frmMaster::finishEnd() {
     ended_ = true;
     if (onEnd_) onEnd_();
 }
 
 void frmMaster::closeEvent(QCloseEvent* event) {
     // The window stays unless every step of the closing went through: a failure on the way
-    // (the question, QuitProgram, a page's unload step) is reported and the program goes on,
-    // as after the same failure through the Exit menu.
+    // (the question, QuitProgram, a page's unload step) is reported while the program still
+    // runs, and the program goes on, as after the same failure through the Exit menu. The
+    // program is ended only after the pages have closed, never before: its end would take
+    // the report of a failing unload step off the screen at once.
     event->ignore();
     const bool fromOperator = event->spontaneous();
+    struct InClose {
+        frmMaster& w;
+        const bool before;
+        explicit InClose(frmMaster& m) : w(m), before(m.inCloseEvent_) {
+            w.inCloseEvent_ = true;
+            w.endAfterClose_ = false;
+        }
+        ~InClose() { w.inCloseEvent_ = before; }
+    } inClose(*this);
     RunGuarded([&] {
         if (!QueryUnload(fromOperator)) return;
         // The pages close with the window: each runs its unload step.
         host_->UnloadPages();
         event->accept();
     });
+    const bool end = std::exchange(endAfterClose_, false);
+    if (!event->isAccepted()) {
+        if (end) ending_ = false;
+        return;
+    }
+    if (end) finishEnd();
 }
 
 bool frmMaster::QueryUnload(bool fromOperator) {
@@ -153,13 +187,6 @@ bool frmMaster::QueryUnload(bool fromOperator) {
     req.text = "Are you sure you want to terminate the FWD Calibration software?";
     req.buttons = plat::vbYesNo;
     if (plat::MsgBox(req) != plat::vbYes) return false;
-    // While QuitProgram runs, its end of the program leaves the closing to this close
-    // request; the mark goes however QuitProgram ends, so that a later Exit still closes.
-    struct InClose {
-        bool& flag;
-        explicit InClose(bool& f) : flag(f) { flag = true; }
-        ~InClose() { flag = false; }
-    } inClose(inCloseEvent_);
     return QuitProgram(ctx_.state, ctx_.pages);
 }
 

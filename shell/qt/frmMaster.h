@@ -50,6 +50,10 @@ public:
     void SetLoadCellMenuEnabled(bool enabled) override;
     void SetSensorsMenuEnabled(bool enabled) override;
     void SetCaption(const std::string& caption) override;
+    // Closes the window with its pages and then ends the program. The end comes only once
+    // every closing step has worked: a failing one is reported (the operator sees it while
+    // the program still runs), and the window and the program stay. Called by QuitProgram
+    // within a close request, it leaves the closing and the end to that request.
     void EndProgram() override;
 
     // What ends the program once the window closed (the program: close the acquisition
@@ -79,21 +83,24 @@ public slots:
 protected:
     // From the title bar or the system menu: the close question, then QuitProgram. Any
     // other close (the program ending) is allowed without a question. The close is refused
-    // first and accepted only once every step went through; an exception on the way is
-    // reported through the guard and the window and the program stay.
+    // first and accepted only once every step went through (the question, QuitProgram, the
+    // pages' unload steps); an exception on the way is reported through the guard and the
+    // window and the program stay. The program ends after the close has been accepted.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (frmMaster::*slot)());
     QMenu* addHeading(const char* name, const QString& caption, bool visible);
     std::string helpFile() const;
+    void finishEnd();
 
     ShellContext& ctx_;
     PageHost* host_;
     std::function<void()> onEnd_;
-    bool ending_ = false;
+    bool ending_ = false;          // the program is closing the window to end
     bool ended_ = false;
-    bool inCloseEvent_ = false;
+    bool inCloseEvent_ = false;    // a close request is running
+    bool endAfterClose_ = false;   // QuitProgram asked to end during the running close request
     bool setupEnabled_ = false;
 };
 

@@ -366,6 +366,50 @@ TEST_F(Simulator, AMalformedFileIsReportedWithItsLineAndLeavesTheCalibrationValu
     EXPECT_TRUE(sim.CaptureFailed);
 }
 
+// A file that is there but gives no block, whichever kind it is (a numbered simulation file
+// or a stored drop file): the message names it and says why, and nothing is captured.
+TEST_F(Simulator, AFileThatGivesNoBlockIsReportedWithItsReason) {
+    struct Case {
+        const char* what;
+        bool storedDrop;   // a stored drop file (a drop review), else a numbered simulation file
+        std::string bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"numbered, not a number", false, "1.5,2.5\r\n3.5,x\r\n", "Line 2: \"x\" is not a number."},
+        {"numbered, empty", false, "", "The file holds no samples."},
+        {"stored drop, not a number", true, "Sample, Time, Volts\r\n1, 0, 2.5\r\n2, 0, abc\r\n",
+         "Line 3: \"abc\" is not a number."},
+        {"stored drop, no samples", true, "Sample, Time, Volts\r\n", "The file holds no samples."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakes.box.asked.clear();
+        std::string name;
+        if (c.storedDrop) {
+            state->DropReviewMode = true;
+            state->ProgramFolder = tmp;
+            state->InterimBaseName = "";
+            state->CurrentProcedure = 4;
+            name = "Reference1-H2D3.txt";
+        } else {
+            state->DropReviewMode = false;
+            state->CurrentProcedure = 6;
+            pages.folder = tmp.string() + "/";
+            name = "Ref1_008.txt";
+        }
+        writeFile(name, c.bytes);
+        sim.SetFile("Ref1");
+        sim.CaptureBlock(0);
+        ASSERT_EQ(fakes.box.asked.size(), 1u);
+        EXPECT_EQ(fakes.box.asked[0].text, "Couldn't find simulation input file " + (tmp / name).string() +
+                                               ".\r\nGo to setup screen to set simulation file path.\r\n" + c.reason);
+        EXPECT_TRUE(sim.CaptureFailed);
+        EXPECT_FALSE(sim.BlockCaptured);
+        fs::remove(tmp / name);
+    }
+}
+
 TEST_F(Simulator, TheBufferLibraryFailingEndsThePlaybackAndTheWait) {
     sim.SetRandom(1.0f, 0.5f);
     lib.failNext(acq::MemoryBufferLibrary::Op::CopyTo, acq::kBufBadHandle, 2);

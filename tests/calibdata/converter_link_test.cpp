@@ -172,25 +172,63 @@ TEST_F(ConvertTest, AFileInTheInterimFolderIsNotCopiedOntoItself) {
     EXPECT_EQ(plat::readFileBytes(interim / "T1.F25"), "the FWD's drops");
 }
 
-TEST_F(ConvertTest, ReplaceQuestionYesRemovesTheOldOutputFirst) {
-    std::string path = withEarlierOutput("T1cvt.DDX", plat::vbYes);
-    bool oldGoneWhenStarted = false;
-    auto convert = seams.process.onRun;
-    seams.process.onRun = [&](const std::string& p, const std::vector<std::string>& a) {
-        oldGoneWhenStarted = !fs::exists(interim / "T1cvt.DDX") && !fs::exists(interim / "T1cvt.ddx");
-        convert(p, a);
+// The question names the earlier output as it lies on disk, in whatever spelling it has (the
+// converter's own when there are several); Yes removes it before the converter starts.
+TEST_F(ConvertTest, ReplaceQuestionNamesTheFileOnDiskAndYesRemovesItFirst) {
+    struct Case {
+        std::vector<std::string> onDisk;
+        const char* named;
     };
-    ASSERT_EQ(ConvertFWDFile(*state, path).outcome, ConversionOutcome::Converted);
+    const Case cases[] = {
+        {{"T1cvt.DDX"}, "T1cvt.DDX"},  // as the converter writes it
+        {{"T1cvt.ddx"}, "T1cvt.ddx"},
+        {{"t1CVT.Ddx"}, "t1CVT.Ddx"},
+        {{"T1cvt.ddx", "T1cvt.DDX"}, "T1cvt.DDX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        fs::remove_all(interim);
+        seams.box.asked.clear();
+        seams.process.calls.clear();
+        std::string path = withEarlierOutput(c.onDisk.front(), plat::vbYes);
+        for (const std::string& more : c.onDisk) write(interim / more, "old");
+        bool oldGoneWhenStarted = false;
+        auto convert = seams.process.onRun;
+        seams.process.onRun = [&](const std::string& p, const std::vector<std::string>& a) {
+            oldGoneWhenStarted = !plat::findNoCase(interim, "T1cvt.DDX").has_value();
+            convert(p, a);
+        };
+        ASSERT_EQ(ConvertFWDFile(*state, path).outcome, ConversionOutcome::Converted);
+        seams.process.onRun = convert;
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        const std::string output = (interim / c.named).string();
+        EXPECT_EQ(seams.box.asked[0].text, "The file " + output +
+                                               " already exist.\r\nDo you want to replace the existing file?\r\n"
+                                               "If you say NO, please save existing file with a new name.");
+        EXPECT_EQ(seams.box.asked[0].buttons, plat::vbYesNo);
+        EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
+        EXPECT_EQ(seams.box.asked[0].title, plat::appTitle());
+        EXPECT_TRUE(oldGoneWhenStarted);
+        EXPECT_EQ(plat::readFileBytes(interim / "T1cvt.DDX"), "[Deflection Data]\r\n");
+    }
+}
+
+// Where the file is converted where it lies, the question keeps the folder as the operator
+// chose it and names the file as it lies there.
+TEST_F(ConvertTest, ReplaceQuestionInAFieldStepKeepsTheChosenFolder) {
+    state->CurrentProcStep = StepCode::MonthlyTrialResults;
+    const fs::path folder = fwd.path() / "Site.2009";
+    fs::create_directories(folder);
+    write(folder / "M0309-1.F25", "x");
+    write(folder / "M0309-1CVT.DDX", "old");
+    seams.box.answers.push_back(plat::vbNo);
+    std::string path = (folder / "M0309-1.F25").string();
+    EXPECT_EQ(ConvertFWDFile(*state, path).outcome, ConversionOutcome::Declined);
     ASSERT_EQ(seams.box.asked.size(), 1u);
-    const std::string output = (interim / "T1cvt.ddx").string();
-    EXPECT_EQ(seams.box.asked[0].text, "The file " + output +
-                                           " already exist.\r\nDo you want to replace the existing file?\r\n"
-                                           "If you say NO, please save existing file with a new name.");
-    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbYesNo);
-    EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
-    EXPECT_EQ(seams.box.asked[0].title, plat::appTitle());
-    EXPECT_TRUE(oldGoneWhenStarted);
-    EXPECT_EQ(plat::readFileBytes(interim / "T1cvt.DDX"), "[Deflection Data]\r\n");
+    EXPECT_EQ(seams.box.asked[0].text.rfind("The file " + (folder / "M0309-1CVT.DDX").string() + " already exist.\r\n", 0),
+              0u)
+        << seams.box.asked[0].text;
+    EXPECT_TRUE(seams.process.calls.empty());
 }
 
 TEST_F(ConvertTest, ReplaceQuestionNoConvertsNothing) {

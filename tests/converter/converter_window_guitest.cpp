@@ -67,8 +67,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs a batch behind its progress window with the open dialog's file box following it; the
-// worker waits before file `index` (at most 20 s) while `hold(index)` says so, so that a
-// test can look at the windows in the middle of the batch.
+// worker waits before file `index` while `hold(index)` says so, so that a test can look at
+// the windows in the middle of the batch. The wait ends at the latest after a minute, far
+// more than a loaded machine needs: a test whose awaited event never comes then fails on
+// what it saw instead of hanging.
 template <typename Hold>
 BatchSummary RunBatchHeld(ConverterRunState& state, const BatchPlan& plan, frmDialog* d, Hold hold) {
     return RunBatchWithProgress(
@@ -76,7 +78,7 @@ BatchSummary RunBatchHeld(ConverterRunState& state, const BatchPlan& plan, frmDi
         [&hold](std::size_t index) {
             QElapsedTimer held;
             held.start();
-            while (hold(index) && held.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (hold(index) && held.elapsed() < 60000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
 }
 
@@ -563,7 +565,8 @@ frmBatchProgress* shownProgress() {
 // While a batch converts, the window thread goes on with its events: the progress window,
 // modal over the program, names each file of how many in turn, the open dialog repaints and
 // its file name box follows the batch. The worker is held before each file until the window
-// has shown that file.
+// has shown that file, and before the first until the open dialog has painted again since
+// the progress window showed it: on a loaded machine that paint may come late, but it comes.
 TEST_F(ConverterWindow, ABatchShowsWhichFileOfHowManyWhileTheWindowsPaint) {
     for (const char* name : {"RUN1.F25", "RUN2.F25", "RUN3.F25", "RUN4.F25"}) write(name, kF25);
     frmDialog* d = openDialog();
@@ -577,6 +580,7 @@ TEST_F(ConverterWindow, ABatchShowsWhichFileOfHowManyWhileTheWindowsPaint) {
         int dialogPaints;
     };
     std::vector<Seen> seen;
+    std::optional<int> paintsAtFirstFile;  // the dialog's paints when the first file showed
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -586,6 +590,10 @@ TEST_F(ConverterWindow, ABatchShowsWhichFileOfHowManyWhileTheWindowsPaint) {
         if (!progress || k >= plan.Files.size()) return;
         const std::string text = plat::fromQString(progress->lblProgress->text());
         if (text != BatchProgressText(k, plan.Files.size())) return;
+        if (k == 0) {
+            if (!paintsAtFirstFile) paintsAtFirstFile = dialogPaints.paints;
+            if (dialogPaints.paints == *paintsAtFirstFile) return;
+        }
         seen.push_back({text, plat::fromQString(progress->lblFile->text()), plat::pathFromQString(d->txtFilename->text()),
                         QApplication::activeModalWidget() == progress && progress->windowModality() == Qt::ApplicationModal,
                         dialogPaints.paints});
@@ -596,7 +604,8 @@ TEST_F(ConverterWindow, ABatchShowsWhichFileOfHowManyWhileTheWindowsPaint) {
     const BatchSummary summary =
         RunBatchHeld(state, plan, d, [&](std::size_t index) { return released.load() <= index; });
     watch.stop();
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 4u) << "the windows did not follow the batch; the open dialog painted "
+                               << dialogPaints.paints << " times";
     for (std::size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(seen[k].progress, "Converting file " + std::to_string(k + 1) + " of 4");
@@ -605,7 +614,8 @@ TEST_F(ConverterWindow, ABatchShowsWhichFileOfHowManyWhileTheWindowsPaint) {
         EXPECT_TRUE(seen[k].modal);
     }
     // The open dialog painted while the worker held at the first file.
-    EXPECT_GT(seen[0].dialogPaints, 0);
+    ASSERT_TRUE(paintsAtFirstFile.has_value());
+    EXPECT_GT(seen[0].dialogPaints, *paintsAtFirstFile);
     EXPECT_EQ(summary.Converted, 4);
     EXPECT_EQ(shownProgress(), nullptr);
     EXPECT_EQ(d->txtFilename->text(), plat::pathToQString(path("RUN4.F25")));
@@ -680,7 +690,8 @@ TEST_F(ConverterWindow, TheQuestionOfALargeBatchFitsTheScreenAndIsAnswered) {
         EXPECT_TRUE(room.contains(box.frameGeometry()));
         for (QPushButton* b : box.buttons()) EXPECT_TRUE(room.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
         c.act(box);
-        QTest::qWaitFor([&] { return box.answer() != 0; }, 2000);  // a mnemonic clicks after a moment
+        // A mnemonic clicks after a moment: the answer is awaited, however long a loaded machine takes.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box.answer() != 0; }, 60000));
         EXPECT_EQ(box.answer(), c.answer);
         EXPECT_FALSE(box.isVisible());
     }
