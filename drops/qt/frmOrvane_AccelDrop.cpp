@@ -35,7 +35,7 @@ frmOrvane_AccelDrop::frmOrvane_AccelDrop(shell::ShellContext& ctx, acq::frmDAQ& 
       wait_(drops::WaitOnEventLoop) {
     addHeader("Collect Drop Data");
     lblHeightDrop_ = addControl<QLabel>("lblHeightDrop", 240, 1080, 3600, 300, kTag);
-    lblFilename_ = addControl<QLabel>("lblFilename", 4200, 1080, 7560, 480, kTag);
+    lblFilename_ = addControl<plat::ElidingLabel>("lblFilename", 4200, 1080, 7560, 480, kTag);
     lblFilename_->setVisible(false);
 
     // The results: the peak, the value at the start of the pulse, the rise time.
@@ -157,7 +157,7 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
     s.CurrentLoadLevel = at.level;
     s.CurrentDrop = at.drop;
     lblHeightDrop_->setText(plat::toQString(drops::HeightDropCaption(at.level, at.drop)));
-    if (!review) lblFilename_->setText(plat::displayToQString(drops::SaveFolderCaption(s, plat::Now())));
+    if (!review) lblFilename_->setFullText(plat::displayToQString(drops::SaveFolderCaption(s, plat::Now())));
 
     cmdAccept_->hide();
     if (review) cmdReject_->hide();

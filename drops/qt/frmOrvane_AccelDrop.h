@@ -7,6 +7,7 @@
 // button (TimerDrop, every 1 ms while the page waits, never in review mode) acts as Accept,
 // or as OK of a shown message.
 #include "shell/qt/Page.h"
+#include "platform/qt/ElidingLabel.h"
 
 #ifndef Q_MOC_RUN
 #include "drops/DropCapture.h"
@@ -82,7 +83,7 @@ private:
     float buttonReading_ = 0;
 
     QLabel* lblHeightDrop_;
-    QLabel* lblFilename_;
+    plat::ElidingLabel* lblFilename_;  // the save folder, cut in the middle where it is long
     QLabel* Label2_11_;
     QLabel* Label2_1_;
     QLabel* lblEPeak_[2];

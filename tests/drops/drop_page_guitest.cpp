@@ -9,6 +9,7 @@
 #include "drops/qt/ctrlHtDropArray.h"
 #include "drops/qt/frmOrvane_AccelDrop.h"
 #include "platform/qt/Colors.h"
+#include "platform/qt/ElidingLabel.h"
 #include "platform/Format.h"
 #include "tests/acquisition/AcqTestSupport.h"
 #include "tests/drops/DropFixtures.h"
@@ -164,10 +165,22 @@ TEST_F(DropPageTest, AnAccelerometerDropIsCapturedShownStoredAndAccepted) {
     record->DropIndex = 7;  // 4 drops per level: height 2, drop 4
     page->Start();
     EXPECT_EQ(text("lblHeightDrop"), "Height: 2  Drop: 4");
-    EXPECT_EQ(text("lblFilename"), QStringLiteral("Save Directory = %1/InterimCal20050305\n%2%3")
-                                       .arg(QString::fromStdString(dir.path().generic_string()))
-                                       .arg(QString(26, QLatin1Char(' ')))
-                                       .arg("05-Mar-2005 14:30:00"));
+    // The save folder, of any length: the whole caption is the tooltip, and each line shown
+    // fits the label, a long folder cut in its middle.
+    auto* saveFolder = child<plat::ElidingLabel>(QStringLiteral("lblFilename"));
+    const QString caption = QStringLiteral("Save Directory = %1/InterimCal20050305\n%2%3")
+                                .arg(QString::fromStdString(dir.path().generic_string()))
+                                .arg(QString(26, QLatin1Char(' ')))
+                                .arg("05-Mar-2005 14:30:00");
+    EXPECT_EQ(saveFolder->fullText(), caption);
+    EXPECT_EQ(saveFolder->toolTip(), caption);
+    const QStringList lines = saveFolder->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines)
+        EXPECT_LE(saveFolder->fontMetrics().horizontalAdvance(line), saveFolder->contentsRect().width()) << line.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Save Directory = /"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("/InterimCal20050305"))) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], caption.section(QLatin1Char('\n'), 1));
     EXPECT_TRUE(shown("lblFilename"));
     // The pulse of 500 microns was found, and the captions show it in their formats.
     EXPECT_NEAR(record->PeakMetric, 500.04, 10.0);
