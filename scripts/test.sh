@@ -15,7 +15,9 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKELLMAR_SANITIZE=ON \
+# Line tables are all the debug information the sanitizers' reports need (file, line and
+# function of every frame); the full debug information took a tenth of the build's time.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSKELLMAR_SANITIZE=ON \
   "${launcher[@]}" >/dev/null
 cmake --build build/test -j "$jobs"
 
