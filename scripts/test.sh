@@ -16,7 +16,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 # Line tables are all the debug information the sanitizers' reports need (file, line and
-# function of every frame); the full debug information took a tenth of the build's time.
+# function of every frame); the full debug information took a fifth of the build's time.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSKELLMAR_SANITIZE=ON \
   "${launcher[@]}" >/dev/null
 cmake --build build/test -j "$jobs"
