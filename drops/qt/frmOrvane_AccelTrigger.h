@@ -19,6 +19,7 @@
 #include "drops/DropCapture.h"
 #include "drops/DropReading.h"
 #include "drops/DropRecord.h"
+#include "drops/RemoteButton.h"
 #include "drops/TestDrops.h"
 #include "drops/TriggerSweep.h"
 #include "platform/Seams.h"
@@ -97,8 +98,6 @@ private:
     void showFrame(const drops::FrameMessage& message);
     void DetermineNumberOfDrops();
     void PlotResponse();
-    void stopBoard();
-    void stopCapture();
     void setAccept(drops::AcceptStep step);
     // The test drop's choices: Calculate, Late and Early Trigger (trigger level) or Accept
     // (number of drops), with ReStart and Cancel; the drop shown is taken.
@@ -112,7 +111,7 @@ private:
     drops::DropRecord& record_;
     drops::BlockWait wait_;
     std::unique_ptr<plat::Timer> TimerDrop_;
-    float buttonReading_ = 0;
+    drops::RemoteButton remoteButton_;
     drops::TestDrops testDrops_;
     drops::DropReading lastReading_;  // the last test drop's two readings
     // Kept here, not read back from the caption: the design's "&Calc. Trigger" calculates too.
