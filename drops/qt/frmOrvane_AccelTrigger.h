@@ -8,11 +8,13 @@
 //
 // A test drop whose two readings differ is shown with both in the message frame, as the drop
 // page shows it; the page takes it (its choices light) only after OK. What the page decides
-// about its test drops is drops/TestDrops, what it hands to the setup page and the interim
-// configuration drops/SetupValues, its texts drops/TriggerPageTexts.
+// about its test drops (its choices, what Accept does, its messages, the number of drops) is
+// drops/TestDrops, what it hands to the setup page and the interim configuration (and what
+// Cancel gives back) drops/SetupValues, its texts drops/TriggerPageTexts.
 //
-// The remote push button (TimerDrop, every 1 ms while the page waits, never in review mode)
-// presses OK of a shown message, else the page's focused or default button.
+// The remote push button (TimerDrop, every 1 ms while the page waits, never in review mode;
+// its rule drops/RemoteButton) presses OK of a shown message, else the page's focused or
+// default button.
 #include "shell/qt/Page.h"
 
 #ifndef Q_MOC_RUN
