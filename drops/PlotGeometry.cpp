@@ -34,6 +34,8 @@ Window FulcrumView(const DropRecord& record) {
     return {record.NoiseWindowStart - 25 * record.FulcrumViewMargin, record.PulseStartIndex + record.FulcrumViewMargin};
 }
 
+std::string_view ZoomCaption(bool zoomedIn) { return zoomedIn ? "Zoomed In" : "Unzoomed"; }
+
 const double* SeriesData(const DropRecord& record, Page page, std::int32_t plotSeries) {
     switch (plotSeries) {
     case 0: return &record.RelativeAccelerationG(0);

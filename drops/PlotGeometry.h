@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drops::plot {
@@ -50,6 +51,9 @@ Window Unzoomed(std::int32_t sampleCount);
 // chkFulcrum ticked (drop page): from 25 margins before the zero period to a margin after
 // the start of the rise.
 Window FulcrumView(const DropRecord& record);
+// lblZoomed beside the plot: "Zoomed In" for a window narrower than the record (zoomed or
+// the fulcrum view), "Unzoomed" for the whole record.
+std::string_view ZoomCaption(bool zoomedIn);
 
 // ---- Series, units, titles -----------------------------------------------------------
 // The array drawn for PlotSeries: 0 RelativeAccelerationG, 1 Velocity, 2 Deflection,

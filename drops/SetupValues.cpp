@@ -6,6 +6,10 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
+#include "platform/Text1252.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace drops {
 
@@ -19,10 +23,27 @@ void WriteAccelSensitivityKey(const calibdata::CalibState& state) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     const fs::path file = plat::resolveNoCase(folder, calibdata::centercfg::kFileName);
-    if (!plat::WritePrivateProfileString("FWD Calibration Center", "AccelSensitivity",
-                                         plat::CStr(state.AccelSensitivity), file))
-        plat::MsgBox(plat::FileError(file, "the trigger level could not be written").what(),
-                     plat::vbOKOnly + plat::vbCritical);
+    // The one key rewritten in the file's own text, the file replaced whole or not at all; a
+    // failure keeps the system's reason for the operator.
+    std::string cause;
+    try {
+        plat::IniFile ini;
+        // A file that is there but cannot be read is never replaced by one holding only this key.
+        if (fs::exists(file, ec)) ini = plat::IniFile::adopt(plat::readFileBytes(file));
+        ini.set(calibdata::centercfg::kCenterSection, "AccelSensitivity", plat::CStr(state.AccelSensitivity));
+        plat::writeFileAtomic(file, ini.text());
+        return;
+    } catch (const plat::FileError& e) {
+        cause = e.description();
+    } catch (const std::invalid_argument& e) {
+        cause = e.what();
+    }
+    plat::MsgBox(plat::FileError(file, "the trigger level could not be written: " + cause).what(),
+                 plat::vbOKOnly + plat::vbCritical);
+}
+
+void CancelSetupValues(calibdata::CalibState& state, double startingTrigger) {
+    if (state.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel) state.AccelSensitivity = startingTrigger;
 }
 
 void AcceptTrigger(calibdata::CalibState& state, SetupPage* setup, double averageTrigger) {

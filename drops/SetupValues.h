@@ -15,8 +15,9 @@ namespace drops {
 // text, into the interim copy of the center configuration: the program folder, the interim
 // folder InterimBaseName, "OrvaneCenterConfig.ini" (names found without regard to case). The
 // master file in the program folder is never written. Without an interim folder nothing is
-// written; a write that fails is told (message box) naming the file, and the state and the
-// setup page keep the new value all the same.
+// written; a write that fails is told (message box) naming the file and the system's reason
+// ("Permission denied", "No space left on device"); the file is left as it was, and the
+// state and the setup page keep the new value all the same.
 void WriteAccelSensitivityKey(const calibdata::CalibState& state);
 
 // Accept of the proposed trigger: the setup page's trigger button green; AccelSensitivity =
@@ -38,6 +39,11 @@ void TakeCurrentTrigger(calibdata::CalibState& state, calibdata::pages::SetupPag
 // green. It neither determines the trigger of a new setup nor opens the number of drops.
 void TakeNewTrigger(calibdata::CalibState& state, calibdata::pages::SetupPage* setup, double averageTrigger,
                     std::string_view label);
+
+// Cancel of the page: the trigger procedure gives AccelSensitivity back the trigger it
+// started with, whatever Early and Late Trigger made of it; the number-of-drops procedure
+// never changes the trigger and leaves it.
+void CancelSetupValues(calibdata::CalibState& state, double startingTrigger);
 
 // OK of message 10: the drops list filled from NumberDropsPerLoadLevel to 10, the sequence's
 // colours (general section and number-of-drops button green, approval in button face, the

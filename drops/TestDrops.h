@@ -17,6 +17,7 @@
 #include "drops/DropCapture.h"
 #include "drops/DropDoubt.h"
 #include "drops/DropRecord.h"
+#include "drops/TriggerPageTexts.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,11 +25,34 @@
 
 namespace drops {
 
+// The numbered messages about a test drop: its analysis failed (no peak), its acceleration
+// left the accepted range.
+inline constexpr std::int16_t kFailedTestDropMessage = 270;
+inline constexpr std::int16_t kAccelRangeMessage = 302;
+
 // What the Accept button does when pressed, and the caption that says so. In the trigger
 // procedure Calculate proposes a trigger from the drop shown and Accept stores the proposed
 // one; in the number-of-drops procedure a press takes the drop shown, whichever it says.
 enum class AcceptStep { Calculate, Accept };
 std::string AcceptCaption(AcceptStep step);  // "&Calculate", "&Accept"
+
+// The choices a taken test drop lights beside ReStart and Cancel: in the number-of-drops
+// procedure Accept alone; in the trigger procedure Calculate with Early and Late Trigger,
+// cmdNoTrigger now reading "Late Trigger".
+struct TestDropChoices {
+    bool corrections = false;  // cmdTooEarly and cmdNoTrigger shown
+    AcceptStep accept = AcceptStep::Accept;
+    std::optional<ButtonText> noTrigger;  // cmdNoTrigger's new caption and tool tip
+};
+TestDropChoices ChoicesAfterTestDrop(std::int32_t procedure);
+
+// What a press of cmdAccept does.
+enum class AcceptAction {
+    RefuseFailedDrop,  // a failed test drop proposes nothing: message 270, the drop made again
+    NextStep,          // number of drops: the next test drop, or the number after the second
+    Calculate,         // trigger: the sweep over the last test drop
+    StoreTrigger,      // trigger: the proposed trigger taken
+};
 
 // How a test drop is captured (DoDrop): in review the stored drop "Reference1-H3D0.txt" is
 // replayed; the initial burst's mean and deviation are kept to six decimals; no time stamps;
@@ -70,6 +94,8 @@ public:
     DropDoubt Read(std::int32_t procedure, const DropRecord& record, const DropReading& reading);
     // The choices light: a drop waiting for OK is taken (a failed one stays failed).
     void Take();
+    // A press of cmdAccept showing `step`, in `procedure`: what it does with the last test drop.
+    AcceptAction AcceptPressed(std::int32_t procedure, AcceptStep step) const;
     // Accept of the number-of-drops procedure, with a drop taken: the next step.
     std::int16_t NextStep();
     // Step 3.
@@ -92,5 +118,20 @@ private:
     double pending_ = 0;  // PeakMetric of the drop waiting for OK
     TestDropStanding standing_ = TestDropStanding::None;
 };
+
+// The page's messages about its test drops, in message boxes (the seams).
+// Message 270: the test drop gave no peak, nothing is proposed; the operator repeats it.
+void TellFailedTestDrop(calibdata::CalibState& state);
+// After a test drop's capture: message 302 when the capture prepared it (the acceleration
+// left -4.9 to 4.9 g; the drop is shown and usable all the same), then no message pending.
+void TellTestDropRange(calibdata::CalibState& state);
+
+// Step 3 of the number of drops: the number computed from the two peaks and put to the
+// operator. Again: the number could not be computed (270 or 203 told); the next test drop
+// is step 1's, the page stays as it is. StartOver: Cancel of message 10; the procedure is
+// resumed from step 1 (NumberDropsPerLoadLevel keeps the number). Approved: OK of message
+// 10, NumberDropsPerLoadLevel holds the number.
+enum class NumberOfDropsAnswer { Again, StartOver, Approved };
+NumberOfDropsAnswer AskNumberOfDrops(calibdata::CalibState& state, TestDrops& testDrops);
 
 }  // namespace drops

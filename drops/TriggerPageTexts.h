@@ -63,6 +63,8 @@ struct ButtonText {
     std::string_view caption;
     std::string_view tip;
 };
+// cmdStart as a procedure begins and before each step's first test drop.
+inline constexpr std::string_view kStartCaption = "Start";
 // cmdStart once a test drop has begun.
 inline constexpr ButtonText kReStart{"ReStart", "Click to Start DAQ Baord. Then drop FWD to get data"};
 // cmdNoTrigger while a capture is armed, and after a drop of the trigger procedure.

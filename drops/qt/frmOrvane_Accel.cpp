@@ -5,6 +5,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/TrialLimits.h"
 #include "drops/DropCapture.h"
+#include "drops/RemoteButton.h"
 #include "drops/TrialProgress.h"
 #include "drops/qt/ctrlHtDropArray.h"
 #include "platform/Format.h"
@@ -271,12 +272,7 @@ void frmOrvane_Accel::cmdPrint_Click() {
 }
 
 void frmOrvane_Accel::TimerAccel_Timer() {
-    calibdata::CalibState& s = state();
-    // A reading that could not be taken keeps the last one, as the button timers expect.
-    daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
-    const bool pressed = buttonReading_ >= 1.0f;
-    if (!pressed && s.RemoteButtonLastState) cmdNext_Click();
-    s.RemoteButtonLastState = pressed;
+    if (remoteButton_.Released(daq_, state())) cmdNext_Click();
 }
 
 void frmOrvane_Accel::Form_Activate() {

@@ -8,6 +8,7 @@
 
 #ifndef Q_MOC_RUN
 #include "drops/DropRecord.h"
+#include "drops/RemoteButton.h"
 #include "platform/Seams.h"
 #endif
 
@@ -53,7 +54,7 @@ private:
     acq::frmDAQ& daq_;
     drops::DropRecord& record_;
     std::unique_ptr<plat::Timer> TimerAccel_;
-    float buttonReading_ = 0;
+    drops::RemoteButton remoteButton_;
 
     QLabel* lblTrialNum_;
     QLabel* lblUnits_;

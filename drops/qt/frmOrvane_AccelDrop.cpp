@@ -6,8 +6,11 @@
 #include "drops/DropFile.h"
 #include "drops/DropDoubt.h"
 #include "drops/DropResults.h"
+#include "drops/PlotGeometry.h"
+#include "drops/RemoteButton.h"
 #include "drops/qt/EventLoopWait.h"
 #include "drops/qt/MessageFrame.h"
+#include "drops/qt/PageCapture.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
@@ -171,13 +174,7 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
 
     // The capture and its analysis.
     s.ErrMsgNumber = 0;
-    drops::CaptureHooks hooks;
-    hooks.wait = wait_;
-    hooks.setBackground = [this](std::uint32_t colour) {
-        plat::setBackColor(this, colour);
-        repaint();
-    };
-    hooks.showPage = [this] { bringToFront(); };
+    const drops::CaptureHooks hooks = drops::PageCaptureHooks(*this, wait_);
     const bool loadCell = s.CurrentProcedure == calibdata::ProcedureCode::LoadCell;
     drops::DropReading reading;
     const drops::CaptureOutcome outcome = loadCell ? drops::CaptureLoadCellDrop(s, record_, daq_, hooks)
@@ -282,7 +279,7 @@ void frmOrvane_AccelDrop::showResults(bool review) {
     optSeries_Click(2);
     optDeflection_->setChecked(true);
     chkZoom_->setChecked(true);
-    lblZoomed_->setText(QStringLiteral("Zoomed In"));
+    lblZoomed_->setText(plat::toQString(drops::plot::ZoomCaption(true)));
     plot_.DropShown = true;
     lblFilename_->setVisible(true);
 }
@@ -312,12 +309,7 @@ void frmOrvane_AccelDrop::abandonFailedDrop() {
     calibdata::CalibState& s = state();
     ClearDropResults();
     record_.ExcessNoise = false;
-    SetTimerDropEnabled(false);
-    s.RemoteButtonLastState = false;
-    if (!s.ReviewMode) {
-        s.AcquisitionRunning = false;
-        if (daq_.kusb()) daq_.kusb()->StopAcq();
-    }
+    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
     if (context().pages.trialDriver) context().pages.trialDriver->BringToFront();
 }
 
@@ -359,12 +351,9 @@ void frmOrvane_AccelDrop::cmdReject_Click() {
     ClearDropResults();
     record_.DropRejected = true;
     record_.ExcessNoise = false;
-    SetTimerDropEnabled(false);
-    s.RemoteButtonLastState = false;
+    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
     calibdata::pages::Pages& pg = context().pages;
     if (!s.ReviewMode) {
-        s.AcquisitionRunning = false;
-        if (daq_.kusb()) daq_.kusb()->StopAcq();
         if (pg.trialDriver) pg.trialDriver->SetTimerAccelEnabled(true);
         // With a board the remembered press makes the trial driver take the drop again at once.
         s.RemoteButtonLastState = true;
@@ -376,11 +365,7 @@ void frmOrvane_AccelDrop::cmdMainMenu_Click() {
     calibdata::CalibState& s = state();
     ClearDropResults();
     s.StopRequested = true;
-    if (!s.ReviewMode) {
-        if (daq_.kusb()) daq_.kusb()->StopAcq();
-        SetTimerDropEnabled(false);
-        s.RemoteButtonLastState = false;
-    }
+    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
     calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
     if (pg.header) pg.header->SetProcedureName("");
@@ -408,27 +393,27 @@ void frmOrvane_AccelDrop::cmdPrint_Click() {
     }
 }
 
-void frmOrvane_AccelDrop::setPlotWindow(drops::plot::Window window, const char* zoomCaption) {
+void frmOrvane_AccelDrop::setPlotWindow(drops::plot::Window window, bool zoomedIn) {
     plot_.window = window;
-    lblZoomed_->setText(QString::fromLatin1(zoomCaption));
+    lblZoomed_->setText(plat::toQString(drops::plot::ZoomCaption(zoomedIn)));
     PlotResponse();
 }
 
 void frmOrvane_AccelDrop::chkFulcrum_Click() {
     if (chkFulcrum_->isChecked()) {
         chkZoom_->setChecked(false);
-        setPlotWindow(drops::plot::FulcrumView(record_), "Zoomed In");
+        setPlotWindow(drops::plot::FulcrumView(record_), true);
     } else {
-        setPlotWindow(drops::plot::Unzoomed(state().SampleCount), "Unzoomed");
+        setPlotWindow(drops::plot::Unzoomed(state().SampleCount), false);
     }
 }
 
 void frmOrvane_AccelDrop::chkZoom_Click() {
     if (chkZoom_->isChecked()) {
         chkFulcrum_->setChecked(false);
-        setPlotWindow(drops::plot::Zoomed(drops::plot::Page::Drop, record_, plot_.window), "Zoomed In");
+        setPlotWindow(drops::plot::Zoomed(drops::plot::Page::Drop, record_, plot_.window), true);
     } else {
-        setPlotWindow(drops::plot::Unzoomed(state().SampleCount), "Unzoomed");
+        setPlotWindow(drops::plot::Unzoomed(state().SampleCount), false);
     }
 }
 
@@ -438,16 +423,11 @@ void frmOrvane_AccelDrop::optSeries_Click(std::int32_t series) {
 }
 
 void frmOrvane_AccelDrop::TimerDrop_Timer() {
-    calibdata::CalibState& s = state();
-    daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
-    const bool pressed = buttonReading_ >= 1.0f;
-    if (!pressed && s.RemoteButtonLastState) {
-        if (!fraMessage_->isHidden())
-            cmdErrOK_Click();
-        else
-            cmdAccept_Click();
-    }
-    s.RemoteButtonLastState = pressed;
+    if (!remoteButton_.Released(daq_, state())) return;
+    if (!fraMessage_->isHidden())
+        cmdErrOK_Click();
+    else
+        cmdAccept_Click();
 }
 
 }  // namespace drops

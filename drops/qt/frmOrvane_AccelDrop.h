@@ -12,6 +12,7 @@
 #ifndef Q_MOC_RUN
 #include "drops/DropCapture.h"
 #include "drops/DropRecord.h"
+#include "drops/RemoteButton.h"
 #include "platform/Seams.h"
 #endif
 #include "drops/qt/DropPlot.h"
@@ -73,14 +74,14 @@ private:
     void showDoubtfulDrop(const drops::DropReading& reading);
     void abandonFailedDrop();
     void PlotResponse();
-    void setPlotWindow(drops::plot::Window window, const char* zoomCaption);
+    void setPlotWindow(drops::plot::Window window, bool zoomedIn);
 
     acq::frmDAQ& daq_;
     drops::DropRecord& record_;
     drops::BlockWait wait_;
     std::unique_ptr<plat::Timer> TimerDrop_;
     bool DropFileBusy_ = false;
-    float buttonReading_ = 0;
+    drops::RemoteButton remoteButton_;
 
     QLabel* lblHeightDrop_;
     plat::ElidingLabel* lblFilename_;  // the save folder, cut in the middle where it is long

@@ -3,10 +3,13 @@
 #include "acquisition/frmDAQ.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
+#include "drops/PlotGeometry.h"
+#include "drops/RemoteButton.h"
 #include "drops/SetupValues.h"
 #include "drops/TriggerPageTexts.h"
 #include "drops/qt/EventLoopWait.h"
 #include "drops/qt/MessageFrame.h"
+#include "drops/qt/PageCapture.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WaitCursor.h"
@@ -161,7 +164,7 @@ void frmOrvane_AccelTrigger::setAccept(drops::AcceptStep step) {
 void frmOrvane_AccelTrigger::SetUpTriggerLevel(double startingTrigger) {
     StartingTrigger = startingTrigger;
     plat::setBackColor(this, kLightYellow);
-    cmdStart_->setText(QStringLiteral("Start"));
+    cmdStart_->setText(q(drops::kStartCaption));
     cmdStart_->setVisible(true);
     cmdAccept_->setVisible(false);
     lblCurrentTrigger_->setText(q(drops::TriggerCaption(state().AccelSensitivity)));
@@ -172,7 +175,7 @@ void frmOrvane_AccelTrigger::SetUpTriggerLevel(double startingTrigger) {
 void frmOrvane_AccelTrigger::SetUpNumberDrops() {
     plat::setBackColor(this, kLightYellow);
     cmdStart_->setVisible(true);
-    cmdStart_->setText(QStringLiteral("Start"));
+    cmdStart_->setText(q(drops::kStartCaption));
     cmdAccept_->setVisible(false);
     cmdAccept_->setToolTip(q(drops::kAcceptDropTip));
 }
@@ -293,7 +296,7 @@ void frmOrvane_AccelTrigger::Start() {
         const QSignalBlocker block(chkZoom_);
         chkZoom_->setChecked(false);
     }
-    lblZoomed_->setText(QStringLiteral("Zoomed In"));
+    lblZoomed_->setText(q(drops::plot::ZoomCaption(true)));
     chkZoom_->setVisible(true);
     chkZoom_Click();
     optSeries_Click(2);
@@ -313,16 +316,11 @@ void frmOrvane_AccelTrigger::lightChoices() {
     cmdStart_->setVisible(true);
     cmdCancel_->setVisible(true);
     cmdAccept_->setVisible(true);
-    if (s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) {
-        cmdTooEarly_->setVisible(false);
-        cmdNoTrigger_->setVisible(false);
-        setAccept(drops::AcceptStep::Accept);
-    } else {
-        cmdTooEarly_->setVisible(true);
-        cmdNoTrigger_->setVisible(true);
-        setAccept(drops::AcceptStep::Calculate);
-        setButtonText(cmdNoTrigger_, drops::kLateTrigger);
-    }
+    const drops::TestDropChoices choices = drops::ChoicesAfterTestDrop(s.CurrentProcedure);
+    cmdTooEarly_->setVisible(choices.corrections);
+    cmdNoTrigger_->setVisible(choices.corrections);
+    setAccept(choices.accept);
+    if (choices.noTrigger) setButtonText(cmdNoTrigger_, *choices.noTrigger);
     setDefaultButton(cmdAccept_);
     plat::setBackColor(cmdAccept_, kLightCyan);
     cmdAccept_->setFocus();
@@ -342,16 +340,9 @@ void frmOrvane_AccelTrigger::holdChoices() {
 void frmOrvane_AccelTrigger::DoDrop() {
     calibdata::CalibState& s = state();
     s.ErrMsgNumber = 0;
-    drops::CaptureHooks hooks;
-    hooks.wait = wait_;
-    hooks.setBackground = [this](std::uint32_t colour) {
-        plat::setBackColor(this, colour);
-        repaint();
-    };
-    hooks.showPage = [this] { bringToFront(); };
     lastReading_ = {};
-    const drops::CaptureOutcome outcome =
-        drops::CaptureAccelDrop(s, record_, daq_, hooks, drops::TestDropCaptureOptions(), &lastReading_);
+    const drops::CaptureOutcome outcome = drops::CaptureAccelDrop(s, record_, daq_, drops::PageCaptureHooks(*this, wait_),
+                                                                  drops::TestDropCaptureOptions(), &lastReading_);
     if (outcome == drops::CaptureOutcome::Stopped) return;
     if (outcome == drops::CaptureOutcome::Failed) {
         // The acquisition has told what failed; the drop is made again with Start.
@@ -359,21 +350,15 @@ void frmOrvane_AccelTrigger::DoDrop() {
         cmdStart_->setVisible(true);
         return;
     }
-    if (s.ErrMsgNumber == 302) {
-        ShowErrMsg(s, plat::vbOKOnly, plat::vbCritical);
-        s.ErrMsgNumber = 0;
-    }
+    drops::TellTestDropRange(s);
     // Accept shows once the drop is taken, with the rest of the test drop's choices (Start).
 }
 
 void frmOrvane_AccelTrigger::chkZoom_Click() {
-    if (chkZoom_->isChecked()) {
-        plot_.window = drops::plot::Zoomed(drops::plot::Page::Trigger, record_, plot_.window);
-        lblZoomed_->setText(QStringLiteral("Zoomed In"));
-    } else {
-        plot_.window = drops::plot::Unzoomed(state().SampleCount);
-        lblZoomed_->setText(QStringLiteral("Unzoomed"));
-    }
+    const bool zoomed = chkZoom_->isChecked();
+    plot_.window = zoomed ? drops::plot::Zoomed(drops::plot::Page::Trigger, record_, plot_.window)
+                          : drops::plot::Unzoomed(state().SampleCount);
+    lblZoomed_->setText(q(drops::plot::ZoomCaption(zoomed)));
     PlotResponse();
 }
 
@@ -386,22 +371,19 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
-    const bool calculating = s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops ||
-                             acceptStep_ == drops::AcceptStep::Calculate;
-    if (calculating && testDrops_.failed()) {
-        // The test drop gave no peak: nothing is proposed, the operator repeats the drop.
-        ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
+    switch (testDrops_.AcceptPressed(s.CurrentProcedure, acceptStep_)) {
+    case drops::AcceptAction::RefuseFailedDrop:
+        drops::TellFailedTestDrop(s);
         if (!s.ReviewMode) SetTimerDropEnabled(true);
         return;
-    }
-    if (s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) {
+    case drops::AcceptAction::NextStep: {
         std::int16_t step = testDrops_.NextStep();
-        cmdStart_->setText(QStringLiteral("Start"));
+        cmdStart_->setText(q(drops::kStartCaption));
         cmdAccept_->setVisible(false);
         NumDropsStart(step);
         return;
     }
-    if (acceptStep_ == drops::AcceptStep::Calculate) {
+    case drops::AcceptAction::Calculate:
         {
             const plat::WaitCursor wait;
             Determine_Trigger();
@@ -411,11 +393,12 @@ void frmOrvane_AccelTrigger::cmdAccept_Click() {
         cmdTooEarly_->setVisible(false);
         plat::setBackColor(cmdStart_, calibdata::pages::ColourButtonFace);
         return;
+    case drops::AcceptAction::StoreTrigger:
+        setAccept(drops::AcceptStep::Calculate);
+        cmdAccept_->setVisible(false);
+        drops::AcceptTrigger(s, pg.setup, AverageTrigger);
+        return;
     }
-    // Accept the proposed trigger.
-    setAccept(drops::AcceptStep::Calculate);
-    cmdAccept_->setVisible(false);
-    drops::AcceptTrigger(s, pg.setup, AverageTrigger);
 }
 
 void frmOrvane_AccelTrigger::Determine_Trigger() {
@@ -447,11 +430,7 @@ void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
     s.StopRequested = true;
     lblCurrentTrigger_->setText(q(drops::CorrectedTriggerCaption(s.AccelSensitivity)));
     cmdAccept_->setVisible(false);
-    if (!s.ReviewMode) {
-        stopBoard();
-        SetTimerDropEnabled(false);
-        s.RemoteButtonLastState = false;
-    }
+    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
     plat::setBackColor(this, kLightYellow);
 }
 
@@ -463,32 +442,19 @@ void frmOrvane_AccelTrigger::cmdTooEarly_Click() {
     SetTimerDropEnabled(false);
 }
 
-void frmOrvane_AccelTrigger::stopBoard() {
-    if (daq_.kusb()) daq_.kusb()->StopAcq();
-}
-
-// Leaving the page: with a board, the acquisition and the remote button's polling stop.
-void frmOrvane_AccelTrigger::stopCapture() {
-    calibdata::CalibState& s = state();
-    if (s.ReviewMode) return;
-    stopBoard();
-    SetTimerDropEnabled(false);
-    s.RemoteButtonLastState = false;
-}
-
+// Leaving the page stops the acquisition and the remote button's polling; a test drop still
+// waiting for its block ends.
 void frmOrvane_AccelTrigger::cmdCancel_Click() {
     calibdata::CalibState& s = state();
-    stopCapture();
-    // A test drop still waiting for its block ends when the page is left.
+    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
     s.StopRequested = true;
-    if (s.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel) s.AccelSensitivity = StartingTrigger;
+    drops::CancelSetupValues(s, StartingTrigger);
     if (auto* setup = context().pages.setup) setup->BringToFront();
 }
 
 void frmOrvane_AccelTrigger::cmdMainMenu_Click() {
     calibdata::CalibState& s = state();
-    stopCapture();
-    // A test drop still waiting for its block ends when the page is left.
+    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
     s.StopRequested = true;
     calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
@@ -498,33 +464,22 @@ void frmOrvane_AccelTrigger::cmdMainMenu_Click() {
 void frmOrvane_AccelTrigger::DetermineNumberOfDrops() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& pg = context().pages;
-    const drops::NumberOfDropsDecision d = testDrops_.Compute(s.NumberLoadLevels);
-    if (d.message == 270) {
-        ShowNumberedMessage(s, 270, plat::vbOKOnly, plat::vbCritical);
+    switch (drops::AskNumberOfDrops(s, testDrops_)) {
+    case drops::NumberOfDropsAnswer::Again:
         return;
-    }
-    if (!d.drops) {
-        ShowNumberedMessage(s, d.message, plat::vbOKCancel, plat::vbInformation);
-        return;
-    }
-    s.NumberDropsPerLoadLevel = *d.drops;
-    if (ShowNumberedMessage(s, d.message, plat::vbOKCancel, plat::vbInformation) != plat::vbOK) {
-        testDrops_.StartOver();
+    case drops::NumberOfDropsAnswer::StartOver:
         ResumeProcedure(s, pg, s.CurrentProcedure);
         return;
+    case drops::NumberOfDropsAnswer::Approved:
+        SetTimerDropEnabled(false);
+        drops::ApproveNumberOfDrops(s, pg.setup);
+        return;
     }
-    SetTimerDropEnabled(false);
-    drops::ApproveNumberOfDrops(s, pg.setup);
 }
 
 void frmOrvane_AccelTrigger::TimerDrop_Timer() {
     calibdata::CalibState& s = state();
-    if (s.ReviewMode) return;
-    daq_.OneConversion(s.RemoteButtonChannel, buttonReading_);
-    const bool pressed = buttonReading_ >= 1.0f;
-    const bool released = !pressed && s.RemoteButtonLastState;
-    s.RemoteButtonLastState = pressed;
-    if (!released) return;
+    if (s.ReviewMode || !remoteButton_.Released(daq_, s)) return;
     if (!fraMessage_->isHidden()) {
         cmdErrOK_Click();
         return;

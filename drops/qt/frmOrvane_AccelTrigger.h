@@ -8,17 +8,20 @@
 //
 // A test drop whose two readings differ is shown with both in the message frame, as the drop
 // page shows it; the page takes it (its choices light) only after OK. What the page decides
-// about its test drops is drops/TestDrops, what it hands to the setup page and the interim
-// configuration drops/SetupValues, its texts drops/TriggerPageTexts.
+// about its test drops (its choices, what Accept does, its messages, the number of drops) is
+// drops/TestDrops, what it hands to the setup page and the interim configuration (and what
+// Cancel gives back) drops/SetupValues, its texts drops/TriggerPageTexts.
 //
-// The remote push button (TimerDrop, every 1 ms while the page waits, never in review mode)
-// presses OK of a shown message, else the page's focused or default button.
+// The remote push button (TimerDrop, every 1 ms while the page waits, never in review mode;
+// its rule drops/RemoteButton) presses OK of a shown message, else the page's focused or
+// default button.
 #include "shell/qt/Page.h"
 
 #ifndef Q_MOC_RUN
 #include "drops/DropCapture.h"
 #include "drops/DropReading.h"
 #include "drops/DropRecord.h"
+#include "drops/RemoteButton.h"
 #include "drops/TestDrops.h"
 #include "drops/TriggerSweep.h"
 #include "platform/Seams.h"
@@ -97,8 +100,6 @@ private:
     void showFrame(const drops::FrameMessage& message);
     void DetermineNumberOfDrops();
     void PlotResponse();
-    void stopBoard();
-    void stopCapture();
     void setAccept(drops::AcceptStep step);
     // The test drop's choices: Calculate, Late and Early Trigger (trigger level) or Accept
     // (number of drops), with ReStart and Cancel; the drop shown is taken.
@@ -112,7 +113,7 @@ private:
     drops::DropRecord& record_;
     drops::BlockWait wait_;
     std::unique_ptr<plat::Timer> TimerDrop_;
-    float buttonReading_ = 0;
+    drops::RemoteButton remoteButton_;
     drops::TestDrops testDrops_;
     drops::DropReading lastReading_;  // the last test drop's two readings
     // Kept here, not read back from the caption: the design's "&Calc. Trigger" calculates too.

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -142,6 +145,63 @@ TEST_F(SetupValuesTest, OKOfTheNumberOfDropsApprovesTheSequence) {
     drops::ApproveNumberOfDrops(alone, nullptr);
     EXPECT_TRUE(alone.SequenceApproved);
     EXPECT_FALSE(alone.LoadCellOnly);
+}
+
+// A write that fails for whoever runs the program (root too) names the file and the system's
+// reason, and leaves the file as it was; the value stands all the same.
+TEST_F(SetupValuesTest, AFailedWriteGivesTheSystemsReasonAndKeepsTheFile) {
+    const fs::path copy = dir.path() / "InterimCal20050305" / "OrvaneCenterConfig.Ini";
+    const std::string before = "[FWD Calibration Center]\r\nAccelSensitivity=0.4\r\n";
+    const struct {
+        const char* what;
+        std::function<void()> block;
+        std::string reason;
+    } cases[] = {
+        {"a copy marked read-only",
+         [&] {
+             std::ofstream(copy, std::ios::binary) << before;
+             fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "Permission denied"},
+        {"a folder in the copy's place", [&] { fs::create_directories(copy); }, "not a regular file but a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block();
+        seams.box.asked.clear();
+        state.AccelSensitivity = 0.3;
+        drops::AcceptTrigger(state, &rec.setup, 0.22);
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        EXPECT_EQ(seams.box.asked[0].text, copy.string() + ": the trigger level could not be written: " + c.reason);
+        EXPECT_EQ(seams.box.asked[0].icon, plat::vbCritical);
+        EXPECT_DOUBLE_EQ(state.AccelSensitivity, 0.22) << "the value stands all the same";
+        if (fs::is_regular_file(copy)) {
+            std::ifstream in(copy, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << "the file as it was";
+            fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+        }
+        fs::remove_all(copy);
+    }
+}
+
+// Cancel gives back the trigger the trigger procedure started with; counting drops never
+// changed the trigger, and Cancel there leaves it.
+TEST_F(SetupValuesTest, CancelRestoresOnlyTheTriggerProceduresStartingTrigger) {
+    const struct {
+        std::int32_t procedure;
+        double after;
+    } cases[] = {
+        {calibdata::ProcedureCode::TriggerLevel, 0.3},
+        {calibdata::ProcedureCode::NumberOfDrops, 0.45},
+    };
+    for (const auto& c : cases) {
+        state.CurrentProcedure = c.procedure;
+        state.AccelSensitivity = 0.45;
+        drops::CancelSetupValues(state, 0.3);
+        EXPECT_DOUBLE_EQ(state.AccelSensitivity, c.after) << c.procedure;
+    }
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20050305" / "OrvaneCenterConfig.Ini")) << "Cancel writes nothing";
 }
 
 }  // namespace

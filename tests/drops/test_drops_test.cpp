@@ -5,6 +5,8 @@
 #include "drops/TestDrops.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/ErrorMessages.h"
+#include "platform/FakeSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,122 @@ TEST(TestDrops, TheTwoPeaksGiveTheNumberOrSendTheProcedureBack) {
         EXPECT_EQ(t.CurrentDropStep(), c.stepAfter) << c.high << " " << c.low;
         t.StartOver();
         EXPECT_EQ(t.CurrentDropStep(), 1);
+    }
+}
+
+// What a taken test drop offers: Accept alone to count drops; Calculate with both
+// corrections to find a trigger, the No Trigger button now offering a late trigger.
+TEST(TestDrops, TheChoicesOfATakenDropFollowTheProcedure) {
+    const drops::TestDropChoices count = drops::ChoicesAfterTestDrop(kNumberOfDrops);
+    EXPECT_FALSE(count.corrections);
+    EXPECT_EQ(count.accept, drops::AcceptStep::Accept);
+    EXPECT_FALSE(count.noTrigger);
+    const drops::TestDropChoices trigger = drops::ChoicesAfterTestDrop(kTrigger);
+    EXPECT_TRUE(trigger.corrections);
+    EXPECT_EQ(trigger.accept, drops::AcceptStep::Calculate);
+    ASSERT_TRUE(trigger.noTrigger);
+    EXPECT_EQ(trigger.noTrigger->caption, "Late Trigger");
+    EXPECT_EQ(trigger.noTrigger->tip, "Late Trigger (click to decrease Current Trigger by 0.05)");
+}
+
+// A press of Accept: a failed drop is never calculated with nor counted, but a trigger
+// already proposed is stored whatever the drop after it; otherwise the caption says what
+// the trigger procedure does, and the number of drops moves on whatever the caption says.
+TEST(TestDrops, APressOfAcceptDoesWhatTheProcedureAndTheDropAllow) {
+    using drops::AcceptAction;
+    using drops::AcceptStep;
+    const DropReading failed = reading(DropVerdict::Failed, none(), none());
+    const struct {
+        const char* what;
+        std::int32_t procedure;
+        AcceptStep step;
+        bool failedDrop;
+        AcceptAction action;
+    } cases[] = {
+        {"Calculate", kTrigger, AcceptStep::Calculate, false, AcceptAction::Calculate},
+        {"Calculate with a failed drop", kTrigger, AcceptStep::Calculate, true, AcceptAction::RefuseFailedDrop},
+        {"Accept of the proposed trigger", kTrigger, AcceptStep::Accept, false, AcceptAction::StoreTrigger},
+        {"Accept of the proposed trigger, the drop failed", kTrigger, AcceptStep::Accept, true,
+         AcceptAction::StoreTrigger},
+        {"Accept of a counted drop", kNumberOfDrops, AcceptStep::Accept, false, AcceptAction::NextStep},
+        {"Calculate of a counted drop (step 2)", kNumberOfDrops, AcceptStep::Calculate, false, AcceptAction::NextStep},
+        {"a failed counted drop", kNumberOfDrops, AcceptStep::Accept, true, AcceptAction::RefuseFailedDrop},
+        {"a failed counted drop at step 2", kNumberOfDrops, AcceptStep::Calculate, true,
+         AcceptAction::RefuseFailedDrop},
+    };
+    for (const auto& c : cases) {
+        drops::TestDrops t;
+        if (c.procedure == kNumberOfDrops)
+            t.BeginStep(1, 4);
+        else
+            t.BeginTriggerLevel();
+        t.Read(c.procedure, recordOf(c.failedDrop ? -1 : 400), c.failedDrop ? failed : kSound);
+        EXPECT_EQ(t.AcceptPressed(c.procedure, c.step), c.action) << c.what;
+    }
+}
+
+// Message 302 prepared by the capture is shown once, as a critical box with its help topic,
+// and then no message is pending; any other number is left for its own page.
+TEST(TestDrops, TheRangeMessageOfATestDropIsShownOnce) {
+    const struct {
+        std::int16_t prepared;
+        bool shown;
+        std::int16_t after;
+    } cases[] = {{302, true, 0}, {0, false, 0}, {303, false, 303}, {113, false, 113}};
+    for (const auto& c : cases) {
+        plat::ScopedFakeSeams seams;
+        calibdata::CalibState state;
+        if (c.prepared) calibdata::GetErrorMessage(state, c.prepared);
+        drops::TellTestDropRange(state);
+        EXPECT_EQ(state.ErrMsgNumber, c.after) << c.prepared;
+        ASSERT_EQ(seams.box.asked.size(), c.shown ? 1u : 0u) << c.prepared;
+        if (!c.shown) continue;
+        EXPECT_EQ(seams.box.asked[0].helpContext, 10302);
+        EXPECT_EQ(seams.box.asked[0].icon, plat::vbCritical);
+        EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+        EXPECT_TRUE(seams.box.asked[0].helpButton);
+    }
+}
+
+// Step 3 put to the operator: the boxes asked, the answer's effect on the number and on the
+// step the next test drop belongs to.
+TEST(TestDrops, TheNumberOfDropsIsPutToTheOperator) {
+    using drops::NumberOfDropsAnswer;
+    const struct {
+        const char* what;
+        std::int16_t levels;
+        double high, low;
+        int answer;        // to the one box
+        std::vector<int> helpContexts;
+        NumberOfDropsAnswer outcome;
+        std::int16_t number;  // NumberDropsPerLoadLevel afterwards (it starts at 9)
+        std::int16_t stepAfter;
+    } cases[] = {
+        {"OK of the number", 4, 400, 100, plat::vbOK, {10010}, NumberOfDropsAnswer::Approved, 6, 3},
+        {"Cancel of the number keeps it", 4, 400, 100, plat::vbCancel, {10010}, NumberOfDropsAnswer::StartOver, 6, 1},
+        {"the minimum of three levels", 3, 600, 300, plat::vbOK, {10010}, NumberOfDropsAnswer::Approved, 6, 3},
+        {"too few even with ten, whatever the answer", 3, 300, 100, plat::vbOK, {10203}, NumberOfDropsAnswer::Again,
+         9, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::ScopedFakeSeams seams;
+        seams.box.answers = {c.answer};
+        calibdata::CalibState state;
+        state.NumberLoadLevels = c.levels;
+        state.NumberDropsPerLoadLevel = 9;
+        drops::TestDrops t;
+        t.BeginStep(1, c.levels);
+        t.Read(kNumberOfDrops, recordOf(c.high), kSound);
+        t.BeginStep(t.NextStep(), c.levels);
+        t.Read(kNumberOfDrops, recordOf(c.low), kSound);
+        t.BeginStep(t.NextStep(), c.levels);
+        EXPECT_EQ(drops::AskNumberOfDrops(state, t), c.outcome);
+        std::vector<int> asked;
+        for (const auto& box : seams.box.asked) asked.push_back(box.helpContext);
+        EXPECT_EQ(asked, c.helpContexts);
+        EXPECT_EQ(state.NumberDropsPerLoadLevel, c.number);
+        EXPECT_EQ(t.CurrentDropStep(), c.stepAfter);
     }
 }
 

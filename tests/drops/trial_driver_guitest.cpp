@@ -2,6 +2,8 @@
 // changes, colours, the FWD data step after the last drop), a reviewed drop, a noisy drop,
 // the questions that send the operator to the results, the daily calibration running out
 // between drops, and a trial larger than the records hold.
+#include "acquisition/EmulatedBoard.h"
+#include "acquisition/MemoryBufferLibrary.h"
 #include "acquisition/frmDAQ.h"
 #include "drops/TrialProgress.h"
 #include "drops/qt/ctrlHtDropArray.h"
@@ -19,6 +21,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 using skmtest::Log;
 
 namespace {
@@ -26,6 +32,9 @@ namespace {
 class TrialDriverTest : public skmtest::PageFixture {
 protected:
     std::unique_ptr<acq::frmDAQ> daq;
+    // A board whose button channel reads buttonVolts, for the page that polls the button.
+    double buttonVolts = 0;
+    std::unique_ptr<acq::frmDAQ> boardDaq;
     std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
     drops::frmOrvane_Accel* page = nullptr;
 
@@ -282,6 +291,48 @@ TEST_F(TrialDriverTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
     page->Orvane();
     EXPECT_EQ(plat::backColor(page), 0xC0E0FFu);
     for (const std::string& why : skmtest::PageColourInControls(page)) ADD_FAILURE() << why;
+}
+
+// With a board the remote button's release acts as Next. The tick remembers the press it
+// read before Next runs, so that what the drop taken by Next leaves remembered stands: a drop
+// rejected at once (its capture stopped, the rejection confirmed) remembers the press that
+// takes it again, and the next tick, the button still released, takes it.
+TEST_F(TrialDriverTest, TheButtonsReleaseIsNextAndWhatTheDropRemembersStands) {
+    state->ReviewMode = false;
+    state->RemoteButtonChannel = 2;
+    auto lib = std::make_shared<acq::MemoryBufferLibrary>();
+    auto board = std::make_shared<acq::EmulatedBoard>(
+        *lib, [this](int channel, std::int64_t) { return channel == 2 ? buttonVolts : 1.0; });
+    boardDaq = std::make_unique<acq::frmDAQ>(*state, board, lib);
+    boardDaq->FindBoard();
+    boardDaq->InitializeBoard();
+    page = new drops::frmOrvane_Accel(ctx, *boardDaq, *record);
+    fakes.pages.trialDriver = page;
+    host.addPage(page);
+    page->Orvane();
+    page->SetTimerAccelEnabled(true);
+    const auto starts = [this] {
+        return std::count(fakes.log.begin(), fakes.log.end(), std::string("frmOrvane_AccelDrop.Start"));
+    };
+    // What the drop page does when its capture is stopped and the rejection confirmed.
+    fakes.on["frmOrvane_AccelDrop.Start"] = [this](const std::string&) {
+        page->SetTimerAccelEnabled(true);
+        state->RemoteButtonLastState = true;
+    };
+    fakes.log.clear();
+
+    buttonVolts = 2.0;
+    ASSERT_TRUE(seams.timers.tick("TimerAccel"));
+    EXPECT_EQ(starts(), 0) << "a press does nothing";
+    buttonVolts = 0.0;
+    ASSERT_TRUE(seams.timers.tick("TimerAccel"));
+    EXPECT_EQ(starts(), 1) << "its release is Next";
+    EXPECT_TRUE(state->RemoteButtonLastState) << "the press the rejected drop remembers";
+
+    fakes.on.erase("frmOrvane_AccelDrop.Start");
+    ASSERT_TRUE(seams.timers.tick("TimerAccel"));
+    EXPECT_EQ(starts(), 2) << "the rejected drop is taken again without another press";
+    EXPECT_EQ(record->DropIndex, 0);
 }
 
 }  // namespace
