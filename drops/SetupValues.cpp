@@ -23,21 +23,10 @@ void WriteAccelSensitivityKey(const calibdata::CalibState& state) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     const fs::path file = plat::resolveNoCase(folder, calibdata::centercfg::kFileName);
-    // The one key rewritten in the file's own text, the file replaced whole or not at all; a
-    // failure keeps the system's reason for the operator.
-    std::string cause;
-    try {
-        plat::IniFile ini;
-        // A file that is there but cannot be read is never replaced by one holding only this key.
-        if (fs::exists(file, ec)) ini = plat::IniFile::adopt(plat::readFileBytes(file));
-        ini.set(calibdata::centercfg::kCenterSection, "AccelSensitivity", plat::CStr(state.AccelSensitivity));
-        plat::writeFileAtomic(file, ini.text());
-        return;
-    } catch (const plat::FileError& e) {
-        cause = e.description();
-    } catch (const std::invalid_argument& e) {
-        cause = e.what();
-    }
+    // A failure keeps the system's reason for the operator; the file is then left as it was.
+    const std::string cause = plat::WriteProfileKeyReason(calibdata::centercfg::kCenterSection, "AccelSensitivity",
+                                                          plat::CStr(state.AccelSensitivity), file);
+    if (cause.empty()) return;
     plat::MsgBox(plat::FileError(file, "the trigger level could not be written: " + cause).what(),
                  plat::vbOKOnly + plat::vbCritical);
 }

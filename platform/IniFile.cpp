@@ -390,8 +390,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return value;
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                               const std::filesystem::path& path) {
+std::string WriteProfileKeyReason(std::string_view section, std::string_view key, std::string_view value,
+                                  const std::filesystem::path& path) {
     try {
         const std::filesystem::path actual = resolvePathNoCase(path);
         std::error_code ec;
@@ -400,12 +400,17 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         if (std::filesystem::exists(actual, ec)) ini = IniFile::adopt(readFileBytes(actual));
         ini.set(section, key, value);
         writeFileAtomic(actual, ini.text());
-        return true;
-    } catch (const FileError&) {
-        return false;
-    } catch (const std::invalid_argument&) {
-        return false;
+        return {};
+    } catch (const FileError& e) {
+        return e.description().empty() ? std::string("the file could not be written") : e.description();
+    } catch (const std::invalid_argument& e) {
+        return e.what();
     }
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::filesystem::path& path) {
+    return WriteProfileKeyReason(section, key, value, path).empty();
 }
 
 }  // namespace plat

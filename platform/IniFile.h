@@ -150,5 +150,9 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // atomically. Returns false when the file cannot be written.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::filesystem::path& path);
+// The same write, giving the system's reason when it fails (empty when it succeeded), so that
+// a caller can tell the operator why; the file is then left as it was.
+std::string WriteProfileKeyReason(std::string_view section, std::string_view key, std::string_view value,
+                               const std::filesystem::path& path);
 
 }  // namespace plat

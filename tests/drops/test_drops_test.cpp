@@ -102,7 +102,9 @@ TEST(TestDrops, EachStepOfTheNumberOfDropsStartsAsItShould) {
         EXPECT_EQ(s.loadLevel, c.level) << c.step;
         EXPECT_EQ(s.message, c.message) << c.step;
         EXPECT_EQ(s.compute, c.compute) << c.step;
-        if (!c.compute) EXPECT_EQ(s.accept, c.accept) << c.step;
+        if (!c.compute) {
+            EXPECT_EQ(s.accept, c.accept) << c.step;
+        }
         EXPECT_EQ(t.CurrentDropStep(), c.step);
         EXPECT_EQ(t.standing(), TestDropStanding::None);
     }
