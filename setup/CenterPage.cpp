@@ -132,6 +132,12 @@ fs::path ApprovedCenterConfigPath(const calibdata::CalibState& state) {
                             : plat::resolveNoCase(state.ProgramFolder, calibdata::centercfg::kFileName);
 }
 
+bool StartFWDPageAfresh(calibdata::CalibState& state) {
+    if (!state.SetupPending) return false;
+    state.Manufacturer = 0;
+    return true;
+}
+
 CentersList ReadCentersList(const std::string& databasePath) {
     CentersList list;
     std::error_code ec;

@@ -109,6 +109,11 @@ void TakeCenterText(calibdata::CalibState& state, CenterText box, const std::str
 // else the program folder's "OrvaneCenterConfig.Ini" (found in any case).
 std::filesystem::path ApprovedCenterConfigPath(const calibdata::CalibState& state);
 
+// Confirming the page before the FWD page is complete: while a new setup is pending the FWD
+// page starts afresh, without a maker (Manufacturer 0, the list without a selection);
+// returns whether it does.
+bool StartFWDPageAfresh(calibdata::CalibState& state);
+
 // ---- The centers list -------------------------------------------------------------------
 
 inline constexpr std::string_view kCentersTable = "OrvaneCenters";

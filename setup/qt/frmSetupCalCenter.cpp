@@ -1,6 +1,9 @@
 // The setup page's calibration center frame (fraCalCenter): its controls, with the centers
-// list and the reference load cell and accelerometer panels, and its operations, the reading
-// of a center configuration among them.
+// list and the reference load cell and accelerometer panels, and their wiring. What the page
+// shows, decides, reads and writes is Qt-free in this folder: setup/CenterPage.h (the boxes'
+// texts, the check's colours and tips, the name and operator keys, the centers list, the
+// steps around choosing a configuration), setup/CenterConfigRead.h (the reading itself) and
+// setup/ReviewRestore.h (what restoring a stored calibration for review marks).
 #include "setup/qt/frmSetup.h"
 
 #include "calibdata/ErrorMessages.h"
@@ -14,6 +17,7 @@
 #include "setup/Checklist.h"
 #include "setup/ReviewRestore.h"
 #include "setup/qt/SetupPageText.h"
+#include "shell/MainMenuLogic.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -292,14 +296,13 @@ void frmSetup::cmdApproveOrvaneCenter_Click() {
     optFWD_->setChecked(true);
     optFWD_Click();
     if (plat::backColor(optFWD_) != calibdata::pages::ColourGreen) {
-        if (s.SetupPending) {
+        if (StartFWDPageAfresh(s)) {
             for (QWidget* w : {static_cast<QWidget*>(fraFWDLoadCell_), static_cast<QWidget*>(fraFWDSensors_),
                                static_cast<QWidget*>(fraFWDData_), static_cast<QWidget*>(fraFWDDataBase_),
                                static_cast<QWidget*>(cmdReadFWDConfig_), static_cast<QWidget*>(lblSensorType_),
                                static_cast<QWidget*>(cboSensorType_)})
                 w->setVisible(false);
             cboFWDMfg_->setCurrentIndex(-1);
-            s.Manufacturer = 0;
         }
         plat::setBackColor(optCalCenter_, calibdata::pages::ColourGreen);
         optFWD_->setVisible(true);
@@ -359,7 +362,7 @@ void frmSetup::cmdCloseAcc_Click() { fraAccelerometer_->setVisible(false); }
 
 void frmSetup::cmdAccelCalButton_Click(int) {
     calibdata::pages::Pages& pg = context().pages;
-    if (pg.header) pg.header->SetProcedureName("Flip Calibration of Accelerometer");
+    if (pg.header) pg.header->SetProcedureName(shell::kFlipProcedureName);
     if (pg.flipCalibration) pg.flipCalibration->Start();
 }
 

@@ -194,6 +194,16 @@ TEST(CenterPageCheck, TheShuntBoxesNameThePositionUsed) {
     EXPECT_EQ(ShuntLabels(false).minus, "-A Voltage:");
 }
 
+TEST(CenterPageCheck, ConfirmingDuringANewSetupStartsTheFWDPageWithoutAMaker) {
+    for (bool pending : {false, true}) {
+        auto s = std::make_unique<CalibState>();
+        s->SetupPending = pending;
+        s->Manufacturer = 3;
+        EXPECT_EQ(StartFWDPageAfresh(*s), pending);
+        EXPECT_EQ(s->Manufacturer, pending ? 0 : 3);
+    }
+}
+
 class CenterPageFiles : public testing::Test {
 protected:
     skmtest::TempDir dir;
@@ -288,8 +298,9 @@ TEST(CenterPageList, AClickedCenterIsTakenUnlessItsIDIsNoWholeNumber) {
         EXPECT_EQ(s->CalCenterIDCode, c.code) << c.id;
         EXPECT_EQ(s->CalibrationCenter, c.taken ? "Kell Yard" : "Before") << c.id;
         EXPECT_EQ(CenterIDText(*s), c.idBox) << c.id;
-        if (refused)
+        if (refused) {
             EXPECT_EQ(*refused, "The center ID \"" + std::string(c.id) + "\" in /data/OrvaneCenters.mdb is not a whole number.");
+        }
     }
 }
 
@@ -350,7 +361,9 @@ TEST_F(CenterPageFiles, AReviewRestoresTheStoredCalibrationOfTheChosenFolderOnly
         s->SetupPending = c.pending;
         const auto interim = ReviewInterimFile(*s, folder);
         EXPECT_EQ(interim.has_value(), c.found) << c.review << c.pending;
-        if (interim) EXPECT_EQ(*interim, dir.path() / "interimcal.ddx");
+        if (interim) {
+            EXPECT_EQ(*interim, dir.path() / "interimcal.ddx");
+        }
     }
     s->ReviewMode = s->SetupPending = true;
     EXPECT_FALSE(ReviewInterimFile(*s, folder + "empty/"));

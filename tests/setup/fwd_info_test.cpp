@@ -241,7 +241,9 @@ TEST(FWDMakers, OnlyAMakerThatLeavesTheSensorTypeOpenAsksForIt) {
     for (const auto& [maker, asks] : cases) {
         const auto question = SensorTypeQuestion(maker);
         EXPECT_EQ(question.has_value(), asks) << maker;
-        if (question) EXPECT_EQ(*question, "Please choose the sensor type for the FWD");
+        if (question) {
+            EXPECT_EQ(*question, "Please choose the sensor type for the FWD");
+        }
     }
 }
 
