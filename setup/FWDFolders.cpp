@@ -182,4 +182,9 @@ std::string FWDChoiceQuestion(const fs::path& folder) {
            plat::kCrLf + "FWD: " + f.filename().string();
 }
 
+NewFWDPrompt NewFWDFolderPrompt(const fs::path& folder) {
+    if (IsFWDLevel(folder)) return {FWDChoiceQuestion(folder), plat::vbOKCancel + plat::vbQuestion, true};
+    return {std::string(kNotFWDLevel), plat::vbOKOnly, false};
+}
+
 }  // namespace setup

@@ -84,6 +84,14 @@ plat::InputBoxRequest NewFWDQuestion(std::string_view model, std::string_view se
 
 // The confirmation asked after a new FWD folder is made.
 std::string FWDChoiceQuestion(const std::filesystem::path& folder);
+// What is asked after a new FWD folder is made: at the FWD level whether to take it (OK takes
+// it, Cancel leaves it unchosen); elsewhere only that no FWD level folder was chosen.
+struct NewFWDPrompt {
+    std::string text;
+    int buttons = 0;
+    bool okTakesFolder = false;
+};
+NewFWDPrompt NewFWDFolderPrompt(const std::filesystem::path& folder);
 inline constexpr std::string_view kNotFWDLevel =
     "You have not selected an FWD level directory. Please select an FWD or add a new one";
 inline constexpr std::string_view kImproperDirectory =

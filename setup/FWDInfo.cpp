@@ -197,18 +197,31 @@ void WriteInterimKey(const calibdata::CalibState& state, std::string_view sectio
 // ---- Makers ----------------------------------------------------------------------------
 
 std::optional<MakerRow> MakerFor(std::int32_t maker) {
+    const std::string geophone(kSensorTypeNames[0]), seismometer(kSensorTypeNames[1]);
     switch (maker) {
-    case 0: return MakerRow{4, 6, false, 1, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All files|*.*", {"Geophone"}, true};
+    case 0: return MakerRow{4, 6, false, 1, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All files|*.*", {geophone}, true};
     case 1:
         return MakerRow{4, 6, false, 4, "HW_INI.TXT File|*.TXT|*.TST File|*.TST|PDDX Files|*.ddx|All files|*.*",
-                        {"Geophone"}, true};
+                        {geophone}, true};
     case 2:
         return MakerRow{3, 8, true, std::nullopt,
                         "CFG files|*.cfg|SetUp.Par Files|*.Par|DAT files|*.dat|PDDX Files|*.ddx|All files|*.*",
-                        {"Geophone"}, true};
-    case 3: return MakerRow{3, 8, false, 9, "FVO.INI File|*.INI|PDDX Files|*.ddx|All files|*.*", {"Geophone", "Seismometer"}, false};
+                        {geophone}, true};
+    case 3: return MakerRow{3, 8, false, 9, "FVO.INI File|*.INI|PDDX Files|*.ddx|All files|*.*", {geophone, seismometer}, false};
     default: return std::nullopt;
     }
+}
+
+std::vector<std::string> SensorTypeEntriesBeforeMaker() {
+    std::vector<std::string> entries;
+    for (std::string_view name : kSensorTypeNames) entries.push_back(std::string(name) + "s");
+    return entries;
+}
+
+std::optional<std::string_view> SensorTypeQuestion(std::int32_t maker) {
+    const auto row = MakerFor(maker);
+    if (row && !row->selectsGeophone) return kKuabSensorTypeQuestion;
+    return std::nullopt;
 }
 
 std::optional<MakerRow> ChooseMaker(calibdata::CalibState& state, std::int32_t position) {

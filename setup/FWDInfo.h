@@ -9,6 +9,7 @@
 #include "platform/DateTime.h"
 #include "platform/Seams.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -143,6 +144,11 @@ struct MakerRow {
 std::optional<MakerRow> MakerFor(std::int32_t maker);
 inline const char* const kMakerNames[] = {"Dynatest", "Carl Bro", "JILS", "KUAB"};
 
+// The sensor types by their list position (the sensor stand: 0 geophone, 1 seismometer), as
+// a maker's row names them. Before any maker is chosen the list holds the plural of each.
+inline constexpr std::array<std::string_view, 2> kSensorTypeNames = {"Geophone", "Seismometer"};
+std::vector<std::string> SensorTypeEntriesBeforeMaker();
+
 // Sets what choosing a maker sets in the shared state (not the widgets): the maker, the
 // default levels and drops of a calibration neither opened nor restored, the filter, the
 // type code, the sensor stand and, for JILS, the smoothing prerequisite. Returns the row,
@@ -153,6 +159,9 @@ std::optional<MakerRow> ChooseMaker(calibdata::CalibState& state, std::int32_t p
 std::string JilsFilterAfter(std::string_view extension);
 
 inline constexpr std::string_view kKuabSensorTypeQuestion = "Please choose the sensor type for the FWD";
+// A key released in the maker list: the question asked when the chosen maker leaves the
+// sensor type to the operator (KUAB), nullopt for every other maker.
+std::optional<std::string_view> SensorTypeQuestion(std::int32_t maker);
 
 // ---- Reading ---------------------------------------------------------------------------
 

@@ -76,6 +76,14 @@ FoldersShown FolderListStart(const calibdata::CalibState& s) {
     return f;
 }
 
+ImproperReturn ReturnFromImproperFolder(const calibdata::CalibState& s, bool alreadyReturning) {
+    const FoldersShown back = FolderListStart(s);
+    ImproperReturn r;
+    r.unitFolderSet = back.unitFolderSet;
+    if (!alreadyReturning && LevelOf(back.list) != Level::Improper) r.list = back.list;
+    return r;
+}
+
 void TakeInterimFolders(const calibdata::CalibState& s, FoldersShown& f) {
     if (!s.InterimOpen || s.InterimFileName.empty()) return;
     const std::filesystem::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);

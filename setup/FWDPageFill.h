@@ -81,6 +81,16 @@ struct FoldersShown {
 // when missing; throws plat::FileError when it cannot be). The folder choice sends the list
 // back to the same place from an improper folder.
 FoldersShown FolderListStart(const calibdata::CalibState& state);
+// Where the folder choice sends the list back from an improper folder: the place the page
+// starts it (FolderListStart, whose unitFolderSet the page shows). No path, so that the list
+// stays where it is, while it is already on its way back there, or when that place is itself
+// improper: the list would otherwise come back to the choice for ever.
+struct ImproperReturn {
+    bool unitFolderSet = false;
+    std::optional<std::filesystem::path> list;
+};
+ImproperReturn ReturnFromImproperFolder(const calibdata::CalibState& state, bool alreadyReturning);
+
 // While an interim calibration is open, the owner and unit folders its file names (keys
 // DeviceOwnerFolder and DeviceOwnerSNFolder of "Device Calibration") replace what `shown`
 // holds; a key that is absent or empty changes nothing.

@@ -84,6 +84,12 @@ void TakeSensorCount(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, 
     SetElement(warmUp, "Device Configuration", "NumberOfDeflectionSensors", std::to_string(count));
 }
 
+std::optional<calibdata::pages::Colour> TakeSensorType(calibdata::CalibState& state, int position) {
+    if (position < 0) return std::nullopt;
+    state.SensorStand = static_cast<std::int16_t>(position);
+    return calibdata::pages::ColourLightCyan;
+}
+
 GridCell EditorMove(EditorKey key, GridCell at, int rows, bool cancelled) {
     if (rows <= 0) return at;
     switch (key) {

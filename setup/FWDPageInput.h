@@ -9,6 +9,7 @@
 // Windows-1252 bytes.
 #include "setup/FWDInfo.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,11 @@ GainBox TakeSensorGain(calibdata::CalibState& state, int sensor, std::string_vie
 
 // The sensor count chosen in the list: the variable and the data set's element.
 void TakeSensorCount(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, int count);
+
+// The sensor type chosen in its list (0 geophone, 1 seismometer) becomes the sensor stand;
+// the read button is then shown, in the colour returned: reading the FWD's file comes next.
+// No selection (a negative position) changes nothing and gives nullopt.
+std::optional<calibdata::pages::Colour> TakeSensorType(calibdata::CalibState& state, int position);
 
 // ---- The sensor grid's editor -----------------------------------------------------------
 

@@ -152,7 +152,7 @@ void FWDInfoFrame::buildMakerRow() {
     cboFWDMfg_->setCurrentIndex(-1);
     lblSensorType_ = addLabel("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
     cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, kTag, fraFWD_);
-    cboSensorType_->addItems({QStringLiteral("Geophones"), QStringLiteral("Seismometers")});
+    for (const std::string& t : setup::SensorTypeEntriesBeforeMaker()) cboSensorType_->addItem(toQString(t));
     cmdReadFWDConfig_ = page_.addControl<QPushButton>("cmdReadFWDConfig", 8160, 360, 3120, 480, kTag, fraFWD_,
                                                       QStringLiteral("&Read FWD Configuration"));
 }
@@ -494,7 +494,6 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
     case setup::Typed::Accepted:
         txtFWDLCGain_->setText(toQString(g.text));
         plat::setBackColor(txtFWDLCGain_, calibdata::pages::ColourWindowBackground);
-        CheckFWDData();
         break;
     case setup::Typed::Zero: plat::MsgBox(std::string(setup::kLoadCellGainZeroMessage), plat::vbOKOnly); break;
     default:
@@ -502,6 +501,7 @@ bool FWDInfoFrame::txtFWDLCGain_Validate() {
         cancel = true;
         break;
     }
+    // Whatever the box took, the page check judges the page again, once.
     CheckFWDData();
     return cancel;
 }
@@ -513,10 +513,10 @@ void FWDInfoFrame::cboNumSensors_Click() {
 }
 
 void FWDInfoFrame::cboSensorType_Click() {
-    if (cboSensorType_->currentIndex() < 0) return;
-    state().SensorStand = static_cast<std::int16_t>(cboSensorType_->currentIndex());
+    const auto readButton = setup::TakeSensorType(state(), cboSensorType_->currentIndex());
+    if (!readButton) return;
     cmdReadFWDConfig_->setVisible(true);
-    plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
+    plat::setBackColor(cmdReadFWDConfig_, *readButton);
 }
 
 // ---- Sensor grid editor ------------------------------------------------------------------------
@@ -614,8 +614,9 @@ void FWDInfoFrame::cboFWDMfg_Click() {
 }
 
 void FWDInfoFrame::cboFWDMfg_KeyUp() {
-    if (state().Manufacturer != 3) return;
-    plat::MsgBox(std::string(setup::kKuabSensorTypeQuestion), plat::vbOKOnly + plat::vbQuestion, plat::appTitle());
+    const auto question = setup::SensorTypeQuestion(state().Manufacturer);
+    if (!question) return;
+    plat::MsgBox(std::string(*question), plat::vbOKOnly + plat::vbQuestion, plat::appTitle());
     focusIfShown(cboSensorType_);
 }
 
@@ -679,12 +680,11 @@ void FWDInfoFrame::DirFWDOwner_Change() {
     case setup::Level::Improper: {
         plat::MsgBox(std::string(setup::kImproperDirectory), plat::vbOKOnly + plat::vbCritical);
         // Back where the page starts the list: the FWD's folder, else the calibration root.
-        const setup::FoldersShown back = setup::FolderListStart(s);
+        const setup::ImproperReturn back = setup::ReturnFromImproperFolder(s, choosingFolder_);
         if (back.unitFolderSet) showFoldersSet();
-        // A target that is itself improper would send the list back here for ever.
-        if (choosingFolder_ || setup::LevelOf(back.list) == setup::Level::Improper) return;
+        if (!back.list) return;
         const FlagScope choosing(choosingFolder_);
-        setFolderListPath(back.list);
+        setFolderListPath(*back.list);
         return;
     }
     case setup::Level::Owner: showFolderNames(setup::TakeOwnerFolder(s, chosen)); break;
@@ -724,12 +724,9 @@ void FWDInfoFrame::cmdNewFWD_Click() {
         return;
     }
     setFolderListPath(made.folder);
-    if (setup::IsFWDLevel(made.folder)) {
-        if (plat::MsgBox(setup::FWDChoiceQuestion(made.folder), plat::vbOKCancel + plat::vbQuestion) == plat::vbOK)
-            showFolderNames(setup::TakeFWDFolder(s, made.folder));
-    } else {
-        plat::MsgBox(std::string(setup::kNotFWDLevel), plat::vbOKOnly);
-    }
+    const setup::NewFWDPrompt prompt = setup::NewFWDFolderPrompt(made.folder);
+    if (plat::MsgBox(prompt.text, prompt.buttons) == plat::vbOK && prompt.okTakesFolder)
+        showFolderNames(setup::TakeFWDFolder(s, made.folder));
     CheckFWDData();
 }
 

@@ -29,6 +29,7 @@ class QTableWidget;
 namespace setup {
 
 class FWDInfoFrame;
+enum class CenterText;
 
 class frmSetup : public shell::PageOf<calibdata::pages::SetupPage> {
     Q_OBJECT
@@ -170,8 +171,9 @@ private:
     void ShowComment();
     void showLoadCellTrigger(const char* englishPattern, const char* metricPattern);
     bool referenceLoadCellOutOfDate() const;
-    // A single key of the center section into the interim copy of the center configuration.
-    void writeCenterKey(const char* key, const std::string& value);
+    // The center name or operator as its box changed: taken, and its key written into the
+    // interim copy of the center configuration; a failed write is told.
+    void writeCenterKey(CenterText box, const QString& text);
     // A whole-configuration write; a failure is told to the operator.
     void writeHeader(const std::filesystem::path& path);
     void startProcedure(std::int32_t procedure, std::int32_t step, const char* name);

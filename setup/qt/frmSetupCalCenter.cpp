@@ -1,23 +1,23 @@
 // The setup page's calibration center frame (fraCalCenter): its controls, with the centers
-// list and the reference load cell and accelerometer panels, and its operations, the reading
-// of a center configuration among them.
+// list and the reference load cell and accelerometer panels, and their wiring. What the page
+// shows, decides, reads and writes is Qt-free in this folder: setup/CenterPage.h (the boxes'
+// texts, the check's colours and tips, the name and operator keys, the centers list, the
+// steps around choosing a configuration), setup/CenterConfigRead.h (the reading itself) and
+// setup/ReviewRestore.h (what restoring a stored calibration for review marks).
 #include "setup/qt/frmSetup.h"
 
-#include "calibdata/CenterConfig.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/Lifecycle.h"
-#include "calibdata/SharedRoutines.h"
-#include "calibdata/Units.h"
 #include "platform/FileSystem.h"
-#include "platform/Format.h"
-#include "platform/LineEnd.h"
-#include "platform/IniFile.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/Twips.h"
 #include "setup/CenterConfigRead.h"
+#include "setup/CenterPage.h"
 #include "setup/Checklist.h"
+#include "setup/ReviewRestore.h"
 #include "setup/qt/SetupPageText.h"
+#include "shell/MainMenuLogic.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -36,6 +36,13 @@ namespace setup {
 namespace fs = std::filesystem;
 using shell::kTag;
 using namespace setuppage;
+
+namespace {
+
+// A tip of "" takes the tip away.
+QString centerTip(std::string_view tip) { return tip.empty() ? QString() : q(tip); }
+
+}  // namespace
 
 void frmSetup::buildCenterPage() {
     QGroupBox* f = fraCalCenter_;
@@ -201,36 +208,18 @@ void frmSetup::optCalCenter_Click() {
 
 void frmSetup::CalCenterOptions() {
     const calibdata::CalibState& s = state();
-    calibdata::pages::Pages& pg = context().pages;
-    if (s.ReviewMode) {
-        cmdReadCalCenter_->setToolTip(QStringLiteral(
-            "Read in the OrvaneCenterConfig.ini file to be used. The existing OrvaneCenterConfig.ini will be "
-            "restored when Skellmar closes."));
-        plat::setBackColor(cmdReadCalCenter_, calibdata::pages::ColourLightYellow);
-    } else {
-        cmdReadCalCenter_->setToolTip(QStringLiteral("Read in the updated OrvaneCenterConfig.ini file."));
-        cmdReadCalCenter_->setText(QStringLiteral("&Update FWD Cal Center Configuration"));
-        plat::setBackColor(cmdReadCalCenter_, calibdata::pages::ColourButtonFace);
-    }
+    const ReadCenterLook read = ReadCenterButton(s.ReviewMode);
+    cmdReadCalCenter_->setToolTip(centerTip(read.tip));
+    if (read.caption) cmdReadCalCenter_->setText(q(kReadCenterCaption));
+    plat::setBackColor(cmdReadCalCenter_, read.colour);
     FrameCalCenterUpdate();
-    const bool named = !txtCenterOperator_->text().isEmpty();
-    if (!named) {
-        plat::setBackColor(txtCenterOperator_, calibdata::pages::ColourLightOrange);
-        txtCenterOperator_->setToolTip(QStringLiteral("An FWD Calibration Center Operator Name is required before continuing."));
-    } else {
-        plat::setBackColor(txtCenterOperator_, calibdata::pages::ColourWindowBackground);
-        txtCenterOperator_->setToolTip(QString());
-    }
-    const bool dailyValid = pg.accel && pg.accel->IsAccelDailyCalValid();
-    if (named && (dailyValid || s.LoadCellOnly)) {
-        plat::setBackColor(optCalCenter_, calibdata::pages::ColourGreen);
-        cmdApproveOrvaneCenter_->setEnabled(true);
-        cmdApproveOrvaneCenter_->setToolTip(QStringLiteral("Click to confirm FWD Calibration Center information."));
-    } else {
-        plat::setBackColor(optCalCenter_, calibdata::pages::ColourLightOrange);
-        cmdApproveOrvaneCenter_->setEnabled(false);
-        cmdApproveOrvaneCenter_->setToolTip(QStringLiteral("All orange cells must be updated before continuing."));
-    }
+    const CenterCheck c = CheckCenterPage(!txtCenterOperator_->text().isEmpty(),
+                                          calibdata::pages::AccelDailyCalValid(context().pages), s.LoadCellOnly);
+    plat::setBackColor(txtCenterOperator_, c.operatorBox);
+    txtCenterOperator_->setToolTip(centerTip(c.operatorTip));
+    plat::setBackColor(optCalCenter_, c.pageButton);
+    cmdApproveOrvaneCenter_->setEnabled(c.approveEnabled);
+    cmdApproveOrvaneCenter_->setToolTip(centerTip(c.approveTip));
     AllowCalibration();
 }
 
@@ -239,105 +228,61 @@ bool frmSetup::referenceLoadCellOutOfDate() const {
 }
 
 void frmSetup::FrameCalCenterUpdate() {
-    const calibdata::CalibState& s = state();
-    using plat::Format;
-    txtCalCenter_->setText(q(s.CalibrationCenter));
-    txtCenterID_->setText(q(Format(s.CalCenterIDCode, "00")));
-    txtCenterOperator_->setText(q(s.CalibrationCenterOperator));
-    txtSerialEquipment_->setPlainText(plat::linesToQString(
-        "     Signal Conditioner: \t" + s.SignalConditionerSerialNumber + plat::kCrLf +
-        "    KUSB DAQ Board: \t" + s.AtoDBoardSerialNumber + plat::kCrLf +
-        "          Accelerometer: \t" + s.AccelerometerSerialNumber + plat::kCrLf +
-        " Reference Load Cell: \t" + s.ReferenceLoadCellName));
-    txtRefLoadCellID_->setText(q(" " + s.ReferenceLoadCellName));
-    txtRefLoadCellExcitation_->setText(q(Format(s.ReferenceLoadCellExcitationVolts, " 00")));
-    txtRefLoadCellGain_->setText(q(" " + s.ReferenceLoadCellGain));
-    txtRefLoadCellBPlus_->setText(q("  " + Format(s.ReferenceLoadCellPlusVoltage, "#0.0000")));
-    txtRefLoadCellBMinus_->setText(q(" " + Format(s.ReferenceLoadCellMinusVoltage, "#0.0000")));
-    txtRefLoadCellUnbalancedZero_->setText(q(" " + Format(s.ReferenceLoadCellUnbalancedZero, "#0.0000")));
-    txtRefLoadCellCalDate_->setText(q(Format(s.ReferenceLoadCellCalibrationDate, " dd-mmm-yyyy")));
-
-    if (referenceLoadCellOutOfDate()) {
-        plat::setBackColor(txtRefLoadCellCalDate_, calibdata::pages::ColourLightYellow);
-        plat::setBackColor(cmdLoadCellOnly_1_, calibdata::pages::ColourLightYellow);
-        txtRefLoadCellCalDate_->setToolTip(
-            QStringLiteral("Reference Load Cell Calibration Out of Date. Click cell for more information."));
-    } else {
-        plat::setBackColor(txtRefLoadCellCalDate_, calibdata::pages::ColourWindowBackground);
-        plat::setBackColor(cmdLoadCellOnly_1_, calibdata::pages::ColourWindowBackground);
-        txtRefLoadCellCalDate_->setToolTip(QString());
-    }
-
-    txtRefLoadCellCalUnits_->setText(q(" " + s.ReferenceLoadCellUnits));
-    for (int i = 0; i < 5; ++i) {
-        const double c = s.ReferenceLoadCellCalibrationCoefficients(i);
-        txtRefLoadCellCalA_[i]->setText(q(c == 0 ? std::string("  0")
-                                          : c > 0 ? "  " + Format(c, "0.00000E+00")
-                                                  : " " + Format(c, "0.00000E+00")));
-    }
-    txtTriggerUnits_->setText(s.EnglishUnits ? QStringLiteral("pound-force") : QStringLiteral("kN"));
-    txtAccelerometerSN_->setText(q(" " + s.AccelerometerSerialNumber));
-    txtAccelerometerModel_->setText(q(" " + s.AccelerometerModelNumber));
-    txtAccelerometerExcitation_->setText(q(" " + Format(s.AccelExcitationVolts, "00")));
-    txtAccelerometerGain_->setText(q(" " + s.AccelGain));
-    txtCertDate_->setText(q("  " + Format(s.AccelReferenceCalibrationDate, "dd-mmm-yyyy")));
-    txtCertP1GDC_->setText(q("  " + Format(s.AccelRefPlus1GDC * 1000, "#,000")));
-    txtCertM1GDC_->setText(q(" " + Format(s.AccelRefMinus1GDC * 1000, "#,000")));
-    txtNISTGravity_->setText(q("  " + Format(calibdata::units::kStandardGravity, "0.00000")));
-    for (int i = 0; i < 4; ++i) {
-        const double c = s.AccelRefCalibrationCoefficients(i);
-        txtCert_[i]->setText(q((c >= 0 ? "  " : " ") + Format(c, "0.000E+00")));
-    }
-    txtDailyDate_->setText(q(" " + Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")));
-    txtDailyTime_->setText(q(" " + Format(s.AccelDailyCalibrationTime, "hh:mm:ss")));
-
-    calibdata::pages::Pages& pg = context().pages;
-    const bool dailyValid = pg.accel && pg.accel->IsAccelDailyCalValid();
-    const Colour daily = dailyValid ? calibdata::pages::ColourWindowBackground : calibdata::pages::ColourLightOrange;
+    const bool dailyValid = calibdata::pages::AccelDailyCalValid(context().pages);
+    const CenterBoxes b = CenterPageBoxes(state(), plat::Now(), dailyValid);
+    // Setting the name and the operator raises their change events, which write their keys.
+    txtCalCenter_->setText(q(b.calCenter));
+    txtCenterID_->setText(q(b.centerID));
+    txtCenterOperator_->setText(q(b.centerOperator));
+    txtSerialEquipment_->setPlainText(plat::linesToQString(b.serialEquipment));
+    txtRefLoadCellID_->setText(q(b.refLoadCellID));
+    txtRefLoadCellExcitation_->setText(q(b.refLoadCellExcitation));
+    txtRefLoadCellGain_->setText(q(b.refLoadCellGain));
+    txtRefLoadCellBPlus_->setText(q(b.refLoadCellBPlus));
+    txtRefLoadCellBMinus_->setText(q(b.refLoadCellBMinus));
+    txtRefLoadCellUnbalancedZero_->setText(q(b.refLoadCellUnbalancedZero));
+    txtRefLoadCellCalDate_->setText(q(b.refLoadCellCalDate));
+    plat::setBackColor(txtRefLoadCellCalDate_, b.loadCellDate);
+    plat::setBackColor(cmdLoadCellOnly_1_, b.loadCellDate);
+    txtRefLoadCellCalDate_->setToolTip(centerTip(b.loadCellDateTip));
+    txtRefLoadCellCalUnits_->setText(q(b.refLoadCellCalUnits));
+    for (int i = 0; i < 5; ++i) txtRefLoadCellCalA_[i]->setText(q(b.refLoadCellCalA[static_cast<std::size_t>(i)]));
+    txtTriggerUnits_->setText(q(b.triggerUnits));
+    txtAccelerometerSN_->setText(q(b.accelerometerSN));
+    txtAccelerometerModel_->setText(q(b.accelerometerModel));
+    txtAccelerometerExcitation_->setText(q(b.accelerometerExcitation));
+    txtAccelerometerGain_->setText(q(b.accelerometerGain));
+    txtCertDate_->setText(q(b.certDate));
+    txtCertP1GDC_->setText(q(b.certP1GDC));
+    txtCertM1GDC_->setText(q(b.certM1GDC));
+    txtNISTGravity_->setText(q(b.nistGravity));
+    for (int i = 0; i < 4; ++i) txtCert_[i]->setText(q(b.cert[static_cast<std::size_t>(i)]));
+    txtDailyDate_->setText(q(b.dailyDate));
+    txtDailyTime_->setText(q(b.dailyTime));
     for (QLineEdit* box : {txtDailyDate_, txtDailyTime_, txtDailyP1GDC_, txtDailyM1GDC_, txtFieldGravity_, txtDailyTemp_,
                            txtDailyTempUnit_, txtSlopeFactor_})
-        plat::setBackColor(box, daily);
-    plat::setBackColor(cmdAccelCalButton_1_,
-                       dailyValid ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange);
-    cmdAccelCalButton_1_->setToolTip(dailyValid ? QString()
-                                                : QStringLiteral("Accelerometer must be calibrated before continuing."));
+        plat::setBackColor(box, b.daily);
+    plat::setBackColor(cmdAccelCalButton_1_, b.accelButton);
+    cmdAccelCalButton_1_->setToolTip(centerTip(b.accelButtonTip));
+    txtDailyP1GDC_->setText(q(b.dailyP1GDC));
+    txtDailyM1GDC_->setText(q(b.dailyM1GDC));
+    txtFieldGravity_->setText(q(b.fieldGravity));
+    txtDailyTemp_->setText(q(b.dailyTemp));
+    txtDailyTempUnit_->setText(q(b.dailyTempUnit));
+    txtSlopeFactor_->setText(q(b.slopeFactor));
+}
 
-    const double plus = s.AccelDailyCalibrationPlus1GVoltage;
-    const double minus = s.AccelDailyCalibrationMinus1GVoltage;
-    if (plus > 1.0) {
-        txtDailyP1GDC_->setText(q("   " + Format(plus * 1000, "#,##0")));
-        txtDailyM1GDC_->setText(q("  " + Format(minus * 1000, "#,##0")));
-    } else {
-        txtDailyP1GDC_->setText(q("  " + Format(plus * 1000, "#,##0.0")));
-        txtDailyM1GDC_->setText(q(" " + Format(minus * 1000, "#,##0.0")));
+void frmSetup::writeCenterKey(CenterText box, const QString& text) {
+    try {
+        TakeCenterText(state(), box, str(text));
+    } catch (const plat::FileError& e) {
+        tellFileError(e);
     }
-    txtFieldGravity_->setText(q("  " + Format(calibdata::units::kStandardGravity, "0.000000")));
-    txtDailyTemp_->setText(q("  " + Format(s.AccelDailyCalibrationTemp, "#0.0")));
-    txtDailyTempUnit_->setText(s.AccelDailyCalibrationTemperatureUnit == "Celsius" ? QString::fromUtf8(" °C")
-                                                                                  : QString::fromUtf8(" °F"));
-    txtSlopeFactor_->setText(q("  " + Format(s.AccelNewSlopeFactor, "#0.0000")));
 }
 
-void frmSetup::writeCenterKey(const char* key, const std::string& value) {
-    // Before the interim folder exists nothing is written.
-    const fs::path path = setup::InterimCenterConfigPath(state());
-    std::error_code ec;
-    if (!fs::is_directory(path.parent_path(), ec)) return;
-    if (!plat::WritePrivateProfileString(kCenterSection, key, value, path))
-        tellFileError(plat::FileError(path, "the key \"" + std::string(key) + "\" could not be written"));
-}
+void frmSetup::txtCalCenter_Change() { writeCenterKey(CenterText::Name, txtCalCenter_->text()); }
 
-void frmSetup::txtCalCenter_Change() {
-    calibdata::CalibState& s = state();
-    s.CalibrationCenter = str(txtCalCenter_->text());
-    writeCenterKey("CalibrationCenter", s.CalibrationCenter);
-}
-
-void frmSetup::txtCenterOperator_Change() {
-    calibdata::CalibState& s = state();
-    s.CalibrationCenterOperator = str(txtCenterOperator_->text());
-    writeCenterKey("CalibrationCenterOperator", s.CalibrationCenterOperator);
-}
+void frmSetup::txtCenterOperator_Change() { writeCenterKey(CenterText::Operator, txtCenterOperator_->text()); }
 
 void frmSetup::txtCenterOperator_KeyDown(int keyCode) {
     if (keyCode == 13 || keyCode == 9) CalCenterOptions();
@@ -347,19 +292,17 @@ void frmSetup::txtCenterOperator_Validate(bool&) { CalCenterOptions(); }
 
 void frmSetup::cmdApproveOrvaneCenter_Click() {
     calibdata::CalibState& s = state();
-    writeHeader(s.ReviewMode ? setup::InterimCenterConfigPath(s)
-                             : plat::resolveNoCase(s.ProgramFolder, calibdata::centercfg::kFileName));
+    writeHeader(ApprovedCenterConfigPath(s));
     optFWD_->setChecked(true);
     optFWD_Click();
     if (plat::backColor(optFWD_) != calibdata::pages::ColourGreen) {
-        if (s.SetupPending) {
+        if (StartFWDPageAfresh(s)) {
             for (QWidget* w : {static_cast<QWidget*>(fraFWDLoadCell_), static_cast<QWidget*>(fraFWDSensors_),
                                static_cast<QWidget*>(fraFWDData_), static_cast<QWidget*>(fraFWDDataBase_),
                                static_cast<QWidget*>(cmdReadFWDConfig_), static_cast<QWidget*>(lblSensorType_),
                                static_cast<QWidget*>(cboSensorType_)})
                 w->setVisible(false);
             cboFWDMfg_->setCurrentIndex(-1);
-            s.Manufacturer = 0;
         }
         plat::setBackColor(optCalCenter_, calibdata::pages::ColourGreen);
         optFWD_->setVisible(true);
@@ -369,24 +312,12 @@ void frmSetup::cmdApproveOrvaneCenter_Click() {
 }
 
 void frmSetup::LoadCentersList() {
-    grdCalCenters_->setRowCount(0);
-    lblCentersStatus_->clear();
-    std::error_code ec;
-    if (!fs::is_regular_file(CentersDatabasePath, ec)) {
-        // A fresh machine has no centers database: the list stays empty and says why.
-        lblCentersStatus_->setText(breakablePath(q("The centers database " + CentersDatabasePath + " is missing.")));
-        return;
-    }
-    try {
-        const plat::TableRows t = plat::seams().tables->read(CentersDatabasePath, "OrvaneCenters");
-        grdCalCenters_->setRowCount(static_cast<int>(t.rows.size()));
-        for (std::size_t r = 0; r < t.rows.size(); ++r)
-            for (std::size_t c = 0; c < 2 && c < t.rows[r].size(); ++c)
-                grdCalCenters_->setItem(static_cast<int>(r), static_cast<int>(c),
-                                        new QTableWidgetItem(q(t.rows[r][c])));
-    } catch (const plat::TableError& e) {
-        lblCentersStatus_->setText(breakablePath(q("The centers list could not be read from " + e.file() + ": " + e.cause())));
-    }
+    const CentersList list = ReadCentersList(CentersDatabasePath);
+    grdCalCenters_->setRowCount(static_cast<int>(list.rows.size()));
+    for (std::size_t r = 0; r < list.rows.size(); ++r)
+        for (std::size_t c = 0; c < list.rows[r].size(); ++c)
+            grdCalCenters_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(q(list.rows[r][c])));
+    lblCentersStatus_->setText(list.status.empty() ? QString() : breakablePath(q(list.status)));
 }
 
 void frmSetup::cmdSelectCenter_Click() {
@@ -401,24 +332,18 @@ void frmSetup::cmdSelectCenter_Click() {
 }
 
 void frmSetup::grdCalCenters_Click() {
-    calibdata::CalibState& s = state();
     const int r = grdCalCenters_->currentRow();
     if (r < 0) return;
     const QTableWidgetItem* id = grdCalCenters_->item(r, 0);
     const QTableWidgetItem* name = grdCalCenters_->item(r, 1);
-    const std::string idText = id ? str(id->text()) : std::string();
-    std::int16_t code = 0;
-    try {
-        code = plat::CInt(calibdata::ZeroIfEmpty(idText));
-    } catch (const std::exception&) {
-        plat::MsgBox("The center ID \"" + idText + "\" in " + CentersDatabasePath + " is not a whole number.",
-                     plat::vbOKOnly + plat::vbExclamation);
+    calibdata::CalibState& s = state();
+    if (const auto refused = ChooseCenter(s, id ? str(id->text()) : std::string(), name ? str(name->text()) : std::string(),
+                                          CentersDatabasePath)) {
+        plat::MsgBox(*refused, plat::vbOKOnly + plat::vbExclamation);
         return;
     }
-    s.CalCenterIDCode = code;
-    s.CalibrationCenter = name ? str(name->text()) : std::string();
     txtCalCenter_->setText(q(s.CalibrationCenter));
-    txtCenterID_->setText(q(plat::Format(s.CalCenterIDCode, "00")));
+    txtCenterID_->setText(q(CenterIDText(s)));
 }
 
 void frmSetup::cmdCloseCalCenters_Click() { fraCalCentersID_->setVisible(false); }
@@ -437,7 +362,7 @@ void frmSetup::cmdCloseAcc_Click() { fraAccelerometer_->setVisible(false); }
 
 void frmSetup::cmdAccelCalButton_Click(int) {
     calibdata::pages::Pages& pg = context().pages;
-    if (pg.header) pg.header->SetProcedureName("Flip Calibration of Accelerometer");
+    if (pg.header) pg.header->SetProcedureName(shell::kFlipProcedureName);
     if (pg.flipCalibration) pg.flipCalibration->Start();
 }
 
@@ -455,8 +380,9 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
     const std::string shownSerial = str(txtAccelerometerSN_->text());
     setup::CenterReadHooks hooks;
     hooks.shuntPosition = [this](bool useB) {
-        Label2_18_->setText(useB ? QStringLiteral("+B Voltage:") : QStringLiteral("+A Voltage:"));
-        Label2_19_->setText(useB ? QStringLiteral("-B Voltage:") : QStringLiteral("-A Voltage:"));
+        const ShuntCaptions captions = ShuntLabels(useB);
+        Label2_18_->setText(q(captions.plus));
+        Label2_19_->setText(q(captions.minus));
     };
     hooks.units = [this](bool english) { SetUnitsOptions(english); };
     hooks.loadCellTrigger = [this](const std::string& text) { loadCellTrigger_->setText(q(text)); };
@@ -475,22 +401,9 @@ void frmSetup::cmdReadCalCenter_Click() {
             return;
     } else {
         // The operator's own configuration is kept; quitting puts it back.
-        try {
-            const fs::path current = setup::InterimCenterConfigPath(s);
-            std::error_code ec;
-            if (fs::is_regular_file(current, ec))
-                plat::copyFileAtomic(current, current.parent_path() / calibdata::centercfg::kBackupFileName);
-        } catch (const std::exception&) {
-            // The backup is a courtesy: the reading goes on without it.
-        }
+        BackUpCenterConfig(s);
     }
-    plat::FileDialogRequest req;
-    req.title = "Open";
-    req.filter = "FWD Cal. Center Files|*.ini";
-    req.initialDir = s.ProgramFolder.string();
-    req.fileName = "";
-    req.mustExist = true;
-    const auto chosen = plat::seams().fileDialog->open(req);
+    const auto chosen = plat::seams().fileDialog->open(CenterConfigDialog(s));
     auto backToStart = [&] {
         if (s.ReviewMode && pg.about) pg.about->BringToFront();
     };
@@ -499,30 +412,13 @@ void frmSetup::cmdReadCalCenter_Click() {
         return;
     }
     const fs::path file(*chosen);
-    // A file that is no center configuration changes nothing: not the folders, not the
-    // program folder's configuration, and it begins no review.
-    try {
-        setup::RequireCenterSection(file);
-    } catch (const plat::FileError& e) {
-        calibdata::ReportUnreadableCenterConfig(file.string(), e.description());
+    if (const auto refused = RefuseCenterFile(file, s.ReviewMode)) {
+        calibdata::ReportUnreadableCenterConfig(file.string(), *refused);
         backToStart();
         return;
     }
-    if (s.ReviewMode) {
-        // A file that cannot be read begins no review: it is tried before anything starts.
-        try {
-            setup::ProbeCenterConfigFile(file.string(), false);
-        } catch (const std::exception& e) {
-            calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
-            backToStart();
-            return;
-        }
-    }
     try {
-        // The chosen file's own folder, with its separator.
-        std::string folder = file.parent_path().string();
-        if (folder.empty() || folder.back() != '/') folder += '/';
-        s.LocationOfFWDDataTransfer = folder;
+        const std::string folder = TakeChosenFolder(s, file);
         txtFWDDataFolder_->setText(qPath(folder));
         txtSimDataLocation_->setText(qPath(folder));
         txtFWDDataFolder_validate();
@@ -537,11 +433,8 @@ void frmSetup::cmdReadCalCenter_Click() {
         ReadCalCenterConfig(file.string());
         optCalCenter_Click();
         AllowCalibration();
-        if (s.ReviewMode && s.SetupPending) {
-            const std::string interim = strPath(txtSimDataLocation_->text()) + "InterimCal.DDX";
-            if (const auto found = plat::findNoCase(fs::path(interim).parent_path(), "InterimCal.DDX"))
-                ReviewDataRestore(found->string());
-        }
+        if (const auto interim = ReviewInterimFile(s, strPath(txtSimDataLocation_->text())))
+            ReviewDataRestore(interim->string());
     } catch (const std::exception& e) {
         calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
         backToStart();
@@ -551,41 +444,30 @@ void frmSetup::cmdReadCalCenter_Click() {
 void frmSetup::ReviewDataRestore(const std::string& fileName) {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& pg = context().pages;
-    // A stored calibration that does not read as one (random bytes, no center section, center
-    // values that are no numbers) is refused before anything of it is taken: the page and the
-    // values keep what the chosen configuration gave them.
-    try {
-        setup::ProbeCenterConfigFile(fileName, true);
-    } catch (const std::exception&) {
+    // A stored calibration that does not read as one is refused before anything of it is
+    // taken: the page and the values keep what the chosen configuration gave them.
+    if (!StoredCalibrationReadable(fileName)) {
         ShowNumberedMessage(s, 204, plat::vbOKOnly, plat::vbExclamation);
         return;
     }
-    s.InterimCalRestored = true;
+    BeginReviewRestore(s);
     ReadCalCenterConfig(fileName);
     ReadFWDConfig(fileName);
-    s.SetupDone = true;
-    if (!s.InterimCalVersion2) return;
-    const std::string comment = setup::ReadReviewSetupKeys(s, fileName);
+    if (!ReviewSetupFollows(s)) return;
+    const std::string comment = ReadReviewSetupKeys(s, fileName);
     SetUnitsOptions(s.EnglishUnits);
     txtComment_->setPlainText(plat::linesToQString(comment));
     if (pg.results) pg.results->SetCommentText(comment);
     CalCenterOptions();
     optFWDClick();
-    const int heights = s.NumberLoadLevels - 3;
-    const int drops = s.NumberDropsPerLoadLevel - cboNumDrops_->itemText(0).toInt();
-    if (heights < 0 || heights >= cboNumHeights_->count() || drops < 0 || drops >= cboNumDrops_->count())
-        throw setup::CenterConfigError(
-            fileName, "NumberLoadLevels/NumberDropsPerLoadLevel",
-            std::to_string(s.NumberLoadLevels) + "/" + std::to_string(s.NumberDropsPerLoadLevel),
-            "has no entry in the setup page's lists");
-    selectListIndex(cboNumHeights_, heights, &frmSetup::cboNumHeights_Click);
-    selectListIndex(cboNumDrops_, drops, &frmSetup::cboNumDrops_Click);
+    const ReviewListEntries entries = ReviewListIndices(s, fileName, cboNumHeights_->count(),
+                                                        cboNumDrops_->itemText(0).toInt(), cboNumDrops_->count());
+    selectListIndex(cboNumHeights_, entries.heights, &frmSetup::cboNumHeights_Click);
+    selectListIndex(cboNumDrops_, entries.drops, &frmSetup::cboNumDrops_Click);
     AllowCalibration();
     optCalCenter_Click();
     optCalCenter_->setChecked(true);
-    s.TriggerDetermined = true;
-    s.SequenceApproved = true;
-    s.SetupPending = false;
+    ApproveReviewSetup(s);
 }
 
 }  // namespace setup

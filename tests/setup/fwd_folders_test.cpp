@@ -148,6 +148,22 @@ TEST_F(FoldersTest, NewFWDInEveryBranch) {
     EXPECT_FALSE(IsFWDLevel(made.folder));
 }
 
+TEST_F(FoldersTest, ANewFWDFolderIsOfferedOnlyAtTheFWDLevel) {
+    ASSERT_EQ(MakeOwnerFolder(*state, std::string("ACME")).made, Made::Created);
+    const NewFolder made = MakeFWDFolder(*state, std::string("F25-1234"));
+    ASSERT_EQ(made.made, Made::Created);
+    const NewFWDPrompt offered = NewFWDFolderPrompt(made.folder);
+    EXPECT_EQ(offered.text, "You have selected the following:\r\nOwner: ACME\r\nFWD: F25-1234");
+    EXPECT_EQ(offered.buttons, plat::vbOKCancel + plat::vbQuestion);
+    EXPECT_TRUE(offered.okTakesFolder);
+
+    // An owner's folder is no FWD: the operator is only told so.
+    const NewFWDPrompt told = NewFWDFolderPrompt(root / "ACME");
+    EXPECT_EQ(told.text, "You have not selected an FWD level directory. Please select an FWD or add a new one");
+    EXPECT_EQ(told.buttons, plat::vbOKOnly);
+    EXPECT_FALSE(told.okTakesFolder);
+}
+
 TEST_F(FoldersTest, ChoicesWriteThreeKeysThenFourOnceADateFolderIsSet) {
     fs::create_directories(root / "ACME" / "F25-1234");
     TakeOwnerFolder(*state, root / "ACME");

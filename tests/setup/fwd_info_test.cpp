@@ -229,6 +229,24 @@ TEST(FWDMakers, TableOnANewAndOnAnOpenedOrRestoredCalibration) {
     EXPECT_TRUE(MakerFor(2)->jilsHelp);
 }
 
+TEST(FWDMakers, TheSensorTypesBeforeAndAfterAMakerIsChosen) {
+    // Before any maker the list holds the plural of each type; a maker's row names them singly.
+    EXPECT_EQ(SensorTypeEntriesBeforeMaker(), (std::vector<std::string>{"Geophones", "Seismometers"}));
+    for (std::int32_t maker = 0; maker <= 3; ++maker)
+        EXPECT_EQ(MakerFor(maker)->sensorTypes.front(), "Geophone") << maker;
+}
+
+TEST(FWDMakers, OnlyAMakerThatLeavesTheSensorTypeOpenAsksForIt) {
+    const std::pair<std::int32_t, bool> cases[] = {{-1, false}, {0, false}, {1, false}, {2, false}, {3, true}, {4, false}};
+    for (const auto& [maker, asks] : cases) {
+        const auto question = SensorTypeQuestion(maker);
+        EXPECT_EQ(question.has_value(), asks) << maker;
+        if (question) {
+            EXPECT_EQ(*question, "Please choose the sensor type for the FWD");
+        }
+    }
+}
+
 TEST(FWDMakers, JilsFilterForTheNextOpeningAndTheMakerFromAName) {
     const std::string datFirst = "DAT files|*.dat|CFG files|*.cfg|SetUp.Par Files|*.Par|PDDX Files|*.ddx|All files|*.*";
     const std::string parFirst = "SetUp.Par Files|*.Par|DAT files|*.dat|CFG files|*.cfg|PDDX Files|*.ddx|All files|*.*";

@@ -195,6 +195,31 @@ TEST_F(FWDPageFolders, TheListStartsAtTheFWDsFolderOrAtTheRootItMakes) {
     EXPECT_THROW(FolderListStart(*state), plat::FileError);
 }
 
+TEST_F(FWDPageFolders, FromAnImproperFolderTheListGoesBackOnceAndNeverToAnImproperPlace) {
+    // No FWD folder: back to the root, made as the page starts the list.
+    const ImproperReturn toRoot = ReturnFromImproperFolder(*state, false);
+    EXPECT_EQ(toRoot.list, std::optional<fs::path>(dir.path() / "Calibrations"));
+    EXPECT_FALSE(toRoot.unitFolderSet);
+
+    const fs::path unit = dir.path() / "Calibrations" / "ACME" / "F25-1234";
+    state->DeviceOwnerSNFolder = unit;
+    const ImproperReturn toUnit = ReturnFromImproperFolder(*state, false);
+    EXPECT_EQ(toUnit.list, std::optional<fs::path>(unit));
+    EXPECT_TRUE(toUnit.unitFolderSet);
+
+    // Already on its way back there: the list stays, so the choice does not run again.
+    const ImproperReturn again = ReturnFromImproperFolder(*state, true);
+    EXPECT_EQ(again.list, std::nullopt);
+    EXPECT_TRUE(again.unitFolderSet);
+
+    // An FWD folder that is itself improper (the file system's root) would bring the list
+    // back to the choice for ever.
+    state->DeviceOwnerSNFolder = fs::path("/");
+    const ImproperReturn improper = ReturnFromImproperFolder(*state, false);
+    EXPECT_EQ(improper.list, std::nullopt);
+    EXPECT_TRUE(improper.unitFolderSet);
+}
+
 TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
     const std::string unit = (dir.path() / "Calibrations" / "ACME" / "F25-1234").string();
     struct Case {

@@ -153,6 +153,21 @@ TEST_F(FWDPageInputTest, TheSensorCountGoesToTheVariableAndTheDataSet) {
     }
 }
 
+TEST(FWDSensorType, TheChosenTypeIsTheSensorStandAndTheReadButtonComesNext) {
+    const std::pair<int, std::int16_t> cases[] = {{0, 0}, {1, 1}};
+    for (const auto& [position, stand] : cases) {
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->SensorStand = 7;
+        EXPECT_EQ(TakeSensorType(*s, position), std::optional<pages::Colour>(pages::ColourLightCyan)) << position;
+        EXPECT_EQ(s->SensorStand, stand) << position;
+    }
+    // A list without a selection changes nothing.
+    auto s = std::make_unique<calibdata::CalibState>();
+    s->SensorStand = 1;
+    EXPECT_EQ(TakeSensorType(*s, -1), std::nullopt);
+    EXPECT_EQ(s->SensorStand, 1);
+}
+
 TEST(FWDSensorEditor, WhereTheEditorGoesOnAKey) {
     struct Case {
         EditorKey key;
