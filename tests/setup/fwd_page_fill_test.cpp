@@ -278,7 +278,9 @@ TEST_F(FWDPageFolders, TheHistoryGridsShowBothTablesOrNeitherAndWhy) {
         EXPECT_EQ(g.owners.rows, c.shown ? owners.rows : plat::TableRows{}.rows);
         EXPECT_EQ(g.units.columns, c.shown ? units.columns : plat::TableRows{}.columns);
         EXPECT_EQ(g.problem.has_value(), !c.shown);
-        if (g.problem) EXPECT_EQ(g.problem->substr(0, g.problem->find(':')), "FWD Calibration History.mdb");
+        if (g.problem) {
+            EXPECT_EQ(g.problem->substr(0, g.problem->find(':')), "FWD Calibration History.mdb");
+        }
         EXPECT_EQ(g.problemFile, c.shown ? "" : file);
     }
     // The file is found without regard to case.
