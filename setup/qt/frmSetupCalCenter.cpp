@@ -562,6 +562,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     }
     s.InterimCalRestored = true;
     ReadCalCenterConfig(fileName);
+    setup::ApplyStoredCalibrationVersion(s, fileName);
     ReadFWDConfig(fileName);
     s.SetupDone = true;
     if (!s.InterimCalVersion2) return;
