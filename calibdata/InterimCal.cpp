@@ -413,100 +413,48 @@ bool readStep(CalibState& s, KeyReader& r, ik::Step step) {
     return true;
 }
 
-void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyReader& r) {
-    auto page = [&](const char* what, auto call) {
-        try {
-            call();
-        } catch (const RestoreStop&) {
-            throw;
-        } catch (const CenterConfigWriteError& e) {
-            // The file read well; what failed is the writing of a center configuration on
-            // the way (the calibration folder's copy, marked read-only for instance).
-            throw RestoreStop{{}, {},
-                              "The center configuration " + e.path().string() +
-                                  " could not be written: " + e.description(),
-                              InterimRestoreResult::Failure::Write};
-        } catch (const std::exception& e) {
-            throw RestoreStop{{}, {}, std::string("the ") + what + " failed: " + e.what()};
-        }
-    };
-    pages::SetupPage* setup = pg.setup;
+// Runs one page call of the restore: whatever fails in it ends the restore.
+template <class Call>
+void callPage(const char* what, Call call) {
+    try {
+        call();
+    } catch (const RestoreStop&) {
+        throw;
+    } catch (const CenterConfigWriteError& e) {
+        // The file read well; what failed is the writing of a center configuration on the
+        // way (the calibration folder's copy, marked read-only for instance).
+        throw RestoreStop{{}, {},
+                          "The center configuration " + e.path().string() + " could not be written: " + e.description(),
+                          InterimRestoreResult::Failure::Write};
+    } catch (const std::exception& e) {
+        throw RestoreStop{{}, {}, std::string("the ") + what + " failed: " + e.what()};
+    }
+}
 
-    // The center configuration and the FWD's configuration, read by the setup page.
+// The setup page reads the center configuration and the FWD's configuration of the file into
+// its data sets and the state, and shows them; the counts it read are checked before any page
+// shows the sensors.
+void readConfigurations(CalibState& s, pages::Pages& pg, const fs::path& file) {
+    pages::SetupPage* setup = pg.setup;
     if (setup) {
-        page("setup page's reading of the center configuration", [&] { setup->ReadCalCenterConfig(file.string()); });
-        page("setup page's reading of the FWD configuration", [&] { setup->ReadFWDConfig(file.string()); });
+        callPage("setup page's reading of the center configuration", [&] { setup->ReadCalCenterConfig(file.string()); });
+        callPage("setup page's reading of the FWD configuration", [&] { setup->ReadFWDConfig(file.string()); });
     }
     if (s.NumberOfDeflectionSensors < 0 || s.NumberOfDeflectionSensors > Bounds::Sensors)
-        r.fail(std::string(pddx::kDeviceConfiguration), std::string(pddx::kNumberOfDeflectionSensors),
-               "the count " + std::to_string(s.NumberOfDeflectionSensors) + " is out of range (0 to " +
-                   std::to_string(Bounds::Sensors) + ")");
+        throw RestoreStop{std::string(pddx::kDeviceConfiguration), std::string(pddx::kNumberOfDeflectionSensors),
+                          "the count " + std::to_string(s.NumberOfDeflectionSensors) + " is out of range (0 to " +
+                              std::to_string(Bounds::Sensors) + ")"};
     s.SetupDone = true;
     if (setup) {
-        page("setup page's center section", [&] { setup->CalCenterOptions(); });
-        page("setup page's FWD section", [&] { setup->optFWDClick(); });
+        callPage("setup page's center section", [&] { setup->CalCenterOptions(); });
+        callPage("setup page's FWD section", [&] { setup->optFWDClick(); });
     }
+}
 
-    // The counts of the trials' drops are read before the setup page's lists show them.
-    readStep(s, r, ik::Step::Position);
-    if (setup) {
-        page("setup page's units options", [&] { setup->SetUnitsOptions(s.EnglishUnits); });
-        page("setup page's test sequence", [&] {
-            setup->SetNumHeightsIndex(s.NumberLoadLevels - 3);
-            setup->SetNumDropsIndexForCount(s.NumberDropsPerLoadLevel);
-            setup->AllowCalibration();
-            setup->SelectGeneralSection();
-        });
-    }
-
-    readStep(s, r, ik::Step::Flags);
-
-    {
-        readStep(s, r, ik::Step::Comment);
-        // The display text: the lines the file gave, each with its line end.
-        std::string list = r.get(kDC, "CalibrationComment");
-        std::string display;
-        if (!list.empty())
-            for (int n = 1; n <= CalibLimits::CommentLines; ++n)
-                if (!GetListItem(static_cast<std::int16_t>(n), list).empty())
-                    display += s.CalibrationComment(n - 1) + kCrLf;
-        if (setup) page("setup page's comment box", [&] { setup->SetCommentText(display); });
-        if (pg.results) page("results page's comment box", [&] { pg.results->SetCommentText(display); });
-    }
-
-    if (setup) {
-        page("setup page's sections", [&] {
-            setup->SetSectionColours(pages::ColourGreen);
-            setup->SetReadFWDConfigEnabled(false);
-        });
-    }
-    if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetEditSetupColour(pages::ColourGreen); });
-
-    {
-        const std::string location = r.get(kCenter, "LocationOfFWDDataTransfer");
-        if (setup) page("setup page's simulation folder", [&] { setup->SetSimDataLocation(location); });
-    }
-
-    readStep(s, r, ik::Step::LoadCellTrials);
-    if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetCalLoadCellEnabled(true); });
-
-    if (readStep(s, r, ik::Step::NewLoadCellGain)) {
-        if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetCalLoadCellColour(pages::ColourGreen); });
-        if (pg.results) page("results page", [&] { pg.results->SetLoadCellOptionColour(pages::ColourGreen); });
-        s.LoadCellCalComplete = true;
-        if (pg.master) page("main window", [&] { pg.master->SetLoadCellMenuEnabled(false); });
-    }
-
-    readStep(s, r, ik::Step::RefCal);
-    readStep(s, r, ik::Step::RefTrials);
-    readStep(s, r, ik::Step::RelTrials);
-    if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetRefCalDefAccelEnabled(true); });
-    if (pg.master) page("main window", [&] { pg.master->SetSensorsMenuEnabled(true); });
-
-    readStep(s, r, ik::Step::SensorGains);
-    readStep(s, r, ik::Step::SensorRefTrials);
-
-    // Every sensor reference trial is recomputed from its drops.
+// The file keeps no standard error of a sensor trial, and its factors and gains are those of
+// the drops: every sensor reference trial is fitted again from its drops, once, after all
+// keys are read.
+void refitSensorRefTrials(CalibState& s) {
     const int drops = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
     for (int i = 1; i <= s.RefTrials; ++i) {
         for (int j = s.NumberOfDeflectionSensors - 1; j >= 0; --j) {
@@ -521,17 +469,74 @@ void restoreSteps(CalibState& s, pages::Pages& pg, const fs::path& file, KeyRead
             t.StdErr = stdErr;
         }
     }
+}
 
-    readStep(s, r, ik::Step::SensorRelTrials);
-
-    readStep(s, r, ik::Step::RelCalComplete);
-    if (s.SensorRelCalComplete) {
-        if (pg.mainMenu) page("main menu page", [&] { pg.mainMenu->SetRefCalDefAccelColour(pages::ColourGreen); });
-        if (pg.results) page("results page", [&] { pg.results->SetRefOptionColour(pages::ColourGreen); });
-        if (pg.master) page("main window", [&] { pg.master->SetSensorsMenuEnabled(false); });
+// Every interim key into the state, in the restore's order; nothing is shown.
+InterimRestoreView readInterimKeys(CalibState& s, KeyReader& r) {
+    InterimRestoreView view;
+    readStep(s, r, ik::Step::Position);
+    readStep(s, r, ik::Step::Flags);
+    readStep(s, r, ik::Step::Comment);
+    // The display text: the lines the file gave, each with its line end.
+    std::string list = r.get(kDC, "CalibrationComment");
+    if (!list.empty())
+        for (int n = 1; n <= CalibLimits::CommentLines; ++n)
+            if (!GetListItem(static_cast<std::int16_t>(n), list).empty())
+                view.comment += s.CalibrationComment(n - 1) + kCrLf;
+    view.dataTransferLocation = r.get(kCenter, "LocationOfFWDDataTransfer");
+    readStep(s, r, ik::Step::LoadCellTrials);
+    if (readStep(s, r, ik::Step::NewLoadCellGain)) {
+        view.loadCellAccepted = true;
+        s.LoadCellCalComplete = true;
     }
+    readStep(s, r, ik::Step::RefCal);
+    readStep(s, r, ik::Step::RefTrials);
+    readStep(s, r, ik::Step::RelTrials);
+    readStep(s, r, ik::Step::SensorGains);
+    readStep(s, r, ik::Step::SensorRefTrials);
+    readStep(s, r, ik::Step::SensorRelTrials);
+    readStep(s, r, ik::Step::RelCalComplete);
+    refitSensorRefTrials(s);
+    return view;
+}
 
-    if (setup) page("setup page's center section", [&] { setup->FrameCalCenterUpdate(); });
+// The pages show what was read.
+void showRestored(const CalibState& s, pages::Pages& pg, const InterimRestoreView& view) {
+    pages::SetupPage* setup = pg.setup;
+    if (setup) {
+        callPage("setup page's units options", [&] { setup->SetUnitsOptions(s.EnglishUnits); });
+        callPage("setup page's test sequence", [&] {
+            setup->SetNumHeightsIndex(s.NumberLoadLevels - 3);
+            setup->SetNumDropsIndexForCount(s.NumberDropsPerLoadLevel);
+            setup->AllowCalibration();
+            setup->SelectGeneralSection();
+        });
+        callPage("setup page's comment box", [&] { setup->SetCommentText(view.comment); });
+    }
+    if (pg.results) callPage("results page's comment box", [&] { pg.results->SetCommentText(view.comment); });
+    if (setup) {
+        callPage("setup page's sections", [&] {
+            setup->SetSectionColours(pages::ColourGreen);
+            setup->SetReadFWDConfigEnabled(false);
+        });
+    }
+    if (pg.mainMenu) callPage("main menu page", [&] { pg.mainMenu->SetEditSetupColour(pages::ColourGreen); });
+    if (setup) callPage("setup page's simulation folder", [&] { setup->SetSimDataLocation(view.dataTransferLocation); });
+
+    if (pg.mainMenu) callPage("main menu page", [&] { pg.mainMenu->SetCalLoadCellEnabled(true); });
+    if (view.loadCellAccepted) {
+        if (pg.mainMenu) callPage("main menu page", [&] { pg.mainMenu->SetCalLoadCellColour(pages::ColourGreen); });
+        if (pg.results) callPage("results page", [&] { pg.results->SetLoadCellOptionColour(pages::ColourGreen); });
+        if (pg.master) callPage("main window", [&] { pg.master->SetLoadCellMenuEnabled(false); });
+    }
+    if (pg.mainMenu) callPage("main menu page", [&] { pg.mainMenu->SetRefCalDefAccelEnabled(true); });
+    if (pg.master) callPage("main window", [&] { pg.master->SetSensorsMenuEnabled(true); });
+    if (s.SensorRelCalComplete) {
+        if (pg.mainMenu) callPage("main menu page", [&] { pg.mainMenu->SetRefCalDefAccelColour(pages::ColourGreen); });
+        if (pg.results) callPage("results page", [&] { pg.results->SetRefOptionColour(pages::ColourGreen); });
+        if (pg.master) callPage("main window", [&] { pg.master->SetSensorsMenuEnabled(false); });
+    }
+    if (setup) callPage("setup page's center section", [&] { setup->FrameCalCenterUpdate(); });
 }
 
 }  // namespace
@@ -589,6 +594,18 @@ InterimRestoreResult finishRestore(CalibState& state, InterimRestoreResult resul
     return result;
 }
 
+InterimRestoreResult stoppedBy(const fs::path& file, const RestoreStop& stop) {
+    InterimRestoreResult result;
+    result.ok = false;
+    result.file = file.string();
+    result.failure = stop.failure;
+    result.section = stop.section;
+    result.key = stop.key;
+    result.problem = stop.problem;
+    return result;
+}
+
+// The setup page reads the configurations, the state is read whole, then the pages show it.
 InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std::string_view text,
                                      const fs::path& file) {
     InterimRestoreResult result;
@@ -600,21 +617,13 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         result.problem = std::string(kUnfinishedProblem);
         return result;
     }
-    KeyReader reader(plat::IniFile::parse(text));
     try {
-        restoreSteps(state, pages, file, reader);
+        readConfigurations(state, pages, file);
+        const InterimStateReading reading = ReadInterimState(state, text, file);
+        if (!reading.result) return reading.result;
+        showRestored(state, pages, reading.view);
     } catch (const RestoreStop& stop) {
-        result.ok = false;
-        result.failure = stop.failure;
-        result.section = stop.section;
-        result.key = stop.key;
-        result.problem = stop.problem;
-    } catch (const std::exception& e) {
-        // Anything else that fails names the key being read at the time.
-        result.ok = false;
-        result.section = reader.section();
-        result.key = reader.key();
-        result.problem = e.what();
+        return stoppedBy(file, stop);
     }
     return result;
 }
@@ -646,6 +655,24 @@ InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages) {
 InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& pages, std::string_view text,
                                            const std::filesystem::path& file) {
     return finishRestore(state, restoreFromText(state, pages, text, file));
+}
+
+InterimStateReading ReadInterimState(CalibState& state, std::string_view text, const fs::path& file) {
+    InterimStateReading reading;
+    reading.result.file = file.string();
+    KeyReader reader(plat::IniFile::parse(text));
+    try {
+        reading.view = readInterimKeys(state, reader);
+    } catch (const RestoreStop& stop) {
+        reading.result = stoppedBy(file, stop);
+    } catch (const std::exception& e) {
+        // Anything else that fails names the key being read at the time.
+        reading.result.ok = false;
+        reading.result.section = reader.section();
+        reading.result.key = reader.key();
+        reading.result.problem = e.what();
+    }
+    return reading;
 }
 
 }  // namespace calibdata

@@ -9,7 +9,8 @@
 // interim folder (program folder / InterimBaseName) is written the same way. A failure or a
 // crash at any point leaves the previous file whole.
 //
-// A restore reads the file back into the state and refreshes the pages. It stops at the
+// A restore has the setup page read the file's configurations, reads the interim keys into
+// the state (ReadInterimState, no page called), and then refreshes the pages. It stops at the
 // first error (an untested key missing or empty, a value that does not convert, a count
 // outside the records, a folder that no longer exists, a page call that fails): what was
 // read until then stays, the later steps do not run, the operator is told which key of
@@ -125,6 +126,28 @@ InterimRestoreResult RestoreInterimCal(CalibState& state, pages::Pages& pages);
 // to read and what the result names.
 InterimRestoreResult RestoreInterimCalText(CalibState& state, pages::Pages& pages, std::string_view text,
                                            const std::filesystem::path& file);
+
+// What the pages show of a restored calibration beside the state itself.
+struct InterimRestoreView {
+    std::string comment;               // the comment lines the file gave, each ending in CR LF
+    std::string dataTransferLocation;  // "LocationOfFWDDataTransfer" as the file holds it
+    bool loadCellAccepted = false;     // the file holds the load cell's accepted new gain
+};
+
+// The reading of the interim keys: the state, and what the pages are to show of it.
+struct InterimStateReading {
+    InterimRestoreResult result;  // ok, or the key that stopped the reading
+    InterimRestoreView view;
+};
+
+// The restore's reading of the interim keys of the file's text into the state, in the
+// restore's order, without a page: the counts, units, stand, maker, procedure and step, the
+// completion flags, the FWD's owner, serial and folders, the comment, the trials, the gains;
+// then every sensor reference trial fitted again from its drops (the file keeps no standard
+// error of it). The configurations at the head of the file are the setup page's to read
+// before. Stops at the first key that fails, what was read until then kept; nothing is shown
+// to the operator.
+InterimStateReading ReadInterimState(CalibState& state, std::string_view text, const std::filesystem::path& file);
 
 // The text shown to the operator for a failed restore.
 std::string InterimRestoreFailureText(const InterimRestoreResult& result);

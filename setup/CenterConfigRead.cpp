@@ -256,6 +256,36 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
     RewriteCenterConfig(s, copy);
 }
 
+namespace {
+
+constexpr const char* kDeviceInformation = "Device Information";
+constexpr const char* kDeviceCalibration = "Device Calibration";
+
+// The last name of a folder path as this program writes it ("/" between names; "\\" read
+// as well), trailing separators aside.
+std::string lastFolderName(std::string path) {
+    while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+bool HoldsReviewSetupKeys(const fs::path& file) {
+    const plat::IniFile ini = plat::IniFile::load(file);
+    const std::pair<const char*, const char*> written[] = {
+        {kCenterSection, "NumberLoadLevels"},   {kCenterSection, "NumberDropsPerLoadLevel"},
+        {kCenterSection, "SensorStand"},        {kDeviceInformation, "Manufacturer"},
+        {kDeviceCalibration, "CurrentProcedure"}, {kDeviceCalibration, "CurrentProcStep"},
+    };
+    return std::all_of(std::begin(written), std::end(written),
+                       [&](const auto& k) { return !ini.get(k.first, k.second, "").empty(); });
+}
+
+void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const fs::path& file) {
+    if (HoldsReviewSetupKeys(file)) s.InterimCalVersion2 = true;
+}
+
 std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {
     const plat::IniFile ini = plat::IniFile::load(file);
     const std::string name = file.string();
@@ -288,10 +318,10 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
         else throw CenterConfigError(name, "EnglishUnits", v, v.empty() ? "is missing" : "is not True or False");
     }
     s.SensorStand = whole(kCenterSection, "SensorStand", 0, 1);
-    s.Manufacturer = whole("Device Information", "Manufacturer", 0, 3);
+    s.Manufacturer = whole(kDeviceInformation, "Manufacturer", 0, 3);
 
     std::string comment;
-    std::string notes = value("Device Calibration", "CalibrationComment");
+    std::string notes = value(kDeviceCalibration, "CalibrationComment");
     if (!notes.empty()) {
         for (int i = 1; i <= 10; ++i) {
             const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(i), notes);
@@ -300,6 +330,11 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
             comment += item + plat::kCrLf;
         }
     }
+
+    // Who and what was calibrated, as the results and the header name them.
+    if (const std::string owner = value(kDeviceInformation, "DeviceOwner"); !owner.empty()) s.DeviceOwner = owner;
+    if (const std::string fwd = lastFolderName(value(kDeviceCalibration, "DeviceOwnerSNFolder")); !fwd.empty())
+        s.DeviceDesignationName = fwd;
     return comment;
 }
 

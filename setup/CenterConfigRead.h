@@ -91,11 +91,28 @@ void RequireCenterSection(const std::filesystem::path& file);
 void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
                           const plat::DateTime& now, const CenterReadHooks& hooks = {});
 
+// Whether a stored calibration's own interim file holds the setup values a review reads:
+// every save of this program writes "NumberLoadLevels", "NumberDropsPerLoadLevel" and
+// "SensorStand" (center section), "Manufacturer" ("Device Information"), "CurrentProcedure"
+// and "CurrentProcStep" ("Device Calibration"), whatever version its "VersionNumber" names;
+// a file of an older program without them does not hold them. False for a file that cannot
+// be read.
+bool HoldsReviewSetupKeys(const std::filesystem::path& file);
+
+// The version flag of a stored calibration brought back for review: set when its own file
+// holds the setup values (HoldsReviewSetupKeys), so that a calibration saved by this program
+// comes back as it was made; otherwise left as the data folder's "interimcal.ddx" set it
+// (ApplyInterimVersion), the rule for files of older programs.
+void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const std::filesystem::path& file);
+
 // The setup values of a stored calibration's "InterimCal.DDX" for its review: the load
 // levels, drops per level, units, sensor stand and maker, then the notes of
-// "CalibrationComment" (non-empty items only, each becoming its notes line). Returns the
-// comment text (each note followed by CR LF). A key that is missing or holds no number
-// throws CenterConfigError; the values before it stay set.
+// "CalibrationComment" (non-empty items only, each becoming its notes line); then, when the
+// file holds them, the FWD's owner ("DeviceOwner") and the FWD's name (the name of its FWD
+// folder "DeviceOwnerSNFolder", the name the FWD page gave it; the folder itself may lie on
+// another computer and is not needed). Returns the comment text (each note followed by
+// CR LF). A key of the setup values that is missing or holds no number throws
+// CenterConfigError; the values before it stay set.
 std::string ReadReviewSetupKeys(calibdata::CalibState& state, const std::filesystem::path& file);
 
 }  // namespace setup

@@ -452,6 +452,7 @@ void frmSetup::ReviewDataRestore(const std::string& fileName) {
     }
     BeginReviewRestore(s);
     ReadCalCenterConfig(fileName);
+    setup::ApplyStoredCalibrationVersion(s, fileName);
     ReadFWDConfig(fileName);
     if (!ReviewSetupFollows(s)) return;
     const std::string comment = ReadReviewSetupKeys(s, fileName);

@@ -677,6 +677,96 @@ TEST_F(InterimCal, SensorTrialsAreRecomputedFromTheirDrops) {
     }
 }
 
+// The reading of the interim keys needs no page: the state and what the pages are to show
+// come from the text alone, the sensor trials fitted from their drops.
+struct ReadingCase {
+    const char* name;
+    const char* line;         // a line of the saved file, or nullptr ...
+    const char* replacement;  // ... and what it becomes ("" removes it)
+    bool ok;
+    const char* comment;
+    bool loadCellAccepted;
+    std::function<void(const CalibState&)> check;
+};
+const ReadingCase kReadings[] = {
+    {"whole", nullptr, nullptr, true, "Calibration at Nordwick\r\n Wind; light\r\n", true,
+     [](const CalibState& s) {
+         EXPECT_EQ(s.NumberLoadLevels, 3);
+         EXPECT_EQ(s.NumberDropsPerLoadLevel, 2);
+         EXPECT_EQ(s.CurrentProcStep, 43);
+         EXPECT_EQ(s.DeviceOwner, "State DOT");
+         EXPECT_TRUE(s.LoadCellCalComplete);
+         EXPECT_EQ(s.RelTrials, 1);
+         EXPECT_EQ(s.SensorData(2).RelTrial(0).DropData(39), 339);
+     }},
+    {"no_accepted_load_cell", "NewLoadCellCalibrationCenterDate=05-Mar-2005", "", true,
+     "Calibration at Nordwick\r\n Wind; light\r\n", false,
+     [](const CalibState& s) { EXPECT_EQ(s.LoadCell.NewGain, 0); }},
+    {"no_comment", "CalibrationComment=Calibration at Nordwick, Wind; light", "", true, "", true, nullptr},
+    {"bad_relative_drop", "SensorRelTrial1Sensor1DropData=", "SensorRelTrial1Sensor1DropData=1, y", false, "", false,
+     [](const CalibState& s) {
+         // What was read until the key stays; the trials read before it are already there.
+         EXPECT_EQ(s.RefTrials, 2);
+         EXPECT_EQ(s.RelTrials, 1);
+     }},
+};
+void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
+class InterimReading : public InterimCal, public ::testing::WithParamInterface<ReadingCase> {};
+TEST_P(InterimReading, FillsTheStateWithoutAPage) {
+    const ReadingCase& c = GetParam();
+    SaveInterimCal(*saved_, pages_.pages);
+    std::string text = plat::readFileBytes(file());
+    if (c.line) {
+        // A line named by its start: the drop lists are long.
+        const std::size_t at = text.find(std::string("\r\n") + c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        const std::size_t end = text.find("\r\n", at + 2);
+        text.replace(at + 2, end - at, *c.replacement ? std::string(c.replacement) + "\r\n" : "");
+    }
+    // The factors and gains of the file are replaced by the fit of the drops.
+    text = withLine(text, "SensorRefTrial1AdjFactor=2, 4, 0.5", "SensorRefTrial1AdjFactor=9, 9, 9");
+    auto s = std::make_unique<CalibState>();
+    name(*s);
+    CopyFWDConfiguration(*saved_, *s);
+    const InterimStateReading r = ReadInterimState(*s, text, file());
+    EXPECT_EQ(r.result.ok, c.ok) << r.result.description();
+    EXPECT_EQ(r.result.file, file().string());
+    if (c.ok) {
+        EXPECT_EQ(r.view.comment, c.comment);
+        EXPECT_EQ(r.view.dataTransferLocation, "C:\\FWD\\Data\\");
+        EXPECT_EQ(r.view.loadCellAccepted, c.loadCellAccepted);
+        EXPECT_DOUBLE_EQ(s->SensorData(1).RefTrial(0).AdjFactor, 4);
+        EXPECT_DOUBLE_EQ(s->SensorData(1).RefTrial(0).Gain, 4 * 1.2);
+    } else {
+        EXPECT_EQ(r.result.key, "SensorRelTrial1Sensor1DropData");
+        EXPECT_EQ(r.result.section, "Device Calibration");
+        EXPECT_THAT(r.result.problem, HasSubstr("not a number"));
+    }
+    // Nothing is shown to the operator by the reading itself.
+    EXPECT_TRUE(fakes_.box.asked.empty());
+    if (c.check) c.check(*s);
+}
+INSTANTIATE_TEST_SUITE_P(Readings, InterimReading, ::testing::ValuesIn(kReadings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A key that fails stops the restore before any page shows the half-read state: only the
+// setup page's reading of the configurations ran.
+TEST_F(InterimCal, AKeyThatFailsLeavesThePagesUnpainted) {
+    SaveInterimCal(*saved_, pages_.pages);
+    plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), "RefTrials=2", "RefTrials=x"));
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    ASSERT_FALSE(RestoreInterimCal(*restored, fakes.pages).ok);
+    const std::string path = file().string();
+    const std::vector<std::string> expected = {
+        "frmSetup.ReadCalCenterConfig(" + path + ")",
+        "frmSetup.ReadFWDConfig(" + path + ")",
+        "frmSetup.CalCenterOptions",
+        "frmSetup.optFWDClick",
+    };
+    EXPECT_EQ(fakes.log, expected);
+}
+
 // Lists: missing fields are 0; values past the trial's drops keep what they held; a
 // value is cut to 999 characters; the relative completion flag is compared exactly.
 TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {

@@ -5,6 +5,7 @@
 // keys a stored calibration gives its review.
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/InterimCal.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
@@ -349,6 +350,84 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
     EXPECT_EQ(s->CalibrationComment(1), " wind light");
     EXPECT_EQ(s->CalibrationComment(2), "kept");  // an empty item leaves its line
     EXPECT_EQ(text, "Dry day\r\n wind light\r\n");
+}
+
+// A stored calibration that this program saved holds its setup values, whatever version it
+// names (this program writes its own, 1.0.0): its review reads them. A file of an older
+// program without them keeps the rule of the data folder's version.
+TEST_F(CenterConfigRead, AStoredCalibrationSavedByThisProgramIsReadWithItsSetupValues) {
+    calibdata::SetProgramVersion({1, 0, 0, "15-Dec-2026"});
+    auto made = std::make_unique<calibdata::CalibState>();
+    made->ProgramFolder = dir.path();
+    made->NumberLoadLevels = 3;
+    made->NumberDropsPerLoadLevel = 5;
+    made->EnglishUnits = false;
+    const std::string saved =
+        calibdata::InterimCalText(*made, calibdata::PDDXFile{}, "InterimCal20261215.DDX", {2026, 12, 15, 9, 0, 0});
+    ASSERT_NE(saved.find("VersionNumber=Version 1.0.0"), std::string::npos);
+    const std::string older = kCenter + "CalibrationCenter=Harlow\r\nVersionNumber=Version 1.9.0  01-Mar-2001\r\n"
+                                        "EnglishUnits=False\r\n";
+    struct Case {
+        const char* name;
+        std::string text;  // empty: no file
+        bool before;       // the flag as the data folder's version left it
+        bool after;
+    } cases[] = {
+        {"saved by this program", saved, false, true},
+        {"older program", older, false, false},
+        {"older program, data folder of version 2", older, true, true},
+        {"one key short", replaceAll(saved, "CurrentProcStep=", "OtherStep="), false, false},
+        {"a key empty", replaceAll(saved, "SensorStand=0", "SensorStand="), false, false},
+        {"no file", "", false, false},
+    };
+    const fs::path file = dir.path() / "InterimCal.DDX";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        if (!c.text.empty()) writeText(file, c.text);
+        EXPECT_EQ(setup::HoldsReviewSetupKeys(file), c.after && !c.before);
+        s->InterimCalVersion2 = c.before;
+        setup::ApplyStoredCalibrationVersion(*s, file);
+        EXPECT_EQ(s->InterimCalVersion2, c.after);
+    }
+    // The saved values come back from its own file.
+    writeText(file, saved);
+    s->NumberLoadLevels = 4;
+    s->NumberDropsPerLoadLevel = 6;
+    setup::ReadReviewSetupKeys(*s, file);
+    EXPECT_EQ(s->NumberLoadLevels, 3);
+    EXPECT_EQ(s->NumberDropsPerLoadLevel, 5);
+    EXPECT_FALSE(s->EnglishUnits);
+}
+
+// The FWD's owner and its name (the name of its FWD folder) come back with the setup values
+// when the file holds them; a file without them leaves what the FWD configuration gave.
+TEST_F(CenterConfigRead, AReviewTakesTheOwnerAndTheFWDsName) {
+    const std::string setupKeys = kCenter + "NumberLoadLevels=3\r\nNumberDropsPerLoadLevel=5\r\nEnglishUnits=False\r\n"
+                                            "SensorStand=0\r\n[Device Information]\r\nManufacturer=0\r\n";
+    struct Case {
+        const char* name;
+        std::string extra;
+        const char* owner;
+        const char* fwd;
+    } cases[] = {
+        {"both", "DeviceOwner=Model Roads Agency\r\n[Device Calibration]\r\n"
+                 "DeviceOwnerSNFolder=/srv/Calibrations/Model Roads Agency/8002-241\r\n",
+         "Model Roads Agency", "8002-241"},
+        {"folder with a final separator", "[Device Calibration]\r\nDeviceOwnerSNFolder=C:\\Cal\\Owner\\8002-241\\\r\n",
+         "earlier owner", "8002-241"},
+        {"neither", "", "earlier owner", "Dynatest FWD"},
+    };
+    const fs::path file = dir.path() / "InterimCal.DDX";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(file, setupKeys + c.extra);
+        s->DeviceOwner = "earlier owner";
+        s->DeviceDesignationName = "Dynatest FWD";
+        setup::ReadReviewSetupKeys(*s, file);
+        EXPECT_EQ(s->DeviceOwner, c.owner);
+        EXPECT_EQ(s->DeviceDesignationName, c.fwd);
+    }
 }
 
 TEST_F(CenterConfigRead, AReviewReportsMissingAndBadKeys) {

@@ -981,6 +981,62 @@ TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
     EXPECT_TRUE(logged(fakes.log, "frmMainMenu.BringToFront"));
 }
 
+// This program writes its own version, 1.0.0, into the file; every save of it writes the
+// setup values too, so its calibration comes back whole, with the FWD's owner and name.
+TEST_F(SetupReviewTest, ACalibrationOfThisProgramIsRestoredWhateverVersionItNames) {
+    calibdata::CalibState& s = *state;
+    writeText(data / "InterimCal.DDX",
+              "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nVersionNumber=Version 1.0.0  15-Dec-2026\r\n"
+              "LocationOfFWDDataTransfer=" + data.string() + "/\r\nNumberLoadLevels=3\r\nNumberDropsPerLoadLevel=5\r\n"
+              "EnglishUnits=False\r\nSensorStand=1\r\n[Device Information]\r\nManufacturer=3\r\n"
+              "DeviceOwner=Model Roads Agency\r\n[Device Calibration]\r\nCurrentProcedure=4\r\nCurrentProcStep=43\r\n"
+              "DeviceOwnerSNFolder=/home/center/Calibrations/Model Roads Agency/8002-241\r\n");
+    s.NumberLoadLevels = 4;
+    s.NumberDropsPerLoadLevel = 6;
+    seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
+    page->cmdReadCalCenter_Click();
+    EXPECT_TRUE(s.InterimCalVersion2);
+    EXPECT_FALSE(s.SetupPending);
+    EXPECT_EQ(s.NumberLoadLevels, 3);
+    EXPECT_EQ(s.NumberDropsPerLoadLevel, 5);
+    EXPECT_FALSE(s.EnglishUnits);
+    EXPECT_EQ(s.Manufacturer, 3);
+    EXPECT_EQ(s.SensorStand, 1);  // a KUAB's seismometers (the other makers have geophones only)
+    EXPECT_EQ(s.DeviceOwner, "Model Roads Agency");
+    EXPECT_EQ(s.DeviceDesignationName, "8002-241");
+    EXPECT_EQ(child<QComboBox>("cboNumHeights")->currentText().toStdString(), "3");
+    EXPECT_EQ(child<QComboBox>("cboNumDrops")->currentText().toStdString(), "5");
+    EXPECT_TRUE(child<QRadioButton>("optMetric")->isChecked());
+}
+
+// A file of an older program of version 1 holds none of the setup values: only the center
+// and FWD configurations come back, and the setup stays pending.
+TEST_F(SetupReviewTest, AnOlderProgramsCalibrationOfVersion1RestoresItsConfigurationsOnly) {
+    calibdata::CalibState& s = *state;
+    writeText(data / "InterimCal.DDX",
+              "[FWD Calibration Center]\r\nCalibrationCenter=Older\r\nVersionNumber=Version 1.9.0  01-Mar-2001\r\n"
+              "LocationOfFWDDataTransfer=" + data.string() + "/\r\nEnglishUnits=False\r\n"
+              "[Device Calibration]\r\nCalibrationComment=Not read\r\n");
+    s.NumberLoadLevels = 4;
+    s.NumberDropsPerLoadLevel = 6;
+    s.SensorStand = 0;
+    s.Manufacturer = 1;
+    seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
+    page->cmdReadCalCenter_Click();
+    EXPECT_TRUE(s.InterimCalRestored);
+    EXPECT_FALSE(s.InterimCalVersion2);
+    EXPECT_TRUE(s.SetupDone);
+    EXPECT_TRUE(s.SetupPending);
+    EXPECT_FALSE(s.TriggerDetermined);
+    EXPECT_FALSE(s.SequenceApproved);
+    EXPECT_EQ(s.CalibrationCenter, "Older");  // the center configuration of the file
+    EXPECT_EQ(s.NumberLoadLevels, 4);
+    EXPECT_EQ(s.NumberDropsPerLoadLevel, 6);
+    EXPECT_EQ(s.SensorStand, 0);
+    EXPECT_EQ(s.Manufacturer, 1);
+    EXPECT_NE(s.CalibrationComment(0), "Not read");
+}
+
 TEST_F(SetupReviewTest, AFileThatIsNoCenterConfigurationBeginsNoReview) {
     calibdata::CalibState& s = *state;
     for (const auto& [what, content] : NoCenterConfigurations()) {
