@@ -46,7 +46,8 @@ FieldReportHeader FieldReportHeaderFor(const calibdata::CalibState& state, const
     return h;
 }
 
-std::string FieldReportPath(const calibdata::CalibState& state, const FieldTrialOnPage& trial, const std::string& kind) {
+std::string FieldReportPath(const calibdata::CalibState& state, const FieldTrialOnPage& trial,
+                            const std::string& kind) {
     return FieldReportFileName(state.FieldDataFolder, state.FieldDataBaseName, plat::seams().clock->now(),
                                trial.ReportLetter, kind);
 }

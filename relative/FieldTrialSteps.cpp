@@ -3,6 +3,8 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
+#include "calibdata/PageServices.h"
+#include "calibdata/Palette.h"
 #include "platform/Seams.h"
 #include "relative/FieldSequence.h"
 #include "relative/FieldTrialReports.h"
@@ -68,6 +70,34 @@ void RelativeCalibrationStatus(const FieldTrialRun& run) {
         s.RelTrials = 0;
     }
     s.CurrentProcStep = d.step;
+}
+
+void ViewFieldTrialPlot(calibdata::CalibState& state, calibdata::pages::Pages& pages) {
+    if (calibdata::pages::RelativePlotPage* plot = pages.centerRelPlot) {
+        plot->BringToFront();
+        plot->SetAcceptColour(calibdata::pages::ColourLightCyan);
+    }
+    state.PlotViewed(0) = true;
+}
+
+bool RejectFieldTrial(const calibdata::CalibState& state, calibdata::pages::Pages& pages) {
+    const int answer =
+        plat::MsgBox(RejectQuestion(state.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative),
+                     plat::vbYesNoCancel + plat::vbQuestion + plat::vbDefaultButton3, kRejectTitle);
+    if (answer == plat::vbYes) {
+        if (pages.relative) pages.relative->BringToFront();
+    } else if (answer == plat::vbNo) {
+        if (pages.mainMenu) pages.mainMenu->BringToFront();
+        return true;
+    }
+    return false;
+}
+
+void BackToFieldSetUp(calibdata::pages::Pages& pages) {
+    if (calibdata::pages::RelativePage* setup = pages.relative) {
+        setup->SetNextVisible(true);
+        setup->BringToFront();
+    }
 }
 
 }  // namespace relative

@@ -38,4 +38,15 @@ void FieldNext(const FieldTrialRun& run);
 // two monthly trials disagree, and a fifth trial ends the procedure with its message.
 void RelativeCalibrationStatus(const FieldTrialRun& run);
 
+// Show Rel. Trial Plot: the plot page with its Accept lit, and the plot counted as viewed.
+void ViewFieldTrialPlot(calibdata::CalibState& state, calibdata::pages::Pages& pages);
+
+// Reject asks whether the trial is to be repeated: Yes shows the set-up page for a new file
+// of the same trial, No the main menu, Cancel nothing; the trial is not counted either way.
+// True when the procedure is left (No): its name then goes from the page headers.
+bool RejectFieldTrial(const calibdata::CalibState& state, calibdata::pages::Pages& pages);
+
+// Back: the set-up page with its Next shown.
+void BackToFieldSetUp(calibdata::pages::Pages& pages);
+
 }  // namespace relative

@@ -2,10 +2,8 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/Palette.h"
-#include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
-#include "relative/FieldSequence.h"
 #include "relative/FieldTrialReports.h"
 #include "relative/FieldTrialSteps.h"
 #include "relative/qt/StdErrorBoxes.h"
@@ -284,35 +282,13 @@ void frmRelResults::ShowRelativeResults(const FieldResultsView& view) {
 
 // ---- The buttons ------------------------------------------------------------------------------------------
 
-void frmRelResults::cmdShowPlot_Click() {
-    calibdata::pages::RelativePlotPage* plot = context().pages.centerRelPlot;
-    if (plot) {
-        plot->BringToFront();
-        plot->SetAcceptColour(calibdata::pages::ColourLightCyan);
-    }
-    state().PlotViewed(0) = true;
-}
+void frmRelResults::cmdShowPlot_Click() { ViewFieldTrialPlot(state(), context().pages); }
 
 void frmRelResults::cmdReject_Click() {
-    calibdata::CalibState& s = state();
-    const int answer =
-        plat::MsgBox(RejectQuestion(s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative),
-                     plat::vbYesNoCancel + plat::vbQuestion + plat::vbDefaultButton3, kRejectTitle);
-    calibdata::pages::Pages& p = context().pages;
-    if (answer == plat::vbYes) {
-        if (p.relative) p.relative->BringToFront();
-    } else if (answer == plat::vbNo) {
-        if (p.mainMenu) p.mainMenu->BringToFront();
-        context().clone.SetProcedureName("");
-    }
+    if (RejectFieldTrial(state(), context().pages)) context().clone.SetProcedureName("");
 }
 
-void frmRelResults::cmdBack_Click() {
-    if (calibdata::pages::RelativePage* setup = context().pages.relative) {
-        setup->SetNextVisible(true);
-        setup->BringToFront();
-    }
-}
+void frmRelResults::cmdBack_Click() { BackToFieldSetUp(context().pages); }
 
 void frmRelResults::RelativeCalibrationStatus() { relative::RelativeCalibrationStatus(run()); }
 

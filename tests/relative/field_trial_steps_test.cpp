@@ -1,6 +1,7 @@
 // What the field relative results page does at each step: the step it sets when active,
-// which steps count the trial on screen, how a procedure finishes, and Next's whole road at
-// each step (counted, reported, uncounted when the report fails, finished, message 252).
+// which steps count the trial on screen, how a procedure finishes, Next's whole road at each
+// step (counted, reported, uncounted when the report fails, finished, message 252), and
+// where Show Rel. Trial Plot, Reject and Back lead.
 #include "platform/FileSystem.h"
 #include "relative/FieldTrialReports.h"
 #include "relative/FieldTrialSteps.h"
@@ -174,6 +175,52 @@ TEST(FieldTrialSteps, Message252RejectsBothTrialsOrKeepsTheCount) {
         EXPECT_EQ(rig.state->RelTrials, c.relTrials);
         EXPECT_EQ(rig.state->CurrentProcStep, c.step);
     }
+}
+
+// Reject's question by procedure, and where each answer leads; the trial is never counted.
+TEST(FieldTrialSteps, RejectAsksAndEachAnswerLeadsOn) {
+    const struct {
+        int procedure;
+        int answer;
+        skmtest::Log pages;
+        bool leaves;
+        const char* kind;
+    } cases[] = {
+        {procedure::MonthlyRelative, plat::vbYes, {"frmRelative.BringToFront"}, false, "monthly relative calibration"},
+        {procedure::MonthlyRelative, plat::vbNo, {"frmMainMenu.BringToFront"}, true, "monthly relative calibration"},
+        {procedure::MonthlyRelative, plat::vbCancel, {}, false, "monthly relative calibration"},
+        {procedure::ReplaceSensorRelative, plat::vbYes, {"frmRelative.BringToFront"}, false, "replace sensor"},
+        {procedure::ReplaceSensorRelative, plat::vbNo, {"frmMainMenu.BringToFront"}, true, "replace sensor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + ", answer " + std::to_string(c.answer));
+        FieldTrialRig rig(c.procedure);
+        rig.state->RelTrials = 1;
+        rig.seams.box.answers.push_back(c.answer);
+        EXPECT_EQ(RejectFieldTrial(*rig.state, rig.fakes.pages), c.leaves);
+        EXPECT_EQ(rig.fakes.log, c.pages);
+        ASSERT_EQ(rig.seams.box.asked.size(), 1u);
+        const plat::MessageBoxRequest& q = rig.seams.box.asked[0];
+        EXPECT_EQ(q.title, "Rejected Relative Calibration");
+        EXPECT_EQ(q.text, "Do you want to repeat the " + std::string(c.kind) +
+                              " trial?\r\n\r\nClicking on YES or NO will cause the trial data to be lost!\r\n"
+                              "Clicking NO will take you to the Main Menu.");
+        EXPECT_EQ(q.buttons, plat::vbYesNoCancel);
+        EXPECT_EQ(q.defaultButton, plat::vbDefaultButton3);
+        EXPECT_FALSE(q.helpButton);
+        EXPECT_EQ(rig.state->RelTrials, 1);
+    }
+}
+
+TEST(FieldTrialSteps, ThePlotViewedAndBackToTheSetUpPage) {
+    FieldTrialRig rig;
+    ViewFieldTrialPlot(*rig.state, rig.fakes.pages);
+    EXPECT_TRUE(rig.state->PlotViewed(0));
+    EXPECT_EQ(rig.fakes.log,
+              (skmtest::Log{"frmCenterRelPlot.BringToFront", "frmCenterRelPlot.SetAcceptColour(light cyan)"}));
+    rig.fakes.log.clear();
+    BackToFieldSetUp(rig.fakes.pages);
+    EXPECT_EQ(rig.fakes.log, (skmtest::Log{"frmRelative.SetNextVisible(true)", "frmRelative.BringToFront"}));
 }
 
 }  // namespace
