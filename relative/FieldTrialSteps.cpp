@@ -17,6 +17,10 @@ std::optional<std::int32_t> ResultsStepFor(std::int32_t procedure) {
     return std::nullopt;
 }
 
+void EnterResultsStep(calibdata::CalibState& state) {
+    if (const auto step = ResultsStepFor(state.CurrentProcedure)) state.CurrentProcStep = *step;
+}
+
 bool NextCountsTrial(std::int32_t step) {
     return step == calibdata::StepCode::MonthlyTrialResults || step == calibdata::StepCode::ReplaceTrialResults;
 }

@@ -13,6 +13,8 @@ namespace relative {
 // The step of the results page when it becomes active: 62 in the monthly procedure, 72 in a
 // sensor replacement; none in any other procedure (the main window showing every page).
 std::optional<std::int32_t> ResultsStepFor(std::int32_t procedure);
+// The page becoming active: the state at that step, or at the step it stood at.
+void EnterResultsStep(calibdata::CalibState& state);
 
 // Next at this step counts the trial on screen and writes its report (62 and 72).
 bool NextCountsTrial(std::int32_t step);

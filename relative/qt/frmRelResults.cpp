@@ -124,11 +124,8 @@ const FieldAnalysis* frmRelResults::analysis(int location) const {
 // ---- Activation, headings ----------------------------------------------------------------------------
 
 void frmRelResults::Form_Activate() {
-    calibdata::CalibState& s = state();
-    // The page belongs to the field procedures; shown in any other (the main window
-    // showing every page) it leaves the step alone.
-    if (const auto step = ResultsStepFor(s.CurrentProcedure)) s.CurrentProcStep = *step;
-    if (s.PlotViewed(0)) {
+    EnterResultsStep(state());
+    if (state().PlotViewed(0)) {
         cmdNext_->show();
         cmdReject_->show();
         plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);

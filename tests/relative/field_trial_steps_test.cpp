@@ -30,7 +30,15 @@ TEST(FieldTrialSteps, TheStepOfTheActivePage) {
         {procedure::Results, std::nullopt},
         {0, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ResultsStepFor(c.procedure), c.step) << c.procedure;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procedure);
+        EXPECT_EQ(ResultsStepFor(c.procedure), c.step);
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->CurrentProcedure = c.procedure;
+        s->CurrentProcStep = 50;
+        EnterResultsStep(*s);
+        EXPECT_EQ(s->CurrentProcStep, c.step.value_or(50));
+    }
 }
 
 TEST(FieldTrialSteps, OnlyTheTrialResultsStepsCountTheTrial) {
