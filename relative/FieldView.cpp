@@ -435,7 +435,7 @@ FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const F
     v.results = v.procedureName + AdviceOutput(adviceLines);
 
     // ANOVA grid.
-    v.anova.assign(8, std::vector<std::string>(6));
+    v.anova.assign(FieldResultsView::kStdErrorRow + 1, std::vector<std::string>(FieldResultsView::kAnovaColumns));
     v.anova[0] = AnovaHeadings();
     const bool small = a.FPosition <= 1000 && a.FSet <= 1000 && a.FSensor <= 1000;
     const char* fFormat = small ? "0.00" : "0.00E+00";
@@ -463,9 +463,10 @@ FieldResultsView FieldResultsViewFor(const calibdata::CalibState& state, const F
             line[5] = pValue(rows[r].df, a.DFError, rows[r].f);
         }
     }
-    v.anova[7][2] = "Std. Error";
-    v.anova[7][3] = plat::Format(se, calibdata::GetFormatString(0, in.englishUnits));
-    v.anova[7][4] = in.englishUnits ? "mils" : "microns";
+    auto& seRow = v.anova[FieldResultsView::kStdErrorRow];
+    seRow[FieldResultsView::kStdErrorColumn - 1] = "Std. Error";
+    seRow[FieldResultsView::kStdErrorColumn] = plat::Format(se, calibdata::GetFormatString(0, in.englishUnits));
+    seRow[FieldResultsView::kStdErrorColumn + 1] = in.englishUnits ? "mils" : "microns";
     v.standardErrorColour =
         seMicrons > kRelativeStdErrorLimitMicrons ? calibdata::pages::ColourLightOrange : calibdata::pages::ColourGreen;
     v.standardErrorText = StdErrorTexts(se, in.englishUnits);

@@ -106,7 +106,10 @@ struct FieldResultsView {
     int ToleranceFlagCount = 0, RangeFlagCount = 0, TrialDifferenceCount = 0, GainChangeCount = 0;
     std::optional<double> replacedFinalGain;    // sensor s's FinalGain (replace, R >= 1)
     std::optional<double> replacementStdDev;    // ReplacementGainStdDev (replace, R >= 2)
-    std::vector<std::vector<std::string>> anova;  // rows 0..7, 6 columns
+    std::vector<std::vector<std::string>> anova;  // rows 0..7, kAnovaColumns columns
+    // The ANOVA grid's columns, and the cell of the standard error's value in it.
+    static constexpr int kAnovaColumns = 6;
+    static constexpr int kStdErrorRow = 7, kStdErrorColumn = 3;
     double standardError = 0;                   // SE in the trial's unit
     calibdata::pages::Colour standardErrorColour = 0;      // the SE cell and both boxes (before the Cochran note)
     std::array<std::string, 2> standardErrorText, unitLabel;

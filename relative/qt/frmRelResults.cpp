@@ -1,18 +1,11 @@
 #include "relative/qt/frmRelResults.h"
 
 #include "calibdata/CalibState.h"
-#include "calibdata/Dispatcher.h"
-#include "calibdata/DropValues.h"
-#include "calibdata/ErrorMessages.h"
-#include "calibdata/PDDXModel.h"
 #include "calibdata/Palette.h"
-#include "platform/FileSystem.h"
-#include "platform/Format.h"
-#include "platform/LineEnd.h"
-#include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
-#include "relative/FieldSequence.h"
+#include "relative/FieldTrialReports.h"
+#include "relative/FieldTrialSteps.h"
 #include "relative/qt/StdErrorBoxes.h"
 #include "shell/Clone.h"
 #include "shell/qt/ExceptionBarrier.h"
@@ -36,13 +29,6 @@ namespace {
 using shell::kTag;
 
 using plat::toQString;
-
-std::string elementValue(const calibdata::PDDXFile& pddx, const char* section, const char* key) {
-    const calibdata::PDDXSection* s = pddx.Sections().Find(section);
-    if (!s) return "";
-    const calibdata::PDDXElement* e = s->Elements().Find(key);
-    return e ? e->Value() : "";
-}
 
 QTableWidget* grid(shell::Page& page, const char* name, int left, int top, int width, int height, QWidget* container) {
     auto* g = page.addControl<QTableWidget>(name, left, top, width, height, kTag, container);
@@ -131,21 +117,15 @@ void frmRelResults::SetTrialColour(calibdata::pages::Colour colour) { plat::setB
 void frmRelResults::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
 
 const FieldAnalysis* frmRelResults::analysis(int location) const {
-    const auto it = analyses_.find(location);
-    return it == analyses_.end() ? nullptr : &it->second;
+    const auto it = trial_.analyses.find(location);
+    return it == trial_.analyses.end() ? nullptr : &it->second;
 }
 
 // ---- Activation, headings ----------------------------------------------------------------------------
 
 void frmRelResults::Form_Activate() {
-    calibdata::CalibState& s = state();
-    // The page belongs to the field procedures; shown in any other (the main window
-    // showing every page) it leaves the step alone.
-    if (s.CurrentProcedure == calibdata::ProcedureCode::MonthlyRelative)
-        s.CurrentProcStep = calibdata::StepCode::MonthlyTrialResults;
-    else if (s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative)
-        s.CurrentProcStep = calibdata::StepCode::ReplaceTrialResults;
-    if (s.PlotViewed(0)) {
+    EnterResultsStep(state());
+    if (state().PlotViewed(0)) {
         cmdNext_->show();
         cmdReject_->show();
         plat::setBackColor(cmdNext_, calibdata::pages::ColourLightCyan);
@@ -155,7 +135,7 @@ void frmRelResults::Form_Activate() {
         cmdNext_->hide();
         plat::setBackColor(cmdShowPlot_, calibdata::pages::ColourLightCyan);
     }
-    offerResults();
+    OfferResults();
 }
 
 void frmRelResults::SetGridHeadings() {
@@ -227,63 +207,24 @@ bool frmRelResults::eventFilter(QObject* watched, QEvent* event) {
     return PageOf::eventFilter(watched, event);
 }
 
-// ---- Reading and analysing the trial ------------------------------------------------------------------
+// ---- The trial: read, shown --------------------------------------------------------------------------
 
-void frmRelResults::showSetupAgain() {
-    if (calibdata::pages::RelativePage* setup = context().pages.relative) setup->BringToFront();
-}
+FieldTrialRun frmRelResults::run() { return {state(), context().pages, *this, trial_}; }
 
 void frmRelResults::Start(calibdata::PDDXFile& pddx, int replacedSensor) {
-    calibdata::CalibState& s = state();
     bringToFront();
     SetGridHeadings();
     ShowMeansTable();
     fraANOVA_->hide();
     chkANOVA_->setChecked(false);
     chkANOVA_Click();
-    ReportLetter_ = s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative ? "S" : "M";
-    ReplacedSensor_ = replacedSensor;
-    analyses_.clear();
-    drops_.clear();
-    criticalF_.clear();
-    ReplaceCheckText_.clear();
-    ReplaceGainText_.clear();
-    fwdSerial_ = elementValue(pddx, "Device Information", "DeviceSerialNumber");
-    operator_ = elementValue(pddx, "Operations Information", "OperatorName");
-    endDate_ = elementValue(pddx, "Operations Information", "EndDate");
-    const std::string file = s.FieldDataFolder + s.FieldDataBaseName + "." + s.FieldDataExtension;
-    try {
-        // A file without a test location, or with a drop that lacks its load or a deflection
-        // or holds a value too many, is refused as a whole before any of its locations is
-        // stored.
-        header_ = ReadFieldTrialFile(pddx, file);
-    } catch (const FieldDataError& e) {
-        refuseFile(e.what());
-        return;
-    } catch (const calibdata::DropLineError& e) {
-        refuseFile(e.what());
-        return;
-    }
-    s.NumberOfDeflectionSensors = header_.NumberOfDeflectionSensors;
-    const int locations = header_.TestLocationCount;
-    // A location that cannot be read at all (a missing section or key, an item that is no
-    // number) ends the reading: the locations after it are not looked for.
-    for (int location = 1; location <= locations; ++location)
-        if (!ReadRelativeTrialData(location, pddx)) break;
-    offerResults();
+    StartFieldTrial(run(), pddx, replacedSensor);
 }
 
-void frmRelResults::refuseFile(const std::string& message) {
-    header_ = {};
-    offerResults();
-    plat::MsgBox(message, plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-    showSetupAgain();
-}
-
-void frmRelResults::offerResults() {
+void frmRelResults::OfferResults() {
     // Only an analysed location has a plot, a standard error and a trial to count; without one
     // the page shows nothing of an earlier file.
-    const bool analysed = !analyses_.empty();
+    const bool analysed = trial_.analysed();
     cmdShowPlot_->setVisible(analysed);
     if (analysed) return;
     cmdNext_->hide();
@@ -295,297 +236,65 @@ void frmRelResults::offerResults() {
     txtResultsAnova_->clear();
 }
 
-bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pddx) {
-    calibdata::CalibState& s = state();
-    const std::string file = s.FieldDataFolder + s.FieldDataBaseName + "." + s.FieldDataExtension;
-    const int n = header_.NumberOfDeflectionSensors;
-    s.NumberOfDeflectionSensors = static_cast<std::int16_t>(n);
-    try {
-        s.NumberDropsPerLoadLevel = ReadFieldDropCount(pddx, location, file);
-        switch (CheckFieldLocation(n, s.NumberDropsPerLoadLevel)) {
-        case FieldLocationRefusal::NoSensors:
-            // The count is the file's, not the location's: told once for the file.
-            ShowNumberedMessage(s, 250, plat::vbOKOnly, plat::vbCritical);
-            showSetupAgain();
-            return false;
-        case FieldLocationRefusal::WrongDropCount:
-            ShowNumberedMessage(s, 251, plat::vbOKOnly, plat::vbCritical);
-            showSetupAgain();
-            return true;
-        case FieldLocationRefusal::SensorCount:
-            plat::MsgBox(FieldSensorCountText(file, n), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-            showSetupAgain();
-            return false;
-        case FieldLocationRefusal::None: break;
-        }
-        const FieldCriticalValues critical = CriticalValuesFor(n);
-        FieldLocationDrops drops = ReadFieldLocationDrops(pddx, location, n, s.NumberDropsPerLoadLevel, file,
-                                                          header_.TestLocationCount);
-        FieldAnalysis a = ComputeLatinSquareAnova(ArrangeLatinSquare(drops, n), drops.DropLoad, header_.SensorGain, n, file);
-        if (s.RelTrials < 0 || s.RelTrials >= calibdata::CalibLimits::MaxTrials)
-            throw FieldDataError(file, "four relative trials are counted already");
-        StoreFieldTrialDrops(s, header_, drops);
-        StoreFieldTrialResults(s, a);
-        if (s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative && ReplacedSensor_ > 0)
-            ReplaceSensorCheck(a);
-        CochranTest(a, critical.C);
-        analyses_[location] = std::move(a);
-        drops_[location] = std::move(drops);
-        criticalF_[location] = critical.F;
-    } catch (const FieldDataError& e) {
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-        showSetupAgain();
-        return false;
-    } catch (const calibdata::DropLineError& e) {
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-        showSetupAgain();
-        return false;
-    }
-    ShowRelativeResults(location);
-    return true;
-}
+void frmRelResults::ShowPage() { bringToFront(); }
 
-void frmRelResults::ReplaceSensorCheck(FieldAnalysis& a) {
-    calibdata::CalibState& s = state();
-    const int r = ReplacedSensor_;
-    if (r < 1 || r > a.N) return;
-    const auto check = ReplaceSensorCheckFor(a, r, header_.SensorSerial.at(r), header_.SensorGain.at(r));
-    if (!check) return;
-    calibdata::RelTrialRec& trial = s.SensorData(r - 1).RelTrial(s.RelTrials);
-    trial.AdjFactor = check->MeansRatio;
-    trial.Gain = check->RelativeGain;
-    ReplaceCheckText_ = check->ReplaceCheckText;
-    ReplaceGainText_ = check->ReplaceGainText;
-    s.ErrArgs(1) = check->message;
-    ShowNumberedMessage(s, 172, plat::vbOKOnly, plat::vbInformation);
-}
+void frmRelResults::SetAcceptCaption() { cmdNext_->setText(QStringLiteral("&Accept")); }
 
-void frmRelResults::ShowRelativeResults(int location) {
-    calibdata::CalibState& s = state();
-    FieldResultsInput in;
-    in.procedure = s.CurrentProcedure;
-    in.R = s.RelTrials;
-    in.englishUnits = s.EnglishUnits;
-    in.plotViewed = s.PlotViewed(0);
-    in.location = location;
-    in.locationCount = header_.TestLocationCount;
-    in.replacedSensor = ReplacedSensor_;
-    in.analysis = &analyses_.at(location);
-    in.criticalF = criticalF_.at(location);
-    in.serial = header_.SensorSerial;
-    in.gain = header_.SensorGain;
-    in.endDate = endDate_;
-    in.fwdSerial = fwdSerial_;
-    in.operatorName = operator_;
-    in.dataFileName = s.FieldDataBaseName + "." + s.FieldDataExtension;
-    view_ = FieldResultsViewFor(s, in);
-
-    context().clone.SetProcedureName(view_.procedureName);
-    lblTitle_[0]->setText(toQString(view_.title1));
-    lblTitle_[1]->setText(toQString(view_.title2));
-    lblTitle_[2]->setText(toQString(view_.title3));
+void frmRelResults::ShowRelativeResults(const FieldResultsView& view) {
+    context().clone.SetProcedureName(view.procedureName);
+    lblTitle_[0]->setText(toQString(view.title1));
+    lblTitle_[1]->setText(toQString(view.title2));
+    lblTitle_[2]->setText(toQString(view.title3));
 
     grdMeans_->clear();
-    grdMeans_->setRowCount(static_cast<int>(view_.means.size()));
+    grdMeans_->setRowCount(static_cast<int>(view.means.size()));
     int columns = 0;
-    for (const auto& row : view_.means) columns = std::max(columns, static_cast<int>(row.size()));
+    for (const auto& row : view.means) columns = std::max(columns, static_cast<int>(row.size()));
     grdMeans_->setColumnCount(columns);
-    for (int r = 0; r < static_cast<int>(view_.means.size()); ++r)
-        for (int c = 0; c < static_cast<int>(view_.means[r].size()); ++c)
-            setCell(grdMeans_, r, c, view_.means[r][c].text, r < 2, view_.means[r][c].colour);
+    for (int r = 0; r < static_cast<int>(view.means.size()); ++r)
+        for (int c = 0; c < static_cast<int>(view.means[r].size()); ++c)
+            setCell(grdMeans_, r, c, view.means[r][c].text, r < 2, view.means[r][c].colour);
     fitWidthToColumns(grdMeans_, width());
 
-    if (view_.replacedFinalGain && ReplacedSensor_ >= 1) s.SensorData(ReplacedSensor_ - 1).FinalGain = *view_.replacedFinalGain;
-    if (view_.replacementStdDev) s.ReplacementGainStdDev = *view_.replacementStdDev;
-    if (s.RelTrials >= 0 && s.RelTrials < calibdata::CalibLimits::MaxTrials)
-        s.RelTrialStats(s.RelTrials).StdError = view_.standardError;
-
     grdANOVA_->clear();
-    grdANOVA_->setRowCount(static_cast<int>(view_.anova.size()));
-    grdANOVA_->setColumnCount(6);
-    for (int r = 0; r < static_cast<int>(view_.anova.size()); ++r)
-        for (int c = 0; c < 6; ++c) setCell(grdANOVA_, r, c, view_.anova[r][c], r == 0);
-    grdANOVA_->item(7, 3)->setBackground(plat::basicColor(view_.standardErrorColour));
+    grdANOVA_->setRowCount(static_cast<int>(view.anova.size()));
+    grdANOVA_->setColumnCount(FieldResultsView::kAnovaColumns);
+    for (int r = 0; r < static_cast<int>(view.anova.size()); ++r)
+        for (int c = 0; c < FieldResultsView::kAnovaColumns; ++c)
+            setCell(grdANOVA_, r, c, view.anova[r][c], r == 0);
+    grdANOVA_->item(FieldResultsView::kStdErrorRow, FieldResultsView::kStdErrorColumn)
+        ->setBackground(plat::basicColor(view.standardErrorColour));
     shell::FillColumnsToWidth(grdANOVA_);
 
     for (int k = 0; k < 2; ++k) {
-        txtStandardError_[k]->setText(toQString(view_.standardErrorText[k]));
-        UnitLabel_[k]->setText(toQString(view_.unitLabel[k]));
+        txtStandardError_[k]->setText(toQString(view.standardErrorText[k]));
+        UnitLabel_[k]->setText(toQString(view.unitLabel[k]));
         plat::setBackColor(txtStandardError_[k],
-                           view_.cochranNote ? calibdata::pages::ColourLightYellow : view_.standardErrorColour);
+                           view.cochranNote ? calibdata::pages::ColourLightYellow : view.standardErrorColour);
     }
     fraStdError_->show();
-    txtResults_->setPlainText(plat::linesToQString(view_.results));
-    txtResultsAnova_->setPlainText(plat::linesToQString(view_.resultsAnova));
+    txtResults_->setPlainText(plat::linesToQString(view.results));
+    txtResultsAnova_->setPlainText(plat::linesToQString(view.resultsAnova));
 }
 
 // ---- The buttons ------------------------------------------------------------------------------------------
 
-void frmRelResults::cmdShowPlot_Click() {
-    calibdata::pages::RelativePlotPage* plot = context().pages.centerRelPlot;
-    if (plot) {
-        plot->BringToFront();
-        plot->SetAcceptColour(calibdata::pages::ColourLightCyan);
-    }
-    state().PlotViewed(0) = true;
-}
+void frmRelResults::cmdShowPlot_Click() { ViewFieldTrialPlot(state(), context().pages); }
 
 void frmRelResults::cmdReject_Click() {
-    calibdata::CalibState& s = state();
-    const int answer =
-        plat::MsgBox(RejectQuestion(s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative),
-                     plat::vbYesNoCancel + plat::vbQuestion + plat::vbDefaultButton3, kRejectTitle);
-    calibdata::pages::Pages& p = context().pages;
-    if (answer == plat::vbYes) {
-        if (p.relative) p.relative->BringToFront();
-    } else if (answer == plat::vbNo) {
-        if (p.mainMenu) p.mainMenu->BringToFront();
-        context().clone.SetProcedureName("");
-    }
+    if (RejectFieldTrial(state(), context().pages)) context().clone.SetProcedureName("");
 }
 
-void frmRelResults::cmdBack_Click() {
-    if (calibdata::pages::RelativePage* setup = context().pages.relative) {
-        setup->SetNextVisible(true);
-        setup->BringToFront();
-    }
-}
+void frmRelResults::cmdBack_Click() { BackToFieldSetUp(context().pages); }
 
-void frmRelResults::RelativeCalibrationStatus() {
-    calibdata::CalibState& s = state();
-    const StatusDecision d = RelativeCalibrationStatusFor(s, view_.ToleranceFlagCount, view_.RangeFlagCount,
-                                                          ReplacedSensor_, s.ReplacementGainStdDev);
-    if (d.acceptCaption) cmdNext_->setText(QStringLiteral("&Accept"));
-    if (d.ask252) {
-        GetErrorMessage(s, 252);
-        if (ShowErrMsg(s, plat::vbOKCancel, plat::vbCritical, plat::vbDefaultButton2) == plat::vbOK) {
-            s.RelTrials = 0;
-            s.CurrentProcStep = calibdata::StepCode::MonthlyFurtherTrial;
-        }
-        return;
-    }
-    if (d.fifthTrialEnd) {
-        plat::MsgBox(kFifthTrialText, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
-        s.RelTrials = 0;
-    }
-    s.CurrentProcStep = d.step;
-}
+void frmRelResults::RelativeCalibrationStatus() { relative::RelativeCalibrationStatus(run()); }
 
-void frmRelResults::cmdNext_Click() {
-    calibdata::CalibState& s = state();
-    calibdata::pages::Pages& p = context().pages;
-    switch (s.CurrentProcStep) {
-    case calibdata::StepCode::MonthlyTrialResults:
-    case calibdata::StepCode::ReplaceTrialResults:
-        if (analyses_.empty()) return;  // no trial analysed: nothing to count
-        ++s.RelTrials;
-        if (!OutputToFile()) {
-            --s.RelTrials;  // not counted: Next may be pressed again
-            return;
-        }
-        RelativeCalibrationStatus();
-        ResumeProcedure(s, p, s.CurrentProcedure);
-        break;
-    case calibdata::StepCode::MonthlyFinalResults:
-        bringToFront();
-        if (view_.ToleranceFlagCount <= 0)
-            ShowNumberedMessage(s, 170, plat::vbOKOnly, plat::vbInformation);
-        else
-            ShowNumberedMessage(s, 171, plat::vbOKOnly, plat::vbExclamation);
-        s.CurrentProcStep = calibdata::StepCode::MonthlyFinished;
-        ResumeProcedure(s, p, s.CurrentProcedure);
-        break;
-    case calibdata::StepCode::ReplaceFinalResults:
-        bringToFront();
-        ShowNumberedMessage(s, 173, plat::vbOKOnly, plat::vbInformation);
-        s.CurrentProcStep = calibdata::StepCode::ReplaceFinished;
-        ResumeProcedure(s, p, s.CurrentProcedure);
-        break;
-    default:
-        RelativeCalibrationStatus();
-        ResumeProcedure(s, p, s.CurrentProcedure);
-        break;
-    }
-}
+void frmRelResults::cmdNext_Click() { FieldNext(run()); }
 
 // ---- Reports ----------------------------------------------------------------------------------------------
 
-FieldReportHeader frmRelResults::reportHeader(bool today) const {
-    const calibdata::CalibState& s = state();
-    FieldReportHeader h;
-    h.procedure = s.CurrentProcedure;
-    h.fwdSerial = fwdSerial_;
-    h.operatorName = operator_;
-    h.date = today ? plat::Format(plat::seams().clock->now(), "dd-mmm-yyyy") : FieldDateText(endDate_);
-    h.dataFileName = s.FieldDataBaseName + "." + s.FieldDataExtension;
-    return h;
-}
+void frmRelResults::OutputFinalField() { relative::OutputFinalField(state(), trial_); }
 
-std::string frmRelResults::reportPath(const std::string& kind) const {
-    const calibdata::CalibState& s = state();
-    return FieldReportFileName(s.FieldDataFolder, s.FieldDataBaseName, plat::seams().clock->now(), ReportLetter_, kind);
-}
-
-bool frmRelResults::OutputToFile() {
-    calibdata::CalibState& s = state();
-    // The report is of test location 1, or of the last one analysed when 1 was refused.
-    const int location = analyses_.count(1) ? 1 : analyses_.rbegin()->first;
-    FieldTrialReportInput in;
-    in.header = reportHeader(false);
-    in.trial = s.RelTrials;
-    in.analysis = &analyses_.at(location);
-    in.drops = &drops_.at(location);
-    in.criticalF = criticalF_.at(location);
-    in.serial = header_.SensorSerial;
-    in.gain = header_.SensorGain;
-    in.replacedSensor = s.CurrentProcedure == calibdata::ProcedureCode::ReplaceSensorRelative ? ReplacedSensor_ : 0;
-    in.replaceCheckText = ReplaceCheckText_;
-    in.replaceGainText = ReplaceGainText_;
-    in.englishUnits = s.EnglishUnits;
-    in.standardError0 = plat::fromQString(txtStandardError_[0]->text());
-    in.standardError1 = plat::fromQString(txtStandardError_[1]->text());
-    // The texts as the page built them (the boxes hand back their lines with LF only).
-    in.results = view_.results;
-    in.resultsAnova = view_.resultsAnova;
-    const FieldTrialReport report = FieldTrialReportText(in);
-    view_.ToleranceFlagCount = report.ToleranceFlagCount;
-    view_.RangeFlagCount = report.RangeFlagCount;
-    const std::string path = reportPath("C" + std::to_string(s.RelTrials));
-    try {
-        WriteFieldReport(s, path, report.text);
-    } catch (const std::exception& e) {
-        plat::MsgBox("The trial report " + path + " could not be written:" + plat::kCrLf + e.what() +
-                         plat::kCrLf + plat::kCrLf + "The trial is not counted: press Next again to retry.",
-                     plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-        return false;
-    }
-    return true;
-}
-
-void frmRelResults::OutputFinalField() {
-    calibdata::CalibState& s = state();
-    const std::string path = reportPath("FG");
-    try {
-        WriteFieldReport(s, path, FieldFinalReportText(s, reportHeader(true), header_.SensorSerial, header_.SensorGain));
-    } catch (const std::exception& e) {
-        plat::MsgBox("The final gain report " + path + " could not be written:" + plat::kCrLf + e.what(),
-                     plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-    }
-}
-
-void frmRelResults::OutputFinalReplace() {
-    calibdata::CalibState& s = state();
-    const std::string path = reportPath("FG");
-    try {
-        const FieldReplaceFinal f = FieldReplaceFinalReport(s, reportHeader(true), ReplacedSensor_);
-        s.SensorData(ReplacedSensor_ - 1).FinalGain = f.finalGain;
-        if (f.stdDev) s.ReplacementGainStdDev = *f.stdDev;
-        s.ErrArgs(1) = f.sentence;
-        WriteFieldReport(s, path, f.text);
-    } catch (const std::exception& e) {
-        plat::MsgBox("The final gain report " + path + " could not be written:" + plat::kCrLf + e.what(),
-                     plat::vbOKOnly + plat::vbCritical, plat::appTitle());
-    }
-}
+void frmRelResults::OutputFinalReplace() { relative::OutputFinalReplace(state(), trial_); }
 
 }  // namespace relative

@@ -3,19 +3,19 @@
 // analysed as a Latin square, its Means and Gains grid with the flags, the advice, the
 // ANOVA grid and the standard error; Next counts the trial, writes its report and lets the
 // trial sequence choose the next step; Reject and Back return to the set-up page.
+// The page holds its widgets, their layout and wiring: the trial is read and analysed by
+// relative/FieldTrialReading.h, Next follows relative/FieldTrialSteps.h, and the reports are
+// built and written by relative/FieldTrialReports.h, which show on the page through
+// FieldResultsScreen.
 #include "shell/qt/Page.h"
 
 #ifndef Q_MOC_RUN
-#include "relative/FieldAnalysis.h"
-#include "relative/FieldReport.h"
-#include "relative/FieldView.h"
+#include "relative/FieldTrialReading.h"
 #endif
 
 #include <QPoint>
 
-#include <map>
 #include <string>
-#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -27,7 +27,8 @@ class QTableWidget;
 
 namespace relative {
 
-class frmRelResults : public shell::PageOf<calibdata::pages::RelResultsPage> {
+class frmRelResults : public shell::PageOf<calibdata::pages::RelResultsPage>,
+                      private FieldResultsScreen {
     Q_OBJECT
 public:
     explicit frmRelResults(shell::ShellContext& ctx, QWidget* parent = nullptr);
@@ -50,9 +51,9 @@ public:
 
     // What the analysis left, for the reports and tests.
     const FieldAnalysis* analysis(int location) const;
-    int ToleranceFlagCount() const { return view_.ToleranceFlagCount; }
-    int RangeFlagCount() const { return view_.RangeFlagCount; }
-    int TestLocationCount() const { return header_.TestLocationCount; }
+    int ToleranceFlagCount() const { return trial_.view.ToleranceFlagCount; }
+    int RangeFlagCount() const { return trial_.view.RangeFlagCount; }
+    int TestLocationCount() const { return trial_.header.TestLocationCount; }
 
 protected:
     void Form_Activate() override;
@@ -65,30 +66,14 @@ private:
     QPoint dragOffset_;
     void SetGridHeadings();
     void ShowMeansTable();
-    // False when the file cannot be read further.
-    bool ReadRelativeTrialData(int location, calibdata::PDDXFile& file);
-    void ReplaceSensorCheck(FieldAnalysis& a);
-    void ShowRelativeResults(int location);
-    bool OutputToFile();
-    void showSetupAgain();
-    // A file none of whose drops is taken: the message, the page offering nothing, the set-up
-    // page again for another file.
-    void refuseFile(const std::string& message);
-    // Show Rel. Trial Plot, Next and the standard error only for an analysed trial.
-    void offerResults();
-    std::string reportPath(const std::string& kind) const;
-    FieldReportHeader reportHeader(bool today) const;
+    // What the trial's reading and sequence show on the page.
+    void ShowRelativeResults(const FieldResultsView& view) override;
+    void OfferResults() override;
+    void ShowPage() override;
+    void SetAcceptCaption() override;
+    FieldTrialRun run();
 
-    // Page variables of the trial on screen.
-    std::string ReportLetter_ = "M";
-    int ReplacedSensor_ = 0;
-    FieldTrialHeader header_;
-    std::string endDate_, fwdSerial_, operator_;
-    std::map<int, FieldAnalysis> analyses_;      // by test location
-    std::map<int, FieldLocationDrops> drops_;    // by test location
-    std::map<int, double> criticalF_;            // by test location
-    std::string ReplaceCheckText_, ReplaceGainText_;
-    FieldResultsView view_;
+    FieldTrialOnPage trial_;  // the trial on screen
 
     QGroupBox* fraTitles_;
     QLabel* lblTitle_[3];

@@ -1,0 +1,229 @@
+// The field relative results page's trial read without widgets: which files and locations
+// are analysed and shown, which are refused with what message, what stays stored, the one
+// place that catches the reading's refusals, the replaced sensor's check, and what a view
+// leaves in the state.
+#include "tests/relative/FieldTrialRig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace relative;
+using skmtest::FieldTrialRig;
+
+namespace {
+
+// The 7-sensor trial text with `from` replaced by `to` (the first occurrence).
+std::string trialWith(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::logic_error("not in the trial text: " + from);
+    return text.replace(at, from.size(), to);
+}
+
+std::string cutLastDrop() {
+    const std::string text = skmtest::sevenSensorTrial();
+    const std::size_t last = text.find("DropData_35 = ");
+    // The load and sensor 1 kept, the other items empty.
+    return text.substr(0, text.find(", ", text.find(", ", last) + 2)) + ", , , , , , \r\n";
+}
+
+std::string headerOnly() {
+    std::string text = skmtest::sevenSensorTrial();
+    text = text.substr(0, text.find("[Test Location 1]"));
+    return trialWith(text, "NumberOfTestLocations = 1", "NumberOfTestLocations = 0");
+}
+
+TEST(FieldTrialReading, EachFileAnalysedOrRefused) {
+    const std::string sevenSensors = skmtest::sevenSensorTrial();
+    const std::string threeLocations = skmtest::sevenSensorTrial(3);
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> screen;  // what the page is told, in order
+        std::vector<std::string> told;    // each box's title and text hold these, in order
+        std::vector<int> analysed;        // test locations
+    } cases[] = {
+        {"one location", sevenSensors, {"ShowRelativeResults", "OfferResults"}, {}, {1}},
+        {"three locations",
+         threeLocations,
+         {"ShowRelativeResults", "ShowRelativeResults", "ShowRelativeResults", "OfferResults"},
+         {},
+         {1, 2, 3}},
+        {"no test location", headerOnly(), {"OfferResults"}, {"it holds no test location"}, {}},
+        {"a cut drop line", cutLastDrop(), {"OfferResults"}, {"has no sensor 2 deflection value for drop 35"}, {}},
+        {"34 drops of 35",
+         trialWith(sevenSensors, "NumberOfDrops = 35", "NumberOfDrops = 34"),
+         {"OfferResults"},
+         {"The Number of Drops in the FWD Data File is Incorrect (251)"},
+         {}},
+        {"no sensors, three locations: told once",
+         trialWith(threeLocations, "NumberOfDeflectionSensors = 7", "NumberOfDeflectionSensors = "),
+         {"OfferResults"},
+         {"Number of Sensors in the FWD Data File is Zero (250)"},
+         {}},
+        {"more locations counted than held",
+         trialWith(sevenSensors, "NumberOfTestLocations = 1", "NumberOfTestLocations = 2"),
+         {"ShowRelativeResults", "OfferResults"},
+         {"Test Location 2"},
+         {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldTrialRig rig;
+        rig.start(c.text);
+        EXPECT_EQ(rig.screen.calls, c.screen);
+        ASSERT_EQ(rig.seams.box.asked.size(), c.told.size());
+        for (std::size_t k = 0; k < c.told.size(); ++k) {
+            const auto& box = rig.seams.box.asked[k];
+            EXPECT_NE((box.title + ": " + box.text).find(c.told[k]), std::string::npos) << box.text;
+            EXPECT_EQ(box.icon, plat::vbCritical);
+        }
+        // A refusal brings the set-up page back for another file.
+        EXPECT_EQ(skmtest::logged(rig.fakes.log, "frmRelative.BringToFront"), !c.told.empty());
+        std::vector<int> analysed;
+        for (const auto& [location, a] : rig.trial.analyses) analysed.push_back(location);
+        EXPECT_EQ(analysed, c.analysed);
+        // Drops, serials and gains are stored only for an analysed location.
+        EXPECT_EQ(rig.state->SensorData(0).Serial, c.analysed.empty() ? "" : "G101");
+        EXPECT_EQ(rig.state->SensorData(0).RelTrial(0).DropData(0) != 0, !c.analysed.empty());
+    }
+}
+
+// A refused file names the file the operator chose.
+TEST(FieldTrialReading, ARefusalNamesTheChosenFile) {
+    FieldTrialRig rig;
+    rig.start(headerOnly());
+    ASSERT_EQ(rig.seams.box.asked.size(), 1u);
+    const std::string start = "The FWD data file " + rig.dataFile() + " cannot be analysed: ";
+    EXPECT_EQ(rig.seams.box.asked[0].text.rfind(start, 0), 0u);
+}
+
+// A refused file leaves nothing of the file before it: no analysis, no test location, and
+// the page told to offer nothing.
+TEST(FieldTrialReading, ARefusedFileForgetsTheFileBeforeIt) {
+    FieldTrialRig rig;
+    rig.start(skmtest::sevenSensorTrial(2));
+    ASSERT_TRUE(rig.trial.analysed());
+    rig.screen.calls.clear();
+    rig.start(headerOnly());
+    EXPECT_FALSE(rig.trial.analysed());
+    EXPECT_EQ(rig.trial.header.TestLocationCount, 0);
+    EXPECT_TRUE(rig.trial.drops.empty());
+    EXPECT_EQ(rig.screen.calls, std::vector<std::string>{"OfferResults"});
+}
+
+// The page shows the last location; what its view computed stays in the state and in the
+// trial.
+TEST(FieldTrialReading, TheLastLocationIsShownAndItsStandardErrorStored) {
+    FieldTrialRig rig;
+    rig.start(skmtest::sevenSensorTrial(3));
+    EXPECT_EQ(rig.screen.shown.title2, "Data File Name: M0309.F25                   Data Set 3 of 3");
+    EXPECT_EQ(rig.screen.shown.title1, "FWD S/N: 8002-123  Calibration Date: 03-Mar-2009");
+    EXPECT_EQ(rig.trial.view.title2, rig.screen.shown.title2);
+    EXPECT_GT(rig.screen.shown.standardError, 0);
+    EXPECT_EQ(rig.state->RelTrialStats(0).StdError, rig.screen.shown.standardError);
+    EXPECT_EQ(rig.state->NumberOfDeflectionSensors, 7);
+    EXPECT_EQ(rig.trial.fwdSerial, "8002-123");
+    EXPECT_EQ(rig.trial.operatorName, "J. Smith");
+}
+
+TEST(FieldTrialReading, TheReadingsRefusalsAreCaughtInOnePlaceAndNothingElse) {
+    const struct {
+        const char* name;
+        std::function<void()> read;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {"read", [] {}, std::nullopt},
+        {"file refused", [] { throw FieldDataError("t.ddx", "no drops"); },
+         std::string("The FWD data file t.ddx cannot be analysed: no drops")},
+        {"drop line refused", [] { throw calibdata::MissingDropValue("t.ddx", 4, 3, 0); },
+         std::string(calibdata::MissingDropValue("t.ddx", 4, 3, 0).what())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FieldReadRefusal(c.read), c.refusal);
+    }
+    // Anything else is no refusal of the file: it passes on.
+    EXPECT_THROW(FieldReadRefusal([] { throw std::out_of_range("trial 5"); }), std::out_of_range);
+}
+
+TEST(FieldTrialReading, TheReplacedSensorIsCheckedOnlyWhenReplacedAndInRange) {
+    const struct {
+        const char* name;
+        int procedure;
+        int replaced;
+        bool checked;
+        const char* letter;
+    } cases[] = {
+        {"replace, sensor 3", calibdata::ProcedureCode::ReplaceSensorRelative, 3, true, "S"},
+        {"replace, none chosen", calibdata::ProcedureCode::ReplaceSensorRelative, 0, false, "S"},
+        {"replace, sensor 8 of 7", calibdata::ProcedureCode::ReplaceSensorRelative, 8, false, "S"},
+        {"monthly, sensor 3", calibdata::ProcedureCode::MonthlyRelative, 3, false, "M"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldTrialRig rig(c.procedure);
+        rig.start(skmtest::sevenSensorTrial(), c.replaced);
+        EXPECT_EQ(rig.trial.ReportLetter, c.letter);
+        const std::vector<std::string> told{"Trial Gain Factor for Replacement Sensor (172)"};
+        EXPECT_EQ(rig.boxTitles(), c.checked ? told : std::vector<std::string>{});
+        EXPECT_EQ(rig.trial.ReplaceGainText,
+                  c.checked ? "* Trial Relative Gain for REPLACED Sensor No. G103 is " : "");
+        if (!c.checked) continue;
+        // The check's means ratio and gain take the place of the analysis's.
+        const FieldAnalysis& a = rig.trial.analyses.at(1);
+        const auto check =
+            ReplaceSensorCheckFor(a, 3, rig.trial.header.SensorSerial.at(3), rig.trial.header.SensorGain.at(3));
+        ASSERT_TRUE(check);
+        EXPECT_EQ(rig.state->SensorData(2).RelTrial(0).AdjFactor, check->MeansRatio);
+        EXPECT_EQ(rig.state->SensorData(2).RelTrial(0).Gain, check->RelativeGain);
+        EXPECT_EQ(rig.seams.box.asked[0].text.rfind(check->message, 0), 0u);
+    }
+}
+
+TEST(FieldTrialReading, WhatAViewLeavesInTheState) {
+    const struct {
+        const char* name;
+        std::optional<double> finalGain, stdDev;
+        int replaced;
+        int relTrials;
+        double expectFinalGain3, expectStdDev, expectStdError;  // sensor 3's FinalGain; trial's StdError
+    } cases[] = {
+        {"monthly view", std::nullopt, std::nullopt, 0, 1, -1, -1, 0.5},
+        {"replace, gain and spread", 1.004, 0.002, 3, 2, 1.004, 0.002, 0.5},
+        {"replace, gain without a sensor", 1.004, std::nullopt, 0, 1, -1, -1, 0.5},
+        {"a fifth trial has no place for its standard error", std::nullopt, std::nullopt, 0, 4, -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->RelTrials = static_cast<std::int16_t>(c.relTrials);
+        s->SensorData(2).FinalGain = -1;
+        s->ReplacementGainStdDev = -1;
+        for (int t = 0; t < calibdata::CalibLimits::MaxTrials; ++t) s->RelTrialStats(t).StdError = -1;
+        FieldResultsView v;
+        v.replacedFinalGain = c.finalGain;
+        v.replacementStdDev = c.stdDev;
+        v.standardError = 0.5;
+        StoreFieldResultsView(*s, v, c.replaced);
+        EXPECT_EQ(s->SensorData(2).FinalGain, c.expectFinalGain3);
+        EXPECT_EQ(s->ReplacementGainStdDev, c.expectStdDev);
+        for (int t = 0; t < calibdata::CalibLimits::MaxTrials; ++t)
+            EXPECT_EQ(s->RelTrialStats(t).StdError, t == c.relTrials ? c.expectStdError : -1) << t;
+    }
+}
+
+TEST(FieldTrialReading, TheReportIsOfLocationOneOrTheLastAnalysed) {
+    const struct {
+        std::vector<int> analysed;
+        int location;
+    } cases[] = {{{1}, 1}, {{1, 2, 3}, 1}, {{2, 3}, 3}, {{3}, 3}};
+    for (const auto& c : cases) {
+        FieldTrialOnPage t;
+        for (int l : c.analysed) t.analyses[l] = FieldAnalysis{};
+        EXPECT_EQ(t.reportLocation(), c.location);
+    }
+}
+
+}  // namespace
