@@ -320,6 +320,7 @@ bool frmRelResults::ReadRelativeTrialData(int location, calibdata::PDDXFile& pdd
         }
         const FieldCriticalValues critical = CriticalValuesFor(n);
         FieldLocationDrops drops = ReadFieldLocationDrops(pddx, location, n, s.NumberDropsPerLoadLevel, file,
+                                                          calibdata::UnitSystemOf(s.EnglishUnits),
                                                           header_.TestLocationCount);
         FieldAnalysis a = ComputeLatinSquareAnova(ArrangeLatinSquare(drops, n), drops.DropLoad, header_.SensorGain, n, file);
         if (s.RelTrials < 0 || s.RelTrials >= calibdata::CalibLimits::MaxTrials)

@@ -38,6 +38,7 @@ protected:
         state->NumberLoadLevels = 1;
         state->NumberDropsPerLoadLevel = 3;
         state->TotalDrops = 3;
+        state->EnglishUnits = true;  // the calibration in the units of the files below (mils, pound-force)
     }
 
     FWDReadResult read(const FileSpec& f) {
@@ -49,6 +50,7 @@ protected:
     const calibdata::TrialRec& loadTrial() { return state->LoadCell.Trial(0); }
 };
 
+// Each file in the calibration's own units (mils in English, microns in metric).
 TEST_F(FWDDataTest, DeflectionsAreRoundedByTheirUnits) {
     const std::pair<const char*, std::pair<double, double>> cases[] = {
         {"mils", {10.12, 9.88}},
@@ -56,6 +58,7 @@ TEST_F(FWDDataTest, DeflectionsAreRoundedByTheirUnits) {
         {"Mils", {10.1235, 9.8765}},  // only "mils" exactly has two decimals
     };
     for (const auto& [units, expected] : cases) {
+        state->EnglishUnits = std::string(units) != "microns";
         FileSpec f;
         f.units["DeflectionUnits"] = units;
         f.drops = {"4400, 1, 2", "4450, 3, 4", "4500, 10.123456, 9.87654"};
@@ -86,6 +89,8 @@ TEST_F(FWDDataTest, LoadsByTheirUnits) {
         {"9123.456", "pound-force", "", "", 9123.456},
     };
     for (const Case& c : cases) {
+        // Each file in the calibration's own system: a stress in kPa and kilonewtons in metric.
+        state->EnglishUnits = std::string(c.units) != "kilo-Pascal" && std::string(c.units) != "kilo-Newton";
         FileSpec f;
         f.units = {{"LoadUnits", c.units}, {"LoadPlateRadiusUnits", c.radiusUnits}};
         f.radius = c.radius;

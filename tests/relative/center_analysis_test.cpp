@@ -191,6 +191,7 @@ TEST_F(CenterAnalysisTest, RescaledDeflectionsRoundHalfToEven) {
         s.SensorData(0).InterimGain = c.interim;
         s.SensorData(0).InitialGain = c.initial;
         RelativeFile f;
+        f.deflectionUnits = c.english ? "mil" : "micron";  // the calibration's own unit
         f.locations = {{skmtest::dropLine({c.raw, "1", "1", "1", "1", "1", "1"})}};
         calibdata::PDDXFile pddx;
         ReadPDDXFile(put(f).string(), pddx, false, s);

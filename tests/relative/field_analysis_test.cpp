@@ -224,13 +224,13 @@ struct Read {
 TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     Read r("[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
            "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
-           "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\n"
+           "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\n"
            "DropData_1 = 4120.5, 12.1,0, 13 .4\r\n");
     const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
     EXPECT_EQ(h.NumberOfDeflectionSensors, 3);
     EXPECT_EQ(h.SensorSerial, (std::vector<std::string>{"", "A1", " B2", "C3"}));
     EXPECT_EQ(h.SensorGain, (std::vector<double>{0, 1.01, 0, 0.99}));
-    const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, 3, 1, "trial.ddx");
+    const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, 3, 1, "trial.ddx", calibdata::UnitSystem::Metric);
     EXPECT_EQ(d.DropLoad[1], 4120.5);
     EXPECT_EQ(d.DropDeflection[1][1], 12.1);
     EXPECT_EQ(d.DropDeflection[2][1], 0);
@@ -340,7 +340,8 @@ TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
         const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "/fwd/M1.F25");
         const std::string message = "The FWD file /fwd/M1.F25 has " + c.message;
         auto readLocation = [&] {
-            return ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", h.TestLocationCount);
+            return ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", calibdata::UnitSystem::Metric,
+                                          h.TestLocationCount);
         };
         if (c.message.empty()) {
             RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
@@ -368,7 +369,7 @@ TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
 TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey) {
     const std::string head = "[Device Configuration]\r\nNumberOfDeflectionSensors = 2\r\n[Device Information]\r\n"
                              "SensorSerialNumbers = A, B\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1, 1\r\n"
-                             "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
+                             "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
     struct Case { std::string location; std::string message; };
     const Case cases[] = {
         {"[Test Location 1]\r\nNumberOfDrops = 1\r\nDropData_1 = 4000, 1x2, 3\r\n",
@@ -379,7 +380,8 @@ TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey)
     for (const Case& c : cases) {
         Read r(head + c.location);
         try {
-            ReadFieldLocationDrops(r.pddx, 1, 2, ReadFieldDropCount(r.pddx, 1, "trial.ddx"), "trial.ddx");
+            ReadFieldLocationDrops(r.pddx, 1, 2, ReadFieldDropCount(r.pddx, 1, "trial.ddx"), "trial.ddx",
+                                   calibdata::UnitSystem::Metric);
             ADD_FAILURE() << c.message;
         } catch (const FieldDataError& e) {
             EXPECT_EQ(std::string(e.what()), "The FWD data file trial.ddx cannot be analysed: " + c.message);
