@@ -94,16 +94,16 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration) 
     if (f.kind_ != Kind::Psi && f.kind_ != Kind::Kilopascal) return f;
 
     // A stress: the plate's radius, in inches for psi and in metres for kilopascals.
-    const std::optional<std::string> radiusUnit = unitKeyValue(pddx, "Units", "LoadPlateRadiusUnits");
-    if (!radiusUnit || radiusUnit->empty())
-        throw TrialUnitError("it gives its loads in \"" + unit +
-                             "\", a stress on the plate, but does not say what unit the plate's radius is in "
-                             "(LoadPlateRadiusUnits in [Units] is missing or empty)");
     const std::optional<std::string> radiusText = unitKeyValue(pddx, "Device Configuration", "LoadPlateRadius");
     if (!radiusText || radiusText->empty())
         throw TrialUnitError("it gives its loads in \"" + unit +
                              "\", a stress on the plate, but not the plate's radius (LoadPlateRadius in "
                              "[Device Configuration] is missing or empty)");
+    const std::optional<std::string> radiusUnit = unitKeyValue(pddx, "Units", "LoadPlateRadiusUnits");
+    if (!radiusUnit || radiusUnit->empty())
+        throw TrialUnitError("it gives its loads in \"" + unit +
+                             "\", a stress on the plate, but does not say what unit the plate's radius is in "
+                             "(LoadPlateRadiusUnits in [Units] is missing or empty)");
     double r = 0;
     try {
         r = plat::CDbl(*radiusText);
