@@ -5,7 +5,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
-#include "calibdata/Units.h"
+#include "calibdata/TrialUnits.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
@@ -69,6 +69,23 @@ public:
         return number(calibdata::GetListItem(static_cast<std::int16_t>(k), line), what);
     }
     const std::string& file() const { return file_; }
+
+    // How the file's deflections or loads become the calibration's units; a unit that cannot
+    // be used refuses the file.
+    calibdata::DeflectionScale deflectionScale(const calibdata::CalibState& state) const {
+        try {
+            return calibdata::ReadDeflectionScale(pddx_, calibdata::UnitSystemOf(state.EnglishUnits));
+        } catch (const calibdata::TrialUnitError& e) {
+            fail(e.what());
+        }
+    }
+    calibdata::LoadCellForces loadCellForces(const calibdata::CalibState& state) const {
+        try {
+            return calibdata::ReadLoadCellForces(pddx_, calibdata::UnitSystemOf(state.EnglishUnits));
+        } catch (const calibdata::TrialUnitError& e) {
+            fail(e.what());
+        }
+    }
 
     [[noreturn]] void fail(const std::string& problem) const { throw FWDDataError(file_, problem); }
 
@@ -139,15 +156,21 @@ FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
                           : state.SensorData(s).InitialGain;
     }
 
+    // The unit comes first: a file whose deflections cannot be taken in the calibration's unit
+    // gets that one message, whatever else it holds.
+    const calibdata::DeflectionScale scale = r.deflectionScale(state);
     const Drops drops = readDrops(r, state);
     if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count};
-    const int digits = r.value("Units", "DeflectionUnits") == "mils" ? 2 : 4;
+    // In the calibration's own unit the values keep the rounding they always had; converted
+    // ones keep four decimals.
+    const int digits = scale.same && scale.fileUnit == "mils" ? 2 : 4;
     std::vector<std::array<double, 41>> readings(sensors);
     for (std::size_t d = 0; d < drops.lines.size(); ++d)
         for (int s = 0; s < sensors; ++s)
             readings[s][d] = plat::Round(
-                r.dropItem(drops.lines[d], s + 2,
-                        "the deflection of sensor " + std::to_string(s + 1) + " in DropData_" + std::to_string(d + 1)),
+                scale.apply(r.dropItem(drops.lines[d], s + 2,
+                                       "the deflection of sensor " + std::to_string(s + 1) + " in DropData_" +
+                                           std::to_string(d + 1))),
                 digits);
 
     // Everything is read: now it is stored.
@@ -173,27 +196,12 @@ FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
         if (gain == 0) gain = 1.0;
     }
 
+    const calibdata::LoadCellForces forces = r.loadCellForces(state);
     const Drops drops = readDrops(r, state);
     if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count};
-    const std::string units = r.value("Units", "LoadUnits");
-    auto radius = [&] { return r.number(r.value("Device Configuration", "LoadPlateRadius"), "LoadPlateRadius"); };
     std::array<double, 41> loads{};
-    for (std::size_t d = 0; d < drops.lines.size(); ++d) {
-        const double p = r.dropItem(drops.lines[d], 1, "the load in DropData_" + std::to_string(d + 1));
-        if (units == "pound-force per square inch") {
-            const double rad = radius();
-            loads[d] = plat::Round(p * calibdata::units::kPlatePi * rad * rad, 1);
-        } else if (units == "kip") {
-            loads[d] = plat::Round(p * 1000, 1);
-        } else if (units == "kilo-Pascal") {
-            double rad = radius();
-            const std::string radiusUnits = r.value("Units", "LoadPlateRadiusUnits");
-            if (radiusUnits == "milimeters" || radiusUnits == "millimeter") rad /= 1000;
-            loads[d] = plat::Round(p * calibdata::units::kPlatePi * rad * rad, 4);
-        } else {
-            loads[d] = p;
-        }
-    }
+    for (std::size_t d = 0; d < drops.lines.size(); ++d)
+        loads[d] = forces.force(r.dropItem(drops.lines[d], 1, "the load in DropData_" + std::to_string(d + 1)));
 
     cell.Serial = serial;
     cell.InitialGain = gain;

@@ -2,7 +2,8 @@
 // Taking the FWD's own readings of a reference trial out of the converted FWD file (a PDDX
 // data set): every sensor's deflection of every drop for a sensor trial, the load of every
 // drop for a load cell trial (pressures and kips turned into a force), stored in the
-// current trial record in the file's drop order. On the way the serial numbers and initial
+// current trial record in the file's drop order, in the calibration's units whatever units
+// the file gives them in (calibdata/TrialUnits.h). On the way the serial numbers and initial
 // gains that the setup left empty are filled in from the file.
 //
 // Everything is read and checked before anything is stored: a file that lacks a section or
@@ -10,6 +11,9 @@
 // the serials and the gains stay as they were. A drop whose load or a deflection is empty or
 // missing, or whose line holds more items than the load and the sensors' deflections, throws
 // calibdata::DropLineError (DropValues.h) the same way: it is never read as 0 or shifted.
+// A file that does not give the unit of what the trial reads (DeflectionUnits, LoadUnits and,
+// for a stress, LoadPlateRadiusUnits), or gives one the program does not know, throws
+// FWDDataError naming the key and the unit before any message about its drops.
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/FileRoutines.h"
+#include "calibdata/SharedRoutines.h"
 #include "drops/DropTable.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -118,11 +119,18 @@ bool anyNoise(const calibdata::CalibState& s) {
     return false;
 }
 
+// The flip calibration's temperature keeps the unit it was stored in (a flip accepted before
+// the calibration's units were chosen is in the other one): it is printed in the report's
+// unit, converted when it was stored in the other. A temperature stored without its unit is
+// taken to be in the report's unit.
 std::string temperature(const calibdata::CalibState& s) {
-    return plat::Format(s.AccelDailyCalibrationTemp, "##0.0") + (s.EnglishUnits ? "\xB0"
-                                                                                  "F"
-                                                                                : "\xB0"
-                                                                                  "C");
+    double t = s.AccelDailyCalibrationTemp;
+    if (s.EnglishUnits && s.AccelDailyCalibrationTemperatureUnit == "Celsius") t = calibdata::CtoF(t);
+    if (!s.EnglishUnits && s.AccelDailyCalibrationTemperatureUnit == "Fahrenheit") t = calibdata::FtoC(t);
+    return plat::Format(t, "##0.0") + (s.EnglishUnits ? "\xB0"
+                                                         "F"
+                                                       : "\xB0"
+                                                         "C");
 }
 
 std::string versionText() {

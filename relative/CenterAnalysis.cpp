@@ -6,6 +6,7 @@
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/Statistics.h"
+#include "calibdata/TrialUnits.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
@@ -90,6 +91,14 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
     const int k = comingTrial(state, file);
     if (n < 1 || n > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "sensor " + std::to_string(n) + " is beyond the 12 sensors the records keep");
+    // The unit first: a file whose deflections cannot be taken in the calibration's unit is
+    // refused with that one message, before any warning about its drops.
+    calibdata::DeflectionScale scale;
+    try {
+        scale = calibdata::ReadDeflectionScale(pddx, calibdata::UnitSystemOf(state.EnglishUnits));
+    } catch (const calibdata::TrialUnitError& e) {
+        throw RelativeDataError(file, e.what());
+    }
     calibdata::SensorRec& sensor = state.SensorData(n - 1);
     if (sensor.Serial.empty()) {
         std::string serials = sectionValue(pddx, "Device Information", "SensorSerialNumbers", file);
@@ -127,7 +136,7 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
             double x = centerNumber(plat::ltrim(item),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
                               file);
-            x = x * sensor.InterimGain / sensor.InitialGain;
+            x = scale.apply(x) * sensor.InterimGain / sensor.InitialGain;
             x = plat::Round(x, digits);
             const long long slot = static_cast<long long>(t - 1) * drops + d;
             if (slot >= calibdata::CalibLimits::MaxRelativeDrops)

@@ -41,10 +41,12 @@ public:
 
 // Reads sensor n (from 1) of the coming trial from the data set `pddx` of the file `file`:
 // its serial and initial gain when the record has none, and its deflections of every test
-// location, rescaled from the gain the FWD used to the interim gain and rounded (4 decimals
-// in mils, 2 in microns, halves to even). A drop count other than 40 is shown once per
+// location, taken in the file's DeflectionUnits and turned into the calibration's unit,
+// rescaled from the gain the FWD used to the interim gain and rounded (4 decimals in mils, 2
+// in microns, halves to even). A drop count other than 40 is shown once per
 // file (dropCountWarningShown); at most 40 drops of a location are read. Throws
-// RelativeDataError for a fifth trial, a missing test location or drop line, an initial
+// RelativeDataError for a file without its DeflectionUnits or with a unit the program does
+// not know (before the drop count warning), a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots, and
 // calibdata::DropLineError for a drop line without its load or a sensor's deflection, or with
 // more items than the load and the sensors' deflections; what

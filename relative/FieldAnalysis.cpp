@@ -4,6 +4,7 @@
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/TrialUnits.h"
 #include "platform/Format.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
@@ -55,6 +56,20 @@ std::string withoutBlanks(std::string s) {
 }
 
 double cov(double sd, double mean) { return mean == 0 ? 0 : sd / mean * 100; }
+
+// How a field trial file's deflections and loads become the calibration's units; a unit
+// that cannot be used refuses the file.
+struct FieldUnitScales {
+    calibdata::DeflectionScale deflection;
+    calibdata::FieldLoadScale load;
+};
+FieldUnitScales fieldUnitScales(const calibdata::PDDXFile& pddx, calibdata::UnitSystem units, const std::string& file) {
+    try {
+        return {calibdata::ReadDeflectionScale(pddx, units), calibdata::ReadFieldLoadScale(pddx, units)};
+    } catch (const calibdata::TrialUnitError& e) {
+        throw FieldDataError(file, e.what());
+    }
+}
 
 }  // namespace
 
@@ -122,8 +137,9 @@ std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, c
 }
 
 FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
-                                          const std::string& file, int locationCount) {
+                                          const std::string& file, calibdata::UnitSystem units, int locationCount) {
     const std::string section = "Test Location " + std::to_string(location);
+    const FieldUnitScales scale = fieldUnitScales(pddx, units, file);
     FieldLocationDrops r;
     r.NumberOfDrops = static_cast<std::int16_t>(drops);
     r.DropLoad.assign(static_cast<std::size_t>(drops) + 1, 0.0);
@@ -136,11 +152,12 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
         if (plat::TrimSpaces(line).empty())
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
         calibdata::RequireDropValues(line, sensors, file, d, locationCount > 1 ? location : 0);
-        r.DropLoad[d] = keyNumber(withoutBlanks(calibdata::GetListItem(1, line)), section, key, file, "item 1");
+        r.DropLoad[d] =
+            scale.load.apply(keyNumber(withoutBlanks(calibdata::GetListItem(1, line)), section, key, file, "item 1"));
         for (int j = 1; j <= sensors; ++j)
-            r.DropDeflection[j][d] =
+            r.DropDeflection[j][d] = scale.deflection.apply(
                 keyNumber(withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(j + 1), line)), section, key,
-                          file, "item " + std::to_string(j + 1));
+                          file, "item " + std::to_string(j + 1)));
     }
     return r;
 }
@@ -171,6 +188,10 @@ FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::
     if (h.TestLocationCount <= 0)
         throw FieldDataError(file, "it holds no test location, so it has no drops to analyse." + plat::kCrLf +
                                        "The trial is not counted; choose the FWD file of the trial's drops.");
+    // A file whose values cannot be taken in the calibration's units is refused before any of
+    // its locations is read; which system is asked for does not matter here, only whether the
+    // file's units are known.
+    (void)fieldUnitScales(pddx, calibdata::UnitSystem::English, file);
     RequireFieldTrialDropValues(pddx, h, file);
     return h;
 }

@@ -10,6 +10,8 @@
 // Everything here is free of widgets: a data set goes in, an analysis comes out, and the
 // results page, the trial sequence and the reports read it. Arrays keep the numbering of
 // the sensors, positions and sets from 1; element 0 is not used.
+#include "calibdata/TrialUnits.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -92,13 +94,17 @@ std::string FieldSensorCountText(const std::string& file, int sensors);
 // not a whole number.
 std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, const std::string& file);
 // Reads the load and deflections of every drop of the location: items without their
-// blanks. Throws FieldDataError for a missing section or drop line or an item that is not a
+// blanks, taken in the units the file declares (DeflectionUnits, LoadUnits) and turned into
+// the calibration's `units` (calibdata/TrialUnits.h; a file in those units reads as written).
+// Throws FieldDataError for a file without those units or with one the program does not know,
+// a missing section or drop line or an item that is not a
 // number, and calibdata::DropLineError for a load or deflection that is empty or missing
 // (a real 0 is a value) or a line with more items than the load and N deflections;
 // locationCount, the file's test locations, says whether the message
 // names the location.
 FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
-                                          const std::string& file, int locationCount = 1);
+                                          const std::string& file, calibdata::UnitSystem units,
+                                          int locationCount = 1);
 
 // The whole trial file before any of its locations is read or stored: throws
 // calibdata::DropLineError for the first drop (in the file's order) of a location that
@@ -114,7 +120,9 @@ void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTri
 // (RequireFieldTrialDropValues). A file that gives no test location ("NumberOfTestLocations"
 // empty, 0 or below) has no drop to analyse and is refused with FieldDataError: an F25 file
 // of header records only converts to one, and so does an empty file, or one that is not PDDX
-// text at all (binary, UTF-16), read into the program's template.
+// text at all (binary, UTF-16), read into the program's template. A file with test locations
+// that does not give its DeflectionUnits and LoadUnits, or gives a unit the program does not
+// know, is refused with FieldDataError before its drop lines are looked at.
 FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file);
 
 // The analysis of one test location.

@@ -53,7 +53,8 @@ LocationRead readFieldLocation(const FieldTrialRun& run, int location, const cal
     }
     const FieldCriticalValues critical = CriticalValuesFor(n);
     FieldLocationDrops drops =
-        ReadFieldLocationDrops(pddx, location, n, s.NumberDropsPerLoadLevel, file, trial.header.TestLocationCount);
+        ReadFieldLocationDrops(pddx, location, n, s.NumberDropsPerLoadLevel, file,
+                               calibdata::UnitSystemOf(s.EnglishUnits), trial.header.TestLocationCount);
     FieldAnalysis a =
         ComputeLatinSquareAnova(ArrangeLatinSquare(drops, n), drops.DropLoad, trial.header.SensorGain, n, file);
     if (s.RelTrials < 0 || s.RelTrials >= calibdata::CalibLimits::MaxTrials)

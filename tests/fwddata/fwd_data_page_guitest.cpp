@@ -595,4 +595,29 @@ TEST_F(FWDDataPageTest, ActivationSetsTitlesAndHelpContexts) {
     EXPECT_TRUE(logged(fakes.log, "frmRefReview.SetHelpContextID(12)"));
 }
 
+// A metric calibration whose FWD wrote its trial in mils: the page shows the FWD's readings in
+// microns and the adjustment factor against the reference in microns; a file in a unit the
+// program does not know is refused with one message naming the file and the unit.
+TEST_F(FWDDataPageTest, AMilsFileInAMetricCalibrationIsReadInMicrons) {
+    state->EnglishUnits = false;
+    for (int i = 0; i < 3; ++i) state->RefPeaks(i) = 254.0 * (i + 1);  // 10, 20 and 30 mils
+    converted.units = {{"DeflectionUnits", "furlong"}, {"LoadUnits", "pound-force"}};
+    startAndBrowse();
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The FWD data file " + (dir.path() / "InterimCal20240315" / "T1cvt.ddx").string() +
+                                           " cannot be used: it gives its deflections in \"furlong\" (DeflectionUnits "
+                                           "in [Units]), a unit the program cannot read deflections in; it reads "
+                                           "mils, microns, millimeters and inches");
+    EXPECT_FALSE(shown("cmdGraph"));
+    EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), 0);
+
+    converted.units = {{"DeflectionUnits", "mil"}, {"LoadUnits", "pound-force"}};
+    seams.box.answers.push_back(plat::vbYes);  // replace the earlier output
+    browse((fwdFolder.path() / "T1.F25").string());
+    EXPECT_EQ(seams.box.asked.size(), 2u);  // the replace question only
+    EXPECT_TRUE(shown("cmdGraph"));
+    EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(2), 762);
+    EXPECT_EQ(text("txtAdjFactor"), "1.0000");
+}
+
 }  // namespace

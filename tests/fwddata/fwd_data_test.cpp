@@ -10,6 +10,7 @@
 #include "fwddata/FWDReadings.h"
 #include "fwddata/TrialFit.h"
 #include "platform/FakeSeams.h"
+#include "platform/Format.h"
 #include "tests/fwddata/ConvertedFile.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
         state->NumberLoadLevels = 1;
         state->NumberDropsPerLoadLevel = 3;
         state->TotalDrops = 3;
+        state->EnglishUnits = true;  // the calibration in the units of the files below (mils, pound-force)
     }
 
     FWDReadResult read(const FileSpec& f) {
@@ -49,6 +51,7 @@ protected:
     const calibdata::TrialRec& loadTrial() { return state->LoadCell.Trial(0); }
 };
 
+// Each file in the calibration's own units (mils in English, microns in metric).
 TEST_F(FWDDataTest, DeflectionsAreRoundedByTheirUnits) {
     const std::pair<const char*, std::pair<double, double>> cases[] = {
         {"mils", {10.12, 9.88}},
@@ -56,6 +59,7 @@ TEST_F(FWDDataTest, DeflectionsAreRoundedByTheirUnits) {
         {"Mils", {10.1235, 9.8765}},  // only "mils" exactly has two decimals
     };
     for (const auto& [units, expected] : cases) {
+        state->EnglishUnits = std::string(units) != "microns";
         FileSpec f;
         f.units["DeflectionUnits"] = units;
         f.drops = {"4400, 1, 2", "4450, 3, 4", "4500, 10.123456, 9.87654"};
@@ -86,6 +90,8 @@ TEST_F(FWDDataTest, LoadsByTheirUnits) {
         {"9123.456", "pound-force", "", "", 9123.456},
     };
     for (const Case& c : cases) {
+        // Each file in the calibration's own system: a stress in kPa and kilonewtons in metric.
+        state->EnglishUnits = std::string(c.units) != "kilo-Pascal" && std::string(c.units) != "kilo-Newton";
         FileSpec f;
         f.units = {{"LoadUnits", c.units}, {"LoadPlateRadiusUnits", c.radiusUnits}};
         f.radius = c.radius;
@@ -435,6 +441,130 @@ TEST_F(FitTest, LoadCellScatterRule) {
     setSeries({1000, 1020, 980, 2000, 2000, 2000}, {1000, 1005, 995, 2000, 2000, 2000});
     FitLoadCellTrial(*state);
     EXPECT_EQ(numbersShown(), std::vector<int>{212});
+}
+
+// ---- Files in other units than the calibration's ------------------------------------------
+
+// The same trial written in microns and in mils (as an FWD's software may be set either way)
+// gives the same readings in the calibration's unit and the same gains, whichever units the
+// calibration is in: the deflections of the file are converted, never taken in the wrong unit.
+TEST_F(FitTest, TheSameSensorTrialInMilsAndInMicronsGivesTheSameGains) {
+    const std::vector<double> microns = {101.63, 99.07, 104.11, 203.27, 205.71, 200.69};
+    const double planted = 1.012;
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English calibration" : "metric calibration");
+        state->EnglishUnits = english;
+        const double toCalibration = english ? 1 / 25.4 : 1;
+        for (std::size_t i = 0; i < microns.size(); ++i)
+            state->RefPeaks(static_cast<long long>(i)) = microns[i] * toCalibration * planted;
+        std::vector<double> gains, firstReadings;
+        for (const std::string unit : {"micron", "mil", "microns", "mils"}) {
+            SCOPED_TRACE(unit);
+            const double toFile = unit.starts_with("mil") ? 1 / 25.4 : 1;
+            FileSpec f;
+            f.units["DeflectionUnits"] = unit;
+            for (double m : microns)
+                f.drops.push_back("9000, " + plat::Format(m * toFile, "0.00000") + ", " +
+                                  plat::Format(0.99 * m * toFile, "0.00000"));
+            ASSERT_EQ(read(f).status, FWDReadStatus::Read);
+            FitSensorTrial(*state);
+            EXPECT_NEAR(sensorTrial(0).AdjFactor, planted, 2e-4);
+            EXPECT_NEAR(sensorTrial(1).AdjFactor, planted / 0.99, 2e-4);
+            gains.push_back(sensorTrial(0).Gain);
+            firstReadings.push_back(sensorTrial(0).DropData(0));
+        }
+        for (std::size_t k = 1; k < gains.size(); ++k) {
+            EXPECT_NEAR(gains[k], gains[0], 2e-4 * gains[0]);
+            // A file in "mils" keeps its two decimals (the rounding of that spelling); the others four.
+            EXPECT_NEAR(firstReadings[k], microns[0] * toCalibration, english ? 0.0051 : 1e-4 * microns[0]);
+        }
+    }
+}
+
+// The same load cell trial in kilonewtons, pound-force, kilopascals and psi (on a plate of
+// 150 mm, given in millimetres or in inches) gives the same loads and gain in either system.
+TEST_F(FitTest, TheSameLoadCellTrialInEveryLoadUnitGivesTheSameGain) {
+    state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
+    const std::vector<double> kilopascals = {700.3, 702.9, 698.1, 1001.7, 1003.2, 999.4};
+    const double area = 3.14159 * 0.15 * 0.15;  // the plate in square metres, the makers' pi
+    const double kNPerLbf = 0.0044482, kPaPerPsi = 6.894757293168361, planted = 1.008;
+    struct File {
+        const char* unit;
+        const char* radius;
+        const char* radiusUnit;
+        double perKilopascal;  // the file's load per kilopascal on the plate
+    };
+    const File files[] = {
+        {"kilo-Newton", "", "", area},
+        {"pound-force", "", "", area / kNPerLbf},
+        {"kilo-Pascal", "150", "millimeter", 1},
+        {"pound-force per square inch", "5.905511811", "inch", 1 / kPaPerPsi},
+        {"pound-force per square inch", "150", "millimeter", 1 / kPaPerPsi},
+    };
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English calibration" : "metric calibration");
+        state->EnglishUnits = english;
+        const double toCalibration = english ? area / kNPerLbf : area;
+        for (std::size_t i = 0; i < kilopascals.size(); ++i)
+            state->RefPeaks(static_cast<long long>(i)) = kilopascals[i] * toCalibration * planted;
+        for (const File& file : files) {
+            SCOPED_TRACE(std::string(file.unit) + " " + file.radiusUnit);
+            FileSpec f;
+            f.units = {{"DeflectionUnits", "mil"}, {"LoadUnits", file.unit}};
+            if (*file.radiusUnit) f.units["LoadPlateRadiusUnits"] = file.radiusUnit;
+            f.radius = file.radius;
+            for (double p : kilopascals) f.drops.push_back(plat::Format(p * file.perKilopascal, "0.0000") + ", 1, 2");
+            ASSERT_EQ(read(f).status, FWDReadStatus::Read);
+            EXPECT_NEAR(loadTrial().DropData(0), kilopascals[0] * toCalibration, 1e-4 * kilopascals[0] * toCalibration);
+            FitLoadCellTrial(*state);
+            EXPECT_NEAR(loadTrial().AdjFactor, planted, 2e-4);
+        }
+    }
+}
+
+// A file whose unit the program does not know, or that gives none, is refused with one
+// message naming the file, the key and the unit; nothing of it is stored and no other box
+// is shown (not even the drop count's).
+TEST_F(FWDDataTest, AnUnknownOrMissingUnitRefusesTheTrial) {
+    const std::string prefix = "The FWD data file /i/T1cvt.ddx cannot be used: ";
+    struct Case {
+        std::int32_t procedure;
+        std::map<std::string, std::string> units;
+        std::string message;
+    };
+    const Case cases[] = {
+        {calibdata::ProcedureCode::SensorReference, {{"DeflectionUnits", "furlong"}, {"LoadUnits", "pound-force"}},
+         "it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the program cannot read "
+         "deflections in; it reads mils, microns, millimeters and inches"},
+        {calibdata::ProcedureCode::SensorReference, {{"LoadUnits", "pound-force"}},
+         "it does not say what unit its deflections are in (DeflectionUnits in [Units] is missing or empty), so they "
+         "cannot be read in the calibration's units"},
+        {calibdata::ProcedureCode::LoadCell, {{"DeflectionUnits", "mil"}, {"LoadUnits", "furlong"}},
+         "it gives its loads in \"furlong\" (LoadUnits in [Units]), a unit the program cannot read loads in; it reads "
+         "pound-force, kilonewtons, kips, kilogram-force, psi and kilopascals (with the plate's radius)"},
+        {calibdata::ProcedureCode::LoadCell, {{"DeflectionUnits", "mil"}},
+         "it does not say what unit its loads are in (LoadUnits in [Units] is missing or empty), so they cannot be "
+         "read in the calibration's units"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        state->CurrentProcedure = c.procedure;
+        state->SensorData(0).RefTrial(0).DropData(0) = 42;
+        state->LoadCell.Trial(0).DropData(0) = 42;
+        FileSpec f;
+        f.units = c.units;
+        f.drops = {"4400, 10, 20", "4450, 15, 25"};  // one drop short of the trial's 3
+        seams.box.asked.clear();
+        const calibdata::CalibState before = *state;
+        try {
+            read(f);
+            ADD_FAILURE() << "read";
+        } catch (const FWDDataError& e) {
+            EXPECT_EQ(std::string(e.what()), prefix + c.message);
+        }
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_TRUE(*state == before);
+    }
 }
 
 }  // namespace

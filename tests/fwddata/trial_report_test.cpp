@@ -2,9 +2,14 @@
 // the report names and where they are written.
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+#include "fwddata/FWDReadings.h"
 #include "fwddata/TrialReport.h"
+#include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "platform/Text1252.h"
+#include "tests/fwddata/ConvertedFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +193,59 @@ TEST_F(TrialReportTest, WritesEveryReportIntoTheFolderAndReportsFailures) {
     ASSERT_EQ(failed.size(), 2u);
     EXPECT_NE(failed[0].error, "");
     EXPECT_NE(failed[1].error, "");
+}
+
+// The flip calibration's temperature is printed in the report's unit, converted when it was
+// stored in the other (a flip accepted before the calibration's units were chosen); one stored
+// without its unit is taken as the report's.
+TEST_F(TrialReportTest, TheAirTemperatureIsPrintedInTheReportsUnit) {
+    struct Case {
+        double stored;
+        const char* unit;
+        bool english;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {71.6, "Fahrenheit", false, "Air Temperature: 22.0\xB0" "C\r\n"},
+        {71.6, "Fahrenheit", true, "Air Temperature: 71.6\xB0" "F\r\n"},
+        {22.0, "Celsius", true, "Air Temperature: 71.6\xB0" "F\r\n"},
+        {22.0, "Celsius", false, "Air Temperature: 22.0\xB0" "C\r\n"},
+        {22.0, "", false, "Air Temperature: 22.0\xB0" "C\r\n"},
+    };
+    for (const Case& c : cases) {
+        sensorTrial();
+        state->AccelDailyCalibrationTemp = c.stored;
+        state->AccelDailyCalibrationTemperatureUnit = c.unit;
+        state->EnglishUnits = c.english;
+        EXPECT_NE(SensorReportText(*state, 0, "RF1.F25", "x", now).find(c.printed), std::string::npos)
+            << c.stored << c.unit << c.english;
+        loadCellTrial();
+        state->AccelDailyCalibrationTemp = c.stored;
+        state->AccelDailyCalibrationTemperatureUnit = c.unit;
+        state->EnglishUnits = c.english;
+        EXPECT_NE(LoadCellReportText(*state, "LC1.F25", "x", now).find(c.printed), std::string::npos)
+            << c.stored << c.unit << c.english;
+    }
+}
+
+// A metric calibration whose FWD wrote its trial in mils: the report's FWD table is in
+// microns, as its units line says.
+TEST_F(TrialReportTest, AMilsFileInAMetricCalibrationIsReportedInMicrons) {
+    plat::ScopedFakeSeams seams;
+    sensorTrial();  // metric, 3 heights of 2 drops, 2 sensors
+    state->TotalDrops = 6;
+    skmtest::FileSpec f;
+    f.units = {{"DeflectionUnits", "mil"}, {"LoadUnits", "pound-force"}};
+    f.drops = {"9000, 8.47, 8.5", "9000, 8.5, 8.5", "12000, 15.39, 15.4", "12000, 15.4, 15.4",
+               "15000, 22.17, 22.2", "15000, 22.2, 22.2"};
+    calibdata::PDDXFile pddx;
+    calibdata::ReadPDDXText(skmtest::text(f), "/i/T1cvt.ddx", pddx, false, *state);
+    ASSERT_EQ(ReadFWDPeaks(pddx, *state, "/i/T1cvt.ddx").status, FWDReadStatus::Read);
+    const std::string report = SensorReportText(*state, 0, "RF1.F25", "x", now);
+    EXPECT_NE(report.find("All deflections are in microns"), std::string::npos);
+    // 8.47, 15.39 and 22.17 mils are 215.1, 390.9 and 563.1 microns.
+    EXPECT_NE(report.find("\n                 1            215.1     390.9     563.1\r\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("8.47"), std::string::npos);
 }
 
 }  // namespace

@@ -41,9 +41,14 @@ inline double sevenSensorEffect(int j, int p, int s, int k) {
     return 300.0 + sensor[j] + position[p] + 0.2 * s + (j == 4 ? 8 * scatter : scatter);
 }
 
+// The units section of a field trial file in metric units (a fresh state's) and in English.
+inline const std::string kMetricFieldUnits = "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n";
+inline const std::string kEnglishFieldUnits = "[Units]\r\nDeflectionUnits = mil\r\nLoadUnits = pound-force\r\n";
+
 // The converted file of a trial: the drop lines "load, d1, d2, ..." of `locations` copies.
 inline std::string fieldTrialText(int n, const relative::FieldLocationDrops& d, int locations = 1,
-                                  const std::string& gains = "", const std::string& endDate = "03-03-2009") {
+                                  const std::string& gains = "", const std::string& endDate = "03-03-2009",
+                                  const std::string& units = kMetricFieldUnits) {
     std::string serials, gainList;
     for (int i = 1; i <= n; ++i) {
         serials += (i > 1 ? ", " : "") + std::string("G") + std::to_string(100 + i);
@@ -54,6 +59,7 @@ inline std::string fieldTrialText(int n, const relative::FieldLocationDrops& d, 
     t += "[Device Information]\r\nDeviceSerialNumber = 8002-123\r\nSensorSerialNumbers = " + serials + "\r\n";
     t += "[Device Configuration]\r\nNumberOfDeflectionSensors = " + std::to_string(n) + "\r\n";
     t += "[Device Calibration]\r\nSensorCalibrationCenterGain = " + gainList + "\r\n";
+    t += units;
     t += "[Deflection Data]\r\nNumberOfTestLocations = " + std::to_string(locations) + "\r\n";
     for (int l = 1; l <= locations; ++l) {
         t += "[Test Location " + std::to_string(l) + "]\r\nNumberOfDrops = " + std::to_string(d.NumberOfDrops) + "\r\n";

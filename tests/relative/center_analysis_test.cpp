@@ -7,6 +7,7 @@
 #include "calibdata/PDDXReader.h"
 #include "calibdata/Statistics.h"
 #include "platform/FakeSeams.h"
+#include "platform/Format.h"
 #include "relative/CenterAnalysis.h"
 #include "tests/relative/RelativeFile.h"
 #include "tests/support/TempDir.h"
@@ -191,6 +192,7 @@ TEST_F(CenterAnalysisTest, RescaledDeflectionsRoundHalfToEven) {
         s.SensorData(0).InterimGain = c.interim;
         s.SensorData(0).InitialGain = c.initial;
         RelativeFile f;
+        f.deflectionUnits = c.english ? "mil" : "micron";  // the calibration's own unit
         f.locations = {{skmtest::dropLine({c.raw, "1", "1", "1", "1", "1", "1"})}};
         calibdata::PDDXFile pddx;
         ReadPDDXFile(put(f).string(), pddx, false, s);
@@ -410,6 +412,71 @@ TEST_F(CenterAnalysisTest, UnitsAndStandardErrorTexts) {
     EXPECT_FALSE(StdErrorPasses(StdErrorMicrons(3.001, false)));
     EXPECT_EQ(CenterPValueDegreesOfFreedom(7), 279);
     EXPECT_EQ(CenterPValueDegreesOfFreedom(10), 399);
+}
+
+// The same center trial written in mils and in microns gives the same relative gains and means
+// ratios, and its means in the calibration's unit, whichever units the calibration is in.
+TEST_F(CenterAnalysisTest, TheSameTrialInMilsAndInMicronsGivesTheSameGains) {
+    auto trialIn = [](bool microns) {
+        RelativeFile f;
+        f.deflectionUnits = microns ? "micron" : "mil";
+        for (int j = 0; j < 40; ++j) {
+            std::vector<std::string> row;
+            for (int i = 0; i < 7; ++i) row.push_back(plat::Format(raw(i, j) * (microns ? 25.4 : 1), "0.000"));
+            if (f.locations.empty()) f.locations.emplace_back();
+            f.locations.back().push_back(skmtest::dropLine(row));
+        }
+        return f;
+    };
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English calibration" : "metric calibration");
+        std::vector<std::vector<double>> gains, means;
+        for (const bool microns : {false, true}) {
+            state->EnglishUnits = english;
+            ReadCenterRelativeTrial(put(trialIn(microns), microns ? "Microns.DDX" : "Mils.DDX").string(), *state);
+            gains.emplace_back();
+            means.emplace_back();
+            for (int i = 0; i < 7; ++i) {
+                gains.back().push_back(state->SensorData(i).RelTrial(0).Gain);
+                means.back().push_back(state->SensorData(i).RelTrial(0).Average);
+            }
+        }
+        EXPECT_TRUE(seams.box.asked.empty());
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(gains[1][i], gains[0][i], 1e-4);
+            // Sensor 1's mean is 10.3xx mils = 262.xx microns.
+            EXPECT_NEAR(means[1][i], means[0][i], english ? 1e-4 : 0.01);
+            EXPECT_GT(means[0][i], english ? 9 : 230);
+            EXPECT_LT(means[0][i], english ? 13 : 330);
+        }
+    }
+}
+
+// A file whose deflections are in a unit the program does not know, or that does not say
+// its unit, is refused with one message naming the file, the key and the unit; the drop count
+// warning it would get otherwise is not shown, and the records stay as they were.
+TEST_F(CenterAnalysisTest, AnUnknownOrMissingUnitRefusesTheTrial) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"furlong", "it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the program cannot "
+                    "read deflections in; it reads mils, microns, millimeters and inches"},
+        {"", "it does not say what unit its deflections are in (DeflectionUnits in [Units] is missing or empty), so "
+             "they cannot be read in the calibration's units"},
+    };
+    for (const auto& [unit, problem] : cases) {
+        RelativeFile f = file(35);  // a count the warning would name
+        f.deflectionUnits = unit;
+        const calibdata::CalibState before = *state;
+        const fs::path p = put(f, "Furlong.DDX");
+        try {
+            ReadCenterRelativeTrial(p.string(), *state);
+            ADD_FAILURE() << unit;
+        } catch (const RelativeDataError& e) {
+            EXPECT_EQ(std::string(e.what()), "The relative drop data file " + p.string() + " cannot be used: " + problem);
+        }
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_TRUE(*state == before);
+    }
 }
 
 }  // namespace

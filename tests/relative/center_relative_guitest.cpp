@@ -458,4 +458,32 @@ TEST_F(CenterRelativeTest, BeforeATrialEachStandardErrorBoxNamesItsOwnUnit) {
     }
 }
 
+// A metric calibration whose FWD wrote its center trial in mils: the grids show the means in
+// microns; a file in a unit the program does not know is refused with one message naming the
+// file and the unit, and the records stay as they were.
+TEST_F(CenterRelativeTest, AMilsFileInAMetricCalibrationIsShownInMicrons) {
+    state->EnglishUnits = false;
+    runTrialTo(f25(1));
+    ASSERT_TRUE(shown("grdSensors"));
+    auto* sensors = child<QTableWidget>("grdSensors");
+    EXPECT_EQ(sensors->item(1, 3)->text(), "(microns)");
+    const double mean = sensors->item(2, 3)->text().toDouble();  // about 10.2 mils
+    EXPECT_GT(mean, 250);
+    EXPECT_LT(mean, 270);
+    EXPECT_NEAR(state->SensorData(0).RelTrial(0).DropData(0), 10.0 * 25.4, 1e-9);
+
+    const calibdata::CalibState good = *state;
+    converted.deflectionUnits = "furlong";
+    seams.box.answers = {plat::vbYes};  // replace the existing converted file
+    browse(f25(2));
+    ASSERT_FALSE(seams.box.asked.empty());
+    EXPECT_EQ(seams.box.asked.back().text,
+              "The relative drop data could not be read:\r\nThe relative drop data file " +
+                  (dir.path() / "InterimCal20050305" / "Relative2cvt.ddx").string() +
+                  " cannot be used: it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the "
+                  "program cannot read deflections in; it reads mils, microns, millimeters and inches");
+    EXPECT_FALSE(shown("cmdPlot"));
+    EXPECT_TRUE(state->SensorData == good.SensorData);
+}
+
 }  // namespace

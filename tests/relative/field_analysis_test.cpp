@@ -224,13 +224,13 @@ struct Read {
 TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     Read r("[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
            "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
-           "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\n"
+           "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\n"
            "DropData_1 = 4120.5, 12.1,0, 13 .4\r\n");
     const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
     EXPECT_EQ(h.NumberOfDeflectionSensors, 3);
     EXPECT_EQ(h.SensorSerial, (std::vector<std::string>{"", "A1", " B2", "C3"}));
     EXPECT_EQ(h.SensorGain, (std::vector<double>{0, 1.01, 0, 0.99}));
-    const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, 3, 1, "trial.ddx");
+    const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, 3, 1, "trial.ddx", calibdata::UnitSystem::Metric);
     EXPECT_EQ(d.DropLoad[1], 4120.5);
     EXPECT_EQ(d.DropDeflection[1][1], 12.1);
     EXPECT_EQ(d.DropDeflection[2][1], 0);
@@ -340,7 +340,8 @@ TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
         const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "/fwd/M1.F25");
         const std::string message = "The FWD file /fwd/M1.F25 has " + c.message;
         auto readLocation = [&] {
-            return ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", h.TestLocationCount);
+            return ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", calibdata::UnitSystem::Metric,
+                                          h.TestLocationCount);
         };
         if (c.message.empty()) {
             RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
@@ -368,7 +369,7 @@ TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
 TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey) {
     const std::string head = "[Device Configuration]\r\nNumberOfDeflectionSensors = 2\r\n[Device Information]\r\n"
                              "SensorSerialNumbers = A, B\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1, 1\r\n"
-                             "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
+                             "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n";
     struct Case { std::string location; std::string message; };
     const Case cases[] = {
         {"[Test Location 1]\r\nNumberOfDrops = 1\r\nDropData_1 = 4000, 1x2, 3\r\n",
@@ -379,7 +380,8 @@ TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey)
     for (const Case& c : cases) {
         Read r(head + c.location);
         try {
-            ReadFieldLocationDrops(r.pddx, 1, 2, ReadFieldDropCount(r.pddx, 1, "trial.ddx"), "trial.ddx");
+            ReadFieldLocationDrops(r.pddx, 1, 2, ReadFieldDropCount(r.pddx, 1, "trial.ddx"), "trial.ddx",
+                                   calibdata::UnitSystem::Metric);
             ADD_FAILURE() << c.message;
         } catch (const FieldDataError& e) {
             EXPECT_EQ(std::string(e.what()), "The FWD data file trial.ddx cannot be analysed: " + c.message);
@@ -458,6 +460,75 @@ TEST(FieldReplaceCheck, AgainstTheMeanOfTheOtherSensors) {
     EXPECT_TRUE(in->within);
     EXPECT_FALSE(ReplaceSensorCheckFor(a, 0, "", 1.0));
     EXPECT_FALSE(ReplaceSensorCheckFor(a, 7, "", 1.0));
+}
+
+// The same field trial written in microns and kilonewtons and in mils and pound-force gives
+// the same relative gains and means ratios, and its means and loads in the calibration's
+// units, whichever units the calibration is in.
+TEST(FieldTrialData, TheSameTrialInMilsAndInMicronsGivesTheSameGains) {
+    const int n = 7;
+    const FieldLocationDrops microns = fieldDrops(n, skmtest::sevenSensorEffect);
+    FieldLocationDrops mils = microns;
+    for (int d = 1; d <= mils.NumberOfDrops; ++d) {
+        mils.DropLoad[d] = microns.DropLoad[d] / 0.0044482;  // the loads as kilonewtons, and in pound-force
+        for (int j = 1; j <= n; ++j) mils.DropDeflection[j][d] = microns.DropDeflection[j][d] / 25.4;
+    }
+    const std::string metricText = skmtest::fieldTrialText(n, microns);
+    const std::string englishText = skmtest::fieldTrialText(n, mils, 1, "", "03-03-2009", skmtest::kEnglishFieldUnits);
+    for (const calibdata::UnitSystem units : {calibdata::UnitSystem::English, calibdata::UnitSystem::Metric}) {
+        SCOPED_TRACE(units == calibdata::UnitSystem::English ? "English calibration" : "metric calibration");
+        const double toCalibration = units == calibdata::UnitSystem::English ? 1 / 25.4 : 1;
+        std::vector<FieldAnalysis> analyses;
+        for (const std::string* text : {&metricText, &englishText}) {
+            Read r(*text);
+            const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
+            const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, n, 35, "/fwd/M1.F25", units);
+            EXPECT_NEAR(d.DropDeflection[1][1], microns.DropDeflection[1][1] * toCalibration, 1e-4);
+            EXPECT_NEAR(d.DropLoad[1], units == calibdata::UnitSystem::English ? mils.DropLoad[1] : microns.DropLoad[1],
+                        0.1);
+            analyses.push_back(ComputeLatinSquareAnova(ArrangeLatinSquare(d, n), d.DropLoad, h.SensorGain, n));
+        }
+        for (int j = 1; j <= n; ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_NEAR(analyses[1].RelativeGain[j], analyses[0].RelativeGain[j], 1e-6);
+            EXPECT_NEAR(analyses[1].MeansRatio[j], analyses[0].MeansRatio[j], 1e-6);
+            EXPECT_NEAR(analyses[1].SensorMean[j], analyses[0].SensorMean[j], 1e-4);
+            EXPECT_NEAR(analyses[0].SensorMean[j], 300 * toCalibration, 10 * toCalibration);
+        }
+    }
+}
+
+// A field trial file whose deflections or loads are in a unit the program does not know, or
+// that does not say their unit, is refused as a whole, naming the file, the key and the unit.
+TEST(FieldTrialData, AnUnknownOrMissingUnitRefusesTheTrialFile) {
+    const FieldLocationDrops d = fieldDrops(7, skmtest::sevenSensorEffect);
+    const std::string prefix = "The FWD data file /fwd/M1.F25 cannot be analysed: ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"[Units]\r\nDeflectionUnits = furlong\r\nLoadUnits = kilo-Newton\r\n",
+         "it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the program cannot read "
+         "deflections in; it reads mils, microns, millimeters and inches"},
+        {"[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = furlong\r\n",
+         "it gives its loads in \"furlong\" (LoadUnits in [Units]), a unit the program cannot read loads in; it reads "
+         "pound-force, kilonewtons, kips, kilogram-force, psi and kilopascals"},
+        {"", "it does not say what unit its deflections are in (DeflectionUnits in [Units] is missing or empty), so "
+             "they cannot be read in the calibration's units"},
+        {"[Units]\r\nDeflectionUnits = micron\r\n",
+         "it does not say what unit its loads are in (LoadUnits in [Units] is missing or empty), so they cannot be "
+         "read in the calibration's units"},
+    };
+    for (const auto& [units, problem] : cases) {
+        SCOPED_TRACE(problem);
+        Read r(skmtest::fieldTrialText(7, d, 1, "", "03-03-2009", units));
+        for (const bool wholeFile : {true, false}) {
+            try {
+                if (wholeFile) ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
+                else ReadFieldLocationDrops(r.pddx, 1, 7, 35, "/fwd/M1.F25", calibdata::UnitSystem::Metric);
+                ADD_FAILURE() << "read";
+            } catch (const FieldDataError& e) {
+                EXPECT_EQ(std::string(e.what()), prefix + problem);
+            }
+        }
+    }
 }
 
 }  // namespace

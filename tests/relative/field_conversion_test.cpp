@@ -98,7 +98,8 @@ TEST(FieldConversion, AnF25FileCutShortOrLackingAReadingIsRefusedNotReadAsZero) 
         try {
             relative::RequireFieldTrialDropValues(pddx, h, "/fwd/M0309-1.F25");
             const relative::FieldLocationDrops d =
-                relative::ReadFieldLocationDrops(pddx, 1, 7, relative::ReadFieldDropCount(pddx, 1, "t"), "t");
+                relative::ReadFieldLocationDrops(pddx, 1, 7, relative::ReadFieldDropCount(pddx, 1, "t"), "t",
+                                                 calibdata::UnitSystem::Metric);
             EXPECT_EQ(*c.missing, '\0');
             EXPECT_EQ(d.DropDeflection[1][12], std::string(c.name) == "a real 0" ? 0 : 301.5);
             EXPECT_EQ(d.DropDeflection[7][35], 307.0);

@@ -508,4 +508,34 @@ TEST_F(FieldRelativeTest, TheSerialListOfAReplacementShowsTenSensorsWithoutScrol
     }
 }
 
+// A metric calibration whose FWD wrote its trial in mils and pound-force takes the drops in
+// microns and kilonewtons; a trial file in a unit the program does not know is refused with
+// one message naming the chosen file and the unit, nothing stored or counted.
+TEST_F(FieldRelativeTest, AFileInOtherUnitsIsConvertedAndOneInAnUnknownUnitRefused) {
+    chooseMonthly();
+    ASSERT_FALSE(state->EnglishUnits);
+    FieldLocationDrops d = skmtest::fieldDrops(7, skmtest::sevenSensorEffect);
+    FieldLocationDrops inMils = d;
+    for (int drop = 1; drop <= d.NumberOfDrops; ++drop)
+        for (int j = 1; j <= 7; ++j) inMils.DropDeflection[j][drop] = d.DropDeflection[j][drop] / 25.4;
+    std::string furlong = skmtest::fieldTrialText(7, d);
+    furlong.replace(furlong.find("DeflectionUnits = micron"), 24, "DeflectionUnits = furlong");
+    browse(furlong);
+    EXPECT_EQ(front(), "frmRelative");
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The FWD data file " + (fwd.path() / "M0309-1.F25").string() +
+                                           " cannot be analysed: it gives its deflections in \"furlong\" "
+                                           "(DeflectionUnits in [Units]), a unit the program cannot read deflections "
+                                           "in; it reads mils, microns, millimeters and inches");
+    EXPECT_EQ(results->analysis(1), nullptr);
+    EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(0), 0);  // nothing stored
+
+    browse(skmtest::fieldTrialText(7, inMils, 1, "", "03-03-2009", skmtest::kEnglishFieldUnits));
+    ASSERT_EQ(front(), "frmRelResults");
+    EXPECT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NEAR(state->SensorData(0).RelTrial(0).DropData(0), d.DropDeflection[1][1], 1e-4);
+    ASSERT_NE(results->analysis(1), nullptr);
+    EXPECT_NEAR(results->analysis(1)->SensorMean[1], 300, 10);  // microns, not mils
+}
+
 }  // namespace

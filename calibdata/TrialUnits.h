@@ -1,0 +1,90 @@
+#pragma once
+// The units a trial's FWD file gives its values in, and their conversion to the
+// calibration's units. An FWD's own software may be set to other units than the calibration
+// (a metric calibration of an FWD that writes its files in mils and psi): every trial reading
+// takes each value in the unit the file declares ([Units] DeflectionUnits, LoadUnits, and for
+// a load given as a stress the plate's LoadPlateRadius in LoadPlateRadiusUnits) and turns it
+// into the calibration's unit. A file without the unit of a value it is read for, or with a
+// unit the program does not know, is refused: its numbers are never taken in a unit guessed.
+//
+// A file in the calibration's own units reads exactly as before: its values are taken as
+// written (`same`), and the readers keep their own rounding for that case.
+#include <stdexcept>
+#include <string>
+
+namespace calibdata {
+
+class PDDXFile;
+
+// The calibration's units: English (mils, pound-force) or metric (microns, kilonewtons).
+enum class UnitSystem { English, Metric };
+inline UnitSystem UnitSystemOf(bool englishUnits) { return englishUnits ? UnitSystem::English : UnitSystem::Metric; }
+
+// A unit a file gives that cannot be used. what() says which key and which unit, without the
+// file: the readers wrap it in their own error, which names the file.
+class TrialUnitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How a file's deflections become the calibration's: value * multiplier / divisor.
+struct DeflectionScale {
+    std::string fileUnit;  // DeflectionUnits as the file writes it
+    bool same = true;      // already in the calibration's unit: take the values as written
+    double multiplier = 1;
+    double divisor = 1;
+    double apply(double x) const { return same ? x : x * multiplier / divisor; }
+};
+// From [Units] DeflectionUnits: mil(s), micron(s) (also "um" and the micro sign), millimeter(s)
+// and inch(es), without regard to case. Throws TrialUnitError when the key is missing or
+// empty, or names another unit.
+DeflectionScale ReadDeflectionScale(const PDDXFile& pddx, UnitSystem calibration);
+
+// How a load cell trial's loads (field 1 of a drop line) become forces in the calibration's
+// unit (pound-force or kilonewtons). A load in pound-force, kilonewtons, kips or
+// kilogram-force is a force; one in psi or kilopascals a stress on the plate, turned into a
+// force with the plate's radius ([Device Configuration] LoadPlateRadius, in [Units]
+// LoadPlateRadiusUnits: inch, millimeter, centimeter or meter) and the file makers' pi.
+//
+// A file in the calibration's own system reads as it always did: a force in the calibration's
+// unit as written; psi on inches to pound-force rounded to 1 decimal; kips to pound-force
+// rounded to 1 decimal; kilopascals on millimetres (or metres) to kilonewtons rounded to 4
+// decimals. A value converted to the other system is rounded to 1 decimal in pound-force and
+// to 4 in kilonewtons.
+class LoadCellForces {
+public:
+    double force(double load) const;
+    const std::string& fileUnit() const { return fileUnit_; }
+
+private:
+    friend LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
+    enum class Kind { PoundForce, Kilonewton, Kip, KilogramForce, Psi, Kilopascal };
+    Kind kind_ = Kind::PoundForce;
+    UnitSystem calibration_ = UnitSystem::English;
+    std::string fileUnit_;
+    double radius_ = 0;  // for a stress: inches for psi, metres for kilopascals
+};
+// Throws TrialUnitError for a missing, empty or unknown LoadUnits, and for a stress without a
+// known LoadPlateRadiusUnits or a LoadPlateRadius that is not a number.
+LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
+
+// How a field relative trial's loads become the calibration's system. The load of a field
+// trial is only shown and reported, as the FWD gives it: a stress stays a stress (psi and
+// kilopascals), a force a force (pound-force and kilonewtons, kips and kilogram-force taken to
+// these); only the system changes. A file in the calibration's system reads as written.
+struct FieldLoadScale {
+    std::string fileUnit;
+    bool same = true;
+    double multiplier = 1;
+    double divisor = 1;
+    double apply(double x) const { return same ? x : x * multiplier / divisor; }
+};
+// Throws TrialUnitError for a missing, empty or unknown LoadUnits.
+FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration);
+
+// Kilopascals in one psi.
+inline constexpr double kKilopascalsPerPsi = 6.894757293168361;
+// Kilonewtons in one kilogram-force.
+inline constexpr double kKilonewtonsPerKilogramForce = 0.00980665;
+
+}  // namespace calibdata
