@@ -68,6 +68,10 @@ std::string DateFromParts(long long year, long long month, long long day);
 // `lastField` (past kMaxFields) or a field before field 1, for a sensor count.
 void CheckSensorFields(long long numSensors, long long lastField);
 
+// A record as a message shows it: a blank and the record whole in double quotes when it is
+// short enough to read in the message's one line, else empty text (its line number names it).
+std::string ShownRecord(std::string_view record);
+
 // A drop record that does not fit its file: refused, never cut or padded into a drop.
 class DropMisfit : public LineError {
 public:
@@ -87,7 +91,9 @@ public:
     DropShape(std::string lead, std::string counted) : lead_(std::move(lead)), counted_(std::move(counted)) {}
     // One drop record of `items` items, of which `needed` are declared (the lead items
     // and `sensors` deflections). Throws DropMisfit when it has fewer than `needed`.
-    void take(std::size_t line, std::string_view record, std::size_t items, std::size_t needed, long long sensors);
+    // `temperatures`: of the needed items, those after the deflections.
+    void take(std::size_t line, std::string_view record, std::size_t items, std::size_t needed, long long sensors,
+              std::size_t temperatures = 0);
     // Throws ConversionError naming `path` and the line of the first record whose items
     // beyond the declared ones differ from those of most of the file's drop records (on a
     // tie, the fewer).
@@ -100,8 +106,9 @@ private:
         std::string firstRecord;  // quoted, or empty when too long to quote
         std::size_t items = 0;
         long long sensors = 0;
+        std::size_t temperatures = 0;
     };
-    std::string what(long long sensors, std::size_t extra) const;
+    std::string what(long long sensors, std::size_t temperatures, std::size_t extra) const;
     std::string lead_;
     std::string counted_;
     std::map<std::size_t, Shape> byExtra_;  // by the count of items after the declared ones
