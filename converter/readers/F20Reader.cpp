@@ -243,14 +243,12 @@ void F20Reader::record(std::string_view line, calibdata::PDDXFile& pddx) {
         const std::size_t tailStart = offset + 6 * static_cast<std::size_t>(sensors + 1);
         std::size_t tailItems = 0;
         if (line.size() > tailStart) {
-            std::string tail(line.substr(tailStart));
-            FieldArray words(rd::kMaxFields);
-            try {
-                SplitSpaces(tail, words);
-            } catch (const std::out_of_range&) {
-                throw rd::LineError("more than " + std::to_string(rd::kMaxFields) + " values after the deflections");
+            bool inWord = false;
+            for (const char ch : line.substr(tailStart)) {
+                const bool blank = ch == ' ';
+                if (!blank && !inWord) ++tailItems;
+                inWord = !blank;
             }
-            tailItems = words.count();
         }
         const std::size_t declared = 1 + static_cast<std::size_t>(sensors);
         Shape.take(CurrentLine, line, declared + tailItems, declared, sensors);

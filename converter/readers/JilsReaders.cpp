@@ -135,6 +135,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
     std::string text;
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
         CurrentLine = number;
+        CurrentRecord = line;
         if (number == 1) {
             Set(pddx, kDevInfo, "DeviceDesignationName", std::string(plat::TrimSpaces(line)));
             return;
@@ -226,11 +227,9 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
     // many would put a value on another sensor.
     {
         const std::size_t sensors = n > 0 ? static_cast<std::size_t>(n) : 0;
-        std::string shown;
-        for (std::size_t i = 1; i <= f.count(); ++i) shown += (i > 1 ? " " : "") + f[i];
         // The surface temperature after the deflections may be missing (the location keeps
         // an empty one); whether it is there is the same in every drop line of the file.
-        Shape.take(CurrentLine, shown, f.count(), ExtendedLayout ? sensors + 5 : sensors + 1, n > 0 ? n : 0);
+        Shape.take(CurrentLine, CurrentRecord, f.count(), ExtendedLayout ? sensors + 5 : sensors + 1, n > 0 ? n : 0);
     }
 
     auto locationNumber = [&]() {

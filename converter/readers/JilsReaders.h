@@ -42,6 +42,7 @@ public:
     std::string AirTemperature;
     // The line being read, and the shape of the file's drop lines.
     std::size_t CurrentLine = 0;
+    std::string_view CurrentRecord;
     rd::DropShape Shape{"the load", ""};
     std::int16_t NumSensors = 0;
 
