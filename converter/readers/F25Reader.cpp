@@ -80,10 +80,9 @@ std::string_view f25WithoutEndComma(std::string_view line, bool& endsWithSeparat
     for (std::size_t i = 0; i + 1 < end; ++i) quotes += body[i] == '"';
     if (quotes % 2 != 0) return line;
     body = body.substr(0, end - 1);
-    // A second comma before it ends an empty item.
-    std::size_t last = body.size();
-    while (last > 0 && (body[last - 1] == ' ' || body[last - 1] == '\t')) --last;
-    endsWithSeparator = last > 0 && body[last - 1] == ',';
+    // A second comma right before it ends an empty item, which the splitter would join to
+    // the field before it (it never takes the last character as a separator).
+    endsWithSeparator = !body.empty() && body.back() == ',';
     return body;
 }
 
@@ -155,14 +154,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         if (plat::TrimSpacesAndTabs(line).empty()) return;
         bool endsWithSeparator = false;
         const std::string_view record = f25WithoutEndComma(line, endsWithSeparator);
-        const auto tooMany = [&] {
-            return ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
-                                             std::to_string(kF25MaxFields) + " fields");
-        };
         try {
             SplitComma(record, fields);
-            // The splitter never ends a field at the last character: the empty item after
-            // a last comma is set here.
             if (endsWithSeparator) {
                 const std::size_t n = fields.count();
                 std::string& lastField = fields.at(n);
@@ -171,7 +164,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
                 fields.at(0) = std::to_string(n + 1);
             }
         } catch (const std::out_of_range&) {
-            throw tooMany();
+            throw ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
+                                            std::to_string(kF25MaxFields) + " fields");
         }
         CurrentLine = lineNumber;
         CurrentRecord = record;

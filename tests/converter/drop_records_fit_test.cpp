@@ -14,6 +14,8 @@
 #include "calibdata/PDDXReader.h"
 #include "converter/Batch.h"
 #include "converter/Conversion.h"
+#include "converter/ConverterPDDX.h"
+#include "converter/readers/F25Reader.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "tests/support/TempDir.h"
@@ -245,6 +247,35 @@ TEST(DropRecordFit, ACommaAtTheEndOfEveryRecordReadsAsWithoutIt) {
     EXPECT_EQ(converted, expected);
     EXPECT_NE(converted.find("NumberOfDeflectionSensors = 3\r\n"), std::string::npos);
     EXPECT_NE(converted.find("DropHistoryData_2_1 = 10, 1, 2, 3\r\n"), std::string::npos);
+}
+
+// The comma at a record's end, at the reader: blanks around it go with it, and a second
+// comma before it still ends an empty item (a deflection missing, which the trial readings
+// refuse by name) rather than joining the value before it.
+TEST(DropRecordFit, TheCommaAtARecordsEndIsNoItem) {
+    struct EndCase {
+        const char* drop;
+        const char* value;  // DropData_1 of the three sensors of "5020,150,0,200,300,N0,"
+    };
+    const EndCase cases[] = {
+        {"1,700,100,80,60,", "700, 100, 80, 60"},
+        {"1,700,100,80,60 , \t", "700, 100, 80, 60"},
+        {"1,700,100,80,,", "700, 100, 80, "},
+        {"1,700,100,80, ,", "700, 100, 80, "},
+        {"1,700,100,80,60", "700, 100, 80, 60"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.drop);
+        velkorn::ConverterRunState run;
+        run.Settings.NumSensors = 7;
+        calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
+        velkorn::F25Reader().ReadText("5020,150,0,200,300,N0,\r\n5301,a,\r\n5301,x,x,x,x,0.0,x,x,L1,03,3,5,9,30,\r\n" +
+                                          std::string(c.drop) + "\r\n",
+                                      "t/RUN.F25", pddx, run);
+        EXPECT_EQ(pddx.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].Value(), "3");
+        EXPECT_EQ(pddx.Sections()["Test Location 1"].Elements()["DropData_1"].Value(), c.value);
+        EXPECT_EQ(pddx.Sections()["Test Location 1"].Elements()["TestTime"].Value(), "09:30:00");
+    }
 }
 
 // A batch of ".FWD" files read as KUAB: the maker's own file converts; a drop line cut short,
