@@ -1,5 +1,7 @@
 #include "converter/readers/CarlBroReaders.h"
 
+#include <algorithm>
+
 #include "calibdata/PDDXModel.h"
 #include "converter/readers/ReaderSupport.h"
 #include "platform/DateTime.h"
@@ -77,14 +79,18 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     StartTimeSet = false;
     CarlBroTempColumns.fill(0);
     RecordSeen = false;
+    Shape = rd::DropShape("the drop number, the load, the column before the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
     FieldArray fields(rd::kMaxFields);
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
         if (line.empty()) return;
+        CurrentLine = number;
+        CurrentRecord = line;
         SplitTabbed(line, fields);
         ParseCarlBroRecord(fields, pddx);
     });
+    Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));
     writeDevice(pddx);
@@ -230,6 +236,12 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
     } else if (rd::IsNumber(label) &&
                static_cast<long long>(f.count()) > n + static_cast<long long>(CarlBroTempColumns[0])) {
         rd::CheckSensorFields(n, n + 3);
+        // A row taken as a drop holds every column of the heading it needs: one cut short,
+        // or one with a column too many, would give a value to the wrong sensor.
+        std::size_t needed = static_cast<std::size_t>(n) + 3;
+        for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t)
+            needed = std::max(needed, static_cast<std::size_t>(CarlBroTempColumns[t]));
+        Shape.take(CurrentLine, CurrentRecord, f.count(), needed, n, needed - (static_cast<std::size_t>(n) + 3));
         calibdata::PDDXSection& loc = currentLocation(label);
         std::string text;
         appendPoint(text, f[static_cast<std::size_t>(n) + 3]);

@@ -3,6 +3,7 @@
 // "$2" test location, "$3" drops) and the configuration text (type code 4, "label<Tab>value"
 // lines of the geophones and the load cell).
 #include "converter/ConverterReader.h"
+#include "converter/readers/ReaderSupport.h"
 #include "converter/TextRoutines.h"
 #include "platform/DateTime.h"
 
@@ -37,6 +38,10 @@ public:
     calibdata::PDDXSection* CarlBroLocation = nullptr;
     bool CarlBroTimeSet = false;
     bool StartTimeSet = false;
+    // The line being read, and the shape of the file's drop rows.
+    std::size_t CurrentLine = 0;
+    std::string_view CurrentRecord;
+    rd::DropShape Shape{"the drop number, the load, the column before the load", ""};
     std::array<std::int16_t, kCarlBroMaxTemperatureColumns + 1> CarlBroTempColumns{};
     std::int16_t NumSensors = 0;
 

@@ -37,11 +37,14 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibd
     HeaderLineCount = 0;
     GeometryLine.clear();
     RecordSeen = false;
+    Shape = rd::DropShape("the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+        CurrentLine = number;
         if (!line.empty()) ParseF20Line(line, number, pddx);
     });
+    Shape.check(path);
 
     // The extension is taken to be a dot and three characters.
     Set(pddx, kOpsInfo, "FileName", path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + ".DDX");
@@ -209,14 +212,46 @@ void F20Reader::record(std::string_view line, calibdata::PDDXFile& pddx) {
     case ' ':
     case '1':
     case '2': {
-        if (!DropDataMode) return;
+        // A line of blanks holds no drop.
+        if (!DropDataMode || plat::TrimSpacesAndTabs(line).empty()) return;
         const std::size_t offset = wide(line) ? 32 : 0;
-        std::string text(plat::TrimSpaces(Columns(line, offset + 1, offset + 6)));
-        for (long long i = 1; i <= NumSensors; ++i) {
+        // Every value fills its own six columns: a line cut short leaves one empty, and a
+        // value out of its columns puts a blank inside one; either is refused rather than
+        // read as a drop whose values belong to other sensors.
+        const long long sensors = NumSensors > 0 ? NumSensors : 0;
+        auto column = [&](long long i) {
             const std::size_t a = offset + 6 * static_cast<std::size_t>(i) + 1;
+            const std::string_view value = plat::TrimSpaces(Columns(line, a, a + 5));
+            const std::string which = i == 0 ? std::string("load") : "deflection of sensor " + std::to_string(i);
+            if (value.empty())
+                throw rd::DropMisfit("the drop line" + rd::ShownRecord(line) + " has no " +
+                                     which + " in columns " + std::to_string(a) + "-" + std::to_string(a + 5) +
+                                     ": the line is cut short or a value is missing, and its values would be read shifted");
+            if (value.find(' ') != std::string_view::npos)
+                throw rd::DropMisfit("the drop line" + rd::ShownRecord(line) + " has \"" +
+                                     std::string(value) + "\" in columns " + std::to_string(a) + "-" +
+                                     std::to_string(a + 5) + ", the six columns of the " + which +
+                                     ": its values stand out of their columns");
+            return value;
+        };
+        std::string text(column(0));
+        for (long long i = 1; i <= sensors; ++i) {
             text += ", ";
-            text += plat::TrimSpaces(Columns(line, a, a + 5));
+            text += column(i);
         }
+        // What follows the deflections is the same in every drop line of the file.
+        const std::size_t tailStart = offset + 6 * static_cast<std::size_t>(sensors + 1);
+        std::size_t tailItems = 0;
+        if (line.size() > tailStart) {
+            bool inWord = false;
+            for (const char ch : line.substr(tailStart)) {
+                const bool blank = ch == ' ';
+                if (!blank && !inWord) ++tailItems;
+                inWord = !blank;
+            }
+        }
+        const std::size_t declared = 1 + static_cast<std::size_t>(sensors);
+        Shape.take(CurrentLine, line, declared + tailItems, declared, sensors);
         CurrentTestLocation->AddDropData(0).setValue(std::move(text));
         RecordSeen = true;
         return;

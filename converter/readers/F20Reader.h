@@ -5,6 +5,7 @@
 // line is a record by its first character: a station opens a test location, the drop lines
 // after it carry the load and the deflections.
 #include "converter/ConverterReader.h"
+#include "converter/readers/ReaderSupport.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     bool DropDataMode = false;
     bool MetricUnits = false;
     std::int16_t HeaderLineCount = 0;
+    // The line being read, and the shape of the file's drop lines.
+    std::size_t CurrentLine = 0;
+    rd::DropShape Shape{"the load", ""};
     std::string GeometryLine;
     // The converter's working sensor count, shared with the other readers.
     std::int16_t NumSensors = 0;

@@ -67,6 +67,25 @@ bool contentRecord(double r) {
            r == 5280 || in(5301, 5303);
 }
 
+// A record without the comma at its end: the FWD's software may end a record with one, and
+// it is no item (nor does it join the last field, as the splitter would make it). Blanks
+// after that comma go with it; a comma inside an open quote stays.
+std::string_view f25WithoutEndComma(std::string_view line, bool& endsWithSeparator) {
+    std::string_view body = line;
+    std::size_t end = body.size();
+    while (end > 0 && (body[end - 1] == ' ' || body[end - 1] == '\t')) --end;
+    endsWithSeparator = false;
+    if (end == 0 || body[end - 1] != ',') return line;
+    std::size_t quotes = 0;
+    for (std::size_t i = 0; i + 1 < end; ++i) quotes += body[i] == '"';
+    if (quotes % 2 != 0) return line;
+    body = body.substr(0, end - 1);
+    // A second comma right before it ends an empty item, which the splitter would join to
+    // the field before it (it never takes the last character as a separator).
+    endsWithSeparator = !body.empty() && body.back() == ',';
+    return body;
+}
+
 bool isDigits(std::string_view s) {
     if (s.empty()) return false;
     for (char c : s)
@@ -128,15 +147,28 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
 
+    Shape = rd::DropShape("the load", " after its record number");
     FieldArray fields(kF25MaxFields);
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
-        if (line.empty()) return;
+        // A line of blanks holds no record: read as one, it would be a drop of no values.
+        if (plat::TrimSpacesAndTabs(line).empty()) return;
+        bool endsWithSeparator = false;
+        const std::string_view record = f25WithoutEndComma(line, endsWithSeparator);
         try {
-            SplitComma(line, fields);
+            SplitComma(record, fields);
+            if (endsWithSeparator) {
+                const std::size_t n = fields.count();
+                std::string& lastField = fields.at(n);
+                if (!lastField.empty() && lastField.back() == ',') lastField.pop_back();
+                fields.at(n + 1).clear();
+                fields.at(0) = std::to_string(n + 1);
+            }
         } catch (const std::out_of_range&) {
             throw ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
                                             std::to_string(kF25MaxFields) + " fields");
         }
+        CurrentLine = lineNumber;
+        CurrentRecord = record;
         try {
             ParseF25Record(fields, pddx);
         } catch (const calibdata::PDDXOverflowError&) {
@@ -144,6 +176,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
                                             ": more test locations, drops or samples than 32767");
         }
     });
+    Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".F25", ".DDX"));
     Set(pddx, kDevInfo, "DeviceDesignationName", "Dynatest FWD");
@@ -158,6 +191,8 @@ void F25Reader::ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pd
         if (contentRecord(record)) RecordSeen = true;
         applyRecord(record, fields, pddx);
     } catch (const RecordFailure&) {
+    } catch (const rd::DropMisfit&) {
+        throw;  // the file is refused: a drop is never cut or padded
     } catch (const calibdata::PDDXOverflowError&) {
         throw;  // a count the data set cannot hold: the caller reports it
     } catch (const std::length_error&) {
@@ -390,6 +425,9 @@ void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
     }
     if (DropDataMode) {
         calibdata::PDDXSection& location = current(CurrentTestLocation);
+        const std::size_t items = f.count() > 0 ? f.count() - 1 : 0;
+        const long long sensors = NumSensors > 0 ? NumSensors : 0;
+        Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
         // A drop number the section holds already ends the record; the existing drop stays.
         const std::int16_t last =
             calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),

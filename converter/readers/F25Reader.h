@@ -54,6 +54,11 @@ public:
     bool DropsRead = false;      // the current test location has drops or history samples
     // The converter's working sensor count, shared with the other readers.
     std::int16_t NumSensors = 0;
+    // The line being applied (its number and its record without an end comma), for the
+    // drop records' check.
+    std::size_t CurrentLine = 0;
+    std::string_view CurrentRecord;
+    rd::DropShape Shape{"the load", " after its record number"};
 
 private:
     void applyRecord(double record, const FieldArray& f, calibdata::PDDXFile& pddx);

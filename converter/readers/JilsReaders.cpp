@@ -128,10 +128,14 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
 
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
     ExtendedLayout = extendedLayout(bytes, path);
+    Shape = ExtendedLayout ? rd::DropShape("the location number, the lane, the station, an unread item, the load", "")
+                           : rd::DropShape("the load", "");
 
     FieldArray fields(rd::kMaxFields);
     std::string text;
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+        CurrentLine = number;
+        CurrentRecord = line;
         if (number == 1) {
             Set(pddx, kDevInfo, "DeviceDesignationName", std::string(plat::TrimSpaces(line)));
             return;
@@ -141,6 +145,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
         SplitSpaces(text, fields);
         ParseJilsLine(fields, pddx);
     });
+    Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".DAT", ".DDX"));
     Set(pddx, kUnits, "LoadPlateRadiusUnits", "inch");
@@ -218,6 +223,14 @@ void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
 void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {
     const long long n = NumSensors;
     rd::CheckSensorFields(n, ExtendedLayout ? n + 6 : n + 1);
+    // The fields the layout gives a drop, each in its place: a line with one too few or too
+    // many would put a value on another sensor.
+    {
+        const std::size_t sensors = n > 0 ? static_cast<std::size_t>(n) : 0;
+        // The surface temperature after the deflections may be missing (the location keeps
+        // an empty one); whether it is there is the same in every drop line of the file.
+        Shape.take(CurrentLine, CurrentRecord, f.count(), ExtendedLayout ? sensors + 5 : sensors + 1, n > 0 ? n : 0);
+    }
 
     auto locationNumber = [&]() {
         const double r = std::nearbyint(first);

@@ -4,6 +4,7 @@
 // the DAT reader takes the plate radius and sensor distances from the converter's JILS
 // defaults.
 #include "converter/ConverterReader.h"
+#include "converter/readers/ReaderSupport.h"
 #include "converter/TextRoutines.h"
 
 #include <cstdint>
@@ -39,6 +40,10 @@ public:
     calibdata::PDDXSection* CurrentTestLocation = nullptr;
     std::int32_t CurrentLocationNumber = 0;
     std::string AirTemperature;
+    // The line being read, and the shape of the file's drop lines.
+    std::size_t CurrentLine = 0;
+    std::string_view CurrentRecord;
+    rd::DropShape Shape{"the load", ""};
     std::int16_t NumSensors = 0;
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkorn {
@@ -61,12 +62,15 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     ColumnWidths.fill(0);
     DashLineSeen = false;
     RecordSeen = false;
+    Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+        CurrentLine = number;
         if (number > 1 && !line.empty()) ParseKUABLine(line, pddx);
     });
+    Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
@@ -232,6 +236,17 @@ void KuabFwdReader::drop(std::string_view line, calibdata::PDDXFile& pddx) {
     std::string text(line.substr(1));
     SplitSpaces(text, f);
     rd::CheckSensorFields(NumSensors, 3LL + NumSensors);
+    // A drop line carries the station, the time, the load, one deflection per sensor and the
+    // temperature columns: a line cut short, or one of a file that is not a KUAB file, is
+    // refused rather than padded into a drop.
+    if (NumSensors <= 0)
+        throw rd::DropMisfit("a drop line, but no deflection sensor is named before it (no sensor distances and "
+                             "no column heading): the file is not a KUAB FWD file, or its header is missing");
+    const std::size_t declared = 3 + static_cast<std::size_t>(NumSensors);
+    std::size_t needed = declared;
+    for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t)
+        needed = std::max(needed, static_cast<std::size_t>(TemperatureColumns[t]));
+    Shape.take(CurrentLine, line, f.count(), needed, NumSensors, needed - declared);
 
     if (!DropLineSeen || f[1] != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
     calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();

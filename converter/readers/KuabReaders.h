@@ -2,6 +2,7 @@
 // The KUAB readers: the data file of a test (type code 8, "KUAB FWD") and the configuration
 // file FVO.INI (type code 9).
 #include "converter/ConverterReader.h"
+#include "converter/readers/ReaderSupport.h"
 #include "converter/TextRoutines.h"
 #include "platform/DateTime.h"
 
@@ -47,6 +48,9 @@ public:
     FieldArray SensorDistances;
     std::array<std::size_t, kKuabMaxColumns + 1> ColumnWidths{};
     bool DashLineSeen = false;
+    // The line being read, and the shape of the file's drop lines.
+    std::size_t CurrentLine = 0;
+    rd::DropShape Shape{"the station, the time, the load", ""};
     std::int16_t NumSensors = 0;
 
 private:

@@ -155,6 +155,62 @@ void CheckSensorFields(long long numSensors, long long lastField) {
                         " fields a line holds");
 }
 
+std::string ShownRecord(std::string_view record) {
+    const std::string_view t = plat::TrimSpacesAndTabs(record);
+    return t.size() <= 100 ? " \"" + std::string(t) + "\"" : std::string();
+}
+
+namespace {
+
+std::string itemsText(std::size_t n) { return std::to_string(n) + (n == 1 ? " item" : " items"); }
+
+}  // namespace
+
+std::string DropShape::what(long long sensors, std::size_t temperatures, std::size_t extra) const {
+    const bool more = temperatures > 0 || extra > 0;
+    std::string s = lead_ + (more ? ", " : " and ") + "the deflections of " +
+                    (sensors == 1 ? std::string("its 1 sensor") : "its " + std::to_string(sensors) + " sensors");
+    if (temperatures > 0)
+        s += std::string(extra > 0 ? ", " : " and ") + std::to_string(temperatures) +
+             (temperatures == 1 ? " temperature" : " temperatures");
+    if (extra > 0) s += " and " + std::to_string(extra) + " more";
+    return s;
+}
+
+void DropShape::take(std::size_t line, std::string_view record, std::size_t items, std::size_t needed,
+                     long long sensors, std::size_t temperatures) {
+    if (items < needed)
+        throw DropMisfit("the drop record" + ShownRecord(record) + " holds " + itemsText(items) + counted_ +
+                         ", but " + what(sensors, temperatures, 0) + " are " + std::to_string(needed) +
+                         ": an item is missing or the record is cut short, and its values would be read shifted");
+    Shape& shape = byExtra_[items - needed];
+    if (shape.records++ == 0) {
+        shape.firstLine = line;
+        shape.firstRecord = ShownRecord(record);
+        shape.items = items;
+        shape.sensors = sensors;
+        shape.temperatures = temperatures;
+    }
+}
+
+void DropShape::check(const std::string& path) const {
+    if (byExtra_.size() < 2) return;
+    // The file's own shape: what most of its drop records carry; on a tie the fewer items,
+    // since a decimal comma or a stray item adds one.
+    auto common = byExtra_.begin();
+    for (auto it = byExtra_.begin(); it != byExtra_.end(); ++it)
+        if (it->second.records > common->second.records) common = it;
+    const Shape* odd = nullptr;
+    for (auto it = byExtra_.begin(); it != byExtra_.end(); ++it)
+        if (it != common && (!odd || it->second.firstLine < odd->firstLine)) odd = &it->second;
+    const Shape& usual = common->second;
+    throw ConversionError(path, "line " + std::to_string(odd->firstLine) + ": the drop record" + odd->firstRecord +
+                                    " holds " + itemsText(odd->items) + counted_ + " where the file's other drop records hold " +
+                                    std::to_string(usual.items) + " (" + what(usual.sensors, usual.temperatures, common->first) +
+                                    "); a decimal comma or an item too many or too few would give a sensor another "
+                                    "one's deflection");
+}
+
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {
     const std::string line = "line " + std::to_string(lineNumber) + ": ";
     if (dynamic_cast<const calibdata::PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";

@@ -7,6 +7,7 @@
 #include "platform/Text1252.h"
 
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,6 +67,52 @@ std::string DateFromParts(long long year, long long month, long long day);
 // Throws LineError when a line whose fields are counted from 1 would need field
 // `lastField` (past kMaxFields) or a field before field 1, for a sensor count.
 void CheckSensorFields(long long numSensors, long long lastField);
+
+// A record as a message shows it: a blank and the record whole in double quotes when it is
+// short enough to read in the message's one line, else empty text (its line number names it).
+std::string ShownRecord(std::string_view record);
+
+// A drop record that does not fit its file: refused, never cut or padded into a drop.
+class DropMisfit : public LineError {
+public:
+    using LineError::LineError;
+};
+
+// The shape of one file's drop records. Each must carry what its header declares (what the
+// maker writes before the load, the load and one deflection per sensor); what a maker
+// writes after the deflections is the same in every drop record of a file (a field F25
+// adds one number to each), so a record that carries more or fewer than the file's other
+// records holds a decimal comma, an item too many or one too few, and its values would
+// land on other sensors. Such a file is refused, naming the record's line.
+class DropShape {
+public:
+    // `lead`: what comes before the deflections ("the load"); `counted`: where the count
+    // of items starts (" after its record number"), for the messages.
+    DropShape(std::string lead, std::string counted) : lead_(std::move(lead)), counted_(std::move(counted)) {}
+    // One drop record of `items` items, of which `needed` are declared (the lead items
+    // and `sensors` deflections). Throws DropMisfit when it has fewer than `needed`.
+    // `temperatures`: of the needed items, those after the deflections.
+    void take(std::size_t line, std::string_view record, std::size_t items, std::size_t needed, long long sensors,
+              std::size_t temperatures = 0);
+    // Throws ConversionError naming `path` and the line of the first record whose items
+    // beyond the declared ones differ from those of most of the file's drop records (on a
+    // tie, the fewer).
+    void check(const std::string& path) const;
+
+private:
+    struct Shape {
+        std::size_t records = 0;
+        std::size_t firstLine = 0;
+        std::string firstRecord;  // quoted, or empty when too long to quote
+        std::size_t items = 0;
+        long long sensors = 0;
+        std::size_t temperatures = 0;
+    };
+    std::string what(long long sensors, std::size_t temperatures, std::size_t extra) const;
+    std::string lead_;
+    std::string counted_;
+    std::map<std::size_t, Shape> byExtra_;  // by the count of items after the declared ones
+};
 
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`

@@ -124,7 +124,9 @@ TEST_F(RunTest, ABasicJilsFileConvertsTheSameWhateverRanBefore) {
                                  "9.012 15.10 11.20 8.30 6.40 4.50 3.60 2.70\r\n"
                                  "9.105 15.20 11.30 8.40 6.50 4.60 3.70 2.80\r\n"
                                  "12.2 20.10 15.20 11.30 8.40 6.50 4.60 3.70\r\n");
-    const std::string f25 = put("Run1.F25", kF25);
+    // An F25 file of no geometry: its drop record carries the seven deflections of the count
+    // the JILS file left.
+    const std::string f25 = put("Run1.F25", "5301,a\r\n5301,x,x,x,x,0.0,x,x,L1,03,3,5,9,30\r\n1,700,1,2,3,4,5,6,7\r\n");
     const std::string out = (dir / "data" / "Run7cvt.DDX").string();
     auto convert = [&] {
         EXPECT_EQ(run(jils + ",6"), ExitConverted) << err.str();
@@ -462,7 +464,8 @@ TEST_F(RunTest, EveryFileOfABatchStartsFromTheSettingsSensorCount) {
     state.Settings.NumSensors = state.StartNumSensors = 1;
     state.DirectOutput = true;
     state.CurrentFileType = 1;
-    const std::string withGeometry = put("A.F25", "5020,150,0,200,300,N0\r\n" + kF25);
+    const std::string withGeometry =
+        put("A.F25", "5020,150,0,200,300,N0\r\n5301,a\r\n5301,x,x,x,x,0.0,x,x,L1,03,3,5,9,30\r\n1,700,100,80,60\r\n");
     const std::string without = put("B.F25", "5301,a\r\n5301,x\r\n1,700,100,80,60\r\n");
     for (const std::string& in : {withGeometry, without}) {
         state.OutputFileName = OutputFileNameFor(in);

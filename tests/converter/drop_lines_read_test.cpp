@@ -67,8 +67,8 @@ int checkDropLines(const fs::path& converted, int sensors) {
     return lines;
 }
 
-// The makers' samples, and an F25 file whose drop records end with a comma (the converter
-// leaves that comma on the last deflection).
+// The makers' samples, and an F25 file whose drop records end with a comma (no item: the
+// records read as without it).
 TEST(ConvertedDropLines, EveryMakersDropLinesPassTheTrialReadingsCheck) {
     const Sample samples[] = {
         {"Run1.F25", 1, 3},  {"Run20.FWD", 2, 3}, {"Run20E.FWD", 2, 2},  {"CarlBro1.FWD", 3, 3},
@@ -78,8 +78,8 @@ TEST(ConvertedDropLines, EveryMakersDropLinesPassTheTrialReadingsCheck) {
     skmtest::TempDir tmp;
     std::string commas = plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / "Run1.F25");
     const std::pair<std::string, std::string> endedWithAComma[] = {
-        {"1,700,100,80,60,99", "1,700,100,80,60,"}, {"2, 710 ,101,81,61", "2, 710 ,101,81,61,"},
-        {"1,690,99,79,59", "1,690,99,79,59 ,"}};
+        {"1,700,100,80,60,99", "1,700,100,80,60,99,"}, {"2, 710 ,101,81,61,98", "2, 710 ,101,81,61,98,"},
+        {"1,690,99,79,59,97", "1,690,99,79,59,97 ,"}};
     for (const auto& [from, to] : endedWithAComma) commas.replace(commas.find(from), from.size(), to);
     std::ofstream(tmp.path() / "Commas.F25", std::ios::binary) << commas;
     for (const Sample& s : samples) {

@@ -161,21 +161,25 @@ INSTANTIATE_TEST_SUITE_P(
         F25Case{"AllTemperaturesMissing", kStations + "5303,x,N0,N0,N0", 0,
                 {{T1, "TestTemperatures", ", , "}, {DC, "NumberOfTemperatureSensors", "0"},
                  {DC, "TemperatureSensorUse", ""}}},
-        F25Case{"DropsUseTheSensorCount", kStations + "1, 700 ,100,80,60,99\n2,710", 3,
+        // The sensor count says which items are the deflections; what follows them, the same
+        // in every drop record of the file, is not a deflection.
+        F25Case{"DropsUseTheSensorCount", kStations + "1, 700 ,100,80,60,99\n2,710,101,81,61,98", 3,
                 {{T1, "NumberOfDrops", "2"}, {T1, "DropData_1", "700, 100, 80, 60"},
-                 {T1, "DropData_2", "710, , , "}}},
-        F25Case{"BlankLineIsADropButAnEmptyLineIsSkipped", kStations + "\n   \n\r\n", 2,
-                {{T1, "NumberOfDrops", "1"}, {T1, "DropData_1", ", , "}}},
+                 {T1, "DropData_2", "710, 101, 81, 61"}}},
+        // A line of blanks holds no record: it is skipped as an empty line is, never a drop of
+        // no values.
+        F25Case{"ABlankLineIsSkippedAsAnEmptyLineIs", kStations + "\n   \n\r\n \t \n1,5,6,7\n", 2,
+                {{T1, "NumberOfDrops", "1"}, {T1, "DropData_1", "5, 6, 7"}}},
         F25Case{"HistoriesAfterTheThirdDrop",
-                kStations + "1,1\n2,2\n3,3\n5185,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,3\n9,10,1\n9,11,2\n"
-                            "5301,x,x,x,x,5\n1,4\n5185,,,,,,,,,,,,,,,,4\n9,12,3",
+                kStations + "1,1,5\n2,2,6\n3,3,7\n5185,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,3\n9,10,1\n9,11,2\n"
+                            "5301,x,x,x,x,5\n1,4,8\n5185,,,,,,,,,,,,,,,,4\n9,12,3",
                 1,
                 {{T1, "DropHistoryType", "load and deflections"}, {T1, "DropHistoryData_3_1", "10, 1"},
                  {T1, "DropHistoryData_3_2", "11, 2"}, {T1, "NumberOfDrops", "3"},
                  {T2, "DropHistoryType", ""}, {T2, "DropHistoryData_1_1", "12, 3"}}},
         F25Case{"HistoryHeaderWithoutASampleCountIsIgnored",
-                kStations + "5185,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,x\n1,700", 1,
-                {{T1, "DropHistoryType", ""}, {T1, "DropData_1", "700, "}}},
+                kStations + "5185,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,x\n1,700,5", 1,
+                {{T1, "DropHistoryType", ""}, {T1, "DropData_1", "700, 5"}}},
         F25Case{"IgnoredRecordNumbers",
                 kStations + "5003,1\n5022,1\n5029,1\n5041,1\n5044,1\n5281,1\n7655,1\n7656,1\n7901,1\n7904,1\n"
                             "5022.5,1",
@@ -279,10 +283,12 @@ TEST(F25, ALineOfMoreThan40FieldsIsAReaderErrorNamingTheLine) {
 
 TEST(F25, ASensorCountBeyondALinesFieldsIsAReaderError) {
     ConverterRunState state;
+    std::string full = "1,700";
+    for (int i = 0; i < 38; ++i) full += ",1";
     state.Settings.NumSensors = 39;
-    EXPECT_THROW(read(kStations + "1,700", state), ConversionError);
+    EXPECT_THROW(read(kStations + full, state), ConversionError);
     state.Settings.NumSensors = 38;
-    EXPECT_NO_THROW(read(kStations + "1,700", state));
+    EXPECT_NO_THROW(read(kStations + full, state));
 }
 
 TEST(F25, DropCountPastTheCounterRangeIsAReaderError) {
@@ -294,8 +300,8 @@ TEST(F25, DropCountPastTheCounterRangeIsAReaderError) {
 }
 
 TEST(F25, AFileConvertedAfterAnotherGivesWhatItGivesFirst) {
-    const std::string first = "5010,0,,,,0,0,,2,,,0\n" + kStations + "1,1\n5185,,,,,,,,,,,,,,,,1\n9,1\n";
-    const std::string second = "5301,a\n1,5\n5301,x,x,x,x,9\n2,6\n3,7\n";
+    const std::string first = "5010,0,,,,0,0,,2,,,0\n" + kStations + "1,1,2\n5185,,,,,,,,,,,,,,,,1\n9,1\n";
+    const std::string second = "5301,a\n1,5\n5301,x,x,x,x,9\n2,6,1\n3,7,2\n";
     ConverterRunState alone;
     alone.Settings.NumSensors = 1;
     const std::string expected = PDDXOutput(*read(second, alone));

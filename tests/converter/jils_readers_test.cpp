@@ -44,8 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
               {T3, "DropHistoryType", ""}, {T1, "TestTemperatures", "70, 73"}, {T3, "TestTemperatures", "70, 76"},
               {T2, "TestLocation", "2.5, 0, 0"}, {T2, "TestLane", "WB"}, {T3, "DropData_1", "9600, 1, 2, 3"},
               {DC, "NumberOfTemperatureSensors", "2"}, {DC, "TemperatureSensorUse", "air, surface"}}},
-        Case{"EightFieldsAreBasicAndNineExtendedWithSevenSensors", kDat, "FWD\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7 8 9\n", 7,
-             {{T1, "DropData_1", "5000, 6, 7, 8, , , , "}, {T1, "DropData_2", "5000, 6, 7, 8, 9, , , "}}},
+        // A line of nine fields makes the file extended: its drop lines then carry the
+        // location, lane, station, an unread field, the load and the seven deflections.
+        Case{"EightFieldsAreBasicAndNineExtendedWithSevenSensors", kDat,
+             "FWD\n1 2 3 4 5 6 7 8 9 10 11 12 70\n", 7,
+             {{T1, "DropData_1", "5000, 6, 7, 8, 9, 10, 11, 12"}}},
         Case{"EightFieldsAloneAreBasicWithSevenSensors", kDat, "FWD\n1 2 3 4 5 6 7 8\n", 7,
              {{T1, "DropData_1", "1000, 2, 3, 4, 5, 6, 7, 8"}}},
         // The file's own "Sensors:" line decides the layout, not the count in force before it.
@@ -149,8 +152,8 @@ TEST(JilsDat, AFileWithoutTempAfterOneWithItHasNoAirTemperature) {
 TEST(JilsDat, ASensorsLineAfterTheDropsChangesNeitherLayoutNorDrops) {
     ConverterRunState state;
     state.Settings.NumSensors = 2;
-    auto p = ReadBytes(kDat, "FWD\n1 4 5\nSensors: a b c d\n2 6 7\n", state, "d/a.DAT");
-    ExpectElements(*p, {{T1, "DropData_1", "1000, 4, 5"}, {T1, "DropData_2", "2000, 6, 7, , "}});
+    auto p = ReadBytes(kDat, "FWD\n1 4 5\nSensors: a b c d\n2 6 7 8 9\n", state, "d/a.DAT");
+    ExpectElements(*p, {{T1, "DropData_1", "1000, 4, 5"}, {T1, "DropData_2", "2000, 6, 7, 8, 9"}});
     EXPECT_EQ(state.Settings.NumSensors, 4);
 }
 

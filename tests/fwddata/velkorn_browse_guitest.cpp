@@ -4,6 +4,7 @@
 #include "calibdata/Lifecycle.h"
 #include "fwddata/qt/frmGetFWDData.h"
 #include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
 #include "tests/fwddata/ShownFit.h"
 #include "tests/support/TempDir.h"
 #include "tests/shell/PageFixture.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 using namespace fwddata;
 
@@ -84,3 +86,27 @@ TEST_F(VelkornBrowseTest, BrowseShowsTheFitOfSensorOneAndOffersNext) {
 }
 
 }  // namespace
+
+// A decimal comma in a drop record ("1,705,5,...": the load 705.5) is refused by the converter
+// program, naming the record's line; the page shows that reason as its one message, nothing
+// of the file is counted and no fit is offered.
+TEST_F(VelkornBrowseTest, ADropRecordWithADecimalCommaIsRefusedWithTheConvertersReason) {
+    std::string text = plat::readFileBytes(fwdFolder.path() / "Trial1.F25");
+    text.replace(text.find("1,705,102,"), 10, "1,705,5,102,");
+    std::ofstream(fwdFolder.path() / "Comma.F25", std::ios::binary | std::ios::trunc) << text;
+    page->Start();
+    const double before = state->SensorData(0).RefTrial(0).DropData(1);
+    seams.files.openAnswers.push_back((fwdFolder.path() / "Comma.F25").string());
+    QTest::mouseClick(page->findChild<QPushButton*>("cmdBrowse"), Qt::LeftButton);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    const std::string copy = (dir.path() / "InterimCal20240315" / "Comma.F25").string();
+    EXPECT_EQ(seams.box.asked[0].text,
+              "The FWD file " + (fwdFolder.path() / "Comma.F25").string() + " could not be converted:\r\nVelkorn: " +
+                  copy +
+                  ": line 14: the drop record \"1,705,5,102,81,61\" holds 5 items after its record number where the "
+                  "file's other drop records hold 4 (the load and the deflections of its 3 sensors); a decimal comma "
+                  "or an item too many or too few would give a sensor another one's deflection");
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20240315" / "Commacvt.DDX"));
+    EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(1), before);
+    EXPECT_TRUE(page->findChild<QPushButton*>("cmdGraph")->isHidden());
+}

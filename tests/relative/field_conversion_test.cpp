@@ -91,7 +91,16 @@ TEST(FieldConversion, AnF25FileCutShortOrLackingAReadingIsRefusedNotReadAsZero) 
         SCOPED_TRACE(c.name);
         velkorn::ConverterRunState run;
         calibdata::PDDXFile pddx(velkorn::VelkornPDDXSchema());
-        velkorn::F25Reader().ReadText(c.text, "/fwd/M0309-1.F25", pddx, run);
+        try {
+            velkorn::F25Reader().ReadText(c.text, "/fwd/M0309-1.F25", pddx, run);
+        } catch (const velkorn::ConversionError& e) {
+            // A drop record cut short is refused by the converter already, by its line.
+            EXPECT_EQ(std::string(c.name), "the last 37 bytes gone");
+            EXPECT_NE(std::string(e.what()).find("/fwd/M0309-1.F25: line 47: the drop record \"35,4035,301.0\""),
+                      std::string::npos)
+                << e.what();
+            continue;
+        }
         const relative::FieldTrialHeader h = relative::ReadFieldTrialHeader(pddx, "/fwd/M0309-1.F25");
         ASSERT_EQ(h.NumberOfDeflectionSensors, 7);
         ASSERT_EQ(h.TestLocationCount, 1);

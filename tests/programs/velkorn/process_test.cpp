@@ -296,7 +296,7 @@ TEST_F(VelkornProcess, OtherSpellingsOfTheOutputAreOtherFiles) {
 // one whole): the older one is never removed before the new one replaces it.
 TEST_F(VelkornProcess, AKilledRunLeavesTheOlderOutputWhole) {
     std::string big = plat::readFileBytes(kData / "Run1.F25");
-    for (int i = 0; i < 30000; ++i) big += "1,700,100,80,60\r\n";
+    for (int i = 0; i < 30000; ++i) big += "1,700,100,80,60,99\r\n";  // shaped as the sample's drop records
     std::ofstream(dir / "work" / "Big.F25", std::ios::binary) << big;
     const fs::path out = dir / "work" / "Bigcvt.DDX";
     ASSERT_EQ(run({"Big.F25,1"}).status, 0);
