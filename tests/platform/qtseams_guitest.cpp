@@ -64,6 +64,8 @@ struct ButtonSetCase {
     int defaultIndex;
 };
 
+void PrintTo(const ButtonSetCase& c, std::ostream* os) { *os << c.names.join(QLatin1Char(' ')).toStdString() << ", default " << c.defaultIndex + 1; }
+
 class MsgBoxButtons : public testing::TestWithParam<ButtonSetCase> {};
 
 TEST_P(MsgBoxButtons, SetAndDefault) {
@@ -142,6 +144,8 @@ struct EscapeCase {
     int answer;            // 0: the box stays open
     int escapeAnswer = 0;  // the request's answer to Escape
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "buttons " << c.buttons << ", Escape " << c.escapeAnswer; }
 
 class MsgBoxEscape : public testing::TestWithParam<EscapeCase> {};
 
@@ -390,6 +394,8 @@ struct FilterCase {
     const char* filter;
     QStringList qt;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << "\"" << c.filter << "\""; }
 
 class FileFilters : public testing::TestWithParam<FilterCase> {};
 
@@ -675,6 +681,8 @@ struct ColourCase {
     std::uint32_t number;
     QColor colour;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "&H" << std::hex << c.number << std::dec; }
 
 class ColourNumbers : public testing::TestWithParam<ColourCase> {};
 
