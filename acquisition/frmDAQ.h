@@ -7,6 +7,9 @@
 //
 // The program creates the front first, before the main window and its pages, and hands
 // it to the pages that acquire; it then calls FindBoard and InitializeBoard once.
+//
+// The file carries the name of the window it stood for, but holds no widgets: the board's
+// and the simulator's windows are in acquisition/qt/AcquisitionWindows.
 #include "acquisition/AcquisitionBoard.h"
 #include "acquisition/AcquisitionPages.h"
 #include "acquisition/AcquisitionViews.h"

@@ -7,9 +7,10 @@
 // is set and AcquisitionComplete is raised. GetResultsVolts returns the ring, oldest
 // buffer first, in volts.
 //
-// Qt-free: the window "DAQ - KUSB" (acquisition/qt) shows the state through KusbView; the
-// acquisition front calls service() while a capture runs, so that a device without events
-// of its own (the emulated board) can produce its samples, with or without the window.
+// Qt-free, whatever its name: the window "DAQ - KUSB" (acquisition/qt/AcquisitionWindows)
+// shows the state through KusbView; the acquisition front calls service() while a capture
+// runs, so that a device without events of its own (the emulated board) can produce its
+// samples, with or without the window.
 #include "acquisition/AcquisitionBoard.h"
 #include "acquisition/AcquisitionViews.h"
 #include "acquisition/CodeToVolts.h"

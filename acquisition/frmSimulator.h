@@ -7,6 +7,9 @@
 // BlockCaptured. A stored drop file also puts back the daily flip voltages that were in
 // force when the drop was recorded; its shunt multiplier serves that block only
 // (BlockShuntMultiplier).
+//
+// Qt-free, whatever its name: the window "DAQ Simulation" and its strip chart are in
+// acquisition/qt/AcquisitionWindows and acquisition/qt/StripChart.
 #include "acquisition/AcquisitionBoard.h"
 #include "acquisition/AcquisitionPages.h"
 #include "acquisition/AcquisitionViews.h"

@@ -47,4 +47,27 @@ constexpr Colour ColourStripTrace = ColourGreen;         // the strip chart's tr
 constexpr Colour ColourDrawingPaper = 0xE8F1F4;  // behind a drawing: the sensor stand, the converter's picture (R244 G241 B232)
 constexpr Colour ColourStandBeam = 0x909090;     // the sensor stand's beam (R144 G144 B144)
 
+// The converter's pictures: the deflectometer on its road (the about window) and a file
+// converted into a PDDX file (the main window).
+constexpr Colour ColourSkyHigh = 0x9E5F3A;          // the sky at its top (R58 G95 B158)
+constexpr Colour ColourSkyLow = 0x8AC0F2;           // the sky at the horizon (R242 G192 B138)
+constexpr Colour ColourVerge = 0x4A7D5E;            // the verge (R94 G125 B74)
+constexpr Colour ColourRoadNear = 0x585555;         // the road at the verge (R85 G85 B88)
+constexpr Colour ColourRoadFar = 0x302E2E;          // the road at the picture's foot (R46 G46 B48)
+constexpr Colour ColourRoadMarking = 0xE6EEEE;      // the road's centre line (R238 G238 B230)
+constexpr Colour ColourTrailer = 0x1CB0E8;          // the trailer's body (R232 G176 B28)
+constexpr Colour ColourDrawbar = 0x303030;          // the drawbar (R48 G48 B48)
+constexpr Colour ColourWeightFrame = 0x202020;      // the falling weight's frame (R32 G32 B32)
+constexpr Colour ColourWeight = 0x747070;           // the falling weight (R112 G112 B116)
+constexpr Colour ColourTyre = 0x202020;             // the wheel's tyre (R32 G32 B32)
+constexpr Colour ColourWheelHub = 0xA0A0A0;         // the wheel's hub (R160 G160 B160)
+constexpr Colour ColourPlateAndBeam = 0x404040;     // the load plate and the sensor beam (R64 G64 B64)
+constexpr Colour ColourSensorMark = 0x2030C0;       // the deflection sensors on the beam (R192 G48 B32)
+constexpr Colour ColourSheetOutline = 0x585050;     // the outline of the two files (R80 G80 B88)
+constexpr Colour ColourMarkedLine = 0x60F2FF;       // the FWD file's marked drop line (R255 G242 B96)
+constexpr Colour ColourDropLine = 0xA29A9A;         // the FWD file's drop lines (R154 G154 B162)
+constexpr Colour ColourConversion = ColourSkyHigh;  // the arrow of the conversion and the PDDX file's section names
+constexpr Colour ColourPDDXKey = 0x787070;          // a key of the PDDX file (R112 G112 B120)
+constexpr Colour ColourPDDXValue = 0xB8B0B0;        // a value of the PDDX file (R176 G176 B184)
+
 }  // namespace calibdata::pages

@@ -136,7 +136,9 @@ endfunction()
 
 # skm_test_pch(NAME [GUI]): the precompiled header of the test framework (and, for the page
 # tests, Qt's widgets and QTest), built once in NAME and reused by every test program of its
-# kind instead of once per program.
+# kind instead of once per program. It brings every test file the printers of
+# tests/support/Printers.h, so that a failed assertion prints a QString as its text and an
+# enum by its name.
 function(skm_test_pch name)
   cmake_parse_arguments(A "GUI" "" "" ${ARGN})
   add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_pch.cpp)
@@ -146,10 +148,11 @@ function(skm_test_pch name)
     target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Test)
     target_precompile_headers(${name} PRIVATE
       <gtest/gtest.h> <gmock/gmock.h> <QApplication> <QWidget> <QTest> <QString>
-      <string> <vector> <filesystem> <memory>)
+      <string> <vector> <filesystem> <memory> ${CMAKE_SOURCE_DIR}/tests/support/Printers.h)
   else()
     target_precompile_headers(${name} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <filesystem> <memory> <map>)
+      <gtest/gtest.h> <gmock/gmock.h> <string> <vector> <filesystem> <memory> <map>
+      ${CMAKE_SOURCE_DIR}/tests/support/Printers.h)
   endif()
 endfunction()
 
@@ -296,13 +299,13 @@ function(skm_check_every_source_built dir)
   endif()
 endfunction()
 
-# skm_check_every_fuzz_target_tested(): fails the configure step of a test build and names
-# every fuzz target of this folder that has no regression entry (fuzz_regression_NAME) or no
-# seed corpus to replay, and every seed corpus (fuzz/corpus/NAME) that no fuzz target
-# replays. Called at the end of fuzz/CMakeLists.txt.
-function(skm_check_every_fuzz_target_tested)
-  get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(tests DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY TESTS)
+# skm_check_every_fuzz_target_tested(DIR): fails the configure step of a test build and names
+# every fuzz target made in DIR (fuzz/) that has no regression entry (fuzz_regression_NAME) or
+# no seed corpus to replay, and every seed corpus (fuzz/corpus/NAME) that no fuzz target
+# replays.
+function(skm_check_every_fuzz_target_tested dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
   set(problems "")
   set(fuzz_targets "")
   foreach(target IN LISTS targets)
@@ -311,7 +314,7 @@ function(skm_check_every_fuzz_target_tested)
       continue()
     endif()
     list(APPEND fuzz_targets ${target})
-    set(corpus ${CMAKE_SOURCE_DIR}/fuzz/corpus/${target})
+    set(corpus ${dir}/corpus/${target})
     file(GLOB_RECURSE seeds LIST_DIRECTORIES false ${corpus}/*)
     if(NOT fuzz_regression_${target} IN_LIST tests)
       list(APPEND problems "${target}: no regression entry fuzz_regression_${target} (make it with skm_fuzz_target)")
@@ -319,7 +322,7 @@ function(skm_check_every_fuzz_target_tested)
       list(APPEND problems "${target}: no seed in fuzz/corpus/${target} to replay")
     endif()
   endforeach()
-  file(GLOB corpora LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/fuzz/corpus/*)
+  file(GLOB corpora LIST_DIRECTORIES true ${dir}/corpus/*)
   foreach(corpus IN LISTS corpora)
     cmake_path(GET corpus FILENAME name)
     if(IS_DIRECTORY ${corpus} AND NOT name IN_LIST fuzz_targets)
@@ -332,6 +335,39 @@ function(skm_check_every_fuzz_target_tested)
   endif()
 endfunction()
 
+# skm_fuzz_folder_configured(): the last line of fuzz/CMakeLists.txt, as
+# skm_tests_folder_configured() is of tests/: a return() on the way leaves the mark unset.
+function(skm_fuzz_folder_configured)
+  set_property(GLOBAL PROPERTY SKM_FUZZ_FOLDER_CONFIGURED "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# skm_check_every_fuzz_replay_run(): fails the configure step of a test build when the fuzz
+# targets' regression entries (fuzz_regression_<target>) would not run without a word: the
+# folder fuzz/ is not configured (its add_subdirectory left out, or the top CMakeLists.txt
+# returned before it), or not to its end (skm_fuzz_folder_configured, its last line, not
+# reached), or one of its sources, targets or seed corpora has no entry that replays it.
+function(skm_check_every_fuzz_replay_run)
+  set(fuzz_dir ${CMAKE_SOURCE_DIR}/fuzz)
+  get_property(top_folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  if(NOT fuzz_dir IN_LIST top_folders)
+    message(SEND_ERROR "The fuzz folder fuzz/ is not configured: no fuzz target would be built, and "
+      "ctest would pass without their regression entries (fuzz_regression_<target>). The top "
+      "CMakeLists.txt adds it with add_subdirectory(fuzz).")
+    return()
+  endif()
+  get_property(configured GLOBAL PROPERTY SKM_FUZZ_FOLDER_CONFIGURED)
+  if(NOT configured STREQUAL fuzz_dir)
+    message(SEND_ERROR "The fuzz folder fuzz/ was not configured to its end: fuzz/CMakeLists.txt "
+      "stopped before its last line, skm_fuzz_folder_configured() (a return() on the way?), so the "
+      "fuzz targets after that point would be neither built nor replayed, and ctest would pass "
+      "without them.")
+    return()
+  endif()
+  skm_check_every_fuzz_target_tested(${fuzz_dir})
+  skm_check_every_source_built(${fuzz_dir} HINT
+    "A fuzz target fuzz/<target>.cpp is built by its fuzz/<target>.cmake (skm_fuzz_target).")
+endfunction()
+
 # skm_tests_folder_configured(): the last line of tests/CMakeLists.txt. It marks the test folder
 # as configured to its end, for skm_check_every_test_program_run: a return() (or anything else
 # that ends the folder early) leaves the mark unset, and the test programs after it would be
@@ -341,7 +377,8 @@ function(skm_tests_folder_configured)
 endfunction()
 
 # skm_check_every_test_program_run(): fails the configure step of a test build (every build but
-# the clang fuzzing build) when a test program would not run without a word:
+# the clang fuzzing build) when a test program would not run without a word (and, first, when
+# a fuzz target's regression entry would not: skm_check_every_fuzz_replay_run):
 # - the test folder tests/ is not configured (its add_subdirectory left out, or the top
 #   CMakeLists.txt returned before it), or not to its end (skm_tests_folder_configured, its
 #   last line, not reached): test programs are missing, and ctest passes on what is left, at
@@ -359,6 +396,7 @@ function(skm_check_every_test_program_run)
   if(SKELLMAR_FUZZ)
     return()
   endif()
+  skm_check_every_fuzz_replay_run()
   set(tests_dir ${CMAKE_SOURCE_DIR}/tests)
   get_property(top_folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   if(NOT tests_dir IN_LIST top_folders)

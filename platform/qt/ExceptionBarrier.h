@@ -9,8 +9,8 @@
 // built to be unwound and would leak or be left half-way). GuardedApplication::notify is
 // the last resort for every other slot, timer and event handler.
 //
-// Each program words the box in its own way (UnhandledErrorWording) and wraps Guarded()
-// with it once, so that its windows write only Guarded(this, &Window::cmdX_Click).
+// Each program words the box in its own way (UnhandledErrorWording) and gives it to Guarded()
+// once (GuardedBy, below), so that its windows write only Guarded(this, &Window::cmdX_Click).
 #include <QApplication>
 
 #include "platform/UnhandledErrorWording.h"
@@ -69,6 +69,35 @@ bool RunGuarded(const UnhandledErrorWording& wording, F&& fn) {
     })();
     return done;
 }
+
+// A program's Guarded() and RunGuarded() with its wording given once: each program defines
+//     inline constexpr plat::GuardedBy<kUnhandledErrorWording> Guarded{};
+//     inline constexpr plat::RunGuardedBy<kUnhandledErrorWording> RunGuarded{};
+// in its namespace, so that its windows write Guarded(fn), Guarded(this, &Window::cmdX_Click)
+// and RunGuarded(fn).
+template <const UnhandledErrorWording& Wording>
+struct GuardedBy {
+    // A slot that reports any exception of `fn` instead of letting it out.
+    template <class F>
+    GuardedSlot<std::decay_t<F>> operator()(F&& fn) const {
+        return Guarded(Wording, std::forward<F>(fn));
+    }
+    // A member handler without arguments.
+    template <class C, class R>
+    auto operator()(C* object, R (C::*handler)()) const {
+        return Guarded(Wording, object, handler);
+    }
+};
+
+template <const UnhandledErrorWording& Wording>
+struct RunGuardedBy {
+    // Runs `fn` now under the guard. True when it ended without an exception (false: the
+    // exception has been reported).
+    template <class F>
+    bool operator()(F&& fn) const {
+        return RunGuarded(Wording, std::forward<F>(fn));
+    }
+};
 
 class GuardedApplication : public QApplication {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "platform/qt/RtfTextDocument.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -33,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -87,19 +90,31 @@ MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
         icon->setAlignment(Qt::AlignTop);
         top->addWidget(icon);
     }
-    auto* text = new QLabel(displayLinesToQString(request.text), this);
+    // The text wraps at its words to the width the box may take on its screen (a word wider
+    // than that, a long path, breaks where it must), so that every line shows whole; its own
+    // line breaks stay. It is read-only text on the box's background, selectable by mouse.
+    auto* text = new QTextEdit(this);
     text->setObjectName(QStringLiteral("lblText"));
-    text->setTextFormat(Qt::PlainText);
+    text->setPlainText(displayLinesToQString(request.text));
+    text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The text lies in a frameless scroll area that looks like the label alone while the box
-    // fits the screen; a text too long or too wide for the screen scrolls there, and the
-    // buttons stay on the screen.
+    text->setFrameShape(QFrame::NoFrame);
+    text->setFocusPolicy(Qt::NoFocus);
+    text->setContextMenuPolicy(Qt::NoContextMenu);
+    text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text->setLineWrapMode(QTextEdit::WidgetWidth);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->document()->setDocumentMargin(0);
+    text->viewport()->setAutoFillBackground(false);
+    // The text lies in a frameless scroll area that looks like the text alone; a text too long
+    // for the screen scrolls there, up and down only, and the buttons stay on the screen.
     auto* textArea = new QScrollArea(this);
     textArea->setObjectName(QStringLiteral("scrText"));
     textArea->setFrameShape(QFrame::NoFrame);
-    textArea->setWidgetResizable(true);
+    textArea->setWidgetResizable(false);
     textArea->setFocusPolicy(Qt::NoFocus);
+    textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textArea->viewport()->setAutoFillBackground(false);
     textArea->setWidget(text);
     top->addWidget(textArea, 1);
@@ -142,26 +157,55 @@ MsgBoxDialog::MsgBoxDialog(const MessageBoxRequest& request, QWidget* parent)
     buttons_[def]->setFocus();
 }
 
-// The text area takes the text's whole size when the box fits the available part of the
-// screen, and only as much as fits otherwise, with room for its scroll bars.
-void MsgBoxDialog::fitTextToScreen(QScrollArea* area, QLabel* text, QWidget* parent) {
+// The width the text wraps to: its widest line, but no wider than three quarters of the room
+// the screen leaves beside the icon and the margins (a line as wide as the screen is hard to
+// read), and never wider than that room; the text area's height is the wrapped text's, or as
+// much as fits, with a scroll bar beside the text.
+void MsgBoxDialog::fitTextToScreen(QScrollArea* area, QTextEdit* text, QWidget* parent) {
     // The window frame and title bar are the window system's; this much is kept for them.
     constexpr int kFrameWidth = 32;
     constexpr int kFrameHeight = 64;
-    const QSize whole = text->sizeHint();
-    area->setMinimumSize(whole);
-    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
+    QTextDocument* document = text->document();
+    const QFontMetricsF metrics(document->defaultFont());
+    qreal widest = 0;
+    for (const QString& line : text->toPlainText().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int natural = int(std::ceil(widest)) + 1;
+    const auto heightAt = [document](int width) {
+        document->setTextWidth(width);
+        return int(std::ceil(document->size().height()));
+    };
+    const int minWidth = 10 * fontMetrics().averageCharWidth();
+    int width = natural;
+    int height = heightAt(width);
+    // The screen the box will show on: its parent's, else the one under the mouse, as a
+    // dialog places itself.
+    QScreen* screen = parent ? parent->window()->screen() : QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        text->setFixedSize(width, height);
+        area->setFixedSize(width, height);
+        return;
+    }
     const QRect room = screen->availableGeometry();
-    const QSize chrome = sizeHint() - whole;  // icon, buttons and margins around the text
-    const int roomWidth = std::max(room.width() - kFrameWidth - chrome.width(), 10 * fontMetrics().averageCharWidth());
+    // The icon, the buttons and the margins around the text, measured around a text area of
+    // a known size.
+    const QSize probe(400, 100);
+    area->setFixedSize(probe);
+    const QSize chrome = sizeHint() - probe;
+    const int roomWidth = std::max(room.width() - kFrameWidth - chrome.width(), minWidth);
     const int roomHeight = std::max(room.height() - kFrameHeight - chrome.height(), 3 * fontMetrics().height());
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-    bool vertical = whole.height() > roomHeight;
-    const bool horizontal = whole.width() + (vertical ? bar : 0) > roomWidth;
-    if (horizontal) vertical = whole.height() + bar > roomHeight;
-    area->setMinimumSize(std::min(whole.width() + (vertical ? bar : 0), roomWidth),
-                         std::min(whole.height() + (horizontal ? bar : 0), roomHeight));
+    const int readable = std::max(roomWidth * 3 / 4, std::min(roomWidth, 60 * fontMetrics().averageCharWidth()));
+    width = std::min(natural, readable);
+    height = heightAt(width);
+    int bar = 0;
+    if (height > roomHeight) {
+        bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        width = std::max(std::min({natural, readable, roomWidth - bar}), minWidth);
+        height = heightAt(width);
+    }
+    text->setFixedSize(width, height);
+    area->setFixedSize(width + bar, std::min(height, roomHeight));
 }
 
 void MsgBoxDialog::answerWith(int answer) {

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QTextEdit;
 
 class QAbstractPrintDialog;
 class QPrintDialog;
@@ -32,9 +33,11 @@ class QString;
 namespace plat {
 
 // The message box. Its buttons are named cmdOK, cmdCancel, cmdAbort, cmdRetry, cmdIgnore,
-// cmdYes, cmdNo and cmdHelp; the text is the label lblText, inside the scroll area scrText,
-// which scrolls a text too long or too wide for the screen so that the box and its buttons
-// always fit the screen. The Help button shows the
+// cmdYes, cmdNo and cmdHelp; the text is the read-only text lblText, inside the scroll area
+// scrText. The text wraps at its words to fit the screen the box is on (a word too wide for
+// it breaks where it must), keeping its own line breaks; a text too long for the screen
+// scrolls up and down there, so that the box and its buttons always fit the screen. The
+// Help button shows the
 // request's help topic through the help seam and leaves the box open.
 class MsgBoxDialog : public QDialog {
     Q_OBJECT
@@ -50,7 +53,7 @@ protected:
 
 private:
     void answerWith(int answer);
-    void fitTextToScreen(QScrollArea* area, QLabel* text, QWidget* parent);
+    void fitTextToScreen(QScrollArea* area, QTextEdit* text, QWidget* parent);
 
     MessageBoxRequest request_;
     std::vector<QPushButton*> buttons_;

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
+#include "platform/qt/PathBox.h"
 #include "platform/qt/QtText.h"
 #include "setup/FWDDataSets.h"
 #include "setup/FWDFolders.h"
@@ -218,8 +219,8 @@ void FWDInfoFrame::buildFoldersFrame() {
                                                  QStringLiteral("New O&wner"));
     cmdNewFWD_ = page_.addControl<QPushButton>("cmdNewFWD", 3840, 800, 1440, 450, kTag, fraFWDDataBase_,
                                                QStringLiteral("&New FWD"));
-    txtCalibrationFolder_ = addBox("txtCalibrationFolder", 120, 1480, 5160, fraFWDDataBase_);
-    txtCalibrationFolder_->setReadOnly(true);
+    // A path of any depth: cut in its middle where it is long, whole in its tooltip.
+    txtCalibrationFolder_ = page_.addControl<plat::PathBox>("txtCalibrationFolder", 120, 1480, 5160, 315, kTag, fraFWDDataBase_);
     msfgOwner_ = page_.addControl<QTableWidget>("msfgOwner", 120, 1840, 2520, 520, kTag, fraFWDDataBase_);
     msfgFWDUnit_ = page_.addControl<QTableWidget>("msfgFWDUnit", 2760, 1840, 2520, 520, kTag, fraFWDDataBase_);
     for (QTableWidget* g : {msfgOwner_, msfgFWDUnit_}) {

@@ -54,7 +54,26 @@ void FolderList::setPath(const fs::path& folder) {
     setCurrentRow(count() - 1);
     for (const std::string& name : below) add(f / name, name, depth);
     path_ = f;
+    showCurrentFolder();
     emit pathChanged();
+}
+
+// The folders above the chosen one may leave the view, the chosen folder and its subfolders
+// must not: the list is scrolled to show the chosen folder at its top, however deep it lies.
+void FolderList::showCurrentFolder() {
+    if (QListWidgetItem* current = currentItem()) scrollToItem(current, QAbstractItemView::PositionAtTop);
+}
+
+// A list filled while hidden has no room to scroll in yet: it scrolls once it shows, and
+// again whenever the page's layout gives it another size.
+void FolderList::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    showCurrentFolder();
+}
+
+void FolderList::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    showCurrentFolder();
 }
 
 void FolderList::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // A folder list: the chosen folder with the folders above it and, below it, its subfolders
-// (folders only). Its path is the chosen folder; activating an entry (double click or
+// (folders only), scrolled to show the chosen folder at its top, so that a deep folder keeps
+// itself and its subfolders in view. Its path is the chosen folder; activating an entry (double click or
 // Enter) makes that folder the path. Every path set, by the operator or by code, is
 // reported through pathChanged; a mouse release over the list through released.
 #include <QListWidget>
@@ -27,8 +28,12 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showCurrentFolder();
+
     std::filesystem::path path_;
 };
 

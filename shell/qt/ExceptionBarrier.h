@@ -12,8 +12,6 @@
 
 #include <exception>
 #include <string>
-#include <type_traits>
-#include <utility>
 
 namespace shell {
 
@@ -28,24 +26,10 @@ void ReportUnhandledError(const std::exception_ptr& error) noexcept;
 template <class F>
 using GuardedSlot = plat::GuardedSlot<F>;
 
-// A slot that reports any exception of `fn` instead of letting it out.
-template <class F>
-GuardedSlot<std::decay_t<F>> Guarded(F&& fn) {
-    return plat::Guarded(kUnhandledErrorWording, std::forward<F>(fn));
-}
-
-// A member handler without arguments: Guarded(this, &frmAbout::cmdStartNewCal_Click).
-template <class C, class R>
-auto Guarded(C* object, R (C::*handler)()) {
-    return plat::Guarded(kUnhandledErrorWording, object, handler);
-}
-
-// Runs `fn` now under the guard. True when it ended without an exception (false: the
-// exception has been reported), so that an event handler can keep things as they were.
-template <class F>
-bool RunGuarded(F&& fn) {
-    return plat::RunGuarded(kUnhandledErrorWording, std::forward<F>(fn));
-}
+// Guarded(fn), Guarded(this, &frmAbout::cmdStartNewCal_Click) and RunGuarded(fn) in these
+// words.
+inline constexpr plat::GuardedBy<kUnhandledErrorWording> Guarded{};
+inline constexpr plat::RunGuardedBy<kUnhandledErrorWording> RunGuarded{};
 
 class GuardedApplication : public plat::GuardedApplication {
 public:

@@ -12,6 +12,8 @@ struct DayCase {
     long long number;
 };
 
+void PrintTo(const DayCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
+
 class DayNumbers : public ::testing::TestWithParam<DayCase> {};
 
 TEST_P(DayNumbers, BothWays) {
@@ -40,6 +42,8 @@ struct CalendarCase {
     int year, month, day;
     bool valid;
 };
+
+void PrintTo(const CalendarCase& c, std::ostream* os) { *os << c.year << "-" << c.month << "-" << c.day; }
 
 class CalendarDates : public ::testing::TestWithParam<CalendarCase> {};
 

@@ -227,6 +227,7 @@ struct ModeCase {
     fs::perms perms;
     bool refused;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << std::oct << static_cast<unsigned>(c.perms) << std::dec; }
 class ReadOnlyFile : public FileSystemTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ReadOnlyFile, IsRefusedByModeWhoeverWrites) {

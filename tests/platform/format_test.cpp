@@ -18,6 +18,8 @@ struct NumCase {
     const char* expected;
 };
 
+void PrintTo(const NumCase& c, std::ostream* os) { *os << c.value << " as \"" << c.pattern << "\""; }
+
 class FormatNumber : public ::testing::TestWithParam<NumCase> {};
 
 TEST_P(FormatNumber, Pattern) {
@@ -126,6 +128,8 @@ struct DateCase {
     const char* expected;
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) { *os << "\"" << c.pattern << "\" giving \"" << c.expected << "\""; }
+
 class FormatDate : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(FormatDate, Pattern) {
@@ -167,6 +171,8 @@ struct StrCase {
     double value;
     const char* cstr;
 };
+
+void PrintTo(const StrCase& c, std::ostream* os) { *os << "\"" << c.cstr << "\""; }
 
 class CStrTable : public ::testing::TestWithParam<StrCase> {};
 

@@ -113,6 +113,8 @@ struct TextCase {
     const char* out;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.in)); }
+
 class IniText : public ::testing::TestWithParam<TextCase> {};
 
 // Untouched lines keep their bytes; only line ends become CR LF.

@@ -50,6 +50,8 @@ struct ReadCase {
     const char* expected;  // nullptr: absent
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << "[" << c.section << "] " << c.key; }
+
 class IniRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniRead, Value) {

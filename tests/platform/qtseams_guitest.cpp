@@ -6,6 +6,8 @@
 #include "platform/qt/HelpViewer.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
+#include "tests/support/OffscreenScreens.h"
+#include "tests/support/Screenshots.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -21,6 +23,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -58,6 +64,8 @@ struct ButtonSetCase {
     int defaultIndex;
 };
 
+void PrintTo(const ButtonSetCase& c, std::ostream* os) { *os << c.names.join(QLatin1Char(' ')).toStdString() << ", default " << c.defaultIndex + 1; }
+
 class MsgBoxButtons : public testing::TestWithParam<ButtonSetCase> {};
 
 TEST_P(MsgBoxButtons, SetAndDefault) {
@@ -90,7 +98,7 @@ TEST(MsgBox, ShowsTextLinesAndTitle) {
     r.icon = plat::vbExclamation;
     plat::MsgBoxDialog box(r);
     EXPECT_EQ(box.windowTitle(), "Return to Main Menu");
-    EXPECT_EQ(box.findChild<QLabel*>("lblText")->text(), QString::fromUtf8("First line\n\nCafé line"));
+    EXPECT_EQ(box.findChild<QTextEdit*>("lblText")->toPlainText(), QString::fromUtf8("First line\n\nCafé line"));
     EXPECT_NE(box.findChild<QLabel*>("lblIcon"), nullptr);
 }
 
@@ -101,7 +109,7 @@ TEST(MsgBox, APathInTheTextOrTitleShowsItsLetters) {
     r.text = "Unable to create PDDX file:\r\n/data/Pr\xC3\xBC" "f\xC3\xA4/L\xC3\xA4uf \xC3\xA4.DDX";
     plat::MsgBoxDialog box(r);
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("/data/nosec ä.ini"));
-    EXPECT_EQ(box.findChild<QLabel*>("lblText")->text(),
+    EXPECT_EQ(box.findChild<QTextEdit*>("lblText")->toPlainText(),
               QString::fromUtf8("Unable to create PDDX file:\n/data/Prüfä/Läuf ä.DDX"));
 }
 
@@ -136,6 +144,8 @@ struct EscapeCase {
     int answer;            // 0: the box stays open
     int escapeAnswer = 0;  // the request's answer to Escape
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << "buttons " << c.buttons << ", Escape " << c.escapeAnswer; }
 
 class MsgBoxEscape : public testing::TestWithParam<EscapeCase> {};
 
@@ -174,16 +184,17 @@ TEST(MsgBox, TheWindowsCloseButtonAnswersAsEscape) {
 }
 
 // Whatever the length and width of its text, a box fits the screen with its buttons; a text
-// that does not fit scrolls inside the box, and a text that fits shows whole, without bars.
+// wider than the screen wraps, and one too long for it scrolls up and down inside the box; a
+// text that fits shows whole, without bars.
 TEST(MsgBox, FitsTheScreenWhateverItsText) {
     struct Case {
         const char* name;
         int lines;
         int width;  // characters a line
-        bool vertical, horizontal;  // scroll bars
+        bool vertical;  // scroll bar
     };
-    for (const Case& c : {Case{"short", 3, 40, false, false}, Case{"long", 600, 20, true, false},
-                          Case{"wide", 2, 800, false, true}, Case{"long and wide", 3000, 600, true, true}}) {
+    for (const Case& c : {Case{"short", 3, 40, false}, Case{"long", 600, 20, true}, Case{"wide", 2, 800, false},
+                          Case{"long and wide", 3000, 600, true}}) {
         SCOPED_TRACE(c.name);
         std::string text;
         for (int i = 0; i < c.lines; ++i) {
@@ -207,19 +218,102 @@ TEST(MsgBox, FitsTheScreenWhateverItsText) {
         auto* area = box.findChild<QScrollArea*>("scrText");
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.vertical);
-        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.horizontal);
-        auto* label = box.findChild<QLabel*>("lblText");
-        EXPECT_EQ(label->text().count(QLatin1Char('\n')), c.lines);
-        if (!c.vertical && !c.horizontal) {
-            EXPECT_GE(area->viewport()->width(), label->sizeHint().width());
-            EXPECT_GE(area->viewport()->height(), label->sizeHint().height());
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        auto* label = box.findChild<QTextEdit*>("lblText");
+        EXPECT_EQ(label->toPlainText().count(QLatin1Char('\n')), c.lines);
+        EXPECT_LE(label->width(), area->viewport()->width());
+        if (!c.vertical) {
+            EXPECT_GE(area->viewport()->height(), label->height());
         }
         // The end of the text can be scrolled to.
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         QApplication::processEvents();
         const QRect seen(label->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
         EXPECT_TRUE(seen.contains(QPoint(label->width() - 1, label->height() - 1)));
+    }
+}
+
+// The longest messages the program gives, with a path as deep as a user's data folder can
+// lie, on the two screens an operator has: the text wraps at its words (a path where it must)
+// and shows whole, without a scroll bar, inside the box, and the box inside the screen.
+TEST(MsgBox, TheLongestMessagesShowWholeOnEveryScreen) {
+    const std::string deep = "/home/calibration-operator/.local/share/Skellmar/CalibrationStand/Annual calibration "
+                             "2026/Dynatest 8002-241/Reference trials/second set/";
+    const std::string longName(190, 'L');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string path;  // the one place a line may break inside a word
+    };
+    const std::vector<Case> cases = {
+        {"extra values", "The FWD file " + deep + "Reference1.F25 has 9 values for drop 7, but the load and the deflections "
+                         "of its 7 sensors are 8. A decimal comma or an extra value gives a sensor another one's "
+                         "deflection. The trial is not counted; choose a file with one value for each.",
+         deep + "Reference1.F25"},
+        {"lines of their own", "Unable to create PDDX file:\r\n" + deep + "Reference1cvt.DDX\r\n\r\nPermission denied",
+         deep + "Reference1cvt.DDX"},
+        {"a name longer than a line", "The operation could not be finished:\r\n\r\nThe file " + deep + longName +
+                                      ".F25 could not be read: No such file or directory\r\n\r\nNothing more of it has "
+                                      "been done; the program goes on.",
+         deep + longName + ".F25"},
+    };
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+        QScreen* screen = skmtest::OffscreenScreen(size);
+        QWidget window;
+        window.setScreen(screen);
+        window.setGeometry(screen->availableGeometry().adjusted(40, 40, -40, -40));
+        window.show();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+            plat::MessageBoxRequest r;
+            r.text = c.text;
+            r.icon = plat::vbCritical;
+            r.buttons = plat::vbOKCancel;
+            plat::MsgBoxDialog box(r, &window);
+            box.show();
+            QApplication::processEvents();
+            EXPECT_EQ(box.screen(), screen);
+            EXPECT_TRUE(screen->availableGeometry().contains(box.frameGeometry()))
+                << box.frameGeometry().x() << "," << box.frameGeometry().y() << " " << box.frameGeometry().width() << "x"
+                << box.frameGeometry().height();
+            auto* area = box.findChild<QScrollArea*>("scrText");
+            auto* text = box.findChild<QTextEdit*>("lblText");
+            ASSERT_NE(area, nullptr);
+            ASSERT_NE(text, nullptr);
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            // The whole text is in view, inside the box.
+            EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size())
+                            .contains(QRect(text->mapTo(area->viewport(), QPoint(0, 0)), text->size())));
+            EXPECT_TRUE(box.rect().contains(QRect(text->mapTo(&box, QPoint(0, 0)), text->size())));
+            const QString shown = text->toPlainText();
+            const QString path = plat::displayToQString(c.path);
+            const qsizetype pathAt = shown.indexOf(path);
+            ASSERT_GE(pathAt, 0);
+            int lines = 0;
+            QTextDocument* document = text->document();
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                QTextLayout* layout = block.layout();
+                for (int i = 0; i < layout->lineCount(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    ++lines;
+                    EXPECT_LE(line.naturalTextWidth(), text->width()) << "line " << lines;
+                    if (i + 1 == layout->lineCount()) continue;
+                    // A line ends at a space, or inside the path.
+                    const qsizetype end = block.position() + line.textStart() + line.textLength();
+                    const bool atSpace = shown.at(end - 1) == QLatin1Char(' ');
+                    const bool inPath = end > pathAt && end < pathAt + path.size();
+                    EXPECT_TRUE(atSpace || inPath) << "line " << lines << " ends at \"" << shown.mid(end - 10, 10).toStdString() << "\"";
+                }
+            }
+            EXPECT_GE(text->height(), int(document->size().height()));
+            EXPECT_GT(lines, 2);
+            const QString picture = skmtest::ScreenshotFolder() + QStringLiteral("/%1_%2x%3.png")
+                                                                      .arg(QString::fromLatin1(c.name).replace(' ', '_'))
+                                                                      .arg(size.width())
+                                                                      .arg(size.height());
+            EXPECT_TRUE(box.grab().save(picture));
+        }
     }
 }
 
@@ -300,6 +394,8 @@ struct FilterCase {
     const char* filter;
     QStringList qt;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << "\"" << c.filter << "\""; }
 
 class FileFilters : public testing::TestWithParam<FilterCase> {};
 
@@ -585,6 +681,8 @@ struct ColourCase {
     std::uint32_t number;
     QColor colour;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "&H" << std::hex << c.number << std::dec; }
 
 class ColourNumbers : public testing::TestWithParam<ColourCase> {};
 

@@ -35,13 +35,40 @@ inline int RowsOutOfSight(QTableView* grid) {
     return RowsNotWhole(grid);
 }
 
+// A folder list shows the levels of its folder's path above the folder, as many as the path
+// has: those may leave the view, wherever the folder lies. What the operator needs in view is
+// the folder itself and its subfolders below it (as many as fit under it), or, where the
+// list has no folder chosen, its first rows.
+inline std::string FolderListHidingItsFolder(QAbstractItemView* list) {
+    QApplication::processEvents();
+    const int rows = list->model()->rowCount();
+    const int current = std::max(0, list->currentIndex().row());
+    const QRect first = list->visualRect(list->model()->index(current, 0));
+    const int rowHeight = std::max(1, first.height());
+    const int fit = std::max(1, list->viewport()->height() / rowHeight);
+    const int needed = std::min(rows - current, fit);
+    int shown = 0;
+    for (int r = current; r < current + needed; ++r) {
+        const QRect cell = list->visualRect(list->model()->index(r, 0));
+        if (cell.isValid() && list->viewport()->rect().contains(QRect(0, cell.top(), 1, cell.height()))) ++shown;
+    }
+    if (shown == needed) return {};
+    return nameOf(list) + " shows " + std::to_string(shown) + " of the " + std::to_string(needed) +
+           " rows from its folder down that fit in it (its folder is row " + std::to_string(current + 1) + " of " +
+           std::to_string(rows) + ")";
+}
+
 // Every table under `root` that does not show all its rows: one the operator has to scroll
-// down to see.
+// down to see. A folder list (setup::FolderList) is judged by its folder and subfolders.
 inline std::vector<std::string> GridsHidingRows(QWidget* root) {
     std::vector<std::string> found;
     for (QAbstractItemView* v : root->findChildren<QAbstractItemView*>()) {
         if (qobject_cast<QHeaderView*>(v)) continue;
         if (!v->isVisible() || !v->model() || v->model()->rowCount() == 0) continue;
+        if (v->inherits("setup::FolderList")) {
+            if (std::string why = FolderListHidingItsFolder(v); !why.empty()) found.push_back(why);
+            continue;
+        }
         const int rows = v->model()->rowCount();
         const int shown = rows - RowsNotWhole(v);
         if (shown < rows || v->verticalScrollBar()->maximum() > 0)

@@ -4,6 +4,7 @@
 // frames opened over other controls that paint their own background, and colours that are
 // drawn as the page set them. Each check returns one line per fault, empty when none.
 #include "platform/qt/Colors.h"
+#include "platform/qt/PathBox.h"
 #include "shell/qt/CommandButton.h"
 
 #include <QAbstractButton>
@@ -116,6 +117,15 @@ inline QString CaptionMisfit(QWidget* w) {
 // choice fit the box, and a label's access key is drawn as one (the label has a control to
 // go to), never as a literal "&".
 inline QString TextMisfit(QWidget* w) {
+    // A path box shows a long path cut in its middle, the whole path in its tooltip.
+    if (auto* e = qobject_cast<plat::PathBox*>(w)) {
+        const QString shown = e->shownText();
+        if (shown != e->displayText() && e->toolTip() != e->text())
+            return QStringLiteral("path '%1' is cut without the whole path in its tooltip").arg(e->text());
+        const int room = e->width() - 8;
+        const int need = QFontMetrics(e->font()).horizontalAdvance(shown);
+        return need <= room ? QString() : QStringLiteral("path '%1' needs %2, has %3").arg(shown).arg(need).arg(room);
+    }
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         const QString text = e->text().isEmpty() ? e->placeholderText() : e->displayText();
         if (text.isEmpty()) return {};

@@ -1,0 +1,40 @@
+// What a failed assertion prints for a scoped enum of the project and how the instances of a
+// table's test are named (tests/support/Printers.h, which every test file takes).
+#include "platform/Rtf.h"
+#include "platform/Seams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(Printers, AScopedEnumPrintsByItsName) {
+    struct Case {
+        plat::RtfAlign value;
+        const char* printed;
+    };
+    for (const Case& c : {Case{plat::RtfAlign::Left, "plat::RtfAlign::Left"},
+                          Case{plat::RtfAlign::Justify, "plat::RtfAlign::Justify"},
+                          Case{static_cast<plat::RtfAlign>(42), "enumerator 42"},
+                          Case{static_cast<plat::RtfAlign>(-3), "enumerator -3"}}) {
+        EXPECT_EQ(testing::PrintToString(c.value), c.printed);
+    }
+}
+
+TEST(Printers, AnUnscopedEnumKeepsItsNumber) {
+    EXPECT_EQ(testing::PrintToString(plat::vbYes), "6");
+}
+
+namespace {
+
+struct NamedCase {
+    const char* name;
+};
+
+}  // namespace
+
+TEST(Printers, ATablesInstancesAreNamedAfterItsCases) {
+    const skmtest::CaseName name;
+    EXPECT_EQ(name(testing::TestParamInfo<NamedCase>(NamedCase{"a decimal comma, in the load"}, 3)),
+              "3_a_decimal_comma__in_the_load");
+    EXPECT_EQ(name(testing::TestParamInfo<NamedCase>(NamedCase{""}, 0)), "0_");
+}

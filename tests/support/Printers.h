@@ -1,0 +1,112 @@
+#pragma once
+// What a failed assertion prints for the values it compared: a QString as its text, a scoped
+// enum of the project by its name ("calibdata::interimkeys::Step::Trials"). Without these,
+// the test framework prints both as their bytes ("2-byte object <26-00 ...>"), which says
+// nothing of what differed. Every test program takes this header first, with its precompiled
+// headers (cmake/Helpers.cmake), so no test file includes it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#if __has_include(<QString>)
+#include <QString>
+
+// The framework finds it next to QString, in the global namespace.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+#endif
+
+namespace skmtest::printers {
+
+// The compiler spells an enumerator it is given as a template argument: "ns::E::Name" for a
+// named one, "(ns::E)7" for a value that has no name.
+template <auto V>
+constexpr std::string_view EnumeratorSpelling() {
+    const std::string_view f = __PRETTY_FUNCTION__;
+    const std::size_t at = f.find("V = ");
+    if (at == std::string_view::npos) return {};
+    const std::size_t from = at + 4;
+    const std::size_t to = f.find_first_of(";]", from);
+    return f.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
+}
+
+// Values 0 to 127 are looked up by name: the project's scoped enums count from 0.
+inline constexpr int kNamedEnumerators = 128;
+
+template <class E, int... I>
+std::string_view EnumeratorName(E value, std::integer_sequence<int, I...>) {
+    std::string_view found;
+    using U = std::underlying_type_t<E>;
+    ((static_cast<U>(value) == static_cast<U>(I) ? (found = EnumeratorSpelling<static_cast<E>(I)>(), 0) : 0), ...);
+    if (!found.empty() && found.front() == '(') return {};
+    return found;
+}
+
+template <class E>
+concept ScopedEnum = std::is_enum_v<E> && !std::is_convertible_v<E, int>;
+
+template <ScopedEnum E>
+void PrintEnumerator(std::ostream& os, E value) {
+    const auto number = static_cast<long long>(static_cast<std::underlying_type_t<E>>(value));
+    std::string_view name;
+    if (number >= 0 && number < kNamedEnumerators)
+        name = EnumeratorName(value, std::make_integer_sequence<int, kNamedEnumerators>{});
+    if (!name.empty())
+        os << name;
+    else
+        os << "enumerator " << number;
+}
+
+}  // namespace skmtest::printers
+
+// A scoped enum is printed by its name wherever the framework prints it. The printer stands in
+// each of the project's namespaces that declare enums, where the framework looks for it; an
+// enum's own operator<<, where one exists, is taken first.
+#define SKMTEST_ENUM_PRINTER                                                            \
+    template <::skmtest::printers::ScopedEnum E>                                        \
+    void PrintTo(const E& value, std::ostream* os) {                                           \
+        ::skmtest::printers::PrintEnumerator(*os, value);                               \
+    }
+
+namespace plat { SKMTEST_ENUM_PRINTER }
+namespace calibdata { SKMTEST_ENUM_PRINTER }
+namespace calibdata::interimkeys { SKMTEST_ENUM_PRINTER }
+namespace calibdata::pddx { SKMTEST_ENUM_PRINTER }
+namespace acq { SKMTEST_ENUM_PRINTER }
+namespace acq::stand { SKMTEST_ENUM_PRINTER }
+namespace shell { SKMTEST_ENUM_PRINTER }
+namespace setup { SKMTEST_ENUM_PRINTER }
+namespace drops { SKMTEST_ENUM_PRINTER }
+namespace drops::plot { SKMTEST_ENUM_PRINTER }
+namespace velkorn { SKMTEST_ENUM_PRINTER }
+namespace velkorn::rd { SKMTEST_ENUM_PRINTER }
+namespace fwddata { SKMTEST_ENUM_PRINTER }
+namespace relative { SKMTEST_ENUM_PRINTER }
+namespace results { SKMTEST_ENUM_PRINTER }
+
+#undef SKMTEST_ENUM_PRINTER
+
+namespace skmtest {
+
+// Names the instances of a parameterised test after their table's cases, so that a failure
+// says which case failed ("Reader/Cases/2_decimal_comma_in_the_load") instead of a number:
+//     INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(kCases), skmtest::CaseName());
+// for a case with a `name` member. The case's place leads, so that two cases of one name stay
+// two tests; what a test name cannot hold becomes '_'.
+struct CaseName {
+    template <class P>
+    std::string operator()(const testing::TestParamInfo<P>& info) const {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char c : std::string_view(info.param.name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    }
+};
+
+}  // namespace skmtest
