@@ -68,6 +68,18 @@ bool ChecklistMet(std::int32_t procedure, int checkedCount, std::int32_t& step) 
 
 bool IsAccelerometerList(std::int32_t p) { return p == 1 || p == 3 || p == 4 || p == 8 || p == 9; }
 
+std::string ChecklistProcedureName(std::int32_t procedure) {
+    switch (procedure) {
+    case 1:
+    case 3: return "Flip Calibration of Accelerometer";
+    case 4: return "FWD Deflection Sensor Calibration";
+    case 5: return "FWD Load Cell Calibration";
+    case 8: return "Determine Accelerometer Trigger Level";
+    case 9: return "Determine Minimum Number of Drops Per Load Level";
+    default: return "";
+    }
+}
+
 // ---- The checklist --------------------------------------------------------------------
 
 Checklist::Checklist(calibdata::CalibState& state, calibdata::pages::Pages& pages, Reader reader)
@@ -411,9 +423,17 @@ void Checklist::seatingZeroCheck() {
     }
 }
 
+bool Checklist::OtherKindOnPage(std::int32_t procedure) const {
+    const bool loadCell = procedure == calibdata::ProcedureCode::LoadCell;
+    if (!loadCell && !IsAccelerometerList(procedure)) return false;
+    return CheckedCount() > 0 && LoadCellPrereqActive != loadCell;
+}
+
 bool Checklist::PrerequisitesMet(std::int32_t procedure) {
     std::int32_t step = 0;
-    if (ChecklistMet(procedure, CheckedCount(), step)) {
+    // The other kind's ticks may add up to this list's count (the load cell's first five
+    // items against the sensors' five): they never meet it.
+    if (!OtherKindOnPage(procedure) && ChecklistMet(procedure, CheckedCount(), step)) {
         state_.CurrentProcStep = step;
         return true;
     }
@@ -449,6 +469,11 @@ void Checklist::ResetPreReq() {
 }
 
 bool Checklist::Activate() {
+    // Whichever road led here (the results page's Next, the main menu, a restored
+    // calibration), the list shown is one the operator can meet.
+    if (OtherKindOnPage(state_.CurrentProcedure)) ResetPreReq();
+    if (const std::string name = ChecklistProcedureName(state_.CurrentProcedure); !name.empty() && pages_.header)
+        pages_.header->SetProcedureName(name);
     cmdNextVisible = false;
     liveReading = true;
     const std::string minutes = state_.WarmedUp ? "10" : "60";
