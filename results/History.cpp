@@ -91,8 +91,14 @@ std::string RefusedHistoryMessage(HistoryContent content, const std::string& pat
     return content == HistoryContent::SectionsWithoutCount ? UncountedHistoryMessage(path) : NoHistoryMessage(path);
 }
 
+std::string SensorGainsNotKnownMessage(bool loadCellAccepted) {
+    return std::string(kSensorGainsNotKnownHead) +
+           (loadCellAccepted ? kSensorGainsNotKnownWithLoadCell : kSensorGainsNotKnownLoadCellLater);
+}
+
 std::optional<std::string> HistoryUpdateWaitsFor(const calibdata::CalibState& state) {
-    if (state.SensorRefCalComplete && !state.SensorRelCalComplete) return std::string(kSensorGainsNotKnown);
+    if (state.SensorRefCalComplete && !state.SensorRelCalComplete)
+        return SensorGainsNotKnownMessage(state.LoadCellCalComplete);
     return std::nullopt;
 }
 
