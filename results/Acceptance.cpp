@@ -45,12 +45,17 @@ void ReviewSensorsProcedure(calibdata::CalibState& s) {
     }
 }
 
+std::optional<std::string> NextProcedureName(std::int32_t procedure) {
+    if (procedure == calibdata::ProcedureCode::SensorReference) return std::string(kSensorProcedureName);
+    if (procedure == calibdata::ProcedureCode::LoadCell) return std::string(kLoadCellProcedureName);
+    return std::nullopt;
+}
+
 namespace {
 
 // What both acceptances offer next: the production of both calibrations' files once the
 // other one is accepted too, else its own production button and Next to the other one.
-void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction, const char* otherProduction,
-               const char* otherProcedure) {
+void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction, const char* otherProduction) {
     ControlSettings& c = page.controls;
     if (otherAccepted) {
         c.show("cmdPrintPDDX_0");
@@ -58,13 +63,10 @@ void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction
         c.hide(otherProduction);
         c.hide("cmdNext");
         c.colour("cmdNext", pg::ColourButtonFace);
-        // Both accepted: no procedure runs any more, so the headers name none.
-        page.procedureName = "";
     } else {
         c.show(ownProduction);
         c.show("cmdNext");
         c.colour("cmdNext", pg::ColourLightCyan);
-        page.procedureName = otherProcedure;
     }
 }
 
@@ -74,7 +76,7 @@ AcceptedPage LoadCellAcceptedPage(bool sensorsAccepted) {
     AcceptedPage page;
     page.controls.colour("optLoadCell", pg::ColourGreen);
     for (const char* gone : {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"}) page.controls.hide(gone);
-    offerNext(page, sensorsAccepted, "cmdPrintPDDX_2", "cmdPrintPDDX_1", kSensorProcedureName);
+    offerNext(page, sensorsAccepted, "cmdPrintPDDX_2", "cmdPrintPDDX_1");
     return page;
 }
 
@@ -82,7 +84,7 @@ AcceptedPage RelativeAcceptedPage(bool loadCellAccepted) {
     AcceptedPage page;
     page.controls.colour("optRef", pg::ColourGreen);
     for (const char* gone : {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"}) page.controls.hide(gone);
-    offerNext(page, loadCellAccepted, "cmdPrintPDDX_1", "cmdPrintPDDX_2", kLoadCellProcedureName);
+    offerNext(page, loadCellAccepted, "cmdPrintPDDX_1", "cmdPrintPDDX_2");
     return page;
 }
 

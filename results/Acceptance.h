@@ -13,6 +13,7 @@ namespace results {
 
 inline constexpr const char* kLoadCellProcedureName = "FWD Load Cell Calibration";
 inline constexpr const char* kSensorProcedureName = "FWD Deflection Sensor Calibration";
+inline constexpr const char* kFlipProcedureName = "Flip Calibration of Accelerometer";
 
 // The ANOVA frame's button: "&Accept" performs the acceptance with its output, "&Close"
 // (after the first click) repeats it without writing the output folder.
@@ -38,12 +39,16 @@ void AcceptSensorsState(calibdata::CalibState& state, const plat::DateTime& toda
 // 10 when the load cell is accepted, else 5 at step 51.
 void ReviewSensorsProcedure(calibdata::CalibState& state);
 
-// The page once an acceptance is done: the controls' settings by name, and the procedure
-// name of the page headers (nothing: left as it is; "": none, both calibrations accepted).
+// The page once an acceptance is done: the controls' settings by name. The page stays on
+// the view it shows, which the headers keep naming; the procedure that follows is named when
+// Next starts it (NextProcedureName).
 struct AcceptedPage {
     ControlSettings controls;
-    std::optional<std::string> procedureName;
 };
+
+// The name the headers give the procedure the results page's Next goes on with: the sensor
+// reference calibration (4) or the load cell calibration (5); nothing for any other.
+std::optional<std::string> NextProcedureName(std::int32_t procedure);
 
 // "Accept Load Cell Calibration": optLoadCell green; cmdDelLCTrials, cmdLCTrial and
 // cmdAcceptLC hidden. With the sensors accepted: cmdPrintPDDX_0 shown in light cyan,
@@ -53,8 +58,8 @@ AcceptedPage LoadCellAcceptedPage(bool sensorsAccepted);
 
 // "Accept Relative Cals": optRef green; cmdDelRefCal, cmdAdditionalRelCal and
 // cmdReviewSensors hidden. With the load cell accepted: cmdPrintPDDX_0 shown in light cyan,
-// cmdPrintPDDX_2 and cmdNext hidden (button face), no procedure; otherwise cmdPrintPDDX_1
-// shown, cmdNext shown in light cyan, the load cell calibration named.
+// cmdPrintPDDX_2 and cmdNext hidden (button face); otherwise cmdPrintPDDX_1
+// shown, cmdNext shown in light cyan.
 AcceptedPage RelativeAcceptedPage(bool loadCellAccepted);
 
 // The ANOVA frame's "&Accept" (or "&Close"): optRef green; fraANOVA, cmdAdditionalRelCal

@@ -1,5 +1,7 @@
 #include "results/Views.h"
 
+#include "results/Acceptance.h"
+
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
 
@@ -228,6 +230,16 @@ std::int32_t ViewStep(ResultsView view) {
     case ResultsView::LoadCell: break;
     }
     return calibdata::StepCode::ResultsLoadCell;
+}
+
+std::string ViewProcedureName(ResultsView view) {
+    switch (view) {
+    case ResultsView::Summary: return kSummaryViewName;
+    case ResultsView::Accelerometer: return kFlipProcedureName;
+    case ResultsView::Sensors: return kSensorProcedureName;
+    case ResultsView::LoadCell: break;
+    }
+    return kLoadCellProcedureName;
 }
 
 ActivationColours ColoursAfterViews(calibdata::pages::Colour loadCell, calibdata::pages::Colour ref,

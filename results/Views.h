@@ -61,6 +61,9 @@ inline constexpr const char* kPleaseWaitText = "Saving Data, \r\nPlease Wait...\
 enum class ResultsView { Summary, Accelerometer, Sensors, LoadCell };
 // The step a view records when an activation shows it (101 to 104).
 std::int32_t ViewStep(ResultsView view);
+// The name the page headers give the view shown: the procedure whose results it shows.
+inline constexpr const char* kSummaryViewName = "FWD Calibration Summary";
+std::string ViewProcedureName(ResultsView view);
 
 // After an activation has run the four views, from the colours they left on optLoadCell,
 // optRef and optAccel: with the load cell and the sensors both accepted (green), optSummary

@@ -134,6 +134,12 @@ void frmResults::setMessage(QPlainTextEdit* box, const std::string& text) {
 
 // ---- The views ---------------------------------------------------------------------------
 
+// The headers name the view the operator sees; a view run while another page is in front
+// (another page selecting it beforehand) leaves the name to that page.
+void frmResults::nameView(results::ResultsView view) {
+    if (isFront()) context().clone.SetProcedureName(results::ViewProcedureName(view));
+}
+
 void frmResults::optSummary_Click() {
     calibdata::CalibState& s = state();
     frontFrame(fraSummary_, optSummary_);
@@ -143,6 +149,7 @@ void frmResults::optSummary_Click() {
     calibdata::pages::SetupPage* setup = context().pages.setup;
     txtLastLCCalDate_->setText(setup ? q(setup->FWDLCCalDateText()) : QString());
     txtLastSensorCalDate_->setText(setup ? q(setup->FWDSensorCalDateText()) : QString());
+    nameView(results::ResultsView::Summary);
 }
 
 void frmResults::CalculatedAccelerometerValues() {
@@ -159,6 +166,7 @@ void frmResults::optAccel_Click() {
         if (auto* b = findChild<QLineEdit*>(q(name))) b->setText(q(text));
     plat::setBackColor(optAccel_, accel && accel->IsAccelDailyCalValid() ? calibdata::pages::ColourGreen
                                                                          : calibdata::pages::ColourLightOrange);
+    nameView(results::ResultsView::Accelerometer);
 }
 
 void frmResults::optLoadCell_Click() {
@@ -172,6 +180,7 @@ void frmResults::optLoadCell_Click() {
     plat::setBackColor(optLoadCell_, v.optionColour);
     if (v.mainMenuColour && context().pages.mainMenu) context().pages.mainMenu->SetCalLoadCellColour(*v.mainMenuColour);
     apply(v.controls);
+    nameView(results::ResultsView::LoadCell);
 }
 
 void frmResults::optRef_Click() {
@@ -188,6 +197,7 @@ void frmResults::optRef_Click() {
     plat::setBackColor(optRef_, v.optionColour);
     if (context().pages.mainMenu) context().pages.mainMenu->SetRefCalDefAccelColour(v.optionColour);
     apply(v.controls);
+    nameView(results::ResultsView::Sensors);
 }
 
 void frmResults::ShowANOVAFinal(std::string& msg) { results::ShowANOVAFinal(state(), msg); }
@@ -281,10 +291,7 @@ calibdata::pages::Colour frmResults::RefOptionColour() const { return plat::back
 
 // ---- Accepting results ----------------------------------------------------------------------
 
-void frmResults::showAccepted(const results::AcceptedPage& after) {
-    apply(after.controls);
-    if (after.procedureName) context().clone.SetProcedureName(*after.procedureName);
-}
+void frmResults::showAccepted(const results::AcceptedPage& after) { apply(after.controls); }
 
 void frmResults::cmdAcceptLC_Click() {
     WaitBox wait(*this);
@@ -354,7 +361,11 @@ void frmResults::cmdReject_Click() {
     if (context().pages.mainMenu) context().pages.mainMenu->cmdRefCalDefAccel_Click();
 }
 
-void frmResults::cmdNext_Click() { ResumeProcedure(state(), context().pages, state().CurrentProcedure); }
+void frmResults::cmdNext_Click() {
+    if (const std::optional<std::string> name = results::NextProcedureName(state().CurrentProcedure))
+        context().clone.SetProcedureName(*name);
+    ResumeProcedure(state(), context().pages, state().CurrentProcedure);
+}
 
 void frmResults::cmdMainMenu_Click() {
     if (context().pages.mainMenu) context().pages.mainMenu->BringToFront();

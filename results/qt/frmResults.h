@@ -28,6 +28,7 @@ namespace results {
 
 struct AcceptedPage;
 struct Question;
+enum class ResultsView;
 
 class frmResults : public shell::PageOf<calibdata::pages::ResultsPage> {
     Q_OBJECT
@@ -115,6 +116,7 @@ private:
     // Shows the wait box and the hourglass while a handler works; hides them after.
     class WaitBox;
     void frontFrame(QGroupBox* frame, QRadioButton* option);
+    void nameView(results::ResultsView view);
     // Captions (buttons, check boxes, frames, text boxes), colours, visibility and focus.
     void apply(const results::ControlSettings& controls);
     void showGrid(QTableWidget* grid, const results::GridView& view);

@@ -1,6 +1,7 @@
 // The acceptances of the results page: what each leaves in the shared state (the gains
 // rounded to 8 places, the procedure that follows) and what the page shows afterwards (the
-// buttons offered next, the procedure the headers name), by what is accepted already.
+// buttons offered next), by what is accepted already; the procedure the headers name when
+// Next goes on with it.
 #include "calibdata/CalibState.h"
 #include "results/Acceptance.h"
 
@@ -31,27 +32,26 @@ TEST(AcceptedPage, WhatEachAcceptanceOffersNext) {
         std::vector<const char*> hidden;                      // the acceptance's own buttons
         std::vector<std::pair<const char*, const char*>> next;  // control, "shown"/"hidden"
         std::optional<pg::Colour> nextColour;                 // cmdNext's colour
-        std::optional<std::string> procedure;
     } cases[] = {
         {"load cell before the sensors", results::LoadCellAcceptedPage(false), "optLoadCell",
          {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"},
          {{"cmdPrintPDDX_2", "shown"}, {"cmdNext", "shown"}, {"cmdPrintPDDX_0", ""}, {"cmdPrintPDDX_1", ""}},
-         pg::ColourLightCyan, std::string("FWD Deflection Sensor Calibration")},
+         pg::ColourLightCyan},
         {"load cell after the sensors", results::LoadCellAcceptedPage(true), "optLoadCell",
          {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"},
          {{"cmdPrintPDDX_0", "shown"}, {"cmdPrintPDDX_1", "hidden"}, {"cmdNext", "hidden"}, {"cmdPrintPDDX_2", ""}},
-         pg::ColourButtonFace, std::string()},
+         pg::ColourButtonFace},
         {"relative before the load cell", results::RelativeAcceptedPage(false), "optRef",
          {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"},
          {{"cmdPrintPDDX_1", "shown"}, {"cmdNext", "shown"}, {"cmdPrintPDDX_0", ""}, {"cmdPrintPDDX_2", ""}},
-         pg::ColourLightCyan, std::string("FWD Load Cell Calibration")},
+         pg::ColourLightCyan},
         {"relative after the load cell", results::RelativeAcceptedPage(true), "optRef",
          {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"},
          {{"cmdPrintPDDX_0", "shown"}, {"cmdPrintPDDX_2", "hidden"}, {"cmdNext", "hidden"}, {"cmdPrintPDDX_1", ""}},
-         pg::ColourButtonFace, std::string()},
+         pg::ColourButtonFace},
         {"the ANOVA frame", results::AnovaAcceptedPage(), "optRef", {"fraANOVA", "cmdAdditionalRelCal", "cmdReject"},
          {{"cmdNext", ""}, {"cmdPrintPDDX_0", ""}, {"cmdPrintPDDX_1", ""}, {"cmdPrintPDDX_2", ""}, {"cmdDelRefCal", ""}},
-         std::nullopt, std::nullopt},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,12 +63,21 @@ TEST(AcceptedPage, WhatEachAcceptanceOffersNext) {
         if (visibility(controls, "cmdPrintPDDX_0") == "shown") {
             EXPECT_EQ(colour(controls, "cmdPrintPDDX_0"), pg::ColourLightCyan);
         }
-        EXPECT_EQ(c.page.procedureName, c.procedure);
     }
     const results::AcceptedPage anova = results::AnovaAcceptedPage();
     const results::ControlState* close = anova.controls.find("cmdAcceptSensors");
     ASSERT_TRUE(close && close->caption);
     EXPECT_EQ(*close->caption, "&Close");
+}
+
+// Next names the procedure it starts; after both acceptances (procedure 10) it starts none.
+TEST(AcceptedPage, NextNamesTheProcedureItStarts) {
+    EXPECT_EQ(results::NextProcedureName(calibdata::ProcedureCode::SensorReference),
+              std::optional<std::string>("FWD Deflection Sensor Calibration"));
+    EXPECT_EQ(results::NextProcedureName(calibdata::ProcedureCode::LoadCell),
+              std::optional<std::string>("FWD Load Cell Calibration"));
+    for (std::int32_t none : {calibdata::ProcedureCode::Results, 0, 3})
+        EXPECT_EQ(results::NextProcedureName(none), std::nullopt) << none;
 }
 
 TEST(AcceptedState, ProcedureAfterEachAcceptance) {

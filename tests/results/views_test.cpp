@@ -137,4 +137,18 @@ TEST(Activation, SummaryAndCertificateColoursAfterTheViews) {
     EXPECT_EQ(results::ViewStep(results::ResultsView::LoadCell), 104);
 }
 
+// The headers name the view shown by the procedure whose results it holds.
+TEST(ResultsPageViews, EachViewIsNamedByItsProcedure) {
+    const struct {
+        results::ResultsView view;
+        const char* name;
+    } cases[] = {
+        {results::ResultsView::Summary, "FWD Calibration Summary"},
+        {results::ResultsView::Accelerometer, "Flip Calibration of Accelerometer"},
+        {results::ResultsView::Sensors, "FWD Deflection Sensor Calibration"},
+        {results::ResultsView::LoadCell, "FWD Load Cell Calibration"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(results::ViewProcedureName(c.view), c.name);
+}
+
 }  // namespace
