@@ -1,6 +1,8 @@
 #include "results/Acceptance.h"
 
 #include "platform/Format.h"
+#include "results/SensorView.h"
+#include "results/Views.h"
 
 #include <algorithm>
 
@@ -43,6 +45,25 @@ void ReviewSensorsProcedure(calibdata::CalibState& s) {
         s.CurrentProcedure = calibdata::ProcedureCode::LoadCell;
         s.CurrentProcStep = calibdata::StepCode::LoadCellAsked;
     }
+}
+
+CellMark LoadCellAcceptedMark(int loadCellTrials) {
+    CellMark m{"grdLoadCell", kLoadCellRow, LoadCellFinalGainColumn(loadCellTrials), std::nullopt, std::nullopt};
+    m.colour = pg::ColourGreen;
+    return m;
+}
+
+CellMark SensorsAcceptedMark(int relTrials) {
+    CellMark m{"grdRelCal", 0, RelFinalGainColumn(relTrials), std::nullopt, std::nullopt};
+    m.text = kAcceptedHeading;
+    return m;
+}
+
+void AcceptReferenceState(calibdata::CalibState& s) { s.SensorRefCalComplete = true; }
+
+void ReferenceAcceptedProcedure(calibdata::CalibState& s) {
+    s.CurrentProcStep = calibdata::StepCode::SensorRefAccepted;
+    s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
 }
 
 std::optional<std::string> NextProcedureName(std::int32_t procedure) {
@@ -88,8 +109,9 @@ AcceptedPage RelativeAcceptedPage(bool loadCellAccepted) {
     return page;
 }
 
-AcceptedPage AnovaAcceptedPage() {
+AcceptedPage AnovaAcceptedPage(bool acceptedBefore) {
     AcceptedPage page;
+    page.writesOutput = !acceptedBefore;
     page.controls.colour("optRef", pg::ColourGreen);
     for (const char* gone : {"fraANOVA", "cmdAdditionalRelCal", "cmdReject"}) page.controls.hide(gone);
     page.controls.caption("cmdAcceptSensors", kAnovaCloseCaption);

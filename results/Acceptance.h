@@ -41,10 +41,30 @@ void ReviewSensorsProcedure(calibdata::CalibState& state);
 
 // The page once an acceptance is done: the controls' settings by name. The page stays on
 // the view it shows, which the headers keep naming; the procedure that follows is named when
-// Next starts it (NextProcedureName).
+// Next starts it (NextProcedureName). `writesOutput`: the acceptance writes the output
+// folder (the ANOVA frame's button only the first time).
 struct AcceptedPage {
     ControlSettings controls;
+    bool writesOutput = true;
 };
+
+// A cell of a results grid that an acceptance marks, where the grid has it: its text (the
+// cell made when it has none) and its background (only a cell that is there).
+struct CellMark {
+    std::string grid;
+    int row = 0, col = 0;
+    std::optional<std::string> text;
+    std::optional<calibdata::pages::Colour> colour;
+};
+// The load cell accepted: its final gain's cell of grdLoadCell turns green.
+CellMark LoadCellAcceptedMark(int loadCellTrials);
+// The relative calibration accepted: grdRelCal's final-gain heading reads " Accepted ".
+CellMark SensorsAcceptedMark(int relTrials);
+
+// "Accept Reference Cals": SensorRefCalComplete, before its output is written; then, once
+// message 12 is answered, the relative trials at the center (procedure 4, step 44).
+void AcceptReferenceState(calibdata::CalibState& state);
+void ReferenceAcceptedProcedure(calibdata::CalibState& state);
 
 // The name the headers give the procedure the results page's Next goes on with: the sensor
 // reference calibration (4) or the load cell calibration (5); nothing for any other.
@@ -63,7 +83,8 @@ AcceptedPage LoadCellAcceptedPage(bool sensorsAccepted);
 AcceptedPage RelativeAcceptedPage(bool loadCellAccepted);
 
 // The ANOVA frame's "&Accept" (or "&Close"): optRef green; fraANOVA, cmdAdditionalRelCal
-// and cmdReject hidden, the button's caption "&Close"; the procedure stays.
-AcceptedPage AnovaAcceptedPage();
+// and cmdReject hidden, the button's caption "&Close"; the procedure stays. The output is
+// written by the first click only (`acceptedBefore` false).
+AcceptedPage AnovaAcceptedPage(bool acceptedBefore);
 
 }  // namespace results

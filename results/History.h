@@ -79,6 +79,9 @@ inline constexpr const char* kSensorGainsNotKnownLoadCellLater =
 std::string SensorGainsNotKnownMessage(bool loadCellAccepted);
 std::optional<std::string> HistoryUpdateWaitsFor(const calibdata::CalibState& state);
 
+// The heading of the load cell's gains in the history grid, its longest heading.
+inline constexpr const char* kLoadCellCenterGainHeading = "Load Cell Center Gain";
+
 // What the grid grdFWDHistory shows: rows of cells, row 0 and column 0 the fixed ones.
 struct HistoryGrid {
     int rows = 0;

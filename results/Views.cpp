@@ -4,6 +4,7 @@
 
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/Seams.h"
 
 #include <cmath>
 
@@ -220,6 +221,23 @@ std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensor
     if (!sensorsAccepted) text += std::string("Deflection Sensor Calibration is not complete") + kCrLf;
     text += std::string("Are you done with the FWD calibration?") + kCrLf + "If No, any interim data will be saved";
     return text;
+}
+
+bool AskAreYouDone(calibdata::CalibState& s, calibdata::pages::Colour loadCellOption,
+                   calibdata::pages::Colour refOption) {
+    const auto question = AreYouDoneQuestion(loadCellOption == calibdata::pages::ColourGreen,
+                                             refOption == calibdata::pages::ColourGreen);
+    if (!question) {
+        s.InterimOpen = false;
+        return true;
+    }
+    const int answer = plat::MsgBox(*question, plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2, "");
+    s.InterimOpen = answer != plat::vbYes;
+    return !s.InterimOpen;
+}
+
+calibdata::pages::Colour AccelOptionColour(bool dailyCalibrationValid) {
+    return dailyCalibrationValid ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange;
 }
 
 std::int32_t ViewStep(ResultsView view) {

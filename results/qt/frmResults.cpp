@@ -164,8 +164,7 @@ void frmResults::optAccel_Click() {
     frontFrame(fraAccel_, optAccel_);
     for (const auto& [name, text] : results::AccelBoxes(state()))
         if (auto* b = findChild<QLineEdit*>(q(name))) b->setText(q(text));
-    plat::setBackColor(optAccel_, accel && accel->IsAccelDailyCalValid() ? calibdata::pages::ColourGreen
-                                                                         : calibdata::pages::ColourLightOrange);
+    plat::setBackColor(optAccel_, results::AccelOptionColour(accel && accel->IsAccelDailyCalValid()));
     nameView(results::ResultsView::Accelerometer);
 }
 
@@ -190,8 +189,7 @@ void frmResults::optRef_Click() {
     frontFrame(fraRef_, optRef_);
     showGrid(grdRefCal_, v.refGrid);
     showGrid(grdRelCal_, v.relGrid);
-    // Four reference trials: the third trial's column is the first one seen.
-    SetRefCalLeftCol(v.scrollRefGrid ? 5 : 0);
+    SetRefCalLeftCol(v.refGridLeftColumn);
     setMessage(txtRefMsg_, v.refMessage);
     setMessage(txtRelMsg_, v.relMessage);
     plat::setBackColor(optRef_, v.optionColour);
@@ -293,14 +291,24 @@ calibdata::pages::Colour frmResults::RefOptionColour() const { return plat::back
 
 void frmResults::showAccepted(const results::AcceptedPage& after) { apply(after.controls); }
 
+void frmResults::markCell(const results::CellMark& m) {
+    auto* grid = findChild<QTableWidget*>(q(m.grid));
+    if (!grid || m.row < 0 || m.col < 0 || m.row >= grid->rowCount() || m.col >= grid->columnCount()) return;
+    if (m.text) {
+        if (!grid->item(m.row, m.col)) grid->setItem(m.row, m.col, new QTableWidgetItem);
+        grid->item(m.row, m.col)->setText(q(*m.text));
+    }
+    if (m.colour)
+        if (auto* cell = grid->item(m.row, m.col)) cell->setBackground(plat::basicColor(*m.colour));
+}
+
 void frmResults::cmdAcceptLC_Click() {
     WaitBox wait(*this);
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& p = context().pages;
     optLoadCell_Click();  // FinalLoadCellGain as the trials now give it
     if (p.mainMenu) p.mainMenu->SetCalLoadCellColour(calibdata::pages::ColourGreen);
-    if (auto* cell = grdLoadCell_->item(2, s.LoadCellRefTrials + 2))
-        cell->setBackground(plat::basicColor(calibdata::pages::ColourGreen));
+    markCell(results::LoadCellAcceptedMark(s.LoadCellRefTrials));
     showAccepted(results::LoadCellAcceptedPage(s.SensorRelCalComplete));
     results::AcceptLoadCellState(s, FinalLoadCellGain_, plat::seams().clock->now());
     if (p.master) p.master->SetLoadCellMenuEnabled(false);
@@ -314,12 +322,11 @@ void frmResults::cmdAcceptReference_Click() {
     cmdAdditionalRefTrial_->hide();
     {
         WaitBox wait(*this);
-        s.SensorRefCalComplete = true;
+        results::AcceptReferenceState(s);
         results::SaveAcceptedOutput(s, p);
     }
     ShowNumberedMessage(s, 12, plat::vbOKOnly);
-    s.CurrentProcStep = calibdata::StepCode::SensorRefAccepted;
-    s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+    results::ReferenceAcceptedProcedure(s);
     ResumeProcedure(s, p, s.CurrentProcedure);
 }
 
@@ -327,11 +334,7 @@ void frmResults::cmdAcceptReference_Click() {
 // reads " Accepted ", the main menu's sensor button turns green, and the state is accepted.
 void frmResults::markSensorsAccepted() {
     calibdata::CalibState& s = state();
-    const int finalColumn = s.RelTrials + 1;
-    if (grdRelCal_->rowCount() > 0 && grdRelCal_->columnCount() > finalColumn) {
-        if (!grdRelCal_->item(0, finalColumn)) grdRelCal_->setItem(0, finalColumn, new QTableWidgetItem);
-        grdRelCal_->item(0, finalColumn)->setText(q(results::kAcceptedHeading));
-    }
+    markCell(results::SensorsAcceptedMark(s.RelTrials));
     if (context().pages.mainMenu) context().pages.mainMenu->SetRefCalDefAccelColour(calibdata::pages::ColourGreen);
     results::AcceptSensorsState(s, plat::seams().clock->now());
 }
@@ -349,11 +352,12 @@ void frmResults::cmdAcceptSensors_Click() {
     WaitBox wait(*this);
     calibdata::pages::Pages& p = context().pages;
     // The first click accepts with the output; the button then only closes the frame.
-    const bool first = cmdAcceptSensors_->text() == q(results::kAnovaAcceptCaption);
+    const results::AcceptedPage after = results::AnovaAcceptedPage(anovaAccepted_);
+    anovaAccepted_ = true;
     markSensorsAccepted();
-    showAccepted(results::AnovaAcceptedPage());
+    showAccepted(after);
     if (p.master) p.master->SetSensorsMenuEnabled(false);
-    if (first) results::SaveAcceptedOutput(state(), p);
+    if (after.writesOutput) results::SaveAcceptedOutput(state(), p);
 }
 
 void frmResults::cmdReject_Click() {
@@ -385,16 +389,7 @@ void frmResults::cmdPrint_Click() {
 }
 
 bool frmResults::AreYouDone() {
-    calibdata::CalibState& s = state();
-    const auto question = results::AreYouDoneQuestion(plat::backColor(optLoadCell_) == calibdata::pages::ColourGreen,
-                                                      plat::backColor(optRef_) == calibdata::pages::ColourGreen);
-    if (!question) {
-        s.InterimOpen = false;
-        return true;
-    }
-    const int answer = plat::MsgBox(*question, plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2, "");
-    s.InterimOpen = answer != plat::vbYes;
-    return !s.InterimOpen;
+    return results::AskAreYouDone(state(), plat::backColor(optLoadCell_), plat::backColor(optRef_));
 }
 
 // ---- Adding and deleting trials ------------------------------------------------------------

@@ -27,6 +27,7 @@ class QTableWidget;
 namespace results {
 
 struct AcceptedPage;
+struct CellMark;
 struct Question;
 enum class ResultsView;
 
@@ -123,11 +124,13 @@ private:
     static void fitGrid(QTableWidget* grid);
     void setMessage(QPlainTextEdit* box, const std::string& text);
     void showAccepted(const results::AcceptedPage& after);
+    void markCell(const results::CellMark& mark);
     void markSensorsAccepted();
     // Asks a deletion's question and closes its frame, whatever the answer; true on Yes.
     bool confirmDeletion(QGroupBox* frame, const results::Question& question);
 
     double FinalLoadCellGain_ = 0;
+    bool anovaAccepted_ = false;  // the ANOVA frame's button has accepted once
 
     QRadioButton* optSummary_;
     QRadioButton* optAccel_;

@@ -49,7 +49,7 @@ TEST(AcceptedPage, WhatEachAcceptanceOffersNext) {
          {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"},
          {{"cmdPrintPDDX_0", "shown"}, {"cmdPrintPDDX_2", "hidden"}, {"cmdNext", "hidden"}, {"cmdPrintPDDX_1", ""}},
          pg::ColourButtonFace},
-        {"the ANOVA frame", results::AnovaAcceptedPage(), "optRef", {"fraANOVA", "cmdAdditionalRelCal", "cmdReject"},
+        {"the ANOVA frame", results::AnovaAcceptedPage(false), "optRef", {"fraANOVA", "cmdAdditionalRelCal", "cmdReject"},
          {{"cmdNext", ""}, {"cmdPrintPDDX_0", ""}, {"cmdPrintPDDX_1", ""}, {"cmdPrintPDDX_2", ""}, {"cmdDelRefCal", ""}},
          std::nullopt},
     };
@@ -64,10 +64,15 @@ TEST(AcceptedPage, WhatEachAcceptanceOffersNext) {
             EXPECT_EQ(colour(controls, "cmdPrintPDDX_0"), pg::ColourLightCyan);
         }
     }
-    const results::AcceptedPage anova = results::AnovaAcceptedPage();
-    const results::ControlState* close = anova.controls.find("cmdAcceptSensors");
-    ASSERT_TRUE(close && close->caption);
-    EXPECT_EQ(*close->caption, "&Close");
+    for (bool before : {false, true}) {
+        const results::AcceptedPage anova = results::AnovaAcceptedPage(before);
+        const results::ControlState* close = anova.controls.find("cmdAcceptSensors");
+        ASSERT_TRUE(close && close->caption);
+        EXPECT_EQ(*close->caption, "&Close");
+        EXPECT_EQ(anova.writesOutput, !before) << "the output is written by the first click only";
+    }
+    EXPECT_TRUE(results::LoadCellAcceptedPage(false).writesOutput);
+    EXPECT_TRUE(results::RelativeAcceptedPage(true).writesOutput);
 }
 
 // Next names the procedure it starts; after both acceptances (procedure 10) it starts none.
@@ -78,6 +83,45 @@ TEST(AcceptedPage, NextNamesTheProcedureItStarts) {
               std::optional<std::string>("FWD Load Cell Calibration"));
     for (std::int32_t none : {calibdata::ProcedureCode::Results, 0, 3})
         EXPECT_EQ(results::NextProcedureName(none), std::nullopt) << none;
+}
+
+// The cells the acceptances mark: the load cell's final gain (row 2, after its trials)
+// turns green; the relative grid's final-gain heading (after its trials) reads " Accepted ".
+TEST(AcceptedPage, TheCellsEachAcceptanceMarks) {
+    const struct {
+        results::CellMark mark;
+        const char* grid;
+        int row, col;
+        std::optional<std::string> text;
+        std::optional<pg::Colour> colour;
+    } cases[] = {
+        {results::LoadCellAcceptedMark(2), "grdLoadCell", 2, 4, std::nullopt, pg::ColourGreen},
+        {results::LoadCellAcceptedMark(4), "grdLoadCell", 2, 6, std::nullopt, pg::ColourGreen},
+        {results::SensorsAcceptedMark(2), "grdRelCal", 0, 3, std::string(" Accepted "), std::nullopt},
+        {results::SensorsAcceptedMark(3), "grdRelCal", 0, 4, std::string(" Accepted "), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " column " + std::to_string(c.col));
+        EXPECT_EQ(c.mark.grid, c.grid);
+        EXPECT_EQ(c.mark.row, c.row);
+        EXPECT_EQ(c.mark.col, c.col);
+        EXPECT_EQ(c.mark.text, c.text);
+        EXPECT_EQ(c.mark.colour, c.colour);
+    }
+}
+
+// "Accept Reference Cals": the reference calibration complete first; the relative trials at
+// the center next.
+TEST(AcceptedState, TheReferenceAcceptanceGoesOnToTheRelativeTrials) {
+    auto s = std::make_unique<calibdata::CalibState>();
+    s->CurrentProcedure = calibdata::ProcedureCode::Results;
+    s->CurrentProcStep = 103;
+    results::AcceptReferenceState(*s);
+    EXPECT_TRUE(s->SensorRefCalComplete);
+    EXPECT_EQ(s->CurrentProcStep, 103) << "the step changes only once message 12 is answered";
+    results::ReferenceAcceptedProcedure(*s);
+    EXPECT_EQ(s->CurrentProcedure, calibdata::ProcedureCode::SensorReference);
+    EXPECT_EQ(s->CurrentProcStep, calibdata::StepCode::SensorRefAccepted);
 }
 
 TEST(AcceptedState, ProcedureAfterEachAcceptance) {
