@@ -3,6 +3,7 @@
 // output is written (results/OutputFolder.h), and what the page shows once each is done:
 // which buttons are shown, hidden and coloured, and the procedure the page headers name.
 #include "calibdata/CalibState.h"
+#include "calibdata/ProcedureNames.h"
 #include "platform/DateTime.h"
 #include "results/ViewModel.h"
 
@@ -11,9 +12,9 @@
 
 namespace results {
 
-inline constexpr const char* kLoadCellProcedureName = "FWD Load Cell Calibration";
-inline constexpr const char* kSensorProcedureName = "FWD Deflection Sensor Calibration";
-inline constexpr const char* kFlipProcedureName = "Flip Calibration of Accelerometer";
+inline constexpr const char* kLoadCellProcedureName = calibdata::ProcedureName::LoadCell;
+inline constexpr const char* kSensorProcedureName = calibdata::ProcedureName::SensorReference;
+inline constexpr const char* kFlipProcedureName = calibdata::ProcedureName::Flip;
 
 // The ANOVA frame's button: "&Accept" performs the acceptance with its output, "&Close"
 // (after the first click) repeats it without writing the output folder.

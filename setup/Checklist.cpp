@@ -2,6 +2,7 @@
 
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
+#include "calibdata/ProcedureNames.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
 
@@ -71,11 +72,11 @@ bool IsAccelerometerList(std::int32_t p) { return p == 1 || p == 3 || p == 4 || 
 std::string ChecklistProcedureName(std::int32_t procedure) {
     switch (procedure) {
     case 1:
-    case 3: return "Flip Calibration of Accelerometer";
-    case 4: return "FWD Deflection Sensor Calibration";
-    case 5: return "FWD Load Cell Calibration";
-    case 8: return "Determine Accelerometer Trigger Level";
-    case 9: return "Determine Minimum Number of Drops Per Load Level";
+    case 3: return calibdata::ProcedureName::Flip;
+    case 4: return calibdata::ProcedureName::SensorReference;
+    case 5: return calibdata::ProcedureName::LoadCell;
+    case 8: return calibdata::ProcedureName::TriggerLevel;
+    case 9: return calibdata::ProcedureName::NumberOfDrops;
     default: return "";
     }
 }
@@ -472,8 +473,8 @@ bool Checklist::Activate() {
     // Whichever road led here (the results page's Next, the main menu, a restored
     // calibration), the list shown is one the operator can meet.
     if (OtherKindOnPage(state_.CurrentProcedure)) ResetPreReq();
-    if (const std::string name = ChecklistProcedureName(state_.CurrentProcedure); !name.empty() && pages_.header)
-        pages_.header->SetProcedureName(name);
+    // The headers name the procedure the list stands before (none for a procedure without one).
+    if (pages_.header) pages_.header->SetProcedureName(ChecklistProcedureName(state_.CurrentProcedure));
     cmdNextVisible = false;
     liveReading = true;
     const std::string minutes = state_.WarmedUp ? "10" : "60";
