@@ -1,5 +1,6 @@
 #include "calibdata/DropValues.h"
 
+#include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Text1252.h"
 
@@ -26,9 +27,16 @@ std::string MissingDropValueText(const std::string& file, int drop, int item, in
 }
 
 std::string ExtraDropValuesText(const std::string& file, int drop, int items, int sensors, int location) {
-    return "The FWD file " + file + " has " + counted(items, "value", "values") + " for " + dropPlace(drop, location) +
-           ", but the load and the deflections of its " + counted(sensors, "sensor", "sensors") + " are " +
-           std::to_string(sensors + 1) +
+    // A line the reader cut holds an unknown number of values: the message gives none.
+    const std::string found =
+        items == ExtraDropValues::kUncounted
+            ? "more in the line of " + dropPlace(drop, location) + " than the " + std::to_string(kPDDXMaxValueLength) +
+                  " characters that are read of it, and the load and the deflections of its " +
+                  counted(sensors, "sensor", "sensors") + " are " + std::to_string(sensors + 1) + " values"
+            : counted(items, "value", "values") + " for " + dropPlace(drop, location) +
+                  ", but the load and the deflections of its " + counted(sensors, "sensor", "sensors") + " are " +
+                  std::to_string(sensors + 1);
+    return "The FWD file " + file + " has " + found +
            ". A decimal comma or an extra value gives a sensor another one's deflection. The trial is not counted; "
            "choose a file with one value for each.";
 }
@@ -57,6 +65,10 @@ int DropItemCount(const std::string& line) {
 }
 
 void RequireDropValues(const std::string& line, int sensors, const std::string& file, int drop, int location) {
+    // A line as long as the reader reads of a value was cut there: neither its items nor its
+    // last value are the file's (a gap there is the reader's, not the file's).
+    if (line.size() >= kPDDXMaxValueLength)
+        throw ExtraDropValues(file, drop, ExtraDropValues::kUncounted, std::clamp(sensors, 0, 32766), location);
     // A gap is told first: a line cut short after a comma is missing values, not holding more.
     std::string list = line;
     const int last = std::min(sensors, 32766) + 1;  // list items are counted in 16 bits
@@ -65,8 +77,8 @@ void RequireDropValues(const std::string& line, int sensors, const std::string& 
             throw MissingDropValue(file, drop, item, location);
     const int items = DropItemCount(line);
     // The sensor count is read from a file as a 16-bit number.
-    if (sensors >= 0 && sensors < 32767 && items > sensors + 1)
-        throw ExtraDropValues(file, drop, items, sensors, location);
+    if (sensors < 0 || sensors >= 32767) return;
+    if (items > sensors + 1) throw ExtraDropValues(file, drop, items, sensors, location);
 }
 
 }  // namespace calibdata

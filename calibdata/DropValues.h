@@ -46,12 +46,17 @@ private:
     int item_;
 };
 
-// A drop line with more items than the load and one deflection for each sensor.
+// A drop line with more items than the load and one deflection for each sensor, or one
+// longer than the PDDX reader reads of a value (kPDDXMaxValueLength): the reader keeps only
+// its start, so neither its items nor its last value are the file's, and it is refused
+// without a count (items() is then kUncounted).
 class ExtraDropValues : public DropLineError {
 public:
+    static constexpr int kUncounted = -1;
     ExtraDropValues(const std::string& file, int drop, int items, int sensors, int location);
 
     int items() const { return items_; }
+    bool counted() const { return items_ != kUncounted; }
     int sensors() const { return sensors_; }
     std::string textFor(const std::string& file) const override;
 
@@ -67,6 +72,11 @@ std::string MissingDropValueText(const std::string& file, int drop, int item, in
 // and the deflections of its <sensors> sensors are <sensors + 1>. A decimal comma or an extra
 // value gives a sensor another one's deflection. The trial is not counted; choose a file with
 // one value for each."
+//
+// Without a count (items kUncounted, a line as long as the reader reads): "The FWD file
+// <file> has more in the line of drop <d>[ of test location <t>] than the <254> characters
+// that are read of it, and the load and the deflections of its <sensors> sensors are
+// <sensors + 1> values. A decimal comma or an extra value ..." as above.
 std::string ExtraDropValuesText(const std::string& file, int drop, int items, int sensors, int location);
 
 // The items of a drop line: its commas + 1, less one where the line ends with a comma (blanks
@@ -78,7 +88,9 @@ int DropItemCount(const std::string& line);
 
 // Throws MissingDropValue for the first of the items 1 .. sensors + 1 of `line` that is
 // missing or holds only blanks, else ExtraDropValues when the line has more items than the
-// load and the deflections of `sensors` sensors (DropItemCount). `sensors` is the count the
+// load and the deflections of `sensors` sensors (DropItemCount), or, without a count, when
+// the line is as long as the reader reads of a value (it was cut there: its last value and
+// what followed are not the file's). `sensors` is the count the
 // reading reads the line by: the file's own "NumberOfDeflectionSensors" (a reference or center
 // reading of a file that gives none reads by the calibration's count).
 void RequireDropValues(const std::string& line, int sensors, const std::string& file, int drop, int location = 0);

@@ -1,6 +1,8 @@
 #include "results/Acceptance.h"
 
 #include "platform/Format.h"
+#include "results/SensorView.h"
+#include "results/Views.h"
 
 #include <algorithm>
 
@@ -45,12 +47,36 @@ void ReviewSensorsProcedure(calibdata::CalibState& s) {
     }
 }
 
+CellMark LoadCellAcceptedMark(int loadCellTrials) {
+    CellMark m{"grdLoadCell", kLoadCellRow, LoadCellFinalGainColumn(loadCellTrials), std::nullopt, std::nullopt};
+    m.colour = pg::ColourGreen;
+    return m;
+}
+
+CellMark SensorsAcceptedMark(int relTrials) {
+    CellMark m{"grdRelCal", 0, RelFinalGainColumn(relTrials), std::nullopt, std::nullopt};
+    m.text = kAcceptedHeading;
+    return m;
+}
+
+void AcceptReferenceState(calibdata::CalibState& s) { s.SensorRefCalComplete = true; }
+
+void ReferenceAcceptedProcedure(calibdata::CalibState& s) {
+    s.CurrentProcStep = calibdata::StepCode::SensorRefAccepted;
+    s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+}
+
+std::optional<std::string> NextProcedureName(std::int32_t procedure) {
+    if (procedure == calibdata::ProcedureCode::SensorReference) return std::string(kSensorProcedureName);
+    if (procedure == calibdata::ProcedureCode::LoadCell) return std::string(kLoadCellProcedureName);
+    return std::nullopt;
+}
+
 namespace {
 
 // What both acceptances offer next: the production of both calibrations' files once the
 // other one is accepted too, else its own production button and Next to the other one.
-void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction, const char* otherProduction,
-               const char* otherProcedure) {
+void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction, const char* otherProduction) {
     ControlSettings& c = page.controls;
     if (otherAccepted) {
         c.show("cmdPrintPDDX_0");
@@ -58,13 +84,10 @@ void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction
         c.hide(otherProduction);
         c.hide("cmdNext");
         c.colour("cmdNext", pg::ColourButtonFace);
-        // Both accepted: no procedure runs any more, so the headers name none.
-        page.procedureName = "";
     } else {
         c.show(ownProduction);
         c.show("cmdNext");
         c.colour("cmdNext", pg::ColourLightCyan);
-        page.procedureName = otherProcedure;
     }
 }
 
@@ -74,7 +97,7 @@ AcceptedPage LoadCellAcceptedPage(bool sensorsAccepted) {
     AcceptedPage page;
     page.controls.colour("optLoadCell", pg::ColourGreen);
     for (const char* gone : {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"}) page.controls.hide(gone);
-    offerNext(page, sensorsAccepted, "cmdPrintPDDX_2", "cmdPrintPDDX_1", kSensorProcedureName);
+    offerNext(page, sensorsAccepted, "cmdPrintPDDX_2", "cmdPrintPDDX_1");
     return page;
 }
 
@@ -82,12 +105,13 @@ AcceptedPage RelativeAcceptedPage(bool loadCellAccepted) {
     AcceptedPage page;
     page.controls.colour("optRef", pg::ColourGreen);
     for (const char* gone : {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"}) page.controls.hide(gone);
-    offerNext(page, loadCellAccepted, "cmdPrintPDDX_1", "cmdPrintPDDX_2", kLoadCellProcedureName);
+    offerNext(page, loadCellAccepted, "cmdPrintPDDX_1", "cmdPrintPDDX_2");
     return page;
 }
 
-AcceptedPage AnovaAcceptedPage() {
+AcceptedPage AnovaAcceptedPage(bool acceptedBefore) {
     AcceptedPage page;
+    page.writesOutput = !acceptedBefore;
     page.controls.colour("optRef", pg::ColourGreen);
     for (const char* gone : {"fraANOVA", "cmdAdditionalRelCal", "cmdReject"}) page.controls.hide(gone);
     page.controls.caption("cmdAcceptSensors", kAnovaCloseCaption);

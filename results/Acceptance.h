@@ -3,6 +3,7 @@
 // output is written (results/OutputFolder.h), and what the page shows once each is done:
 // which buttons are shown, hidden and coloured, and the procedure the page headers name.
 #include "calibdata/CalibState.h"
+#include "calibdata/ProcedureNames.h"
 #include "platform/DateTime.h"
 #include "results/ViewModel.h"
 
@@ -11,8 +12,9 @@
 
 namespace results {
 
-inline constexpr const char* kLoadCellProcedureName = "FWD Load Cell Calibration";
-inline constexpr const char* kSensorProcedureName = "FWD Deflection Sensor Calibration";
+inline constexpr const char* kLoadCellProcedureName = calibdata::ProcedureName::LoadCell;
+inline constexpr const char* kSensorProcedureName = calibdata::ProcedureName::SensorReference;
+inline constexpr const char* kFlipProcedureName = calibdata::ProcedureName::Flip;
 
 // The ANOVA frame's button: "&Accept" performs the acceptance with its output, "&Close"
 // (after the first click) repeats it without writing the output folder.
@@ -38,12 +40,36 @@ void AcceptSensorsState(calibdata::CalibState& state, const plat::DateTime& toda
 // 10 when the load cell is accepted, else 5 at step 51.
 void ReviewSensorsProcedure(calibdata::CalibState& state);
 
-// The page once an acceptance is done: the controls' settings by name, and the procedure
-// name of the page headers (nothing: left as it is; "": none, both calibrations accepted).
+// The page once an acceptance is done: the controls' settings by name. The page stays on
+// the view it shows, which the headers keep naming; the procedure that follows is named when
+// Next starts it (NextProcedureName). `writesOutput`: the acceptance writes the output
+// folder (the ANOVA frame's button only the first time).
 struct AcceptedPage {
     ControlSettings controls;
-    std::optional<std::string> procedureName;
+    bool writesOutput = true;
 };
+
+// A cell of a results grid that an acceptance marks, where the grid has it: its text (the
+// cell made when it has none) and its background (only a cell that is there).
+struct CellMark {
+    std::string grid;
+    int row = 0, col = 0;
+    std::optional<std::string> text;
+    std::optional<calibdata::pages::Colour> colour;
+};
+// The load cell accepted: its final gain's cell of grdLoadCell turns green.
+CellMark LoadCellAcceptedMark(int loadCellTrials);
+// The relative calibration accepted: grdRelCal's final-gain heading reads " Accepted ".
+CellMark SensorsAcceptedMark(int relTrials);
+
+// "Accept Reference Cals": SensorRefCalComplete, before its output is written; then, once
+// message 12 is answered, the relative trials at the center (procedure 4, step 44).
+void AcceptReferenceState(calibdata::CalibState& state);
+void ReferenceAcceptedProcedure(calibdata::CalibState& state);
+
+// The name the headers give the procedure the results page's Next goes on with: the sensor
+// reference calibration (4) or the load cell calibration (5); nothing for any other.
+std::optional<std::string> NextProcedureName(std::int32_t procedure);
 
 // "Accept Load Cell Calibration": optLoadCell green; cmdDelLCTrials, cmdLCTrial and
 // cmdAcceptLC hidden. With the sensors accepted: cmdPrintPDDX_0 shown in light cyan,
@@ -53,12 +79,13 @@ AcceptedPage LoadCellAcceptedPage(bool sensorsAccepted);
 
 // "Accept Relative Cals": optRef green; cmdDelRefCal, cmdAdditionalRelCal and
 // cmdReviewSensors hidden. With the load cell accepted: cmdPrintPDDX_0 shown in light cyan,
-// cmdPrintPDDX_2 and cmdNext hidden (button face), no procedure; otherwise cmdPrintPDDX_1
-// shown, cmdNext shown in light cyan, the load cell calibration named.
+// cmdPrintPDDX_2 and cmdNext hidden (button face); otherwise cmdPrintPDDX_1
+// shown, cmdNext shown in light cyan.
 AcceptedPage RelativeAcceptedPage(bool loadCellAccepted);
 
 // The ANOVA frame's "&Accept" (or "&Close"): optRef green; fraANOVA, cmdAdditionalRelCal
-// and cmdReject hidden, the button's caption "&Close"; the procedure stays.
-AcceptedPage AnovaAcceptedPage();
+// and cmdReject hidden, the button's caption "&Close"; the procedure stays. The output is
+// written by the first click only (`acceptedBefore` false).
+AcceptedPage AnovaAcceptedPage(bool acceptedBefore);
 
 }  // namespace results

@@ -91,8 +91,14 @@ std::string RefusedHistoryMessage(HistoryContent content, const std::string& pat
     return content == HistoryContent::SectionsWithoutCount ? UncountedHistoryMessage(path) : NoHistoryMessage(path);
 }
 
+std::string SensorGainsNotKnownMessage(bool loadCellAccepted) {
+    return std::string(kSensorGainsNotKnownHead) +
+           (loadCellAccepted ? kSensorGainsNotKnownWithLoadCell : kSensorGainsNotKnownLoadCellLater);
+}
+
 std::optional<std::string> HistoryUpdateWaitsFor(const calibdata::CalibState& state) {
-    if (state.SensorRefCalComplete && !state.SensorRelCalComplete) return std::string(kSensorGainsNotKnown);
+    if (state.SensorRefCalComplete && !state.SensorRelCalComplete)
+        return SensorGainsNotKnownMessage(state.LoadCellCalComplete);
     return std::nullopt;
 }
 
@@ -191,7 +197,7 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
     g.cells.assign(g.rows, std::vector<std::string>(g.cols));
     g.cells[0][0] = "Date";
     g.cells[1][0] = "Calibration Center";
-    g.cells[2][0] = "Load Cell Center Gain";
+    g.cells[2][0] = kLoadCellCenterGainHeading;
     g.cells[3][0] = "Sensor Center Gains";
     for (int j = 1; j <= n; ++j) g.cells[j + 3][0] = state.SensorData(j - 1).Serial;
     for (int i = 1; i <= count; ++i) {

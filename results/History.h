@@ -63,13 +63,24 @@ std::string RefusedHistoryMessage(HistoryContent content, const std::string& pat
 
 // Why the update cannot be made yet: the sensors' reference calibration is accepted and
 // their final gains, which come with the accepted relative calibration, are not known.
+// What the later update writes depends on the load cell: accepted already, it goes in with
+// the sensors; not yet, it goes in with the first update after its own acceptance (the same
+// update when it is accepted before it, a later one otherwise).
 // Nothing when every accepted part's gains are known.
-inline constexpr const char* kSensorGainsNotKnown =
+inline constexpr const char* kSensorGainsNotKnownHead =
     "The FWD calibration history was not updated.\r\n"
     "The reference calibration of the deflection sensors is accepted, but their final gains are "
-    "known only once the relative calibration is accepted (\"Accept Relative Cals\").\r\n"
+    "known only once the relative calibration is accepted (\"Accept Relative Cals\").\r\n";
+inline constexpr const char* kSensorGainsNotKnownWithLoadCell =
     "Update the history after that acceptance: the load cell and the sensors then go in together.";
+inline constexpr const char* kSensorGainsNotKnownLoadCellLater =
+    "Update the history after that acceptance: the sensors then go in, and the load cell with the first "
+    "update after its own calibration is accepted.";
+std::string SensorGainsNotKnownMessage(bool loadCellAccepted);
 std::optional<std::string> HistoryUpdateWaitsFor(const calibdata::CalibState& state);
+
+// The heading of the load cell's gains in the history grid, its longest heading.
+inline constexpr const char* kLoadCellCenterGainHeading = "Load Cell Center Gain";
 
 // What the grid grdFWDHistory shows: rows of cells, row 0 and column 0 the fixed ones.
 struct HistoryGrid {

@@ -270,6 +270,7 @@ SensorView RunSensorView(calibdata::CalibState& s, calibdata::pages::Colour opti
         for (int t = 0; t < T; ++t) fwddata::RefCalcStats(s, t);
         std::string msg;
         fwddata::RefCalGood(s, stats, msg, v.scrollRefGrid);
+        if (v.scrollRefGrid) v.refGridLeftColumn = RefTrialColumn(3);
         v.refMessage = msg + s.RefCalMessages(1);
         s.RefCalMessages(0) = msg;
         if (s.RefCalCriteriaMet) {

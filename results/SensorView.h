@@ -38,6 +38,10 @@ void ShowANOVAFinal(const calibdata::CalibState& state, std::string& msg);
 // file holds the relative acceptance, so the final column reads " Accepted ".
 GridView FormatRefCalGrid(int refTrials);
 GridView FormatRelCalGrid(int relTrials, bool accepted);
+// The reference grid's column of trial t (from 1), after number, serial and initial gain.
+inline int RefTrialColumn(int trial) { return trial + 2; }
+// The relative grid's final-gain column, after the number and the r trials' gains.
+inline int RelFinalGainColumn(int relTrials) { return relTrials + 1; }
 
 // Whether the interim file (program folder / InterimFileName) holds a non-empty
 // "NewSensorCalibrationCenterDate" in section "Device Calibration". A missing file: no.
@@ -49,6 +53,7 @@ struct SensorView {
     std::string refMessage;  // txtRefMsg
     std::string relMessage;  // txtRelMsg
     bool scrollRefGrid = false;  // four reference trials: the third trial's column first
+    int refGridLeftColumn = 0;   // the reference grid's first column in view
     calibdata::pages::Colour optionColour = calibdata::pages::ColourLightOrange;  // optRef and cmdRefCalDefAccel
     ControlSettings controls;
 };

@@ -1,7 +1,10 @@
 #include "results/Views.h"
 
+#include "results/Acceptance.h"
+
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
+#include "platform/Seams.h"
 
 #include <cmath>
 
@@ -220,6 +223,23 @@ std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensor
     return text;
 }
 
+bool AskAreYouDone(calibdata::CalibState& s, calibdata::pages::Colour loadCellOption,
+                   calibdata::pages::Colour refOption) {
+    const auto question = AreYouDoneQuestion(loadCellOption == calibdata::pages::ColourGreen,
+                                             refOption == calibdata::pages::ColourGreen);
+    if (!question) {
+        s.InterimOpen = false;
+        return true;
+    }
+    const int answer = plat::MsgBox(*question, plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2, "");
+    s.InterimOpen = answer != plat::vbYes;
+    return !s.InterimOpen;
+}
+
+calibdata::pages::Colour AccelOptionColour(bool dailyCalibrationValid) {
+    return dailyCalibrationValid ? calibdata::pages::ColourGreen : calibdata::pages::ColourLightOrange;
+}
+
 std::int32_t ViewStep(ResultsView view) {
     switch (view) {
     case ResultsView::Summary: return calibdata::StepCode::ResultsSummary;
@@ -228,6 +248,16 @@ std::int32_t ViewStep(ResultsView view) {
     case ResultsView::LoadCell: break;
     }
     return calibdata::StepCode::ResultsLoadCell;
+}
+
+std::string ViewProcedureName(ResultsView view) {
+    switch (view) {
+    case ResultsView::Summary: return kSummaryViewName;
+    case ResultsView::Accelerometer: return kFlipProcedureName;
+    case ResultsView::Sensors: return kSensorProcedureName;
+    case ResultsView::LoadCell: break;
+    }
+    return kLoadCellProcedureName;
 }
 
 ActivationColours ColoursAfterViews(calibdata::pages::Colour loadCell, calibdata::pages::Colour ref,

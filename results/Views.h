@@ -30,8 +30,13 @@ struct LoadCellView {
     ControlSettings controls;
 };
 
-// The load cell grid's headings for n trials (FormatLoadCellGrid).
+// The load cell grid's headings for n trials (FormatLoadCellGrid): serial number, initial
+// gain, one column per trial and, from two trials on, the final gain. The load cell's own
+// values stand in row kLoadCellRow.
 GridView FormatLoadCellGrid(int trials);
+inline constexpr int kLoadCellRow = 2;
+// The column after the n trials' gains: the final gain's.
+inline int LoadCellFinalGainColumn(int trials) { return trials + 2; }
 
 // The load cell view (optLoadCell_Click) for the state; `optionColour` is optLoadCell's
 // colour before the run. Sets LoadCellMessage and LoadCellPassedAllCriteria.
@@ -44,6 +49,10 @@ std::string CalculatedAccelerometerValues(const calibdata::CalibState& state);
 
 // The boxes of the accelerometer frame by control name (txtAccelID, txtFlipDate, ...).
 std::map<std::string, std::string> AccelBoxes(const calibdata::CalibState& state);
+
+// optAccel's colour: green while the accelerometer's daily flip calibration holds, else
+// light orange.
+calibdata::pages::Colour AccelOptionColour(bool dailyCalibrationValid);
 
 // ---- Comment -------------------------------------------------------------------------------
 
@@ -61,6 +70,9 @@ inline constexpr const char* kPleaseWaitText = "Saving Data, \r\nPlease Wait...\
 enum class ResultsView { Summary, Accelerometer, Sensors, LoadCell };
 // The step a view records when an activation shows it (101 to 104).
 std::int32_t ViewStep(ResultsView view);
+// The name the page headers give the view shown: the procedure whose results it shows.
+inline constexpr const char* kSummaryViewName = "FWD Calibration Summary";
+std::string ViewProcedureName(ResultsView view);
 
 // After an activation has run the four views, from the colours they left on optLoadCell,
 // optRef and optAccel: with the load cell and the sensors both accepted (green), optSummary
@@ -78,5 +90,11 @@ ActivationColours ColoursAfterViews(calibdata::pages::Colour loadCell, calibdata
 // The question asked when a calibration is not complete, or nothing when both the load
 // cell and the sensors are accepted.
 std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensorsAccepted);
+
+// The question asked from the colours of optLoadCell and optRef (green: accepted): nothing
+// asked when both are green; else Yes (the default No) ends the calibration. Sets
+// InterimOpen to whether the calibration stays open; true when it is done.
+bool AskAreYouDone(calibdata::CalibState& state, calibdata::pages::Colour loadCellOption,
+                   calibdata::pages::Colour refOption);
 
 }  // namespace results

@@ -2,6 +2,7 @@
 
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
+#include "calibdata/ProcedureNames.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
 
@@ -67,6 +68,18 @@ bool ChecklistMet(std::int32_t procedure, int checkedCount, std::int32_t& step) 
 }
 
 bool IsAccelerometerList(std::int32_t p) { return p == 1 || p == 3 || p == 4 || p == 8 || p == 9; }
+
+std::string ChecklistProcedureName(std::int32_t procedure) {
+    switch (procedure) {
+    case 1:
+    case 3: return calibdata::ProcedureName::Flip;
+    case 4: return calibdata::ProcedureName::SensorReference;
+    case 5: return calibdata::ProcedureName::LoadCell;
+    case 8: return calibdata::ProcedureName::TriggerLevel;
+    case 9: return calibdata::ProcedureName::NumberOfDrops;
+    default: return "";
+    }
+}
 
 // ---- The checklist --------------------------------------------------------------------
 
@@ -411,9 +424,17 @@ void Checklist::seatingZeroCheck() {
     }
 }
 
+bool Checklist::OtherKindOnPage(std::int32_t procedure) const {
+    const bool loadCell = procedure == calibdata::ProcedureCode::LoadCell;
+    if (!loadCell && !IsAccelerometerList(procedure)) return false;
+    return CheckedCount() > 0 && LoadCellPrereqActive != loadCell;
+}
+
 bool Checklist::PrerequisitesMet(std::int32_t procedure) {
     std::int32_t step = 0;
-    if (ChecklistMet(procedure, CheckedCount(), step)) {
+    // The other kind's ticks may add up to this list's count (the load cell's first five
+    // items against the sensors' five): they never meet it.
+    if (!OtherKindOnPage(procedure) && ChecklistMet(procedure, CheckedCount(), step)) {
         state_.CurrentProcStep = step;
         return true;
     }
@@ -449,6 +470,11 @@ void Checklist::ResetPreReq() {
 }
 
 bool Checklist::Activate() {
+    // Whichever road led here (the results page's Next, the main menu, a restored
+    // calibration), the list shown is one the operator can meet.
+    if (OtherKindOnPage(state_.CurrentProcedure)) ResetPreReq();
+    // The headers name the procedure the list stands before (none for a procedure without one).
+    if (pages_.header) pages_.header->SetProcedureName(ChecklistProcedureName(state_.CurrentProcedure));
     cmdNextVisible = false;
     liveReading = true;
     const std::string minutes = state_.WarmedUp ? "10" : "60";

@@ -58,6 +58,9 @@ bool ChecklistMet(std::int32_t procedure, int checkedCount, std::int32_t& step);
 
 bool IsAccelerometerList(std::int32_t procedure);  // 1, 3, 4, 8, 9
 
+// The name the page headers give a procedure that has a checklist ("" for any other).
+std::string ChecklistProcedureName(std::int32_t procedure);
+
 inline constexpr int kChecklistItems = 8;
 inline constexpr const char* kPrerequisitesIncompleteText =
     "All prerequisites must be complete before continuing with the current procedure.";
@@ -120,7 +123,12 @@ public:
     int CheckedCount() const;
     bool PrerequisitesMet(std::int32_t procedure);
     void ResetPreReq();
-    // Activation: captions by procedure. True when the sensor stand picture is to be shown.
+    // The checked items belong to the list of the other kind than procedure `procedure`
+    // needs (the load cell's against the accelerometer's): such a list can never be met by
+    // ticking the items it shows, so it is started afresh before it is shown or counted.
+    bool OtherKindOnPage(std::int32_t procedure) const;
+    // Activation: a list of the other kind reset, captions by procedure, the procedure named
+    // in the page headers. True when the sensor stand picture is to be shown.
     bool Activate();
     void Deactivate() { liveReading = false; }
     // A trial starts: item 7 unchecked (no item action), enabled and focused, Next hidden.

@@ -3,6 +3,7 @@
 // starts, and the texts and colours of the status panel and of the three labels at the
 // top. The page (shell/qt/frmMainMenu.h) applies these and calls the other pages.
 #include "calibdata/PageServices.h"
+#include "calibdata/ProcedureNames.h"
 #include "shell/Header.h"
 
 #include <cstdint>
@@ -18,9 +19,9 @@ struct StepChoice {
     bool operator==(const StepChoice&) const = default;
 };
 
-inline constexpr const char* kFlipProcedureName = "Flip Calibration of Accelerometer";
-inline constexpr const char* kLoadCellProcedureName = "FWD Load Cell Calibration";
-inline constexpr const char* kSensorProcedureName = "FWD Deflection Sensor Calibration";
+inline constexpr const char* kFlipProcedureName = calibdata::ProcedureName::Flip;
+inline constexpr const char* kLoadCellProcedureName = calibdata::ProcedureName::LoadCell;
+inline constexpr const char* kSensorProcedureName = calibdata::ProcedureName::SensorReference;
 
 // The accelerometer flip calibration: procedure 3, step 31 unless it was left at 32.
 StepChoice FlipCalibrationChoice(std::int32_t currentStep);

@@ -184,8 +184,8 @@ void frmRefReview::ResetRefCalGrid() {
 void frmRefReview::continueWithNextTrial() {
     calibdata::CalibState& s = state();
     s.CurrentProcStep = calibdata::StepCode::SensorRefDrops;
+    // The main menu's command names the sensor calibration that goes on.
     if (context().pages.mainMenu) context().pages.mainMenu->cmdRefCalDefAccel_Click();
-    context().clone.SetProcedureName("");
 }
 
 void frmRefReview::showResultsReference() {

@@ -56,6 +56,8 @@ frmReport::frmReport(shell::ShellContext& ctx, QWidget* parent)
 
 frmReport::~frmReport() = default;
 
+void frmReport::Form_Activate() { context().clone.SetProcedureName(""); }
+
 void frmReport::Form_Load() { header()->setPageTitle("Certificate"); }
 
 bool frmReport::PrintReferenceCalReport() {

@@ -32,6 +32,8 @@ public slots:
 
 protected:
     void Form_Load() override;
+    // The certificate belongs to no procedure and no results view: its title alone names it.
+    void Form_Activate() override;
 
 private:
     QTextEdit* rtbReport_;

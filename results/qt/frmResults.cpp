@@ -134,6 +134,12 @@ void frmResults::setMessage(QPlainTextEdit* box, const std::string& text) {
 
 // ---- The views ---------------------------------------------------------------------------
 
+// The headers name the view the operator sees; a view run while another page is in front
+// (another page selecting it beforehand) leaves the name to that page.
+void frmResults::nameView(results::ResultsView view) {
+    if (isFront()) context().clone.SetProcedureName(results::ViewProcedureName(view));
+}
+
 void frmResults::optSummary_Click() {
     calibdata::CalibState& s = state();
     frontFrame(fraSummary_, optSummary_);
@@ -143,6 +149,7 @@ void frmResults::optSummary_Click() {
     calibdata::pages::SetupPage* setup = context().pages.setup;
     txtLastLCCalDate_->setText(setup ? q(setup->FWDLCCalDateText()) : QString());
     txtLastSensorCalDate_->setText(setup ? q(setup->FWDSensorCalDateText()) : QString());
+    nameView(results::ResultsView::Summary);
 }
 
 void frmResults::CalculatedAccelerometerValues() {
@@ -157,8 +164,8 @@ void frmResults::optAccel_Click() {
     frontFrame(fraAccel_, optAccel_);
     for (const auto& [name, text] : results::AccelBoxes(state()))
         if (auto* b = findChild<QLineEdit*>(q(name))) b->setText(q(text));
-    plat::setBackColor(optAccel_, accel && accel->IsAccelDailyCalValid() ? calibdata::pages::ColourGreen
-                                                                         : calibdata::pages::ColourLightOrange);
+    plat::setBackColor(optAccel_, results::AccelOptionColour(accel && accel->IsAccelDailyCalValid()));
+    nameView(results::ResultsView::Accelerometer);
 }
 
 void frmResults::optLoadCell_Click() {
@@ -172,6 +179,7 @@ void frmResults::optLoadCell_Click() {
     plat::setBackColor(optLoadCell_, v.optionColour);
     if (v.mainMenuColour && context().pages.mainMenu) context().pages.mainMenu->SetCalLoadCellColour(*v.mainMenuColour);
     apply(v.controls);
+    nameView(results::ResultsView::LoadCell);
 }
 
 void frmResults::optRef_Click() {
@@ -181,13 +189,13 @@ void frmResults::optRef_Click() {
     frontFrame(fraRef_, optRef_);
     showGrid(grdRefCal_, v.refGrid);
     showGrid(grdRelCal_, v.relGrid);
-    // Four reference trials: the third trial's column is the first one seen.
-    SetRefCalLeftCol(v.scrollRefGrid ? 5 : 0);
+    SetRefCalLeftCol(v.refGridLeftColumn);
     setMessage(txtRefMsg_, v.refMessage);
     setMessage(txtRelMsg_, v.relMessage);
     plat::setBackColor(optRef_, v.optionColour);
     if (context().pages.mainMenu) context().pages.mainMenu->SetRefCalDefAccelColour(v.optionColour);
     apply(v.controls);
+    nameView(results::ResultsView::Sensors);
 }
 
 void frmResults::ShowANOVAFinal(std::string& msg) { results::ShowANOVAFinal(state(), msg); }
@@ -281,9 +289,17 @@ calibdata::pages::Colour frmResults::RefOptionColour() const { return plat::back
 
 // ---- Accepting results ----------------------------------------------------------------------
 
-void frmResults::showAccepted(const results::AcceptedPage& after) {
-    apply(after.controls);
-    if (after.procedureName) context().clone.SetProcedureName(*after.procedureName);
+void frmResults::showAccepted(const results::AcceptedPage& after) { apply(after.controls); }
+
+void frmResults::markCell(const results::CellMark& m) {
+    auto* grid = findChild<QTableWidget*>(q(m.grid));
+    if (!grid || m.row < 0 || m.col < 0 || m.row >= grid->rowCount() || m.col >= grid->columnCount()) return;
+    if (m.text) {
+        if (!grid->item(m.row, m.col)) grid->setItem(m.row, m.col, new QTableWidgetItem);
+        grid->item(m.row, m.col)->setText(q(*m.text));
+    }
+    if (m.colour)
+        if (auto* cell = grid->item(m.row, m.col)) cell->setBackground(plat::basicColor(*m.colour));
 }
 
 void frmResults::cmdAcceptLC_Click() {
@@ -292,8 +308,7 @@ void frmResults::cmdAcceptLC_Click() {
     calibdata::pages::Pages& p = context().pages;
     optLoadCell_Click();  // FinalLoadCellGain as the trials now give it
     if (p.mainMenu) p.mainMenu->SetCalLoadCellColour(calibdata::pages::ColourGreen);
-    if (auto* cell = grdLoadCell_->item(2, s.LoadCellRefTrials + 2))
-        cell->setBackground(plat::basicColor(calibdata::pages::ColourGreen));
+    markCell(results::LoadCellAcceptedMark(s.LoadCellRefTrials));
     showAccepted(results::LoadCellAcceptedPage(s.SensorRelCalComplete));
     results::AcceptLoadCellState(s, FinalLoadCellGain_, plat::seams().clock->now());
     if (p.master) p.master->SetLoadCellMenuEnabled(false);
@@ -307,12 +322,11 @@ void frmResults::cmdAcceptReference_Click() {
     cmdAdditionalRefTrial_->hide();
     {
         WaitBox wait(*this);
-        s.SensorRefCalComplete = true;
+        results::AcceptReferenceState(s);
         results::SaveAcceptedOutput(s, p);
     }
     ShowNumberedMessage(s, 12, plat::vbOKOnly);
-    s.CurrentProcStep = calibdata::StepCode::SensorRefAccepted;
-    s.CurrentProcedure = calibdata::ProcedureCode::SensorReference;
+    results::ReferenceAcceptedProcedure(s);
     ResumeProcedure(s, p, s.CurrentProcedure);
 }
 
@@ -320,11 +334,7 @@ void frmResults::cmdAcceptReference_Click() {
 // reads " Accepted ", the main menu's sensor button turns green, and the state is accepted.
 void frmResults::markSensorsAccepted() {
     calibdata::CalibState& s = state();
-    const int finalColumn = s.RelTrials + 1;
-    if (grdRelCal_->rowCount() > 0 && grdRelCal_->columnCount() > finalColumn) {
-        if (!grdRelCal_->item(0, finalColumn)) grdRelCal_->setItem(0, finalColumn, new QTableWidgetItem);
-        grdRelCal_->item(0, finalColumn)->setText(q(results::kAcceptedHeading));
-    }
+    markCell(results::SensorsAcceptedMark(s.RelTrials));
     if (context().pages.mainMenu) context().pages.mainMenu->SetRefCalDefAccelColour(calibdata::pages::ColourGreen);
     results::AcceptSensorsState(s, plat::seams().clock->now());
 }
@@ -342,11 +352,12 @@ void frmResults::cmdAcceptSensors_Click() {
     WaitBox wait(*this);
     calibdata::pages::Pages& p = context().pages;
     // The first click accepts with the output; the button then only closes the frame.
-    const bool first = cmdAcceptSensors_->text() == q(results::kAnovaAcceptCaption);
+    const results::AcceptedPage after = results::AnovaAcceptedPage(anovaAccepted_);
+    anovaAccepted_ = true;
     markSensorsAccepted();
-    showAccepted(results::AnovaAcceptedPage());
+    showAccepted(after);
     if (p.master) p.master->SetSensorsMenuEnabled(false);
-    if (first) results::SaveAcceptedOutput(state(), p);
+    if (after.writesOutput) results::SaveAcceptedOutput(state(), p);
 }
 
 void frmResults::cmdReject_Click() {
@@ -354,7 +365,11 @@ void frmResults::cmdReject_Click() {
     if (context().pages.mainMenu) context().pages.mainMenu->cmdRefCalDefAccel_Click();
 }
 
-void frmResults::cmdNext_Click() { ResumeProcedure(state(), context().pages, state().CurrentProcedure); }
+void frmResults::cmdNext_Click() {
+    if (const std::optional<std::string> name = results::NextProcedureName(state().CurrentProcedure))
+        context().clone.SetProcedureName(*name);
+    ResumeProcedure(state(), context().pages, state().CurrentProcedure);
+}
 
 void frmResults::cmdMainMenu_Click() {
     if (context().pages.mainMenu) context().pages.mainMenu->BringToFront();
@@ -374,16 +389,7 @@ void frmResults::cmdPrint_Click() {
 }
 
 bool frmResults::AreYouDone() {
-    calibdata::CalibState& s = state();
-    const auto question = results::AreYouDoneQuestion(plat::backColor(optLoadCell_) == calibdata::pages::ColourGreen,
-                                                      plat::backColor(optRef_) == calibdata::pages::ColourGreen);
-    if (!question) {
-        s.InterimOpen = false;
-        return true;
-    }
-    const int answer = plat::MsgBox(*question, plat::vbYesNo + plat::vbQuestion + plat::vbDefaultButton2, "");
-    s.InterimOpen = answer != plat::vbYes;
-    return !s.InterimOpen;
+    return results::AskAreYouDone(state(), plat::backColor(optLoadCell_), plat::backColor(optRef_));
 }
 
 // ---- Adding and deleting trials ------------------------------------------------------------

@@ -27,7 +27,9 @@ class QTableWidget;
 namespace results {
 
 struct AcceptedPage;
+struct CellMark;
 struct Question;
+enum class ResultsView;
 
 class frmResults : public shell::PageOf<calibdata::pages::ResultsPage> {
     Q_OBJECT
@@ -115,17 +117,20 @@ private:
     // Shows the wait box and the hourglass while a handler works; hides them after.
     class WaitBox;
     void frontFrame(QGroupBox* frame, QRadioButton* option);
+    void nameView(results::ResultsView view);
     // Captions (buttons, check boxes, frames, text boxes), colours, visibility and focus.
     void apply(const results::ControlSettings& controls);
     void showGrid(QTableWidget* grid, const results::GridView& view);
     static void fitGrid(QTableWidget* grid);
     void setMessage(QPlainTextEdit* box, const std::string& text);
     void showAccepted(const results::AcceptedPage& after);
+    void markCell(const results::CellMark& mark);
     void markSensorsAccepted();
     // Asks a deletion's question and closes its frame, whatever the answer; true on Yes.
     bool confirmDeletion(QGroupBox* frame, const results::Question& question);
 
     double FinalLoadCellGain_ = 0;
+    bool anovaAccepted_ = false;  // the ANOVA frame's button has accepted once
 
     QRadioButton* optSummary_;
     QRadioButton* optAccel_;

@@ -49,7 +49,7 @@ void showHistoryGrid(QTableWidget& grid, const results::HistoryGrid& g) {
         }
     }
     // The heading column is as wide as its longest heading.
-    const int width = QFontMetrics(grid.font()).horizontalAdvance(QStringLiteral("Load Cell Center Gain"));
+    const int width = QFontMetrics(grid.font()).horizontalAdvance(plat::toQString(std::string(results::kLoadCellCenterGainHeading)));
     if (g.cols > 0) grid.setColumnWidth(0, width + 12);
     grid.setVisible(true);
 }

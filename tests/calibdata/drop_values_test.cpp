@@ -5,8 +5,13 @@
 // count; a real 0 and a blank inside a line's spacing stay values.
 #include "calibdata/DropValues.h"
 
+#include "calibdata/CalibState.h"
+#include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace calibdata;
@@ -99,6 +104,49 @@ TEST(DropValues, ALineHasItsCommasAndOneItems) {
         {"4500, 1, , 2", 4},
     };
     for (const auto& [line, items] : cases) EXPECT_EQ(DropItemCount(line), items) << '"' << line << '"';
+}
+
+// A drop line longer than the reader reads of a value reaches the trial readings cut: the
+// count of what is left is not the file's, and the last value read may have lost its end.
+// It is refused, and the message gives no count, whether the file's line holds 10,000 items,
+// or the right count of values too long to be read whole.
+TEST(DropValues, ALineTheReaderCutIsRefusedWithoutACount) {
+    auto readDropLine = [](const std::string& line) {
+        const std::string text = "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n\r\n[Test Location 1]\r\n"
+                                 "NumberOfDrops = 1\r\nDropData_1 = " + line + "\r\n";
+        PDDXFile pddx;
+        auto state = std::make_unique<CalibState>();
+        ReadPDDXText(text, "/d/T1cvt.ddx", pddx, false, *state);
+        return pddx.Sections()["Test Location 1"].Elements()["DropData_1"].Value();
+    };
+    std::string manyItems = "4500";
+    for (int k = 1; k < 10000; ++k) manyItems += ", 1.5";
+    std::string longValues = "4500";
+    for (int k = 0; k < 7; ++k) longValues += ", 12.3456789012345678901234567890123456";  // 7 values, 296 bytes
+    const std::string uncounted =
+        "The FWD file /d/T1.F25 has more in the line of drop 7 than the 254 characters that are read of it, and the "
+        "load and the deflections of its 7 sensors are 8 values" + kExtra + ".";
+    for (const std::string& file : {manyItems, longValues}) {
+        const std::string line = readDropLine(file);
+        ASSERT_EQ(line.size(), kPDDXMaxValueLength);
+        try {
+            RequireDropValues(line, 7, "/d/T1.F25", 7, 0);
+            ADD_FAILURE() << "read";
+        } catch (const ExtraDropValues& e) {
+            EXPECT_FALSE(e.counted());
+            EXPECT_EQ(std::string(e.what()), uncounted);
+            EXPECT_EQ(e.textFor("/d/T1.F25"), uncounted);
+        } catch (const DropLineError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    // A line one byte shorter than the reader's limit is read whole.
+    std::string whole = "4500";
+    while (whole.size() + 6 < kPDDXMaxValueLength) whole += ", 1.25";
+    whole.resize(kPDDXMaxValueLength - 1, ' ');
+    const int items = DropItemCount(whole);
+    ASSERT_EQ(readDropLine(whole), std::string(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.find_last_not_of(' ') + 1)));
+    EXPECT_NO_THROW(RequireDropValues(readDropLine(whole), items - 1, "/d/T1.F25", 7, 0));
 }
 
 }  // namespace

@@ -7,9 +7,13 @@
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 #include "platform/qt/QtText.h"
+#include "shell/qt/Page.h"
+#include "shell/qt/ctrlHeader.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/support/TempDir.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -181,6 +185,60 @@ TEST_P(ReferenceRoad, EveryPlantedGainComesBackThroughThePages) {
               numberList(c.sensors, [&](int k) { return s.SensorData(k).InterimGain; }));
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
+
+// A load cell calibrated first and accepted before any sensor trial: the results page's
+// Next (or the main menu's Calibrate Deflection Sensors) leads to the sensors' checklist,
+// which holds none of the load cell's ticks, is met with its own items, and the sensor
+// trials run to their acceptance criteria.
+struct LoadCellFirstCase {
+    const char* name;
+    bool throughMainMenu;
+    friend void PrintTo(const LoadCellFirstCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoadCellFirst : public ::testing::TestWithParam<LoadCellFirstCase> {};
+
+TEST_P(LoadCellFirst, TheSensorChecklistThatFollowsTheAcceptedLoadCellCanBeMet) {
+    skmtest::TempDir data, fwdFiles, home;
+    e2e::Operator op(e2e::Operator::LeanSettings(7), {data.path(), fwdFiles.path(), home.path()},
+                     e2e::Operator::RoadInstruments());
+    op.prepareDataFolder();
+    op.startProgram();
+    ASSERT_NO_THROW(op.beginCalibration());
+    ASSERT_NO_THROW(op.dailyAccelerometerCheck());
+    ASSERT_NO_THROW(op.triggerLevel());
+    ASSERT_NO_THROW(op.loadCellCalibration());
+    ASSERT_NO_THROW(op.results());
+    ASSERT_TRUE(op.state().LoadCellCalComplete);
+    ASSERT_EQ(op.front(), "frmResults");
+    if (GetParam().throughMainMenu) {
+        op.click("frmResults", "cmdMainMenu");
+        op.click("frmMainMenu", "cmdRefCalDefAccel");
+    } else {
+        op.click("frmResults", "cmdNext");
+    }
+    ASSERT_EQ(op.front(), "frmPrerequisites");
+    for (int k = 0; k < 8; ++k) {
+        auto* item = qobject_cast<QAbstractButton*>(op.control("frmPrerequisites", "Check_" + std::to_string(k)));
+        EXPECT_FALSE(item->isChecked()) << "item " << k << " of the load cell's list is still ticked";
+    }
+    EXPECT_TRUE(op.control("frmPrerequisites", "Check_0")->isEnabled());
+    const auto* subtitle =
+        op.page("frmPrerequisites")->header()->findChild<QLabel*>(QStringLiteral("lblProcedureName"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text().toStdString(), "FWD Deflection Sensor Calibration");
+
+    ASSERT_NO_THROW(op.sensorCalibration());
+    const calibdata::CalibState& s = op.state();
+    EXPECT_EQ(s.RefTrials, 2);
+    EXPECT_TRUE(s.RefCalCriteriaMet);
+    for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, LoadCellFirst,
+                         ::testing::Values(LoadCellFirstCase{"ResultsPageNext", false},
+                                           LoadCellFirstCase{"MainMenu", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Road, ReferenceRoad,
                          ::testing::Values(RoadCase{"SevenSensorsEnglishDynatestF25", 7, Maker::Dynatest, true},

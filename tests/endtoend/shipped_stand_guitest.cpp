@@ -17,6 +17,7 @@
 #include "tests/endtoend/Operator.h"
 #include "tests/support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ struct SubtitleSeen {
     std::int32_t procedure;
     int refTrials;
     bool everythingAccepted;
+    std::string view;  // the results page's view chosen (its option's caption)
 };
 
 TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStandsFilesToTheCertificate) {
@@ -64,8 +66,13 @@ TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStand
         shell::Page* page = op.page(front);
         const QLabel* label = page->header() ? page->header()->findChild<QLabel*>("lblProcedureName") : nullptr;
         const calibdata::CalibState& s = op.state();
+        std::string view;
+        if (front == "frmResults")
+            for (const char* option : {"optSummary", "optAccel", "optRef", "optLoadCell"})
+                if (auto* b = qobject_cast<QAbstractButton*>(op.control(front, option)); b->isChecked())
+                    view = b->text().toStdString();
         subtitles.push_back({front, label ? label->text().toStdString() : "<no header>", s.CurrentProcedure,
-                             s.RefTrials, s.SensorRelCalComplete && s.LoadCellCalComplete});
+                             s.RefTrials, s.SensorRelCalComplete && s.LoadCellCalComplete, view});
     };
     for (const fs::path& f : {op.app().stand()->centerConfigFile(), op.app().stand()->configFile()})
         EXPECT_TRUE(fs::is_regular_file(f)) << f;
@@ -178,17 +185,24 @@ TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStand
              return v.page == "frmPrerequisites" && v.procedure == ProcedureCode::SensorReference && v.refTrials == 0;
          },
          "FWD Deflection Sensor Calibration"},
-        // The review's Accept clears the name once it has handed over to the next trial.
         {"the second sensor trial's checklist",
          [](const SubtitleSeen& v) {
              return v.page == "frmPrerequisites" && v.procedure == ProcedureCode::SensorReference && v.refTrials == 1;
          },
-         ""},
+         "FWD Deflection Sensor Calibration"},
         {"the load cell's checklist",
          [](const SubtitleSeen& v) { return v.page == "frmPrerequisites" && v.procedure == ProcedureCode::LoadCell; },
          "FWD Load Cell Calibration"},
-        {"the results page with everything accepted",
-         [](const SubtitleSeen& v) { return v.page == "frmResults" && v.everythingAccepted; }, ""},
+        // The results page names the view it shows, whatever is accepted.
+        {"the results page's Deflection Sensors view",
+         [](const SubtitleSeen& v) { return v.page == "frmResults" && v.view == "Deflection Sensors"; },
+         "FWD Deflection Sensor Calibration"},
+        {"the results page's Load Cell view",
+         [](const SubtitleSeen& v) { return v.page == "frmResults" && v.view == "Load Cell"; },
+         "FWD Load Cell Calibration"},
+        {"the results page's Summary view with everything accepted",
+         [](const SubtitleSeen& v) { return v.page == "frmResults" && v.view == "Summary" && v.everythingAccepted; },
+         "FWD Calibration Summary"},
         {"the certificate", [](const SubtitleSeen& v) { return v.page == "frmReport"; }, ""},
     };
     for (const Where& w : where) {

@@ -133,7 +133,8 @@ TEST_F(RefReviewPageTest, AcceptingAnOddTrialWritesItsReportsAndGoesOn) {
         EXPECT_EQ(fakes.log, (Log{"frmGetFWDData.PrintReport", "frmMainMenu.cmdRefCalDefAccel_Click"}));
         EXPECT_FALSE(state->FlagUnacceptedTrial);
         EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefDrops);
-        EXPECT_EQ(clone.GetProcedureName(), "");
+        // The next trial's checklist goes on under the sensor calibration's name.
+        EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
         EXPECT_TRUE(fs::exists(interimFile()));
         fs::remove(interimFile());
     }

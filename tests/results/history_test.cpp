@@ -356,7 +356,9 @@ TEST_F(HistoryTest, EachAcceptanceInTurnWritesOnlyKnownGains) {
     enum Part { LoadCell, Reference, Relative };
     struct Step {
         Part accepted;
-        bool message;                // the one message that the sensors' gains are not known
+        const char* message;         // the last sentence of the one message that the sensors' gains
+                                     // are not known (none: no message); it says what the
+                                     // later update writes, as the later steps show
         const char* count;           // "NumberCalibrations" of the file afterwards
         bool loadCellKeys, sensorKeys;  // what section 4 holds afterwards
     };
@@ -365,11 +367,17 @@ TEST_F(HistoryTest, EachAcceptanceInTurnWritesOnlyKnownGains) {
         std::vector<Step> steps;
     } orders[] = {
         {"load cell, reference, relative",
-         {{LoadCell, false, "4", true, false}, {Reference, true, "4", true, false}, {Relative, false, "4", true, true}}},
+         {{LoadCell, nullptr, "4", true, false},
+          {Reference, results::kSensorGainsNotKnownWithLoadCell, "4", true, false},
+          {Relative, nullptr, "4", true, true}}},
         {"reference, relative, load cell",
-         {{Reference, true, "3", false, false}, {Relative, false, "4", false, true}, {LoadCell, false, "4", true, true}}},
+         {{Reference, results::kSensorGainsNotKnownLoadCellLater, "3", false, false},
+          {Relative, nullptr, "4", false, true},
+          {LoadCell, nullptr, "4", true, true}}},
         {"reference, load cell, relative",
-         {{Reference, true, "3", false, false}, {LoadCell, true, "3", false, false}, {Relative, false, "4", true, true}}},
+         {{Reference, results::kSensorGainsNotKnownLoadCellLater, "3", false, false},
+          {LoadCell, results::kSensorGainsNotKnownWithLoadCell, "3", false, false},
+          {Relative, nullptr, "4", true, true}}},
     };
     for (const auto& o : orders) {
         SCOPED_TRACE(o.order);
@@ -391,7 +399,7 @@ TEST_F(HistoryTest, EachAcceptanceInTurnWritesOnlyKnownGains) {
             page.Update(*state);
             if (step.message) {
                 ASSERT_EQ(seams.box.asked.size(), 1u);
-                EXPECT_EQ(seams.box.asked[0].text, results::kSensorGainsNotKnown);
+                EXPECT_EQ(seams.box.asked[0].text, std::string(results::kSensorGainsNotKnownHead) + step.message);
                 EXPECT_EQ(skmtest::readBytes(file), before);
             } else {
                 EXPECT_TRUE(seams.box.asked.empty());
@@ -428,6 +436,33 @@ TEST_F(HistoryTest, AnotherCalibrationsSectionOfTheDayIsLeftAlone) {
     history.Update(*state);
     EXPECT_EQ(skmtest::readBytes(file), text);
     EXPECT_TRUE(seams.box.asked.empty());
+}
+
+// The mirror: the latest section of the day holds another calibration's sensors. This
+// calibration's load cell never goes into it, whether this calibration's sensors are not
+// accepted yet or accepted with other serial numbers than that section's.
+TEST_F(HistoryTest, AnotherCalibrationsSensorSectionOfTheDayIsLeftAlone) {
+    const struct {
+        const char* what;
+        bool sensorsAccepted;
+    } cases[] = {{"only the load cell accepted", false}, {"the sensors accepted too", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = historyText(other.string());
+        text += "[Device Calibration_4]\r\nSensorSerialNumbers = X1,X2,X3,X4,X5,X6,X7\r\n"
+                "SensorCalibrationCenterDate = 3/5/2005\r\n"
+                "SensorCalibrationCenterGain = 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0\r\n\r\n";
+        text.replace(text.find("NumberCalibrations = 3"), 22, "NumberCalibrations = 4");
+        skmtest::writeBytes(file, text);
+        seams.box.asked.clear();
+        state->LoadCellCalComplete = true;
+        state->SensorRefCalComplete = state->SensorRelCalComplete = c.sensorsAccepted;
+        history.ReadPDDXHistory(*state, file.string());
+        history.Update(*state);
+        EXPECT_EQ(skmtest::readBytes(file), text);
+        EXPECT_EQ(state->NumberCalibrations, 4);
+        EXPECT_TRUE(seams.box.asked.empty());
+    }
 }
 
 TEST_F(HistoryTest, ASecondUpdateOfTheSameCalibrationWritesNothing) {

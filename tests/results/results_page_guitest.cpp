@@ -109,6 +109,7 @@ protected:
 };
 
 TEST_F(ResultsPageTest, AcceptingTheLoadCellFirst) {
+    host.bringToFront(page);
     page->SelectLoadCellOption();
     EXPECT_EQ(text("txtMsg"), "All data checks passed");
     EXPECT_EQ(colour("optLoadCell"), calibdata::pages::ColourLightCyan);
@@ -122,7 +123,7 @@ TEST_F(ResultsPageTest, AcceptingTheLoadCellFirst) {
     EXPECT_EQ(s.LoadCellAcceptedDate, (plat::DateTime{today.year, today.month, today.day, 0, 0, 0}));
     EXPECT_EQ(s.CurrentProcedure, calibdata::ProcedureCode::SensorReference);
     EXPECT_EQ(s.CurrentProcStep, calibdata::StepCode::SensorRefStarted);
-    EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration") << "the view shown is named";
     EXPECT_EQ(colour("optLoadCell"), calibdata::pages::ColourGreen);
     EXPECT_TRUE(shown("cmdNext"));
     EXPECT_EQ(colour("cmdNext"), calibdata::pages::ColourLightCyan);
@@ -146,19 +147,26 @@ TEST_F(ResultsPageTest, AcceptingTheLoadCellFirst) {
     // The next view shows the completion first.
     page->optLoadCell_Click();
     EXPECT_EQ(text("txtMsg").rfind("Load Cell Calibration Complete!", 0), 0u);
+
+    // Next names the sensor calibration it goes on with, at its checklist.
+    fakes.log.clear();
+    click("cmdNext");
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
+    EXPECT_TRUE(logged(fakes.log, "frmPrerequisites.BringToFront"));
 }
 
 TEST_F(ResultsPageTest, AcceptingTheLoadCellAfterTheSensorsEndsTheProcedures) {
     relativeTrials();
     state->SensorRelCalComplete = true;
-    clone.SetProcedureName("FWD Load Cell Calibration");
+    host.bringToFront(page);
     page->SelectLoadCellOption();
     ASSERT_TRUE(shown("cmdAcceptLC"));
     click("cmdAcceptLC");
     EXPECT_EQ(state->CurrentProcedure, calibdata::ProcedureCode::Results);
     EXPECT_TRUE(shown("cmdPrintPDDX_0"));
     EXPECT_FALSE(shown("cmdNext"));
-    EXPECT_EQ(clone.GetProcedureName(), "");
+    // No procedure runs any more; the headers name the view the page still shows.
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
 }
 
 TEST_F(ResultsPageTest, AcceptingTheReferenceStartsTheRelativeTrials) {
@@ -180,6 +188,7 @@ TEST_F(ResultsPageTest, AcceptingTheReferenceStartsTheRelativeTrials) {
 TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationAfterTheLoadCell) {
     relativeTrials();
     state->LoadCellCalComplete = true;
+    host.bringToFront(page);
     page->SelectRefOption();
     EXPECT_EQ(colour("optRef"), calibdata::pages::ColourLightCyan);
     // The final gain cells that meet their criterion are drawn light green.
@@ -191,11 +200,11 @@ TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationAfterTheLoadCell) {
     const QPoint at = grid->viewport()->mapTo(page, cell.center() + QPoint(cell.width() / 2 - 3, 0));
     EXPECT_EQ(shot.pixelColor(at * shot.devicePixelRatio()), plat::basicColor(0x80FF80));
     ASSERT_TRUE(shown("cmdReviewSensors"));
-    clone.SetProcedureName("FWD Deflection Sensor Calibration");
     click("cmdReviewSensors");
     const calibdata::CalibState& s = *state;
     EXPECT_TRUE(s.SensorRelCalComplete);
-    EXPECT_EQ(clone.GetProcedureName(), "");  // both accepted: no procedure runs
+    // Both accepted, no procedure runs: the headers name the view shown.
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
     for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(s.SensorData(i).FinalGain, 1.001) << i;
     EXPECT_EQ(s.CurrentProcedure, calibdata::ProcedureCode::Results);
     EXPECT_FALSE(shown("cmdNext"));
@@ -215,15 +224,46 @@ TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationAfterTheLoadCell) {
 
 TEST_F(ResultsPageTest, AcceptingTheRelativeCalibrationBeforeTheLoadCell) {
     relativeTrials();
+    host.bringToFront(page);
     page->SelectRefOption();
     click("cmdReviewSensors");
     EXPECT_EQ(state->CurrentProcedure, calibdata::ProcedureCode::LoadCell);
     EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::LoadCellAsked);
-    EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
+    // The Deflection Sensors view stays in front and is named so; the load cell
+    // calibration is named once Next starts it.
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Deflection Sensor Calibration");
     EXPECT_TRUE(shown("cmdPrintPDDX_1"));
     EXPECT_TRUE(shown("cmdNext"));
     click("cmdNext");
     EXPECT_TRUE(logged(fakes.log, "frmOrvane_Accel.Orvane"));
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
+}
+
+// Reached from the main menu (the headers cleared there), the page names the view it shows,
+// and each view the operator chooses; a view chosen by another page while this one is not
+// in front leaves that page's name.
+TEST_F(ResultsPageTest, TheHeadersNameTheViewShown) {
+    auto* other = new shell::Page(ctx, QStringLiteral("frmMainMenu"), 12000, 8400);
+    host.addPage(other);
+    host.bringToFront(other);
+    clone.SetProcedureName("");
+    page->SelectAccelOption();
+    EXPECT_EQ(clone.GetProcedureName(), "");
+    page->SelectLoadCellOption();
+    host.bringToFront(page);
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Load Cell Calibration");
+    const struct {
+        const char* option;
+        const char* name;
+    } views[] = {{"optSummary", "FWD Calibration Summary"},
+                 {"optAccel", "Flip Calibration of Accelerometer"},
+                 {"optRef", "FWD Deflection Sensor Calibration"},
+                 {"optLoadCell", "FWD Load Cell Calibration"}};
+    for (const auto& v : views) {
+        auto* option = child<QRadioButton>(v.option);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));  // on the round button
+        EXPECT_EQ(clone.GetProcedureName(), v.name) << v.option;
+    }
 }
 
 TEST_F(ResultsPageTest, TheAnovaFramesButtonAcceptsOnceThenCloses) {

@@ -304,4 +304,27 @@ TEST(ShowANOVAFinal, OmitsTheLineWhenItCannotBeComputed) {
     }
 }
 
+// The columns the page reaches by position are the ones the headings name: the third
+// reference trial's (the first one seen with four trials) and the relative final gain's.
+TEST(SensorView, TheColumnsThePageReachesAreTheHeadingsOnes) {
+    const results::GridView ref = results::FormatRefCalGrid(4);
+    for (int t = 1; t <= 4; ++t) EXPECT_EQ(ref.at(0, results::RefTrialColumn(t)), "    Trial " + std::to_string(t) + "    ");
+    for (int r : {1, 2, 3}) {
+        SCOPED_TRACE(r);
+        const results::GridView rel = results::FormatRelCalGrid(r, false);
+        EXPECT_EQ(rel.at(0, results::RelFinalGainColumn(r)), " Calculated ");
+        EXPECT_EQ(rel.at(1, results::RelFinalGainColumn(r)), " Final Gain ");
+    }
+    for (int trials : {2, 3, 4}) {
+        SCOPED_TRACE(trials);
+        auto s = calibration(7, 0);
+        s->RefTrials = static_cast<std::int16_t>(trials);
+        for (int i = 0; i < 7; ++i)
+            for (int t = 2; t < trials; ++t) s->SensorData(i).RefTrial(t).Gain = 1.0;
+        const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
+        EXPECT_EQ(v.refGridLeftColumn, trials == 4 ? results::RefTrialColumn(3) : 0);
+        if (trials == 4) EXPECT_EQ(v.refGrid.at(0, v.refGridLeftColumn), "    Trial 3    ");
+    }
+}
+
 }  // namespace

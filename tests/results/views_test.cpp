@@ -2,6 +2,8 @@
 // asked when the certificate page is left.
 #include "results/Views.h"
 
+#include "platform/FakeSeams.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -135,6 +137,69 @@ TEST(Activation, SummaryAndCertificateColoursAfterTheViews) {
     EXPECT_EQ(results::ViewStep(results::ResultsView::Accelerometer), 102);
     EXPECT_EQ(results::ViewStep(results::ResultsView::Sensors), 103);
     EXPECT_EQ(results::ViewStep(results::ResultsView::LoadCell), 104);
+}
+
+// The headers name the view shown by the procedure whose results it holds.
+TEST(ResultsPageViews, EachViewIsNamedByItsProcedure) {
+    const struct {
+        results::ResultsView view;
+        const char* name;
+    } cases[] = {
+        {results::ResultsView::Summary, "FWD Calibration Summary"},
+        {results::ResultsView::Accelerometer, "Flip Calibration of Accelerometer"},
+        {results::ResultsView::Sensors, "FWD Deflection Sensor Calibration"},
+        {results::ResultsView::LoadCell, "FWD Load Cell Calibration"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(results::ViewProcedureName(c.view), c.name);
+}
+
+TEST(ResultsPageViews, TheAccelerometerOptionIsGreenWhileTheDailyCalibrationHolds) {
+    EXPECT_EQ(results::AccelOptionColour(true), calibdata::pages::ColourGreen);
+    EXPECT_EQ(results::AccelOptionColour(false), calibdata::pages::ColourLightOrange);
+}
+
+// The load cell's final gain cell that its acceptance marks is under the "Final" heading.
+TEST(ResultsPageViews, TheLoadCellFinalGainColumnIsTheLastHeading) {
+    for (int trials : {2, 3, 4}) {
+        const results::GridView g = results::FormatLoadCellGrid(trials);
+        EXPECT_EQ(g.at(0, results::LoadCellFinalGainColumn(trials)), "    Final    ") << trials;
+        EXPECT_EQ(results::LoadCellFinalGainColumn(trials), g.columns() - 1) << trials;
+    }
+}
+
+// The question when the certificate page is left, from the two options' colours (green:
+// accepted): not asked when both are green; Yes ends the calibration, No keeps it open.
+TEST(ResultsPageViews, AreYouDoneAsksOnlyWhatIsNotAccepted) {
+    namespace pg = calibdata::pages;
+    const struct {
+        const char* what;
+        pg::Colour loadCell, ref;
+        std::optional<int> answer;  // none: no question
+        bool done;
+        const char* asks;  // a line the question holds
+    } cases[] = {
+        {"both accepted", pg::ColourGreen, pg::ColourGreen, std::nullopt, true, ""},
+        {"load cell open, Yes", pg::ColourLightCyan, pg::ColourGreen, plat::vbYes, true,
+         "Load Cell Calibration is not complete"},
+        {"sensors open, No", pg::ColourGreen, pg::ColourLightOrange, plat::vbNo, false,
+         "Deflection Sensor Calibration is not complete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::ScopedFakeSeams seams;
+        if (c.answer) seams.box.answers = {*c.answer};
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->InterimOpen = !c.done;
+        EXPECT_EQ(results::AskAreYouDone(*s, c.loadCell, c.ref), c.done);
+        EXPECT_EQ(s->InterimOpen, !c.done);
+        ASSERT_EQ(seams.box.asked.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_NE(seams.box.asked[0].text.find(c.asks), std::string::npos) << seams.box.asked[0].text;
+            EXPECT_EQ(seams.box.asked[0].buttons, plat::vbYesNo);
+            EXPECT_EQ(seams.box.asked[0].icon, plat::vbQuestion);
+            EXPECT_EQ(seams.box.asked[0].defaultButton, plat::vbDefaultButton2);
+        }
+    }
 }
 
 }  // namespace

@@ -254,6 +254,110 @@ TEST_F(ChecklistRun, ALoadCellListAfterAnAccelerometerListResetsAllEight) {
     EXPECT_EQ(list.recFileName, "LCTrial1");
 }
 
+// The roads from a met list of one kind to a procedure of the other: the results page's
+// Next and a restored calibration show the page at once (step 40 or 51); the main menu's
+// command and the trial driver's start count the list first. Every road reaches a list the
+// operator can meet, and the procedure it runs is named in the headers.
+enum class Road { PageShown, CountedFirst };
+struct KindChangeCase {
+    const char* name;
+    std::int32_t first, second;
+    Road road;
+    friend void PrintTo(const KindChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChecklistKindChange : public ChecklistRun, public testing::WithParamInterface<KindChangeCase> {
+protected:
+    void passWholeList(std::int32_t p) {
+        if (p == calibdata::ProcedureCode::LoadCell) {
+            passLoadCellSteps();
+            list.SetChecked(6, true);
+            list.SetChecked(7, true);
+        } else {
+            passAccelList();
+        }
+    }
+};
+
+TEST_P(ChecklistKindChange, TheListShownIsResetForTheProcedureThatNowRuns) {
+    const KindChangeCase c = GetParam();
+    procedure(c.first);
+    passWholeList(c.first);
+    list.cmdNext_Click();
+    ASSERT_EQ(state->CurrentProcStep, setup::ChecklistRuleFor(c.first)->step);
+    list.PrepareForNextTrial();  // the trial driver's start
+    ASSERT_GT(list.CheckedCount(), 0);
+
+    state->CurrentProcedure = c.second;
+    state->CurrentProcStep = c.second == 4 ? 40 : 51;
+    fakes.log.clear();
+    if (c.road == Road::CountedFirst) {
+        EXPECT_FALSE(list.PrerequisitesMet(c.second));
+    }
+    list.Activate();
+    EXPECT_EQ(list.CheckedCount(), 0) << "no item of the other list stays ticked";
+    EXPECT_TRUE(list.items[0].visible);
+    EXPECT_TRUE(list.items[0].enabled);
+    for (int k = 1; k < 8; ++k) EXPECT_FALSE(list.items[k].visible) << k;
+    EXPECT_TRUE(skmtest::logged(fakes.log, "header.SetProcedureName(" + setup::ChecklistProcedureName(c.second) + ")"));
+
+    // The operator's own items meet it, and the trial goes on at its step.
+    passWholeList(c.second);
+    EXPECT_TRUE(list.cmdNextVisible);
+    seams.box.asked.clear();
+    list.cmdNext_Click();
+    EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
+    EXPECT_EQ(state->CurrentProcStep, setup::ChecklistRuleFor(c.second)->step);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ChecklistKindChange,
+    testing::Values(KindChangeCase{"LoadCellThenSensorsShownAtOnce", 5, 4, Road::PageShown},
+                    KindChangeCase{"LoadCellThenSensorsCountedFirst", 5, 4, Road::CountedFirst},
+                    KindChangeCase{"SensorsThenLoadCellShownAtOnce", 4, 5, Road::PageShown},
+                    KindChangeCase{"SensorsThenLoadCellCountedFirst", 4, 5, Road::CountedFirst},
+                    KindChangeCase{"FlipThenLoadCellShownAtOnce", 3, 5, Road::PageShown}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Half a load cell list holds five ticks, the sensors' count: they never start a sensor trial.
+TEST_F(ChecklistRun, TheLoadCellsFirstFiveItemsNeverMeetTheSensorList) {
+    procedure(5);
+    passLoadCellSteps();  // items 0 to 5
+    list.SetChecked(5, false);
+    ASSERT_EQ(list.CheckedCount(), 5);
+    state->CurrentProcedure = 4;
+    EXPECT_FALSE(list.PrerequisitesMet(4));
+    EXPECT_EQ(list.CheckedCount(), 0);
+}
+
+// Within one kind the list stays: the next trial of the same procedure finds its items ticked
+// and confirms the last one again.
+TEST_F(ChecklistRun, TheSameKindKeepsItsItemsWhenThePageIsShownAgain) {
+    for (std::int32_t p : {4, 5}) {
+        SCOPED_TRACE(p);
+        procedure(p);
+        if (p == 5) {
+            passLoadCellSteps();
+            list.SetChecked(6, true);
+            list.SetChecked(7, true);
+        } else {
+            passAccelList();
+        }
+        list.cmdNext_Click();
+        list.PrepareForNextTrial();
+        const int kept = list.CheckedCount();
+        EXPECT_EQ(kept, p == 5 ? 7 : 4);
+        EXPECT_FALSE(list.PrerequisitesMet(p));
+        list.Activate();
+        EXPECT_EQ(list.CheckedCount(), kept);
+        EXPECT_TRUE(list.items[7].visible);
+        EXPECT_TRUE(list.items[7].enabled);
+        list.SetChecked(7, true);
+        list.cmdNext_Click();
+        EXPECT_EQ(state->CurrentProcStep, p == 5 ? 52 : 42);
+    }
+}
+
 TEST_F(ChecklistRun, TheWarmUpCaptionOfProcedures8And9) {
     procedure(9);
     EXPECT_EQ(list.items[0].caption,

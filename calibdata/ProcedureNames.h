@@ -1,0 +1,12 @@
+#pragma once
+// The names the page headers give the procedures (the header's procedure line), one
+// spelling for every page that starts, resumes or shows one.
+namespace calibdata::ProcedureName {
+
+inline constexpr const char* Flip = "Flip Calibration of Accelerometer";
+inline constexpr const char* SensorReference = "FWD Deflection Sensor Calibration";
+inline constexpr const char* LoadCell = "FWD Load Cell Calibration";
+inline constexpr const char* TriggerLevel = "Determine Accelerometer Trigger Level";
+inline constexpr const char* NumberOfDrops = "Determine Minimum Number of Drops Per Load Level";
+
+}  // namespace calibdata::ProcedureName
