@@ -97,7 +97,6 @@ TEST(SimulatorWindow, AThrowingHandlerIsReportedAndTheWindowGoesOn) {
         }
     };
     SimulatorRig<FailingPages> rig;
-    acq::frmDAQ& daq = rig.daq;
     auto& pages = rig.pages;
     auto& fakes = rig.fakes;
     QWidget* window = topLevel("DAQ Simulation");
@@ -202,9 +201,10 @@ TEST(KusbWindow, OpensOverAFullMainWindowClearOfItsControls) {
         QApplication::processEvents();
         const QRect frame = window->frameGeometry();
         for (QWidget* w : page->findChildren<QWidget*>()) {
-            if (!w->isWindow() && w->parentWidget() == page)
+            if (!w->isWindow() && w->parentWidget() == page) {
                 EXPECT_FALSE(frame.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
                     << opening << ": covers " << w->metaObject()->className();
+            }
         }
         EXPECT_TRUE(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(frame)) << opening;
         EXPECT_LE(frame.width(), room.width());

@@ -85,8 +85,6 @@ TEST_F(VelkornBrowseTest, BrowseShowsTheFitOfSensorOneAndOffersNext) {
     EXPECT_EQ(state->SensorData(2).RefTrial(0).DropData(5), 118);
 }
 
-}  // namespace
-
 // A decimal comma in a drop record ("1,705,5,...": the load 705.5) is refused by the converter
 // program, naming the record's line; the page shows that reason as its one message, nothing
 // of the file is counted and no fit is offered.
@@ -110,3 +108,5 @@ TEST_F(VelkornBrowseTest, ADropRecordWithADecimalCommaIsRefusedWithTheConverters
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(1), before);
     EXPECT_TRUE(page->findChild<QPushButton*>("cmdGraph")->isHidden());
 }
+
+}  // namespace

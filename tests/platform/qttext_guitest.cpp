@@ -100,8 +100,11 @@ TEST(QtText, EveryByteSurvivesTheLineConversion) {
     for (char c : all) expected += (c == '\n' || c == '\r') ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(plat::linesFromQString(shown), expected);
     const QString plain = plat::toQString(all);
-    for (int b = 0; b < 256; ++b)
-        if (b != '\n' && b != '\r') EXPECT_EQ(shown.at(b), plain.at(b)) << b;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\n' && b != '\r') {
+            EXPECT_EQ(shown.at(b), plain.at(b)) << b;
+        }
+    }
     // Text written with CR LF goes round unchanged.
     EXPECT_EQ(plat::linesFromQString(plat::linesToQString(expected)), expected);
 }
