@@ -419,6 +419,8 @@ struct ShowCase {
     bool help;
 };
 
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << "message " << c.number; }
+
 class MessageShown : public ::testing::TestWithParam<ShowCase> {};
 
 // The built message goes to the message box with the caller's buttons, icon and default,
@@ -466,6 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ShowCase{270, plat::vbOKOnly, plat::vbCritical, plat::vbDefaultButton1,
                  false},
-        ShowCase{12, plat::vbOKOnly, plat::vbNoIcon, plat::vbDefaultButton1, true}));
+        ShowCase{12, plat::vbOKOnly, plat::vbNoIcon, plat::vbDefaultButton1, true}),
+    skmtest::CaseName());
 
 }  // namespace

@@ -154,6 +154,10 @@ struct BoardLookCase {
     bool visible;
 };
 
+void PrintTo(const BoardLookCase& k, std::ostream* os) {
+    *os << "board " << k.board << (k.review ? ", review mode" : "") << (k.fieldRelative ? ", field relative mode" : "");
+}
+
 class BoardLabel : public PageTest, public testing::WithParamInterface<BoardLookCase> {};
 
 TEST_P(BoardLabel, ByValue) {
@@ -176,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Header, BoardLabel,
                                          BoardLookCase{true, false, "No Board: Review", "Review Mode",
                                                        calibdata::pages::ColourRed, true},
                                          BoardLookCase{false, true, "Monthly Cal", "DAQ Board: Monthly Cal",
-                                                       calibdata::pages::ColourWindowBackground, false}));
+                                                       calibdata::pages::ColourWindowBackground, false}),
+                         skmtest::CaseName());
 
 TEST_F(PageTest, OwnerAndNameLooksFollowTheBoardAtTheTimeOfWriting) {
     clone.SetBoardName("Simulator");
