@@ -321,6 +321,7 @@ TEST_F(KusbCapture, TheStartErrorIsReportedWordForWord) {
          "Error =  440:  Automation error - Start\r\nDTOL Error code =  -21570:  Automation error", 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         fakes.box.asked.clear();
         board.failNext(EmulatedBoard::Op::Start, c.status, c.text);
         kusb.CaptureBlock(0);
@@ -382,6 +383,7 @@ TEST_F(KusbCapture, InitializeBoardSelectsTheFirstAnalogInputOfTheBoardFound) {
 
 TEST_F(KusbCapture, InitializeBoardEndsQuietlyOnAnError) {
     for (auto op : {EmulatedBoard::Op::SetBoard, EmulatedBoard::Op::SetSubsystem, EmulatedBoard::Op::GetSSCaps}) {
+        SCOPED_TRACE(testing::PrintToString(op));
         board.failNext(op, 6, "Not supported");
         EXPECT_NO_THROW(kusb.InitializeBoard());
     }
@@ -404,6 +406,7 @@ TEST_F(KusbCapture, ShowKUSBShowsTheSimulatorWindowInReviewModeOnly) {
 // stays to be taken.
 TEST_F(KusbCapture, HideTakesAwayTheMonitorThatACaptureShowed) {
     for (bool review : {false, true}) {
+        SCOPED_TRACE(review ? "in review mode" : "not in review mode");
         state->ReviewMode = review;
         pulses = {3 * 500};
         kusb.CaptureBlock(1);

@@ -132,6 +132,7 @@ TEST(BrowseForFolderTest, AnswersOfThePicker) {
         {std::string("/"), "/"},
     };
     for (const Case& c : table) {
+        SCOPED_TRACE(c.answer ? testing::PrintToString(*c.answer) : std::string("no folder chosen"));
         plat::ScopedFakeSeams fakes;
         fakes.folders.answers.push_back(c.answer);
         EXPECT_EQ(BrowseForFolder("Select the FWD data folder"), c.expected);

@@ -372,6 +372,7 @@ TEST(MessageTable, EveryNumberHasTitleAndText) {
 TEST(MessageTable, UnknownNumberClearsTextAndKeepsTitle) {
     auto s = std::make_unique<CalibState>();
     for (std::int16_t n : {0, 8, 11, 99, 109, 305, -1, 32767}) {
+        SCOPED_TRACE(testing::Message() << "message " << n);
         GetErrorMessage(*s, 12);
         const std::string title = s->ErrMsgTitle;
         GetErrorMessage(*s, static_cast<std::int16_t>(n));

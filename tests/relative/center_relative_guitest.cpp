@@ -153,6 +153,7 @@ TEST_F(CenterRelativeTest, StartAfterTrialsOnlyOffersTheResults) {
                               "frmResults.SetDelRefCalColour(button face)"}));
 
     for (int trials : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << trials << " trials");
         state->RelTrials = static_cast<std::int16_t>(trials);
         state->RelCalCriteriaMet = true;
         seams.box.asked.clear();

@@ -104,6 +104,7 @@ TEST_F(PageTest, EverySetterReachesBothHeaders) {
     clone.SetFWDOwnerName("State DOT");
     clone.SetFWDName("FWD 8002-123");
     for (shell::ctrlHeader* h : {headerA(), headerB()}) {
+        SCOPED_TRACE(h == headerA() ? "header A" : "header B");
         EXPECT_EQ(text(h, "lblBoardName"), "DAQ Board: KUSB-3116");
         EXPECT_EQ(text(h, "lblProcedureName"), "Load Cell Calibration");
         EXPECT_EQ(text(h, "lblFWDOwner"), "FWD Owner: State DOT");
@@ -166,6 +167,7 @@ TEST_P(BoardLabel, ByValue) {
     state->FieldRelativeMode = k.fieldRelative;
     clone.SetBoardName(k.board);
     for (shell::ctrlHeader* h : {headerA(), headerB()}) {
+        SCOPED_TRACE(h == headerA() ? "header A" : "header B");
         auto* l = h->findChild<QLabel*>("lblBoardName");
         EXPECT_EQ(l->text(), k.text);
         EXPECT_EQ(plat::backColor(l), k.colour);
