@@ -453,6 +453,7 @@ TEST_F(CenterRelativeTest, FieldModeAcceptAndBack) {
 TEST_F(CenterRelativeTest, BeforeATrialEachStandardErrorBoxNamesItsOwnUnit) {
     host.bringToFront(plot);
     for (QWidget* p : {static_cast<QWidget*>(page), static_cast<QWidget*>(plot)}) {
+        SCOPED_TRACE(p == static_cast<QWidget*>(page) ? "the page" : "the plot");
         const QString first = on<QLabel>(p, "UnitLabel_0")->text(), second = on<QLabel>(p, "UnitLabel_1")->text();
         EXPECT_TRUE(first.contains(QStringLiteral("mils"))) << first.toStdString();
         EXPECT_TRUE(second.contains(QStringLiteral("microns"))) << second.toStdString();

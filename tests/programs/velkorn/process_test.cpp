@@ -350,6 +350,7 @@ namespace {
 // Without a display the window cannot open: one line and status 2, not the toolkit's abort.
 TEST_F(VelkornProcess, WithoutADisplayTheWindowEndsWithOneLine) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+        SCOPED_TRACE(args.empty() ? "no argument" : "an empty argument");
         const ProcessResult r = run(args);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.err.rfind("Velkorn: the window cannot be opened: no display", 0), 0u) << r.err;
