@@ -8,7 +8,7 @@
 namespace {
 
 struct CodeCase {
-    const char* what;
+    const char* name;
     int bits;
     double lo, hi;
     int encoding;
@@ -16,12 +16,14 @@ struct CodeCase {
     double volts;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+
 class CodeToVoltsTable : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(CodeToVoltsTable, GivesTheVoltageOfTheCode) {
     const CodeCase& c = GetParam();
     acq::AdcFormat f{c.bits, c.lo, c.hi, c.encoding};
-    EXPECT_NEAR(CodeToVolts(f, c.code), c.volts, 1e-9) << c.what;
+    EXPECT_NEAR(CodeToVolts(f, c.code), c.volts, 1e-9) << c.name;
 }
 
 constexpr int OB = acq::kOffsetBinary;
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"two's complement code above 16 bits is masked", 16, -10, 10, TC, 65536 + 1, 0.000305176},
         CodeCase{"offset binary 12 bits unipolar", 12, 0, 10, OB, 4095, 9.997558594},
         CodeCase{"two's complement 12 bits unipolar centres on 5 V", 12, 0, 10, TC, 0, 5.0},
-        CodeCase{"offset binary 24 bits", 24, -10, 10, OB, 1 << 23, 0.0}));
+        CodeCase{"offset binary 24 bits", 24, -10, 10, OB, 1 << 23, 0.0}),
+    skmtest::CaseName());
 
 TEST(CodeToVolts, ReadsTheDevicesFormat) {
     acq::MemoryBufferLibrary lib;

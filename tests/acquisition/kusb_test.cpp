@@ -60,13 +60,15 @@ protected:
 };
 
 struct TriggerCase {
-    const char* what;
+    const char* name;
     std::vector<std::int64_t> pulses;  // sample numbers of the capture at 5 V
     std::int32_t buffers;              // buffers received when the capture stops
     std::int32_t postTrigger;          // PostTriggerSamples at the stop
     std::int32_t count;                // samples returned
     std::int32_t triggerIndex;         // index of the trigger sample in the result
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 
 class KusbTriggerPositions : public KusbCapture, public ::testing::WithParamInterface<TriggerCase> {};
 
@@ -80,20 +82,20 @@ TEST_P(KusbTriggerPositions, StopsTenThousandSamplesAfterTheTrigger) {
     EXPECT_TRUE(view->visible);
     runCapture();
 
-    ASSERT_TRUE(kusb.BlockCaptured) << c.what;
+    ASSERT_TRUE(kusb.BlockCaptured) << c.name;
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(failures.empty());
     EXPECT_FALSE(state->AcquisitionRunning);
-    EXPECT_EQ(board.samplesProduced(), static_cast<std::int64_t>(c.buffers) * 500) << c.what;
-    EXPECT_EQ(kusb.PostTriggerSamples(), c.postTrigger) << c.what;
+    EXPECT_EQ(board.samplesProduced(), static_cast<std::int64_t>(c.buffers) * 500) << c.name;
+    EXPECT_EQ(kusb.PostTriggerSamples(), c.postTrigger) << c.name;
     EXPECT_EQ(kusb.FilledBuffers(), std::min(c.buffers, 30));
 
     std::int32_t count = -2;
     auto volts = results(count);
     const std::int32_t samples = count + 1;  // the count names the last sample
-    ASSERT_EQ(samples, c.count) << c.what;
+    ASSERT_EQ(samples, c.count) << c.name;
     EXPECT_EQ(samples - kusb.PostTriggerSamples(), c.triggerIndex);
-    EXPECT_NEAR(volts[static_cast<std::size_t>(c.triggerIndex)], 5.0, 0.001) << c.what;
+    EXPECT_NEAR(volts[static_cast<std::size_t>(c.triggerIndex)], 5.0, 0.001) << c.name;
     EXPECT_EQ(volts[static_cast<std::size_t>(samples)], -99.0f) << "nothing written past the last sample";
     if (c.buffers < 30)
         EXPECT_NE(kusb.txtLog().find("\r\nOnly " + std::to_string(c.buffers) + " buffers out of 30 was filled."),
@@ -119,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"last sample of buffer 3", {1499}, 23, 10001, 11500, 1499},
         TriggerCase{"first sample of buffer 4", {1500}, 23, 10000, 11500, 1500},
         TriggerCase{"after the ring has wrapped", {39 * 500 + 250}, 60, 10250, 15000, 4750},
-        TriggerCase{"pulses in the first two buffers are never scanned", {100, 999, 2000}, 24, 10000, 12000, 2000}));
+        TriggerCase{"pulses in the first two buffers are never scanned", {100, 999, 2000}, 24, 10000, 12000, 2000}),
+    skmtest::CaseName());
 
 TEST_F(KusbCapture, WithoutATriggerCallbackTheFirstScannedSampleTriggers) {
     kusb.setTrigger(nullptr);
@@ -177,6 +180,8 @@ struct CountCase {
     std::int32_t expectedCount;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << "the driver reports " << c.reported; }
+
 class KusbDriverCount : public KusbCapture, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(KusbDriverCount, ACountOtherThan500NeverOverrunsTheRing) {
@@ -194,7 +199,8 @@ TEST_P(KusbDriverCount, ACountOtherThan500NeverOverrunsTheRing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KusbDriverCount,
                          ::testing::Values(CountCase{600, 11000},  // rows hold 500 whatever is reported
-                                           CountCase{250, 7500}));  // 30 rows of 250
+                                           CountCase{250, 7500}),   // 30 rows of 250
+                         skmtest::CaseName());
 
 TEST_F(KusbCapture, ANegativeCountFromTheDriverFailsTheCapture) {
     board.setReportedCount(-5);
@@ -208,9 +214,11 @@ TEST_F(KusbCapture, ANegativeCountFromTheDriverFailsTheCapture) {
 // ---- Failures ---------------------------------------------------------------------------
 
 struct FailureCase {
-    const char* what;
+    const char* name;
     std::function<void(EmulatedBoard&, Lib&)> arm;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class KusbFailures : public KusbCapture, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -220,7 +228,7 @@ TEST_P(KusbFailures, EndTheWaitWithTheErrorReportedAndNoBufferLost) {
     kusb.CaptureBlock(0);
     runCapture();
 
-    EXPECT_FALSE(kusb.BlockCaptured) << GetParam().what;
+    EXPECT_FALSE(kusb.BlockCaptured) << GetParam().name;
     EXPECT_TRUE(kusb.CaptureFailed);
     EXPECT_TRUE(state->StopRequested) << "a page polling BlockCaptured stops waiting";
     EXPECT_EQ(failures.size(), 1u) << "a page waiting on the event stops waiting";
@@ -229,7 +237,7 @@ TEST_P(KusbFailures, EndTheWaitWithTheErrorReportedAndNoBufferLost) {
     EXPECT_EQ(fakes.box.asked[0].title, "OLE Automation Error");
     EXPECT_FALSE(state->AcquisitionRunning);
     EXPECT_FALSE(board.running());
-    EXPECT_EQ(lib.outstanding(), 0u) << GetParam().what;
+    EXPECT_EQ(lib.outstanding(), 0u) << GetParam().name;
     std::int32_t count = -1;
     results(count);
     EXPECT_EQ(count, -1) << "no samples of a failed capture";
@@ -255,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"reading the input range at the start",
                     [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::RangeInfo, 7); }},
         FailureCase{"reading the queue sizes for the monitor",
-                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::QueueSize, 8, "x", 10); }}));
+                    [](EmulatedBoard& b, Lib&) { b.failNext(EmulatedBoard::Op::QueueSize, 8, "x", 10); }}),
+    skmtest::CaseName());
 
 TEST_F(KusbCapture, AFailingMonitorLabelAfterTheLastBufferKeepsTheBlock) {
     pulses.insert(1000);  // the capture ends with buffer 22
@@ -312,6 +321,7 @@ TEST_F(KusbCapture, TheStartErrorIsReportedWordForWord) {
          "Error =  440:  Automation error - Start\r\nDTOL Error code =  -21570:  Automation error", 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         fakes.box.asked.clear();
         board.failNext(EmulatedBoard::Op::Start, c.status, c.text);
         kusb.CaptureBlock(0);
@@ -373,6 +383,7 @@ TEST_F(KusbCapture, InitializeBoardSelectsTheFirstAnalogInputOfTheBoardFound) {
 
 TEST_F(KusbCapture, InitializeBoardEndsQuietlyOnAnError) {
     for (auto op : {EmulatedBoard::Op::SetBoard, EmulatedBoard::Op::SetSubsystem, EmulatedBoard::Op::GetSSCaps}) {
+        SCOPED_TRACE(testing::PrintToString(op));
         board.failNext(op, 6, "Not supported");
         EXPECT_NO_THROW(kusb.InitializeBoard());
     }
@@ -395,6 +406,7 @@ TEST_F(KusbCapture, ShowKUSBShowsTheSimulatorWindowInReviewModeOnly) {
 // stays to be taken.
 TEST_F(KusbCapture, HideTakesAwayTheMonitorThatACaptureShowed) {
     for (bool review : {false, true}) {
+        SCOPED_TRACE(review ? "in review mode" : "not in review mode");
         state->ReviewMode = review;
         pulses = {3 * 500};
         kusb.CaptureBlock(1);

@@ -478,6 +478,7 @@ TEST(StoredDropReader, RefusesBadFilesNamingTheLine) {
         {"Sample\r1,0,1\r2,0,2\r3,0,3\r4,0,4\r", "Line 5: more samples than the block holds (3)."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
         std::vector<float> block(3);
         try {
             acq::ReadStoredDropFile(c.bytes, block);

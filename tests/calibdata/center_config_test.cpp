@@ -165,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Values, CenterConfigValue, ::testing::ValuesIn(kValueCa
 
 TEST_F(CenterConfig, OnlyTheChosenShuntPairIsWritten) {
     for (bool b : {false, true}) {
+        SCOPED_TRACE(b ? "the B shunt pair" : "the A shunt pair");
         state_->UseBCalPosition = b;
         const auto keys = CenterConfigKeys(*state_, "f", {});
         EXPECT_EQ(valueOf(keys, "ReferenceLoadCell+AVoltage") != nullptr, !b);
@@ -294,6 +295,7 @@ TEST_F(CenterConfig, ReadOnlyFileIsAnErrorAndStays) {
     plat::writeFileAtomic(file, old);
     fs::permissions(file, fs::perms::owner_read);
     for (auto write : {&WritePDDXHeader, &RewriteCenterConfig}) {
+        SCOPED_TRACE(write == &WritePDDXHeader ? "WritePDDXHeader" : "RewriteCenterConfig");
         try {
             write(*state_, file);
             ADD_FAILURE() << "a read-only file was written";

@@ -68,6 +68,7 @@ TEST(ConverterLink, TypeCodeByMakerAndExtensionInAnyCase) {
         {3, "FWD", 8}, {3, "INI", 9}, {3, "ini", 9},  {3, "txt", 8},  {3, "ddx", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "maker " << c.maker << ", extension " << c.extension);
         CalibState s;
         s.Manufacturer = c.maker;
         s.ConverterFileTypeCode = 99;
@@ -151,6 +152,7 @@ TEST_F(ConvertTest, CopiesIntoTheInterimFolderAndPassesOneArgument) {
 
 TEST_F(ConvertTest, FieldRelativeStepsConvertTheFileWhereItLies) {
     for (std::int32_t step : {StepCode::MonthlyTrialResults, StepCode::ReplaceTrialResults}) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
         state->CurrentProcStep = step;
         fs::create_directories(fwd.path() / "data.F25");
         const fs::path file = fwd.path() / "data.F25" / "T1.F25";

@@ -127,6 +127,7 @@ TEST(DropValues, ALineTheReaderCutIsRefusedWithoutACount) {
         "The FWD file /d/T1.F25 has more in the line of drop 7 than the 254 characters that are read of it, and the "
         "load and the deflections of its 7 sensors are 8 values" + kExtra + ".";
     for (const std::string& file : {manyItems, longValues}) {
+        SCOPED_TRACE(file == manyItems ? "many items" : "long values");
         const std::string line = readDropLine(file);
         ASSERT_EQ(line.size(), kPDDXMaxValueLength);
         try {

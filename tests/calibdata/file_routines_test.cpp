@@ -56,6 +56,8 @@ struct ExistsCase {
     bool expected;
 };
 
+void PrintTo(const ExistsCase& c, std::ostream* os) { *os << '"' << c.pattern << '"'; }
+
 class FileExistsTable : public TempTree, public ::testing::WithParamInterface<ExistsCase> {};
 
 TEST_P(FileExistsTable, MatchesLikeTheSearchService) {
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistsCase{"drops", true}, ExistsCase{"DROPS/drop_1_2.TXT", true}, ExistsCase{"drops/*.txt", true},
                       ExistsCase{"drops/*.F25", false}, ExistsCase{"velkorn.EXE", true}, ExistsCase{"Missing.exe", false},
                       ExistsCase{"README.*", true}, ExistsCase{"*.*", true}, ExistsCase{"dr*/Drop_1_2.txt", false},
-                      ExistsCase{"nofolder/*.txt", false}, ExistsCase{"drops/", false}, ExistsCase{"", false}));
+                      ExistsCase{"nofolder/*.txt", false}, ExistsCase{"drops/", false}, ExistsCase{"", false}),
+    skmtest::CaseName());
 
 // Many calls keep nothing open.
 TEST_F(TempTree, FileExistsLeavesNothingOpen) {
@@ -129,6 +132,7 @@ TEST(BrowseForFolderTest, AnswersOfThePicker) {
         {std::string("/"), "/"},
     };
     for (const Case& c : table) {
+        SCOPED_TRACE(c.answer ? testing::PrintToString(*c.answer) : std::string("no folder chosen"));
         plat::ScopedFakeSeams fakes;
         fakes.folders.answers.push_back(c.answer);
         EXPECT_EQ(BrowseForFolder("Select the FWD data folder"), c.expected);

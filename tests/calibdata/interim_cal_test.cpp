@@ -607,6 +607,7 @@ TEST_F(InterimCal, RestoreMarksTheCalibrationOpen) {
     SaveInterimCal(*saved_, pages_.pages);
     const std::string good = plat::readFileBytes(file());
     for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "a broken file" : "a sound file");
         if (broken) plat::writeFileAtomic(file(), withLine(good, "CurrentProcStep=43", ""));
         skmtest::RecordingPages fakes;
         auto restored = restoring(fakes);

@@ -254,6 +254,7 @@ TEST_F(LifecycleTest, AContinuedCalibrationReadsItsOwnCenterConfiguration) {
     fs::create_directories(copy.parent_path());
     touch(copy);
     for (bool continuing : {true, false}) {
+        SCOPED_TRACE(continuing ? "continuing" : "not continuing");
         rec.log.clear();
         ASSERT_TRUE(CheckPrerequisites(*state, rec.pages, continuing));
         EXPECT_EQ(rec.log, (Log{"frmSetup.ReadCalCenterConfig(" + (continuing ? copy : master).string() + ")"}));
@@ -283,6 +284,7 @@ TEST_F(LifecycleTest, ContinuationOfAcceptedCalibrationsColoursTheResults) {
     rec.results.loadCell = pages::ColourGreen;
     rec.results.ref = pages::ColourGreen;
     for (bool valid : {true, false}) {
+        SCOPED_TRACE(valid ? "the daily calibration valid" : "the daily calibration not valid");
         rec.log.clear();
         rec.accel.valid = valid;
         OpenInterimCalPrepare(*state, rec.pages);

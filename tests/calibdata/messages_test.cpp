@@ -372,6 +372,7 @@ TEST(MessageTable, EveryNumberHasTitleAndText) {
 TEST(MessageTable, UnknownNumberClearsTextAndKeepsTitle) {
     auto s = std::make_unique<CalibState>();
     for (std::int16_t n : {0, 8, 11, 99, 109, 305, -1, 32767}) {
+        SCOPED_TRACE(testing::Message() << "message " << n);
         GetErrorMessage(*s, 12);
         const std::string title = s->ErrMsgTitle;
         GetErrorMessage(*s, static_cast<std::int16_t>(n));
@@ -418,6 +419,8 @@ struct ShowCase {
     int buttons, icon, defaultButton;
     bool help;
 };
+
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << "message " << c.number; }
 
 class MessageShown : public ::testing::TestWithParam<ShowCase> {};
 
@@ -466,6 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         ShowCase{270, plat::vbOKOnly, plat::vbCritical, plat::vbDefaultButton1,
                  false},
-        ShowCase{12, plat::vbOKOnly, plat::vbNoIcon, plat::vbDefaultButton1, true}));
+        ShowCase{12, plat::vbOKOnly, plat::vbNoIcon, plat::vbDefaultButton1, true}),
+    skmtest::CaseName());
 
 }  // namespace

@@ -321,6 +321,8 @@ struct CounterCase {
     enum { Ok, Conversion, Overflow } outcome;
 };
 
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << "counter \"" << c.counterText << '"'; }
+
 class PDDXLocationCounter : public ::testing::TestWithParam<CounterCase> {};
 
 TEST_P(PDDXLocationCounter, ReadsCounterAsWholeNumber) {
@@ -355,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"99999", "", "99999", CounterCase::Overflow},
                       CounterCase{"abc", "", "abc", CounterCase::Conversion},
                       CounterCase{"-3", "", "-3", CounterCase::Conversion},  // "0-3" is no number
-                      CounterCase{"1,5", "", "1,5", CounterCase::Conversion}));
+                      CounterCase{"1,5", "", "1,5", CounterCase::Conversion}),
+    skmtest::CaseName());
 
 TEST(PDDXCounters, DropCounterFailuresChangeNothing) {
     struct Case {

@@ -36,6 +36,7 @@ TEST(StandPositions, LayoutsForSixToTwelveSensors) {
         {12, "2 3 4 5 6 7 8 9 10 11", "11 10 9 8 7 6 5 4 3 2"},
     };
     for (const auto& t : table) {
+        SCOPED_TRACE(testing::Message() << t.n << " sensors");
         EXPECT_EQ(row(SensorStandLayout(t.n, 0)), t.ascending) << t.n;
         EXPECT_EQ(row(SensorStandLayout(t.n, 1)), t.descending) << t.n;
         // Every placed sensor knows its position.

@@ -244,6 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatisticsTest, IncompleteBetaOutsideZeroToOneShowsMessageAndGivesZero)
 {
     for (double x : {-0.01, 1.01}) {
+        SCOPED_TRACE(testing::Message() << "x " << x);
         fakes.box.asked.clear();
         EXPECT_EQ(IncompleteBeta(2, 3, x), 0.0);
         ASSERT_EQ(fakes.box.asked.size(), 1u) << x;

@@ -55,6 +55,7 @@ TEST(TrialUnits, DeflectionsInEitherSystemBecomeTheCalibrations) {
         {"inch", UnitSystem::Metric, 0.01, 254, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << ", " << testing::PrintToString(c.calibration));
         const calibdata::DeflectionScale s =
             calibdata::ReadDeflectionScale(*unitsFile("DeflectionUnits = " + std::string(c.unit) + "\r\n"), c.calibration);
         EXPECT_EQ(s.same, c.same) << c.unit;

@@ -49,6 +49,7 @@ TEST(ParseCommandLine, SplitsAtTheLastComma) {
         {"", false, "", 0},
     };
     for (const ParseCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
         std::string error;
         const std::optional<CommandLine> cl = ParseCommandLine(c.text, error);
         ASSERT_EQ(cl.has_value(), c.ok) << '"' << c.text << '"';
@@ -409,6 +410,7 @@ TEST_F(RunTest, ControlBytesInTheLineAreShownEscaped) {
         {"", "", "@/x.F25\t\x7f", "x.F25\\t\\x7f\": no type code"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arg));
         if (!c.file.empty()) put(c.file, c.text);
         std::string arg = c.arg;
         arg.replace(arg.find('@'), 1, (dir / "data").string());
@@ -468,6 +470,7 @@ TEST_F(RunTest, EveryFileOfABatchStartsFromTheSettingsSensorCount) {
         put("A.F25", "5020,150,0,200,300,N0\r\n5301,a\r\n5301,x,x,x,x,0.0,x,x,L1,03,3,5,9,30\r\n1,700,100,80,60\r\n");
     const std::string without = put("B.F25", "5301,a\r\n5301,x\r\n1,700,100,80,60\r\n");
     for (const std::string& in : {withGeometry, without}) {
+        SCOPED_TRACE(in);
         state.OutputFileName = OutputFileNameFor(in);
         EXPECT_EQ(GetDataNow(state, in), GetDataResult::Written);
     }
@@ -484,6 +487,7 @@ struct UnknownCase {
 TEST(GetDataNow, ATypeWithoutAReaderShowsItsMessageOutsideTheCommandLine) {
     const UnknownCase cases[] = {{false, false, 1}, {false, true, 1}, {true, true, 0}};
     for (const UnknownCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command line " << c.commandLine << ", direct output " << c.directOutput);
         plat::ScopedFakeSeams fakes;
         plat::setAppTitle("Velkorn");
         ConverterRunState state;
@@ -491,6 +495,7 @@ TEST(GetDataNow, ATypeWithoutAReaderShowsItsMessageOutsideTheCommandLine) {
         state.DirectOutput = c.directOutput;
         state.OutputFileName = "/nonexistent-folder/xcvt.DDX";
         for (std::int32_t code : {5, -1, 11}) {
+            SCOPED_TRACE(testing::Message() << "type " << code);
             state.CurrentFileType = code;
             EXPECT_EQ(GetDataNow(state, "/nonexistent-folder/x.F25"), GetDataResult::UnknownFileType);
         }

@@ -178,11 +178,11 @@ TEST_F(ConverterWindow, InteractiveStartShowsTheMainWindowAndTheInstructions) {
     };
     for (const Item& i : {Item{"FileMenu", "&File"}, Item{"EditMenu", "&Edit"}, Item{"Window", "&Window"},
                           Item{"HelpMenu", "&Help"}})
-        EXPECT_EQ(child<QMenu>(main.get(), i.name)->title(), i.caption);
+        EXPECT_EQ(child<QMenu>(main.get(), i.name)->title(), i.caption) << i.name;
     for (const Item& i : {Item{"FileOpen", "&Open"}, Item{"ProgramExit", "E&xit"}, Item{"Configure", "&Configure"},
                           Item{"Cascade", "&Cascade"}, Item{"PDDXHelp", "&Index"}, Item{"InstructionPDF", "I&nstructions"},
                           Item{"About", "&About"}})
-        EXPECT_EQ(child<QAction>(main.get(), i.name)->text(), i.caption);
+        EXPECT_EQ(child<QAction>(main.get(), i.name)->text(), i.caption) << i.name;
     // Exit closes the main window and runs the closing step once.
     child<QAction>(main.get(), "ProgramExit")->trigger();
     EXPECT_FALSE(main->isVisible());
@@ -290,6 +290,7 @@ TEST_F(ConverterWindow, BrowseOfAFileThatCannotBeReadSaysWhyAndTheDialogStays) {
     };
     for (const Case& c : {Case{calibdata::ConverterFileType::DynatestF25, "bad.F25", ""},
                           Case{calibdata::ConverterFileType::DynatestF25, "gone.F25", "the file does not exist"}}) {
+        SCOPED_TRACE(c.file);
         fakes.box.asked.clear();
         state.CurrentFileType = toCode(c.type);
         EXPECT_EQ(browse(c.file), nullptr) << c.file;
@@ -439,6 +440,7 @@ TEST_F(ConverterWindow, ClosingWithUnsavedData) {
              Case{"Cancel", plat::vbCancel, std::nullopt, false, false},
              Case{"Yes then a cancelled save dialog", plat::vbYes, std::nullopt, false, false},
          }) {
+        SCOPED_TRACE(c.name);
         fakes.box.asked.clear();
         fs::remove(dir.path() / "out.DDX");
         frmReview* review = blank();
@@ -795,6 +797,7 @@ TEST_F(ConverterWindow, SettingsDialog) {
         {"Cancel keeps the saved type", 2, "optPDDX", 0, false, 2, 7, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ConverterSettings s;
         s.InputPath = "/in";
         s.FileType = c.saved;

@@ -234,6 +234,7 @@ TEST(F25, EveryTestLocationGetsItsOwnPosition) {
          {"1, 1, 1"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ConverterRunState state;
         auto p = read(c.text, state);
         const std::string count = p->Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value();
@@ -258,6 +259,7 @@ TEST(F25, FileNameReplacesTheExtensionOnlyInItsOwnCase) {
         std::string path, fileName;
     } cases[] = {{"t/RUN.F25", "t/RUN.DDX"}, {"t/run.f25", "t/run.f25"}, {"a.F25/b.F25", "a.DDX/b.DDX"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         ConverterRunState state;
         auto p = read("5001,x", state, c.path);
         EXPECT_EQ(p->Sections()["Operations Information"].Elements()["FileName"].Value(), c.fileName);

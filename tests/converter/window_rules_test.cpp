@@ -174,7 +174,7 @@ TEST(BatchProgress, SaysWhichFileOfHowMany) {
     };
     for (const Case& c : {Case{0, 1, "Converting file 1 of 1"}, Case{2, 500, "Converting file 3 of 500"},
                           Case{2999, 3000, "Converting file 3000 of 3000"}})
-        EXPECT_EQ(BatchProgressText(c.index, c.total), c.text);
+        EXPECT_EQ(BatchProgressText(c.index, c.total), c.text) << "file " << c.index << " of " << c.total;
 }
 
 TEST(BatchProgress, AFileOfThePlanIsFoundInItsFolder) {

@@ -109,6 +109,7 @@ TEST_F(Capture, ExtremesStartAtZero) {
         double min, max;
     } cases[] = {{0.5f, 2.0f, 0.0, 2.0}, {-3.0f, -0.5f, -3.0, 0.0}, {-1.0f, 1.0f, -1.0, 1.0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "volts " << c.low << " and " << c.high);
         for (int i = 0; i <= 100; ++i) state->CapturedVolts(i) = i % 2 ? c.low : c.high;
         state->SampleCount = 100;
         ASSERT_TRUE(drops::ConvertAccelRecord(*state, *rec));
@@ -117,6 +118,7 @@ TEST_F(Capture, ExtremesStartAtZero) {
     }
     state->MaxAcceleration = 42;
     for (std::int32_t count : {-1, 15001}) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
         state->SampleCount = count;
         EXPECT_FALSE(drops::ConvertAccelRecord(*state, *rec)) << "a failed capture";
         EXPECT_EQ(state->MaxAcceleration, 42);
@@ -133,6 +135,7 @@ TEST_F(Capture, RangeCheckPreparesMessage302OutsidePlusMinus4Point9) {
         bool message;
     } cases[] = {{-4.9, 4.9, false}, {-4.91, 1.0, true}, {0.0, 4.91, true}, {-1.0, 3.0, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "accelerations " << c.min << " to " << c.max);
         state->MinAcceleration = c.min;
         state->MaxAcceleration = c.max;
         state->ErrMsgNumber = 0;

@@ -340,6 +340,7 @@ TEST_F(DropPageTest, ADoubtfulDropShowsBothReadingsAndIsStoredAsNoisy) {
     EXPECT_TRUE(page->grab().save(folder + QStringLiteral("/frmOrvane_AccelDrop_doubtful.png"), "PNG"));
     // The page as the main window shows it on the two screens: the frame and its words whole.
     for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
         host.resize(screen);
         QApplication::processEvents();
         QGroupBox* frame = child<QGroupBox>("fraMessage");
@@ -403,6 +404,7 @@ TEST_F(DropPageTest, MainMenuDuringTheWaitEndsTheCaptureAndAsksTheRejectQuestion
         {plat::vbNo, {"frmMainMenu.BringToFront", "header.SetProcedureName()"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer);
         fakes.log.clear();
         box->asked.clear();
         box->answers = {c.answer};

@@ -571,6 +571,7 @@ TEST(ZeroPeriodNoiseCheck, TheWindowUpToTheFulcrumAndItsSpread) {
         {-20, 0.0, 0, 0, false},        // a failed analysis's fulcrum before the record
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fulcrum " << c.fulcrum << ", spread " << c.spread);
         rec->Deflection.fill(0);
         rec->Deflection(std::max(c.fulcrum - 10, 0)) = c.spread / 2;
         rec->Deflection(std::max(c.fulcrum - 20, 0)) = -c.spread / 2;

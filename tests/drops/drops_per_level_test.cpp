@@ -26,6 +26,7 @@ TEST(DropsPerLevel, TheCases) {
         {1, 400, 100, std::nullopt, 0},  // no line through one level
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels, peaks " << c.high << " and " << c.low);
         const auto r = drops::MinimumDropsPerLevel(c.levels, c.high, c.low);
         EXPECT_EQ(r.drops, c.drops) << c.levels << " " << c.high << " " << c.low;
         if (c.s != 0) {

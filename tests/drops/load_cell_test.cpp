@@ -44,6 +44,7 @@ struct LoadCell : ::testing::Test {
 // takes it out again.
 TEST_F(LoadCell, TheShuntMultiplierTakesTheConditionersDriftOutOfTheLoad) {
     for (const double f : {0.996, 1.004, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "shunt multiplier " << f);
         record(15000, 5000, 450, 9000);
         for (int i = 0; i <= 15000; ++i)
             state->CapturedVolts(i) = static_cast<float>(static_cast<double>(state->CapturedVolts(i)) * f);
@@ -98,6 +99,7 @@ TEST_F(LoadCell, ZeroPeriodNearTheStartOfTheRecord) {
         std::int16_t start, end;
     } cases[] = {{1500, 750, 1125}, {500, 0, 125}, {300, 0, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "peak at " << c.peak);
         record(3000, c.peak - 225, 450, 5000);
         ASSERT_EQ(drops::LoadCellAnalysis(*state, *rec), AnalysisResult::Done) << c.peak;
         EXPECT_EQ(rec->PeakIndex, c.peak);
@@ -118,6 +120,7 @@ TEST_F(LoadCell, PeakAbove23500PoundForceInEitherUnit) {
         {"kN", 0.1046, true},   // 104.6 kN = 23515.1 lbf: over, though below 105 kN
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.volts << " V in " << c.units);
         state->ReferenceLoadCellUnits = c.units;
         for (int i = 0; i <= 3000; ++i) state->CapturedVolts(i) = 0.0f;
         for (int i = 1500; i <= 1600; ++i) state->CapturedVolts(i) = static_cast<float>(c.volts);

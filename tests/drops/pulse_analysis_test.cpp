@@ -160,6 +160,7 @@ TEST_F(Analysis, FiftyMicronsEndTheAttemptsAndJustBelowStartsAnother) {
 
 TEST_F(Analysis, ACountOutsideTheArrayIsAFailedCapture) {
     for (std::int32_t count : {-1, 15001, 100}) {
+        SCOPED_TRACE(testing::Message() << "count " << count);
         rec->PeakEnglish = 3;
         EXPECT_EQ(drops::RegressionIntegration(*rec, count), AnalysisResult::Failed) << count;
         EXPECT_EQ(rec->PeakEnglish, -1);

@@ -63,6 +63,7 @@ TEST(DropDoubt, WhatTheOperatorIsToldOfTheTwoReadings) {
 
 TEST(DropDoubt, TheFrameNamesBothReadingsInThePagesUnits) {
     for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English units" : "metric units");
         const drops::FrameMessage m = drops::DoubtfulDropMessage(kDiffer, english);
         EXPECT_EQ(m.title, "Doubtful Drop: The Two Readings Differ");
         EXPECT_EQ(m.helpContext, 10113);
@@ -97,6 +98,7 @@ TEST(TestDrops, EachStepOfTheNumberOfDropsStartsAsItShould) {
         {5, 0, 0, drops::AcceptStep::Accept, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step);
         drops::TestDrops t;
         const drops::DropStepStart s = t.BeginStep(c.step, 4);
         EXPECT_EQ(s.loadLevel, c.level) << c.step;
@@ -185,6 +187,7 @@ TEST(TestDrops, TheTwoPeaksGiveTheNumberOrSendTheProcedureBack) {
         {3, 300, 100, 203, std::nullopt, 1},  // even 10 drops are too few
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels, peaks " << c.high << " and " << c.low);
         drops::TestDrops t;
         t.BeginStep(1, c.levels);
         t.Read(kNumberOfDrops, recordOf(c.high), kSound);
@@ -260,6 +263,7 @@ TEST(TestDrops, TheRangeMessageOfATestDropIsShownOnce) {
         std::int16_t after;
     } cases[] = {{302, true, 0}, {0, false, 0}, {303, false, 303}, {113, false, 113}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "message " << c.prepared);
         plat::ScopedFakeSeams seams;
         calibdata::CalibState state;
         if (c.prepared) calibdata::GetErrorMessage(state, c.prepared);

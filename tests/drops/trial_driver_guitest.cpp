@@ -178,6 +178,7 @@ TEST_F(TrialDriverTest, AfterAPairOfSensorTrialsMeetingTheCriteriaTheResultsAreR
     state->RefTrials = 2;
     state->RefCalCriteriaMet = true;
     for (const int answer : {plat::vbOK, plat::vbCancel}) {
+        SCOPED_TRACE(testing::Message() << "answer " << answer);
         fakes.log.clear();
         seams.box.asked.clear();
         seams.box.answers = {answer};

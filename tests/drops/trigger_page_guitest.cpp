@@ -306,6 +306,7 @@ TEST_F(TriggerPageTest, ADoubtfulTestDropIsShownWithBothReadingsBeforeCalculate)
 
     // The page as the main window shows it on the two screens: the frame and its words whole.
     for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
         host.resize(screen);
         QApplication::processEvents();
         EXPECT_TRUE(page->rect().contains(child("fraMessage")->geometry())) << screen.width();
@@ -453,6 +454,7 @@ TEST_F(TriggerPageTest, ThePageColourStaysOutOfItsBoxesAndButtons) {
 // Before the first test drop the peak deflection is named in the unit it will be shown in.
 TEST_F(TriggerPageTest, ThePeakUnitIsTheUnitSystemsBeforeTheFirstDrop) {
     for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English units" : "metric units");
         state->EnglishUnits = english;
         beginTriggerLevel();
         EXPECT_EQ(text("lblPeakUnits"), english ? "mils" : "microns");

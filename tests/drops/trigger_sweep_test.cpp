@@ -55,6 +55,7 @@ TEST(TriggerSweep, TheCasesOfTheBand) {
         {"only the current trigger agrees", 0.30, [](int l) { return l == 30; }, "0.3", "1.96", "1.13", 198},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const Sweep s = sweep(c.current, c.agrees);
         EXPECT_EQ(s.band.LowerTriggerCaption(), c.lower) << c.what;
         EXPECT_EQ(s.band.UpperTriggerCaption(), c.upper) << c.what;

@@ -411,6 +411,7 @@ TEST_F(FitTest, LoadCellGainWindowAndStandardError) {
     };
     const Case cases[] = {{1.025, {206}}, {1.02, {}}, {0.98, {}}, {0.975, {206}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slope " << c.slope);
         seams.box.asked.clear();
         const std::vector<double> fwd = {1000, 1000, 1000, 2000, 2000, 2000};
         std::vector<double> ref;

@@ -97,6 +97,7 @@ TEST_F(RegressionPlotPageTest, ControlsAndTheTickLabelsMadeAtLoad) {
     EXPECT_NE(child<RegressionPlotArea>("pctRegression"), nullptr);
     for (const char* array : {"lblXTic", "lblYTic"})
         for (int k = 0; k < frmRegressionPlot::kTickLabels; ++k) {
+            SCOPED_TRACE(testing::Message() << array << "(" << k << ")");
             QLabel* l = tick(array, k);
             ASSERT_NE(l, nullptr) << array << k;
             EXPECT_TRUE(l->isHidden());
@@ -269,7 +270,8 @@ TEST_F(RegressionPlotPageTest, TheLoadCellIsAcceptedOrRejectedHere) {
     EXPECT_EQ(button("cmdNext")->text(), "&Accept");
     EXPECT_TRUE(shown("cmdNext"));
     EXPECT_TRUE(shown("cmdReject"));
-    for (const char* hidden : {"lblRPSensorNum", "txtRPSensorNum", "cmdUpRP", "cmdDownRP"}) EXPECT_FALSE(shown(hidden));
+    for (const char* hidden : {"lblRPSensorNum", "txtRPSensorNum", "cmdUpRP", "cmdDownRP"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_EQ(plat::backColor(button("cmdNext")), calibdata::pages::ColourLightCyan);
     EXPECT_EQ(child<QGroupBox>("Frame1")->title(), "Load Cell Trial 2");
     EXPECT_EQ(ticks("lblXTic").back(), "24,000");

@@ -60,6 +60,7 @@ TEST_F(RegressionPlotTest, LoadCellPlotByUnits) {
     state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     state->LoadCellRefTrials = 1;
     for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English units" : "metric units");
         state->EnglishUnits = english;
         const RegressionPlotDrawing d = DrawRegressionPlot(*state, 0, "0.8");
         EXPECT_EQ(d.frameCaption, "Load Cell Trial 1");

@@ -404,6 +404,7 @@ TEST_F(PageTour, Center) {
     // Each sensor grid shows twelve sensors under its two heading rows, with the separator,
     // average and change rows, without scrolling down.
     for (const char* name : {"grdRefCal", "grdRelCal"}) {
+        SCOPED_TRACE(name);
         auto* grid = results->findChild<QTableWidget*>(QString::fromLatin1(name));
         ASSERT_NE(grid, nullptr);
         const int rows = 2 + 12 + 3;
@@ -487,6 +488,7 @@ TEST(TourConverter, Windows) {
     velkorn::ConverterRunState state;
     velkorn::frmMain main(state);
     for (QSize size : {kDesignWindow, kLargeWindow}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
         main.resize(size);
         main.show();
         QApplication::processEvents();

@@ -191,6 +191,7 @@ TEST_F(FileSystemTest, RenameRefusesWhatAWriteWouldRefuse) {
 TEST_F(FileSystemTest, NamesUpToTheSystemsLimitAreWritten) {
     for (std::size_t length : {200u, 230u, 236u, 250u, 255u}) {
         for (const std::string letter : {"a", "\xc3\xa4", "\xe2\x82\xac"}) {
+            SCOPED_TRACE(testing::Message() << length << " bytes of " << testing::PrintToString(letter));
             std::string name;
             while (name.size() + letter.size() <= length) name += letter;
             name.resize(name.size() + (length - name.size()), 'b');
@@ -403,6 +404,7 @@ TEST_F(FileSystemTest, WritesIntoAFolderRemoveEveryTemporaryOfAGoneWriter) {
         {"Lauf1.F25", false, false},
     };
     for (bool byWrite : {true, false}) {
+        SCOPED_TRACE(byWrite ? "by a write" : "by a cleaning");
         for (const Entry& e : table) std::ofstream(dir / e.name) << "x";
         const fs::path folderLikeATemp = dir / (".Dir.tmp-" + dead + "-1-0");
         fs::create_directory(folderLikeATemp);

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IniRead, ::testing::Values(
 
 TEST(IniRead, LineEndsAndStructure) {
     for (const char* text : {"[S]\r\nA=1\r\nB=2\r\n", "[S]\nA=1\nB=2\n", "[S]\rA=1\rB=2\r", "[S]\nA=1\r\nB=2"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
         const IniFile ini = IniFile::parse(text);
         EXPECT_EQ(ini.get("S", "A"), "1");
         EXPECT_EQ(ini.get("S", "B"), "2");
@@ -263,6 +264,7 @@ TEST_F(IniFileTest, FailedWriteReportsFalseAndKeepsTheFile) {
 // replaced by one holding only the new key.
 TEST_F(IniFileTest, ReadOnlyOrUnreadableFileIsNotRewritten) {
     for (fs::perms perms : {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_read, fs::perms::none}) {
+        SCOPED_TRACE(testing::Message() << "permissions " << std::oct << static_cast<int>(perms));
         const fs::path p = dir / "ro.ini";
         writeFileAtomic(p, "[S]\r\nK=1\r\n");
         fs::permissions(p, perms);

@@ -10,6 +10,7 @@ namespace {
 
 TEST(PrintDialog, OffersTheSelectionOnlyWhenThereIsOneAndNeverAPageRange) {
     for (const bool selection : {true, false}) {
+        SCOPED_TRACE(selection ? "with a selection" : "without a selection");
         QPrinter printer;
         QPrintDialog dialog(&printer);
         plat::preparePrintDialog(dialog, plat::PrintDialogRequest{"Print Certificate", selection});

@@ -30,6 +30,13 @@ struct NamedCase {
     const char* name;
 };
 
+struct PrintedCase {
+    int procedure;
+    int checked;
+};
+
+void PrintTo(const PrintedCase& c, std::ostream* os) { *os << "procedure " << c.procedure << ", " << c.checked << " checked"; }
+
 }  // namespace
 
 TEST(Printers, ATablesInstancesAreNamedAfterItsCases) {
@@ -37,4 +44,9 @@ TEST(Printers, ATablesInstancesAreNamedAfterItsCases) {
     EXPECT_EQ(name(testing::TestParamInfo<NamedCase>(NamedCase{"a decimal comma, in the load"}, 3)),
               "3_a_decimal_comma__in_the_load");
     EXPECT_EQ(name(testing::TestParamInfo<NamedCase>(NamedCase{""}, 0)), "0_");
+}
+
+TEST(Printers, ACaseWithoutANameIsNamedAfterWhatItPrints) {
+    const skmtest::CaseName name;
+    EXPECT_EQ(name(testing::TestParamInfo<PrintedCase>(PrintedCase{4, 5}, 3)), "3_procedure_4__5_checked");
 }

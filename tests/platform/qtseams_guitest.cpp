@@ -649,6 +649,7 @@ std::pair<double, double> pdfPageSize(const QByteArray& pdf) {
 
 TEST(PdfPrinter, PrintsInTheJobsOrientation) {
     for (const bool portrait : {true, false}) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
         QTemporaryDir dir;
         const std::string path = dir.filePath("report.pdf").toStdString();
         auto printer = plat::QtPrinterService::pdfFile(path);

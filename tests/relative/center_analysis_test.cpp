@@ -152,7 +152,8 @@ TEST_F(CenterAnalysisTest, DropCountsOfAFile) {
     // Two locations of 20 drops fill the slots in order, without a warning.
     ReadCenterRelativeTrial(put(file(20, 2)).string(), *state);
     EXPECT_TRUE(seams.box.asked.empty());
-    for (int j : {0, 19, 20, 39}) EXPECT_NEAR(state->SensorData(3).RelTrial(0).DropData(j), stored(3, j), 1e-12);
+    for (int j : {0, 19, 20, 39})
+        EXPECT_NEAR(state->SensorData(3).RelTrial(0).DropData(j), stored(3, j), 1e-12) << "drop " << j;
 
     // 45 drops: one warning for the whole file, the first 40 used.
     ReadCenterRelativeTrial(put(file(45)).string(), *state);

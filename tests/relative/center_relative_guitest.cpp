@@ -153,6 +153,7 @@ TEST_F(CenterRelativeTest, StartAfterTrialsOnlyOffersTheResults) {
                               "frmResults.SetDelRefCalColour(button face)"}));
 
     for (int trials : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << trials << " trials");
         state->RelTrials = static_cast<std::int16_t>(trials);
         state->RelCalCriteriaMet = true;
         seams.box.asked.clear();
@@ -452,6 +453,7 @@ TEST_F(CenterRelativeTest, FieldModeAcceptAndBack) {
 TEST_F(CenterRelativeTest, BeforeATrialEachStandardErrorBoxNamesItsOwnUnit) {
     host.bringToFront(plot);
     for (QWidget* p : {static_cast<QWidget*>(page), static_cast<QWidget*>(plot)}) {
+        SCOPED_TRACE(p == static_cast<QWidget*>(page) ? "the page" : "the plot");
         const QString first = on<QLabel>(p, "UnitLabel_0")->text(), second = on<QLabel>(p, "UnitLabel_1")->text();
         EXPECT_TRUE(first.contains(QStringLiteral("mils"))) << first.toStdString();
         EXPECT_TRUE(second.contains(QStringLiteral("microns"))) << second.toStdString();

@@ -378,6 +378,7 @@ TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey)
          "key DropData_2 in section [Test Location 1] is missing or empty"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         Read r(head + c.location);
         try {
             ReadFieldLocationDrops(r.pddx, 1, 2, ReadFieldDropCount(r.pddx, 1, "trial.ddx"), "trial.ddx",
@@ -480,6 +481,7 @@ TEST(FieldTrialData, TheSameTrialInMilsAndInMicronsGivesTheSameGains) {
         const double toCalibration = units == calibdata::UnitSystem::English ? 1 / 25.4 : 1;
         std::vector<FieldAnalysis> analyses;
         for (const std::string* text : {&metricText, &englishText}) {
+            SCOPED_TRACE(text == &metricText ? "the metric file" : "the English file");
             Read r(*text);
             const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
             const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, n, 35, "/fwd/M1.F25", units);
@@ -520,6 +522,7 @@ TEST(FieldTrialData, AnUnknownOrMissingUnitRefusesTheTrialFile) {
         SCOPED_TRACE(problem);
         Read r(skmtest::fieldTrialText(7, d, 1, "", "03-03-2009", units));
         for (const bool wholeFile : {true, false}) {
+            SCOPED_TRACE(wholeFile ? "the whole file" : "the location's drops");
             try {
                 if (wholeFile) ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
                 else ReadFieldLocationDrops(r.pddx, 1, 7, 35, "/fwd/M1.F25", calibdata::UnitSystem::Metric);

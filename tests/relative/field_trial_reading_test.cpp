@@ -220,6 +220,7 @@ TEST(FieldTrialReading, TheReportIsOfLocationOneOrTheLastAnalysed) {
         int location;
     } cases[] = {{{1}, 1}, {{1, 2, 3}, 1}, {{2, 3}, 3}, {{3}, 3}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "analysed " << testing::PrintToString(c.analysed));
         FieldTrialOnPage t;
         for (int l : c.analysed) t.analyses[l] = FieldAnalysis{};
         EXPECT_EQ(t.reportLocation(), c.location);

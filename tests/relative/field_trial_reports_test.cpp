@@ -31,7 +31,7 @@ TEST(FieldTrialReports, TheMessageOfAReportNotWritten) {
     for (const auto& c : cases)
         EXPECT_EQ(FieldReportNotWrittenText(c.report, "/fwd/M0309_03-Mar-2009.MC1", "No space left on device",
                                             c.consequence),
-                  c.text);
+                  c.text) << c.report;
 }
 
 TEST(FieldTrialReports, TheHeaderDatedByTheFileOrToday) {

@@ -65,6 +65,7 @@ TEST(AcceptedPage, WhatEachAcceptanceOffersNext) {
         }
     }
     for (bool before : {false, true}) {
+        SCOPED_TRACE(before ? "before the output is written" : "after the output is written");
         const results::AcceptedPage anova = results::AnovaAcceptedPage(before);
         const results::ControlState* close = anova.controls.find("cmdAcceptSensors");
         ASSERT_TRUE(close && close->caption);

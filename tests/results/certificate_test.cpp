@@ -159,6 +159,7 @@ TEST_F(CertificateTest, MessagesBlock) {
          "     \r\n     \r\n     \r\n     \r\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
         state->LoadCellMessage = c.loadCell;
         state->RefCalMessages(0) = c.ref0;
         state->RefCalMessages(1) = c.ref1;
@@ -229,6 +230,7 @@ TEST_F(CertificateTest, PicturesHeadersAndFootersStayByteForByte) {
     tmpl.insert(tmpl.find("Certificate\\par"), logo);
     tmpl.insert(tmpl.find("LCSerialNumber"), scale);  // in the load cell part
     for (const bool loadCell : {true, false}) {
+        SCOPED_TRACE(loadCell ? "load cell accepted" : "load cell not accepted");
         in.loadCellAccepted = loadCell;
         const results::Certificate cert = results::FillCertificate(tmpl, *state, in);
         for (const std::string& group : {header, footer, logo})

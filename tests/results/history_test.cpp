@@ -292,6 +292,7 @@ TEST_F(HistoryTest, UpdateWritesIntoTheFileReadWithItsFormats) {
          {{"SensorCalibrationCenterGain", "1.3000, 1.3100, 1.3200, 1.3300, 1.3400, 1.3500, 1.3600"}}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.loadCell ? "load cell" : "sensors") << ", maker " << c.manufacturer);
         SetUp();
         state->LoadCellCalComplete = c.loadCell;
         state->SensorRefCalComplete = state->SensorRelCalComplete = c.sensors;

@@ -323,7 +323,9 @@ TEST(SensorView, TheColumnsThePageReachesAreTheHeadingsOnes) {
             for (int t = 2; t < trials; ++t) s->SensorData(i).RefTrial(t).Gain = 1.0;
         const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
         EXPECT_EQ(v.refGridLeftColumn, trials == 4 ? results::RefTrialColumn(3) : 0);
-        if (trials == 4) EXPECT_EQ(v.refGrid.at(0, v.refGridLeftColumn), "    Trial 3    ");
+        if (trials == 4) {
+            EXPECT_EQ(v.refGrid.at(0, v.refGridLeftColumn), "    Trial 3    ");
+        }
     }
 }
 

@@ -95,6 +95,7 @@ TEST(DeletionQuestion, TextAndTitleByKind) {
         {TrialKind::Relative, "Delete Relative Calibrations"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
         const results::Question q = results::DeletionQuestion(c.kind, "Trials 1 & 2");
         EXPECT_EQ(q.text, "Do you really want to delete Trials 1 & 2?");
         EXPECT_EQ(q.title, c.title);

@@ -129,6 +129,7 @@ TEST(Activation, SummaryAndCertificateColoursAfterTheViews) {
         {pg::ColourLightCyan, pg::ColourGreen, pg::ColourGreen, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
         const results::ActivationColours after = results::ColoursAfterViews(c.loadCell, c.ref, c.accel);
         EXPECT_EQ(after.summary, c.summary);
         EXPECT_EQ(after.fwdDoc, c.fwdDoc);
@@ -150,7 +151,7 @@ TEST(ResultsPageViews, EachViewIsNamedByItsProcedure) {
         {results::ResultsView::Sensors, "FWD Deflection Sensor Calibration"},
         {results::ResultsView::LoadCell, "FWD Load Cell Calibration"},
     };
-    for (const auto& c : cases) EXPECT_EQ(results::ViewProcedureName(c.view), c.name);
+    for (const auto& c : cases) EXPECT_EQ(results::ViewProcedureName(c.view), c.name) << testing::PrintToString(c.view);
 }
 
 TEST(ResultsPageViews, TheAccelerometerOptionIsGreenWhileTheDailyCalibrationHolds) {

@@ -69,6 +69,7 @@ TEST_F(WithBoard, AgeInMinutesAcrossMidnightAndFromTheDayAndTimeParts) {
         {{2005, 3, 5, 15, 0, 0}, {2005, 3, 5, 14, 30, 0}, -30.0},  // a calibration "in the future"
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minutes << " minutes");
         calibratedAt(c.then);
         // Only the day of the date and the time of day of the time are used.
         state->AccelDailyCalibrationDate.hour = 7;

@@ -321,6 +321,7 @@ TEST_F(CenterConfigRead, AValueThatIsNoNumberStopsTheReadingAndRewritesNothing) 
                  {"EnglishUnits=perhaps", "EnglishUnits", "perhaps"},
                  {"AccelRefCalibrationCoefficients=1,x", "AccelRefCalibrationCoefficients", "x"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         try {
             read(kCenter + "CalibrationCenter=Early\r\n" + c.line + "\r\n");
             ADD_FAILURE() << c.line << " was read";
@@ -441,6 +442,7 @@ TEST_F(CenterConfigRead, AReviewReportsMissingAndBadKeys) {
                             "[Device Information]\r\nManufacturer=7\r\n",
                   "Manufacturer"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
         writeText(file, c.text);
         try {
             setup::ReadReviewSetupKeys(*s, file);

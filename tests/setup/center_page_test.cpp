@@ -196,6 +196,7 @@ TEST(CenterPageCheck, TheShuntBoxesNameThePositionUsed) {
 
 TEST(CenterPageCheck, ConfirmingDuringANewSetupStartsTheFWDPageWithoutAMaker) {
     for (bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "setup pending" : "no setup pending");
         auto s = std::make_unique<CalibState>();
         s->SetupPending = pending;
         s->Manufacturer = 3;
@@ -290,6 +291,7 @@ TEST(CenterPageList, AClickedCenterIsTakenUnlessItsIDIsNoWholeNumber) {
     const Case cases[] = {{"7", true, 7, "07"},      {"", true, 0, "00"},       {"123", true, 123, "123"},
                           {"abc", false, 3, "03"},   {"99999", false, 3, "03"}, {"7.5", true, 8, "08"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ID \"" << c.id << "\"");
         auto s = std::make_unique<CalibState>();
         s->CalCenterIDCode = 3;
         s->CalibrationCenter = "Before";
@@ -357,6 +359,7 @@ TEST_F(CenterPageFiles, AReviewRestoresTheStoredCalibrationOfTheChosenFolderOnly
         bool review, pending, found;
     };
     for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(testing::Message() << "review " << c.review << ", pending " << c.pending);
         s->ReviewMode = c.review;
         s->SetupPending = c.pending;
         const auto interim = ReviewInterimFile(*s, folder);

@@ -25,6 +25,8 @@ struct MetCase {
     std::int32_t step;
 };
 
+void PrintTo(const MetCase& c, std::ostream* os) { *os << "procedure " << c.procedure << ", " << c.checked << " checked"; }
+
 class ChecklistMetTable : public testing::TestWithParam<MetCase> {};
 
 TEST_P(ChecklistMetTable, MetOnlyWithExactlyTheCountTheProcedureNeeds) {
@@ -42,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MetCase{9, 4, true, 92}, MetCase{9, 5, false, 0},
                     // No list: never met, whatever is checked (procedure 2 included).
                     MetCase{2, 8, false, 0}, MetCase{2, 4, false, 0}, MetCase{6, 4, false, 0},
-                    MetCase{7, 8, false, 0}, MetCase{0, 0, false, 0}, MetCase{10, 4, false, 0}));
+                    MetCase{7, 8, false, 0}, MetCase{0, 0, false, 0}, MetCase{10, 4, false, 0}),
+    skmtest::CaseName());
 
 // ---- Judgements -------------------------------------------------------------------------
 
@@ -51,6 +54,7 @@ struct ZeroCase {
     float reading;
     bool passes;
 };
+void PrintTo(const ZeroCase& c, std::ostream* os) { *os << "stored " << c.stored << ", reading " << c.reading; }
 class UnbalancedZero : public testing::TestWithParam<ZeroCase> {};
 TEST_P(UnbalancedZero, FailsOnlyWhenBothTheDifferenceAndTheRatioAreTooLarge) {
     EXPECT_EQ(setup::UnbalancedZeroPasses(GetParam().stored, GetParam().reading), GetParam().passes);
@@ -62,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, UnbalancedZero,
                                          ZeroCase{2.0, 1.85f, false},   // below as well as above
                                          ZeroCase{2.0, 2.0f, true},
                                          ZeroCase{0.0, 0.09f, true},    // no stored zero: d alone
-                                         ZeroCase{0.0, 0.1f, false}, ZeroCase{0.0, -0.2f, false}));
+                                         ZeroCase{0.0, 0.1f, false}, ZeroCase{0.0, -0.2f, false}),
+                         skmtest::CaseName());
 
 TEST(SignalConditionerJudgements, ZeroAfterAutoBalanceAndShuntPolarity) {
     EXPECT_FALSE(setup::AutoBalanceZeroPasses(0.01f));
@@ -82,6 +87,9 @@ struct SpanCase {
     double storedPlus, storedMinus;
     bool passes;
 };
+void PrintTo(const SpanCase& c, std::ostream* os) {
+    *os << "reading " << c.plus << " and " << c.minus << ", stored " << c.storedPlus << " and " << c.storedMinus;
+}
 class ShuntSpan : public testing::TestWithParam<SpanCase> {};
 TEST_P(ShuntSpan, WithinTenMillivoltsOrHalfAPercent) {
     const SpanCase c = GetParam();
@@ -92,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, ShuntSpan,
                                          SpanCase{1.0075f, -1.0075f, 1.0, -1.0, false},   // 2.015: e 0.015
                                          SpanCase{2.0075f, -2.0075f, 2.0, -2.0, true},    // 0.5 % of 4 is 0.02
                                          SpanCase{2.0125f, -2.0125f, 2.0, -2.0, false},   // e 0.025
-                                         SpanCase{0.9925f, -0.9925f, 1.0, -1.0, false})); // short as well
+                                         SpanCase{0.9925f, -0.9925f, 1.0, -1.0, false}),  // short as well
+                         skmtest::CaseName());
 
 TEST(SignalConditionerJudgements, TheLoadCellCalibrationIsOutOfDateAfter365Days) {
     EXPECT_FALSE(setup::LoadCellCalibrationOutOfDate({2004, 3, 5, 23, 0, 0}, {2005, 3, 5, 1, 0, 0}));  // 365 days

@@ -324,6 +324,7 @@ struct LampCase {
     setup::Lamp lamp;
     setup::Lamp expected;
 };
+void PrintTo(const LampCase& c, std::ostream* os) { *os << c.expected.text; }
 class Lamps : public testing::TestWithParam<LampCase> {};
 TEST_P(Lamps, TextAndColourAtTheLimits) { EXPECT_EQ(GetParam().lamp, GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(
@@ -346,7 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "C)",
                               calibdata::pages::ColourLightOrange}},
                     LampCase{setup::TimeLamp(8.9), {"OK", calibdata::pages::ColourLightCyan}},
-                    LampCase{setup::TimeLamp(9.0), {"Too long", calibdata::pages::ColourLightOrange}}));
+                    LampCase{setup::TimeLamp(9.0), {"Too long", calibdata::pages::ColourLightOrange}}),
+    skmtest::CaseName());
 
 struct SaveCase {
     bool english;
@@ -355,6 +357,9 @@ struct SaveCase {
     double stored;
     std::string unitAfter;
 };
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << (c.english ? "English" : "metric") << " units, " << c.unitBefore << " before";
+}
 class SaveFlipData : public FlipRun, public testing::WithParamInterface<SaveCase> {};
 TEST_P(SaveFlipData, StoresTheReadingsAndTheTemperatureInTheUnitsOfTheCalibration) {
     const SaveCase c = GetParam();
@@ -380,7 +385,8 @@ INSTANTIATE_TEST_SUITE_P(Units, SaveFlipData,
                          testing::Values(SaveCase{true, "Celsius", 25.04f, 77.1, "Fahrenheit"},
                                          SaveCase{true, "Fahrenheit", 25.0f, 77.0, "Fahrenheit"},
                                          SaveCase{false, "Fahrenheit", 25.0f, 25.0, "Celsius"},
-                                         SaveCase{false, "Celsius", 21.26f, 21.3, "Celsius"}));
+                                         SaveCase{false, "Celsius", 21.26f, 21.3, "Celsius"}),
+                         skmtest::CaseName());
 
 TEST(FlipSimulatorFeed, TheStoredVoltagesQuietAndTheTransitionsNoisy) {
     const double p = 2.5, m = -2.4, f = 2.45;

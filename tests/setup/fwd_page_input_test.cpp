@@ -147,6 +147,7 @@ TEST_F(FWDPageInputTest, GainsTakenAsTheBoxShowsThem) {
 
 TEST_F(FWDPageInputTest, TheSensorCountGoesToTheVariableAndTheDataSet) {
     for (int count : {6, 9, 12}) {
+        SCOPED_TRACE(testing::Message() << count << " sensors");
         TakeSensorCount(*state, warmUp, count);
         EXPECT_EQ(state->NumberOfDeflectionSensors, count);
         EXPECT_EQ(Element(warmUp, "Device Configuration", "NumberOfDeflectionSensors"), std::to_string(count));

@@ -44,6 +44,7 @@ TEST(ReviewRestore, AStoredCalibrationThatDoesNotReadAsOneIsRefused) {
 
 TEST(ReviewRestore, EachStepMarksOnlyItsOwnFlags) {
     for (bool version2 : {false, true}) {
+        SCOPED_TRACE(version2 ? "version 2" : "version 1");
         auto s = std::make_unique<calibdata::CalibState>();
         s->InterimCalVersion2 = version2;
         s->SetupPending = true;
@@ -73,6 +74,7 @@ TEST(ReviewRestore, TheLevelsAndDropsPickTheirListEntriesOrAreRefusedByName) {
     const Case cases[] = {{3, 6, true, 0, 0}, {5, 10, true, 2, 4}, {4, 8, true, 1, 2}, {2, 6, false, 0, 0},
                           {6, 6, false, 0, 0}, {3, 5, false, 0, 0},  {3, 11, false, 0, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels of " << c.drops << " drops");
         auto s = std::make_unique<calibdata::CalibState>();
         s->NumberLoadLevels = static_cast<std::int16_t>(c.levels);
         s->NumberDropsPerLoadLevel = static_cast<std::int16_t>(c.drops);

@@ -160,6 +160,8 @@ TEST_F(SetupPageTest, AllowCalibrationAsATable) {
                  {true, false, false, false, true},
                  {true, true, true, false, true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "done " << c.done << ", valid " << c.valid << ", load cell only "
+                                          << c.loadCellOnly);
         fakes.log.clear();
         state->SetupDone = c.done;
         state->LoadCellOnly = c.loadCellOnly;
@@ -377,6 +379,7 @@ TEST_F(SetupPageTest, TheAccelerometerTriggerEntry) {
     } cases[] = {{"0.125", "0.13", 0.13}, {"0.3", "0.30", 0.3}, {"-1.005", "-1.01", -1.01}, {"2", "2.00", 2}};
     bool cancel = false;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         child<QLineEdit>("AccelTrigger")->setText(QString::fromLatin1(c.typed));
         page->AccelTrigger_Validate(cancel);
         EXPECT_FALSE(cancel);
@@ -404,6 +407,7 @@ TEST_F(SetupPageTest, TheLoadCellTriggerEntry) {
                  {false, "kN", "2.25", "2.3", 2.3},
                  {true, "pound-force", "1,500", "1,500", 1500}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " " << c.units);
         state->EnglishUnits = c.english;
         state->ReferenceLoadCellUnits = c.units;
         child<QLineEdit>("loadCellTrigger")->setText(QString::fromLatin1(c.typed));

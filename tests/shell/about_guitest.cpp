@@ -126,6 +126,7 @@ TEST_F(AboutTest, ClickingARowHighlightsItAndRenamesNothing) {
     load();
     const QColor cyan = plat::basicColor(calibdata::pages::ColourLightCyan);
     for (int clicked : {1, 0}) {
+        SCOPED_TRACE(testing::Message() << "row " << clicked << " clicked");
         clickRow(clicked);
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 4; ++c)

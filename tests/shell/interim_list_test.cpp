@@ -90,7 +90,8 @@ TEST(InterimList, ConfirmationTexts) {
         {{"InterimCal20050301.DDX", "", "", ""},
          "Are you sure you want to delete the selected interim calibration data?\r\nInterimCal20050301.DDX"},
     };
-    for (const Case& c : cases) EXPECT_EQ(InterimConfirmationText(kDeleteQuestion, c.row), c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(InterimConfirmationText(kDeleteQuestion, c.row), c.want) << "case " << &c - cases;
     EXPECT_EQ(InterimConfirmationText(kOpenQuestion, {"A.DDX", "d", "", ""}),
               "Are you sure you want to use the following interim calibration?\r\nA.DDX\r\nDate: d");
 }

@@ -275,6 +275,7 @@ TEST_F(MainMenuTest, BoardOwnerAndFWDLabelsStandOneBelowTheOther) {
     state->DeviceOwner = "Model Roads Agency";
     state->DeviceDesignationName = "8002-241";
     for (bool review : {false, true}) {
+        SCOPED_TRACE(review ? "review mode" : "not in review mode");
         state->ReviewMode = review;
         for (const QSize size : PageSizes()) {
             host.resize(size);

@@ -104,6 +104,7 @@ TEST_F(PageTest, EverySetterReachesBothHeaders) {
     clone.SetFWDOwnerName("State DOT");
     clone.SetFWDName("FWD 8002-123");
     for (shell::ctrlHeader* h : {headerA(), headerB()}) {
+        SCOPED_TRACE(h == headerA() ? "header A" : "header B");
         EXPECT_EQ(text(h, "lblBoardName"), "DAQ Board: KUSB-3116");
         EXPECT_EQ(text(h, "lblProcedureName"), "Load Cell Calibration");
         EXPECT_EQ(text(h, "lblFWDOwner"), "FWD Owner: State DOT");
@@ -154,6 +155,10 @@ struct BoardLookCase {
     bool visible;
 };
 
+void PrintTo(const BoardLookCase& k, std::ostream* os) {
+    *os << "board " << k.board << (k.review ? ", review mode" : "") << (k.fieldRelative ? ", field relative mode" : "");
+}
+
 class BoardLabel : public PageTest, public testing::WithParamInterface<BoardLookCase> {};
 
 TEST_P(BoardLabel, ByValue) {
@@ -162,6 +167,7 @@ TEST_P(BoardLabel, ByValue) {
     state->FieldRelativeMode = k.fieldRelative;
     clone.SetBoardName(k.board);
     for (shell::ctrlHeader* h : {headerA(), headerB()}) {
+        SCOPED_TRACE(h == headerA() ? "header A" : "header B");
         auto* l = h->findChild<QLabel*>("lblBoardName");
         EXPECT_EQ(l->text(), k.text);
         EXPECT_EQ(plat::backColor(l), k.colour);
@@ -176,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Header, BoardLabel,
                                          BoardLookCase{true, false, "No Board: Review", "Review Mode",
                                                        calibdata::pages::ColourRed, true},
                                          BoardLookCase{false, true, "Monthly Cal", "DAQ Board: Monthly Cal",
-                                                       calibdata::pages::ColourWindowBackground, false}));
+                                                       calibdata::pages::ColourWindowBackground, false}),
+                         skmtest::CaseName());
 
 TEST_F(PageTest, OwnerAndNameLooksFollowTheBoardAtTheTimeOfWriting) {
     clone.SetBoardName("Simulator");

@@ -71,6 +71,8 @@ struct TagCase {
     std::uint16_t flags;
 };
 
+void PrintTo(const TagCase& c, std::ostream* os) { *os << "tag \"" << c.tag << '"'; }
+
 class ParseTag : public testing::TestWithParam<TagCase> {};
 
 TEST_P(ParseTag, GivesFlags) { EXPECT_EQ(clsRSLayout::ParseLayoutTag(GetParam().tag), GetParam().flags); }
@@ -86,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Letters, ParseTag,
                                          TagCase{"LTN", 0}, TagCase{"NLT", 5}, TagCase{"WNC", 256},
                                          // other characters are ignored, comparison is exact
                                          TagCase{"B R", 10}, TagCase{"hlt", 0}, TagCase{"xyz", 0},
-                                         TagCase{"1L-", 1}));
+                                         TagCase{"1L-", 1}),
+                         skmtest::CaseName());
 
 // ---- Recording ---------------------------------------------------------------------------
 

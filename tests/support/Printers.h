@@ -97,13 +97,19 @@ namespace skmtest {
 // Names the instances of a parameterised test after their table's cases, so that a failure
 // says which case failed ("Reader/Cases/2_decimal_comma_in_the_load") instead of a number:
 //     INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, testing::ValuesIn(kCases), skmtest::CaseName());
-// for a case with a `name` member. The case's place leads, so that two cases of one name stay
-// two tests; what a test name cannot hold becomes '_'.
+// for a case with a `name` member; a case without one is named after what its PrintTo prints
+// ("procedure 4, 5 checked" names "3_procedure_4__5_checked"). The case's place leads, so that
+// two cases of one name stay two tests; what a test name cannot hold becomes '_'.
 struct CaseName {
     template <class P>
     std::string operator()(const testing::TestParamInfo<P>& info) const {
+        std::string text;
+        if constexpr (requires { std::string_view(info.param.name); })
+            text = std::string_view(info.param.name);
+        else
+            text = testing::PrintToString(info.param);
         std::string name = std::to_string(info.index) + "_";
-        for (const char c : std::string_view(info.param.name))
+        for (const char c : text)
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     }

@@ -103,6 +103,7 @@ TEST_P(PageText, ScreenshotsOfTheMainPagesShowWhatTheyShould) {
         app->master().resize(window);
         QApplication::processEvents();
         for (const char* name : {"frmAbout", "frmMainMenu", "frmSetup", "frmResults"}) {
+            SCOPED_TRACE(name);
             shell::Page* page = host().page(QString::fromLatin1(name));
             ASSERT_NE(page, nullptr) << name;
             front(page);

@@ -63,7 +63,7 @@ TEST_F(ProgramTest, StartsInReviewModeWithTheStartPageInFront) {
     const auto& table = skellmar::PageTable();
     ASSERT_EQ(table.size(), 18u);
     for (std::size_t k = 0; k < table.size(); ++k)
-        EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(table[k].name));
+        EXPECT_EQ(app->master().host()->pages()[k]->objectName(), QString::fromLatin1(table[k].name)) << "page " << k;
     EXPECT_TRUE(calibdata::pages::UnwiredRoles(app->pages()).empty());
     // The simulation row of the setup page stays in review mode; Auto Print is off.
     EXPECT_FALSE(control<QWidget>("frmSetup", "txtSimDataLocation")->isHidden());

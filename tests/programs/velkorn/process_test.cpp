@@ -304,6 +304,7 @@ TEST_F(VelkornProcess, AKilledRunLeavesTheOlderOutputWhole) {
     ASSERT_NE(converted.find("DropData_30001"), std::string::npos);
     int killedBeforeTheEnd = 0;
     for (int delay : {0, 2, 5, 10, 20, 40, 80, 160, 320}) {
+        SCOPED_TRACE(testing::Message() << "killed after " << delay << " ms");
         std::ofstream(out, std::ios::binary | std::ios::trunc) << "an older output";
         const pid_t pid = start({"Big.F25,1"});
         ASSERT_GT(pid, 0);
@@ -349,6 +350,7 @@ namespace {
 // Without a display the window cannot open: one line and status 2, not the toolkit's abort.
 TEST_F(VelkornProcess, WithoutADisplayTheWindowEndsWithOneLine) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+        SCOPED_TRACE(args.empty() ? "no argument" : "an empty argument");
         const ProcessResult r = run(args);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(r.err.rfind("Velkorn: the window cannot be opened: no display", 0), 0u) << r.err;
@@ -360,6 +362,7 @@ TEST_F(VelkornProcess, WithoutADisplayTheWindowEndsWithOneLine) {
 // window program, which then runs until it is closed.
 TEST_F(VelkornProcess, WithoutAnArgumentTheWindowOpens) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+        SCOPED_TRACE(args.empty() ? "no argument" : "an empty argument");
         const pid_t pid = start(args, "offscreen");
         ASSERT_GT(pid, 0);
         const fs::path exe = "/proc/" + std::to_string(pid) + "/exe";
