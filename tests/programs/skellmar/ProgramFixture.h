@@ -2,7 +2,9 @@
 // The whole calibration program in review mode, started in a fresh data folder with a
 // stand-in converter beside it; tests of the running program derive from this, and find
 // its pages and their controls by name through it.
+#include "calibdata/CalibState.h"
 #include "calibdata/Lifecycle.h"
+#include "platform/DateTime.h"
 #include "platform/FakeSeams.h"
 #include "programs/skellmar/SkellmarApp.h"
 #include "shell/qt/PageHost.h"
@@ -35,6 +37,22 @@ W* ProgramControl(skellmar::SkellmarApp& app, const char* pageName, const char* 
     SCOPED_TRACE(std::string("page ") + pageName);
     QWidget* p = ProgramPage(app, pageName);
     return p ? Child<W>(p, name) : nullptr;
+}
+
+// A reference accelerometer whose volts read as g, its daily flip calibration taken at `now`
+// at 20 degrees Celsius: the certificate and the flip calibration's check take it as it is.
+inline void SetUnitAccelerometerFlippedAt(calibdata::CalibState& s, const plat::DateTime& now) {
+    s.AccelRefPlus1GDC = 1.0;
+    s.AccelRefMinus1GDC = -1.0;
+    s.AccelRefCalibrationCoefficients(1) = 1.0;
+    s.AccelDailyCalibrationPlus1GVoltage = 1.0;
+    s.AccelDailyCalibrationMinus1GVoltage = -1.0;
+    s.AccelDailyCalibrationPlus1GFlipVoltage = 1.0;
+    s.AccelNewSlopeFactor = 1.0;
+    s.AccelDailyCalibrationTemp = 20;
+    s.AccelDailyCalibrationTemperatureUnit = "Celsius";
+    s.AccelDailyCalibrationDate = now;
+    s.AccelDailyCalibrationTime = now;
 }
 
 class ProgramFixture : public testing::Test {

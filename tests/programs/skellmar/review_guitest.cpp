@@ -85,17 +85,7 @@ protected:
         s.CalibrationCenter = "Model Calibration Center";
         s.CalibrationCenterOperator = "R. Calibrator";
         s.AccelSensitivity = 0.3;
-        s.AccelRefPlus1GDC = 1.0;
-        s.AccelRefMinus1GDC = -1.0;
-        s.AccelRefCalibrationCoefficients(1) = 1.0;
-        s.AccelDailyCalibrationPlus1GVoltage = 1.0;
-        s.AccelDailyCalibrationMinus1GVoltage = -1.0;
-        s.AccelDailyCalibrationPlus1GFlipVoltage = 1.0;
-        s.AccelNewSlopeFactor = 1.0;
-        s.AccelDailyCalibrationTemp = 20;
-        s.AccelDailyCalibrationTemperatureUnit = "Celsius";
-        s.AccelDailyCalibrationDate = seams.clock.current;
-        s.AccelDailyCalibrationTime = seams.clock.current;
+        skmtest::SetUnitAccelerometerFlippedAt(s, seams.clock.current);
         s.ReferenceLoadCellUnits = "kN";
         s.ReferenceLoadCellSensitivity = 2;
         s.ShuntCalibrationMultiplier = 1;

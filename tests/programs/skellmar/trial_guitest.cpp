@@ -69,17 +69,7 @@ protected:
         s.NumberOfDeflectionSensors = 7;
         s.AccelSensitivity = 0.3;
         // The certificate and the daily flip calibration make volts read as g.
-        s.AccelRefPlus1GDC = 1.0;
-        s.AccelRefMinus1GDC = -1.0;
-        s.AccelRefCalibrationCoefficients(1) = 1.0;
-        s.AccelDailyCalibrationPlus1GVoltage = 1.0;
-        s.AccelDailyCalibrationMinus1GVoltage = -1.0;
-        s.AccelDailyCalibrationPlus1GFlipVoltage = 1.0;
-        s.AccelNewSlopeFactor = 1.0;
-        s.AccelDailyCalibrationTemp = 20;
-        s.AccelDailyCalibrationTemperatureUnit = "Celsius";
-        s.AccelDailyCalibrationDate = seams.clock.current;
-        s.AccelDailyCalibrationTime = seams.clock.current;
+        skmtest::SetUnitAccelerometerFlippedAt(s, seams.clock.current);
         s.ReferenceLoadCellUnits = "pound-force";
         s.ReferenceLoadCellCalibrationCoefficients(0) = 3000;
         s.ReferenceLoadCellSensitivity = 500;
