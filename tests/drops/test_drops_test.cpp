@@ -85,6 +85,16 @@ drops::DropRecord recordOf(double peakMetric) {
     return r;
 }
 
+// The two test drops of the number of drops, from the highest and the lowest height, read
+// sound, and the step after them begun.
+void readBothTestDrops(drops::TestDrops& t, int levels, double high, double low) {
+    t.BeginStep(1, levels);
+    t.Read(kNumberOfDrops, recordOf(high), kSound);
+    t.BeginStep(t.NextStep(), levels);
+    t.Read(kNumberOfDrops, recordOf(low), kSound);
+    t.BeginStep(t.NextStep(), levels);
+}
+
 TEST(TestDrops, EachStepOfTheNumberOfDropsStartsAsItShould) {
     const struct {
         std::int16_t step;
@@ -189,11 +199,7 @@ TEST(TestDrops, TheTwoPeaksGiveTheNumberOrSendTheProcedureBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.levels << " levels, peaks " << c.high << " and " << c.low);
         drops::TestDrops t;
-        t.BeginStep(1, c.levels);
-        t.Read(kNumberOfDrops, recordOf(c.high), kSound);
-        t.BeginStep(t.NextStep(), c.levels);
-        t.Read(kNumberOfDrops, recordOf(c.low), kSound);
-        t.BeginStep(t.NextStep(), c.levels);
+        readBothTestDrops(t, c.levels, c.high, c.low);
         const drops::NumberOfDropsDecision d = t.Compute(c.levels);
         EXPECT_EQ(d.message, c.message) << c.high << " " << c.low;
         EXPECT_EQ(d.drops, c.drops) << c.high << " " << c.low;
@@ -306,11 +312,7 @@ TEST(TestDrops, TheNumberOfDropsIsPutToTheOperator) {
         state.NumberLoadLevels = c.levels;
         state.NumberDropsPerLoadLevel = 9;
         drops::TestDrops t;
-        t.BeginStep(1, c.levels);
-        t.Read(kNumberOfDrops, recordOf(c.high), kSound);
-        t.BeginStep(t.NextStep(), c.levels);
-        t.Read(kNumberOfDrops, recordOf(c.low), kSound);
-        t.BeginStep(t.NextStep(), c.levels);
+        readBothTestDrops(t, c.levels, c.high, c.low);
         EXPECT_EQ(drops::AskNumberOfDrops(state, t), c.outcome);
         std::vector<int> asked;
         for (const auto& box : seams.box.asked) asked.push_back(box.helpContext);
