@@ -341,6 +341,29 @@ function(skm_fuzz_folder_configured)
   set_property(GLOBAL PROPERTY SKM_FUZZ_FOLDER_CONFIGURED "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
+# skm_require_folder_configured(FOLDER KIND MARK MARK_FUNCTION LOST_UNADDED LOST_CUT OUT): sets OUT
+# to TRUE when the top folder FOLDER/ was added and configured to its end (its last line,
+# MARK_FUNCTION(), set the global property MARK to it); otherwise fails the configure step
+# saying what would be lost (LOST_UNADDED when it was never added, LOST_CUT when it stopped
+# early) and sets OUT to FALSE.
+function(skm_require_folder_configured folder kind mark mark_function lost_unadded lost_cut out)
+  set(dir ${CMAKE_SOURCE_DIR}/${folder})
+  set(${out} FALSE PARENT_SCOPE)
+  get_property(top_folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
+  if(NOT dir IN_LIST top_folders)
+    message(SEND_ERROR "The ${kind} folder ${folder}/ is not configured: ${lost_unadded}. The top "
+      "CMakeLists.txt adds it with add_subdirectory(${folder}).")
+    return()
+  endif()
+  get_property(configured GLOBAL PROPERTY ${mark})
+  if(NOT configured STREQUAL dir)
+    message(SEND_ERROR "The ${kind} folder ${folder}/ was not configured to its end: ${folder}/CMakeLists.txt "
+      "stopped before its last line, ${mark_function}() (a return() on the way?), so ${lost_cut}.")
+    return()
+  endif()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
 # skm_check_every_fuzz_replay_run(): fails the configure step of a test build when the fuzz
 # targets' regression entries (fuzz_regression_<target>) would not run without a word: the
 # folder fuzz/ is not configured (its add_subdirectory left out, or the top CMakeLists.txt
@@ -348,19 +371,11 @@ endfunction()
 # reached), or one of its sources, targets or seed corpora has no entry that replays it.
 function(skm_check_every_fuzz_replay_run)
   set(fuzz_dir ${CMAKE_SOURCE_DIR}/fuzz)
-  get_property(top_folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
-  if(NOT fuzz_dir IN_LIST top_folders)
-    message(SEND_ERROR "The fuzz folder fuzz/ is not configured: no fuzz target would be built, and "
-      "ctest would pass without their regression entries (fuzz_regression_<target>). The top "
-      "CMakeLists.txt adds it with add_subdirectory(fuzz).")
-    return()
-  endif()
-  get_property(configured GLOBAL PROPERTY SKM_FUZZ_FOLDER_CONFIGURED)
-  if(NOT configured STREQUAL fuzz_dir)
-    message(SEND_ERROR "The fuzz folder fuzz/ was not configured to its end: fuzz/CMakeLists.txt "
-      "stopped before its last line, skm_fuzz_folder_configured() (a return() on the way?), so the "
-      "fuzz targets after that point would be neither built nor replayed, and ctest would pass "
-      "without them.")
+  skm_require_folder_configured(fuzz "fuzz" SKM_FUZZ_FOLDER_CONFIGURED skm_fuzz_folder_configured
+    "no fuzz target would be built, and ctest would pass without their regression entries (fuzz_regression_<target>)"
+    "the fuzz targets after that point would be neither built nor replayed, and ctest would pass without them"
+    configured)
+  if(NOT configured)
     return()
   endif()
   skm_check_every_fuzz_target_tested(${fuzz_dir})
@@ -398,19 +413,11 @@ function(skm_check_every_test_program_run)
   endif()
   skm_check_every_fuzz_replay_run()
   set(tests_dir ${CMAKE_SOURCE_DIR}/tests)
-  get_property(top_folders DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
-  if(NOT tests_dir IN_LIST top_folders)
-    message(SEND_ERROR "The test folder tests/ is not configured: no test program would be built, and "
-      "ctest would run at most the fuzz replays and pass. The top CMakeLists.txt adds it with "
-      "add_subdirectory(tests).")
-    return()
-  endif()
-  get_property(configured GLOBAL PROPERTY SKM_TESTS_FOLDER_CONFIGURED)
-  if(NOT configured STREQUAL tests_dir)
-    message(SEND_ERROR "The test folder tests/ was not configured to its end: tests/CMakeLists.txt "
-      "stopped before its last line, skm_tests_folder_configured() (a return() on the way?), so the "
-      "test programs after that point would be neither built nor run, and ctest would pass without "
-      "them.")
+  skm_require_folder_configured(tests "test" SKM_TESTS_FOLDER_CONFIGURED skm_tests_folder_configured
+    "no test program would be built, and ctest would run at most the fuzz replays and pass"
+    "the test programs after that point would be neither built nor run, and ctest would pass without them"
+    configured)
+  if(NOT configured)
     return()
   endif()
 
