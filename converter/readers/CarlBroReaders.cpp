@@ -352,6 +352,10 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
         } else if (label == "Slope") {
             needValue();
             const std::string slope = DecimalPoint(value);
+            // The slope is the sensor's or the load cell's gain: one number (the file's own
+            // decimal comma read as a point), or nothing.
+            if (!plat::TrimSpaces(slope).empty() && !rd::IsNumber(slope))
+                throw rd::GainMisfit("the slope " + rd::Quoted(value) + " is not one number");
             if (kind == SensorKind::Geophone) intoList(kDevCal, "SensorDynamicCalibrationFactor", slope);
             else if (kind == SensorKind::LoadCell) Set(pddx, kDevCal, "LoadCellCalibrationFactor", slope);
         } else if (label == "[dd/mm/yy]") {

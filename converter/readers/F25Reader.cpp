@@ -148,6 +148,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     rd::SharedSensorCount shared(state, NumSensors);
 
     Shape = rd::DropShape("the load", " after its record number");
+    SensorShapes.clear();
     FieldArray fields(kF25MaxFields);
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
@@ -176,6 +177,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
                                             ": more test locations, drops or samples than 32767");
         }
     });
+    SensorRecordsFit(path);
     Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".F25", ".DDX"));
@@ -193,6 +195,8 @@ void F25Reader::ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pd
     } catch (const RecordFailure&) {
     } catch (const rd::DropMisfit&) {
         throw;  // the file is refused: a drop is never cut or padded
+    } catch (const rd::GainMisfit&) {
+        throw;  // the file is refused: a gain is never read as two values
     } catch (const calibdata::PDDXOverflowError&) {
         throw;  // a count the data set cannot hold: the caller reports it
     } catch (const std::length_error&) {
@@ -290,11 +294,13 @@ void F25Reader::applyRecord(double r, const FieldArray& f, calibdata::PDDXFile& 
             HistoryTypeAdded = true;
         }
     } else if (r == 5200) {
+        checkGains(f, "the load cell record");
         Set(pddx, kDevInfo, "LoadCellSerialNumber", cleaned(f[2]));
         Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[4]);
         Set(pddx, kDevCal, "LoadCellCalibrationFactor", f[5]);
     } else if (r == 5201) {
         if (unquoted(f[2]) != "NA") {
+            sensorRecord(f);
             Set(pddx, kDevInfo, "SensorSerialNumbers", cleaned(f[2]));
             Set(pddx, kDevCal, "SensorReferenceCalibrationFactor", f[5]);
             Set(pddx, kDevCal, "SensorCalibrationCenterGain", f[4]);
@@ -302,6 +308,7 @@ void F25Reader::applyRecord(double r, const FieldArray& f, calibdata::PDDXFile& 
     } else if (in(5202, 5218)) {
         const std::string s = cleaned(f[2]);
         if (s != "NA") {
+            sensorRecord(f);
             calibdata::PDDXElement& serials = Element(pddx, kDevInfo, "SensorSerialNumbers");
             serials.setValue(serials.Value() + ", " + s);
             calibdata::PDDXElement& gains = Element(pddx, kDevCal, "SensorCalibrationCenterGain");
@@ -362,6 +369,43 @@ void F25Reader::applyRecord(double r, const FieldArray& f, calibdata::PDDXFile& 
     } else {
         drop(f, pddx);
     }
+}
+
+// The gain (field 4) and the calibration factor (field 5) of a load cell or sensor record:
+// each one number in decimal-point notation, or the file is refused.
+void F25Reader::checkGains(const FieldArray& f, const char* record) const {
+    const std::string shown = std::string(record) + rd::ShownRecord(CurrentRecord);
+    rd::CheckGainText(f[4], shown + ": its gain");
+    rd::CheckGainText(f[5], shown + ": its calibration factor");
+}
+
+// A sensor record that gives its values: its gains are checked, and its count of fields is
+// kept for the comparison with the file's other sensor records (SensorRecordsFit).
+void F25Reader::sensorRecord(const FieldArray& f) {
+    checkGains(f, "the sensor record");
+    SensorShape& shape = SensorShapes[f.count()];
+    if (shape.records++ == 0) {
+        shape.firstLine = CurrentLine;
+        shape.firstRecord = rd::ShownRecord(CurrentRecord);
+    }
+}
+
+void F25Reader::SensorRecordsFit(const std::string& path) const {
+    if (SensorShapes.size() < 2) return;
+    // The file's own shape is what most of its sensor records carry; on a tie the fewer
+    // fields, since a decimal comma or a stray item adds one.
+    auto common = SensorShapes.begin();
+    for (auto it = SensorShapes.begin(); it != SensorShapes.end(); ++it)
+        if (it->second.records > common->second.records) common = it;
+    auto odd = SensorShapes.end();
+    for (auto it = SensorShapes.begin(); it != SensorShapes.end(); ++it)
+        if (it != common && (odd == SensorShapes.end() || it->second.firstLine < odd->second.firstLine)) odd = it;
+    throw ConversionError(path, "line " + std::to_string(odd->second.firstLine) + ": the sensor record" +
+                                    odd->second.firstRecord + " holds " + std::to_string(odd->first) +
+                                    " fields where the file's other sensor records hold " +
+                                    std::to_string(common->first) +
+                                    "; a decimal comma or an item too many or too few would give a sensor another "
+                                    "one's gain");
 }
 
 // The distance list of 5020 / 5021: field 3, then ", " + every further field up to the "N0"

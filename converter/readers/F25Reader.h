@@ -8,6 +8,7 @@
 #include "converter/readers/ReaderSupport.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +38,9 @@ public:
 
     // Applies one non-empty line's fields to `pddx` and to the reader state. A record that
     // fails part-way (a field that should be a number, a record that needs a test location
-    // before one exists) ends silently, keeping what it had set.
+    // before one exists) ends silently, keeping what it had set. A gain or factor that is
+    // not one number (rd::GainMisfit) and a drop that does not fit (rd::DropMisfit) refuse
+    // the file: they are thrown.
     void ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object.
@@ -59,12 +62,26 @@ public:
     std::size_t CurrentLine = 0;
     std::string_view CurrentRecord;
     rd::DropShape Shape{"the load", " after its record number"};
+    // The sensor records that give values (5201 to 5218, "NA" aside), by their count of
+    // fields: the first line and record of each count, and how many records have it.
+    struct SensorShape {
+        std::size_t records = 0;
+        std::size_t firstLine = 0;
+        std::string firstRecord;
+    };
+    std::map<std::size_t, SensorShape> SensorShapes;
+    // Throws ConversionError naming `path` and the line of the first sensor record whose
+    // count of fields differs from that of most of the file's sensor records (on a tie, the
+    // fewer): a decimal comma in its gain or factor, or an item too many or too few.
+    void SensorRecordsFit(const std::string& path) const;
 
 private:
     void applyRecord(double record, const FieldArray& f, calibdata::PDDXFile& pddx);
     void sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* element);
     void temperatures(const FieldArray& f, calibdata::PDDXFile& pddx);
     void drop(const FieldArray& f, calibdata::PDDXFile& pddx);
+    void checkGains(const FieldArray& f, const char* record) const;
+    void sensorRecord(const FieldArray& f);
 };
 
 std::unique_ptr<ConverterReader> MakeF25Reader();

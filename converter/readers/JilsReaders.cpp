@@ -223,6 +223,12 @@ void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
 void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {
     const long long n = NumSensors;
     rd::CheckSensorFields(n, ExtendedLayout ? n + 6 : n + 1);
+    // A drop carries the deflections of the sensors its file names: a number line with no
+    // sensor before it is a line of another file (a SETUP.PAR count, a CFG line), never a
+    // drop of the load alone.
+    if (n <= 0)
+        throw rd::DropMisfit("a drop line, but no deflection sensor is named before it (no \"Sensors:\" line): the "
+                             "file is not a JILS DAT file, or its header is missing");
     // The fields the layout gives a drop, each in its place: a line with one too few or too
     // many would put a value on another sensor.
     {
@@ -303,6 +309,11 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, ca
         SplitComma(line, f);
         std::string value = f[1];
         const std::size_t count = f.count();
+        // A gain line: each item one gain in decimal-point notation (a gain written with a
+        // decimal comma would become two, and every later sensor's gain shifted).
+        if (element == "SensorCalibrationCenterGain" && line.find('#') == std::string_view::npos)
+            for (std::size_t k = 1; k <= count; ++k)
+                rd::CheckGainText(f[k], "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k));
         if (element == "SensorCalibrationCenterGain" && count > 1) {
             // At most one gain per sensor.
             const std::int16_t sensors =
@@ -339,7 +350,15 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
         const auto n = static_cast<long long>(number);
         if (n == 1) {
             SplitComma(line, f);
+            // The first line is the count alone: a line of more items (an F25 record such as
+            // "5001,...") or a count no FWD has is another file's.
+            if (f.count() > 1)
+                throw rd::LineError("the sensor count line" + rd::ShownRecord(line) +
+                                    " holds more than one item: the file is not a JILS CFG file");
             NumSensors = rd::Whole16(f[1], "the sensor count");
+            if (NumSensors < 0 || NumSensors > kJilsCfgMostSensors)
+                throw rd::LineError("the sensor count " + rd::Quoted(plat::TrimSpaces(f[1])) + " is outside 0 to " +
+                                    std::to_string(kJilsCfgMostSensors) + ": the file is not a JILS CFG file");
             Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
             Set(pddx, kDevInfo, "SensorSerialNumbers", "");
             RecordSeen = true;
@@ -351,6 +370,13 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
         }
         if (n > 1 && n == gainLine) {
             SplitComma(line, f);
+            rd::CheckGainText(f[1], "the load cell gain");
+            // "1,0123" splits into "1" and "0123": a whole gain followed by an item of digits
+            // alone is one gain written with a decimal comma.
+            if (rd::IsDigitRun(f[1]) && rd::IsDigitRun(f[2]))
+                throw rd::GainMisfit("the load cell gain line" + rd::ShownRecord(line) +
+                                     " holds a whole number followed by digits: a gain written with a decimal comma, "
+                                     "which would be read as two items");
             Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[1]);
         }
     });

@@ -66,6 +66,10 @@ public:
 void JilsParTarget(std::string_view line, std::string& section, std::string& element);
 
 // CFG: line 1 the sensor count N, line N + 3 a count K, line N + K + 4 the load cell gain.
+// The most sensors a CFG file's first line may count; a larger count is another file's
+// number (an F25's "5001").
+inline constexpr std::int16_t kJilsCfgMostSensors = 24;
+
 class JilsCfgReader : public ConverterReader {
 public:
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;

@@ -334,6 +334,7 @@ void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Con
 
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
                              calibdata::PDDXFile& pddx) {
+    rd::ForEachLine(bytes, path, [](std::string_view, std::size_t) {});  // no NUL byte in any line
     const FvoIni ini(bytes, path);
     RecordSeen = false;
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");

@@ -76,6 +76,25 @@ bool ParseWhole16(std::string_view text, std::int16_t& out) {
     return true;
 }
 
+bool IsDigitRun(std::string_view text) {
+    const std::string_view t = plat::TrimSpaces(text);
+    if (t.empty()) return false;
+    for (char c : t)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+void CheckGainText(std::string_view text, std::string_view what) {
+    const std::string_view t = plat::TrimSpaces(text);
+    if (t.empty()) return;
+    if (!IsNumber(t))
+        throw GainMisfit(std::string(what) + " " + Quoted(t) + " is not a number written with a decimal point");
+    if (t.size() >= 2 && IsDigitRun(t))
+        throw GainMisfit(std::string(what) + " " + Quoted(t) +
+                         " is no gain or factor: these lie near 1, and a whole number of two or more digits is what "
+                         "follows a decimal comma, which splits one number into two items");
+}
+
 std::int16_t Whole16(std::string_view text, std::string_view what) {
     std::int16_t v = 0;
     if (!ParseWhole16(text, v))

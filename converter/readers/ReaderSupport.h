@@ -114,6 +114,28 @@ private:
     std::map<std::size_t, Shape> byExtra_;  // by the count of items after the declared ones
 };
 
+// A gain or calibration factor of an FWD's configuration that is not one number as the
+// file must write it: refused, never read as two values.
+class GainMisfit : public LineError {
+public:
+    using LineError::LineError;
+};
+
+// Throws GainMisfit unless `text` (blanks around it aside) is empty (not given) or one gain
+// or factor in decimal-point notation. Gains and factors lie near 1: a whole number of two
+// or more digits ("0013", "9987") is what follows a decimal comma that split one number
+// into two items ("1,0013"), and so is refused too. `what` names the value in the message.
+void CheckGainText(std::string_view text, std::string_view what);
+// Whether `text` (blanks around it aside) is digits alone, as the part after a decimal comma.
+bool IsDigitRun(std::string_view text);
+
+// Throws LineError when a line holds a NUL byte: such a file holds binary data (or is
+// padded with it), and is no maker's text file.
+inline void RefuseNulBytes(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos)
+        throw LineError("a NUL byte: the file holds binary data, not the text of this format");
+}
+
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`
 // and "line N"; a ConversionError passes as it is.
@@ -153,6 +175,7 @@ void ForEachLine(std::string_view bytes, const std::string& path, Fn&& fn) {
     std::string_view line;
     while (cursor.next(line)) {
         try {
+            RefuseNulBytes(line);
             fn(line, cursor.number());
         } catch (...) {
             RethrowForLine(path, cursor.number());
@@ -247,6 +270,7 @@ void LineSource::forEachLineAt(const std::string& path, Fn&& fn) const {
         std::string_view line;
         while (cursor.next(line)) {
             try {
+                RefuseNulBytes(line);
                 fn(line, before + cursor.number(), offset + static_cast<std::size_t>(line.data() - buffer.data()));
             } catch (...) {
                 RethrowForLine(path, before + cursor.number());

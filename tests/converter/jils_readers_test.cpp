@@ -59,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
              7},
         Case{"TheFilesOwnSensorCountDecidesExtended", kDat, "FWD\nSensors: a b\n1 L 1.5 x 9 1 2 70\n", 9,
              {{T1, "TestLane", "L"}, {T1, "DropData_1", "9000, 1, 2"}}, {}, 2},
-        Case{"WithoutSensorsTwoFieldsAreExtended", kDat, "FWD\n1 2 3 4 9\n", 0,
-             {{T1, "TestLane", "2"}, {T1, "TestLocation", "3, 0, 0"}, {T1, "TestTemperatures", ", "}, {T1, "DropData_1", "9000"}}},
+        Case{"WithoutASensorsLineMoreFieldsThanTheCountInForceAreExtended", kDat, "FWD\n1 2 3 4 9 8\n", 1,
+             {{T1, "TestLane", "2"}, {T1, "TestLocation", "3, 0, 0"}, {T1, "TestTemperatures", ", "},
+              {T1, "DropData_1", "9000, 8"}}},
         Case{"TheCompletionTimeTextMakesItExtendedEvenInTheFirstLine", kDat,
              "Drop Sequence Completed Time: 10:42\nDrop Sequence Completed Time: 10:50\n4 L1 7.25 x 9 1\n", 1,
              {{DI, "DeviceDesignationName", "Drop Sequence Completed Time: 10:42"}, {OPS, "EndTime", "10:50:00"},
@@ -124,6 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, JilsErrors,
     ::testing::Values(
         ErrorCase{"DatEmpty", kDat, "", 7, "the file is empty"},
+        // A drop carries deflections: a number line before any sensor is named is another
+        // file's line (a SETUP.PAR count), never a drop of the load alone.
+        ErrorCase{"DatDropWithoutSensors", kDat, "FWD\n1 2 3 4 9\n", 0,
+                  "line 2: a drop line, but no deflection sensor is named before it"},
         ErrorCase{"DatLoadNotANumber", kDat, "FWD\n1 L x y 1,5 1 2\n", 1, "line 2: the load \"1,5\" is not a number"},
         ErrorCase{"DatLocationBeyond32Bits", kDat, "FWD\n3e9 L x 1 9 1 2\n", 1, "line 2: the location number \"3e9\""},
         ErrorCase{"DatFortyOneFields", kDat, "FWD\n1" + std::string(40, ' ') + "\n" + [] {

@@ -1,0 +1,178 @@
+// The FWD's gains and factors are read whole or refused, and a configuration reader takes
+// only its maker's files. Every configuration file (F25 header records, JILS SETUP.PAR and
+// CFG, KUAB FVO.INI, Carl Bro configuration text) with a gain or factor written with a
+// decimal comma, another maker's file in its place, or NUL bytes padding it, is refused by
+// the converter with one line naming the file, the line that is wrong and what it found,
+// and nothing is written; what real files write converts with every value in its place.
+#include "converter/Conversion.h"
+#include "converter/ConverterPDDX.h"
+#include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sampleFile(const std::string& name) {
+    return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name);
+}
+
+// The FWD configuration the calibration stand writes (WarmUp.F25, English units): a load
+// cell and seven sensors, each record "number, serial, 0, gain, factor" (lines 7 to 14).
+std::string standWarmUp() {
+    std::string s = "5001,Model FWD 1.0\r\n5002,F25,\"8002-241\"\r\n5010,1,0,0,0,1,1,0,5,0,0,1\r\n"
+                    "5011,0,0,2026,12,15,10,05\r\n5020,5.91,0,8,12,18,24,36,48,N0\r\n5030,\"Op\"\r\n"
+                    "5200,\"LC-7001\",0,1.0013,1\r\n";
+    const char* gains[] = {"1.0021", "0.9987", "1.0103", "0.9912", "1.0056", "0.9968", "1.0032"};
+    for (int k = 0; k < 7; ++k)
+        s += std::to_string(5201 + k) + ",\"GP-" + std::to_string(4101 + k) + "\",0," + gains[k] + ",1\r\n";
+    return s + "5301,warm-up\r\n";
+}
+
+std::string configOriginal(const std::string& file) { return file == "WarmUp.F25" ? standWarmUp() : sampleFile(file); }
+
+struct ConfigOutcome {
+    bool written = false;
+    std::string error;
+};
+
+ConfigOutcome convertFile(const fs::path& input, std::int32_t code) {
+    velkorn::ConverterRunState run;
+    run.CommandLineMode = true;
+    run.DirectOutput = true;
+    run.CurrentFileType = code;
+    run.OutputFileName = velkorn::OutputFileNameFor(input.string());
+    ConfigOutcome o;
+    try {
+        o.written = velkorn::GetDataNow(run, input.string()) == velkorn::GetDataResult::Written;
+    } catch (const velkorn::ConversionError& e) {
+        o.error = e.what();
+    }
+    return o;
+}
+
+constexpr int kNoLine = -1;  // refused for the whole file (no line of it is the maker's)
+constexpr int kConverts = 0;
+
+struct ConfigCase {
+    const char* name;
+    std::int32_t code;
+    const char* file;   // a sample of tests/data/converter, or "WarmUp.F25" (standWarmUp)
+    const char* from;   // replaced once by `to`; "" with `to` "<NUL>" appends 64 NUL bytes
+    const char* to;
+    int line;           // the line the refusal names; kNoLine: refused naming no line; kConverts
+    const char* found;  // in the refusal, or (kConverts) in the written file
+};
+
+class ConfigRecordFit : public testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigRecordFit, IsRefusedOrConvertsWithEveryValueInItsPlace) {
+    const ConfigCase& c = GetParam();
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir tmp;
+    std::string text = configOriginal(c.file);
+    if (std::string(c.to) == "<NUL>") {
+        text.append(64, '\0');
+    } else {
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+    }
+    const fs::path input = tmp.path() / c.file;
+    std::ofstream(input, std::ios::binary) << text;
+    const fs::path output = velkorn::OutputFileNameFor(input.string());
+
+    const ConfigOutcome r = convertFile(input, c.code);
+    if (c.line == kConverts) {
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_NE(plat::readFileBytes(output).find(c.found), std::string::npos) << plat::readFileBytes(output);
+    } else {
+        EXPECT_FALSE(r.written);
+        const std::string prefix =
+            input.string() + ": " + (c.line == kNoLine ? std::string() : "line " + std::to_string(c.line) + ": ");
+        EXPECT_EQ(r.error.rfind(prefix, 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.found), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+        EXPECT_FALSE(fs::exists(output));
+    }
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+constexpr const char* kSplitNumber = "is no gain or factor: these lie near 1";
+constexpr const char* kSensorShape = "where the file's other sensor records hold 5";
+constexpr const char* kNul = "a NUL byte: the file holds binary data";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigRecordFit,
+    testing::Values(
+        // F25, the stand's warm-up file: the records, and a comma where only the
+        // count of fields tells.
+        ConfigCase{"F25SensorGainWithADecimalComma", 1, "WarmUp.F25", "\"GP-4103\",0,1.0103,1", "\"GP-4103\",0,1,0103,1",
+                   10, "the sensor record \"5203,\"GP-4103\",0,1,0103,1\": its calibration factor \"0103\" is no gain"},
+        ConfigCase{"F25LoadCellGainWithADecimalComma", 1, "WarmUp.F25", "0,1.0013,1", "0,1,0013,1", 7,
+                   "the load cell record \"5200,\"LC-7001\",0,1,0013,1\": its calibration factor \"0013\" is no gain"},
+        ConfigCase{"F25SensorGainLessThanOneWithADecimalComma", 1, "WarmUp.F25", "0,0.9987,1", "0,0,9987,1", 9,
+                   "its calibration factor \"9987\" is no gain"},
+        ConfigCase{"F25SensorFactorWithADecimalComma", 1, "WarmUp.F25", "0,1.0056,1\r\n", "0,1.0056,1,0\r\n", 12,
+                   "the sensor record \"5205,\"GP-4105\",0,1.0056,1,0\" holds 6 fields where the file's other sensor "
+                   "records hold 5"},
+        ConfigCase{"F25SensorGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,0.9968,1", "0,1,5,1", 13, kSensorShape},
+        ConfigCase{"F25SensorGainThatIsNoNumber", 1, "WarmUp.F25", "0,0.9912,1", "0,0.99;12,1", 11,
+                   "its gain \"0.99;12\" is not a number written with a decimal point"},
+        ConfigCase{"F25LoadCellWithMoreFieldsConverts", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1.0013,1,0,0\r\n",
+                   kConverts, "LoadCellCalibrationFactor = 1\r\nLoadCellCalibrationCenterGain = 1.0013\r\n"},
+        ConfigCase{"F25WholeGainsConvert", 1, "WarmUp.F25", "0,1.0021,1", "0,1,1", kConverts,
+                   "SensorCalibrationCenterGain = 1, 0.9987, 1.0103"},
+        ConfigCase{"F25StandsFileConverts", 1, "WarmUp.F25", "5301", "5301", kConverts,
+                   "SensorReferenceCalibrationFactor = 1, 1, 1, 1, 1, 1, 1\r\n"},
+        ConfigCase{"F25PaddedWithNul", 1, "WarmUp.F25", "", "<NUL>", 16, kNul},
+        // F25, a field file of nine sensors (blanks around its values).
+        ConfigCase{"FieldF25SensorGainWithADecimalComma", 1, "FieldF25.F25", "\"7003\", ,1.002,", "\"7003\", ,1,002,",
+                   13, "its calibration factor \"002\" is no gain"},
+        ConfigCase{"FieldF25LoadCellGainWithADecimalComma", 1, "FieldF25.F25", "  , 1.003, 1.000", "  , 1,003, 1.000",
+                   10, kSplitNumber},
+        ConfigCase{"JilsDatReadAsF25", 1, "Jils1.DAT", "Temp", "Temp", kNoLine, "holds no Dynatest F25 records"},
+        // JILS SETUP.PAR: the gains line.
+        ConfigCase{"ParGainsWithDecimalCommas", 7, "SETUP.PAR", "1.01,1.02,1.03", "1,01,1,02,1,03", 5,
+                   "the gain line \"1,01,1,02,1,03,1.04,1.05,1.06,1.07,1.08\": its item 2 \"01\" is no gain"},
+        ConfigCase{"ParAGainThatIsNoNumber", 7, "SETUP.PAR", "1.04,", "1.0.4,", 5,
+                   "its item 4 \"1.0.4\" is not a number written with a decimal point"},
+        ConfigCase{"ParPaddedWithNul", 7, "SETUP.PAR", "", "<NUL>", 8, kNul},
+        // JILS CFG: the load cell gain, and files of other makers in its place.
+        ConfigCase{"CfgGainWithADecimalComma", 10, "LOAD.CFG", "1.0123,extra", "1,0123", 13,
+                   "the load cell gain line \"1,0123\" holds a whole number followed by digits"},
+        ConfigCase{"CfgGainWithADecimalCommaAndMore", 10, "LOAD.CFG", "1.0123,extra", "0123,extra", 13,
+                   "the load cell gain \"0123\" is no gain"},
+        ConfigCase{"F25ReadAsCfg", 10, "Run1.F25", "5001", "5001", 1,
+                   "the sensor count line \"5001,FWDwin 2.1.3\" holds more than one item: the file is not a JILS CFG file"},
+        ConfigCase{"ACountNoFWDHasReadAsCfg", 10, "LOAD.CFG", "7\r\nsensor 1", "5001\r\nsensor 1", 1,
+                   "the sensor count \"5001\" is outside 0 to 24: the file is not a JILS CFG file"},
+        ConfigCase{"CfgPaddedWithNul", 10, "LOAD.CFG", "", "<NUL>", 15, kNul},
+        // JILS DAT: configuration files in its place, and NUL padding.
+        ConfigCase{"SetupParReadAsDat", 6, "SETUP.PAR", "# other", "# other", 3,
+                   "a drop line, but no deflection sensor is named before it (no \"Sensors:\" line): the file is not "
+                   "a JILS DAT file"},
+        ConfigCase{"LoadCfgReadAsDat", 6, "LOAD.CFG", "extra", "extra", 10, "the file is not a JILS DAT file"},
+        ConfigCase{"DatPaddedWithNul", 6, "Jils1.DAT", "", "<NUL>", 14, kNul},
+        // KUAB: FVO.INI names the key (the INI service keeps no line numbers), and the data
+        // file padded with NUL bytes.
+        ConfigCase{"FvoGainWithADecimalComma", 9, "FVO.INI", "sharpcalfac=1.03", "sharpcalfac=1,03", kNoLine,
+                   "[sensor0] sharpcalfac \"1,03\" is not a number"},
+        ConfigCase{"FvoPaddedWithNul", 9, "FVO.INI", "", "<NUL>", 29, kNul},
+        ConfigCase{"KuabPaddedWithNul", 8, "Kuab1.FWD", "", "<NUL>", 20, kNul},
+        // Carl Bro configuration text: its decimal comma is its own; a slope of two is not.
+        ConfigCase{"CarlBroSlopeOfTwoNumbers", 4, "CB7.TXT", "Slope\t1,0234", "Slope\t1,02,34", 4,
+                   "the slope \"1,02,34\" is not one number"},
+        ConfigCase{"CarlBroSlopeWithADecimalPointConverts", 4, "CB7.TXT", "Slope\t1,0111", "Slope\t1.0111", kConverts,
+                   "SensorCalibrationCenterGain = 1.0234, 1.0111, 0.9988\r\n"},
+        ConfigCase{"CarlBroPaddedWithNul", 4, "CB7.TXT", "", "<NUL>", 21, kNul}),
+    [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
