@@ -1,5 +1,7 @@
 #include "setup/FWDInfo.h"
 
+#include "setup/FWDPageFill.h"
+
 #include "calibdata/CalibState.h"
 #include "calibdata/ConverterLink.h"
 #include "calibdata/FileRoutines.h"
@@ -13,8 +15,11 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -267,41 +272,122 @@ double numberIn(const std::string& file, const std::string& what, const std::str
 }
 }  // namespace
 
-void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
-                   const std::string& fileName) {
-    if (fileName.empty()) return;
-    ReadPDDXFile(fileName, warmUp, true, state);
-    auto el = [&](std::string_view section, std::string_view key) { return Element(warmUp, section, key); };
+namespace {
 
-    state.OperatorName = el("Operations Information", "OperatorName");
-    state.DeviceDesignationName = el("Device Information", "DeviceDesignationName");
-    if (auto maker = MakerFromName(state.DeviceDesignationName)) state.Manufacturer = *maker;
-    state.DeviceModelNumber = el("Device Information", "DeviceModelNumber");
-    state.DeviceSerialNumber = el("Device Information", "DeviceSerialNumber");
-    state.LoadCell.InitialGain =
-        numberIn(fileName, "the load cell gain", el("Device Calibration", "LoadCellCalibrationCenterGain"));
-    state.LoadCell.Serial = std::string(plat::TrimSpaces(el("Device Information", "LoadCellSerialNumber")));
-    if (auto d = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "LoadCellCalibrationCenterDate")))))
-        state.LoadCell.CalibrationCenterDate = *d;
+// What a configuration data set gives the FWD's variables, judged whole before any is set.
+struct FWDConfigValues {
+    std::string operatorName, designation, model, serial, loadCellSerial;
+    double loadCellGain = 0;
+    std::optional<plat::DateTime> loadCellDate, sensorDate;
+    std::int16_t count = 0;
+    std::vector<std::string> serials;
+    std::vector<double> gains;
+};
+
+// The elements a configuration gives the FWD's variables.
+constexpr std::pair<std::string_view, std::string_view> kConfigElements[] = {
+    {"Operations Information", "OperatorName"},
+    {"Device Information", "DeviceDesignationName"},
+    {"Device Information", "DeviceModelNumber"},
+    {"Device Information", "DeviceSerialNumber"},
+    {"Device Information", "LoadCellSerialNumber"},
+    {"Device Information", "SensorSerialNumbers"},
+    {"Device Configuration", "NumberOfDeflectionSensors"},
+    {"Device Calibration", "LoadCellCalibrationCenterGain"},
+    {"Device Calibration", "LoadCellCalibrationCenterDate"},
+    {"Device Calibration", "SensorCalibrationCenterGain"},
+    {"Device Calibration", "SensorCalibrationCenterDate"},
+};
+
+// `el(section, key)` gives an element's text. Throws when the count or a gain is no number,
+// or the count is beyond what the program holds.
+template <class El>
+FWDConfigValues configValues(El&& el, const std::string& fileName) {
+    FWDConfigValues v;
+    v.operatorName = el("Operations Information", "OperatorName");
+    v.designation = el("Device Information", "DeviceDesignationName");
+    v.model = el("Device Information", "DeviceModelNumber");
+    v.serial = el("Device Information", "DeviceSerialNumber");
+    v.loadCellGain = numberIn(fileName, "the load cell gain", el("Device Calibration", "LoadCellCalibrationCenterGain"));
+    v.loadCellSerial = std::string(plat::TrimSpaces(el("Device Information", "LoadCellSerialNumber")));
+    v.loadCellDate = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "LoadCellCalibrationCenterDate"))));
 
     const std::string countText = std::string(plat::TrimSpaces(el("Device Configuration", "NumberOfDeflectionSensors")));
     const double count = numberIn(fileName, "the sensor count", countText);
     if (count != static_cast<int>(count) || count < 0 || count > calibdata::kMaxDeflectionSensors)
         throw std::runtime_error(fileName + ": the sensor count " + countText + " is not a whole number from 0 to " +
                                  std::to_string(calibdata::kMaxDeflectionSensors));
-    state.NumberOfDeflectionSensors = static_cast<std::int16_t>(count);
+    v.count = static_cast<std::int16_t>(count);
 
-    const int n = state.NumberOfDeflectionSensors;
     std::string serials = el("Device Information", "SensorSerialNumbers");
-    for (int i = 0; i < n; ++i)
-        state.SensorData(i).Serial =
-            std::string(plat::TrimSpaces(calibdata::GetListItem(static_cast<std::int16_t>(i + 1), serials)));
     std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
-    for (int i = 0; i < n; ++i)
-        state.SensorData(i).InitialGain = numberIn(fileName, "the gain of sensor " + std::to_string(i + 1),
-                                                   calibdata::GetListItem(static_cast<std::int16_t>(i + 1), gains));
-    if (auto d = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "SensorCalibrationCenterDate")))))
-        sensorCalibrationDate = *d;
+    for (int i = 0; i < v.count; ++i) {
+        v.serials.emplace_back(plat::TrimSpaces(calibdata::GetListItem(static_cast<std::int16_t>(i + 1), serials)));
+        v.gains.push_back(numberIn(fileName, "the gain of sensor " + std::to_string(i + 1),
+                                   calibdata::GetListItem(static_cast<std::int16_t>(i + 1), gains)));
+    }
+    v.sensorDate = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "SensorCalibrationCenterDate"))));
+    return v;
+}
+
+void applyConfigValues(const FWDConfigValues& v, calibdata::CalibState& state, plat::DateTime& sensorCalibrationDate) {
+    state.OperatorName = v.operatorName;
+    state.DeviceDesignationName = v.designation;
+    if (auto maker = MakerFromName(state.DeviceDesignationName)) state.Manufacturer = *maker;
+    state.DeviceModelNumber = v.model;
+    state.DeviceSerialNumber = v.serial;
+    state.LoadCell.InitialGain = v.loadCellGain;
+    state.LoadCell.Serial = v.loadCellSerial;
+    if (v.loadCellDate) state.LoadCell.CalibrationCenterDate = *v.loadCellDate;
+    state.NumberOfDeflectionSensors = v.count;
+    for (int i = 0; i < v.count; ++i) {
+        state.SensorData(i).Serial = v.serials[static_cast<std::size_t>(i)];
+        state.SensorData(i).InitialGain = v.gains[static_cast<std::size_t>(i)];
+    }
+    if (v.sensorDate) sensorCalibrationDate = *v.sensorDate;
+}
+
+}  // namespace
+
+void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
+                   const std::string& fileName) {
+    if (fileName.empty()) return;
+    ReadPDDXFile(fileName, warmUp, true, state);
+    const FWDConfigValues v =
+        configValues([&](std::string_view section, std::string_view key) { return Element(warmUp, section, key); },
+                     fileName);
+    applyConfigValues(v, state, sensorCalibrationDate);
+}
+
+std::optional<std::string> FWDConfigRefusal(const calibdata::PDDXFile& warmUp, const std::string& fileName) {
+    if (fileName.empty()) return std::nullopt;
+    // The file read into a data set and a state of its own, then laid over what the page
+    // holds as the read would lay it (a value the file leaves empty keeps the held one).
+    auto scratchState = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile scratch;
+    // Emptied first, so that what stays empty is what the file does not give.
+    for (const auto& [section, key] : kConfigElements) SetElement(scratch, section, key, "");
+    try {
+        ReadPDDXFile(fileName, scratch, true, *scratchState);
+    } catch (const std::exception&) {
+        return std::string(kReadProblem);
+    }
+    auto el = [&](std::string_view section, std::string_view key) -> std::string {
+        const std::string& own = Element(scratch, section, key);
+        return own.empty() ? Element(warmUp, section, key) : own;
+    };
+    // A count the file gives must be one the page offers.
+    const std::string countText = std::string(plat::TrimSpaces(Element(scratch, "Device Configuration", "NumberOfDeflectionSensors")));
+    if (const std::optional<double> count = countText.empty() ? std::nullopt : number(countText))
+        if (*count == std::floor(*count) && std::fabs(*count) <= 32767)
+            if (auto problem = SensorCountProblem(static_cast<int>(*count)))
+                return std::string(kReadProblem) + plat::kCrLf + *problem;
+    try {
+        configValues(el, fileName);
+    } catch (const std::exception&) {
+        return std::string(kReadProblem);
+    }
+    return std::nullopt;
 }
 
 plat::FileDialogRequest ReadFWDConfigDialog(const calibdata::CalibState& state) {
@@ -339,6 +425,8 @@ PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& cho
 
 std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
                                                const std::string& path) {
+    // A refused file changes nothing: neither the FWD's variables nor the data set.
+    if (auto refusal = FWDConfigRefusal(warmUp, path)) return refusal;
     try {
         ReadFWDConfig(state, warmUp, state.SensorCalibrationDate, path);
     } catch (const std::exception&) {

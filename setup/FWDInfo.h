@@ -167,8 +167,8 @@ std::optional<std::string_view> SensorTypeQuestion(std::int32_t maker);
 
 // Reads a PDDX file into the FWD configuration data set (merge mode: empty values never
 // overwrite, so several files accumulate) and sets the FWD's variables from it. Throws
-// when the file gives a sensor count above 12 or a count or gain that is not a number;
-// what was set before stays set. An empty name reads nothing.
+// when the file gives a sensor count above 12 or a count or gain that is not a number,
+// before any variable is set (the data set holds the file). An empty name reads nothing.
 void ReadFWDConfig(calibdata::CalibState& state, calibdata::PDDXFile& warmUp, plat::DateTime& sensorCalibrationDate,
                    const std::string& fileName);
 
@@ -189,10 +189,16 @@ struct PreparedFile {
 };
 PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& chosen);
 
+// Whether a configuration file would be refused, judged before anything is read into the
+// page's data set or variables: nullopt when it can be read, else what to tell. A file that
+// cannot be read, or gives a count or gain that is no number, is "There was a problem
+// reading the PDDX file."; one whose sensor count the page does not offer (6 to 12) is that
+// line and the count's problem ("The number of sensors, 3, is not one of 6 to 12.").
+std::optional<std::string> FWDConfigRefusal(const calibdata::PDDXFile& warmUp, const std::string& fileName);
+
 // Reads the prepared file (ReadFWDConfig, the sensors' date into the state) and prints it
-// when automatic printing is on. nullopt when it was read, else what to tell: a file that
-// cannot be read is "There was a problem reading the PDDX file.", and what it set before
-// the problem stays set.
+// when automatic printing is on. nullopt when it was read, else what to tell
+// (FWDConfigRefusal): a refused file changes nothing, so the page keeps what it showed.
 std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
                                                const std::string& path);
 

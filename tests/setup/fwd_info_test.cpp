@@ -372,7 +372,11 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
         {"no file: nothing read, printing says why", "", true, std::nullopt, "F20", false},
         {"a gain that is no number", "[Device Information]\r\nDeviceModelNumber = F30\r\n\r\n"
                                      "[Device Calibration]\r\nLoadCellCalibrationCenterGain = one\r\n",
-         true, "There was a problem reading the PDDX file.", "F30", false},
+         true, "There was a problem reading the PDDX file.", "F20", false},
+        {"a sensor count the page does not offer", "[Device Information]\r\nDeviceModelNumber = F40\r\n\r\n"
+                                                   "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n",
+         true, "There was a problem reading the PDDX file.\r\nThe number of sensors, 3, is not one of 6 to 12.", "F20",
+         false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -383,10 +387,11 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
         const std::string name = "prepared" + std::to_string(++n) + "cvt.ddx";
         const std::string path = c.text.empty() ? (dir.path() / name).string() : file(name, c.text);
         EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, path), c.problem);
-        EXPECT_EQ(state->DeviceModelNumber, c.model) << "what was set before a problem stays set";
+        EXPECT_EQ(state->DeviceModelNumber, c.model) << "a refused file sets nothing";
+        if (c.problem) EXPECT_EQ(Element(warmUp, "Device Information", "DeviceModelNumber"), "F20");
         EXPECT_EQ(seams.printer.jobs.size(), c.printed ? 1u : 0u);
     }
-    // The sensors' date goes into the state (a fresh data set: the one above keeps its bad gain).
+    // The sensors' date goes into the state.
     calibdata::PDDXFile fresh;
     EXPECT_EQ(ReadPreparedFWDFile(*state, fresh,
                                   file("dated.ddx", "[Device Calibration]\r\nSensorCalibrationCenterDate = 05-Mar-2005\r\n")),
