@@ -290,7 +290,8 @@ constexpr std::size_t kProfileValueMax = 254;
 
 class FvoIni {
 public:
-    FvoIni(std::string_view bytes, const std::string& path) : ini_(plat::IniFile::parse(bytes)), path_(path) {}
+    FvoIni(std::string_view bytes, const std::string& path)
+        : ini_(plat::IniFile::parse(bytes)), bytes_(bytes), path_(path) {}
 
     // Whether any key read so far was in the file.
     bool anyKeyFound() const { return found_; }
@@ -307,20 +308,42 @@ public:
         if (v.empty()) return v;
         double d = 0;
         if (!rd::ParseNumber(v, d))
-            throw ConversionError(path_, "[" + std::string(section) + "] " + std::string(key) + " " + rd::Quoted(v) +
-                                             " is not a number");
+            throw ConversionError(path_, lineOf(section, key) + "[" + std::string(section) + "] " + std::string(key) +
+                                             " " + rd::Quoted(v) + " is not a number");
         try {
             const std::string single = plat::CStrSingle(d);
             if (value) *value = static_cast<double>(static_cast<float>(d));
             return single;
         } catch (const plat::OverflowError&) {
-            throw ConversionError(path_, "[" + std::string(section) + "] " + std::string(key) + " " + rd::Quoted(v) +
-                                             " is beyond the range of the number the FWD keeps");
+            throw ConversionError(path_, lineOf(section, key) + "[" + std::string(section) + "] " + std::string(key) +
+                                             " " + rd::Quoted(v) + " is beyond the range of the number the FWD keeps");
         }
+    }
+
+    // "line N: " of the first line that gives `key` in `section` (both without regard to
+    // case), for a message; empty when no line does.
+    std::string lineOf(std::string_view section, std::string_view key) const {
+        rd::LineCursor cursor(bytes_);
+        std::string_view line;
+        bool inSection = false;
+        while (cursor.next(line)) {
+            const std::string_view t = plat::TrimSpacesAndTabs(line);
+            if (!t.empty() && t.front() == '[') {
+                const std::size_t close = t.find(']');
+                inSection = close != std::string_view::npos &&
+                            plat::equalsNoCase(plat::TrimSpacesAndTabs(t.substr(1, close - 1)), section);
+                continue;
+            }
+            const std::size_t eq = t.find('=');
+            if (inSection && eq != std::string_view::npos && plat::equalsNoCase(plat::TrimSpacesAndTabs(t.substr(0, eq)), key))
+                return "line " + std::to_string(cursor.number()) + ": ";
+        }
+        return {};
     }
 
 private:
     plat::IniFile ini_;
+    std::string_view bytes_;
     std::string path_;
     mutable bool found_ = false;
 };

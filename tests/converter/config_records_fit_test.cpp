@@ -161,10 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "a JILS DAT file"},
         ConfigCase{"LoadCfgReadAsDat", 6, "LOAD.CFG", "extra", "extra", 10, "the file is not a JILS DAT file"},
         ConfigCase{"DatPaddedWithNul", 6, "Jils1.DAT", "", "<NUL>", 14, kNul},
-        // KUAB: FVO.INI names the key (the INI service keeps no line numbers), and the data
-        // file padded with NUL bytes.
-        ConfigCase{"FvoGainWithADecimalComma", 9, "FVO.INI", "sharpcalfac=1.03", "sharpcalfac=1,03", kNoLine,
+        // KUAB: FVO.INI, and the data file padded with NUL bytes.
+        ConfigCase{"FvoGainWithADecimalComma", 9, "FVO.INI", "sharpcalfac=1.03", "sharpcalfac=1,03", 13,
                    "[sensor0] sharpcalfac \"1,03\" is not a number"},
+        ConfigCase{"FvoLoadCellGainWithADecimalComma", 9, "FVO.INI", "sharpcalfac=0.98765432",
+                   "sharpcalfac=0,98765432", 6, "[loadplate1] sharpcalfac \"0,98765432\" is not a number"},
         ConfigCase{"FvoPaddedWithNul", 9, "FVO.INI", "", "<NUL>", 29, kNul},
         ConfigCase{"KuabPaddedWithNul", 8, "Kuab1.FWD", "", "<NUL>", 20, kNul},
         // Carl Bro configuration text: its decimal comma is its own; a slope of two is not.
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "the slope \"1,02,34\" is not one number"},
         ConfigCase{"CarlBroSlopeWithADecimalPointConverts", 4, "CB7.TXT", "Slope\t1,0111", "Slope\t1.0111", kConverts,
                    "SensorCalibrationCenterGain = 1.0234, 1.0111, 0.9988\r\n"},
-        ConfigCase{"CarlBroPaddedWithNul", 4, "CB7.TXT", "", "<NUL>", 21, kNul}),
+        ConfigCase{"CarlBroPaddedWithNul", 4, "CB7.TXT", "", "<NUL>", 21, kNul},
+        ConfigCase{"F20PaddedWithNul", 2, "Run20.FWD", "", "<NUL>", 33, kNul}),
     [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
