@@ -59,6 +59,8 @@ public:
     std::size_t CurrentLine = 0;
     std::string_view CurrentRecord;
     rd::DropShape Shape{"the load", " after its record number"};
+    // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
+    bool CountDeclared = false;
 
 private:
     void applyRecord(double record, const FieldArray& f, calibdata::PDDXFile& pddx);
