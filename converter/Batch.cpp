@@ -1,5 +1,6 @@
 #include "converter/Batch.h"
 
+#include "converter/CommandLine.h"
 #include "converter/Conversion.h"
 #include "converter/TextRoutines.h"
 #include "platform/LineEnd.h"
@@ -73,9 +74,13 @@ BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
         state.OutputFileName = calibdata::OutputFileNameFor(path);
         if (auto it = writtenFrom.find(state.OutputFileName); it != writtenFrom.end()) {
             const std::string output = std::filesystem::path(state.OutputFileName).filename().string();
-            summary.Failed.push_back({name, "its output " + output + " was written from " + it->second + " in this batch"});
+            summary.Failed.push_back({name, "its output " + output + " was written from " + it->second + " in this batch", {}});
             continue;
         }
+        // A refusal removes the file's earlier output: the summary names what went.
+        std::error_code ec;
+        const bool outputBefore = std::filesystem::is_regular_file(std::filesystem::symlink_status(state.OutputFileName, ec));
+        const std::size_t failedBefore = summary.Failed.size();
         try {
             switch (GetDataNow(state, path)) {
             case GetDataResult::Written:
@@ -83,17 +88,20 @@ BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
                 writtenFrom.emplace(state.OutputFileName, name);
                 break;
             case GetDataResult::UnknownFileType:
-                summary.Failed.push_back({name, std::string(kUnknownFileType)});
+                summary.Failed.push_back({name, std::string(kUnknownFileType), {}});
                 break;
-            default: summary.Failed.push_back({name, "nothing was written"}); break;
+            default: summary.Failed.push_back({name, "nothing was written", {}}); break;
             }
         } catch (const ConversionError& e) {
-            summary.Failed.push_back({name, e.cause()});
+            summary.Failed.push_back({name, e.cause(), {}});
         } catch (const std::bad_alloc&) {
-            summary.Failed.push_back({name, "out of memory"});
+            summary.Failed.push_back({name, "out of memory", {}});
         } catch (const std::exception& e) {
-            summary.Failed.push_back({name, e.what()});
+            summary.Failed.push_back({name, e.what(), {}});
         }
+        if (outputBefore && summary.Failed.size() > failedBefore &&
+            !std::filesystem::exists(std::filesystem::symlink_status(state.OutputFileName, ec)))
+            summary.Failed.back().RemovedOutput = std::filesystem::path(state.OutputFileName).filename().string();
     }
     return summary;
 }
@@ -104,7 +112,11 @@ std::string BatchSummaryText(const BatchSummary& summary) {
                        (total == 1 ? " file" : " files") + " converted to PDDX.";
     if (!summary.Failed.empty()) {
         text += plat::kCrLf + plat::kCrLf + "Not converted:";
-        for (const BatchFailure& f : summary.Failed) text += plat::kCrLf + "     \x95 " + f.File + ": " + f.Cause;
+        for (const BatchFailure& f : summary.Failed) {
+            text += plat::kCrLf + "     \x95 " + PrintableLine(f.File) + ": " + PrintableLine(f.Cause);
+            if (!f.RemovedOutput.empty())
+                text += plat::kCrLf + "        its earlier output " + PrintableLine(f.RemovedOutput) + " was removed";
+        }
     }
     return text;
 }

@@ -49,6 +49,9 @@ std::string BatchProgressText(std::size_t index, std::size_t total);
 struct BatchFailure {
     std::string File;   // the name in the folder
     std::string Cause;  // why it was not converted
+    // The name of the earlier output that the refusal removed (so that no stale output is
+    // read as this file's conversion), or empty text when none was removed.
+    std::string RemovedOutput;
 };
 
 struct BatchSummary {
@@ -62,7 +65,9 @@ BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
                       const std::function<void(const std::string&)>& onFile = {});
 
 // The message after a batch: how many files were converted and each failed file with its
-// cause.
+// cause and the earlier output its refusal removed. Names and causes are shown with their
+// control bytes escaped as the command line shows them (PrintableLine), so that a tab or a
+// binary byte quoted from a file reads alike in both.
 std::string BatchSummaryText(const BatchSummary& summary);
 
 }  // namespace velkorn

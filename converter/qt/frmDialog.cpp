@@ -7,6 +7,7 @@
 #include "converter/ConverterPDDX.h"
 #include "converter/ReviewRules.h"
 #include "converter/TextRoutines.h"
+#include "converter/WindowTexts.h"
 #include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/frmBatchProgress.h"
 #include "converter/qt/frmMain.h"
@@ -168,9 +169,9 @@ void frmDialog::GetDataNow() {
     try {
         if (velkorn::GetDataNow(state_, dialogFileName_, &main_) == GetDataResult::Opened) hide();
     } catch (const ConversionError& e) {
-        plat::MsgBox("Unable to convert " + dialogFileName_ + ":" + plat::kCrLf + e.cause(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox(ConversionFailedText(dialogFileName_, e.cause()), plat::vbOKOnly + plat::vbExclamation);
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to convert " + dialogFileName_ + ":" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox(ConversionFailedText(dialogFileName_, e.what()), plat::vbOKOnly + plat::vbExclamation);
     }
 }
 
@@ -191,7 +192,7 @@ void frmDialog::takeChosenFile(const std::string& path) {
 
 void frmDialog::cmdBrowse_Click() {
     if (batchRunning()) return;
-    const std::string path = chooseFile("Open " + FileTypeName(state_.CurrentFileType) + " File");
+    const std::string path = chooseFile(OpenFileTitle(state_.CurrentFileType));
     if (path.empty()) return;
     takeChosenFile(path);
     state_.DirectOutput = false;
@@ -201,16 +202,15 @@ void frmDialog::cmdBrowse_Click() {
 void frmDialog::cmdBatch_Click() {
     if (batchRunning()) return;
     const BatchBusy busy(*this);
-    const std::string path =
-        chooseFile("Find " + FileTypeName(state_.CurrentFileType) + " File in Directory to be Processed");
+    const std::string path = chooseFile(BatchFileTitle(state_.CurrentFileType));
     if (path.empty()) return;
     takeChosenFile(path);
     BatchPlan plan;
     try {
         plan = PlanBatch(path);
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to list the files of " + folderOf(path) + ":" + plat::kCrLf + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation, std::string(kBatchTitle));
+        plat::MsgBox(FolderListFailedText(folderOf(path), e.what()), plat::vbOKOnly + plat::vbExclamation,
+                     std::string(kBatchTitle));
         return;
     }
     if (plat::MsgBox(BatchQuestion(plan)) != plat::vbYes) return;
@@ -230,7 +230,7 @@ void frmDialog::cmdBlank_Click() {
             main_.NewReview(std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema()), dialogFileName_);
         review->cmdAddSection->show();
     } catch (const std::exception&) {
-        plat::MsgBox("Unable to create file " + dialogFileName_, plat::vbOKOnly);
+        plat::MsgBox(BlankFailedText(dialogFileName_), plat::vbOKOnly);
         return;
     }
     hide();

@@ -4,6 +4,7 @@
 #include "calibdata/Palette.h"
 #include "converter/ConverterPDDX.h"
 #include "converter/ReviewRules.h"
+#include "converter/WindowTexts.h"
 #include "converter/qt/ExceptionBarrier.h"
 #include "converter/qt/pdxGrid.h"
 #include "platform/FileSystem.h"
@@ -132,12 +133,10 @@ bool frmReview::WritePDDXFile() {
     try {
         WriteDataSet(*pdxf_, *chosen);
     } catch (const plat::FileError& e) {
-        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + *chosen + plat::kCrLf + e.description(),
-                     plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox(WriteFailedText(*chosen, e.description()), plat::vbOKOnly + plat::vbExclamation);
         return false;
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to create PDDX file:" + plat::kCrLf + *chosen + plat::kCrLf + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox(WriteFailedText(*chosen, e.what()), plat::vbOKOnly + plat::vbExclamation);
         return false;
     }
     setDirty(false);
@@ -155,7 +154,7 @@ void frmReview::cmdAddSection_Click() {
                      .Value();
     } catch (const std::exception& e) {
         attach();
-        plat::MsgBox("Unable to add a test location:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
+        plat::MsgBox(AddTestLocationFailedText(e.what()), plat::vbOKOnly + plat::vbExclamation);
         return;
     }
     for (;;) {
@@ -167,7 +166,7 @@ void frmReview::cmdAddSection_Click() {
                 AddBlankDropData(answer.count);
             } catch (const std::exception& e) {
                 attach();
-                plat::MsgBox("Unable to add the drops:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
+                plat::MsgBox(AddDropsFailedText(e.what()), plat::vbOKOnly + plat::vbExclamation);
             }
             return;
         }

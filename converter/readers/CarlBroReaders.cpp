@@ -1,6 +1,7 @@
 #include "converter/readers/CarlBroReaders.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "calibdata/PDDXModel.h"
 #include "converter/readers/ReaderSupport.h"
@@ -35,6 +36,22 @@ void appendPoint(std::string& out, std::string_view value) {
     out += value;
     for (std::size_t i = at; i < out.size(); ++i)
         if (out[i] == ',') out[i] = '.';
+}
+
+// A tab where a label has a blank parts the label from its unit ("Chainage", "[m]") or from
+// its next word ("Radial", "offset [mm]"): the line would be read under another key, or
+// under none, and its values lost. Such a line is refused.
+void requireWholeLabel(const FieldArray& f) {
+    static constexpr std::string_view kKeys[] = {"Name of client", "Road reference", "Start reference",
+                                                 "FWD number",     "Radial offset",  "plate radius"};
+    const std::string_view next = plat::TrimSpaces(f[2]);
+    bool parted = !next.empty() && next[0] == '[';
+    const std::string joined = f[1] + " " + f[2] + " " + f[3];
+    for (std::string_view key : kKeys)
+        if (!ContainsText(key, f[1]) && ContainsText(key, joined)) parted = true;
+    if (parted)
+        throw rd::LineError("the label " + rd::Quoted(f[1]) + " is parted from " + rd::Quoted(f[2]) +
+                            " by a tab where the label has a blank");
 }
 
 }  // namespace
@@ -87,7 +104,8 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
         if (line.empty()) return;
         CurrentLine = number;
         CurrentRecord = line;
-        SplitTabbed(line, fields);
+        // A comma at a drop row's end is no item (nor the decimal comma of its last value).
+        SplitTabbed(CarlBroBlock == 3 ? rd::WithoutEndComma(line) : line, fields);
         ParseCarlBroRecord(fields, pddx);
     });
     Shape.check(path);
@@ -102,6 +120,7 @@ void CarlBroFwdReader::ParseCarlBroRecord(const FieldArray& f, calibdata::PDDXFi
         CarlBroBlock = rd::Whole16(std::string_view(label).substr(1), "the block number after \"$\"");
         return;
     }
+    if (CarlBroBlock == 1 || CarlBroBlock == 2) requireWholeLabel(f);
     switch (CarlBroBlock) {
     case 1:
         header(f, pddx);
@@ -196,7 +215,12 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         const std::string& when = f[4];
         if (when.size() < 5)
             throw rd::LineError("the time of the sequence (field 4) " + rd::Quoted(when) + " is shorter than five characters");
-        const std::string t = std::string(plat::TrimSpaces(std::string_view(when).substr(5))) + ":00";
+        const std::string_view clock = plat::TrimSpaces(std::string_view(when).substr(5));
+        // The date and the time share field 4, parted by a blank: a tab there leaves no time.
+        if (clock.empty())
+            throw rd::LineError("the sequence's date and time (field 4) " + rd::Quoted(when) +
+                                " holds no time after its first five characters");
+        const std::string t = std::string(clock) + ":00";
         if (!CarlBroTimeSet) {
             CarlBroTimeSet = true;
             loc.MutableElements()["TestTime"].setValue(t);
@@ -233,8 +257,15 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(static_cast<long long>(k)));
         Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
         RecordSeen = true;
-    } else if (rd::IsNumber(label) &&
-               static_cast<long long>(f.count()) > n + static_cast<long long>(CarlBroTempColumns[0])) {
+    } else if (!label.empty() && !rd::IsNumber(label) &&
+               (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' || label[0] == '+' ||
+                label[0] == '.' || label[0] == ',')) {
+        throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(label) +
+                             ", which is not a drop number: a drop row whose first field is not read would be lost");
+    } else if (rd::IsNumber(label)) {
+        // Every row whose first field is a number is a drop: one cut short is refused
+        // below, never skipped (the location would keep the temperatures of the drop
+        // before it and lose this one without a word).
         rd::CheckSensorFields(n, n + 3);
         // A row taken as a drop holds every column of the heading it needs: one cut short,
         // or one with a column too many, would give a value to the wrong sensor.
@@ -243,17 +274,25 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
             needed = std::max(needed, static_cast<std::size_t>(CarlBroTempColumns[t]));
         Shape.take(CurrentLine, CurrentRecord, f.count(), needed, n, needed - (static_cast<std::size_t>(n) + 3));
         calibdata::PDDXSection& loc = currentLocation(label);
+        // Each value, its decimal comma read as a point, is one number; an empty cell is a
+        // value the FWD did not measure.
+        auto item = [&](std::string& out, std::size_t field, const std::string& what) {
+            const std::size_t at = out.size();
+            appendPoint(out, f[field]);
+            rd::RequirePlainNumber(std::string_view(out).substr(at), what + " (field " + std::to_string(field) + ")",
+                                   CurrentRecord, true);
+        };
         std::string text;
-        appendPoint(text, f[static_cast<std::size_t>(n) + 3]);
+        item(text, static_cast<std::size_t>(n) + 3, "the load");
         for (std::size_t i = 2; i <= static_cast<std::size_t>(n) + 1; ++i) {
             text += ", ";
-            appendPoint(text, f[i]);
+            item(text, i, "the deflection of sensor " + std::to_string(i - 1));
         }
         loc.AddDropData(0).setValue(std::move(text));
         std::string temperatures;
         for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t) {
             if (t > 1) temperatures += ", ";
-            appendPoint(temperatures, f[static_cast<std::size_t>(CarlBroTempColumns[t])]);
+            item(temperatures, static_cast<std::size_t>(CarlBroTempColumns[t]), "a temperature");
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;

@@ -6,6 +6,8 @@
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
+#include <cctype>
 #include <vector>
 
 namespace velkorn {
@@ -185,7 +187,15 @@ void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
     }
 }
 
-void F20Reader::record(std::string_view line, calibdata::PDDXFile& pddx) {
+void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
+    // A tab stands where the file has a blank: one character for one, so that every value
+    // keeps its columns (a tab that stood for more blanks puts the values out of their
+    // columns, which the drop lines refuse). A comma at a drop line's end is no item.
+    std::string blanks(written);
+    std::replace(blanks.begin(), blanks.end(), '\t', ' ');
+    std::string_view line = blanks;
+    if (line[0] == ' ' || line[0] == '1' || line[0] == '2') line = rd::WithoutEndComma(line);
+    if (line.empty()) return;
     switch (line[0]) {
     case '*':
         Set(pddx, kLocId, "SectionName", std::string(line.substr(1)));
@@ -227,7 +237,11 @@ void F20Reader::record(std::string_view line, calibdata::PDDXFile& pddx) {
                 throw rd::DropMisfit("the drop line" + rd::ShownRecord(line) + " has no " +
                                      which + " in columns " + std::to_string(a) + "-" + std::to_string(a + 5) +
                                      ": the line is cut short or a value is missing, and its values would be read shifted");
-            if (value.find(' ') != std::string_view::npos)
+            if (value.find(' ') == std::string_view::npos)
+                rd::RequirePlainNumber(value, "the " + which + " (columns " + std::to_string(a) + "-" +
+                                                  std::to_string(a + 5) + ")",
+                                       written);
+            else
                 throw rd::DropMisfit("the drop line" + rd::ShownRecord(line) + " has \"" +
                                      std::string(value) + "\" in columns " + std::to_string(a) + "-" +
                                      std::to_string(a + 5) + ", the six columns of the " + which +
@@ -257,6 +271,14 @@ void F20Reader::record(std::string_view line, calibdata::PDDXFile& pddx) {
         return;
     }
     default:
+        // Between a station and the next "B" record every line is a drop or another record
+        // of the format: a line that starts like a number (a load of 3000 or more, a sign, a
+        // point) is in a drop's place but cannot be read as one.
+        if (DropDataMode && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-' ||
+                             line[0] == '+' || line[0] == '.' || line[0] == ','))
+            throw rd::DropMisfit("the line" + rd::ShownRecord(written) +
+                                 " stands among the drop lines but is none: a drop line starts with a blank, \"1\" "
+                                 "or \"2\" (its load fills columns 1-6, or 33-38 in a wide line)");
         return;
     }
 }

@@ -149,6 +149,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
 
     Shape = rd::DropShape("the load", " after its record number");
     SensorShapes.clear();
+    CountDeclared = false;
     FieldArray fields(kF25MaxFields);
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
@@ -411,10 +412,11 @@ void F25Reader::SensorRecordsFit(const std::string& path) const {
 // The distance list of 5020 / 5021: field 3, then ", " + every further field up to the "N0"
 // marker, which sets the sensor count. A line without the marker sets nothing more.
 void F25Reader::sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* key) {
-    std::string list = std::string(plat::TrimSpaces(f[3]));
+    // Blanks and tabs around an item are padding: "N0" followed by a tab is the marker.
+    std::string list = std::string(plat::TrimSpacesAndTabs(f[3]));
     std::size_t k = 4;
     for (; k <= f.upperBound(); ++k) {
-        const std::string item = std::string(plat::TrimSpaces(f[k]));
+        const std::string item = std::string(plat::TrimSpacesAndTabs(f[k]));
         if (plat::toUpper(item) == "N0") break;
         list += ", ";
         list += item;
@@ -422,12 +424,31 @@ void F25Reader::sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const
     if (k > f.upperBound()) throw RecordFailure{};
     const auto count = static_cast<std::int16_t>(k - 3);
     NumSensors = count;
+    CountDeclared = true;
     Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(count));
     Set(pddx, kDevConfig, key, std::move(list));
 }
 
 void F25Reader::temperatures(const FieldArray& f, calibdata::PDDXFile& pddx) {
-    const std::string air = std::string(plat::TrimSpaces(f[5])), surface = std::string(plat::TrimSpaces(f[4])), mid = std::string(plat::TrimSpaces(f[3]));
+    const std::string air = std::string(plat::TrimSpacesAndTabs(f[5])),
+                      surface = std::string(plat::TrimSpacesAndTabs(f[4])),
+                      mid = std::string(plat::TrimSpacesAndTabs(f[3]));
+    // The record number, one field and the three temperatures: a record of more fields holds
+    // a decimal comma or an item too many, and its temperatures would stand in each other's
+    // places. Each is one number, or "N0" (or nothing) where it is missing.
+    if (f.count() > 5)
+        throw rd::DropMisfit("the temperature record" + rd::ShownRecord(CurrentRecord) + " holds " +
+                             std::to_string(f.count()) +
+                             " fields, but its record number, one field and the mid-depth, surface and air "
+                             "temperatures are 5: a decimal comma or an item too many would put a temperature "
+                             "in another's place");
+    static constexpr const char* kTemperatureNames[] = {"the mid-depth temperature (field 3)",
+                                                        "the surface temperature (field 4)",
+                                                        "the air temperature (field 5)"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& t = i == 0 ? mid : i == 1 ? surface : air;
+        if (t != "N0") rd::RequirePlainNumber(t, kTemperatureNames[i], CurrentRecord, true);
+    }
     if (testLocationCount(pddx) > 0) {
         // One pass from left to right: an "N0" that the removal brings together stays.
         const std::string whole = air + ", " + surface + ", " + mid;
@@ -460,18 +481,31 @@ void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
     if (NumSensors > kF25MaxSensors)
         throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
+    if (DropDataMode) {
+        const std::size_t items = f.count() > 0 ? f.count() - 1 : 0;
+        const long long sensors = NumSensors > 0 ? NumSensors : 0;
+        // Where the file declares its sensor count, a drop record carries at most one number
+        // after the deflections (a field F25's); more is a decimal comma or an item too many,
+        // even where every drop record has it (a file written with decimal commas throughout).
+        Shape.setMaxExtra(CountDeclared ? 1 : static_cast<std::size_t>(-1));
+        Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
+    }
+    // Every item is one number (a comma-separated item left empty marks a missing value);
+    // blanks and tabs around it are padding.
     std::string text;
     text.reserve(16 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0) * 10);
-    text += plat::TrimSpaces(f[2]);
+    const std::string_view load = plat::TrimSpacesAndTabs(f[2]);
+    rd::RequirePlainNumber(load, DropDataMode ? "the load" : "the first value of a time-history sample", CurrentRecord,
+                           true);
+    text += load;
     for (int i = 1; i <= NumSensors; ++i) {
+        const std::string_view item = plat::TrimSpacesAndTabs(f[static_cast<std::size_t>(i) + 2]);
+        rd::RequirePlainNumber(item, "the deflection of sensor " + std::to_string(i), CurrentRecord, true);
         text += ", ";
-        text += plat::TrimSpaces(f[static_cast<std::size_t>(i) + 2]);
+        text += item;
     }
     if (DropDataMode) {
         calibdata::PDDXSection& location = current(CurrentTestLocation);
-        const std::size_t items = f.count() > 0 ? f.count() - 1 : 0;
-        const long long sensors = NumSensors > 0 ? NumSensors : 0;
-        Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
         // A drop number the section holds already ends the record; the existing drop stays.
         const std::int16_t last =
             calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),

@@ -74,6 +74,8 @@ public:
     // count of fields differs from that of most of the file's sensor records (on a tie, the
     // fewer): a decimal comma in its gain or factor, or an item too many or too few.
     void SensorRecordsFit(const std::string& path) const;
+    // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
+    bool CountDeclared = false;
 
 private:
     void applyRecord(double record, const FieldArray& f, calibdata::PDDXFile& pddx);

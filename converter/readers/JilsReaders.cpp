@@ -5,6 +5,8 @@
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace velkorn {
@@ -71,13 +73,16 @@ void JilsDatReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Con
 namespace {
 
 // The count of blank-separated fields of a line and its first field, as SplitSpaces finds them.
+// A tab separates the fields as a blank does.
+bool datBlank(char c) { return c == ' ' || c == '\t'; }
+
 std::size_t datFieldCount(std::string_view line, std::string_view& first) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < line.size();) {
-        while (i < line.size() && line[i] == ' ') ++i;
+        while (i < line.size() && datBlank(line[i])) ++i;
         if (i == line.size()) break;
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
+        while (i < line.size() && !datBlank(line[i])) ++i;
         if (++count == 1) first = line.substr(start, i - start);
     }
     return count;
@@ -90,6 +95,7 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
     // that a file reads the same whatever was converted before it; only a file that names no
     // count is judged with the count in force.
     long long sensors = NumSensors;
+    bool declared = false;
     {
         rd::LineCursor cursor(bytes);
         std::string_view line, first;
@@ -97,6 +103,7 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
             const std::size_t count = datFieldCount(line, first);
             if (count > 0 && first == "Sensors:") {
                 sensors = static_cast<long long>(count) - 1;
+                declared = true;
                 break;
             }
         }
@@ -112,7 +119,11 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
         if (count > rd::kMaxFields)
             throw ConversionError(path, "line " + std::to_string(cursor.number()) + ": more than " +
                                             std::to_string(rd::kMaxFields) + " fields in a line");
-        if (rd::IsNumber(first) && static_cast<long long>(count) > sensors + 1) return true;
+        // With the file's own count a drop line of the extended layout has at least its
+        // deflections and the five items before them; one that has only a few more items
+        // than a basic line is a basic line with an item too many, which its shape refuses.
+        const long long extendedFrom = declared ? sensors + 5 : sensors + 2;
+        if (rd::IsNumber(first) && static_cast<long long>(count) >= extendedFrom) return true;
     }
     return false;
 }
@@ -142,7 +153,13 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
         }
         if (line.empty()) return;
         text.assign(line);
+        std::replace(text.begin(), text.end(), '\t', ' ');
         SplitSpaces(text, fields);
+        // A comma at a drop line's end is no item.
+        if (fields.count() > 0 && rd::IsNumber(fields[1])) {
+            text = std::string(rd::WithoutEndComma(text));
+            SplitSpaces(text, fields);
+        }
         ParseJilsLine(fields, pddx);
     });
     Shape.check(path);
@@ -183,6 +200,7 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         Set(pddx, kLocId, "SiteName", std::string(plat::TrimSpaces(f[2])));
     } else if (key == "Temp:") {
         AirTemperature = std::string(plat::TrimSpaces(f[2]));
+        rd::RequirePlainNumber(AirTemperature, "the air temperature", CurrentRecord, true);
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", ExtendedLayout ? "2" : "1");
         Set(pddx, kDevConfig, "TemperatureSensorUse", ExtendedLayout ? "air, surface" : "air");
     } else if (key == "Operator:") {
@@ -195,7 +213,16 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
     } else {
         double first = 0;
-        if (rd::ParseNumber(key, first)) drop(f, first, pddx);
+        if (rd::ParseNumber(key, first)) {
+            drop(f, first, pddx);
+        } else if (!key.empty() && (std::isdigit(static_cast<unsigned char>(key[0])) || key[0] == '-' ||
+                                    key[0] == '+' || key[0] == '.' || key[0] == ',')) {
+            // A line that starts like a number stands in a drop's place; read as no line,
+            // its drop would be lost without a word.
+            throw rd::DropMisfit("the line" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(key) +
+                                 ", which is neither a keyword nor one number written with a decimal point: a drop "
+                                 "line whose first item is not read would be lost");
+        }
         return;
     }
     // The first line (the FWD's name) is read apart; any keyed line after it is the format's.
@@ -259,17 +286,23 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
     std::string text;
     std::size_t firstDeflection = 0;
     if (ExtendedLayout) {
-        e["TestTemperatures"].setValue(AirTemperature + ", " + std::string(plat::TrimSpaces(f[static_cast<std::size_t>(n) + 6])));
+        const std::string surface(plat::TrimSpaces(f[static_cast<std::size_t>(n) + 6]));
+        rd::RequirePlainNumber(surface, "the surface temperature", CurrentRecord, true);
+        e["TestTemperatures"].setValue(AirTemperature + ", " + surface);
         e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[3])) + ", 0, 0");
         e["TestLane"].setValue(std::string(plat::TrimSpaces(f[2])));
         text = plat::CStr(rd::Number(f[5], "the load") * 1000);
+        rd::RequirePlainNumber(f[5], "the load", CurrentRecord);
         firstDeflection = 6;
     } else {
+        rd::RequirePlainNumber(f[1], "the load", CurrentRecord);
         e["TestTemperatures"].setValue(AirTemperature);
         text = plat::CStr(first * 1000);
         firstDeflection = 2;
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        rd::RequirePlainNumber(f[firstDeflection + i], "the deflection of sensor " + std::to_string(i + 1),
+                               CurrentRecord);
         text += ", ";
         text += f[firstDeflection + i];
     }

@@ -231,9 +231,12 @@ void KuabFwdReader::dashLine(std::string_view body) {
     DashLineSeen = true;
 }
 
-void KuabFwdReader::drop(std::string_view line, calibdata::PDDXFile& pddx) {
+void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     FieldArray f(rd::kMaxFields);
+    // A comma at the line's end is no item; a tab separates the fields as a blank does.
+    const std::string_view line = rd::WithoutEndComma(written);
     std::string text(line.substr(1));
+    std::replace(text.begin(), text.end(), '\t', ' ');
     SplitSpaces(text, f);
     rd::CheckSensorFields(NumSensors, 3LL + NumSensors);
     // A drop line carries the station, the time, the load, one deflection per sensor and the
@@ -246,7 +249,13 @@ void KuabFwdReader::drop(std::string_view line, calibdata::PDDXFile& pddx) {
     std::size_t needed = declared;
     for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t)
         needed = std::max(needed, static_cast<std::size_t>(TemperatureColumns[t]));
-    Shape.take(CurrentLine, line, f.count(), needed, NumSensors, needed - declared);
+    Shape.take(CurrentLine, written, f.count(), needed, NumSensors, needed - declared);
+    rd::RequirePlainNumber(f[3], "the load", written);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(NumSensors); ++i)
+        rd::RequirePlainNumber(f[3 + i], "the deflection of sensor " + std::to_string(i), written);
+    for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t)
+        rd::RequirePlainNumber(f[static_cast<std::size_t>(TemperatureColumns[t])],
+                               "the temperature of column " + std::to_string(TemperatureColumns[t]), written);
 
     if (!DropLineSeen || f[1] != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
     calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
@@ -256,7 +265,16 @@ void KuabFwdReader::drop(std::string_view line, calibdata::PDDXFile& pddx) {
         std::size_t start = 1;
         for (std::int16_t c = 1; c < TimeColumn; ++c) start += ColumnWidths[static_cast<std::size_t>(c)] + 1;
         const std::size_t length = ColumnWidths[static_cast<std::size_t>(TimeColumn)] + 1;
-        const std::string time(rd::Columns(line, start, start + length - 1));
+        // A tab stands for a blank, one character for one; a tab that stood for more blanks
+        // moves the time out of the columns of the dash line, and the line is refused.
+        std::string blanks(line);
+        std::replace(blanks.begin(), blanks.end(), '\t', ' ');
+        const std::string time(rd::Columns(blanks, start, start + length - 1));
+        if (line.find('\t') != std::string_view::npos &&
+            plat::TrimSpaces(time) != std::string_view(f[static_cast<std::size_t>(TimeColumn)]))
+            throw rd::DropMisfit("the drop line" + rd::ShownRecord(written) +
+                                 " has tabs that move its time out of the columns of the dash line (column " +
+                                 std::to_string(start) + ", " + std::to_string(length) + " characters)");
         if (!DropLineSeen) Set(pddx, kOpsInfo, "StartTime", time);
         e["TestTime"].setValue(time);
         Set(pddx, kOpsInfo, "EndTime", time);

@@ -93,6 +93,38 @@ void CheckGainText(std::string_view text, std::string_view what) {
         throw GainMisfit(std::string(what) + " " + Quoted(t) +
                          " is no gain or factor: these lie near 1, and a whole number of two or more digits is what "
                          "follows a decimal comma, which splits one number into two items");
+bool IsPlainNumber(std::string_view item) {
+    const std::string_view t = plat::TrimSpacesAndTabs(item);
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < n && isDigit(t[i])) ++i, ++digits;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && isDigit(t[i])) ++i, ++digits;
+    }
+    return digits > 0 && i == n;
+}
+
+std::string_view WithoutEndComma(std::string_view record) {
+    std::size_t end = record.size();
+    while (end > 0 && (record[end - 1] == ' ' || record[end - 1] == '\t')) --end;
+    if (end == 0 || record[end - 1] != ',') return record;
+    --end;
+    while (end > 0 && (record[end - 1] == ' ' || record[end - 1] == '\t')) --end;
+    return record.substr(0, end);
+}
+
+void RequirePlainNumber(std::string_view item, std::string_view what, std::string_view record,
+                        bool emptyMeansMissing) {
+    if (IsPlainNumber(item)) return;
+    const std::string_view t = plat::TrimSpacesAndTabs(item);
+    if (t.empty() && emptyMeansMissing) return;
+    throw DropMisfit("the record" + ShownRecord(record) + " gives " + (t.empty() ? std::string("nothing") : Quoted(t)) +
+                     " as " + std::string(what) +
+                     ", which is not one number written with a decimal point: a decimal comma, a unit or a "
+                     "stray character would be written as a value");
 }
 
 std::int16_t Whole16(std::string_view text, std::string_view what) {
@@ -202,6 +234,10 @@ void DropShape::take(std::size_t line, std::string_view record, std::size_t item
         throw DropMisfit("the drop record" + ShownRecord(record) + " holds " + itemsText(items) + counted_ +
                          ", but " + what(sensors, temperatures, 0) + " are " + std::to_string(needed) +
                          ": an item is missing or the record is cut short, and its values would be read shifted");
+    if (items - needed > maxExtra_)
+        throw DropMisfit("the drop record" + ShownRecord(record) + " holds " + itemsText(items) + counted_ + ", but " +
+                         what(sensors, temperatures, maxExtra_) + " are at most " + std::to_string(needed + maxExtra_) +
+                         ": a decimal comma or an item too many would give a sensor another one's deflection");
     Shape& shape = byExtra_[items - needed];
     if (shape.records++ == 0) {
         shape.firstLine = line;

@@ -47,6 +47,16 @@ bool ParseWhole16(std::string_view text, std::int16_t& out);
 std::int16_t Whole16(std::string_view text, std::string_view what);
 double Number(std::string_view text, std::string_view what);
 
+// One item of a list the converter writes (a load, a deflection, a temperature): one number
+// in decimal-point notation, blanks and tabs around it allowed: an optional sign, digits
+// with an optional decimal point where at least one side has digits. A decimal comma, a
+// second point, an exponent, a unit or any other text is not one.
+bool IsPlainNumber(std::string_view item);
+
+// A record without the comma at its end: a comma ending a record is no item, whatever the
+// maker. Blanks and tabs after it go with it; so do those before it.
+std::string_view WithoutEndComma(std::string_view record);
+
 // Columns a..b (1-based, inclusive) of a line; what exists of them.
 std::string_view Columns(std::string_view line, std::size_t a, std::size_t b);
 // Every occurrence of `from` replaced by `to`, compared with case.
@@ -78,6 +88,12 @@ public:
     using LineError::LineError;
 };
 
+// Throws DropMisfit when `item` of the record is not one plain number (IsPlainNumber): the
+// message names `what` ("the deflection of sensor 2") and the item. An empty item passes
+// when `emptyMeansMissing` (the format marks a missing value by leaving it empty).
+void RequirePlainNumber(std::string_view item, std::string_view what, std::string_view record,
+                        bool emptyMeansMissing = false);
+
 // The shape of one file's drop records. Each must carry what its header declares (what the
 // maker writes before the load, the load and one deflection per sensor); what a maker
 // writes after the deflections is the same in every drop record of a file (a field F25
@@ -88,12 +104,18 @@ class DropShape {
 public:
     // `lead`: what comes before the deflections ("the load"); `counted`: where the count
     // of items starts (" after its record number"), for the messages.
-    DropShape(std::string lead, std::string counted) : lead_(std::move(lead)), counted_(std::move(counted)) {}
+    // `maxExtra`: the most items a maker writes after the declared ones (a record with more
+    // is refused at once, naming its line); unlimited by default.
+    DropShape(std::string lead, std::string counted, std::size_t maxExtra = static_cast<std::size_t>(-1))
+        : lead_(std::move(lead)), counted_(std::move(counted)), maxExtra_(maxExtra) {}
     // One drop record of `items` items, of which `needed` are declared (the lead items
-    // and `sensors` deflections). Throws DropMisfit when it has fewer than `needed`.
+    // and `sensors` deflections). Throws DropMisfit when it has fewer than `needed`, or more
+    // than `needed` and the most extra items.
     // `temperatures`: of the needed items, those after the deflections.
     void take(std::size_t line, std::string_view record, std::size_t items, std::size_t needed, long long sensors,
               std::size_t temperatures = 0);
+    // The most items after the declared ones from the next record on.
+    void setMaxExtra(std::size_t maxExtra) { maxExtra_ = maxExtra; }
     // Throws ConversionError naming `path` and the line of the first record whose items
     // beyond the declared ones differ from those of most of the file's drop records (on a
     // tie, the fewer).
@@ -111,6 +133,7 @@ private:
     std::string what(long long sensors, std::size_t temperatures, std::size_t extra) const;
     std::string lead_;
     std::string counted_;
+    std::size_t maxExtra_ = static_cast<std::size_t>(-1);
     std::map<std::size_t, Shape> byExtra_;  // by the count of items after the declared ones
 };
 

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ChainageInKmIsNotKnown", kCarlbroFwd, "$2\nChainage [km]|1\n", 0, {{U, "TestLocationUnits", "km"}}},
         Case{"ChainageInMiles", kCarlbroFwd, "$2\nChainage [mi]|1\n", 0, {{U, "TestLocationUnits", "mile, foot, foot"}}},
         Case{"RowsThatAreNoDropsAreSkipped", kCarlbroFwd,
-             kHeader + kLocation + "Drop|D1|D2|x|Load\n[kN]|1|2|3|4\nNo.|1|2|3|4\n1|2\n1|1,5|2,5|x|50\n", 5,
+             kHeader + kLocation + "Drop|D1|D2|x|Load\n[kN]|1|2|3|4\nNo.|1|2|3|4\n1|1,5|2,5|x|50\n", 5,
              {{T1, "NumberOfDrops", "1"}, {T1, "DropData_1", "50, 1.5, 2.5"}, {DC, "NumberOfTemperatureSensors", "0"},
               {DC, "TemperatureSensorUse", ""}, {T1, "TestTemperatures", ""}, {U, "LoadUnits", "kilo-Newton"}},
              {},

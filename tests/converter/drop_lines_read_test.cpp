@@ -100,10 +100,10 @@ TEST(ConvertedDropLines, EveryMakersDropLinesPassTheTrialReadingsCheck) {
     EXPECT_TRUE(seams.box.asked.empty());
 }
 
-// A maker's reader copies a value as the FWD wrote it, so a decimal comma ("50,1" in a KUAB
-// file) reaches the drop line as an item too many; the trial readings refuse that line rather
-// than read the load's decimals as sensor 1's deflection.
-TEST(ConvertedDropLines, ADecimalCommaThatAReaderCopiesIsRefused) {
+// A decimal comma in a KUAB drop line ("50,1") is never copied into the converted file: the
+// converter refuses the file naming the line, and writes nothing that the trial readings
+// would have to refuse.
+TEST(ConvertedDropLines, ADecimalCommaIsRefusedBeforeItReachesADropLine) {
     plat::ScopedFakeSeams seams;
     skmtest::TempDir tmp;
     std::string kuab = plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / "Kuab1.FWD");
@@ -112,19 +112,19 @@ TEST(ConvertedDropLines, ADecimalCommaThatAReaderCopiesIsRefused) {
     const fs::path input = tmp.path() / "Comma.FWD";
     std::ofstream(input, std::ios::binary) << kuab;
     const fs::path converted = velkorn::OutputFileNameFor(input.string());
-    convertSample(input, 8, converted);
-    auto state = std::make_unique<calibdata::CalibState>();
-    calibdata::PDDXFile pddx;
-    calibdata::ReadPDDXFile(converted.string(), pddx, false, *state);
-    const std::string line = pddx.Sections()["Test Location 1"].Elements()["DropData_1"].Value();
-    EXPECT_EQ(line, "50,1, 120, 95, 70");
+    velkorn::ConverterRunState run;
+    run.CommandLineMode = true;
+    run.DirectOutput = true;
+    run.CurrentFileType = 8;
+    run.OutputFileName = converted.string();
     try {
-        calibdata::RequireDropValues(line, 3, "/fwd/Comma.FWD", 1);
-        ADD_FAILURE() << "read";
-    } catch (const calibdata::ExtraDropValues& e) {
-        EXPECT_EQ(e.items(), 5);
-        EXPECT_EQ(e.sensors(), 3);
+        velkorn::GetDataNow(run, input.string());
+        ADD_FAILURE() << "converted";
+    } catch (const velkorn::ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(input.string() + ": line 15: ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"50,1\" as the load"), std::string::npos) << e.what();
     }
+    EXPECT_FALSE(fs::exists(converted));
 }
 
 }  // namespace

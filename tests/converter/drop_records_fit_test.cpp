@@ -1,9 +1,9 @@
 // A drop record that does not fit its file is never cut or padded into a drop. Every
 // maker's file with a decimal comma, an item too many or one too few in a drop record is
-// either refused by the converter (one line naming the file, the record's line and what it
-// found; nothing written) or, where the reader keeps a value whole ("50,1" in a blank- or
-// column-separated file), converted as written and then refused by the trial readings'
-// check (calibdata/DropValues). A file that is not the chosen maker's is refused too. What
+// refused by the converter (one line naming the file, the record's line and what it found;
+// nothing written), also where the reader keeps a value whole ("50,1" in a blank- or
+// column-separated file): such an item is not one number. A file that is not the chosen
+// maker's is refused too. What
 // real files carry after the deflections, the same in every drop record, still converts
 // byte for byte as before.
 #include "calibdata/CalibState.h"
@@ -138,7 +138,6 @@ TEST_P(DropRecordFit, IsRefusedAndNothingIsReadShifted) {
 
 constexpr const char* kTooMany = "where the file's other drop records hold";
 constexpr const char* kMissing = "an item is missing or the record is cut short";
-constexpr const char* kTrialExtra = "A decimal comma or an extra value gives a sensor another one's deflection";
 constexpr const char* kNotKuab = "the file is not a KUAB FWD file";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
         MisfitCase{"F25FieldFileRecordWithoutItsLastNumber", 1, "FieldF25.F25", ",  34.0, 29.760", ",  34.0", 24,
                    "holds 10 items after its record number where the file's other drop records hold 11 (the load, "
                    "the deflections of its 9 sensors and 1 more)"},
-        MisfitCase{"F25FieldFileDecimalComma", 1, "FieldF25.F25", "  0752,  85.4,", "  0752,  85,4,", 25, kTooMany},
+        MisfitCase{"F25FieldFileDecimalComma", 1, "FieldF25.F25", "  0752,  85.4,", "  0752,  85,4,", 25,
+                   "holds 12 items after its record number, but the load, the deflections of its 9 sensors and 1 more "
+                   "are at most 11"},
         // KUAB: the drop line cut short, and an item too many or too few.
         MisfitCase{"KuabCutShort", 8, "Kuab1.FWD", "DA         12:30:40  75.3 180 140 101 18.6 20.2",
                    "DA         12:30:40  75.3 18", 16,
@@ -166,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "temperatures are 8"},
         MisfitCase{"KuabAnItemTooMany", 8, "Kuab1.FWD", "18.6 20.2", "18.6 20.2 7", 16, kTooMany},
         MisfitCase{"KuabAnItemMissing", 8, "Kuab1.FWD", "75.3 180 140 101", "75.3 180 140", 16, kMissing},
-        MisfitCase{"KuabDecimalCommaInTheLoad", 8, "Kuab1.FWD", "75.3 180", "75,3 180", 0, kTrialExtra},
-        MisfitCase{"KuabDecimalCommaInADeflection", 8, "Kuab1.FWD", "75.3 180 140", "75.3 180,5 140", 0, kTrialExtra},
+        MisfitCase{"KuabDecimalCommaInTheLoad", 8, "Kuab1.FWD", "75.3 180", "75,3 180", 16, "\"75,3\" as the load"},
+        MisfitCase{"KuabDecimalCommaInADeflection", 8, "Kuab1.FWD", "75.3 180 140", "75.3 180,5 140", 16,
+                   "\"180,5\" as the deflection of sensor 1"},
         // F20: six columns a value.
         MisfitCase{"F20CutShort", 2, "Run20.FWD", " 700.0   250   180   120", " 700.0   250   180", 25,
                    "has no deflection of sensor 3 in columns 19-24"},
@@ -175,13 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                    kTooMany},
         MisfitCase{"F20AValueOutOfItsColumns", 2, "Run20.FWD", "1010.0   260", "1010.05  260", 26,
                    "its values stand out of their columns"},
-        MisfitCase{"F20DecimalCommaInTheLoad", 2, "Run20.FWD", " 700.0   250", " 700,0   250", 0, kTrialExtra},
-        MisfitCase{"F20DecimalCommaInADeflection", 2, "Run20.FWD", "1010.0   260 ", "1010.0  26,0 ", 0, kTrialExtra},
+        MisfitCase{"F20DecimalCommaInTheLoad", 2, "Run20.FWD", " 700.0   250", " 700,0   250", 25,
+                   "\"700,0\" as the load (columns 1-6)"},
+        MisfitCase{"F20DecimalCommaInADeflection", 2, "Run20.FWD", "1010.0   260 ", "1010.0  26,0 ", 26,
+                   "\"26,0\" as the deflection of sensor 1 (columns 7-12)"},
         // JILS: fields separated by blanks.
         MisfitCase{"JilsAnItemTooMany", 6, "Jils1.DAT", "8.1 76", "8.1 76 3", 9, kTooMany},
         MisfitCase{"JilsAnItemMissing", 6, "Jils1.DAT", "8.2 5.9 77", "8.2 77", 11, kTooMany},
         MisfitCase{"JilsDecimalCommaInTheLoad", 6, "Jils1.DAT", "x 9.1 10.5", "x 9,1 10.5", 7, "the load \"9,1\" is not a number"},
-        MisfitCase{"JilsDecimalCommaInADeflection", 6, "Jils1.DAT", "x 9.1 10.5", "x 9.1 10,5", 0, kTrialExtra},
+        MisfitCase{"JilsDecimalCommaInADeflection", 6, "Jils1.DAT", "x 9.1 10.5", "x 9.1 10,5", 7,
+                   "\"10,5\" as the deflection of sensor 1"},
         // Carl Bro: tab-separated columns (a decimal comma is the file's own and is read).
         MisfitCase{"CarlBroAnItemTooMany", 3, "CarlBro1.FWD", "12,6\t15,1", "12,6\t15,1\t9", 22, kTooMany},
         MisfitCase{"CarlBroAnItemMissing", 3, "CarlBro1.FWD", "12,5\t15,0", "12,5", 21,

@@ -44,6 +44,38 @@ TEST(StrictNumber, OneGrammarInTheCLocale) {
     }
 }
 
+// What a drop's list may hold: one number in decimal-point notation, padded by blanks or
+// tabs; no decimal comma, exponent, unit or second point.
+TEST(PlainNumber, OneDecimalPointNumberAnItem) {
+    const std::pair<const char*, bool> cases[] = {
+        {"5", true},     {" 87.4 ", true}, {"\t0732\t", true}, {"-.5", true},  {"+2.", true},    {"1,5", false},
+        {"1.2.3", false}, {"15.2.", false}, {"1e3", false},      {"", false},    {" \t ", false}, {".", false},
+        {"87.4mm", false}, {"N0", false},   {"5 5", false},      {"- 5", false}, {"0x10", false},  {"1,", false},
+    };
+    for (const auto& [item, plain] : cases) EXPECT_EQ(rd::IsPlainNumber(item), plain) << '"' << item << '"';
+    EXPECT_NO_THROW(rd::RequirePlainNumber(" ", "the load", "1, ,2", true));
+    EXPECT_THROW(rd::RequirePlainNumber(" ", "the load", "1, ,2"), rd::DropMisfit);
+    try {
+        rd::RequirePlainNumber("1010,0", "the load", "1010,0   260");
+        ADD_FAILURE() << "taken";
+    } catch (const rd::DropMisfit& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("the record \"1010,0   260\" gives \"1010,0\" as the load, which is not "
+                                              "one number written with a decimal point", 0),
+                  0u)
+            << e.what();
+    }
+}
+
+// A comma at a record's end is no item: it goes with the blanks and tabs around it.
+TEST(PlainNumber, TheCommaEndingARecordIsNoItem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"18.6 20.2,", "18.6 20.2"}, {"9.2 3 4 ,", "9.2 3 4"},   {"1\t15,2,\t", "1\t15,2"},
+        {"1,2", "1,2"},              {"a, ", "a"},               {",", ""},
+        {"1 2", "1 2"},              {"", ""},                   {"1,,", "1,"},
+    };
+    for (const auto& [record, without] : cases) EXPECT_EQ(rd::WithoutEndComma(record), without) << '"' << record << '"';
+}
+
 TEST(StrictNumber, SixteenBitWholeNumbersHalfToEven) {
     const std::pair<std::string, int> ok[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {" 7 ", 7},
                                               {"-32768", -32768}, {"32767.4", 32767}, {"1e2", 100}};

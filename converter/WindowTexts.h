@@ -1,0 +1,29 @@
+#pragma once
+// The messages and titles of the converter's open dialog and review windows, in one place:
+// the pages show them as they are given (Windows-1252 bytes, CR LF for a line break).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velkorn {
+
+// The file chooser's title for Browse: "Open " + the type's name + " File".
+std::string OpenFileTitle(std::int32_t fileType);
+// The file chooser's title for Batch.
+std::string BatchFileTitle(std::int32_t fileType);
+
+// A conversion opened from the dialog failed: the file and the cause on the next line, their
+// control bytes escaped (PrintableLine).
+std::string ConversionFailedText(const std::string& fileName, const std::string& cause);
+// The folder of a batch could not be listed.
+std::string FolderListFailedText(const std::string& folder, const std::string& cause);
+// Blank PDDX could not make its data set.
+std::string BlankFailedText(const std::string& sourceName);
+
+// The review window could not write the data set to `path`.
+std::string WriteFailedText(const std::string& path, const std::string& cause);
+// Add Tests could not add its test location, or its drops.
+std::string AddTestLocationFailedText(const std::string& cause);
+std::string AddDropsFailedText(const std::string& cause);
+
+}  // namespace velkorn
