@@ -41,6 +41,7 @@ namespace setup {
 
 class FolderList;
 struct FolderNames;
+struct GainBox;
 enum class FWDDate;
 
 class FWDInfoFrame : public QObject {
@@ -107,6 +108,7 @@ private:
     bool txtFWDSensorCalDate_Validate();
     bool validateDate(QLineEdit* box, FWDDate which);
     bool txtFWDLCGain_Validate();
+    void tellGain(const GainBox& g);
     bool Text1_Validate();
     void grdSensor_EnterCell();
     void EditSensorCell();
