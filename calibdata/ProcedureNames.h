@@ -9,4 +9,11 @@ inline constexpr const char* LoadCell = "FWD Load Cell Calibration";
 inline constexpr const char* TriggerLevel = "Determine Accelerometer Trigger Level";
 inline constexpr const char* NumberOfDrops = "Determine Minimum Number of Drops Per Load Level";
 
+// The setup page runs no procedure: its header names the section it shows, as its page
+// button does.
+inline constexpr const char* SetupCalCenter = "Calibration Center Information";
+inline constexpr const char* SetupFWD = "FWD Information";
+inline constexpr const char* SetupSequence = "Calibration Triggers & Sequence";
+inline constexpr const char* SetupDataAcq = "Data Acquisition";
+
 }  // namespace calibdata::ProcedureName

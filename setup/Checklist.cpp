@@ -6,47 +6,9 @@
 #include "platform/Format.h"
 #include "platform/Seams.h"
 
-#include <cmath>
-
 namespace setup {
 
-namespace {
-// Windows-1252 bullet at the head of the instruction lines.
-const std::string kBullet = "\x95";
-
-plat::DateTime DayOf(plat::DateTime d) {
-    d.hour = d.minute = d.second = 0;
-    return d;
-}
-}  // namespace
-
-// ---- Judgements ---------------------------------------------------------------------
-
-bool UnbalancedZeroPasses(double stored, float reading) {
-    const float d = static_cast<float>(std::fabs(stored - static_cast<double>(reading)));
-    const bool farApart = d >= 0.1;
-    if (stored == 0.0) return !farApart;  // no ratio can be formed: the difference alone decides
-    const double q = std::fabs(static_cast<double>(d) / stored);
-    return !(q >= 0.05 && farApart);
-}
-
-bool AutoBalanceZeroPasses(float reading) { return std::fabs(reading) < 0.01f; }
-bool PlusCalPasses(float reading) { return reading > 0.0f; }
-bool MinusCalPasses(float reading) { return reading < 0.0f; }
-
-bool ShuntSpanPasses(float plusReading, float minusReading, double storedPlus, double storedMinus) {
-    const double storedSpan = storedPlus - storedMinus;
-    const double measuredSpan = static_cast<double>(plusReading - minusReading);
-    const double e = std::fabs(measuredSpan - storedSpan);
-    return e <= 0.01 || e <= 0.005 * storedSpan;
-}
-
-bool SeatingZeroTooLarge(float reading) { return std::fabs(reading) >= 0.01f; }
-
-bool LoadCellCalibrationOutOfDate(const plat::DateTime& calibrated, const plat::DateTime& today) {
-    const double days = plat::ToSerial(DayOf(today)) - plat::ToSerial(DayOf(calibrated));
-    return days > 365.0;
-}
+// ---- Which list a procedure needs ------------------------------------------------------
 
 std::optional<ChecklistRule> ChecklistRuleFor(std::int32_t procedure) {
     switch (procedure) {
@@ -151,16 +113,28 @@ void Checklist::firstItemChecked(bool focusDateTimeItem) {
     }
 }
 
-// The CAL switch step of the load-cell list: item `item` asks for the reading with the
-// switch held in the `sign` position of the chosen pair (A or B).
-void Checklist::askCalReading(int item, char sign, bool b) {
-    const std::string position = std::string(1, sign) + (b ? "B" : "A");
-    items[item].caption = position + " Reading";
-    lblMessage = {"", "Push and hold the CAL switch in the " + position + " position, then press OK",
-                  "to take a reading from the Load Cell for gain verification.", "", ""};
-    lblMessage3Colour = calibdata::pages::ColourButtonFace;
-    messageTitle = "Set up Signal Conditioner with Load Cell";
-    ask(sign == '+' ? acq::BenchSetup::PlusCal : acq::BenchSetup::MinusCal);
+void Checklist::showScreen(Screen screen, int item) {
+    const InstructionScreen shown =
+        ScreenFor(screen, screen == Screen::AccelSetup
+                              ? ScreenValues{state_.AccelExcitationVolts, state_.AccelGain, state_.UseBCalPosition}
+                              : ScreenValues{state_.ReferenceLoadCellExcitationVolts, state_.ReferenceLoadCellGain,
+                                             state_.UseBCalPosition});
+    if (shown.closes) {
+        messageTitle.clear();
+        fraMessageVisible = false;
+    } else {
+        if (!shown.itemCaption.empty()) items[item].caption = shown.itemCaption;
+        lblMessage = shown.lines;
+        lblMessage3Colour = shown.line3Colour;
+        messageTitle = shown.title;
+    }
+    ask(shown.bench);
+    if (const auto expected = ExpectedReadingFor(screen, storedReadings())) ExpectedReading = *expected;
+}
+
+StoredReadings Checklist::storedReadings() const {
+    return {state_.ReferenceLoadCellUnbalancedZero, state_.ReferenceLoadCellPlusVoltage,
+            state_.ReferenceLoadCellMinusVoltage};
 }
 
 void Checklist::accelAction(int item) {
@@ -233,15 +207,8 @@ void Checklist::listComplete(bool forceFocus) {
 }
 
 void Checklist::openAccelSetup() {
-    lblMessage = {"", kBullet + " Set the Auto Balance switch to OFF",
-                  kBullet + " Turn the Excitation switch to ON, and set the Excitation Voltage to " +
-                      plat::CStr(state_.AccelExcitationVolts) + " volts.",
-                  kBullet + " Adjust the Signal Conditioner Gain to a setting of EXACTLY " + state_.AccelGain + ".",
-                  kBullet + " Set the Filter to 1 KHz.  The AC IN button should be fully extended."};
-    lblMessage3Colour = calibdata::pages::ColourLightYellow;
+    showScreen(Screen::AccelSetup, 2);
     fraMessageVisible = true;
-    messageTitle = "Set up Signal Conditioner with Accelerometer";
-    ask(acq::BenchSetup::AccelUpright);
     fraReadingVisible = true;
     ExpectedReading = state_.AccelDailyCalibrationPlus1GVoltage;
     PendingItem = 2;
@@ -249,19 +216,9 @@ void Checklist::openAccelSetup() {
 }
 
 void Checklist::openLoadCellSetup() {
-    lblMessage = {"Be sure the FWD load plate is raised off the Reference Load Cell.",
-                  kBullet + " Set the Auto Balance switch to OFF",
-                  kBullet + " Turn the Excitation switch to ON, and set the Excitation Voltage to " +
-                      plat::CStr(state_.ReferenceLoadCellExcitationVolts) + " volts.",
-                  kBullet + " Adjust the Signal Conditioner Gain to a setting of EXACTLY " +
-                      state_.ReferenceLoadCellGain + ".",
-                  kBullet + " Set the Filter to 1 KHz.  The AC IN button should be fully extended."};
-    lblMessage3Colour = calibdata::pages::ColourLightYellow;
+    showScreen(Screen::LoadCellSetup, 2);
     fraMessageVisible = true;
-    messageTitle = "Set up Signal Conditioner with Load Cell";
-    ask(acq::BenchSetup::LoadCellPlateRaised);
     fraReadingVisible = true;
-    ExpectedReading = state_.ReferenceLoadCellUnbalancedZero;
     PendingItem = 2;
     focus = {ChecklistFocus::OK};
 }
@@ -300,113 +257,75 @@ void Checklist::LiveReadingTick() {
 
 std::string Checklist::LiveReadingText() const { return plat::Format(state_.SignalConditionerReading, "0.000"); }
 
-void Checklist::showLoadCellStep(int item) { showItem(item, true, false, true); }
+// OK of the accelerometer's setup screen: nothing is judged; the smoothing item follows,
+// or, once the smoothing is verified, the seating drops of a sensor trial.
+void Checklist::accelSetupConfirmed() {
+    ExpectedReading = state_.AccelDailyCalibrationPlus1GVoltage;
+    showItem(2, true, false, true);
+    fraMessageVisible = false;
+    if (state_.SmoothingVerified && state_.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
+        PendingItem = 7;
+        showItem(6, true, false, true);
+        items[7].enabled = true;
+        items[7].visible = true;
+        focusItem(7);
+    } else {
+        PendingItem = 6;
+        items[6].enabled = true;
+        items[6].visible = true;
+        focusItem(6);
+    }
+}
+
+void Checklist::keepBeforeJudging(Kept kept, float r) {
+    if (kept == Kept::FirstCalReading) state_.FirstCalReading = r;
+    else if (kept == Kept::MinusCalReading) state_.MeasuredMinusCalVoltage = r;
+}
+
+void Checklist::keepOnPass(Kept kept, float r) {
+    if (kept == Kept::FirstCalReading) state_.MeasuredPlusCalVoltage = state_.FirstCalReading;
+    else if (kept == Kept::UnbalancedZeroOnPass) state_.MeasuredUnbalancedZero = r;
+}
+
+void Checklist::runLoadCellStep(const LoadCellStep& step) {
+    float r = 0;
+    if (!judgedReading(r)) return;
+    keepBeforeJudging(step.kept, r);
+    const StoredReadings stored = storedReadings();
+    if (!ReadingPasses(step.judgement, stored, r)) {
+        ShowNumberedMessage(state_, step.failMessage, plat::vbOKOnly, plat::vbExclamation);
+        return;
+    }
+    if (step.spanChecked && !ShuntSpanPasses(state_.FirstCalReading, r, stored.plusCal, stored.minusCal)) {
+        if (ShowNumberedMessage(state_, kSpanMessage, plat::vbYesNo, plat::vbExclamation) != plat::vbYes) {
+            cmdMainMenu_Click();
+            return;
+        }
+        for (int item : kSpanRepeatUnchecks) showItem(item, false, true, false);
+        PendingItem = kSpanRepeatItem;
+        showScreen(Screen::AutoBalanceAgain, kSpanRepeatItem);
+        return;
+    }
+    // A smoothing verified before (a JILS FWD) is checked at once: the seating drops follow.
+    if (step.spanChecked && state_.SmoothingVerified) showItem(6, true, false, true);
+    showItem(step.item, true, false, true);
+    PendingItem = step.item + 1;
+    keepOnPass(step.kept, r);
+    showScreen(step.next, PendingItem);
+    if (step.spanChecked && !state_.ReviewMode)
+        if (const auto multiplier = MeasuredShuntMultiplier(state_.MeasuredPlusCalVoltage, state_.MeasuredMinusCalVoltage,
+                                                            stored.plusCal, stored.minusCal))
+            state_.ShuntCalibrationMultiplier = *multiplier;
+}
 
 void Checklist::cmdOK_Click() {
     const std::int32_t p = state_.CurrentProcedure;
     if (IsAccelerometerList(p)) {
-        if (PendingItem != 2) return;
-        ExpectedReading = state_.AccelDailyCalibrationPlus1GVoltage;
-        showItem(2, true, false, true);
-        fraMessageVisible = false;
-        if (state_.SmoothingVerified && p == calibdata::ProcedureCode::SensorReference) {
-            PendingItem = 7;
-            showItem(6, true, false, true);
-            items[7].enabled = true;
-            items[7].visible = true;
-            focusItem(7);
-        } else {
-            PendingItem = 6;
-            items[6].enabled = true;
-            items[6].visible = true;
-            focusItem(6);
-        }
+        if (PendingItem == 2) accelSetupConfirmed();
         return;
     }
     if (p != calibdata::ProcedureCode::LoadCell) return;
-    const bool b = state_.UseBCalPosition;
-    const double cp = state_.ReferenceLoadCellPlusVoltage, cm = state_.ReferenceLoadCellMinusVoltage;
-    float r = 0;
-    switch (PendingItem) {
-    case 2:
-        if (!judgedReading(r)) return;
-        if (!UnbalancedZeroPasses(state_.ReferenceLoadCellUnbalancedZero, r)) {
-            ShowNumberedMessage(state_, 210, plat::vbOKOnly, plat::vbExclamation);
-            return;
-        }
-        showLoadCellStep(2);
-        PendingItem = 3;
-        lblMessage = {"", "Briefly depress the Auto Balance switch to the RESET position, then ",
-                      "release it to the ON position, and adjust the Trim knob to 0.0 volts.",
-                      "Be sure the FWD load plate is raised off the Reference Load Cell.", ""};
-        lblMessage3Colour = calibdata::pages::ColourButtonFace;
-        messageTitle = "Set up Signal Conditioner with Load Cell";
-        ask(acq::BenchSetup::LoadCellBalanced);
-        ExpectedReading = 0.005;
-        state_.MeasuredUnbalancedZero = r;
-        break;
-    case 3:
-        if (!judgedReading(r)) return;
-        if (!AutoBalanceZeroPasses(r)) {
-            ShowNumberedMessage(state_, 201, plat::vbOKOnly, plat::vbExclamation);
-            return;
-        }
-        showLoadCellStep(3);
-        PendingItem = 4;
-        askCalReading(4, '+', b);
-        ExpectedReading = cp;
-        break;
-    case 4:
-        if (!judgedReading(r)) return;
-        state_.FirstCalReading = r;
-        if (!PlusCalPasses(r)) {
-            ShowNumberedMessage(state_, 202, plat::vbOKOnly, plat::vbExclamation);
-            return;
-        }
-        showLoadCellStep(4);
-        PendingItem = 5;
-        askCalReading(5, '-', b);
-        ExpectedReading = cm;
-        state_.MeasuredPlusCalVoltage = state_.FirstCalReading;
-        break;
-    case 5: {
-        if (!judgedReading(r)) return;
-        state_.MeasuredMinusCalVoltage = r;
-        if (!MinusCalPasses(r)) {
-            ShowNumberedMessage(state_, 202, plat::vbOKOnly, plat::vbExclamation);
-            return;
-        }
-        if (!ShuntSpanPasses(state_.FirstCalReading, r, cp, cm)) {
-            if (ShowNumberedMessage(state_, 104, plat::vbYesNo, plat::vbExclamation) != plat::vbYes) {
-                cmdMainMenu_Click();
-                return;
-            }
-            showItem(3, false, true, false);
-            showItem(4, false, true, false);
-            PendingItem = 3;
-            lblMessage = {"", "Briefly depress the Auto Balance switch to the RESET position,",
-                          "then release it to the ON position, and adjust the Trim knob to 0.0 volts",
-                          "Be sure the FWD load plate is raised off the Reference Load Cell.", ""};
-            lblMessage3Colour = calibdata::pages::ColourButtonFace;
-            messageTitle = "Set up Signal Conditioner with Load Cell";
-            ask(acq::BenchSetup::LoadCellBalanced);
-            return;
-        }
-        if (state_.SmoothingVerified) showItem(6, true, false, true);
-        showLoadCellStep(5);
-        PendingItem = 6;
-        messageTitle.clear();
-        fraMessageVisible = false;
-        // The CAL switch let go; the seating drops put the load plate down on the load cell.
-        ask(acq::BenchSetup::LoadCellBalanced);
-        // A stored span of 0 V gives no multiplier: the one from the configuration stays.
-        if (!state_.ReviewMode && cp - cm != 0.0)
-            state_.ShuntCalibrationMultiplier =
-                (state_.MeasuredPlusCalVoltage - state_.MeasuredMinusCalVoltage) / (cp - cm);
-        break;
-    }
-    default: break;
-    }
+    if (const LoadCellStep* step = LoadCellStepFor(PendingItem)) runLoadCellStep(*step);
 }
 
 void Checklist::seatingZeroCheck() {

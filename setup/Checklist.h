@@ -9,12 +9,13 @@
 // a change the checklist makes itself; an action that checks another item runs that item's
 // action before it goes on. Unchecking runs no item action.
 //
-// The judgements of the signal-conditioner readings are pure functions, so that the limits
-// can be checked case by case.
+// The signal conditioner's judgements, its load cell steps (a table) and the screens of the
+// message frame are setup/SignalConditioner.h; the checklist runs them.
 #include "acquisition/Bench.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/PageServices.h"
 #include "platform/DateTime.h"
+#include "setup/SignalConditioner.h"
 
 #include <array>
 #include <cstdint>
@@ -23,25 +24,6 @@
 #include <string>
 
 namespace setup {
-
-// ---- Judgements of signal-conditioner readings (volts) ------------------------------
-
-// The unbalanced zero with the plate high against the stored one: the difference d is taken
-// as a Single, its ratio to the stored value in double; it fails when both d >= 0.1 V and the
-// ratio >= 5 %. A stored zero of 0 V is judged by the difference alone.
-bool UnbalancedZeroPasses(double stored, float reading);
-// The zero after the auto balance: below 0.01 V in magnitude (compared as a Single).
-bool AutoBalanceZeroPasses(float reading);
-// The +CAL shunt reading must be positive, the -CAL reading negative.
-bool PlusCalPasses(float reading);
-bool MinusCalPasses(float reading);
-// The measured span (+CAL minus -CAL reading) against the stored span: within 0.01 V or
-// within 0.5 % of the stored span.
-bool ShuntSpanPasses(float plusReading, float minusReading, double storedPlus, double storedMinus);
-// The zero after the seating drops is too large: 0.01 V or more in magnitude (as a Single).
-bool SeatingZeroTooLarge(float reading);
-// The reference load cell's calibration is more than 365 calendar days before today.
-bool LoadCellCalibrationOutOfDate(const plat::DateTime& calibrated, const plat::DateTime& today);
 
 // ---- Which list a procedure needs ---------------------------------------------------
 
@@ -155,8 +137,15 @@ private:
     void openAccelSetup();
     void openLoadCellSetup();
     void seatingZeroCheck();
-    void showLoadCellStep(int item);
-    void askCalReading(int item, char sign, bool b);
+    // The message frame's screen: its lines, title and colour, the stand told, and for the
+    // CAL screens the caption of the item they ask for.
+    void showScreen(Screen screen, int item);
+    StoredReadings storedReadings() const;
+    void accelSetupConfirmed();
+    void runLoadCellStep(const LoadCellStep& step);
+    // Where a step keeps its reading: before its judgement, and once it passed.
+    void keepBeforeJudging(Kept kept, float r);
+    void keepOnPass(Kept kept, float r);
     void showItem(int item, bool checked, bool enabled, bool visible);
     void focusItem(int item, bool forced = false) { focus = {ChecklistFocus::Item, item, forced}; }
     void goToMainMenu();

@@ -145,26 +145,41 @@ DateBox CheckDateBox(std::string_view text) {
 }
 
 namespace {
-GainBox checkGain(std::string_view text, std::string_view pattern) {
-    GainBox g;
-    if (auto v = number(text)) {
-        g.value = *v;
-        if (*v == 0) {
-            g.kind = Typed::Zero;
-        } else {
-            // The box shows the rewritten text, and the gain is what it shows: the data set,
-            // the interim copy and the variable all hold the same number.
-            g.kind = Typed::Accepted;
-            g.text = plat::Format(*v, pattern);
-            g.value = plat::CDbl(g.text);
-        }
-    }
-    return g;
+// The gain rule's data: each box's pattern, and what its 0 tells and does.
+struct GainRule {
+    std::string_view pattern;
+    std::string_view zeroMessage;
+    bool zeroKeepsFocus;
+};
+GainRule gainRuleOf(GainField field) {
+    return field == GainField::LoadCell ? GainRule{"0.000#", kLoadCellGainZeroMessage, false}
+                                        : GainRule{"0.0000", kSensorGainZeroMessage, true};
 }
 }  // namespace
 
-GainBox CheckLoadCellGain(std::string_view text) { return checkGain(text, "0.000#"); }
-GainBox CheckSensorGain(std::string_view text) { return checkGain(text, "0.0000"); }
+GainBox CheckGain(GainField field, std::string_view text) {
+    const GainRule rule = gainRuleOf(field);
+    GainBox g;
+    const auto v = number(text);
+    if (!v) {
+        g.message = kInvalidGainMessage;
+        g.keepFocus = true;
+        return g;
+    }
+    g.value = *v;
+    if (*v == 0) {
+        g.kind = Typed::Zero;
+        g.message = rule.zeroMessage;
+        g.keepFocus = rule.zeroKeepsFocus;
+        return g;
+    }
+    // The box shows the rewritten text, and the gain is what it shows: the data set, the
+    // interim copy and the variable all hold the same number.
+    g.kind = Typed::Accepted;
+    g.text = plat::Format(*v, rule.pattern);
+    g.value = plat::CDbl(g.text);
+    return g;
+}
 
 bool HasDate(const plat::DateTime& date) { return plat::ToSerial(date) > 0; }
 std::string ShownDate(const plat::DateTime& date) { return HasDate(date) ? plat::Format(date, "d-mmm-yyyy") : ""; }

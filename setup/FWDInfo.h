@@ -96,18 +96,26 @@ struct DateBox {
 inline constexpr std::string_view kInvalidDateMessage = "Please type in a valid date.";
 DateBox CheckDateBox(std::string_view text);
 
+// A gain typed into the page, in the load cell's box or the sensor grid's editor. One rule
+// for both: a number other than 0 is accepted as the box rewrites it (the load cell "0.000#",
+// a sensor "0.0000"); 0 and a text that is no number are told in a message. What a 0 does
+// then differs by what the page check can mark: the load cell gain of 0 is kept (the check
+// marks its box and keeps Next hidden) and the focus may leave; a sensor's 0 is refused and
+// the focus stays in the editor. A text that is no number keeps the focus in either.
+enum class GainField { LoadCell, Sensor };
 struct GainBox {
     Typed kind = Typed::Invalid;  // Accepted, Zero or Invalid
     double value = 0;             // Accepted: the number of `text`, as the box shows it
     std::string text;             // Accepted: rewritten with the box's pattern
+    std::string_view message;     // what the page tells ("" for an accepted gain)
+    bool keepFocus = false;       // the focus stays in the box (its leaving is cancelled)
 };
-// The load cell gain: "0.000#".
-GainBox CheckLoadCellGain(std::string_view text);
 inline constexpr std::string_view kLoadCellGainZeroMessage = "The Gain cannot be zero.\r\nPlease type in a valid Gain value.";
-// A sensor's gain in the grid editor: "0.0000".
-GainBox CheckSensorGain(std::string_view text);
 inline constexpr std::string_view kSensorGainZeroMessage = "The Gain cannot be zero.\r\nPlease type in a numeric Gain value.";
 inline constexpr std::string_view kInvalidGainMessage = "Please type in a valid Gain value.";
+GainBox CheckGain(GainField field, std::string_view text);
+inline GainBox CheckLoadCellGain(std::string_view text) { return CheckGain(GainField::LoadCell, text); }
+inline GainBox CheckSensorGain(std::string_view text) { return CheckGain(GainField::Sensor, text); }
 
 // A date held by a variable as the page shows it: "d-mmm-yyyy", or empty for no date.
 std::string ShownDate(const plat::DateTime& date);

@@ -62,24 +62,25 @@ SimulatorFeed FlipSimulatorFeed(int call, double p, double m, double f) {
     return {p, 0.0014};
 }
 
+namespace {
+// The three bands of a result lamp, on the settled magnitude of its value: within `good`
+// light cyan, within `fair` light yellow, beyond light orange.
+calibdata::pages::Colour BandColour(double value, double good, double fair) {
+    const double a = Settled(std::fabs(value));
+    return a <= good ? calibdata::pages::ColourLightCyan
+           : a <= fair ? calibdata::pages::ColourLightYellow
+                       : calibdata::pages::ColourLightOrange;
+}
+}  // namespace
+
 Lamp SlopeLamp(double newSlope, double previousSlope) {
     // Without a previous slope there is nothing to compare with (and nothing to divide by).
     if (previousSlope == 0) return {"No previous slope", calibdata::pages::ColourLightYellow};
     const double r = (newSlope - previousSlope) / previousSlope;
-    const double a = Settled(std::fabs(r));
-    const calibdata::pages::Colour c = a <= 0.0025 ? calibdata::pages::ColourLightCyan
-                            : a <= 0.01 ? calibdata::pages::ColourLightYellow
-                                        : calibdata::pages::ColourLightOrange;
-    return {plat::Format(r, "0.00%"), c};
+    return {plat::Format(r, "0.00%"), BandColour(r, 0.0025, 0.01)};
 }
 
-Lamp OffsetLamp(double d) {
-    const double a = Settled(std::fabs(d));
-    const calibdata::pages::Colour c = a <= 0.01 ? calibdata::pages::ColourLightCyan
-                            : a <= 0.02 ? calibdata::pages::ColourLightYellow
-                                        : calibdata::pages::ColourLightOrange;
-    return {plat::Format(d, "0.0000"), c};
-}
+Lamp OffsetLamp(double d) { return {plat::Format(d, "0.0000"), BandColour(d, 0.01, 0.02)}; }
 
 Lamp TemperatureLamp(double celsius) {
     if (celsius < -15) return {"Too cold (less than -15\xB0" "C)", calibdata::pages::ColourLightOrange};

@@ -6,7 +6,12 @@
 // setup/FWDPageFill.h (what a fill shows), setup/FWDPageInput.h (what each box, list and
 // the sensor editor take), setup/FWDFolders.h (the folder tree),
 // setup/FWDHistoryDatabase.h (the history grids) and setup/FWDDataSets.h (the data sets
-// and the PDDX save); this class only puts what they decide into the controls.
+// and the PDDX save); this class only puts what they decide into the controls. Its
+// operations stand in files by concern: FWDInfoFrame.cpp (the controls, their layout and
+// wiring), FWDInfoFrameShow.cpp (filling the page, the page check's colours),
+// FWDInfoFrameBoxes.cpp (the typed boxes and lists), FWDInfoFrameGrid.cpp (the sensor grid
+// and its editor), FWDInfoFrameReading.cpp (the maker and Read FWD Configuration) and
+// FWDInfoFrameFolders.cpp (the Calibration Folder frame and the history grids).
 //
 // The form's own controls that the page colours or shows (the page button optFWD, the
 // wizard's cmdNext, the JILS help panel fraSetupHelp) are looked up on the form by name
@@ -41,6 +46,7 @@ namespace setup {
 
 class FolderList;
 struct FolderNames;
+struct GainBox;
 enum class FWDDate;
 
 class FWDInfoFrame : public QObject {
@@ -107,6 +113,7 @@ private:
     bool txtFWDSensorCalDate_Validate();
     bool validateDate(QLineEdit* box, FWDDate which);
     bool txtFWDLCGain_Validate();
+    void tellGain(const GainBox& g);
     bool Text1_Validate();
     void grdSensor_EnterCell();
     void EditSensorCell();

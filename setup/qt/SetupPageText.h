@@ -29,14 +29,6 @@ inline std::string str(const QString& s) { return plat::fromQString(s); }
 inline QString qPath(std::string_view s) { return plat::pathToQString(s); }
 inline std::string strPath(const QString& s) { return plat::pathFromQString(s); }
 
-// A typed or formatted number ("1,234.5") read back: the separators the formats put in go.
-inline double readFormatted(const std::string& text) {
-    std::string t;
-    for (char c : text)
-        if (c != ',') t += c;
-    return plat::CDbl(t);
-}
-
 inline bool endsWithSeparator(const QString& t) {
     return t.endsWith(QLatin1Char('/')) || t.endsWith(QLatin1Char('\\'));
 }

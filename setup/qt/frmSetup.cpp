@@ -3,6 +3,7 @@
 #include "calibdata/CenterConfig.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/InterimCal.h"
+#include "calibdata/ProcedureNames.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -206,12 +207,8 @@ void frmSetup::Form_Activate() {
         if (context().pages.fwdData) context().pages.fwdData->BringToFront();
         return;
     }
-    // The trigger level and the number of drops hand back to this page when they end: their
-    // names are no longer what the header should say here, and the setup has no name of its own.
-    if ((s.CurrentProcedure == calibdata::ProcedureCode::TriggerLevel ||
-         s.CurrentProcedure == calibdata::ProcedureCode::NumberOfDrops) &&
-        context().pages.header)
-        context().pages.header->SetProcedureName("");
+    // Whatever procedure handed back to this page (the trigger level, the number of drops),
+    // the header names the section shown.
     if (optCalCenter_->isChecked()) bringFrame(fraCalCenter_);
     else if (optGeneral_->isChecked()) bringFrame(fraGeneral_);
     else bringFrame(fraFWD_);
@@ -219,6 +216,8 @@ void frmSetup::Form_Activate() {
 }
 
 void frmSetup::Form_Deactivate() {
+    // A section's name is this page's: the page that comes next names its own procedure, or none.
+    if (sectionName(shownFrame_) == context().clone.GetProcedureName()) context().clone.SetProcedureName("");
     const calibdata::CalibState& s = state();
     if (s.InterimFileName.empty()) return;
     writeHeader(s.ProgramFolder / s.InterimFileName);
@@ -238,6 +237,18 @@ void frmSetup::writeHeader(const fs::path& path) {
 void frmSetup::bringFrame(QGroupBox* frame) {
     for (QGroupBox* f : {fraCalCenter_, fraFWD_, fraGeneral_, fraDataAcq_}) f->setVisible(f == frame);
     frame->raise();
+    shownFrame_ = frame;
+    // The header's subtitle names the section in front, while this page is the one shown.
+    if (isFront()) context().clone.SetProcedureName(sectionName(frame));
+}
+
+std::string frmSetup::sectionName(const QGroupBox* frame) const {
+    namespace Name = calibdata::ProcedureName;
+    if (frame == fraCalCenter_) return Name::SetupCalCenter;
+    if (frame == fraFWD_) return Name::SetupFWD;
+    if (frame == fraGeneral_) return Name::SetupSequence;
+    if (frame == fraDataAcq_) return Name::SetupDataAcq;
+    return "";
 }
 
 void frmSetup::bringPanel(QGroupBox* panel) {

@@ -160,8 +160,11 @@ private:
     void buildFWDPage();
     void buildDataAcqPage();
     void connectHandlers();
-    // Brings one page frame to the front (the others are hidden behind it).
+    // Brings one page frame to the front (the others are hidden behind it); while the page
+    // is shown, the header's subtitle names its section.
     void bringFrame(QGroupBox* frame);
+    // The section a page frame holds, as its page button names it.
+    std::string sectionName(const QGroupBox* frame) const;
     // One of the center page's three detail panels (centers list, load cell, accelerometer) in
     // front, the other two hidden.
     void bringPanel(QGroupBox* panel);
@@ -198,6 +201,7 @@ private:
     QGroupBox* fraFWD_;
     QGroupBox* fraGeneral_;
     QGroupBox* fraDataAcq_;
+    QGroupBox* shownFrame_ = nullptr;  // the page frame in front
     QPushButton* cmdNext_;
 
     // The center page.

@@ -31,6 +31,9 @@ void frmSetup::buildFWDPage() {
     fraSetupHelp_->installEventFilter(this);
     // The FWD information page makes the rest of the frame's controls and runs their operations.
     fwd_ = new FWDInfoFrame(*this, *this, f);
+    // The help panel lies over the load cell frame: drawn above the page's frames, its lines
+    // are seen whole wherever it is dragged.
+    fraSetupHelp_->raise();
     cboFWDMfg_ = findChild<QComboBox*>(QStringLiteral("cboFWDMfg"));
     lblSensorType_ = findChild<QLabel*>(QStringLiteral("lblSensorType"));
     cboSensorType_ = findChild<QComboBox*>(QStringLiteral("cboSensorType"));

@@ -6,11 +6,13 @@
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
+#include "calibdata/ProcedureNames.h"
 #include "calibdata/Units.h"
 #include "platform/Format.h"
 #include "platform/LineEnd.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "setup/TriggerEntry.h"
 #include "setup/qt/SetupPageText.h"
 
 #include <QComboBox>
@@ -21,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cmath>
 
 namespace setup {
 
@@ -122,50 +123,35 @@ void frmSetup::startProcedure(std::int32_t procedure, std::int32_t step, const c
 
 void frmSetup::cmdTriggerLevel_Click() {
     startProcedure(calibdata::ProcedureCode::TriggerLevel, calibdata::StepCode::TriggerAsked,
-                   "Determine Accelerometer Trigger Level");
+                   calibdata::ProcedureName::TriggerLevel);
 }
 
 void frmSetup::cmdNumberDrops_Click() {
     startProcedure(calibdata::ProcedureCode::NumberOfDrops, calibdata::StepCode::DropsAsked,
-                   "Determine Minimum Number of Drops Per Load Level");
+                   calibdata::ProcedureName::NumberOfDrops);
 }
 
 void frmSetup::AccelTrigger_Validate(bool& cancel) {
-    calibdata::CalibState& s = state();
-    const std::string text = str(AccelTrigger_->text());
-    if (!plat::IsNumeric(text)) {
-        plat::MsgBox("Please type in a number", plat::vbOKOnly);
+    const TriggerEntry e = TakeAccelTrigger(str(AccelTrigger_->text()));
+    if (!e.accepted) {
+        plat::MsgBox(std::string(e.message), plat::vbOKOnly);
         cancel = true;
         return;
     }
-    const std::string shown = plat::Format(plat::CDbl(text), "0.00");
-    s.AccelSensitivity = plat::CDbl(shown);
-    AccelTrigger_->setText(q(shown));
+    state().AccelSensitivity = e.value;
+    AccelTrigger_->setText(q(e.shown));
 }
 
 void frmSetup::loadCellTrigger_Validate(bool& cancel) {
     calibdata::CalibState& s = state();
-    const std::string text = str(loadCellTrigger_->text());
-    if (!plat::IsNumeric(text)) {
-        plat::MsgBox("Please type in a number", plat::vbOKOnly);
+    const TriggerEntry e = TakeLoadCellTrigger(str(loadCellTrigger_->text()), s.EnglishUnits, s.ReferenceLoadCellUnits);
+    if (!e.accepted) {
+        plat::MsgBox(std::string(e.message), plat::vbOKOnly);
         cancel = true;
         return;
     }
-    const std::string shown = plat::Format(readFormatted(text), s.EnglishUnits ? "#,##0" : "#,##0.0");
-    const double x = readFormatted(shown);
-    const bool pounds = s.ReferenceLoadCellUnits == "pound-force";
-    // The trigger in the reference load cell's unit, rounded as that unit is kept.
-    double inCellUnit = x;
-    if (s.EnglishUnits && !pounds) inCellUnit = x * calibdata::units::kKilonewtonsPerPound;
-    if (!s.EnglishUnits && pounds) inCellUnit = x / calibdata::units::kKilonewtonsPerPound;
-    if (!std::isfinite(inCellUnit)) {
-        // A number the unit conversion cannot hold is no number for this box either.
-        plat::MsgBox("Please type in a number", plat::vbOKOnly);
-        cancel = true;
-        return;
-    }
-    loadCellTrigger_->setText(q(shown));
-    s.ReferenceLoadCellSensitivity = readFormatted(plat::Format(inCellUnit, pounds ? "#,##0" : "#,##0.0"));
+    loadCellTrigger_->setText(q(e.shown));
+    s.ReferenceLoadCellSensitivity = e.value;
 }
 
 void frmSetup::showLoadCellTrigger(const char* englishPattern, const char* metricPattern) {

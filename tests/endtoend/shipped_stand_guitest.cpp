@@ -177,9 +177,11 @@ TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStand
     };
     const std::vector<Where> where{
         {"the setup page back from the trigger level",
-         [](const SubtitleSeen& v) { return v.page == "frmSetup" && v.procedure == ProcedureCode::TriggerLevel; }, ""},
+         [](const SubtitleSeen& v) { return v.page == "frmSetup" && v.procedure == ProcedureCode::TriggerLevel; },
+         "Calibration Triggers & Sequence"},
         {"the setup page back from the number of drops",
-         [](const SubtitleSeen& v) { return v.page == "frmSetup" && v.procedure == ProcedureCode::NumberOfDrops; }, ""},
+         [](const SubtitleSeen& v) { return v.page == "frmSetup" && v.procedure == ProcedureCode::NumberOfDrops; },
+         "Calibration Triggers & Sequence"},
         {"the first sensor trial's checklist",
          [](const SubtitleSeen& v) {
              return v.page == "frmPrerequisites" && v.procedure == ProcedureCode::SensorReference && v.refTrials == 0;

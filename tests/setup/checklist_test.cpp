@@ -584,3 +584,105 @@ TEST_F(ChecklistRun, ChangeOfDateAndTimeSendsTheOperatorToTheSystemSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The load cell's judged steps, one row each ---------------------------------------------
+
+// Each step of the load cell's list with a board: a reading outside its limit shows the
+// step's numbered message and the step stays pending; a reading within it checks the item
+// and shows the next screen, which expects the next reading.
+struct LoadCellStepCase {
+    int item;
+    float failing;
+    const char* message;  // the numbered message's title
+    float passing;
+    const char* nextLine;  // the message frame's line 1 after the pass ("" when it closes)
+    double nextExpected;   // the reading the next screen expects
+};
+
+void PrintTo(const LoadCellStepCase& c, std::ostream* os) { *os << "item " << c.item; }
+
+class LoadCellStepTable : public ChecklistRun, public testing::WithParamInterface<LoadCellStepCase> {};
+
+TEST_P(LoadCellStepTable, AFailedReadingStaysAndAPassedOneGoesOn) {
+    const LoadCellStepCase& c = GetParam();
+    state->ReviewMode = false;
+    state->ReferenceLoadCellUnbalancedZero = 2.0;
+    procedure(5);
+    list.SetChecked(0, true);
+    list.SetChecked(1, true);
+    const float withinLimits[] = {2.0f, 0.0f, 1.0f, -1.0f};  // the steps before this one pass
+    for (int k = 2; k < c.item; ++k) {
+        readings = {withinLimits[k - 2]};
+        list.cmdOK_Click();
+    }
+    ASSERT_EQ(list.PendingItem, c.item);
+    ASSERT_TRUE(titles().empty());
+
+    readings = {c.failing};
+    list.cmdOK_Click();
+    EXPECT_EQ(titles(), std::vector<std::string>{c.message});
+    EXPECT_EQ(list.PendingItem, c.item) << "the step stays pending";
+    EXPECT_FALSE(list.items[c.item].checked);
+
+    readings = {c.passing};
+    list.cmdOK_Click();
+    EXPECT_EQ(titles().size(), 1u) << "no message for a reading within its limit";
+    EXPECT_EQ(list.PendingItem, c.item + 1);
+    EXPECT_TRUE(list.items[c.item].checked);
+    EXPECT_FALSE(list.items[c.item].enabled);
+    EXPECT_EQ(list.fraMessageVisible, *c.nextLine != '\0');
+    if (*c.nextLine) {
+        EXPECT_EQ(list.lblMessage[1], c.nextLine);
+    }
+    EXPECT_DOUBLE_EQ(list.ExpectedReading, c.nextExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoadCellStepTable,
+    testing::Values(
+        LoadCellStepCase{2, 2.15f, "Unbalanced Zero (210)", 2.05f,
+                         "Briefly depress the Auto Balance switch to the RESET position, then ", 0.005},
+        LoadCellStepCase{3, 0.01f, "Excessive Load Cell Zero Offset (201)", 0.0099f,
+                         "Push and hold the CAL switch in the +B position, then press OK", 1.0},
+        LoadCellStepCase{4, 0.0f, "Polarity Issue (202)", 1.0f,
+                         "Push and hold the CAL switch in the -B position, then press OK", -1.0},
+        LoadCellStepCase{5, 0.0f, "Polarity Issue (202)", -1.0f, "", -1.0}));
+
+// The CAL screens name the switch position the center configuration chose.
+TEST(SignalConditionerScreens, TheCalScreensNameTheSwitchPosition) {
+    for (bool b : {true, false}) {
+        const setup::ScreenValues v{10, "500", b};
+        const setup::InstructionScreen plus = setup::ScreenFor(setup::Screen::PlusCal, v);
+        const setup::InstructionScreen minus = setup::ScreenFor(setup::Screen::MinusCal, v);
+        EXPECT_EQ(plus.itemCaption, b ? "+B Reading" : "+A Reading");
+        EXPECT_EQ(minus.itemCaption, b ? "-B Reading" : "-A Reading");
+        EXPECT_EQ(plus.lines[1], std::string("Push and hold the CAL switch in the ") + (b ? "+B" : "+A") +
+                                     " position, then press OK");
+        EXPECT_EQ(plus.bench, acq::BenchSetup::PlusCal);
+        EXPECT_EQ(minus.bench, acq::BenchSetup::MinusCal);
+    }
+}
+
+// The shunt multiplier: the measured span over the stored one; a stored span of 0 V gives none.
+TEST(SignalConditionerJudgements, TheShuntMultiplierIsTheMeasuredSpanOverTheStoredOne) {
+    const struct {
+        double measuredPlus, measuredMinus, storedPlus, storedMinus;
+        std::optional<double> multiplier;
+    } cases[] = {
+        {1.004, -1.004, 1.0, -1.0, 1.004},
+        {2.0, -1.0, 1.0, -0.5, 2.0},
+        {1.0, -1.0, 0.5, 0.5, std::nullopt},
+        {0.0, 0.0, 1.0, -1.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto m = setup::MeasuredShuntMultiplier(c.measuredPlus, c.measuredMinus, c.storedPlus, c.storedMinus);
+        ASSERT_EQ(m.has_value(), c.multiplier.has_value()) << c.storedPlus << " " << c.storedMinus;
+        if (m) {
+            EXPECT_NEAR(*m, *c.multiplier, 1e-12);
+        }
+    }
+}
+
+}  // namespace

@@ -143,6 +143,36 @@ TEST(FWDPageCheck, TheReadButtonIsNextOnlyWhenValuesBeforeTheFolderAreMissing) {
     EXPECT_TRUE(CheckFWDData(in).readButtonNext);
 }
 
+// One gain rule for both boxes: what each tells of a typed text and whether the focus stays.
+// A load cell gain of 0 is kept for the page check to mark (the focus may leave); a sensor's
+// 0 is refused in the editor; a text that is no number keeps the focus in either.
+TEST(FWDBoxes, TheGainRuleTellsAndHoldsTheFocusByBox) {
+    struct Case {
+        GainField field;
+        const char* typed;
+        Typed kind;
+        std::string_view message;
+        bool keepFocus;
+    } cases[] = {
+        {GainField::LoadCell, "1.0023", Typed::Accepted, "", false},
+        {GainField::LoadCell, "0", Typed::Zero, kLoadCellGainZeroMessage, false},
+        {GainField::LoadCell, "gain", Typed::Invalid, kInvalidGainMessage, true},
+        {GainField::LoadCell, "", Typed::Invalid, kInvalidGainMessage, true},
+        {GainField::Sensor, "1.01", Typed::Accepted, "", false},
+        {GainField::Sensor, "0.0", Typed::Zero, kSensorGainZeroMessage, true},
+        {GainField::Sensor, "1.0.0", Typed::Invalid, kInvalidGainMessage, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field == GainField::LoadCell ? "load cell " : "sensor ") + c.typed);
+        const GainBox g = CheckGain(c.field, c.typed);
+        EXPECT_EQ(g.kind, c.kind);
+        EXPECT_EQ(g.message, c.message);
+        EXPECT_EQ(g.keepFocus, c.keepFocus);
+    }
+    EXPECT_EQ(kLoadCellGainZeroMessage, "The Gain cannot be zero.\r\nPlease type in a valid Gain value.");
+    EXPECT_EQ(kSensorGainZeroMessage, "The Gain cannot be zero.\r\nPlease type in a numeric Gain value.");
+}
+
 TEST(FWDBoxes, LoadCellGainDatesAndSensorGains) {
     // An accepted gain is the number of the text the box shows, not the one typed.
     struct GainCase {

@@ -437,6 +437,41 @@ TEST_F(FWDPageTest, MakerChoiceKuabQuestionAndJilsPanel) {
     EXPECT_TRUE(state->SmoothingVerified);
 }
 
+// The JILS help panel names the three files to open, each line whole inside the panel and
+// drawn above the frames it lies over, before and after the FWD's configuration is read.
+TEST_F(FWDPageTest, TheJilsHelpPanelShowsItsThreeLines) {
+    auto* panel = control<QGroupBox>("fraSetupHelp");
+    const char* lines[] = {"*.cfg (Load cell gain) ", "*.DAT (sensor numbers)", "SETUp.PAr (sensor gains)"};
+    auto expectLinesShown = [&] {
+        ASSERT_TRUE(panel->isVisible());
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            auto* line = control<QLabel>(shell::ArrayControlName("lblSetupHelp", i).c_str());
+            EXPECT_EQ(line->text(), QString::fromLatin1(lines[i]));
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_TRUE(panel->contentsRect().contains(line->geometry())) << "inside the panel";
+            EXPECT_GE(line->height(), line->fontMetrics().height()) << "a whole line of text";
+            EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance(line->text())) << "the whole text";
+            QWidget* drawn = page->childAt(line->mapTo(page, line->rect().center()));
+            EXPECT_EQ(drawn, line) << "drawn there instead: " << (drawn ? drawn->objectName().toStdString() : "nothing");
+        }
+    };
+    chooseMaker(2);
+    expectLinesShown();
+    readFile(warmUpPDDX());
+    ASSERT_TRUE(control<QGroupBox>("fraFWDLoadCell")->isVisible());
+    chooseMaker(2);
+    // The page's windows of the main window's two common sizes (the header and menu take the rest).
+    for (const QSize size : {page->designSizePixels(), QSize(1024, 700), QSize(1280, 955)}) {
+        host.resize(size);
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(at.toStdString());
+        expectLinesShown();
+        control<QWidget>("fraFWD")->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/jils_help_") + at +
+                                                QStringLiteral(".png"));
+    }
+}
+
 // ---- Folders and the history database ----------------------------------------------------------
 
 TEST_F(FWDPageTest, FolderChoiceAtEachDepth) {

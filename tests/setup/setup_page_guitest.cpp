@@ -233,24 +233,38 @@ TEST_F(SetupPageTest, ActivationAtStep43WithAnUnacceptedTrialShowsTheFWDDataPage
     EXPECT_TRUE(logged(fakes.log, "frmMainMenu.SetCalLoadCellEnabled(false)"));
 }
 
-// The trigger level and the number of drops end on this page: their names leave the header
-// then. Coming back from anything else, the page leaves the header as it is.
-TEST_F(SetupPageTest, ActivationClearsTheNameOfAStepThatEndedHere) {
+// The header's subtitle names the section in front, from its page button, whatever procedure
+// handed back to the page (the trigger level and the number of drops end here); leaving the
+// page takes the section's name away, but not the name of a procedure the page started.
+TEST_F(SetupPageTest, TheSubtitleNamesTheSectionShown) {
     const struct {
-        std::int32_t procedure;
-        bool cleared;
-    } cases[] = {
-        {calibdata::ProcedureCode::TriggerLevel, true},  {calibdata::ProcedureCode::NumberOfDrops, true},
-        {calibdata::ProcedureCode::Setup, false},        {calibdata::ProcedureCode::SensorReference, false},
-        {calibdata::ProcedureCode::None, false},
+        const char* button;
+        const char* subtitle;
+    } sections[] = {
+        {"optCalCenter", "Calibration Center Information"},
+        {"optFWD", "FWD Information"},
+        {"optGeneral", "Calibration Triggers & Sequence"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.procedure);
-        state->CurrentProcedure = c.procedure;
-        fakes.log.clear();
-        activate();
-        EXPECT_EQ(logged(fakes.log, "header.SetProcedureName()"), c.cleared);
+    for (const auto& c : sections) {
+        SCOPED_TRACE(c.button);
+        child<QRadioButton>(c.button)->show();
+        QTest::mouseClick(child<QRadioButton>(c.button), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_EQ(clone.GetProcedureName(), c.subtitle);
     }
+    for (std::int32_t procedure : {calibdata::ProcedureCode::TriggerLevel, calibdata::ProcedureCode::NumberOfDrops,
+                                   calibdata::ProcedureCode::Setup, calibdata::ProcedureCode::None}) {
+        SCOPED_TRACE(procedure);
+        state->CurrentProcedure = procedure;
+        host.bringToFront(other);
+        EXPECT_EQ(clone.GetProcedureName(), "") << "the next page names its own procedure";
+        clone.SetProcedureName("Determine Accelerometer Trigger Level");
+        host.bringToFront(page);
+        EXPECT_EQ(clone.GetProcedureName(), "Calibration Triggers & Sequence");
+    }
+    // A procedure started from the page keeps its name when the page leaves the front.
+    clone.SetProcedureName("Determine Minimum Number of Drops Per Load Level");
+    host.bringToFront(other);
+    EXPECT_EQ(clone.GetProcedureName(), "Determine Minimum Number of Drops Per Load Level");
 }
 
 TEST_F(SetupPageTest, DeactivationWritesTheHeaderOnlyOnceTheCalibrationHasAName) {
