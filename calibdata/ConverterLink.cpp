@@ -161,12 +161,16 @@ std::optional<std::string> outputOnDisk(const std::string& input) {
 
 }  // namespace
 
+bool CopiesIntoInterimFolder(const CalibState& state) {
+    return state.CurrentProcStep != StepCode::MonthlyTrialResults &&
+           state.CurrentProcStep != StepCode::ReplaceTrialResults && !FieldProcedure(state);
+}
+
 ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
     try {
         // 1. The copy into the interim calibration's folder (the field relative
         //    calibrations convert the file where it lies).
-        if (state.CurrentProcStep != StepCode::MonthlyTrialResults &&
-            state.CurrentProcStep != StepCode::ReplaceTrialResults && !FieldProcedure(state)) {
+        if (CopiesIntoInterimFolder(state)) {
             const fs::path source(path);
             const fs::path folder = InterimFolderPath(state);
             fs::create_directories(folder);
@@ -234,6 +238,10 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
     } catch (const InterimCalError& e) {
         return failed(e.what());
     }
+}
+
+std::string ConversionFailureText(const std::string& chosen, const std::string& reason) {
+    return "The FWD file " + chosen + " could not be converted:" + plat::kCrLf + reason;
 }
 
 }  // namespace calibdata

@@ -98,4 +98,11 @@ struct ConversionResult {
 // File and process problems are returned as Failed, never thrown.
 ConversionResult ConvertFWDFile(CalibState& state, std::string& path);
 
+// Whether ConvertFWDFile copies the file into the interim calibration's folder before it
+// converts it (every step but 62 and 72 and the field relative calibrations).
+bool CopiesIntoInterimFolder(const CalibState& state);
+
+// The one message of a conversion that failed, naming the file the operator chose.
+std::string ConversionFailureText(const std::string& chosen, const std::string& reason);
+
 }  // namespace calibdata

@@ -307,4 +307,8 @@ std::vector<ReportWrite> WriteTrialReports(const calibdata::CalibState& s, const
     return written;
 }
 
+std::string TrialReportFailureText(const std::string& where, const std::string& error) {
+    return "Unable to write the trial report:" + plat::kCrLf + (where.empty() ? "" : where + plat::kCrLf) + error;
+}
+
 }  // namespace fwddata

@@ -54,4 +54,8 @@ struct ReportWrite {
 std::vector<ReportWrite> WriteTrialReports(const calibdata::CalibState& state, const std::filesystem::path& folder,
                                            const std::string& fwdFile, const plat::DateTime& now);
 
+// The message of a report that could not be written: `where` is the report's path, or
+// empty when the folder itself could not be found.
+std::string TrialReportFailureText(const std::string& where, const std::string& error);
+
 }  // namespace fwddata

@@ -246,19 +246,23 @@ CenterAnova CenterAnovaFor(const calibdata::RelTrialStatsRec& stats, int sensors
 }
 
 void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state) {
+    ReadCenterRelativeTrial(path, state, path);
+}
+
+void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named) {
     const std::filesystem::path found = plat::resolvePathNoCase(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(found, ec))
-        throw RelativeDataError(path, "the file is missing (it holds no section [Test Location 1])");
+        throw RelativeDataError(named, "the file is missing (it holds no section [Test Location 1])");
     auto scratch = std::make_unique<calibdata::CalibState>(state);
-    const int k = comingTrial(*scratch, path);
+    const int k = comingTrial(*scratch, named);
     calibdata::PDDXFile pddx;
     ReadPDDXFile(found.string(), pddx, false, *scratch);
     ClearRelativeTrialSlots(*scratch);
     bool dropCountWarningShown = false;
     for (std::int16_t n = 1; n <= scratch->NumberOfDeflectionSensors; ++n)
-        ReadSensorRelativeData(pddx, n, *scratch, dropCountWarningShown, path);
-    DoRelativeDataAnalysis(*scratch, path);
+        ReadSensorRelativeData(pddx, n, *scratch, dropCountWarningShown, named);
+    DoRelativeDataAnalysis(*scratch, named);
 
     // Everything succeeded: the trial is taken over.
     state.NumberOfDeflectionSensors = scratch->NumberOfDeflectionSensors;

@@ -69,6 +69,9 @@ void ClearRelativeTrialSlots(calibdata::CalibState& state);
 // trial's records and statistics taken over. Throws RelativeDataError, DropLineError
 // (or the reader's error) otherwise, leaving the state as it was.
 void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state);
+// The same, its messages naming the file `named` (the file the operator chose, of which
+// `path` is the converted form).
+void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named);
 
 // The analysis-of-variance table of a center trial of `sensors` sensors.
 struct CenterAnova {

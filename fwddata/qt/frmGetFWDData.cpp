@@ -1,15 +1,13 @@
 #include "fwddata/qt/frmGetFWDData.h"
 
 #include "calibdata/ConverterLink.h"
-#include "calibdata/DropValues.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
-#include "calibdata/PDDXReader.h"
 #include "calibdata/TrialLimits.h"
 #include "drops/qt/ctrlHtDropArray.h"
-#include "fwddata/FWDReadings.h"
 #include "fwddata/RefReviewView.h"
 #include "fwddata/TrialDecision.h"
+#include "fwddata/TrialFile.h"
 #include "fwddata/TrialFit.h"
 #include "fwddata/TrialReport.h"
 #include "calibdata/SharedRoutines.h"
@@ -33,8 +31,6 @@
 namespace fwddata {
 
 using shell::kTag;
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -189,9 +185,14 @@ void frmGetFWDData::placeTrialBox(bool loadCell) {
     SetLayout();
 }
 
-void frmGetFWDData::showStdError(double stdErr, double limit) {
-    txtStdError_->setText(plat::toQString(plat::Format(stdErr, "0.0000")));
-    plat::setBackColor(txtStdError_, stdErr <= limit ? ColourLightGreen : calibdata::pages::ColourLightOrange);
+void frmGetFWDData::showFit(const ShownFit& fit) {
+    txtSensorNum_->setText(plat::toQString(fit.sensorNumber));
+    txtSerial_->setText(plat::toQString(fit.serial));
+    txtInitialGain_->setText(plat::toQString(fit.initialGain));
+    txtAdjFactor_->setText(plat::toQString(fit.adjFactor));
+    txtGain_->setText(plat::toQString(fit.gain));
+    txtStdError_->setText(plat::toQString(fit.stdError));
+    plat::setBackColor(txtStdError_, fit.stdErrorColour);
 }
 
 void frmGetFWDData::clearShownFit() {
@@ -215,16 +216,8 @@ std::optional<int> frmGetFWDData::shownSensor() const {
 
 void frmGetFWDData::showSensor(int k, double colourLimit) {
     const calibdata::CalibState& s = state();
-    const calibdata::SensorRec& sensor = s.SensorData(k - 1);
-    const calibdata::TrialRec& t = sensor.RefTrial(s.RefTrials - 1);
-    const int shown = s.Manufacturer == calibdata::ManufacturerCode::KUAB ? k - 1 : k;
-    txtSensorNum_->setText(QString::number(shown));
-    txtSerial_->setText(plat::toQString(sensor.Serial));
-    txtInitialGain_->setText(plat::toQString(plat::Format(sensor.InitialGain, "0.000")));
-    txtAdjFactor_->setText(plat::toQString(plat::Format(t.AdjFactor, "0.0000")));
-    txtGain_->setText(plat::toQString(plat::Format(t.Gain, "0.000")));
-    showStdError(t.StdErr, colourLimit);
-    FWDData_->ShowResults(valuesOf(t.DropData), true);
+    showFit(SensorFitShown(s, k, colourLimit));
+    FWDData_->ShowResults(valuesOf(s.SensorData(k - 1).RefTrial(s.RefTrials - 1).DropData), true);
 }
 
 // ---- Start of the step --------------------------------------------------------------
@@ -301,115 +294,56 @@ void frmGetFWDData::Start() {
 
 // ---- Browse -----------------------------------------------------------------------
 
+// The page asks for the file and shows what the trial file's reading gives.
 void frmGetFWDData::cmdBrowse_Click() {
-    try {
-        browse();
-    } catch (const std::exception& e) {
-        // Nothing of a failed browse may be taken for a result.
-        cmdGraph_->hide();
-        plat::MsgBox("The FWD data could not be read:" + plat::kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation,
-                     plat::appTitle());
-    }
-}
-
-void frmGetFWDData::browse() {
     calibdata::CalibState& s = state();
-    calibdata::pages::Pages& p = context().pages;
     setFileFilter();
     const std::optional<std::string> chosen = plat::seams().fileDialog->open(calibdata::FWDFileOpenRequest(s));
     if (!chosen || chosen->empty()) return;
 
-    const fs::path chosenPath(*chosen);
-    const std::string fileName = chosenPath.filename().string();
-    // The folder of the FWD's files, for the next browse and the setup page.
-    s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
-    if (p.setup) p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
-
-    s.FWDDataFileExtension = calibdata::GetFileExtension(fileName);
-    SetFWDFileType(s);
-    std::string converted = *chosen;
-    const calibdata::ConversionResult conversion = [&] {
+    const TrialFileResult result = [&] {
         const plat::WaitCursor wait;
-        return ConvertFWDFile(s, converted);
+        return ReadTrialFile(s, context().pages, *chosen);
     }();
-    // Declined: the question told the operator what to do; the page stays as it was, so a
-    // Next still shown plots the earlier fit under its own file's name.
-    if (conversion.outcome == calibdata::ConversionOutcome::Declined) return;
-    if (p.regressionPlot) p.regressionPlot->SetFileNameText(fileName);
-    FWDFilePath = *chosen;
-    txtFilename_->setText(plat::pathToQString(FWDFilePath));
+    // Declined: the page stays as it was, so a Next still shown plots the earlier fit under
+    // its own file's name.
+    if (result.outcome == TrialFileOutcome::Declined) {
+        if (!result.message.empty())
+            plat::MsgBox(result.message, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
+    txtFilename_->setText(plat::pathToQString(*chosen));
     // The numbers shown belong to the file named: the new file's fit fills them again, and a
     // file that cannot be used leaves none of the earlier file's beside its name.
     clearShownFit();
-    if (conversion.outcome == calibdata::ConversionOutcome::Failed) {
+    if (result.outcome == TrialFileOutcome::Refused) {
+        FWDFilePath = *chosen;
         cmdGraph_->hide();
-        plat::MsgBox("The FWD file " + FWDFilePath + " could not be converted:" + plat::kCrLf + conversion.reason,
-                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        if (result.rejectOnly) cmdReject_->show();  // only a reject (or another file) is left
+        if (!result.message.empty())
+            plat::MsgBox(result.message, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
 
-    calibdata::PDDXFile pddx;
-    try {
-        ReadPDDXFile(converted, pddx, false, s);
-    } catch (const std::exception& e) {
-        cmdGraph_->hide();
-        plat::MsgBox("The converted FWD file " + converted + " could not be read:" + plat::kCrLf + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
-        return;
-    }
-    FWDFilePath = converted;
-    FWDReadResult read;
-    try {
-        read = ReadFWDPeaks(pddx, s, converted);
-    } catch (const FWDDataError& e) {
-        cmdGraph_->hide();
-        plat::MsgBox(e.what(), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
-        return;
-    } catch (const calibdata::DropLineError& e) {
-        // The gap is in the file the operator chose, which another choice replaces.
-        cmdGraph_->hide();
-        plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
-        return;
-    }
-    FWDDropCount = read.FWDDropCount;
-    if (read.status == FWDReadStatus::NoDropData) {
-        cmdGraph_->hide();
-        return;
-    }
-    if (read.status == FWDReadStatus::CountMismatch || FWDDropCount != s.TotalDrops) {
-        // Only a reject (or another file) is left.
-        cmdGraph_->hide();
-        cmdReject_->show();
-        return;
-    }
-
-    for (int k = 0; k < s.NumberOfDeflectionSensors; ++k) s.PlotViewed(k) = false;
+    FWDFilePath = result.convertedPath;
+    FitR2 = result.fit.FitR2;
+    FitStdErr = result.fit.FitStdErr;
     if (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, txtSensorNum_, Label10_, cmdUp_,
                                                           cmdDown_})
             w->show();
         txtNumSensors_->setText(QString::number(s.NumberOfDeflectionSensors));
-        const TrialFitResult fit = FitSensorTrial(s);
-        FitR2 = fit.FitR2;
-        FitStdErr = fit.FitStdErr;
-        if (s.NumberOfDeflectionSensors > 0) showSensor(1, FitLimits::SlopeStdErr);
-        txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.0000")));
+        if (s.NumberOfDeflectionSensors > 0) {
+            showFit(result.shown);
+            FWDData_->ShowResults(valuesOf(s.SensorData(0).RefTrial(s.RefTrials - 1).DropData), true);
+        }
     } else if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
         for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, Label11_, Label10_, cmdUp_, cmdDown_})
             w->hide();
-        txtSensorNum_->setText(QStringLiteral("Load Cell"));
-        const TrialFitResult fit = FitLoadCellTrial(s);
-        FitR2 = fit.FitR2;
-        FitStdErr = fit.FitStdErr;
-        const calibdata::TrialRec& t = s.LoadCell.Trial(s.LoadCellRefTrials - 1);
-        txtSerial_->setText(plat::toQString(s.LoadCell.Serial));
-        txtInitialGain_->setText(plat::toQString(plat::Format(s.LoadCell.InitialGain, "0.000")));
-        txtAdjFactor_->setText(plat::toQString(plat::Format(t.AdjFactor, "0.0000")));
-        showStdError(FitStdErr, FitLimits::SlopeStdErr);
-        txtR2_->setText(plat::toQString(plat::Format(FitR2, "0.000")));
-        txtGain_->setText(plat::toQString(plat::Format(t.Gain, "0.000")));
-        FWDData_->ShowResults(valuesOf(t.DropData), true);
+        showFit(result.shown);
+        FWDData_->ShowResults(valuesOf(s.LoadCell.Trial(s.LoadCellRefTrials - 1).DropData), true);
     }
+    txtR2_->setText(plat::toQString(result.r2Text));
     cmdGraph_->show();
     setHighlight(cmdGraph_, true);
     cmdGraph_->setFocus();
@@ -487,7 +421,7 @@ void frmGetFWDData::PrintReport() {
     try {
         folder = InterimFolderPath(s);
     } catch (const std::exception& e) {
-        plat::MsgBox("Unable to write the trial report:" + plat::kCrLf + std::string(e.what()), plat::vbExclamation);
+        plat::MsgBox(TrialReportFailureText("", e.what()), plat::vbExclamation);
         return;
     }
     if (s.CurrentProcedure != calibdata::ProcedureCode::LoadCell) {
@@ -499,8 +433,7 @@ void frmGetFWDData::PrintReport() {
     // data are safe in the interim calibration either way.
     for (const ReportWrite& w : WriteTrialReports(s, folder, plat::pathFromQString(txtFilename_->text()), now)) {
         if (!w.error.empty()) {
-            plat::MsgBox("Unable to write the trial report:" + plat::kCrLf + w.path.string() + plat::kCrLf + w.error,
-                         plat::vbExclamation);
+            plat::MsgBox(TrialReportFailureText(w.path.string(), w.error), plat::vbExclamation);
         } else if (s.AutoPrint) {
             calibdata::PrintTextFile(w.path.string());
         }

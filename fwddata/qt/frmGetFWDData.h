@@ -4,6 +4,7 @@
 // read, fits the FWD readings against the reference peaks and shows the result per
 // deflection sensor or for the load cell; Next opens the regression plot. Accepting or
 // rejecting the trial ends the step.
+#include "fwddata/TrialFile.h"
 #include "shell/qt/Page.h"
 
 #include <cstdint>
@@ -57,9 +58,8 @@ private:
     bool loadCellTrial() const;
     std::int16_t& trialCount();
     void save();
-    void browse();
     void showSensor(int k, double colourLimit);
-    void showStdError(double stdErr, double limit);
+    void showFit(const ShownFit& fit);
     void clearShownFit();
     std::optional<int> shownSensor() const;
     void setHighlight(QPushButton* button, bool on);
@@ -67,7 +67,6 @@ private:
 
     // Page state, kept between steps.
     std::string FWDFilePath;
-    std::int16_t FWDDropCount = 0;
     double FitR2 = 0;
     double FitStdErr = 0;
     std::int16_t PlotSensorNum = 0;

@@ -1,8 +1,7 @@
 #pragma once
-// The conversion of an FWD file the operator chose, shared by the two relative set-up pages:
+// The conversion of an FWD file the operator chose for the field relative page:
 // the hourglass while the converter runs, and a failure shown with the converter's reason.
 #include "calibdata/ConverterLink.h"
-#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/WaitCursor.h"
 
@@ -20,8 +19,8 @@ inline std::optional<calibdata::ConversionResult> ConvertChosenFile(calibdata::C
         return ConvertFWDFile(state, path);
     }();
     if (conversion.outcome == calibdata::ConversionOutcome::Failed) {
-        plat::MsgBox("The FWD file " + chosen + " could not be converted:" + plat::kCrLf + conversion.reason,
-                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        plat::MsgBox(calibdata::ConversionFailureText(chosen, conversion.reason), plat::vbOKOnly + plat::vbExclamation,
+                     plat::appTitle());
         return std::nullopt;
     }
     return conversion;

@@ -1,12 +1,12 @@
 #include "relative/qt/frmCenterRelPlot.h"
 
-#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtSeams.h"
 #include "platform/qt/QtText.h"
 #include "relative/CenterAnalysis.h"
 #include "relative/CenterReport.h"
+#include "relative/CenterTrialTexts.h"
 #include "relative/qt/StdErrorBoxes.h"
 #include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/ctrlHeader.h"
@@ -262,9 +262,7 @@ bool frmCenterRelPlot::PrintReportRel() {
         relative::PrintReportRel(state(), trial ? trial->FileNameText() : std::string());
         return true;
     } catch (const std::exception& e) {
-        plat::MsgBox("The report of the relative trial could not be written:" + plat::kCrLf + e.what() +
-                         plat::kCrLf + plat::kCrLf + "The trial is not accepted yet: press Accept again to retry.",
-                     plat::vbOKOnly + plat::vbCritical, plat::appTitle());
+        plat::MsgBox(RelativeReportNotWrittenText(e.what()), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         return false;
     }
 }
@@ -285,12 +283,8 @@ void frmCenterRelPlot::cmdNext_Click() {
 }
 
 void frmCenterRelPlot::cmdReject_Click() {
-    const int answer = plat::MsgBox("Do you want to terminate or reject this trial?" + plat::kCrLf + plat::kCrLf +
-                                    "Clicking on YES will clear the data (if any) and start over." + plat::kCrLf +
-                                    "Clicking NO will allow you to continue from this point." + plat::kCrLf + plat::kCrLf +
-                                    "No data for any previous trials will be lost.",
-                                    plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2,
-                                    "Rejected Relative Calibration");
+    const int answer = plat::MsgBox(RejectRelativeTrialText(), plat::vbYesNo + plat::vbExclamation + plat::vbDefaultButton2,
+                                    kRejectRelativeTrialTitle);
     if (answer != plat::vbYes) return;
     calibdata::pages::Pages& p = context().pages;
     if (state().FieldRelativeMode) {

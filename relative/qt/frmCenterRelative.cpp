@@ -1,19 +1,19 @@
 #include "relative/qt/frmCenterRelative.h"
-#include "relative/qt/ConvertChosenFile.h"
 
 #include "acquisition/frmDAQ.h"
 #include "calibdata/ConverterLink.h"
-#include "calibdata/DropValues.h"
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/Palette.h"
 #include "calibdata/StandPositions.h"
 #include "platform/FileSystem.h"
-#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
 #include "relative/CenterAnalysis.h"
+#include "relative/CenterTrialFile.h"
+#include "relative/CenterTrialTexts.h"
 #include "relative/qt/StdErrorBoxes.h"
 #include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/ctrlHeader.h"
@@ -33,8 +33,6 @@
 #include <filesystem>
 
 namespace relative {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -225,19 +223,12 @@ void frmCenterRelative::Start() {
     calibdata::CalibState& s = state();
     s.FieldRelativeMode = false;
     if (s.RelTrials == 2) {
-        const int answer = plat::MsgBox("2 relative calibration trials have been completed so far." + plat::kCrLf +
-                                        "Only 2 acceptable Relative Trials are needed." + plat::kCrLf +
-                                        "Please review the Relative Calibration Results." + plat::kCrLf +
-                                        "Press OK to go to the Results screen.",
-                                        plat::vbOKCancel, plat::appTitle());
+        const int answer = plat::MsgBox(TwoRelativeTrialsDoneText(), plat::vbOKCancel, plat::appTitle());
         if (answer == plat::vbOK) showResultsPage();
         return;
     }
     if (s.RelCalCriteriaMet) {
-        const int answer = plat::MsgBox(std::to_string(s.RelTrials) +
-                                            " relative calibration trials have been completed so far." + plat::kCrLf +
-                                            "Please review the Relative Calibration Results",
-                                        plat::vbOKCancel, plat::appTitle());
+        const int answer = plat::MsgBox(RelativeTrialsDoneText(s.RelTrials), plat::vbOKCancel, plat::appTitle());
         if (answer == plat::vbOK) showResultsPage();
         return;
     }
@@ -309,9 +300,9 @@ void frmCenterRelative::hideResults() {
         w->hide();
 }
 
+// The page asks for the file and shows what the trial file's reading gives.
 void frmCenterRelative::cmdBrowse_Click() {
     calibdata::CalibState& s = state();
-    calibdata::pages::Pages& p = context().pages;
     fraStdError_->hide();
     setFileFilter(s);
     plat::FileDialogRequest request = calibdata::FWDFileOpenRequest(s, "Read Relative Drop Data");
@@ -319,36 +310,18 @@ void frmCenterRelative::cmdBrowse_Click() {
     const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
     if (!chosen || chosen->empty()) return;
     fileDialogName_ = *chosen;
-
-    std::string path = *chosen;
-    txtFilename_->setText(plat::pathToQString(path));
-    const fs::path chosenPath(path);
-    s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
-    if (p.setup) p.setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
-    s.FWDDataFileExtension = calibdata::GetFileExtension(chosenPath.filename().string());
-    SetFWDFileType(s);
-
+    txtFilename_->setText(plat::pathToQString(*chosen));
     hideResults();
-    if (s.ConverterFileTypeCode != 0) {
-        const std::optional<calibdata::ConversionResult> conversion = ConvertChosenFile(s, path, *chosen);
-        if (!conversion) return;
-        // Declined: the converted file already there is read.
-        if (conversion->outcome == calibdata::ConversionOutcome::Declined) path = calibdata::OutputFileNameFor(path);
-    }
-    try {
-        ReadCenterRelativeTrial(path, s);
-        ShowRelativeAnalysis();
-    } catch (const calibdata::DropLineError& e) {
-        // The gap is in the file the operator chose, which another choice replaces.
-        hideResults();
-        plat::MsgBox(e.textFor(*chosen), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
-        return;
-    } catch (const std::exception& e) {
-        hideResults();
-        plat::MsgBox("The relative drop data could not be read:" + plat::kCrLf + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+
+    const CenterTrialFileResult result = [&] {
+        const plat::WaitCursor wait;
+        return ReadCenterTrialFile(s, context().pages, *chosen);
+    }();
+    if (!result.read) {
+        plat::MsgBox(result.message, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
+    ShowRelativeAnalysis(result.view);
     for (QWidget* w : std::initializer_list<QWidget*>{grdSensors_, grdSets_, Label3_, Label4_, cmdPlot_}) w->show();
     if (chkANOVA_->isChecked()) fraANOVA_->show();
     plat::setBackColor(cmdPlot_, calibdata::pages::ColourLightCyan);
@@ -374,8 +347,7 @@ void frmCenterRelative::fillGrid(QTableWidget* grid, const std::vector<std::vect
     grid->resizeColumnsToContents();
 }
 
-void frmCenterRelative::ShowRelativeAnalysis() {
-    const CenterAnalysisView v = CenterAnalysisViewFor(state());
+void frmCenterRelative::ShowRelativeAnalysis(const CenterAnalysisView& v) {
     fillGrid(grdSensors_, v.sensors, 2);
     fillGrid(grdSets_, v.sets, 2);
     const int all = static_cast<int>(v.sets.size()) - 1;
@@ -433,10 +405,7 @@ void frmCenterRelative::AcceptRelativeTrial() {
         std::string where;
         if (const auto* ie = dynamic_cast<const calibdata::InterimCalError*>(&e)) where = ie->path().string();
         else if (const auto* fe = dynamic_cast<const plat::FileError*>(&e)) where = fe->path().string();
-        plat::MsgBox("The interim calibration could not be saved" + (where.empty() ? std::string() : " to " + where) +
-                         ":" + plat::kCrLf + e.what() + plat::kCrLf + plat::kCrLf +
-                         "The trial is not counted yet: press Accept again to retry.",
-                     plat::vbOKOnly + plat::vbCritical, plat::appTitle());
+        plat::MsgBox(RelativeTrialNotSavedText(where, e.what()), plat::vbOKOnly + plat::vbCritical, plat::appTitle());
         return;
     }
     if (s.RelTrials % 2 == 1) {

@@ -20,6 +20,8 @@ namespace acq { class frmDAQ; }
 
 namespace relative {
 
+struct CenterAnalysisView;
+
 class frmCenterRelative : public shell::PageOf<calibdata::pages::CenterRelativePage> {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ protected:
 private:
     acq::frmDAQ* daq_ = nullptr;
     void showResultsPage();
-    void ShowRelativeAnalysis();
+    void ShowRelativeAnalysis(const CenterAnalysisView& view);
     void hideResults();
     static void fillGrid(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows, int headingRows);
 

@@ -6,6 +6,7 @@
 #include "calibdata/Lifecycle.h"
 #include "fwddata/qt/frmGetFWDData.h"
 #include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
 #include "platform/qt/Colors.h"
 #include "shell/qt/ctrlHeader.h"
 #include "tests/fwddata/ConvertedFile.h"
@@ -405,11 +406,12 @@ TEST_F(FWDDataPageTest, AFailedConversionIsShownAndNothingIsRead) {
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), before);
 }
 
+// The message names the file the operator chose, not the program's copy or its conversion.
 TEST_F(FWDDataPageTest, AConvertedFileThatCannotBeUsedIsNamed) {
     converted.drops[1] = "1, 20, abc, 40";
     startAndBrowse();
     ASSERT_EQ(seams.box.asked.size(), 1u);
-    const std::string path = (dir.path() / "InterimCal20240315" / "T1cvt.ddx").string();
+    const std::string path = (fwdFolder.path() / "T1.F25").string();
     EXPECT_EQ(seams.box.asked[0].text, "The FWD data file " + path +
                                            " cannot be used: the deflection of sensor 2 in DropData_2 is not a "
                                            "number: \" abc\"");
@@ -451,17 +453,61 @@ TEST_F(FWDDataPageTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
     after.FWDFileFilter = started.FWDFileFilter;
     EXPECT_TRUE(after == started);
     EXPECT_FALSE(fs::exists(interimFile()));
-    std::map<std::string, std::string> files = folder();  // the copy and its conversion only
-    EXPECT_EQ(files.erase("T1.F25") + files.erase("T1cvt.DDX"), 2u);
-    EXPECT_EQ(files, before);
+    EXPECT_EQ(folder(), before);  // neither the copy nor its conversion stays
 
     converted.drops[2] = "1, 30, 0, 60";  // complete, with a real 0
-    seams.box.answers.push_back(plat::vbYes);  // replace the earlier output
     browse((fwdFolder.path() / "T1.F25").string());
-    EXPECT_EQ(seams.box.asked.size(), 2u);  // the replace question only
+    EXPECT_EQ(seams.box.asked.size(), 1u);  // no earlier output to replace
     EXPECT_TRUE(shown("cmdGraph"));
     EXPECT_EQ(state->SensorData(1).RefTrial(0).DropData(2), 0);
     EXPECT_EQ(state->RefTrials, 1);
+}
+
+// A file the converter or the reading refuses, on the sensor and the load cell page, leaves
+// neither its copy nor a converted file in the interim folder (so none reaches the
+// calibration's archive), and the one message names the file the operator chose.
+TEST_F(FWDDataPageTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* before;  // the message up to the chosen file's path
+        const char* after;   // its start after the path
+    };
+    const Case cases[] = {
+        {"refused by the converter",
+         [this] {
+             seams.process.result = {true, 1, "", false, "Reference1_comma.F25: line 4: a record with a decimal comma\n"};
+         },
+         "The FWD file ", " could not be converted:\r\nReference1_comma.F25: line 4: a record with a decimal comma"},
+        {"an unknown unit", [this] { converted.units = {{"DeflectionUnits", "furlong"}, {"LoadUnits", "furlong"}}; },
+         "The FWD data file ", " cannot be used: it gives its "},
+    };
+    const fs::path chosen = fwdFolder.path() / "Reference1_comma.F25";
+    writeBytes(chosen, "the FWD's file");
+    const fs::path interim = dir.path() / "InterimCal20240315";
+    const FileSpec good = converted;
+    for (const std::int32_t procedure : {calibdata::ProcedureCode::SensorReference, calibdata::ProcedureCode::LoadCell}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (procedure == calibdata::ProcedureCode::LoadCell ? ", load cell" : ""));
+            state->CurrentProcedure = procedure;
+            state->RefTrials = state->LoadCellRefTrials = 0;
+            state->FlagUnacceptedTrial = false;
+            converted = good;
+            seams.process.result = {true, 0, "", false, ""};
+            c.spoil();
+            seams.box.asked.clear();
+            page->Start();
+            browse(chosen.string());
+            ASSERT_EQ(seams.box.asked.size(), 1u);
+            const std::string& message = seams.box.asked[0].text;
+            EXPECT_EQ(message.rfind(c.before + chosen.string() + c.after, 0), 0u) << message;
+            EXPECT_EQ(message.find(interim.string()), std::string::npos) << message;
+            EXPECT_FALSE(fs::exists(interim / "Reference1_comma.F25"));
+            EXPECT_FALSE(plat::findNoCase(interim, "Reference1_commacvt.DDX").has_value());
+            EXPECT_FALSE(shown("cmdGraph"));
+            EXPECT_EQ(text("txtFilename").toStdString(), chosen.string());
+        }
+    }
 }
 
 TEST_F(FWDDataPageTest, DecliningTheReplaceReadsNothing) {
@@ -604,7 +650,7 @@ TEST_F(FWDDataPageTest, AMilsFileInAMetricCalibrationIsReadInMicrons) {
     converted.units = {{"DeflectionUnits", "furlong"}, {"LoadUnits", "pound-force"}};
     startAndBrowse();
     ASSERT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_EQ(seams.box.asked[0].text, "The FWD data file " + (dir.path() / "InterimCal20240315" / "T1cvt.ddx").string() +
+    EXPECT_EQ(seams.box.asked[0].text, "The FWD data file " + (fwdFolder.path() / "T1.F25").string() +
                                            " cannot be used: it gives its deflections in \"furlong\" (DeflectionUnits "
                                            "in [Units]), a unit the program cannot read deflections in; it reads "
                                            "mils, microns, millimeters and inches");
@@ -612,9 +658,8 @@ TEST_F(FWDDataPageTest, AMilsFileInAMetricCalibrationIsReadInMicrons) {
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), 0);
 
     converted.units = {{"DeflectionUnits", "mil"}, {"LoadUnits", "pound-force"}};
-    seams.box.answers.push_back(plat::vbYes);  // replace the earlier output
     browse((fwdFolder.path() / "T1.F25").string());
-    EXPECT_EQ(seams.box.asked.size(), 2u);  // the replace question only
+    EXPECT_EQ(seams.box.asked.size(), 1u);  // the refused file left no output to replace
     EXPECT_TRUE(shown("cmdGraph"));
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(2), 762);
     EXPECT_EQ(text("txtAdjFactor"), "1.0000");

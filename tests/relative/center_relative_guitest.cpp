@@ -25,7 +25,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 using namespace relative;
 
@@ -252,8 +254,7 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
     browse(f25(2));
     ASSERT_FALSE(seams.box.asked.empty());
     EXPECT_EQ(seams.box.asked.back().text,
-              "The relative drop data could not be read:\r\nThe relative drop data file " +
-                  (dir.path() / "InterimCal20050305" / "Relative2cvt.ddx").string() +
+              "The relative drop data could not be read:\r\nThe relative drop data file " + f25(2) +
                   " cannot be used: the deflection of sensor 3 in DropData_8 of [Test Location 1] is not a number: "
                   "\"abc\"");
     EXPECT_FALSE(shown("cmdPlot"));
@@ -293,6 +294,56 @@ TEST_F(CenterRelativeTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
     EXPECT_TRUE(shown("cmdPlot"));
     EXPECT_EQ(state->RelTrials, 0);
     EXPECT_NE(state->SensorData(0).RelTrial(0).DropData(0), good.SensorData(0).RelTrial(0).DropData(0));
+}
+
+// A file the converter or the reading refuses leaves neither its copy nor a converted file in
+// the interim folder, while an earlier file's copy and conversion of the same name come back
+// as they were; the message names the file the operator chose.
+TEST_F(CenterRelativeTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string message;  // its start
+    };
+    const Case cases[] = {
+        {"refused by the converter",
+         [this] { seams.process.result = {true, 1, "", false, "Relative2.F25: line 9: a record that does not fit\n"}; },
+         "The FWD file " + f25(2) + " could not be converted:\r\nRelative2.F25: line 9"},
+        {"an unknown unit", [this] { converted.deflectionUnits = "furlong"; },
+         "The relative drop data could not be read:\r\nThe relative drop data file " + f25(2) + " cannot be used: "},
+    };
+    const fs::path interim = dir.path() / "InterimCal20050305";
+    const skmtest::RelativeFile good = converted;
+    for (const Case& c : cases) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier file of the same name" : ""));
+            fs::remove_all(interim);
+            fs::create_directories(interim);
+            if (earlier) {
+                std::ofstream(interim / "Relative2.F25") << "the earlier drops";
+                std::ofstream(interim / "Relative2cvt.DDX") << "the earlier conversion";
+                seams.box.answers = {plat::vbYes};  // replace the converted file
+            }
+            converted = good;
+            seams.process.result = {true, 0, "", false, ""};
+            c.spoil();
+            seams.box.asked.clear();
+            runTrialTo(f25(2));
+            ASSERT_EQ(seams.box.asked.size(), earlier ? 2u : 1u);
+            EXPECT_EQ(seams.box.asked.back().text.rfind(c.message, 0), 0u) << seams.box.asked.back().text;
+            EXPECT_FALSE(shown("cmdPlot"));
+            std::vector<std::string> left;
+            for (const auto& e : fs::directory_iterator(interim)) left.push_back(e.path().filename().string());
+            std::sort(left.begin(), left.end());
+            const std::vector<std::string> kept =
+                earlier ? std::vector<std::string>{"Relative2.F25", "Relative2cvt.DDX"} : std::vector<std::string>{};
+            EXPECT_EQ(left, kept);
+            if (earlier) {
+                std::ifstream in(interim / "Relative2.F25");
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier drops");
+            }
+        }
+    }
 }
 
 TEST_F(CenterRelativeTest, TwoAcceptedTrialsGiveTheFinalGainsAndTheResultsPage) {
@@ -480,8 +531,7 @@ TEST_F(CenterRelativeTest, AMilsFileInAMetricCalibrationIsShownInMicrons) {
     browse(f25(2));
     ASSERT_FALSE(seams.box.asked.empty());
     EXPECT_EQ(seams.box.asked.back().text,
-              "The relative drop data could not be read:\r\nThe relative drop data file " +
-                  (dir.path() / "InterimCal20050305" / "Relative2cvt.ddx").string() +
+              "The relative drop data could not be read:\r\nThe relative drop data file " + f25(2) +
                   " cannot be used: it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the "
                   "program cannot read deflections in; it reads mils, microns, millimeters and inches");
     EXPECT_FALSE(shown("cmdPlot"));

@@ -1,0 +1,34 @@
+#pragma once
+// A center relative trial's FWD file, from the operator's choice to the analysis the page
+// shows, free of pages: the folder of the FWD's files and the converter's type code, the
+// conversion (a PDDX file is read as it is; a declined replace reads the converted file
+// already there), the all-or-nothing reading and analysis (CenterAnalysis) and the grids'
+// texts. The page asks the open dialog and shows what comes back: either the analysis, or
+// one refusal.
+//
+// A file that is refused leaves nothing in the calibration's folders: the copy and the
+// converted file that its Browse wrote are removed, and an earlier file of the same name that
+// they replaced gets its bytes back (calibdata/TrialFileConversion). Every message names the
+// file the operator chose; the records stay as they were.
+#include "calibdata/PageServices.h"
+#include "relative/CenterAnalysis.h"
+
+#include <string>
+
+namespace calibdata { struct CalibState; }
+
+namespace relative {
+
+struct CenterTrialFileResult {
+    bool read = false;         // the trial's readings and statistics are in the records
+    std::string message;       // not read: the one message to show
+    CenterAnalysisView view;   // read: what the grids and standard error boxes show
+};
+
+// Takes the file the operator chose for the coming center relative trial through to its
+// analysis. Tells the setup page the folder of the FWD's files. Throws nothing for a file
+// that cannot be used.
+CenterTrialFileResult ReadCenterTrialFile(calibdata::CalibState& state, calibdata::pages::Pages& pages,
+                                          const std::string& chosen);
+
+}  // namespace relative
