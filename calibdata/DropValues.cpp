@@ -16,13 +16,18 @@ std::string dropPlace(int drop, int location) {
     return where;
 }
 
+std::string itemName(int item) {
+    return item <= 1 ? std::string("load") : "sensor " + std::to_string(item - 1) + " deflection";
+}
+
+constexpr const char* kChooseTheTrialsFile = " The trial is not counted; choose the file of the trial's drops.";
+
 std::string counted(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 }  // namespace
 
 std::string MissingDropValueText(const std::string& file, int drop, int item, int location) {
-    const std::string what = item <= 1 ? std::string("load") : "sensor " + std::to_string(item - 1) + " deflection";
-    return "The FWD file " + file + " has no " + what + " value for " + dropPlace(drop, location) +
+    return "The FWD file " + file + " has no " + itemName(item) + " value for " + dropPlace(drop, location) +
            ". The trial is not counted; choose a complete file.";
 }
 
@@ -54,6 +59,42 @@ ExtraDropValues::ExtraDropValues(const std::string& file, int drop, int items, i
 
 std::string ExtraDropValues::textFor(const std::string& file) const {
     return ExtraDropValuesText(file, drop(), items_, sensors_, location());
+}
+
+std::string UnmeasuredDropValueText(const std::string& file, int drop, int item, int location,
+                                    const std::string& value, const std::string& fileUnit, const std::string& bound) {
+    return "The FWD file " + file + " gives the " + itemName(item) + " of " + dropPlace(drop, location) + " as " +
+           value + " " + fileUnit + ", which is no measurement: an FWD measures at most " + bound + "." +
+           kChooseTheTrialsFile;
+}
+
+std::string NoReadingsText(const std::string& file, int item, int location) {
+    const std::string what = item <= 1 ? "load cell" : "sensor";
+    return "The FWD file " + file + " gives the " + itemName(item) + " as 0 in every drop" +
+           (location > 0 ? " of test location " + std::to_string(location) : std::string()) +
+           ": no gain can be fitted to a " + what + " that read nothing." + kChooseTheTrialsFile;
+}
+
+UnmeasuredDropValue::UnmeasuredDropValue(const std::string& file, int drop, int item, int location,
+                                         const std::string& value, const std::string& fileUnit,
+                                         const std::string& bound)
+    : DropLineError(UnmeasuredDropValueText(file, drop, item, location, value, fileUnit, bound), drop, location),
+      item_(item), value_(value), fileUnit_(fileUnit), bound_(bound) {}
+
+std::string UnmeasuredDropValue::textFor(const std::string& file) const {
+    return UnmeasuredDropValueText(file, drop(), item_, location(), value_, fileUnit_, bound_);
+}
+
+NoReadings::NoReadings(const std::string& file, int item, int location)
+    : DropLineError(NoReadingsText(file, item, location), 0, location), item_(item) {}
+
+std::string NoReadings::textFor(const std::string& file) const { return NoReadingsText(file, item_, location()); }
+
+void RequireMeasurement(double value, const MeasurementBound& bound, const std::string& text,
+                        const std::string& fileUnit, const std::string& file, int drop, int item, int location) {
+    if (!bound.holds(value))
+        throw UnmeasuredDropValue(file, drop, item, location, std::string(plat::TrimSpaces(text)), fileUnit,
+                                  bound.text);
 }
 
 int DropItemCount(const std::string& line) {

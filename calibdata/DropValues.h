@@ -9,6 +9,8 @@
 // Every reading of a trial file (the reference sensor and load cell trials, the center and
 // the field relative trials) checks its drop lines here, so that all of them refuse the same
 // files with the same words.
+#include "calibdata/TrialUnits.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -63,6 +65,55 @@ public:
 private:
     int items_, sensors_;
 };
+
+// A load or deflection that is no measurement: not a finite number once in the calibration's
+// units, or beyond what any FWD measures (calibdata/TrialUnits.h, MaxLoad, MaxStress,
+// MaxDeflection).
+class UnmeasuredDropValue : public DropLineError {
+public:
+    // item: 1 the load, j + 1 sensor j's deflection; value: the item as the file writes it,
+    // fileUnit: the unit the file declares for it, bound: MeasurementBound::text.
+    UnmeasuredDropValue(const std::string& file, int drop, int item, int location, const std::string& value,
+                        const std::string& fileUnit, const std::string& bound);
+
+    int item() const { return item_; }
+    std::string textFor(const std::string& file) const override;
+
+private:
+    int item_;
+    std::string value_, fileUnit_, bound_;
+};
+
+// A sensor, or the load cell, that reads 0 in every drop of the trial: no gain can be fitted
+// to it. drop() is 0 (every drop), location() the test location or 0 for the whole file.
+class NoReadings : public DropLineError {
+public:
+    // item: 1 the load (the load cell), j + 1 sensor j.
+    NoReadings(const std::string& file, int item, int location);
+
+    int item() const { return item_; }
+    std::string textFor(const std::string& file) const override;
+
+private:
+    int item_;
+};
+
+// "The FWD file <file> gives the <item> of drop <d>[ of test location <t>] as <value>
+// <unit>, which is no measurement: an FWD measures at most <bound>. The trial is not counted;
+// choose the file of the trial's drops." The item is "load" or "sensor j deflection".
+std::string UnmeasuredDropValueText(const std::string& file, int drop, int item, int location,
+                                    const std::string& value, const std::string& fileUnit, const std::string& bound);
+
+// "The FWD file <file> gives the sensor <j> deflection as 0 in every drop[ of test location
+// <t>]: no gain can be fitted to a sensor that read nothing. The trial is not counted; choose
+// the file of the trial's drops." For the load: "... gives the load as 0 in every drop: no
+// gain can be fitted to a load cell that read nothing. ..."
+std::string NoReadingsText(const std::string& file, int item, int location);
+
+// Throws UnmeasuredDropValue unless `value` (in the calibration's units) is a measurement:
+// finite and within `bound`. `text` is the item as the file writes it.
+void RequireMeasurement(double value, const MeasurementBound& bound, const std::string& text,
+                        const std::string& fileUnit, const std::string& file, int drop, int item, int location = 0);
 
 // "The FWD file <file> has no <item> value for drop <d>[ of test location <t>]. The trial is
 // not counted; choose a complete file." The item is "load" or "sensor j deflection".

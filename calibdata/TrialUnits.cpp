@@ -111,6 +111,10 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration) 
         throw TrialUnitError("the plate's radius (LoadPlateRadius in [Device Configuration]) is not a number: \"" +
                              *radiusText + "\"");
     }
+    // A radius of 0 would turn every stress into a load of 0, and a gain would be fitted to it.
+    if (!(r > 0))
+        throw TrialUnitError("the plate's radius (LoadPlateRadius in [Device Configuration]) is " + *radiusText + " " +
+                             *radiusUnit + ", not a positive number, so no load can be had from its stresses");
     const bool psi = f.kind_ == Kind::Psi;
     // Each radius as the file gives it is taken unchanged where it is already in the unit the
     // stress needs, so that those files read exactly as before.
@@ -127,6 +131,11 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration) 
                              "\" (LoadPlateRadiusUnits in [Units]), a unit the program cannot read it in; it reads "
                              "inches, millimeters, centimeters and meters");
     }
+    const double meters = psi ? r * units::kMicronsPerMil / 1000 : r;
+    if (!(meters <= measurement::kMaxPlateRadiusMeters))
+        throw TrialUnitError("the plate's radius (LoadPlateRadius in [Device Configuration]) is " + *radiusText + " " +
+                             *radiusUnit + ", larger than any load plate (at most " +
+                             plat::Format(measurement::kMaxPlateRadiusMeters, "0") + " meter)");
     f.radius_ = r;
     return f;
 }
@@ -169,15 +178,40 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
         s.multiplier = kKilonewtonsPerKilogramForce;
         if (english) s.divisor = k;
     } else if (spelledAs(unit, {"pound-force per square inch", "psi"})) {
+        s.stress = true;
         s.same = english;
         s.multiplier = kKilopascalsPerPsi;
     } else if (spelledAs(unit, {"kilo-Pascal", "kilo-Pascals", "kilopascal", "kilopascals", "kPa"})) {
+        s.stress = true;
         s.same = !english;
         s.divisor = kKilopascalsPerPsi;
     } else {
         unknownUnit(unit, "LoadUnits", "loads", "pound-force, kilonewtons, kips, kilogram-force, psi and kilopascals");
     }
     return s;
+}
+
+namespace {
+
+MeasurementBound bound(double value, const char* pattern, const char* unit) {
+    return {value, plat::Format(value, pattern) + " " + unit};
+}
+
+}  // namespace
+
+MeasurementBound MaxLoad(UnitSystem calibration) {
+    if (calibration == UnitSystem::English) return bound(measurement::kMaxLoadPounds, "#,##0", "pound-force");
+    return bound(measurement::kMaxLoadPounds * units::kKilonewtonsPerPound, "#,##0.0", "kilonewtons");
+}
+
+MeasurementBound MaxStress(UnitSystem calibration) {
+    if (calibration == UnitSystem::English) return bound(measurement::kMaxStressPsi, "#,##0", "psi");
+    return bound(measurement::kMaxStressPsi * kKilopascalsPerPsi, "#,##0.0", "kilopascals");
+}
+
+MeasurementBound MaxDeflection(UnitSystem calibration) {
+    if (calibration == UnitSystem::English) return bound(measurement::kMaxDeflectionMils, "#,##0", "mils");
+    return bound(measurement::kMaxDeflectionMils * units::kMicronsPerMil, "#,##0", "microns");
 }
 
 }  // namespace calibdata

@@ -65,7 +65,8 @@ private:
     double radius_ = 0;  // for a stress: inches for psi, metres for kilopascals
 };
 // Throws TrialUnitError for a missing, empty or unknown LoadUnits, and for a stress without a
-// known LoadPlateRadiusUnits or a LoadPlateRadius that is not a number.
+// known LoadPlateRadiusUnits or a LoadPlateRadius that is not a positive number (a radius of
+// 0 would make every load 0) or is larger than any plate (measurement::kMaxPlateRadiusMeters).
 LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
 
 // How a field relative trial's loads become the calibration's system. The load of a field
@@ -74,6 +75,7 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
 // these); only the system changes. A file in the calibration's system reads as written.
 struct FieldLoadScale {
     std::string fileUnit;
+    bool stress = false;  // psi or kilopascals: checked against MaxStress, a force against MaxLoad
     bool same = true;
     double multiplier = 1;
     double divisor = 1;
@@ -81,6 +83,31 @@ struct FieldLoadScale {
 };
 // Throws TrialUnitError for a missing, empty or unknown LoadUnits.
 FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration);
+
+// The most any FWD measures. An FWD drops tens to a few hundred kilonewtons (a few hundred
+// psi on its plate) and its sensors read up to a few millimetres (about a hundred mils); the
+// stand's drops are smaller still. These bounds lie a hundred times and more beyond: a
+// value within them is taken as a measurement, and the sums and fits of a trial's values
+// (at most 41 drops of 12 sensors) stay far from overflowing. A value beyond them, or one
+// that is not a finite number once in the calibration's units, is no measurement: the
+// trial readings refuse it, and with it the file.
+namespace measurement {
+inline constexpr double kMaxLoadPounds = 1000000;   // 4,448.2 kN
+inline constexpr double kMaxStressPsi = 100000;     // 689,475.7 kPa, a stress on the plate
+inline constexpr double kMaxDeflectionMils = 10000; // 254,000 microns (254 mm)
+inline constexpr double kMaxPlateRadiusMeters = 1;  // the plates are 150 mm and 225 mm
+}  // namespace measurement
+
+// One of those bounds in the calibration's units, and how a message says it ("10,000 mils").
+struct MeasurementBound {
+    double bound = 0;
+    std::string text;
+    // Whether `value` is a measurement: a finite number of at most the bound's magnitude.
+    bool holds(double value) const { return value >= -bound && value <= bound; }
+};
+MeasurementBound MaxLoad(UnitSystem calibration);        // pound-force or kilonewtons
+MeasurementBound MaxStress(UnitSystem calibration);      // psi or kilopascals
+MeasurementBound MaxDeflection(UnitSystem calibration);  // mils or microns
 
 // Kilopascals in one psi.
 inline constexpr double kKilopascalsPerPsi = 6.894757293168361;

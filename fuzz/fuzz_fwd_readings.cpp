@@ -1,8 +1,10 @@
 // Any bytes as a converted FWD file: read as the FWD data page reads it, for a deflection
 // sensor trial and a load cell trial, and fitted when the readings were taken. A file that
 // cannot be used is an FWDDataError, a DropLineError (a drop without its load or a
-// deflection, or with an item too many) or the reader's count error; anything else escaping, or a trial record changed
-// by a refused file, is a fault.
+// deflection, or with an item too many, a value that is no measurement, a sensor that read
+// nothing) or the reader's count error, and a trial that no gain can be fitted to a
+// TrialFitError; anything else escaping, a trial record changed by a refused file or fit, or
+// a fit that stores a gain of 0 or no number, is a fault.
 #include "calibdata/CalibState.h"
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
@@ -11,6 +13,7 @@
 #include "fwddata/TrialFit.h"
 #include "platform/FakeSeams.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,10 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!unchanged()) __builtin_trap();
             continue;
         }
-        if (procedure == calibdata::ProcedureCode::LoadCell)
-            fwddata::FitLoadCellTrial(*st);
-        else
-            fwddata::FitSensorTrial(*st);
+        const auto read = st->SensorData;
+        const calibdata::LoadCellRec readCell = st->LoadCell;
+        try {
+            if (procedure == calibdata::ProcedureCode::LoadCell)
+                fwddata::FitLoadCellTrial(*st);
+            else
+                fwddata::FitSensorTrial(*st);
+        } catch (const fwddata::TrialFitError&) {
+            if (!(st->SensorData == read && st->LoadCell == readCell)) __builtin_trap();
+            continue;
+        }
+        auto aGain = [](double g) { return std::isfinite(g) && g != 0; };
+        if (procedure == calibdata::ProcedureCode::LoadCell) {
+            if (!aGain(st->LoadCell.Trial(0).Gain)) __builtin_trap();
+        } else {
+            for (int k = 0; k < st->NumberOfDeflectionSensors; ++k)
+                if (!aGain(st->SensorData(k).RefTrial(0).Gain)) __builtin_trap();
+        }
     }
     return 0;
 }

@@ -63,10 +63,20 @@ public:
         if (plat::TrimSpaces(f).empty()) f.clear();
         return number(calibdata::ZeroIfEmpty(f), what);
     }
-    // Item k (1-based) of a drop line as a number; the line has passed RequireDropValues,
-    // so the item is never empty.
-    double dropItem(std::string line, int k, const std::string& what) const {
-        return number(calibdata::GetListItem(static_cast<std::int16_t>(k), line), what);
+    // Item k (1-based) of a drop line as written; the line has passed RequireDropValues, so
+    // the item is never empty.
+    static std::string dropText(std::string line, int k) {
+        return calibdata::GetListItem(static_cast<std::int16_t>(k), line);
+    }
+    // Item k of drop d (from 1) in the calibration's units: `convert` takes the file's number
+    // there, and what comes out must be a measurement (`bound`).
+    template <class Convert>
+    double dropValue(const std::string& line, int d, int location, int k, const std::string& what,
+                     const std::string& fileUnit, const calibdata::MeasurementBound& bound, Convert&& convert) const {
+        const std::string text = dropText(line, k);
+        const double v = convert(number(text, what));
+        calibdata::RequireMeasurement(v, bound, text, fileUnit, file_, d, k, location);
+        return v;
     }
     const std::string& file() const { return file_; }
 
@@ -100,6 +110,7 @@ struct Drops {
     FWDReadStatus status = FWDReadStatus::Read;
     std::int16_t count = 0;
     std::vector<std::string> lines;
+    int location = 0;  // how messages name test location 1: 0 in a file of one location
 };
 
 Drops readDrops(const Reader& r, calibdata::CalibState& state) {
@@ -132,7 +143,8 @@ Drops readDrops(const Reader& r, calibdata::CalibState& state) {
         if (plat::TrimSpaces(line).empty())
             r.fail("DropData_" + std::to_string(d) + " of [Test Location 1] is missing or empty");
         // A load or deflection the line lacks refuses the whole trial, whichever items it reads.
-        calibdata::RequireDropValues(line, sensors, r.file(), d, locations > 1 ? 1 : 0);
+        drops.location = locations > 1 ? 1 : 0;
+        calibdata::RequireDropValues(line, sensors, r.file(), d, drops.location);
         drops.lines.push_back(std::move(line));
     }
     return drops;
@@ -164,14 +176,25 @@ FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
     // In the calibration's own unit the values keep the rounding they always had; converted
     // ones keep four decimals.
     const int digits = scale.same && scale.fileUnit == "mils" ? 2 : 4;
+    const calibdata::MeasurementBound bound = calibdata::MaxDeflection(calibdata::UnitSystemOf(state.EnglishUnits));
     std::vector<std::array<double, 41>> readings(sensors);
     for (std::size_t d = 0; d < drops.lines.size(); ++d)
         for (int s = 0; s < sensors; ++s)
             readings[s][d] = plat::Round(
-                scale.apply(r.dropItem(drops.lines[d], s + 2,
-                                       "the deflection of sensor " + std::to_string(s + 1) + " in DropData_" +
-                                           std::to_string(d + 1))),
+                r.dropValue(drops.lines[d], static_cast<int>(d) + 1, drops.location, s + 2,
+                            "the deflection of sensor " + std::to_string(s + 1) + " in DropData_" + std::to_string(d + 1),
+                            scale.fileUnit, bound, [&](double x) { return scale.apply(x); }),
                 digits);
+    // A sensor that read nothing has no gain to fit: its factor would be 0, or no number.
+    for (int s = 0; s < sensors && !drops.lines.empty(); ++s)
+        if (std::all_of(readings[s].begin(), readings[s].begin() + static_cast<std::ptrdiff_t>(drops.lines.size()),
+                        [](double x) { return x == 0; }))
+            throw calibdata::NoReadings(r.file(), s + 2, drops.location);
+    // The new gain is the fit's factor times the initial gain: without one it would be 0.
+    for (int s = 0; s < sensors; ++s)
+        if (newGains[s] == 0)
+            r.fail("sensor " + std::to_string(s + 1) + " has no initial gain: the setup gives none and gain " +
+                   std::to_string(s + 1) + " of SensorCalibrationCenterGain is empty or 0, so no gain can be fitted");
 
     // Everything is read: now it is stored.
     for (int s = 0; s < sensors; ++s) {
@@ -199,9 +222,15 @@ FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
     const calibdata::LoadCellForces forces = r.loadCellForces(state);
     const Drops drops = readDrops(r, state);
     if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count};
+    const calibdata::MeasurementBound bound = calibdata::MaxLoad(calibdata::UnitSystemOf(state.EnglishUnits));
     std::array<double, 41> loads{};
     for (std::size_t d = 0; d < drops.lines.size(); ++d)
-        loads[d] = forces.force(r.dropItem(drops.lines[d], 1, "the load in DropData_" + std::to_string(d + 1)));
+        loads[d] = r.dropValue(drops.lines[d], static_cast<int>(d) + 1, drops.location, 1, "the load in DropData_" + std::to_string(d + 1),
+                               forces.fileUnit(), bound, [&](double p) { return forces.force(p); });
+    if (!drops.lines.empty() &&
+        std::all_of(loads.begin(), loads.begin() + static_cast<std::ptrdiff_t>(drops.lines.size()),
+                    [](double x) { return x == 0; }))
+        throw calibdata::NoReadings(r.file(), 1, drops.location);
 
     cell.Serial = serial;
     cell.InitialGain = gain;

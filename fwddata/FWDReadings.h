@@ -11,6 +11,12 @@
 // the serials and the gains stay as they were. A drop whose load or a deflection is empty or
 // missing, or whose line holds more items than the load and the sensors' deflections, throws
 // calibdata::DropLineError (DropValues.h) the same way: it is never read as 0 or shifted.
+// So does a load or deflection that is no measurement once in the calibration's units (not
+// finite, or beyond MaxLoad or MaxDeflection of calibdata/TrialUnits.h), and a sensor or a
+// load cell that reads 0 in every drop (no gain could be fitted to it); a sensor without an
+// initial gain (none from the setup, none or 0 in the file) throws FWDDataError, and a load
+// given as a stress on a plate whose radius is not a positive number, or larger than any
+// plate, throws FWDDataError naming the radius.
 // A file that does not give the unit of what the trial reads (DeflectionUnits, LoadUnits and,
 // for a stress, LoadPlateRadiusUnits), or gives one the program does not know, throws
 // FWDDataError naming the key and the unit before any message about its drops.

@@ -5,8 +5,13 @@
 #include "calibdata/Statistics.h"
 #include "drops/DropTable.h"
 
+#include "platform/Format.h"
+
+#include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace fwddata {
 
@@ -22,9 +27,33 @@ struct Fit {
     double slope = 0, r2 = 0, stdErr = 0;
 };
 
-Fit fit(std::span<const double> fwd, const calibdata::CalibState& s) {
+[[noreturn]] void refuseFit(const std::string& who, const std::string& why) {
+    throw TrialFitError("No gain can be fitted to " + who + " of this trial: " + why +
+                        ". The trial is not counted; choose the FWD file of the trial's drops.");
+}
+
+// The fit of `who`'s readings, refused unless it gives a finite gain other than 0 (the
+// regression itself would show its own box and leave a slope of 0).
+Fit fit(std::span<const double> fwd, const calibdata::CalibState& s, double initialGain, const std::string& who) {
+    const std::span<const double> ref = valuesOf(s.RefPeaks);
+    const int n = s.TotalDrops;
+    if (n < 2 || static_cast<std::size_t>(n) > fwd.size() || static_cast<std::size_t>(n) > ref.size())
+        refuseFit(who, "a fit needs 2 to " + std::to_string(std::min(fwd.size(), ref.size())) + " drops, the trial has " +
+                           std::to_string(n));
+    const auto finite = [](double x) { return std::isfinite(x); };
+    if (!std::all_of(fwd.begin(), fwd.begin() + n, finite)) refuseFit(who, "its readings are not all numbers");
+    if (!std::all_of(ref.begin(), ref.begin() + n, finite)) refuseFit(who, "the reference peaks are not all numbers");
+    if (std::all_of(fwd.begin(), fwd.begin() + n, [](double x) { return x == 0; }))
+        refuseFit(who, "it read 0 in every drop");
+    if (!std::isfinite(initialGain) || initialGain == 0) refuseFit(who, "it has no initial gain");
     Fit f;
-    calibdata::RegressionThroughOrigin(fwd, valuesOf(s.RefPeaks), s.TotalDrops, f.slope, f.r2, f.stdErr);
+    calibdata::RegressionThroughOrigin(fwd, ref, s.TotalDrops, f.slope, f.r2, f.stdErr);
+    const double gain = f.slope * initialGain;
+    if (!std::isfinite(f.slope) || !std::isfinite(f.stdErr) || !std::isfinite(f.r2) || !std::isfinite(gain) ||
+        gain == 0)
+        refuseFit(who, "its adjustment factor comes out as " +
+                           (std::isfinite(f.slope) ? plat::Format(f.slope, "0.0000") : std::string("no number")) +
+                           ", which gives no finite gain other than 0");
     return f;
 }
 
@@ -54,11 +83,17 @@ bool LevelScatterFails(double sdRef, double sdFWD, double floor, bool loadCell) 
 TrialFitResult FitSensorTrial(calibdata::CalibState& s) {
     const int trial = s.RefTrials - 1;
     const double floor = s.EnglishUnits ? FitLimits::SensorFloorMils : FitLimits::SensorFloorMicrons;
+    // Every sensor is fitted before any result is stored: one that cannot be fitted refuses
+    // the trial as a whole.
+    std::vector<Fit> fits(static_cast<std::size_t>(std::max<int>(s.NumberOfDeflectionSensors, 0)));
+    for (int k = s.NumberOfDeflectionSensors - 1; k >= 0; --k)
+        fits[k] = fit(valuesOf(s.SensorData(k).RefTrial(trial).DropData), s, s.SensorData(k).InitialGain,
+                      "sensor " + std::to_string(k + 1));
     TrialFitResult result;
     bool warned = false;
     for (int k = s.NumberOfDeflectionSensors - 1; k >= 0; --k) {
         calibdata::TrialRec& t = s.SensorData(k).RefTrial(trial);
-        const Fit f = fit(valuesOf(t.DropData), s);
+        const Fit& f = fits[k];
         t.AdjFactor = f.slope;
         t.Gain = f.slope * s.SensorData(k).InitialGain;
         t.StdErr = f.stdErr;
@@ -73,7 +108,7 @@ TrialFitResult FitSensorTrial(calibdata::CalibState& s) {
 
 TrialFitResult FitLoadCellTrial(calibdata::CalibState& s) {
     calibdata::TrialRec& t = s.LoadCell.Trial(s.LoadCellRefTrials - 1);
-    const Fit f = fit(valuesOf(t.DropData), s);
+    const Fit f = fit(valuesOf(t.DropData), s, s.LoadCell.InitialGain, "the load cell");
     t.AdjFactor = f.slope;
     t.Gain = s.LoadCell.InitialGain * f.slope;
     t.StdErr = f.stdErr;

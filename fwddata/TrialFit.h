@@ -9,6 +9,8 @@
 // zeros included); for the load cell also the new gain and the standard error. Their
 // messages only inform: nothing is undone.
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 namespace calibdata { struct CalibState; }
 
@@ -36,17 +38,27 @@ inline constexpr double StdErrColourBrowsing = 0.002;  // green up to this when 
 // both standard deviations exceed the floor; the load cell unless both are below it.
 bool LevelScatterFails(double sdRef, double sdFWD, double floor, bool loadCell);
 
+// A trial to which no gain can be fitted: a sensor's or the load cell's fit would not give a
+// finite gain other than 0 (readings that are all 0 or no numbers, reference peaks that are,
+// an initial gain of 0). what() is the operator's message; nothing of the fit is stored.
+class TrialFitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct TrialFitResult {
     double FitR2 = 0;      // R² of the last fit (sensor 1, or the load cell)
     double FitStdErr = 0;  // its standard error
 };
 
 // Fits every deflection sensor of the current trial (state.RefTrials - 1), from the last
-// sensor down to sensor 1, stores the results and shows message 214 at most once.
+// sensor down to sensor 1, stores the results and shows message 214 at most once. Throws
+// TrialFitError, with nothing stored and no message shown, when any sensor's fit cannot give
+// a gain.
 TrialFitResult FitSensorTrial(calibdata::CalibState& state);
 
 // Fits the load cell's current trial (state.LoadCellRefTrials - 1), stores the result and
-// shows messages 214, 206 and 212 as they apply.
+// shows messages 214, 206 and 212 as they apply. Throws TrialFitError as FitSensorTrial does.
 TrialFitResult FitLoadCellTrial(calibdata::CalibState& state);
 
 }  // namespace fwddata

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
+#include "platform/ClassicErrors.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -124,6 +125,8 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
         throw RelativeDataError(file, "the initial gain of sensor " + std::to_string(n) + " is 0");
 
     const int digits = state.EnglishUnits ? 4 : 2;
+    const calibdata::MeasurementBound bound = calibdata::MaxDeflection(calibdata::UnitSystemOf(state.EnglishUnits));
+    bool readSomething = false;
     calibdata::RelTrialRec& trial = sensor.RelTrial(k);
     for (int t = 1; t <= locations; ++t) {
         const std::string section = "Test Location " + std::to_string(t);
@@ -136,7 +139,10 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
             double x = centerNumber(plat::ltrim(item),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
                               file);
-            x = scale.apply(x) * sensor.InterimGain / sensor.InitialGain;
+            x = scale.apply(x);
+            calibdata::RequireMeasurement(x, bound, item, scale.fileUnit, file, d + 1, n + 1, locations > 1 ? t : 0);
+            readSomething = readSomething || x != 0;
+            x = x * sensor.InterimGain / sensor.InitialGain;
             x = plat::Round(x, digits);
             const long long slot = static_cast<long long>(t - 1) * drops + d;
             if (slot >= calibdata::CalibLimits::MaxRelativeDrops)
@@ -146,10 +152,48 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
             trial.DropData(slot) = x;
         }
     }
+    // A sensor that read nothing has no means ratio, and so no gain.
+    if (!readSomething) throw calibdata::NoReadings(file, n + 1, 0);
 }
+
+namespace {
+
+// The arithmetic of a trial's analysis; an overflow or a value that is no number refuses
+// the file rather than being stored or shown.
+void analyseRelativeTrial(calibdata::CalibState& state, const std::string& file, int k);
+
+}  // namespace
 
 void DoRelativeDataAnalysis(calibdata::CalibState& state, const std::string& file) {
     const int k = comingTrial(state, file);
+    try {
+        analyseRelativeTrial(state, file, k);
+    } catch (const plat::OverflowError&) {
+        throw RelativeDataError(file, "its deflections are too large to analyse (an overflow)");
+    }
+}
+
+namespace {
+
+// Every statistic of the trial a number, and every sensor a relative trial gain other than 0.
+void requireAnalysedNumbers(const calibdata::CalibState& state, const std::string& file, int k) {
+    const calibdata::RelTrialStatsRec& stats = state.RelTrialStats(k);
+    const auto finite = [](double x) { return std::isfinite(x); };
+    bool numbers = finite(stats.Avg) && finite(stats.StdDev) && finite(stats.ChiSq) && finite(stats.SSSet) &&
+                   finite(stats.SSSensor) && finite(stats.SSTotal);
+    for (int set = 0; set < kCenterRelativeSets; ++set)
+        numbers = numbers && finite(stats.SetAvg(set)) && finite(stats.SetStdDev(set));
+    if (!numbers) throw RelativeDataError(file, "its deflections are too large to analyse (the statistics are no numbers)");
+    for (int i = 0; i < state.NumberOfDeflectionSensors; ++i) {
+        const calibdata::RelTrialRec& t = state.SensorData(i).RelTrial(k);
+        if (!finite(t.Average) || !finite(t.StdDev) || !finite(t.AdjFactor) || !finite(t.Gain) || t.Gain == 0)
+            throw RelativeDataError(file, "sensor " + std::to_string(i + 1) +
+                                              " gets no relative trial gain: its means ratio or its interim gain is 0 "
+                                              "or no number");
+    }
+}
+
+void analyseRelativeTrial(calibdata::CalibState& state, const std::string& file, int k) {
     const int n = state.NumberOfDeflectionSensors;
     if (n < 2 || n > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "it gives " + std::to_string(n) +
@@ -202,9 +246,12 @@ void DoRelativeDataAnalysis(calibdata::CalibState& state, const std::string& fil
     stats.SSTotal = ssTotal;
     stats.SSSensor = ssSensor;
     stats.SSSet = ssSet;
+    requireAnalysedNumbers(state, file, k);
     // The table must be computable before the trial counts as read.
     (void)CenterAnovaFor(stats, n, file);
 }
+
+}  // namespace
 
 // Both P values take the total degrees of freedom 40N - 1 as their second degrees of
 // freedom, not the error degrees of freedom 39N - 7. Nothing depends on P (no message,

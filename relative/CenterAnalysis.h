@@ -49,7 +49,10 @@ public:
 // not know (before the drop count warning), a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots, and
 // calibdata::DropLineError for a drop line without its load or a sensor's deflection, or with
-// more items than the load and the sensors' deflections; what
+// more items than the load and the sensors' deflections, for a deflection that is no
+// measurement once in the calibration's unit (calibdata::UnmeasuredDropValue: not finite or
+// beyond MaxDeflection) and for a sensor whose every deflection is 0 (calibdata::NoReadings);
+// what
 // was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
 void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
                             bool& dropCountWarningShown, const std::string& file);
@@ -57,7 +60,8 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
 // Every statistic of the coming trial from slots 0..39 of its sensors: the sensors' means,
 // standard deviations, means ratios and relative trial gains, the grand mean, ChiSq, the
 // sets' means and standard deviations and the sums of squares. Throws RelativeDataError
-// for fewer than 2 sensors, a sensor mean of 0 and an error mean square of 0.
+// for fewer than 2 sensors, a sensor mean of 0, an error mean square of 0, a statistic that
+// overflows or is no number, and a relative trial gain that would be 0 or no number.
 void DoRelativeDataAnalysis(calibdata::CalibState& state, const std::string& file);
 
 // Clears every deflection slot of the coming trial of sensors 1..N.

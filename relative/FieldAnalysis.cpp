@@ -140,6 +140,9 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
                                           const std::string& file, calibdata::UnitSystem units, int locationCount) {
     const std::string section = "Test Location " + std::to_string(location);
     const FieldUnitScales scale = fieldUnitScales(pddx, units, file);
+    const calibdata::MeasurementBound loadBound =
+        scale.load.stress ? calibdata::MaxStress(units) : calibdata::MaxLoad(units);
+    const calibdata::MeasurementBound deflectionBound = calibdata::MaxDeflection(units);
     FieldLocationDrops r;
     r.NumberOfDrops = static_cast<std::int16_t>(drops);
     r.DropLoad.assign(static_cast<std::size_t>(drops) + 1, 0.0);
@@ -151,19 +154,29 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
         // A drop the file counts but does not give is missing, not a drop of zeros.
         if (plat::TrimSpaces(line).empty())
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
-        calibdata::RequireDropValues(line, sensors, file, d, locationCount > 1 ? location : 0);
-        r.DropLoad[d] =
-            scale.load.apply(keyNumber(withoutBlanks(calibdata::GetListItem(1, line)), section, key, file, "item 1"));
+        const int named = locationCount > 1 ? location : 0;
+        calibdata::RequireDropValues(line, sensors, file, d, named);
+        // Each value in the calibration's units, and a measurement there.
+        const auto item = [&](int k, const calibdata::MeasurementBound& bound, const std::string& unit, auto&& apply) {
+            const std::string text = withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(k), line));
+            const double v = apply(keyNumber(text, section, key, file, "item " + std::to_string(k)));
+            calibdata::RequireMeasurement(v, bound, text, unit, file, d, k, named);
+            return v;
+        };
+        r.DropLoad[d] = item(1, loadBound, scale.load.fileUnit, [&](double x) { return scale.load.apply(x); });
         for (int j = 1; j <= sensors; ++j)
-            r.DropDeflection[j][d] = scale.deflection.apply(
-                keyNumber(withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(j + 1), line)), section, key,
-                          file, "item " + std::to_string(j + 1)));
+            r.DropDeflection[j][d] = item(j + 1, deflectionBound, scale.deflection.fileUnit,
+                                          [&](double x) { return scale.deflection.apply(x); });
     }
+    // A sensor that read nothing has no means ratio, and so no relative gain.
+    for (int j = 1; j <= sensors && drops > 0; ++j)
+        if (std::all_of(r.DropDeflection[j].begin() + 1, r.DropDeflection[j].end(), [](double x) { return x == 0; }))
+            throw calibdata::NoReadings(file, j + 1, locationCount > 1 ? location : 0);
     return r;
 }
 
 void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTrialHeader& header,
-                                 const std::string& file) {
+                                 const std::string& file, calibdata::UnitSystem units) {
     const int n = header.NumberOfDeflectionSensors;
     for (int location = 1; location <= header.TestLocationCount; ++location) {
         const calibdata::PDDXSection* section = pddx.Sections().Find("Test Location " + std::to_string(location));
@@ -180,19 +193,23 @@ void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTri
             if (!e || plat::TrimSpaces(e->Value()).empty()) break;
             calibdata::RequireDropValues(e->Value(), n, file, d, header.TestLocationCount > 1 ? location : 0);
         }
+        // Then the location is read as its reading will read it, so that a missing line, a
+        // value that is no number or no measurement, and a sensor that read nothing refuse
+        // the file before any of its locations is stored.
+        (void)ReadFieldLocationDrops(pddx, location, n, drops, file, units, header.TestLocationCount);
     }
 }
 
-FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file) {
+FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file,
+                                    calibdata::UnitSystem units) {
     FieldTrialHeader h = ReadFieldTrialHeader(pddx, file);
     if (h.TestLocationCount <= 0)
         throw FieldDataError(file, "it holds no test location, so it has no drops to analyse." + plat::kCrLf +
                                        "The trial is not counted; choose the FWD file of the trial's drops.");
     // A file whose values cannot be taken in the calibration's units is refused before any of
-    // its locations is read; which system is asked for does not matter here, only whether the
-    // file's units are known.
-    (void)fieldUnitScales(pddx, calibdata::UnitSystem::English, file);
-    RequireFieldTrialDropValues(pddx, h, file);
+    // its locations is read.
+    (void)fieldUnitScales(pddx, units, file);
+    RequireFieldTrialDropValues(pddx, h, file, units);
     return h;
 }
 
@@ -216,8 +233,41 @@ LatinSquare ArrangeLatinSquare(const FieldLocationDrops& drops, int n) {
     return sq;
 }
 
+namespace {
+
+FieldAnalysis latinSquareAnova(const LatinSquare& x, const std::vector<double>& dropLoad,
+                               const std::vector<double>& gains, int n, const std::string& file);
+
+}  // namespace
+
 FieldAnalysis ComputeLatinSquareAnova(const LatinSquare& x, const std::vector<double>& dropLoad,
                                       const std::vector<double>& gains, int n, const std::string& file) {
+    FieldAnalysis a;
+    try {
+        a = latinSquareAnova(x, dropLoad, gains, n, file);
+    } catch (const plat::OverflowError&) {
+        throw FieldDataError(file, "its values are too large to analyse (an overflow)");
+    }
+    // What is stored and shown must be numbers, and every sensor must get a gain.
+    const auto finite = [](double v) { return std::isfinite(v); };
+    const auto allFinite = [&](const std::vector<double>& v) { return std::all_of(v.begin(), v.end(), finite); };
+    if (!finite(a.GrandMean) || !finite(a.OverallStdDev) || !finite(a.LoadMean) || !finite(a.LoadStdDev) ||
+        !finite(a.SSTotal) || !finite(a.SSError) || !allFinite(a.SensorMean) || !allFinite(a.SensorStdDev) ||
+        !allFinite(a.PositionMean) || !allFinite(a.PositionStdDev) || !allFinite(a.SetMean) ||
+        !allFinite(a.SetLoadMean))
+        throw FieldDataError(file, "its values are too large to analyse (the statistics are no numbers)");
+    for (int j = 1; j <= n; ++j)
+        if (!finite(a.MeansRatio[j]) || !finite(a.RelativeGain[j]) || a.RelativeGain[j] == 0)
+            throw FieldDataError(file, "sensor " + std::to_string(j) +
+                                           " gets no relative gain: its gain in the file (item " + std::to_string(j) +
+                                           " of SensorCalibrationCenterGain) or its means ratio is 0 or no number");
+    return a;
+}
+
+namespace {
+
+FieldAnalysis latinSquareAnova(const LatinSquare& x, const std::vector<double>& dropLoad,
+                               const std::vector<double>& gains, int n, const std::string& file) {
     FieldAnalysis a;
     a.N = n;
     a.NumberOfSets = n;
@@ -326,6 +376,8 @@ FieldAnalysis ComputeLatinSquareAnova(const LatinSquare& x, const std::vector<do
     }
     return a;
 }
+
+}  // namespace
 
 void CochranTest(FieldAnalysis& a, double criticalC) {
     const int n = a.N;

@@ -99,21 +99,26 @@ std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, c
 // Throws FieldDataError for a file without those units or with one the program does not know,
 // a missing section or drop line or an item that is not a
 // number, and calibdata::DropLineError for a load or deflection that is empty or missing
-// (a real 0 is a value) or a line with more items than the load and N deflections;
+// (a real 0 is a value) or a line with more items than the load and N deflections, for a
+// value that is no measurement in the calibration's units (calibdata::UnmeasuredDropValue:
+// not finite, or beyond MaxDeflection, or MaxLoad or MaxStress as the file's load is a force
+// or a stress), and for a sensor that reads 0 in every drop (calibdata::NoReadings);
 // locationCount, the file's test locations, says whether the message
 // names the location.
 FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,
                                           const std::string& file, calibdata::UnitSystem units,
                                           int locationCount = 1);
 
-// The whole trial file before any of its locations is read or stored: throws
-// calibdata::DropLineError for the first drop (in the file's order) of a location that
-// passes CheckFieldLocation whose load or deflection is empty or missing, or whose line holds
-// an item too many, so that such a
-// file is refused as a whole with one message and nothing of it is kept. Everything else
-// wrong with a location is left to its reading.
+// The whole trial file before any of its locations is read or stored, location by location
+// in the file's order, for each location that passes CheckFieldLocation: throws
+// calibdata::DropLineError for its first drop whose load or deflection is empty or missing,
+// or whose line holds an item too many; then whatever its reading in the calibration's
+// `units` throws (ReadFieldLocationDrops: a missing line, an item that is no number, a value
+// that is no measurement, a sensor that reads 0 in every drop), so that such a file is
+// refused as a whole with one message and nothing of it is kept. A location that fails
+// CheckFieldLocation is left to its reading (messages 250, 251).
 void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTrialHeader& header,
-                                 const std::string& file);
+                                 const std::string& file, calibdata::UnitSystem units);
 
 // The whole trial file before any of its locations is read or stored, as the results page
 // takes it: its header (ReadFieldTrialHeader), then its drop lines
@@ -123,7 +128,8 @@ void RequireFieldTrialDropValues(const calibdata::PDDXFile& pddx, const FieldTri
 // text at all (binary, UTF-16), read into the program's template. A file with test locations
 // that does not give its DeflectionUnits and LoadUnits, or gives a unit the program does not
 // know, is refused with FieldDataError before its drop lines are looked at.
-FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file);
+FieldTrialHeader ReadFieldTrialFile(const calibdata::PDDXFile& pddx, const std::string& file,
+                                    calibdata::UnitSystem units);
 
 // The analysis of one test location.
 struct FieldAnalysis {
@@ -155,7 +161,9 @@ using LatinSquare = std::vector<std::vector<std::vector<std::vector<double>>>>;
 LatinSquare ArrangeLatinSquare(const FieldLocationDrops& drops, int sensors);
 
 // ComputeLatinSquareAnova: everything but the Cochran test. gains: SensorGain 1..N.
-// Throws FieldDataError (naming `file`) when a sensor mean or the grand mean is 0.
+// Throws FieldDataError (naming `file`) when a sensor mean or the grand mean is 0, when a
+// statistic overflows or is no number, and when a sensor's relative gain would be 0 or no
+// number (a gain of 0 or none in the file): no such analysis is stored or shown.
 FieldAnalysis ComputeLatinSquareAnova(const LatinSquare& data, const std::vector<double>& dropLoad,
                                       const std::vector<double>& gains, int sensors, const std::string& file = "");
 

@@ -103,7 +103,7 @@ void StartFieldTrial(const FieldTrialRun& run, const calibdata::PDDXFile& pddx, 
     const std::string file = FieldDataPath(s);
     // A file without a test location, or with a drop that lacks its load or a deflection or
     // holds a value too many, is refused as a whole before any of its locations is stored.
-    if (const auto refusal = FieldReadRefusal([&] { trial.header = ReadFieldTrialFile(pddx, file); })) {
+    if (const auto refusal = FieldReadRefusal([&] { trial.header = ReadFieldTrialFile(pddx, file, calibdata::UnitSystemOf(s.EnglishUnits)); })) {
         trial.header = {};
         run.screen.OfferResults();
         RefuseFieldTrial(run.pages, *refusal);

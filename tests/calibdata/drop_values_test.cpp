@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -148,6 +149,73 @@ TEST(DropValues, ALineTheReaderCutIsRefusedWithoutACount) {
     const int items = DropItemCount(whole);
     ASSERT_EQ(readDropLine(whole), std::string(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.find_last_not_of(' ') + 1)));
     EXPECT_NO_THROW(RequireDropValues(readDropLine(whole), items - 1, "/d/T1.F25", 7, 0));
+}
+
+// A value that is no measurement (not finite in the calibration's units, or beyond the bound)
+// is refused naming the file, the item, the drop and the value as the file writes it; a value
+// within the bound passes. The message names the file the operator chose on request.
+TEST(DropValues, AValueThatIsNoMeasurementIsNamedAsTheFileWritesIt) {
+    const MeasurementBound mils = MaxDeflection(UnitSystem::English);
+    const MeasurementBound kn = MaxLoad(UnitSystem::Metric);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double value;
+        MeasurementBound bound;
+        const char* text;
+        const char* unit;
+        int drop, item, location;
+        std::string message;  // empty: a measurement
+    };
+    const std::string tail = " The trial is not counted; choose the file of the trial's drops.";
+    const Case cases[] = {
+        {"1e308 mils", 1e308, mils, "1e308", "mils", 3, 2, 0,
+         "gives the sensor 1 deflection of drop 3 as 1e308 mils, which is no measurement: an FWD measures at most "
+         "10,000 mils."},
+        {"converted to inf", inf, kn, " 1E+308 ", "pound-force", 1, 1, 2,
+         "gives the load of drop 1 of test location 2 as 1E+308 pound-force, which is no measurement: an FWD "
+         "measures at most 4,448.2 kilonewtons."},
+        {"negative beyond", -10000.5, mils, "-10000.5", "mils", 7, 4, 0,
+         "gives the sensor 3 deflection of drop 7 as -10000.5 mils, which is no measurement: an FWD measures at "
+         "most 10,000 mils."},
+        {"not a number after conversion", std::numeric_limits<double>::quiet_NaN(), kn, "1e308", "psi", 2, 1, 0,
+         "gives the load of drop 2 as 1e308 psi, which is no measurement: an FWD measures at most 4,448.2 "
+         "kilonewtons."},
+        {"at the bound", 10000, mils, "10000", "mils", 1, 2, 0, ""},
+        {"a real 0", 0, kn, "0", "kN", 1, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.message.empty()) {
+            EXPECT_NO_THROW(RequireMeasurement(c.value, c.bound, c.text, c.unit, "/i/T1cvt.ddx", c.drop, c.item,
+                                               c.location));
+            continue;
+        }
+        try {
+            RequireMeasurement(c.value, c.bound, c.text, c.unit, "/i/T1cvt.ddx", c.drop, c.item, c.location);
+            ADD_FAILURE() << "taken";
+        } catch (const UnmeasuredDropValue& e) {
+            EXPECT_EQ(std::string(e.what()), "The FWD file /i/T1cvt.ddx " + c.message + tail);
+            EXPECT_EQ(e.textFor("/fwd/T1.F25"), "The FWD file /fwd/T1.F25 " + c.message + tail);
+            EXPECT_EQ(e.drop(), c.drop);
+            EXPECT_EQ(e.item(), c.item);
+            EXPECT_EQ(e.location(), c.location);
+        }
+    }
+}
+
+TEST(DropValues, ASensorOrLoadCellThatReadNothingIsNamed) {
+    const std::string tail = " The trial is not counted; choose the file of the trial's drops.";
+    const NoReadings sensor("/i/T1cvt.ddx", 3, 0);
+    EXPECT_EQ(std::string(sensor.what()), "The FWD file /i/T1cvt.ddx gives the sensor 2 deflection as 0 in every drop: "
+                                          "no gain can be fitted to a sensor that read nothing." + tail);
+    EXPECT_EQ(sensor.textFor("/fwd/T1.F25"), "The FWD file /fwd/T1.F25 gives the sensor 2 deflection as 0 in every "
+                                             "drop: no gain can be fitted to a sensor that read nothing." + tail);
+    EXPECT_EQ(sensor.drop(), 0);
+    EXPECT_EQ(sensor.item(), 3);
+    EXPECT_EQ(std::string(NoReadings("/i/T1cvt.ddx", 1, 2).what()),
+              "The FWD file /i/T1cvt.ddx gives the load as 0 in every drop of test location 2: no gain can be fitted to "
+              "a load cell that read nothing." + tail);
 }
 
 }  // namespace

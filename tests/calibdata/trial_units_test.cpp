@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -164,6 +165,73 @@ TEST(TrialUnits, AFieldTrialsLoadChangesSystemButNotKind) {
             calibdata::ReadFieldLoadScale(*unitsFile("LoadUnits = " + std::string(c.unit) + "\r\n"), c.calibration);
         EXPECT_EQ(s.same, c.same) << c.unit;
         EXPECT_NEAR(s.apply(c.load), c.expected, 1e-9) << c.unit;
+    }
+}
+
+// A stress is turned into a load on the plate's radius: a radius that is not a positive
+// number (which would make every load 0, or a sign away) or that is larger than any plate is
+// refused naming it, in psi on inches and in kilopascals on millimetres alike.
+TEST(TrialUnits, APlateRadiusThatIsNoPlatesIsRefused) {
+    struct Case {
+        const char* units;
+        const char* radius;
+        const char* refusal;  // after "the plate's radius (LoadPlateRadius in [Device Configuration]) is "
+    };
+    const std::string psi = "LoadUnits = pound-force per square inch\r\nLoadPlateRadiusUnits = inch\r\n";
+    const std::string kpa = "LoadUnits = kilo-Pascal\r\nLoadPlateRadiusUnits = millimeter\r\n";
+    const std::string notPositive = ", not a positive number, so no load can be had from its stresses";
+    const std::string tooLarge = ", larger than any load plate (at most 1 meter)";
+    const std::pair<std::string, std::pair<const char*, std::string>> cases[] = {
+        {psi, {"0", "0 inch" + notPositive}},
+        {kpa, {"0", "0 millimeter" + notPositive}},
+        {kpa, {"-150", "-150 millimeter" + notPositive}},
+        {psi, {"-0", "-0 inch" + notPositive}},
+        {psi, {"1e300", "1e300 inch" + tooLarge}},
+        {kpa, {"1e300", "1e300 millimeter" + tooLarge}},
+        {kpa, {"1000.5", "1000.5 millimeter" + tooLarge}},
+        {psi, {"39.5", "39.5 inch" + tooLarge}},
+        // Within a plate's size: read.
+        {kpa, {"1000", ""}},
+        {psi, {"39.37", ""}},
+        {kpa, {"0.001", ""}},
+    };
+    for (const UnitSystem calibration : {UnitSystem::English, UnitSystem::Metric})
+        for (const auto& [units, c] : cases) {
+            SCOPED_TRACE(units + c.first);
+            const std::string refused =
+                refusal([&] { calibdata::ReadLoadCellForces(*unitsFile(units, c.first), calibration); });
+            EXPECT_EQ(refused, c.second.empty() ? ""
+                                                : "the plate's radius (LoadPlateRadius in [Device Configuration]) is " +
+                                                      c.second);
+        }
+}
+
+// The bounds of a measurement in each system: the same measurement, said in the system's
+// unit, holding every finite value up to its magnitude and nothing that is not a number.
+TEST(TrialUnits, MeasurementBoundsInEitherSystem) {
+    struct Case {
+        const char* name;
+        calibdata::MeasurementBound bound;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"load, English", calibdata::MaxLoad(UnitSystem::English), 1000000, "1,000,000 pound-force"},
+        {"load, metric", calibdata::MaxLoad(UnitSystem::Metric), 4448.2, "4,448.2 kilonewtons"},
+        {"stress, English", calibdata::MaxStress(UnitSystem::English), 100000, "100,000 psi"},
+        {"stress, metric", calibdata::MaxStress(UnitSystem::Metric), 689475.7293168361, "689,475.7 kilopascals"},
+        {"deflection, English", calibdata::MaxDeflection(UnitSystem::English), 10000, "10,000 mils"},
+        {"deflection, metric", calibdata::MaxDeflection(UnitSystem::Metric), 254000, "254,000 microns"},
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.bound.bound, c.value, 1e-9);
+        EXPECT_EQ(c.bound.text, c.text);
+        for (const double held : {0.0, c.value, -c.value, 1.0, -0.5}) EXPECT_TRUE(c.bound.holds(held)) << held;
+        for (const double refused : {c.value * 1.000001, -c.value * 1.000001, 1e308, -1e308, inf, -inf,
+                                     std::numeric_limits<double>::quiet_NaN()})
+            EXPECT_FALSE(c.bound.holds(refused)) << refused;
     }
 }
 

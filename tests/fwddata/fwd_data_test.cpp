@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -105,15 +107,18 @@ TEST_F(FWDDataTest, EmptySerialsAndGainsAreFilledFromTheFile) {
     state->NumberOfDeflectionSensors = 3;
     state->SensorData(0).Serial = "mine";
     state->SensorData(0).InitialGain = 0.5;
+    state->SensorData(1).InitialGain = 0.98;
     FileSpec f;
-    f.gains = "1.01, , 1.03";
+    f.gains = "1.01, 1.02, 1.03";
     f.drops = {"1, 1, 1, 1", "1, 2, 2, 2", "1, 3, 3, 3"};
     ASSERT_EQ(read(f).status, FWDReadStatus::Read);
     EXPECT_EQ(state->SensorData(0).Serial, "mine");
     EXPECT_EQ(state->SensorData(0).InitialGain, 0.5);
     EXPECT_EQ(state->SensorData(1).Serial, " S2");  // the blank after the comma stays
-    EXPECT_EQ(state->SensorData(1).InitialGain, 0);  // an empty gain stays 0
+    EXPECT_EQ(state->SensorData(1).InitialGain, 0.98);  // the setup's gain stays
     EXPECT_EQ(state->SensorData(2).InitialGain, 1.03);
+    // A sensor without a gain from the setup or the file would be fitted a gain of 0: the
+    // file is refused (ReadingsThatAreNoMeasurementRefuseTheTrial).
 
     state->CurrentProcedure = calibdata::ProcedureCode::LoadCell;
     f.loadCellGain = "";
@@ -316,6 +321,8 @@ protected:
         state->NumberLoadLevels = 2;
         state->TotalDrops = 6;
         state->EnglishUnits = true;
+        // The gains the setup read: a gain is fitted only to a sensor that has one.
+        for (int k = 0; k < 2; ++k) state->SensorData(k).InitialGain = 1.0;
     }
     void setSeries(const std::vector<double>& ref, const std::vector<double>& fwd, int sensor = -1) {
         for (std::size_t i = 0; i < ref.size(); ++i) {
@@ -562,6 +569,175 @@ TEST_F(FWDDataTest, AnUnknownOrMissingUnitRefusesTheTrial) {
             ADD_FAILURE() << "read";
         } catch (const FWDDataError& e) {
             EXPECT_EQ(std::string(e.what()), prefix + c.message);
+        }
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_TRUE(*state == before);
+    }
+}
+
+// What is no measurement refuses the trial before anything is stored, with one message naming
+// the file and the value: a load or deflection beyond what any FWD measures, or not finite
+// once in the calibration's units; a text that is no number (inf and nan among them); a plate
+// radius that is not a positive number or larger than any plate; a sensor or a load cell that
+// read 0 in every drop; a sensor without an initial gain. No box is shown, and the records
+// stay as they were. A load or deflection just within the bounds is read.
+TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
+    const std::string unusable = "The FWD data file /i/T1cvt.ddx cannot be used: ";
+    const std::string noMeasurement = "The FWD file /i/T1cvt.ddx gives the ";
+    const std::string tail = " The trial is not counted; choose the file of the trial's drops.";
+    const auto sensors = calibdata::ProcedureCode::SensorReference;
+    const auto loadCell = calibdata::ProcedureCode::LoadCell;
+    struct Case {
+        const char* name;
+        std::int32_t procedure;
+        bool english;
+        std::map<std::string, std::string> units;
+        std::string radius;
+        std::string gains;
+        std::vector<std::string> drops;
+        std::string message;  // the whole message; empty: read
+    };
+    const std::map<std::string, std::string> mils{{"DeflectionUnits", "mils"}, {"LoadUnits", "pound-force"}};
+    const std::map<std::string, std::string> psi{{"DeflectionUnits", "mils"},
+                                                 {"LoadUnits", "pound-force per square inch"},
+                                                 {"LoadPlateRadiusUnits", "inch"}};
+    const std::string radius = "the plate's radius (LoadPlateRadius in [Device Configuration]) is ";
+    const std::string gains = "1.01, 0.99";
+    const Case cases[] = {
+        {"deflection 1e308", sensors, true, mils, "5.9", gains, {"4400, 10, 20", "4450, 1e308, 25", "4500, 30, 40"},
+         noMeasurement + "sensor 1 deflection of drop 2 as 1e308 mils, which is no measurement: an FWD measures at "
+                         "most 10,000 mils." + tail},
+        {"deflection 1e308 mils in microns is infinite", sensors, false, mils, "5.9", gains,
+         {"4400, 10, 20", "4450, 15, 25", "4500, 30, 1E+308"},
+         noMeasurement + "sensor 2 deflection of drop 3 as 1E+308 mils, which is no measurement: an FWD measures at "
+                         "most 254,000 microns." + tail},
+        {"deflection beyond the bound", sensors, true, mils, "5.9", gains,
+         {"4400, -10000.01, 20", "4450, 15, 25", "4500, 30, 40"},
+         noMeasurement + "sensor 1 deflection of drop 1 as -10000.01 mils, which is no measurement: an FWD measures "
+                         "at most 10,000 mils." + tail},
+        {"deflection at the bound", sensors, true, mils, "5.9", gains, {"4400, 10000, 20", "4450, 15, 25", "4500, 30, 40"},
+         ""},
+        {"deflection inf", sensors, true, mils, "5.9", gains, {"4400, 10, 20", "4450, inf, 25", "4500, 30, 40"},
+         unusable + "the deflection of sensor 1 in DropData_2 is not a number: \" inf\""},
+        {"deflection nan", sensors, true, mils, "5.9", gains, {"4400, 10, 20", "4450, 15, nan", "4500, 30, 40"},
+         unusable + "the deflection of sensor 2 in DropData_2 is not a number: \" nan\""},
+        {"sensor 2 read nothing", sensors, true, mils, "5.9", gains, {"4400, 10, 0", "4450, 15, 0.00", "4500, 30, -0"},
+         noMeasurement + "sensor 2 deflection as 0 in every drop: no gain can be fitted to a sensor that read "
+                         "nothing." + tail},
+        {"sensor 1 reads 0 at two decimals", sensors, true, mils, "5.9", gains,
+         {"4400, 0.001, 20", "4450, 0.004, 25", "4500, -0.002, 40"},
+         noMeasurement + "sensor 1 deflection as 0 in every drop: no gain can be fitted to a sensor that read "
+                         "nothing." + tail},
+        {"sensor 2 without a gain", sensors, true, mils, "5.9", "1.01, ", {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"},
+         unusable + "sensor 2 has no initial gain: the setup gives none and gain 2 of SensorCalibrationCenterGain is "
+                    "empty or 0, so no gain can be fitted"},
+        {"sensor 1 with a gain of 0", sensors, true, mils, "5.9", "0, 1", {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"},
+         unusable + "sensor 1 has no initial gain: the setup gives none and gain 1 of SensorCalibrationCenterGain is "
+                    "empty or 0, so no gain can be fitted"},
+        {"load 1e308", loadCell, true, mils, "5.9", gains, {"4400, 10, 20", "1e308, 15, 25", "4500, 30, 40"},
+         noMeasurement + "load of drop 2 as 1e308 pound-force, which is no measurement: an FWD measures at most "
+                         "1,000,000 pound-force." + tail},
+        {"load 1e308 psi is infinite", loadCell, true, psi, "5.9", gains, {"1e308, 10, 20", "80, 15, 25", "80, 30, 40"},
+         noMeasurement + "load of drop 1 as 1e308 pound-force per square inch, which is no measurement: an FWD "
+                         "measures at most 1,000,000 pound-force." + tail},
+        {"load 1e308 in kilonewtons", loadCell, false, mils, "5.9", gains, {"40, 10, 20", "40, 15, 25", "1e308, 30, 40"},
+         noMeasurement + "load of drop 3 as 1e308 pound-force, which is no measurement: an FWD measures at most "
+                         "4,448.2 kilonewtons." + tail},
+        {"load nan", loadCell, true, mils, "5.9", gains, {"nan, 10, 20", "4450, 15, 25", "4500, 30, 40"},
+         unusable + "the load in DropData_1 is not a number: \"nan\""},
+        {"load inf", loadCell, true, mils, "5.9", gains, {"4400, 10, 20", "-inf, 15, 25", "4500, 30, 40"},
+         unusable + "the load in DropData_2 is not a number: \"-inf\""},
+        {"radius 0", loadCell, true, psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+         unusable + radius + "0 inch, not a positive number, so no load can be had from its stresses"},
+        {"radius negative", loadCell, true, psi, "-5.9", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+         unusable + radius + "-5.9 inch, not a positive number, so no load can be had from its stresses"},
+        {"radius 1e300", loadCell, true, psi, "1e300", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+         unusable + radius + "1e300 inch, larger than any load plate (at most 1 meter)"},
+        {"the load cell read nothing", loadCell, true, mils, "5.9", gains, {"0, 10, 20", "0, 15, 25", "0.0, 30, 40"},
+         noMeasurement + "load as 0 in every drop: no gain can be fitted to a load cell that read nothing." + tail},
+        {"load at the bound", loadCell, true, mils, "5.9", gains, {"1000000, 10, 20", "-1000000, 15, 25", "0, 30, 40"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->CurrentProcedure = c.procedure;
+        state->EnglishUnits = c.english;
+        state->SensorData(0).RefTrial(0).DropData(0) = 42;
+        state->LoadCell.Trial(0).DropData(0) = 42;
+        state->LoadCell.InitialGain = 0;
+        for (int k = 0; k < 2; ++k) {
+            state->SensorData(k).Serial.clear();
+            state->SensorData(k).InitialGain = 0;
+        }
+        FileSpec f;
+        f.units = c.units;
+        f.radius = c.radius;
+        f.gains = c.gains;
+        f.drops = c.drops;
+        seams.box.asked.clear();
+        const calibdata::CalibState before = *state;
+        std::string refusal;
+        try {
+            EXPECT_EQ(read(f).status, FWDReadStatus::Read);
+        } catch (const std::exception& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, c.message);
+        EXPECT_TRUE(seams.box.asked.empty());
+        if (!c.message.empty()) EXPECT_TRUE(*state == before);
+    }
+}
+
+// The fit itself gives no gain of 0 and nothing that is not a number, whatever the records
+// hold (a restored trial, reference peaks of nothing): it refuses the trial with one message
+// before anything of it is stored or shown.
+TEST_F(FitTest, AFitThatGivesNoGainRefusesTheTrial) {
+    const std::string tail = ". The trial is not counted; choose the FWD file of the trial's drops.";
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        bool loadCell;
+        std::vector<double> ref, fwd;
+        double initialGain;
+        std::string message;
+    };
+    const std::vector<double> ref{10, 11, 12, 20, 21, 22};
+    const Case cases[] = {
+        {"sensor readings all 0", false, ref, {0, 0, 0, 0, 0, 0}, 1.0,
+         "No gain can be fitted to sensor 2 of this trial: it read 0 in every drop" + tail},
+        {"sensor reading infinite", false, ref, {10, 11, inf, 20, 21, 22}, 1.0,
+         "No gain can be fitted to sensor 2 of this trial: its readings are not all numbers" + tail},
+        {"sensor without an initial gain", false, ref, {10, 11, 12, 20, 21, 22}, 0.0,
+         "No gain can be fitted to sensor 2 of this trial: it has no initial gain" + tail},
+        {"reference peaks of nothing", false, {0, 0, 0, 0, 0, 0}, {10, 11, 12, 20, 21, 22}, 1.0,
+         "No gain can be fitted to sensor 2 of this trial: its adjustment factor comes out as 0.0000, which gives no "
+         "finite gain other than 0" + tail},
+        {"a gain beyond a number", false, {20, 22, 24, 40, 42, 44}, {10, 11, 12, 20, 21, 22}, 1e308,
+         "No gain can be fitted to sensor 2 of this trial: its adjustment factor comes out as 2.0000, which gives no "
+         "finite gain other than 0" + tail},
+        {"load cell readings all 0", true, ref, {0, 0, 0, 0, 0, 0}, 1.0,
+         "No gain can be fitted to the load cell of this trial: it read 0 in every drop" + tail},
+        {"load cell reading infinite", true, ref, {10, 11, 12, 20, -inf, 22}, 1.0,
+         "No gain can be fitted to the load cell of this trial: its readings are not all numbers" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Sensor 1 fits; sensor 2 (fitted first) or the load cell holds the case.
+        setSeries(ref, ref, 0);
+        setSeries(c.ref, c.fwd, c.loadCell ? -1 : 1);
+        state->SensorData(0).InitialGain = 1.0;
+        state->SensorData(1).InitialGain = c.initialGain;
+        state->LoadCell.InitialGain = c.initialGain;
+        seams.box.asked.clear();
+        const calibdata::CalibState before = *state;
+        try {
+            if (c.loadCell)
+                FitLoadCellTrial(*state);
+            else
+                FitSensorTrial(*state);
+            ADD_FAILURE() << "fitted";
+        } catch (const TrialFitError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
         EXPECT_TRUE(seams.box.asked.empty());
         EXPECT_TRUE(*state == before);

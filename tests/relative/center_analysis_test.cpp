@@ -231,8 +231,9 @@ TEST_F(CenterAnalysisTest, AFileThatCannotBeUsedLeavesTheRecordsAsTheyWere) {
         for (int i = 0; i < 7; ++i) row.push_back(std::to_string(10 + i + j / 5));
         additive.locations[0].push_back(skmtest::dropLine(row));
     }
-    RelativeFile zeros = file(40);
-    for (auto& line : zeros.locations[0]) line = skmtest::dropLine({"1", "2", "0", "3", "4", "5", "6"});
+    RelativeFile zeros = file(40);  // sensor 3 reads as much below 0 as above it
+    for (std::size_t d = 0; d < zeros.locations[0].size(); ++d)
+        zeros.locations[0][d] = skmtest::dropLine({"1", "2", d % 2 ? "-1" : "1", "3", "4", "5", "6"});
     RelativeFile oneSensor = file(40);
     oneSensor.sensors = 1;
     for (auto& line : oneSensor.locations[0]) line = line.substr(0, line.find(',', line.find(',') + 1));
@@ -475,6 +476,73 @@ TEST_F(CenterAnalysisTest, AnUnknownOrMissingUnitRefusesTheTrial) {
         } catch (const RelativeDataError& e) {
             EXPECT_EQ(std::string(e.what()), "The relative drop data file " + p.string() + " cannot be used: " + problem);
         }
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_TRUE(*state == before);
+    }
+}
+
+// What is no measurement refuses the center trial with one message naming the file and the
+// value, and the records stay as they were: a deflection beyond what any FWD measures or not
+// finite in the calibration's unit, a text that is no number, a sensor that read 0 in every
+// drop, and a trial whose analysis overflows (an FWD gain that rescales the deflections
+// beyond any number) or whose gain would be no number.
+TEST_F(CenterAnalysisTest, ADeflectionThatIsNoMeasurementRefusesTheTrial) {
+    auto withItem = [](RelativeFile f, int l, int d, int k, const std::string& value) {
+        std::string& line = f.locations[l - 1][d - 1];
+        std::size_t start = 0;
+        for (int i = 1; i < k; ++i) start = line.find(',', start) + 1;
+        const std::size_t end = line.find(',', start);
+        line = line.substr(0, start) + value + (end == std::string::npos ? "" : line.substr(end));
+        return f;
+    };
+    RelativeFile silent = file(40);  // sensor 3 reads 0 in every drop
+    for (int d = 1; d <= 40; ++d) silent = withItem(std::move(silent), 1, d, 4, " 0.000");
+    RelativeFile tinyGain = file(40);
+    tinyGain.gains = "1, 1e-300, 1, 1, 1, 1, 1";
+    const std::string tail = " The trial is not counted; choose the file of the trial's drops.";
+    struct Case {
+        const char* name;
+        RelativeFile file;
+        bool english;
+        std::string message;  // after the file's path
+    };
+    const Case cases[] = {
+        {"1e308 mils", withItem(file(40), 1, 12, 3, " 1e308"), true,
+         " gives the sensor 2 deflection of drop 12 as 1e308 mil, which is no measurement: an FWD measures at most "
+         "10,000 mils." + tail},
+        {"1e308 mils are infinite in microns", withItem(file(40), 1, 40, 8, " 1e308"), false,
+         " gives the sensor 7 deflection of drop 40 as 1e308 mil, which is no measurement: an FWD measures at most "
+         "254,000 microns." + tail},
+        {"beyond the bound in a second location", withItem(file(20, 2), 2, 3, 2, " -20000"), true,
+         " gives the sensor 1 deflection of drop 3 of test location 2 as -20000 mil, which is no measurement: an FWD "
+         "measures at most 10,000 mils." + tail},
+        {"inf", withItem(file(40), 1, 5, 2, " inf"), true,
+         " cannot be used: the deflection of sensor 1 in DropData_5 of [Test Location 1] is not a number: \"inf\""},
+        {"nan", withItem(file(40), 1, 6, 5, "nan"), true,
+         " cannot be used: the deflection of sensor 4 in DropData_6 of [Test Location 1] is not a number: \"nan\""},
+        {"a sensor that read nothing", silent, true,
+         " gives the sensor 3 deflection as 0 in every drop: no gain can be fitted to a sensor that read nothing." +
+             tail},
+        {"an FWD gain that rescales beyond any number", tinyGain, true,
+         " cannot be used: its deflections are too large to analyse (an overflow)"},
+    };
+    ReadCenterRelativeTrial(put(file(40)).string(), *state);  // an earlier good read
+    state->RelTrials = 1;
+    state->SensorData(1).InitialGain = 0;  // taken from the file
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->EnglishUnits = c.english;
+        seams.box.asked.clear();
+        const calibdata::CalibState before = *state;
+        const fs::path p = put(c.file, "Bad.DDX");
+        std::string refusal;
+        try {
+            ReadCenterRelativeTrial(p.string(), *state);
+        } catch (const std::exception& e) {
+            refusal = e.what();
+        }
+        const std::string prefix = refusal.rfind("The FWD file ", 0) == 0 ? "The FWD file " : "The relative drop data file ";
+        EXPECT_EQ(refusal, prefix + p.string() + c.message);
         EXPECT_TRUE(seams.box.asked.empty());
         EXPECT_TRUE(*state == before);
     }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -224,13 +225,13 @@ struct Read {
 TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     Read r("[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
            "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
-           "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 1\r\n"
-           "DropData_1 = 4120.5, 12.1,0, 13 .4\r\n");
+           "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 2\r\n"
+           "DropData_1 = 4120.5, 12.1,0, 13 .4\r\nDropData_2 = 4100, 12, 0.1, 13\r\n");
     const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
     EXPECT_EQ(h.NumberOfDeflectionSensors, 3);
     EXPECT_EQ(h.SensorSerial, (std::vector<std::string>{"", "A1", " B2", "C3"}));
     EXPECT_EQ(h.SensorGain, (std::vector<double>{0, 1.01, 0, 0.99}));
-    const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, 3, 1, "trial.ddx", calibdata::UnitSystem::Metric);
+    const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, 3, 2, "trial.ddx", calibdata::UnitSystem::Metric);
     EXPECT_EQ(d.DropLoad[1], 4120.5);
     EXPECT_EQ(d.DropDeflection[1][1], 12.1);
     EXPECT_EQ(d.DropDeflection[2][1], 0);
@@ -273,7 +274,7 @@ TEST(FieldTrialData, AFileWithoutATestLocationIsRefusedByName) {
         SCOPED_TRACE(c.name);
         Read r(c.text);
         try {
-            const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
+            const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25", calibdata::UnitSystem::Metric);
             EXPECT_EQ(c.message, "");
             EXPECT_EQ(h.TestLocationCount, 1);
             EXPECT_EQ(h.NumberOfDeflectionSensors, 7);
@@ -286,7 +287,7 @@ TEST(FieldTrialData, AFileWithoutATestLocationIsRefusedByName) {
     const std::size_t drop = extra.find("DropData_3 = ");
     extra.insert(extra.find("\r\n", drop), ", 1");
     Read r(extra);
-    EXPECT_THROW(ReadFieldTrialFile(r.pddx, "/fwd/M1.F25"), calibdata::ExtraDropValues);
+    EXPECT_THROW(ReadFieldTrialFile(r.pddx, "/fwd/M1.F25", calibdata::UnitSystem::Metric), calibdata::ExtraDropValues);
 }
 
 // A cut or short drop line, or one with an item too many (a value at the end, a decimal comma
@@ -344,14 +345,14 @@ TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
                                           h.TestLocationCount);
         };
         if (c.message.empty()) {
-            RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
+            RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25", calibdata::UnitSystem::Metric);
             EXPECT_EQ(readLocation().DropDeflection[1][12], 0);
             EXPECT_EQ(readLocation().DropLoad[12], 0);
             continue;
         }
         for (const bool wholeFile : {true, false}) {
             try {
-                if (wholeFile) RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25");
+                if (wholeFile) RequireFieldTrialDropValues(r.pddx, h, "/fwd/M1.F25", calibdata::UnitSystem::Metric);
                 else readLocation();
                 ADD_FAILURE() << wholeFile;
             } catch (const calibdata::DropLineError& e) {
@@ -363,7 +364,8 @@ TEST(FieldTrialData, AMissingOrExtraDropValueRefusesTheTrialFile) {
     FieldLocationDrops short34 = whole;
     short34.NumberOfDrops = 34;  // message 251
     Read wrongCount(withLine(skmtest::fieldTrialText(7, short34), 1, 34, "4034.0, , , , , , , "));
-    EXPECT_NO_THROW(RequireFieldTrialDropValues(wrongCount.pddx, ReadFieldTrialHeader(wrongCount.pddx, "t"), "t"));
+    EXPECT_NO_THROW(RequireFieldTrialDropValues(wrongCount.pddx, ReadFieldTrialHeader(wrongCount.pddx, "t"), "t",
+                                                calibdata::UnitSystem::Metric));
 }
 
 TEST(FieldTrialData, MissingKeysAndItemsThatAreNoNumberNameTheFileSectionAndKey) {
@@ -483,7 +485,7 @@ TEST(FieldTrialData, TheSameTrialInMilsAndInMicronsGivesTheSameGains) {
         for (const std::string* text : {&metricText, &englishText}) {
             SCOPED_TRACE(text == &metricText ? "the metric file" : "the English file");
             Read r(*text);
-            const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
+            const FieldTrialHeader h = ReadFieldTrialFile(r.pddx, "/fwd/M1.F25", units);
             const FieldLocationDrops d = ReadFieldLocationDrops(r.pddx, 1, n, 35, "/fwd/M1.F25", units);
             EXPECT_NEAR(d.DropDeflection[1][1], microns.DropDeflection[1][1] * toCalibration, 1e-4);
             EXPECT_NEAR(d.DropLoad[1], units == calibdata::UnitSystem::English ? mils.DropLoad[1] : microns.DropLoad[1],
@@ -524,13 +526,111 @@ TEST(FieldTrialData, AnUnknownOrMissingUnitRefusesTheTrialFile) {
         for (const bool wholeFile : {true, false}) {
             SCOPED_TRACE(wholeFile ? "the whole file" : "the location's drops");
             try {
-                if (wholeFile) ReadFieldTrialFile(r.pddx, "/fwd/M1.F25");
+                if (wholeFile) ReadFieldTrialFile(r.pddx, "/fwd/M1.F25", calibdata::UnitSystem::Metric);
                 else ReadFieldLocationDrops(r.pddx, 1, 7, 35, "/fwd/M1.F25", calibdata::UnitSystem::Metric);
                 ADD_FAILURE() << "read";
             } catch (const FieldDataError& e) {
                 EXPECT_EQ(std::string(e.what()), prefix + problem);
             }
         }
+    }
+}
+
+// What is no measurement refuses a field trial file as a whole, before any location is
+// read or stored, with one message naming the file and the value, and its location's reading
+// refuses it alike: a load or deflection beyond what any FWD measures or not finite once in
+// the calibration's units (a load as a force or as a stress on the plate, each by its own
+// bound), a text that is no number, a sensor that read 0 in every drop. A gain of 0 in the
+// file leaves the sensor without a relative gain: its analysis refuses it.
+TEST(FieldTrialData, AValueThatIsNoMeasurementRefusesTheTrialFile) {
+    const FieldLocationDrops whole = fieldDrops(7, [](int j, int p, int s, int k) { return 300.0 + j + p + s + k; });
+    // Item k of drop d of location l of the text made `value`.
+    auto withItem = [](std::string t, int l, int d, int k, const std::string& value) {
+        const std::size_t section = t.find("[Test Location " + std::to_string(l) + "]");
+        const std::string key = "DropData_" + std::to_string(d) + " = ";
+        std::size_t at = t.find(key, section) + key.size();
+        for (int i = 1; i < k; ++i) at = t.find(',', at) + 1;
+        const std::size_t end = std::min(t.find(',', at), t.find("\r\n", at));
+        return t.replace(at, end - at, value);
+    };
+    const std::string metric = skmtest::kMetricFieldUnits;
+    const std::string english = skmtest::kEnglishFieldUnits;
+    const std::string kpa = "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Pascal\r\n";
+    auto text = [&](const std::string& units, int locations = 1) {
+        return skmtest::fieldTrialText(7, whole, locations, "", "03-03-2009", units);
+    };
+    std::string silent = text(metric, 2);  // sensor 5 of location 2 reads 0 in every drop
+    for (int d = 1; d <= 35; ++d) silent = withItem(silent, 2, d, 6, " 0.0");
+    const std::string tail = " The trial is not counted; choose the file of the trial's drops.";
+    const std::string analysed = "The FWD data file /fwd/M1.F25 cannot be analysed: ";
+    const std::string gives = "The FWD file /fwd/M1.F25 gives the ";
+    using calibdata::UnitSystem;
+    struct Case {
+        const char* name;
+        std::string text;
+        UnitSystem units;
+        int location;         // the location whose reading refuses it
+        std::string message;  // the whole message
+    };
+    const Case cases[] = {
+        {"deflection 1e308", withItem(text(metric), 1, 7, 3, " 1e308"), UnitSystem::Metric, 1,
+         gives + "sensor 2 deflection of drop 7 as 1e308 micron, which is no measurement: an FWD measures at most "
+                 "254,000 microns." + tail},
+        {"1e308 mils are infinite in microns", withItem(text(english), 1, 35, 8, " 1E+308"), UnitSystem::Metric, 1,
+         gives + "sensor 7 deflection of drop 35 as 1E+308 mil, which is no measurement: an FWD measures at most "
+                 "254,000 microns." + tail},
+        {"deflection beyond the bound in the second location", withItem(text(english, 2), 2, 3, 2, " -10001"),
+         UnitSystem::English, 2,
+         gives + "sensor 1 deflection of drop 3 of test location 2 as -10001 mil, which is no measurement: an FWD "
+                 "measures at most 10,000 mils." + tail},
+        {"load 1e308 as a force", withItem(text(metric), 1, 2, 1, "1e308"), UnitSystem::Metric, 1,
+         gives + "load of drop 2 as 1e308 kilo-Newton, which is no measurement: an FWD measures at most 4,448.2 "
+                 "kilonewtons." + tail},
+        {"load 1e308 kN is infinite in pound-force", withItem(text(metric), 1, 2, 1, "1e308"), UnitSystem::English, 1,
+         gives + "load of drop 2 as 1e308 kilo-Newton, which is no measurement: an FWD measures at most 1,000,000 "
+                 "pound-force." + tail},
+        {"load as a stress beyond the bound", withItem(text(kpa), 1, 9, 1, "700000"), UnitSystem::Metric, 1,
+         gives + "load of drop 9 as 700000 kilo-Pascal, which is no measurement: an FWD measures at most 689,475.7 "
+                 "kilopascals." + tail},
+        {"deflection inf", withItem(text(metric), 1, 5, 4, " inf"), UnitSystem::Metric, 1,
+         analysed + "item 4 of key DropData_5 in section [Test Location 1] is not a number: \"inf\""},
+        {"load nan", withItem(text(metric), 1, 6, 1, "nan"), UnitSystem::Metric, 1,
+         analysed + "item 1 of key DropData_6 in section [Test Location 1] is not a number: \"nan\""},
+        {"a sensor that read nothing", silent, UnitSystem::Metric, 2,
+         gives + "sensor 5 deflection as 0 in every drop of test location 2: no gain can be fitted to a sensor that "
+                 "read nothing." + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read r(c.text);
+        for (const bool wholeFile : {true, false}) {
+            SCOPED_TRACE(wholeFile ? "the whole file" : "the location's drops");
+            std::string refusal;
+            try {
+                if (wholeFile)
+                    ReadFieldTrialFile(r.pddx, "/fwd/M1.F25", c.units);
+                else
+                    ReadFieldLocationDrops(r.pddx, c.location, 7, 35, "/fwd/M1.F25", c.units, c.location);
+            } catch (const std::exception& e) {
+                refusal = e.what();
+            }
+            EXPECT_EQ(refusal, c.message);
+        }
+    }
+    // Within the bounds: read.
+    Read atTheBound(withItem(withItem(text(english), 1, 1, 2, " 10000"), 1, 2, 1, "-1000000"));
+    EXPECT_NO_THROW(ReadFieldTrialFile(atTheBound.pddx, "/fwd/M1.F25", UnitSystem::English));
+
+    // A gain of 0 (or none) in the file gives the sensor no relative gain.
+    Read zeroGain(skmtest::fieldTrialText(7, whole, 1, "1, 1, 0, 1, 1, 1, 1"));
+    const FieldTrialHeader h = ReadFieldTrialFile(zeroGain.pddx, "/fwd/M1.F25", UnitSystem::Metric);
+    const FieldLocationDrops d = ReadFieldLocationDrops(zeroGain.pddx, 1, 7, 35, "/fwd/M1.F25", UnitSystem::Metric);
+    try {
+        ComputeLatinSquareAnova(ArrangeLatinSquare(d, 7), d.DropLoad, h.SensorGain, 7, "/fwd/M1.F25");
+        ADD_FAILURE() << "analysed";
+    } catch (const FieldDataError& e) {
+        EXPECT_EQ(std::string(e.what()), analysed + "sensor 3 gets no relative gain: its gain in the file (item 3 of "
+                                                    "SensorCalibrationCenterGain) or its means ratio is 0 or no number");
     }
 }
 

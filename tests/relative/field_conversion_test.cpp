@@ -105,7 +105,7 @@ TEST(FieldConversion, AnF25FileCutShortOrLackingAReadingIsRefusedNotReadAsZero) 
         ASSERT_EQ(h.NumberOfDeflectionSensors, 7);
         ASSERT_EQ(h.TestLocationCount, 1);
         try {
-            relative::RequireFieldTrialDropValues(pddx, h, "/fwd/M0309-1.F25");
+            relative::RequireFieldTrialDropValues(pddx, h, "/fwd/M0309-1.F25", calibdata::UnitSystem::Metric);
             const relative::FieldLocationDrops d =
                 relative::ReadFieldLocationDrops(pddx, 1, 7, relative::ReadFieldDropCount(pddx, 1, "t"), "t",
                                                  calibdata::UnitSystem::Metric);
@@ -128,7 +128,7 @@ TEST(FieldConversion, AnF25FileWithoutAStationIsRefusedByName) {
     velkorn::F25Reader().ReadText(whole.substr(0, whole.find("5301,")), "/fwd/M0309-1.F25", pddx, run);
     EXPECT_EQ(pddx.Sections()["Deflection Data"].Elements()["NumberOfTestLocations"].Value(), "0");
     try {
-        relative::ReadFieldTrialFile(pddx, "/fwd/M0309-1.F25");
+        relative::ReadFieldTrialFile(pddx, "/fwd/M0309-1.F25", calibdata::UnitSystem::Metric);
         ADD_FAILURE() << "taken";
     } catch (const relative::FieldDataError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("The FWD data file /fwd/M0309-1.F25 cannot be analysed: it holds no test "

@@ -227,4 +227,66 @@ TEST(FieldTrialReading, TheReportIsOfLocationOneOrTheLastAnalysed) {
     }
 }
 
+// A file that holds what is no measurement, in any of its locations, is refused as a whole
+// with one message naming the chosen file and the value, before any location is analysed or
+// stored; so is a file whose gain leaves a sensor without a relative gain, and nothing of its
+// analysis is kept.
+TEST(FieldTrialReading, AFileOfNoMeasurementsIsRefusedBeforeAnythingIsStored) {
+    // The trial of two locations with the line of drop d of location l made `line`.
+    const auto withLine = [](int l, int d, const std::string& line) {
+        std::string text = skmtest::sevenSensorTrial(2);
+        const std::string key = "DropData_" + std::to_string(d) + " = ";
+        const std::size_t at = text.find(key, text.find("[Test Location " + std::to_string(l) + "]")) + key.size();
+        return text.replace(at, text.find("\r\n", at) - at, line);
+    };
+    std::string silent = skmtest::sevenSensorTrial(2);  // sensor 4 of location 2 reads 0 in every drop
+    for (int d = 1; d <= 35; ++d) {
+        const std::string key = "DropData_" + std::to_string(d) + " = ";
+        std::size_t at = silent.find(key, silent.find("[Test Location 2]")) + key.size();
+        for (int i = 1; i < 5; ++i) at = silent.find(',', at) + 1;
+        silent.replace(at, silent.find(',', at) - at, " 0");
+    }
+    const std::string tail = " The trial is not counted; choose the file of the trial's drops.";
+    const std::string file = "<file>";  // the chosen file of each case's run
+    const struct {
+        const char* name;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"a deflection of 1e308 in location 2", withLine(2, 3, "4003.0, 301, 1e308, 302, 303, 304, 305, 306"),
+         "The FWD file " + file + " gives the sensor 2 deflection of drop 3 of test location 2 as 1e308 micron, which "
+         "is no measurement: an FWD measures at most 254,000 microns." + tail},
+        {"a load of 1e308 in location 2", withLine(2, 30, "1e308, 301, 301, 302, 303, 304, 305, 306"),
+         "The FWD file " + file + " gives the load of drop 30 of test location 2 as 1e308 kilo-Newton, which is no "
+         "measurement: an FWD measures at most 4,448.2 kilonewtons." + tail},
+        {"inf in location 2", withLine(2, 4, "4004.0, 301, 301, inf, 303, 304, 305, 306"),
+         "The FWD data file " + file + " cannot be analysed: item 4 of key DropData_4 in section [Test Location 2] is "
+         "not a number: \"inf\""},
+        {"a sensor that read nothing in location 2", silent,
+         "The FWD file " + file + " gives the sensor 4 deflection as 0 in every drop of test location 2: no gain can "
+         "be fitted to a sensor that read nothing." + tail},
+        {"a gain of 0", skmtest::fieldTrialText(7, skmtest::fieldDrops(7, skmtest::sevenSensorEffect), 2,
+                                                "1, 1, 1, 1, 0, 1, 1"),
+         "The FWD data file " + file + " cannot be analysed: sensor 5 gets no relative gain: its gain in the file "
+         "(item 5 of SensorCalibrationCenterGain) or its means ratio is 0 or no number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldTrialRig rig;
+        const auto sensors = rig.state->SensorData;
+        const auto stats = rig.state->RelTrialStats;
+        rig.start(c.text);
+        EXPECT_EQ(rig.screen.calls, std::vector<std::string>{"OfferResults"});
+        ASSERT_EQ(rig.seams.box.asked.size(), 1u);
+        std::string message = c.message;
+        message.replace(message.find(file), file.size(), rig.dataFile());
+        EXPECT_EQ(rig.seams.box.asked[0].text, message);
+        EXPECT_EQ(rig.seams.box.asked[0].icon, plat::vbCritical);
+        EXPECT_TRUE(skmtest::logged(rig.fakes.log, "frmRelative.BringToFront"));
+        EXPECT_FALSE(rig.trial.analysed());
+        EXPECT_TRUE(rig.state->SensorData == sensors);
+        EXPECT_TRUE(rig.state->RelTrialStats == stats);
+    }
+}
+
 }  // namespace
