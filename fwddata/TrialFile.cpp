@@ -36,6 +36,9 @@ TrialFileResult readAndFit(calibdata::CalibState& state, const std::string& conv
     } catch (const std::exception& e) {
         return refusal("The converted form of the FWD file " + chosen + " could not be read:" + plat::kCrLf + e.what());
     }
+    // A fit that cannot give a gain refuses the trial after the reading stored it: the state
+    // goes back to what it was, so that a refused file leaves nothing.
+    const calibdata::CalibState before = state;
     FWDReadResult read;
     try {
         read = ReadFWDPeaks(pddx, state, chosen);
@@ -52,14 +55,19 @@ TrialFileResult readAndFit(calibdata::CalibState& state, const std::string& conv
     TrialFileResult r;
     r.outcome = TrialFileOutcome::Fitted;
     r.convertedPath = converted;
-    if (state.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
-        r.fit = FitLoadCellTrial(state);
-        r.r2Text = plat::Format(r.fit.FitR2, "0.000");
-        r.shown = LoadCellFitShown(state, r.fit);
-    } else {
-        r.fit = FitSensorTrial(state);
-        r.r2Text = plat::Format(r.fit.FitR2, "0.0000");
-        if (state.NumberOfDeflectionSensors > 0) r.shown = SensorFitShown(state, 1, FitLimits::SlopeStdErr);
+    try {
+        if (state.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
+            r.fit = FitLoadCellTrial(state);
+            r.r2Text = plat::Format(r.fit.FitR2, "0.000");
+            r.shown = LoadCellFitShown(state, r.fit);
+        } else {
+            r.fit = FitSensorTrial(state);
+            r.r2Text = plat::Format(r.fit.FitR2, "0.0000");
+            if (state.NumberOfDeflectionSensors > 0) r.shown = SensorFitShown(state, 1, FitLimits::SlopeStdErr);
+        }
+    } catch (const TrialFitError& e) {
+        state = before;
+        return refusal(e.what());
     }
     return r;
 }

@@ -93,6 +93,8 @@ void CheckGainText(std::string_view text, std::string_view what) {
         throw GainMisfit(std::string(what) + " " + Quoted(t) +
                          " is no gain or factor: these lie near 1, and a whole number of two or more digits is what "
                          "follows a decimal comma, which splits one number into two items");
+}
+
 bool IsPlainNumber(std::string_view item) {
     const std::string_view t = plat::TrimSpacesAndTabs(item);
     std::size_t i = 0;

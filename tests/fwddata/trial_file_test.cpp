@@ -165,6 +165,13 @@ TEST_F(TrialFileTest, ARefusedFileIsToldOnceAndLeavesNothing) {
          "", false,
          "The FWD data file did not contain any drop data.\r\nPlease check the data file and try Browse again. "
          "\r\n\r\nPress <OK> to continue."},
+        // Last: the reference's peaks stay 0 for the cases after it. The reading stores the
+        // drops before the fit refuses; the refusal takes them back out.
+        {"a fit that gives no gain", calibdata::ProcedureCode::SensorReference,
+         [](TrialFileTest& t) {
+             for (int i = 0; i < 3; ++i) t.state->RefPeaks(i) = 0;
+         },
+         "No gain can be fitted to ", false, ""},
     };
     const TrialFiles earlier{{"T1.F25", "trial 1's drops"}, {"T1cvt.DDX", "trial 1's conversion"}};
     const FileSpec good = converted;
