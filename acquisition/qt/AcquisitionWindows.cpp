@@ -264,7 +264,9 @@ void KusbWindow::setLog(const std::string& log) {
 
 void KusbWindow::plotBuffer(std::span<const float> samples) { dtpGraph_->setBuffer(samples); }
 
-void KusbWindow::setMarker(bool on, int position, std::uint32_t rgb) { dtpGraph_->setMarker(on, position, plat::basicColor(rgb)); }
+void KusbWindow::setMarker(bool on, int position, std::uint32_t colour) {
+    dtpGraph_->setMarker(on, position, plat::basicColor(colour));
+}
 
 void KusbWindow::closeEvent(QCloseEvent* event) {
     // Closing the monitor ends a running capture; the window itself lives on.
