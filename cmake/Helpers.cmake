@@ -3,22 +3,43 @@
 include_guard(GLOBAL)
 
 # add_test as CMake's own (_add_test), which it calls with the same arguments, word for word;
-# on the way it keeps every word of the entry (name, command, arguments) for
-# skm_check_every_test_program_run, since CMake gives no way to read a test's command back.
-# Every form goes through it: add_test(NAME n COMMAND exe ...), add_test(n exe ...), and the
-# entries gtest_add_tests makes.
+# on the way it keeps the entry's command (the program it runs: the word after COMMAND, or the
+# second word of add_test(n exe ...)) for skm_check_every_test_program_run, since CMake gives no
+# way to read a test's command back. Only the command counts: a program named by the entry's
+# name or among its arguments is not run by it. Every form goes through it: add_test(NAME n
+# COMMAND exe ...), add_test(n exe ...), and the entries gtest_add_tests makes.
 function(add_test)
-  set(words "")
+  set(command "")
   set(call "_add_test(")
   if(ARGC GREATER 0)
     math(EXPR last "${ARGC} - 1")
     foreach(i RANGE ${last})
-      list(APPEND words "${ARGV${i}}")
       string(APPEND call " [==[${ARGV${i}}]==]")
     endforeach()
+    if(ARGV0 STREQUAL "NAME")
+      # Keywords and their values in any order: NAME and WORKING_DIRECTORY take one value each.
+      set(i 0)
+      while(i LESS ARGC)
+        if(ARGV${i} STREQUAL "NAME" OR ARGV${i} STREQUAL "WORKING_DIRECTORY")
+          math(EXPR i "${i} + 2")
+        elseif(ARGV${i} STREQUAL "COMMAND")
+          math(EXPR at "${i} + 1")
+          if(at LESS ARGC)
+            set(command "${ARGV${at}}")
+          endif()
+          break()
+        else()
+          math(EXPR i "${i} + 1")
+        endif()
+      endwhile()
+    elseif(ARGC GREATER 1)
+      set(command "${ARGV1}")
+    endif()
   endif()
   string(APPEND call ")")
-  set_property(GLOBAL APPEND PROPERTY SKM_TEST_COMMAND_WORDS ${words})
+  if(NOT command STREQUAL "")
+    set_property(GLOBAL APPEND PROPERTY SKM_TEST_COMMANDS "${command}")
+  endif()
   cmake_language(EVAL CODE "${call}")
 endfunction()
 
@@ -402,9 +423,10 @@ endfunction()
 #   named otherwise than the test programs take, or a folder that stopped before it made its
 #   programs;
 # - a program made under tests/ (add_executable, or a helper's) that no ctest entry runs: it is
-#   built and never run. An entry runs a program when its command names the target or its file
-#   ($<TARGET_FILE:name>), through add_test or gtest_discover_tests, called in any folder of the
-#   project (not only where the program is made).
+#   built and never run. An entry runs a program when its command (the program it starts, not
+#   its name or arguments) is the target or its file ($<TARGET_FILE:name>), through add_test or
+#   gtest_discover_tests, called in any folder of the project (not only where the program is
+#   made).
 # The top CMakeLists.txt defers the call to the end of its own configuring, so that it runs
 # however that ends, once every entry is made.
 function(skm_check_every_test_program_run)
@@ -425,8 +447,7 @@ function(skm_check_every_test_program_run)
     "A test file's name ends in _test.cpp or _guitest.cpp, or its folder's CMakeLists.txt adds it by "
     "hand; a folder's CMakeLists.txt that stops early leaves its test files without their program.")
 
-  get_property(words GLOBAL PROPERTY SKM_TEST_COMMAND_WORDS)
-  list(JOIN words " " all_words)
+  get_property(commands GLOBAL PROPERTY SKM_TEST_COMMANDS)
   # gtest_discover_tests leaves no entry to read at configure time: it gives the folder it is
   # called in a file that lists them when ctest runs, named after the program
   # (NAME[n]_include.cmake). That folder may be another than the program's own.
@@ -451,11 +472,7 @@ function(skm_check_every_test_program_run)
       if(NOT type STREQUAL "EXECUTABLE")
         continue()
       endif()
-      if(target IN_LIST words OR target IN_LIST discovered_programs)
-        continue()
-      endif()
-      string(FIND "${all_words}" "$<TARGET_FILE:${target}>" at)
-      if(at GREATER_EQUAL 0)
+      if(target IN_LIST commands OR "$<TARGET_FILE:${target}>" IN_LIST commands OR target IN_LIST discovered_programs)
         continue()
       endif()
       file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})

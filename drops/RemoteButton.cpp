@@ -1,8 +1,6 @@
 #include "drops/RemoteButton.h"
 
 #include "acquisition/frmDAQ.h"
-#include "acquisition/frmKUSB.h"
-#include "platform/Seams.h"
 
 namespace drops {
 
@@ -16,14 +14,6 @@ bool RemoteButtonReleased(bool& lastState, float volts) {
 bool RemoteButton::Released(acq::frmDAQ& daq, calibdata::CalibState& state) {
     daq.OneConversion(state.RemoteButtonChannel, reading_);
     return RemoteButtonReleased(state.RemoteButtonLastState, reading_);
-}
-
-void StopCaptureAndButton(calibdata::CalibState& state, acq::frmDAQ& daq, plat::Timer& buttonTimer) {
-    buttonTimer.setEnabled(false);
-    state.RemoteButtonLastState = false;
-    if (state.ReviewMode) return;
-    state.AcquisitionRunning = false;
-    if (daq.kusb()) daq.kusb()->StopAcq();
 }
 
 }  // namespace drops

@@ -1,6 +1,6 @@
 #pragma once
-// The remote push button of the trial driver, the drop page and the trigger page, and the
-// way those pages leave a capture, without their widgets.
+// The remote push button of the trial driver, the drop page and the trigger page, without
+// their widgets. How a page forgets a press or leaves a capture is acquisition/CaptureStop.
 //
 // The button is wired to an analog input that a page's timer reads on every tick. A reading
 // of 1.0 V or more is a press; the tick that reads it released after a press is the release,
@@ -12,7 +12,6 @@
 #include "calibdata/CalibState.h"
 
 namespace acq { class frmDAQ; }
-namespace plat { class Timer; }
 
 namespace drops {
 
@@ -33,10 +32,5 @@ public:
 private:
     float reading_ = 0;
 };
-
-// Leaving a capture (a drop rejected or abandoned, a test drop stopped, the page left): the
-// page's button timer off and no press remembered; with a board (not in review) the
-// acquisition marked stopped and the board stopped.
-void StopCaptureAndButton(calibdata::CalibState& state, acq::frmDAQ& daq, plat::Timer& buttonTimer);
 
 }  // namespace drops

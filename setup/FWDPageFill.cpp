@@ -87,9 +87,10 @@ ImproperReturn ReturnFromImproperFolder(const calibdata::CalibState& s, bool alr
 void TakeInterimFolders(const calibdata::CalibState& s, FoldersShown& f) {
     if (!s.InterimOpen || s.InterimFileName.empty()) return;
     const std::filesystem::path interim = plat::resolveNoCase(s.ProgramFolder, s.InterimFileName);
-    const std::string owner = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerFolder", "", 255, interim);
+    // The folders are read whole (no buffer's cut): a folder lies as deep as the data folder.
+    const std::string owner = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerFolder", "", 0, interim);
     if (!owner.empty()) f.ownerBox = BaseName(owner);
-    const std::string unit = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerSNFolder", "", 255, interim);
+    const std::string unit = plat::GetPrivateProfileString("Device Calibration", "DeviceOwnerSNFolder", "", 0, interim);
     if (!unit.empty()) {
         f.list = unit;
         f.calibrationFolder = unit;

@@ -1,5 +1,6 @@
 #include "shell/Header.h"
 
+#include "acquisition/CaptureStop.h"
 #include "platform/Seams.h"
 
 namespace shell {
@@ -86,16 +87,22 @@ int ask(const HeaderPrompt& p) {
     return plat::MsgBox(r);
 }
 
-// Stops the drop pages' work and their push-button timers, and the board.
+void stopBoard(ShellContext& ctx) {
+    if (ctx.board) ctx.board->StopAcq();
+}
+
+// Stops the drop pages' work and the capture: their push-button timers, the press and the
+// board.
 void windDown(ShellContext& ctx) {
     const calibdata::pages::Pages& p = ctx.pages;
     if (p.drop) p.drop->ClearDropResults();
-    if (p.trialDriver) p.trialDriver->SetTimerAccelEnabled(false);
-    if (p.drop) p.drop->SetTimerDropEnabled(false);
-    if (!ctx.state.ReviewMode) {
-        if (ctx.board) ctx.board->StopAcq();
-        ctx.state.RemoteButtonLastState = false;
-    }
+    acq::StopCapture(
+        ctx.state,
+        [&p] {
+            if (p.trialDriver) p.trialDriver->SetTimerAccelEnabled(false);
+            if (p.drop) p.drop->SetTimerDropEnabled(false);
+        },
+        [&ctx] { stopBoard(ctx); });
 }
 
 // Lets the setup page enable what the setup allows and shows on the main menu's setup
@@ -166,11 +173,12 @@ void MainMenuButtonClick(ShellContext& ctx) {
         return;
     }
     case calibdata::StepCode::TriggerPage:
-        if (!ctx.state.ReviewMode) {
-            if (ctx.board) ctx.board->StopAcq();
-            if (p.trigger) p.trigger->SetTimerDropEnabled(false);
-            ctx.state.RemoteButtonLastState = false;
-        }
+        acq::StopCapture(
+            ctx.state,
+            [&p] {
+                if (p.trigger) p.trigger->SetTimerDropEnabled(false);
+            },
+            [&ctx] { stopBoard(ctx); });
         leave(ctx);
         return;
     default:

@@ -3,6 +3,7 @@
 #include "acquisition/frmKUSB.h"
 #include "acquisition/frmSimulator.h"
 #include "calibdata/UnhandledError.h"
+#include "platform/qt/Colors.h"
 #include "platform/qt/ExceptionBarrier.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WindowFrame.h"
@@ -39,13 +40,6 @@ QLabel* captioned(QGridLayout* grid, int row, const char* caption, const char* n
     grid->addWidget(value, row, 1);
     return value;
 }
-
-// A classic colour number (&HBBGGRR).
-QColor fromBgr(std::uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-}  // namespace
-
-namespace {
 
 // How much of `r` the areas cover (overlaps counted once per area).
 long long coveredArea(const QRect& r, const std::vector<QRect>& areas) {
@@ -270,7 +264,9 @@ void KusbWindow::setLog(const std::string& log) {
 
 void KusbWindow::plotBuffer(std::span<const float> samples) { dtpGraph_->setBuffer(samples); }
 
-void KusbWindow::setMarker(bool on, int position, std::uint32_t rgb) { dtpGraph_->setMarker(on, position, fromBgr(rgb)); }
+void KusbWindow::setMarker(bool on, int position, std::uint32_t colour) {
+    dtpGraph_->setMarker(on, position, plat::basicColor(colour));
+}
 
 void KusbWindow::closeEvent(QCloseEvent* event) {
     // Closing the monitor ends a running capture; the window itself lives on.

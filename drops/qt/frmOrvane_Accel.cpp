@@ -1,5 +1,6 @@
 #include "drops/qt/frmOrvane_Accel.h"
 
+#include "acquisition/CaptureStop.h"
 #include "acquisition/frmDAQ.h"
 #include "calibdata/AccelCorrectionReport.h"
 #include "calibdata/ErrorMessages.h"
@@ -231,7 +232,7 @@ void frmOrvane_Accel::cmdNext_Click() {
     if (record_.DropIndex != s.TotalDrops) {
         SetTimerAccelEnabled(false);
         if (pg.drop) pg.drop->SetTimerDropEnabled(false);
-        s.RemoteButtonLastState = false;
+        acq::ForgetRemotePress(s);
         const bool valid = s.CurrentProcedure != calibdata::ProcedureCode::SensorReference ||
                            (pg.accel && pg.accel->IsAccelDailyCalValid());
         if (valid) {

@@ -1,5 +1,6 @@
 #include "drops/qt/frmOrvane_AccelDrop.h"
 
+#include "acquisition/CaptureStop.h"
 #include "acquisition/frmDAQ.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/Palette.h"
@@ -228,7 +229,7 @@ void frmOrvane_AccelDrop::runDrop(bool review, std::int16_t index) {
     Frame1_->raise();
     fraMessage_->raise();
 
-    s.RemoteButtonLastState = false;
+    acq::ForgetRemotePress(s);
     if (!s.ReviewMode) SetTimerDropEnabled(true);
 
     // The drop file; a reviewed drop is not written again.
@@ -309,7 +310,7 @@ void frmOrvane_AccelDrop::abandonFailedDrop() {
     calibdata::CalibState& s = state();
     ClearDropResults();
     record_.ExcessNoise = false;
-    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
+    acq::StopCapture(s, daq_, *TimerDrop_);
     if (context().pages.trialDriver) context().pages.trialDriver->BringToFront();
 }
 
@@ -317,7 +318,7 @@ void frmOrvane_AccelDrop::cmdAccept_Click() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& pg = context().pages;
     SetTimerDropEnabled(false);
-    s.RemoteButtonLastState = false;
+    acq::ForgetRemotePress(s);
     if (!s.DropReviewMode) {
         if (drops::AnalysisFailed(record_)) {
             // The remote button reaches here too: the operator is told again to repeat the drop.
@@ -351,12 +352,12 @@ void frmOrvane_AccelDrop::cmdReject_Click() {
     ClearDropResults();
     record_.DropRejected = true;
     record_.ExcessNoise = false;
-    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
+    acq::StopCapture(s, daq_, *TimerDrop_);
     calibdata::pages::Pages& pg = context().pages;
     if (!s.ReviewMode) {
         if (pg.trialDriver) pg.trialDriver->SetTimerAccelEnabled(true);
         // With a board the remembered press makes the trial driver take the drop again at once.
-        s.RemoteButtonLastState = true;
+        acq::RememberRemotePress(s);
     }
     if (pg.trialDriver) pg.trialDriver->BringToFront();
 }
@@ -365,7 +366,7 @@ void frmOrvane_AccelDrop::cmdMainMenu_Click() {
     calibdata::CalibState& s = state();
     ClearDropResults();
     s.StopRequested = true;
-    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
+    acq::StopCapture(s, daq_, *TimerDrop_);
     calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();
     if (pg.header) pg.header->SetProcedureName("");

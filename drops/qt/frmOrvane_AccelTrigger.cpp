@@ -1,5 +1,6 @@
 #include "drops/qt/frmOrvane_AccelTrigger.h"
 
+#include "acquisition/CaptureStop.h"
 #include "acquisition/frmDAQ.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
@@ -324,7 +325,7 @@ void frmOrvane_AccelTrigger::lightChoices() {
     setDefaultButton(cmdAccept_);
     plat::setBackColor(cmdAccept_, kLightCyan);
     cmdAccept_->setFocus();
-    s.RemoteButtonLastState = false;
+    acq::ForgetRemotePress(s);
     if (!s.ReviewMode) SetTimerDropEnabled(true);
 }
 
@@ -333,7 +334,7 @@ void frmOrvane_AccelTrigger::holdChoices() {
     for (QPushButton* b : {cmdStart_, cmdAccept_, cmdTooEarly_, cmdNoTrigger_}) b->setVisible(false);
     showFrame(drops::DoubtfulDropMessage(lastReading_, s.EnglishUnits, drops::DoubtAdvice::RepeatDrop));
     setDefaultButton(cmdErrOK_);
-    s.RemoteButtonLastState = false;
+    acq::ForgetRemotePress(s);
     if (!s.ReviewMode) SetTimerDropEnabled(true);
 }
 
@@ -430,7 +431,7 @@ void frmOrvane_AccelTrigger::cmdNoTrigger_Click() {
     s.StopRequested = true;
     lblCurrentTrigger_->setText(q(drops::CorrectedTriggerCaption(s.AccelSensitivity)));
     cmdAccept_->setVisible(false);
-    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
+    acq::StopCapture(s, daq_, *TimerDrop_);
     plat::setBackColor(this, kLightYellow);
 }
 
@@ -446,7 +447,7 @@ void frmOrvane_AccelTrigger::cmdTooEarly_Click() {
 // waiting for its block ends.
 void frmOrvane_AccelTrigger::cmdCancel_Click() {
     calibdata::CalibState& s = state();
-    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
+    acq::StopCapture(s, daq_, *TimerDrop_);
     s.StopRequested = true;
     drops::CancelSetupValues(s, StartingTrigger);
     if (auto* setup = context().pages.setup) setup->BringToFront();
@@ -454,7 +455,7 @@ void frmOrvane_AccelTrigger::cmdCancel_Click() {
 
 void frmOrvane_AccelTrigger::cmdMainMenu_Click() {
     calibdata::CalibState& s = state();
-    drops::StopCaptureAndButton(s, daq_, *TimerDrop_);
+    acq::StopCapture(s, daq_, *TimerDrop_);
     s.StopRequested = true;
     calibdata::pages::Pages& pg = context().pages;
     if (pg.mainMenu) pg.mainMenu->BringToFront();

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace plat {
 
 void ElidingLabel::setFullText(const QString& text) {
@@ -21,11 +23,33 @@ void ElidingLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) elide();
 }
 
+namespace {
+
+// Whether a line fits `room` as the label lays it out when it draws it: the box of the laid-out
+// line can be a pixel or two wider than its advance, and than the width the cut aimed for
+// (a glyph's overhang, the ellipsis between two glyphs). A "&" is measured as drawn whole.
+bool elidedLineFits(const QFontMetrics& fm, const QString& line, int room, int alignment) {
+    const QRect laidOut = fm.boundingRect(QRect(0, 0, room, fm.height()), alignment, line);
+    return laidOut.width() <= room && fm.horizontalAdvance(line) <= room;
+}
+
+}  // namespace
+
 void ElidingLabel::elide() {
-    const int room = contentsRect().width() - 2 * margin() - 2 * (indent() > 0 ? indent() : 0);
-    // Each line on its own: the caption of a folder has its date on a second line.
+    const int room = std::max(contentsRect().width() - 2 * margin() - 2 * (indent() > 0 ? indent() : 0), 0);
+    const QFontMetrics fm = fontMetrics();
+    const int align = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    // Each line on its own: the caption of a folder has its date on a second line. Where the
+    // cut still leaves a line too wide, it is cut a pixel narrower until it fits.
     QStringList lines = full_.split(QLatin1Char('\n'));
-    for (QString& line : lines) line = fontMetrics().elidedText(line, Qt::ElideMiddle, room > 0 ? room : 0);
+    for (QString& line : lines) {
+        QString shown;
+        for (int aim = room;; --aim) {
+            shown = fm.elidedText(line, Qt::ElideMiddle, aim);
+            if (aim == 0 || elidedLineFits(fm, shown, room, align)) break;
+        }
+        line = shown;
+    }
     setText(lines.join(QLatin1Char('\n')));
 }
 

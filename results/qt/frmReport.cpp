@@ -1,5 +1,6 @@
 #include "results/qt/frmReport.h"
 
+#include "acquisition/CaptureStop.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RtfTextDocument.h"
@@ -98,7 +99,7 @@ void frmReport::cmdPrint_Click() {
 }
 
 void frmReport::cmdNext_Click() {
-    state().RemoteButtonLastState = false;
+    acq::ForgetRemotePress(state());
     cmdMainMenu_Click();
 }
 

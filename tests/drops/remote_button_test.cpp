@@ -1,7 +1,6 @@
 // The remote push button of the drop pages: a press at 1.0 V or more, the release after a
 // press as the one tick that acts, the state remembered before the page acts; a reading that
-// cannot be taken; and the way a page leaves a capture (the board, the button's timer, the
-// remembered press), with a board and in review.
+// cannot be taken. (How a page leaves a capture: tests/acquisition/capture_stop_test.)
 #include "acquisition/EmulatedBoard.h"
 #include "acquisition/MemoryBufferLibrary.h"
 #include "acquisition/frmDAQ.h"
@@ -77,36 +76,6 @@ TEST_F(RemoteButtonOnABoard, AReadingThatCannotBeTakenKeepsTheLastOne) {
     EXPECT_TRUE(button.Released(*daq, state)) << "the release, once it can be read";
     EXPECT_FALSE(state.RemoteButtonLastState);
     EXPECT_FALSE(button.Released(*daq, state)) << "one release acts once";
-}
-
-TEST_F(RemoteButtonOnABoard, LeavingACaptureStopsTheBoardTheTimerAndForgetsThePress) {
-    const struct {
-        const char* what;
-        bool review;
-        bool boardRunsAfter;
-    } cases[] = {
-        {"with a board", false, false},
-        {"in review the board is not touched", true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        state.ReviewMode = false;
-        daq->CaptureBlock(1);
-        ASSERT_TRUE(board->running());
-        ASSERT_TRUE(state.AcquisitionRunning);
-        state.ReviewMode = c.review;
-        const std::unique_ptr<plat::Timer> timer = plat::CreateTimer("TimerDrop");
-        timer->setEnabled(true);
-        state.RemoteButtonLastState = true;
-
-        drops::StopCaptureAndButton(state, *daq, *timer);
-        EXPECT_FALSE(timer->enabled());
-        EXPECT_FALSE(state.RemoteButtonLastState) << "no press is remembered";
-        EXPECT_EQ(board->running(), c.boardRunsAfter);
-        EXPECT_EQ(state.AcquisitionRunning, c.boardRunsAfter);
-        state.ReviewMode = false;
-        if (board->running()) daq->kusb()->StopAcq();
-    }
 }
 
 }  // namespace

@@ -222,6 +222,8 @@ TEST_F(FWDPageFolders, FromAnImproperFolderTheListGoesBackOnceAndNeverToAnImprop
 
 TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
     const std::string unit = (dir.path() / "Calibrations" / "ACME" / "F25-1234").string();
+    std::string deep = "/data";
+    for (int level = 0; level < 25; ++level) deep += "/folder" + std::to_string(100 + level);
     struct Case {
         const char* name;
         bool open;
@@ -240,6 +242,10 @@ TEST_F(FWDPageFolders, AnOpenInterimCalibrationNamesTheFolders) {
         {"not open", false, "[Device Calibration]\r\nDeviceOwnerSNFolder=" + unit + "\r\n", std::nullopt, std::nullopt,
          std::nullopt},
         {"no interim file named", true, "", std::nullopt, std::nullopt, std::nullopt},
+        {"folders deeper than 255 characters, read whole", true,
+         "[Device Calibration]\r\nDeviceOwnerFolder=" + deep + "/Road Agency\r\nDeviceOwnerSNFolder=" + deep +
+             "/Road Agency/F25-1234\r\n",
+         "Road Agency", deep + "/Road Agency/F25-1234", "F25-1234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

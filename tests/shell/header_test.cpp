@@ -115,6 +115,7 @@ const Log kWindDownBoard{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Acce
                          "frmOrvane_AccelDrop.SetTimerDropEnabled(false)", "frmKUSB.StopAcq"};
 const Log kWindDownReview{"frmOrvane_AccelDrop.ClearDropResults", "frmOrvane_Accel.SetTimerAccelEnabled(false)",
                           "frmOrvane_AccelDrop.SetTimerDropEnabled(false)"};
+const Log kTriggerTimerOff{"frmOrvane_AccelTrigger.SetTimerDropEnabled(false)"};
 const Log kRefreshGreen{"frmSetup.AllowCalibration", "frmMainMenu.SetEditSetupColour(green)"};
 const Log kRefreshYellow{"frmSetup.AllowCalibration", "frmMainMenu.SetEditSetupColour(light yellow)"};
 const Log kToMainMenu{"frmMainMenu.BringToFront", "header.ProcedureName="};
@@ -133,6 +134,7 @@ struct StepCase {
     Log calls;                          // every call and question, in order
     bool stopRequested;                 // after the click
     bool remoteButtonLastState;         // after the click (true before)
+    bool acquisitionRunning;            // after the click (true before)
 };
 
 class MainMenuButton : public testing::TestWithParam<StepCase> {};
@@ -149,6 +151,7 @@ TEST_P(MainMenuButton, ActsByStepAndAnswer) {
     state->SetupDone = k.setupDone;
     state->ReviewMode = k.reviewMode;
     state->RemoteButtonLastState = true;
+    state->AcquisitionRunning = true;
     pages.setup.sectionColour =
         k.generalGreen ? calibdata::pages::ColourGreen : calibdata::pages::ColourWindowBackground;
     shell::Clone clone;
@@ -173,7 +176,8 @@ TEST_P(MainMenuButton, ActsByStepAndAnswer) {
         EXPECT_TRUE(fakes.box.asked.empty());
     }
     EXPECT_EQ(state->StopRequested, k.stopRequested);
-    EXPECT_EQ(state->RemoteButtonLastState, k.remoteButtonLastState);
+    EXPECT_EQ(state->RemoteButtonLastState, k.remoteButtonLastState) << "the press the button remembers";
+    EXPECT_EQ(state->AcquisitionRunning, k.acquisitionRunning) << "a board capture marked running";
     const bool cleared = std::find(k.calls.begin(), k.calls.end(), "header.ProcedureName=") != k.calls.end();
     EXPECT_EQ(clone.GetProcedureName(), cleared ? "" : "Running Procedure");
 }
@@ -219,44 +223,46 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, MainMenuButton,
     testing::Values(
         StepCase{"SetupDoneLeavesAtOnce", 10, true, false, true, std::nullopt, nullptr,
-                 kWindDownBoard + kRefreshGreen + kToMainMenu, true, false},
+                 kWindDownBoard + kRefreshGreen + kToMainMenu, true, false, false},
         StepCase{"SetupDoneReviewModeIncompleteGeneral", 15, true, true, false, std::nullopt, nullptr,
-                 kWindDownReview + kRefreshYellow + kToMainMenu, true, true},
-        StepCase{"SetupNotDoneNoStays", 12, false, false, true, vbNo, kSetup, kAsk, false, true},
+                 kWindDownReview + kRefreshYellow + kToMainMenu, true, false, true},
+        StepCase{"SetupNotDoneNoStays", 12, false, false, true, vbNo, kSetup, kAsk, false, true, true},
         StepCase{"SetupNotDoneYesLeaves", 11, false, false, true, vbYes, kSetup,
-                 kAsk + kWindDownBoard + kRefreshGreen + kToMainMenu, true, false},
+                 kAsk + kWindDownBoard + kRefreshGreen + kToMainMenu, true, false, false},
         StepCase{"FlipYesAbortsAndLeaves", 32, false, false, true, vbYes, kFlip,
                  Log{"frmFlipCalibration.StopTest()"} + kAsk + Log{"frmFlipCalibration.cmdAbort_Click"} + kToMainMenu,
-                 true, true},
+                 true, true, true},
         StepCase{"FlipNoAbortsAndStays", 32, false, false, true, vbNo, kFlip,
-                 Log{"frmFlipCalibration.StopTest()"} + kAsk + Log{"frmFlipCalibration.cmdAbort_Click"}, false, true},
-        StepCase{"FlipCheckYesLeaves", 33, false, false, true, vbYes, kCal, kAsk + kToMainMenu, true, true},
-        StepCase{"FlipCheckNoStays", 33, false, false, true, vbNo, kCal, kAsk, false, true},
-        StepCase{"SensorDropsYesWindsDown", 42, false, false, true, vbYes, kTrial,
-                 kAsk + kWindDownBoard + kToMainMenu, true, false},
-        StepCase{"SensorDropsReviewYes", 42, false, true, true, vbYes, kTrial, kAsk + kWindDownReview + kToMainMenu,
-                 true, true},
-        StepCase{"SensorDropsNoStays", 42, false, false, true, vbNo, kTrial, kAsk, false, true},
-        StepCase{"SensorFWDDataRejects", 43, false, false, true, std::nullopt, nullptr,
-                 Log{"frmGetFWDData.cmdReject_Click"}, false, true},
-        StepCase{"LoadCellFWDDataRejects", 53, false, false, true, std::nullopt, nullptr,
-                 Log{"frmGetFWDData.cmdReject_Click"}, false, true},
-        StepCase{"RelativeYesRestartsTrial", 44, false, false, true, vbYes, kRel,
-                 kAsk + Log{"frmCenterRelative.Start"}, false, true},
-        StepCase{"RelativeNoGoesToMenuWithoutStop", 44, false, false, true, vbNo, kRel, kAsk + kToMainMenu, false,
+                 Log{"frmFlipCalibration.StopTest()"} + kAsk + Log{"frmFlipCalibration.cmdAbort_Click"}, false, true,
                  true},
-        StepCase{"RelativeCancelStays", 44, false, false, true, vbCancel, kRel, kAsk, false, true},
+        StepCase{"FlipCheckYesLeaves", 33, false, false, true, vbYes, kCal, kAsk + kToMainMenu, true, true, true},
+        StepCase{"FlipCheckNoStays", 33, false, false, true, vbNo, kCal, kAsk, false, true, true},
+        StepCase{"SensorDropsYesWindsDown", 42, false, false, true, vbYes, kTrial,
+                 kAsk + kWindDownBoard + kToMainMenu, true, false, false},
+        StepCase{"SensorDropsReviewYes", 42, false, true, true, vbYes, kTrial, kAsk + kWindDownReview + kToMainMenu,
+                 true, false, true},
+        StepCase{"SensorDropsNoStays", 42, false, false, true, vbNo, kTrial, kAsk, false, true, true},
+        StepCase{"SensorFWDDataRejects", 43, false, false, true, std::nullopt, nullptr,
+                 Log{"frmGetFWDData.cmdReject_Click"}, false, true, true},
+        StepCase{"LoadCellFWDDataRejects", 53, false, false, true, std::nullopt, nullptr,
+                 Log{"frmGetFWDData.cmdReject_Click"}, false, true, true},
+        StepCase{"RelativeYesRestartsTrial", 44, false, false, true, vbYes, kRel,
+                 kAsk + Log{"frmCenterRelative.Start"}, false, true, true},
+        StepCase{"RelativeNoGoesToMenuWithoutStop", 44, false, false, true, vbNo, kRel, kAsk + kToMainMenu, false,
+                 true, true},
+        StepCase{"RelativeCancelStays", 44, false, false, true, vbCancel, kRel, kAsk, false, true, true},
         StepCase{"LoadCellDropsYesWindsDown", 52, false, false, true, vbYes, kCal,
-                 kAsk + kWindDownBoard + kToMainMenu, true, false},
-        StepCase{"LoadCellDropsNoStays", 52, false, false, true, vbNo, kCal, kAsk, false, true},
+                 kAsk + kWindDownBoard + kToMainMenu, true, false, false},
+        StepCase{"LoadCellDropsNoStays", 52, false, false, true, vbNo, kCal, kAsk, false, true, true},
         StepCase{"TriggerPageWithBoard", 83, false, false, true, std::nullopt, nullptr,
-                 Log{"frmKUSB.StopAcq", "frmOrvane_AccelTrigger.SetTimerDropEnabled(false)"} + kToMainMenu, true, false},
-        StepCase{"TriggerPageInReviewMode", 83, false, true, true, std::nullopt, nullptr, kToMainMenu, true, true},
-        StepCase{"NoProcedure", 0, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
-        StepCase{"StepNine", 9, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
-        StepCase{"StepSixteen", 16, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
-        StepCase{"StepTwenty", 20, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true},
-        StepCase{"StepNinety", 90, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true}),
+                 kTriggerTimerOff + Log{"frmKUSB.StopAcq"} + kToMainMenu, true, false, false},
+        StepCase{"TriggerPageInReviewMode", 83, false, true, true, std::nullopt, nullptr,
+                 kTriggerTimerOff + kToMainMenu, true, false, true},
+        StepCase{"NoProcedure", 0, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true},
+        StepCase{"StepNine", 9, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true},
+        StepCase{"StepSixteen", 16, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true},
+        StepCase{"StepTwenty", 20, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true},
+        StepCase{"StepNinety", 90, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true}),
     [](const testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
 
 TEST(MainMenuButtonUnwired, PagesNotInTheBuildAreSkipped) {

@@ -112,9 +112,17 @@ inline QString CaptionMisfit(QWidget* w) {
     return {};
 }
 
+// The last part of an absolute path with the slash before it ("/Relative1.F25",
+// "/InterimCal20261214/"); empty for a text that is no such path.
+inline QString PathEnd(const QString& text) {
+    if (!text.startsWith(QLatin1Char('/')) || text.contains(QLatin1Char('\n'))) return {};
+    const qsizetype from = text.lastIndexOf(QLatin1Char('/'), text.endsWith(QLatin1Char('/')) ? -2 : -1);
+    return from < 0 ? QString() : text.mid(from);
+}
+
 // Why what a control shows besides its caption does not show whole; empty when it does:
-// the text of a one-line box (its placeholder when it is empty) and of a drop-down list's
-// choice fit the box, and a label's access key is drawn as one (the label has a control to
+// the text of a one-line box (its placeholder when it is empty; of a path, the end it shows)
+// and of a drop-down list's choice fit the box, and a label's access key is drawn as one (the label has a control to
 // go to), never as a literal "&".
 inline QString TextMisfit(QWidget* w) {
     // A path box shows a long path cut in its middle, the whole path in its tooltip.
@@ -130,8 +138,20 @@ inline QString TextMisfit(QWidget* w) {
         const QString text = e->text().isEmpty() ? e->placeholderText() : e->displayText();
         if (text.isEmpty()) return {};
         const int room = e->width() - 8;  // the box's frame and text margins
-        const int need = QFontMetrics(e->font()).horizontalAdvance(text);
-        return need <= room ? QString() : QStringLiteral("text '%1' needs %2, has %3").arg(text).arg(need).arg(room);
+        const QFontMetrics fm(e->font());
+        const int need = fm.horizontalAdvance(text);
+        if (need <= room) return {};
+        // A box scrolls its text to its cursor. A path, whose folders are as long as where it
+        // lies, shows its end while the cursor stands there (where setting the text leaves it):
+        // its last part, the file or folder it names, must fit.
+        const QString end = PathEnd(e->text());
+        if (!end.isEmpty() && e->cursorPosition() == e->text().size() && !e->hasSelectedText()) {
+            const int endNeed = fm.horizontalAdvance(end);
+            return endNeed <= room ? QString()
+                                   : QStringLiteral("path '%1' needs %2 for its end '%3', has %4")
+                                         .arg(text).arg(endNeed).arg(end).arg(room);
+        }
+        return QStringLiteral("text '%1' needs %2, has %3").arg(text).arg(need).arg(room);
     }
     if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable() || c->currentText().isEmpty()) return {};
