@@ -1,6 +1,7 @@
 #include "calibdata/CenterConfig.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -54,6 +55,12 @@ std::string ListItemText(std::string_view item) {
     for (char& c : out)
         if (c == ',') c = ';';
     return out;
+}
+
+std::string ListItemLine(std::int16_t n, std::string& list) {
+    std::string line = GetListItem(n, list);
+    if (n > 1 && !line.empty() && line.front() == ' ') line.erase(0, 1);
+    return line;
 }
 
 std::vector<IniKeyWrite> CenterConfigKeys(const CalibState& s, const std::string& fileName,

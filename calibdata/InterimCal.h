@@ -10,7 +10,10 @@
 // crash at any point leaves the previous file whole.
 //
 // A restore has the setup page read the file's configurations, reads the interim keys into
-// the state (ReadInterimState, no page called), and then refreshes the pages. It stops at the
+// the state (ReadInterimState, no page called), and then refreshes the pages. Before any
+// interim key is taken the file is checked as a stored calibration (calibdata/
+// StoredCalibration.h): counts the setup's lists offer that agree with its trials, and, in a
+// file of this program, every key its save writes, of the right shape. It stops at the
 // first error (an untested key missing or empty, a value that does not convert, a count
 // outside the records, a folder that no longer exists, a page call that fails): what was
 // read until then stays, the later steps do not run, the operator is told which key of

@@ -1,5 +1,7 @@
 #include "calibdata/InterimKeyTable.h"
 
+#include "calibdata/SequenceChoices.h"
+
 #include <limits>
 
 namespace calibdata {
@@ -141,10 +143,10 @@ const Key kTable[] = {
     {.Name = "CalibrationComment", .Sect = S::Calibration, .Fmt = F::Comment, .ReadAt = Step::Comment,
      .How = Read::Tested},
     {.Name = "NumberLoadLevels", .Sect = S::Center, .Fmt = F::Whole, .ReadAt = Step::Position,
-     .How = Read::Required, .Rank = 1, .Lo = 0, .Hi = CalibLimits::MaxLoadLevels,
+     .How = Read::Required, .Rank = 1, .Lo = sequence::FirstLoadLevels, .Hi = sequence::LastLoadLevels,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NumberLoadLevels; }},
     {.Name = "NumberDropsPerLoadLevel", .Sect = S::Center, .Fmt = F::Whole, .ReadAt = Step::Position,
-     .How = Read::Required, .Rank = 2, .Lo = 0, .Hi = CalibLimits::MaxReferenceDrops, .PerLoadLevel = true,
+     .How = Read::Required, .Rank = 2, .Lo = sequence::FirstDropsPerLevel, .Hi = sequence::LastDropsPerLevel,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NumberDropsPerLoadLevel; }},
     {.Name = "EnglishUnits", .Sect = S::Center, .Fmt = F::Flag, .ReadAt = Step::Position, .How = Read::Required,
      .Rank = 3, .At = [](CalibState& s, int, int, int) -> Slot { return &s.EnglishUnits; }},

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -85,13 +86,26 @@ struct Key {
     int Group = 0;  // rows of one group (not 0) are written and read together for each trial
     long long Lo = 0;
     long long Hi = 0;
-    bool PerLoadLevel = false;  // the highest value is Hi divided by the number of load levels
     bool AllSensors = false;    // written from sensor 1, restored into every sensor
     // The variable of trial i, sensor (or set) j and list element n, all from 0.
     Slot (*At)(CalibState& s, int i, int j, int n) = nullptr;
 };
 
 std::span<const Key> Table();
+
+// The variable of a slot as the key's format has it; a slot of another type is a fault of
+// the table (std::logic_error naming the key).
+template <class T>
+T& SlotRef(Slot slot, const Key& key) {
+    if (T** p = std::get_if<T*>(&slot)) return **p;
+    throw std::logic_error(std::string("interim key ") + key.Name + " has no variable of its format");
+}
+// A whole-number slot's value (16 or 32 bits).
+inline long long WholeOf(Slot slot, const Key& key) {
+    if (auto p = std::get_if<std::int16_t*>(&slot)) return **p;
+    if (auto p = std::get_if<std::int32_t*>(&slot)) return **p;
+    throw std::logic_error(std::string("interim key ") + key.Name + " is not a whole number");
+}
 
 std::string_view SectionName(Section section);
 // The key's name for trial i and sensor or set j (from 0).

@@ -72,12 +72,8 @@ std::optional<std::string> NextProcedureName(std::int32_t procedure) {
     return std::nullopt;
 }
 
-namespace {
-
-// What both acceptances offer next: the production of both calibrations' files once the
-// other one is accepted too, else its own production button and Next to the other one.
-void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction, const char* otherProduction) {
-    ControlSettings& c = page.controls;
+void OfferNextAfterAcceptance(ControlSettings& c, bool otherAccepted, const char* ownProduction,
+                              const char* otherProduction) {
     if (otherAccepted) {
         c.show("cmdPrintPDDX_0");
         c.colour("cmdPrintPDDX_0", pg::ColourLightCyan);
@@ -91,13 +87,11 @@ void offerNext(AcceptedPage& page, bool otherAccepted, const char* ownProduction
     }
 }
 
-}  // namespace
-
 AcceptedPage LoadCellAcceptedPage(bool sensorsAccepted) {
     AcceptedPage page;
     page.controls.colour("optLoadCell", pg::ColourGreen);
     for (const char* gone : {"cmdDelLCTrials", "cmdLCTrial", "cmdAcceptLC"}) page.controls.hide(gone);
-    offerNext(page, sensorsAccepted, "cmdPrintPDDX_2", "cmdPrintPDDX_1");
+    OfferNextAfterAcceptance(page.controls, sensorsAccepted, "cmdPrintPDDX_2", "cmdPrintPDDX_1");
     return page;
 }
 
@@ -105,7 +99,7 @@ AcceptedPage RelativeAcceptedPage(bool loadCellAccepted) {
     AcceptedPage page;
     page.controls.colour("optRef", pg::ColourGreen);
     for (const char* gone : {"cmdDelRefCal", "cmdAdditionalRelCal", "cmdReviewSensors"}) page.controls.hide(gone);
-    offerNext(page, loadCellAccepted, "cmdPrintPDDX_1", "cmdPrintPDDX_2");
+    OfferNextAfterAcceptance(page.controls, loadCellAccepted, "cmdPrintPDDX_1", "cmdPrintPDDX_2");
     return page;
 }
 

@@ -71,6 +71,14 @@ void ReferenceAcceptedProcedure(calibdata::CalibState& state);
 // reference calibration (4) or the load cell calibration (5); nothing for any other.
 std::optional<std::string> NextProcedureName(std::int32_t procedure);
 
+// What an accepted calibration (its load cell or its sensors) offers next, on the page that
+// accepts it and again on its view whenever the page shows it (a calibration continued after
+// a quit shows what it showed before): with the other calibration accepted too,
+// cmdPrintPDDX_0 in light cyan, `otherProduction` and cmdNext hidden (button face);
+// otherwise its own production button `ownProduction`, and cmdNext in light cyan.
+void OfferNextAfterAcceptance(ControlSettings& controls, bool otherAccepted, const char* ownProduction,
+                              const char* otherProduction);
+
 // "Accept Load Cell Calibration": optLoadCell green; cmdDelLCTrials, cmdLCTrial and
 // cmdAcceptLC hidden. With the sensors accepted: cmdPrintPDDX_0 shown in light cyan,
 // cmdPrintPDDX_1 and cmdNext hidden (button face), no procedure; otherwise cmdPrintPDDX_2

@@ -1,6 +1,7 @@
 #include "results/SensorView.h"
 
 #include "calibdata/InterimCal.h"
+#include "results/Acceptance.h"
 #include "calibdata/Statistics.h"
 #include "fwddata/RefStats.h"
 #include "platform/Format.h"
@@ -225,13 +226,7 @@ SensorView RunSensorView(calibdata::CalibState& s, calibdata::pages::Colour opti
         for (const char* name : {"cmdAcceptReference", "cmdAdditionalRefTrial", "cmdDelRefCal", "cmdReviewSensors",
                                  "cmdAdditionalRelCal"})
             c.hide(name);
-        if (s.LoadCellCalComplete) {
-            c.show("cmdPrintPDDX_0");
-            c.colour("cmdPrintPDDX_0", calibdata::pages::ColourLightCyan);
-            c.hide("cmdPrintPDDX_2");
-        } else {
-            c.show("cmdPrintPDDX_1");
-        }
+        OfferNextAfterAcceptance(c, s.LoadCellCalComplete, "cmdPrintPDDX_1", "cmdPrintPDDX_2");
     }
     c.hide("fraANOVA");
 

@@ -146,13 +146,7 @@ LoadCellView RunLoadCellView(calibdata::CalibState& s, calibdata::pages::Colour 
         c.hide("cmdAcceptLC");
         c.hide("cmdLCTrial");
         c.hide("cmdDelLCTrials");
-        if (s.SensorRelCalComplete) {
-            c.show("cmdPrintPDDX_0");
-            c.colour("cmdPrintPDDX_0", calibdata::pages::ColourLightCyan);
-            c.hide("cmdPrintPDDX_1");
-        } else {
-            c.show("cmdPrintPDDX_2");
-        }
+        OfferNextAfterAcceptance(c, s.SensorRelCalComplete, "cmdPrintPDDX_2", "cmdPrintPDDX_1");
     }
     v.message = msg;
     return v;

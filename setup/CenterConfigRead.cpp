@@ -4,7 +4,9 @@
 #include "calibdata/CenterConfig.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "calibdata/SequenceChoices.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/StoredCalibration.h"
 #include "calibdata/Units.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -271,16 +273,7 @@ std::string lastFolderName(std::string path) {
 
 }  // namespace
 
-bool HoldsReviewSetupKeys(const fs::path& file) {
-    const plat::IniFile ini = plat::IniFile::load(file);
-    const std::pair<const char*, const char*> written[] = {
-        {kCenterSection, "NumberLoadLevels"},   {kCenterSection, "NumberDropsPerLoadLevel"},
-        {kCenterSection, "SensorStand"},        {kDeviceInformation, "Manufacturer"},
-        {kDeviceCalibration, "CurrentProcedure"}, {kDeviceCalibration, "CurrentProcStep"},
-    };
-    return std::all_of(std::begin(written), std::end(written),
-                       [&](const auto& k) { return !ini.get(k.first, k.second, "").empty(); });
-}
+bool HoldsReviewSetupKeys(const fs::path& file) { return calibdata::HoldsSaveSetupKeys(plat::IniFile::load(file)); }
 
 void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const fs::path& file) {
     if (HoldsReviewSetupKeys(file)) s.InterimCalVersion2 = true;
@@ -308,8 +301,11 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
                                     "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
         return n;
     };
-    s.NumberLoadLevels = whole(kCenterSection, "NumberLoadLevels", 1, 5);
-    s.NumberDropsPerLoadLevel = whole(kCenterSection, "NumberDropsPerLoadLevel", 1, 10);
+    // The counts the setup's lists offer, as a continued calibration has them.
+    s.NumberLoadLevels = whole(kCenterSection, "NumberLoadLevels", calibdata::sequence::FirstLoadLevels,
+                               calibdata::sequence::LastLoadLevels);
+    s.NumberDropsPerLoadLevel = whole(kCenterSection, "NumberDropsPerLoadLevel", calibdata::sequence::FirstDropsPerLevel,
+                                      calibdata::sequence::LastDropsPerLevel);
     {
         const std::string v = calibdata::CollapseSpaces(value(kCenterSection, "EnglishUnits"));
         if (equalsNoCase(v, "True")) s.EnglishUnits = true;
@@ -324,7 +320,7 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
     std::string notes = value(kDeviceCalibration, "CalibrationComment");
     if (!notes.empty()) {
         for (int i = 1; i <= 10; ++i) {
-            const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(i), notes);
+            const std::string item = calibdata::ListItemLine(static_cast<std::int16_t>(i), notes);
             if (item.empty()) continue;
             s.CalibrationComment(i - 1) = item;
             comment += item + plat::kCrLf;

@@ -91,12 +91,10 @@ void RequireCenterSection(const std::filesystem::path& file);
 void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
                           const plat::DateTime& now, const CenterReadHooks& hooks = {});
 
-// Whether a stored calibration's own interim file holds the setup values a review reads:
-// every save of this program writes "NumberLoadLevels", "NumberDropsPerLoadLevel" and
-// "SensorStand" (center section), "Manufacturer" ("Device Information"), "CurrentProcedure"
-// and "CurrentProcStep" ("Device Calibration"), whatever version its "VersionNumber" names;
-// a file of an older program without them does not hold them. False for a file that cannot
-// be read.
+// Whether a stored calibration's own interim file holds the setup values a review reads, as
+// every save of this program writes them (calibdata::HoldsSaveSetupKeys), whatever version
+// its "VersionNumber" names; a file of an older program does not hold them. False for a file
+// that cannot be read.
 bool HoldsReviewSetupKeys(const std::filesystem::path& file);
 
 // The version flag of a stored calibration brought back for review: set when its own file
@@ -106,8 +104,9 @@ bool HoldsReviewSetupKeys(const std::filesystem::path& file);
 void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const std::filesystem::path& file);
 
 // The setup values of a stored calibration's "InterimCal.DDX" for its review: the load
-// levels, drops per level, units, sensor stand and maker, then the notes of
-// "CalibrationComment" (non-empty items only, each becoming its notes line); then, when the
+// levels and drops per level (counts the setup's lists offer), units, sensor stand and
+// maker, then the notes of "CalibrationComment" (non-empty items only, each becoming its
+// notes line, without the blank the list puts after each comma); then, when the
 // file holds them, the FWD's owner ("DeviceOwner") and the FWD's name (the name of its FWD
 // folder "DeviceOwnerSNFolder", the name the FWD page gave it; the folder itself may lie on
 // another computer and is not needed). Returns the comment text (each note followed by

@@ -2,6 +2,9 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/ErrorMessages.h"
+#include "calibdata/Lifecycle.h"
+#include "calibdata/PageServices.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/Units.h"
 #include "platform/FileSystem.h"
@@ -10,6 +13,7 @@
 #include "platform/LineEnd.h"
 #include "setup/CenterConfigRead.h"
 #include "setup/Checklist.h"
+#include "setup/ReviewRestore.h"
 
 #include <system_error>
 
@@ -222,8 +226,53 @@ std::string TakeChosenFolder(calibdata::CalibState& state, const fs::path& file)
 
 std::optional<fs::path> ReviewInterimFile(const calibdata::CalibState& state, const std::string& simulationFolder) {
     if (!state.ReviewMode || !state.SetupPending) return std::nullopt;
-    const std::string interim = simulationFolder + "InterimCal.DDX";
-    return plat::findNoCase(fs::path(interim).parent_path(), "InterimCal.DDX");
+    return StoredCalibrationIn(fs::path(simulationFolder + "InterimCal.DDX").parent_path());
+}
+
+void ReadChosenCenterConfig(calibdata::CalibState& s, calibdata::pages::Pages& pg, const CenterReadFlow& page) {
+    if (!s.ReviewMode) {
+        if (calibdata::ShowNumberedMessage(s, 101, plat::vbOKCancel, plat::vbExclamation, plat::vbDefaultButton2) !=
+            plat::vbOK)
+            return;
+    } else {
+        // The operator's own configuration is kept; quitting puts it back.
+        BackUpCenterConfig(s);
+    }
+    const auto chosen = plat::seams().fileDialog->open(CenterConfigDialog(s));
+    auto backToStart = [&] {
+        if (s.ReviewMode && pg.about) pg.about->BringToFront();
+    };
+    if (!chosen || chosen->empty()) {
+        backToStart();
+        return;
+    }
+    const fs::path file(*chosen);
+    if (const auto refused = RefuseCenterFile(file, s.ReviewMode)) {
+        calibdata::ReportUnreadableCenterConfig(file.string(), *refused);
+        backToStart();
+        return;
+    }
+    try {
+        page.showChosenFolder(TakeChosenFolder(s, file));
+        if (s.ReviewMode) {
+            if (!calibdata::StartNewCal(s, pg)) {
+                backToStart();
+                return;
+            }
+            page.focusAccelCalButton();
+        }
+        page.readCenterConfig(file.string());
+        page.showCenterPage();
+        const std::string folder = page.simulationFolder();
+        if (const auto stored = ReviewInterimFile(s, folder)) {
+            if (!page.restoreForReview(stored->string())) backToStart();
+        } else if (s.ReviewMode && s.SetupPending) {
+            plat::MsgBox(NoStoredCalibrationMessage(fs::path(folder + "InterimCal.DDX").parent_path()));
+        }
+    } catch (const std::exception& e) {
+        calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
+        backToStart();
+    }
 }
 
 }  // namespace setup

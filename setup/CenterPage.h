@@ -12,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 
 namespace calibdata {
 struct CalibState;
+namespace pages { struct Pages; }
 }
 
 namespace setup {
@@ -151,9 +153,31 @@ std::optional<std::string> RefuseCenterFile(const std::filesystem::path& file, b
 // returned for the page's two folder boxes.
 std::string TakeChosenFolder(calibdata::CalibState& state, const std::filesystem::path& file);
 
-// In review mode while a setup is pending: the stored calibration's "InterimCal.DDX" (any
-// case) in the folder the simulation folder box names; nullopt otherwise or when missing.
+// In review mode while a setup is pending: the stored calibration (its "InterimCal.DDX", or
+// the calibration record it became, setup/ReviewRestore.h StoredCalibrationIn) in the folder
+// the simulation folder box names; nullopt otherwise or when the folder holds none.
 std::optional<std::filesystem::path> ReviewInterimFile(const calibdata::CalibState& state,
                                                        const std::string& simulationFolder);
+
+// What the center page does on the way of reading a chosen configuration, in this order.
+struct CenterReadFlow {
+    std::function<void(const std::string& folder)> showChosenFolder;  // the two folder boxes, validated
+    std::function<void()> focusAccelCalButton;                         // a review begun
+    std::function<void(const std::string& file)> readCenterConfig;     // the reading itself
+    std::function<void()> showCenterPage;                              // refreshed and checked
+    std::function<std::string()> simulationFolder;                     // the box's folder, final "/"
+    // The review restore of a stored calibration; false when it was refused or failed (told).
+    std::function<bool(const std::string& file)> restoreForReview;
+};
+
+// Update FWD Cal Center Configuration: outside review mode message 101 asks first (Cancel
+// ends it); in review mode the configuration in use is backed up. The open dialog; a file
+// that is no center configuration (RefuseCenterFile) is reported and reads nothing. Its
+// folder becomes the FWD data folder; in review mode a new calibration is started for the
+// review. The file is read and the page shown; in review mode while the setup is pending the
+// folder's stored calibration is restored for review, or one message says the folder holds
+// none. A failure on the way is reported with the chosen file; in review mode a failure or
+// a cancel brings back the start page.
+void ReadChosenCenterConfig(calibdata::CalibState& state, calibdata::pages::Pages& pages, const CenterReadFlow& page);
 
 }  // namespace setup

@@ -4,6 +4,7 @@
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/ProcedureNames.h"
+#include "calibdata/SequenceChoices.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -174,10 +175,12 @@ void frmSetup::Form_Load() {
     cboLoadCellChannel_->setCurrentIndex(1);
     selectListIndex(cboTempChannel_, s.TempChannel, &frmSetup::cboTempChannel_Click);
     s.RemoteButtonChannel = 2;
-    cboNumHeights_->addItems({QStringLiteral("3"), QStringLiteral("4")});
+    for (int n = calibdata::sequence::FirstLoadLevels; n <= calibdata::sequence::LastLoadLevels; ++n)
+        cboNumHeights_->addItem(QString::number(n));
     s.NumberLoadLevels = 4;
     selectListIndex(cboNumHeights_, 1, &frmSetup::cboNumHeights_Click);
-    for (int n = 5; n <= 10; ++n) cboNumDrops_->addItem(QString::number(n));
+    for (int n = calibdata::sequence::FirstDropsPerLevel; n <= calibdata::sequence::LastDropsPerLevel; ++n)
+        cboNumDrops_->addItem(QString::number(n));
     s.NumberDropsPerLoadLevel = 6;
     selectListIndex(cboNumDrops_, 1, &frmSetup::cboNumDrops_Click);
 
@@ -444,7 +447,7 @@ void frmSetup::SetApproveCalSeqEnabled(bool enabled) { cmdApproveCalSeq_->setEna
 void frmSetup::SetApproveCalSeqVisible(bool visible) { cmdApproveCalSeq_->setVisible(visible); }
 void frmSetup::FillNumDrops(int firstCount) {
     cboNumDrops_->clear();
-    for (int n = firstCount; n <= 10; ++n) cboNumDrops_->addItem(QString::number(n));
+    for (int n = firstCount; n <= calibdata::sequence::LastDropsPerLevel; ++n) cboNumDrops_->addItem(QString::number(n));
     selectListIndex(cboNumDrops_, 0, &frmSetup::cboNumDrops_Click);
 }
 void frmSetup::SetNumDropsColour(Colour colour) { plat::setBackColor(cboNumDrops_, colour); }

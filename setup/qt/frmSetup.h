@@ -171,6 +171,9 @@ private:
     // Chooses a list entry as the operator's click does (its handler runs); an index
     // without an entry leaves the list without a selection.
     void selectListIndex(QComboBox* list, int index, void (frmSetup::*handler)());
+    // The review restore of a stored calibration with the lists as they stand; false when it
+    // was refused or failed (the operator has been told).
+    bool restoreForReview(const std::string& fileName);
     void ShowComment();
     void showLoadCellTrigger(const char* englishPattern, const char* metricPattern);
     bool referenceLoadCellOutOfDate() const;

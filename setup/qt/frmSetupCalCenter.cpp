@@ -2,8 +2,8 @@
 // list and the reference load cell and accelerometer panels, and their wiring. What the page
 // shows, decides, reads and writes is Qt-free in this folder: setup/CenterPage.h (the boxes'
 // texts, the check's colours and tips, the name and operator keys, the centers list, the
-// steps around choosing a configuration), setup/CenterConfigRead.h (the reading itself) and
-// setup/ReviewRestore.h (what restoring a stored calibration for review marks).
+// read flow around choosing a configuration), setup/CenterConfigRead.h (the reading itself)
+// and setup/ReviewRestore.h (restoring a stored calibration for review, step by step).
 #include "setup/qt/frmSetup.h"
 
 #include "calibdata/ErrorMessages.h"
@@ -394,81 +394,29 @@ void frmSetup::ReadCalCenterConfig(const std::string& fileName) {
 }
 
 void frmSetup::cmdReadCalCenter_Click() {
-    calibdata::CalibState& s = state();
-    calibdata::pages::Pages& pg = context().pages;
-    if (!s.ReviewMode) {
-        if (ShowNumberedMessage(s, 101, plat::vbOKCancel, plat::vbExclamation, plat::vbDefaultButton2) != plat::vbOK)
-            return;
-    } else {
-        // The operator's own configuration is kept; quitting puts it back.
-        BackUpCenterConfig(s);
-    }
-    const auto chosen = plat::seams().fileDialog->open(CenterConfigDialog(s));
-    auto backToStart = [&] {
-        if (s.ReviewMode && pg.about) pg.about->BringToFront();
-    };
-    if (!chosen || chosen->empty()) {
-        backToStart();
-        return;
-    }
-    const fs::path file(*chosen);
-    if (const auto refused = RefuseCenterFile(file, s.ReviewMode)) {
-        calibdata::ReportUnreadableCenterConfig(file.string(), *refused);
-        backToStart();
-        return;
-    }
-    try {
-        const std::string folder = TakeChosenFolder(s, file);
+    CenterReadFlow flow;
+    flow.showChosenFolder = [this](const std::string& folder) {
         txtFWDDataFolder_->setText(qPath(folder));
         txtSimDataLocation_->setText(qPath(folder));
         txtFWDDataFolder_validate();
         txtSimDataLocation_validate();
-        if (s.ReviewMode) {
-            if (!StartNewCal(s, pg)) {
-                backToStart();
-                return;
-            }
-            cmdAccelCalButton_1_->setFocus();
-        }
-        ReadCalCenterConfig(file.string());
+    };
+    flow.focusAccelCalButton = [this] { cmdAccelCalButton_1_->setFocus(); };
+    flow.readCenterConfig = [this](const std::string& file) { ReadCalCenterConfig(file); };
+    flow.showCenterPage = [this] {
         optCalCenter_Click();
         AllowCalibration();
-        if (const auto interim = ReviewInterimFile(s, strPath(txtSimDataLocation_->text())))
-            ReviewDataRestore(interim->string());
-    } catch (const std::exception& e) {
-        calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
-        backToStart();
-    }
+    };
+    flow.simulationFolder = [this] { return strPath(txtSimDataLocation_->text()); };
+    flow.restoreForReview = [this](const std::string& file) { return restoreForReview(file); };
+    ReadChosenCenterConfig(state(), context().pages, flow);
 }
 
-void frmSetup::ReviewDataRestore(const std::string& fileName) {
-    calibdata::CalibState& s = state();
-    calibdata::pages::Pages& pg = context().pages;
-    // A stored calibration that does not read as one is refused before anything of it is
-    // taken: the page and the values keep what the chosen configuration gave them.
-    if (!StoredCalibrationReadable(fileName)) {
-        ShowNumberedMessage(s, 204, plat::vbOKOnly, plat::vbExclamation);
-        return;
-    }
-    BeginReviewRestore(s);
-    ReadCalCenterConfig(fileName);
-    setup::ApplyStoredCalibrationVersion(s, fileName);
-    ReadFWDConfig(fileName);
-    if (!ReviewSetupFollows(s)) return;
-    const std::string comment = ReadReviewSetupKeys(s, fileName);
-    SetUnitsOptions(s.EnglishUnits);
-    txtComment_->setPlainText(plat::linesToQString(comment));
-    if (pg.results) pg.results->SetCommentText(comment);
-    CalCenterOptions();
-    optFWDClick();
-    const ReviewListEntries entries = ReviewListIndices(s, fileName, cboNumHeights_->count(),
-                                                        cboNumDrops_->itemText(0).toInt(), cboNumDrops_->count());
-    selectListIndex(cboNumHeights_, entries.heights, &frmSetup::cboNumHeights_Click);
-    selectListIndex(cboNumDrops_, entries.drops, &frmSetup::cboNumDrops_Click);
-    AllowCalibration();
-    optCalCenter_Click();
-    optCalCenter_->setChecked(true);
-    ApproveReviewSetup(s);
+bool frmSetup::restoreForReview(const std::string& fileName) {
+    const ReviewLists lists{cboNumHeights_->count(), cboNumDrops_->itemText(0).toInt(), cboNumDrops_->count()};
+    return RestoreForReview(state(), *this, context().pages.results, fileName, lists);
 }
+
+void frmSetup::ReviewDataRestore(const std::string& fileName) { (void)restoreForReview(fileName); }
 
 }  // namespace setup

@@ -21,6 +21,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,7 +60,7 @@ std::string withLine(const std::string& text, const std::string& line, const std
 void FillInterim(CalibState& s, const fs::path& programFolder) {
     s.NumberOfDeflectionSensors = 3;
     s.NumberLoadLevels = 3;
-    s.NumberDropsPerLoadLevel = 2;
+    s.NumberDropsPerLoadLevel = 5;
     s.SensorStand = 1;
     s.Manufacturer = 0;
     s.CurrentProcedure = 4;
@@ -81,11 +82,10 @@ void FillInterim(CalibState& s, const fs::path& programFolder) {
     TrialRec& lc = s.LoadCell.Trial(0);
     lc.Gain = 1.0012;
     lc.AdjFactor = 0.9988;
-    const double lcDrops[] = {100, 101, 200, 201, 300, 301};
-    const double lcRefs[] = {99.5, 100.5, 199.5, 200.5, 299.5, 300.5};
-    for (int k = 0; k < 6; ++k) {
-        lc.DropData(k) = lcDrops[k];
-        lc.RefDropData(k) = lcRefs[k];
+    // Level L (from 1), drop d (from 0): 100 L + d against 100 L + d - 0.5.
+    for (int k = 0; k < 15; ++k) {
+        lc.DropData(k) = 100 * (k / 5 + 1) + k % 5;
+        lc.RefDropData(k) = lc.DropData(k) - 0.5;
     }
     // Not kept by the file.
     lc.StdErr = 0.01;
@@ -114,7 +114,8 @@ void FillInterim(CalibState& s, const fs::path& programFolder) {
 
     const double initial[] = {1.1, 1.2, 1.3};
     const double factor[] = {2, 4, 0.5};
-    const double refs[2][6] = {{10, 11, 20, 21, 30, 31}, {12, 13, 22, 23, 32, 33}};
+    // Trial i (from 0), level L (from 1), drop d (from 0): a reference peak of 10 L + d + 2 i.
+    auto ref = [](int i, int k) { return 10.0 * (k / 5 + 1) + k % 5 + 2 * i; };
     for (int j = 0; j < 3; ++j) {
         SensorRec& sensor = s.SensorData(j);
         sensor.Serial = "S" + std::to_string(j + 1);
@@ -124,13 +125,13 @@ void FillInterim(CalibState& s, const fs::path& programFolder) {
         sensor.CalibrationCenterDate = {2003, 6, 1, 0, 0, 0};  // not kept
         for (int i = 0; i < 2; ++i) {
             TrialRec& t = sensor.RefTrial(i);
-            for (int k = 0; k < 6; ++k) {
-                t.RefDropData(k) = refs[i][k];
-                t.DropData(k) = refs[i][k] / factor[j];
+            for (int k = 0; k < 15; ++k) {
+                t.RefDropData(k) = ref(i, k);
+                t.DropData(k) = ref(i, k) / factor[j];
             }
             double slope = 0, r2 = 0, se = 0;
             RegressionThroughOrigin(std::span<const double>(&t.DropData(0), t.DropData.size()),
-                                    std::span<const double>(&t.RefDropData(0), t.RefDropData.size()), 6, slope,
+                                    std::span<const double>(&t.RefDropData(0), t.RefDropData.size()), 15, slope,
                                     r2, se);
             t.AdjFactor = slope;
             t.Gain = slope * sensor.InitialGain;
@@ -296,10 +297,10 @@ protected:
             f->Avg = 0;
         }
         // The comment comes back as the fields of its list: line 2 (with its comma written as
-        // ";") becomes line 1, with the blank that follows the comma.
+        // ";") becomes line 1.
         e->CalibrationComment.fill("");
         e->CalibrationComment(0) = "Calibration at Nordwick";
-        e->CalibrationComment(1) = " Wind; light";
+        e->CalibrationComment(1) = "Wind; light";
         return e;
     }
 
@@ -518,13 +519,14 @@ TEST_F(InterimCal, SaveThenRestoreGivesBackTheState) {
     EXPECT_EQ(restored->DeviceOwnerFolder, expected->DeviceOwnerFolder);
     EXPECT_TRUE(*restored == *expected);
     EXPECT_EQ(fakes.setup.simDataLocation, "C:\\FWD\\Data\\");
-    EXPECT_EQ(fakes.setup.commentText, "Calibration at Nordwick\r\n Wind; light\r\n");
+    EXPECT_EQ(fakes.setup.commentText, "Calibration at Nordwick\r\nWind; light\r\n");
     EXPECT_EQ(fakes.results.commentText, fakes.setup.commentText);
 }
 
 // Every record at its bounds: 12 sensors, 4 trials of each kind, 41 drops of a trial (one
-// load level) and 40 of a relative trial come back whole, and nothing is written or read
-// past them.
+// load level) and 40 of a relative trial are saved, and nothing is written past them; one
+// load level is no count the setup offers, so that file is refused, and at the largest
+// counts it offers (4 levels of 10 drops) the records come back whole.
 TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
     CalibState& s = *saved_;
     s.NumberOfDeflectionSensors = 12;
@@ -590,7 +592,24 @@ TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
               std::string::npos);
     EXPECT_EQ(text.find("SensorRefTrial5"), std::string::npos);
     EXPECT_EQ(text.find("Sensor13"), std::string::npos);
+    {
+        skmtest::RecordingPages fakes;
+        auto restored = restoring(fakes);
+        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.key, "NumberLoadLevels");
+        EXPECT_THAT(r.problem, HasSubstr("out of range (3 to 4)"));
+        fakes_.box.asked.clear();
+    }
 
+    // The 41st drop is not kept at 40 drops; the exact fits do not change.
+    s.NumberLoadLevels = 4;
+    s.NumberDropsPerLoadLevel = 10;
+    for (int i = 0; i < 4; ++i) {
+        s.LoadCell.Trial(i).DropData(40) = s.LoadCell.Trial(i).RefDropData(40) = 0;
+        for (int j = 0; j < 12; ++j) s.SensorData(j).RefTrial(i).DropData(40) = s.SensorData(j).RefTrial(i).RefDropData(40) = 0;
+    }
+    SaveInterimCal(s, pages_.pages);
     skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
@@ -600,6 +619,135 @@ TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
     EXPECT_TRUE(restored->LoadCell == expected->LoadCell);
     EXPECT_TRUE(*restored == *expected);
 }
+
+// A saved calibration comes back whole or not at all. From a save that holds every key, each
+// interim key removed, emptied, or given a value of the wrong type is refused with one
+// message naming the key, the file left as it is; but for what a save writes too: no key for
+// a folder never set, an empty free text, and SensorFinalDate, which is not read back.
+TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
+    saved_->SensorRefCalComplete = true;
+    saved_->SensorRelCalComplete = true;
+    saved_->NewSensorCalibrationCenterDate = "05-Mar-2005";
+    saved_->NewSensorCalibrationCenterGain = "1.12000000, 1.22000000, 1.32000000";
+    const fs::path dateFolder = dir_ / "Calibrations" / "State DOT" / "8002-061" / "05-Mar-2005";
+    fs::create_directories(dateFolder);
+    saved_->DeviceOwnerSNDateFolder = dateFolder;
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    {
+        skmtest::RecordingPages fakes;
+        auto restored = restoring(fakes);
+        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+        ASSERT_TRUE(r.ok) << r.description();
+    }
+    const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder", "DeviceOwnerSNDateFolder",
+                                                "SensorFinalDate"};
+    const std::set<std::string> freeTexts = {"DeviceOwner", "DeviceSerialNumber", "CalibrationComment",
+                                             "NewSensorCalibrationCenterDate", "NewSensorCalibrationCenterGain"};
+    struct Variant {
+        const char* how;
+        std::function<std::string(const std::string& name, const std::string& value)> line;  // "" removes it
+        std::function<bool(const std::string& name)> restores;
+    };
+    const Variant variants[] = {
+        {"removed", [](const std::string&, const std::string&) { return std::string(); },
+         [&](const std::string& name) { return mayBeMissing.count(name) > 0; }},
+        {"emptied", [](const std::string& name, const std::string&) { return name + "="; },
+         [&](const std::string& name) { return freeTexts.count(name) > 0 || name == "SensorFinalDate"; }},
+        {"of the wrong type",
+         [&](const std::string& name, const std::string& value) {
+             // A list's first value, a folder that is not there, or a word for anything else.
+             if (const std::size_t comma = value.find(','); comma != std::string::npos)
+                 return name + "=x" + value.substr(comma);
+             if (value.rfind(dir_.string(), 0) == 0) return name + "=" + (dir_ / "no such folder").string();
+             return name + "=x";
+         },
+         [&](const std::string& name) { return freeTexts.count(name) > 0 || name == "SensorFinalDate"; }},
+    };
+    const std::vector<IniKeyWrite> keys = InterimKeys(*saved_, fakes_.clock.current);
+    // Every family of keys is there: the trials of each kind, the acceptances, the folders.
+    for (const char* family : {"LCTrial1RefDropData", "NewLoadCellCalibrationCenterGain", "RefCalChange",
+                               "RelTrial1SetStdDev8", "SensorInterimGain", "SensorFinalGain",
+                               "NewSensorCalibrationCenterGain", "SensorRefTrial2Sensor3DropData",
+                               "SensorRelTrial1Sensor3DropData", "SensorRelCalComplete", "DeviceOwnerSNDateFolder"})
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const IniKeyWrite& k) { return k.Key == family; }))
+            << family;
+    for (const IniKeyWrite& key : keys) {
+        const std::size_t at = good.find("\r\n" + key.Key + "=");
+        ASSERT_NE(at, std::string::npos) << key.Key;
+        const std::size_t end = good.find("\r\n", at + 2);
+        const std::string value = good.substr(at + 3 + key.Key.size(), end - at - 3 - key.Key.size());
+        for (const Variant& v : variants) {
+            SCOPED_TRACE(key.Key + " " + v.how);
+            const std::string line = v.line(key.Key, value);
+            std::string text = good;
+            text.replace(at + 2, end - at, line.empty() ? "" : line + "\r\n");
+            plat::writeFileAtomic(file(), text);
+            skmtest::RecordingPages fakes;
+            auto restored = restoring(fakes);
+            fakes_.box.asked.clear();
+            const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+            if (v.restores(key.Key)) {
+                EXPECT_TRUE(r.ok) << r.description();
+                continue;
+            }
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.key, key.Key) << r.description();
+            ASSERT_EQ(fakes_.box.asked.size(), 1u);
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(key.Key));
+            EXPECT_EQ(plat::readFileBytes(file()), text);
+            EXPECT_EQ(restored->InterimRestoreFailedPath, file().string());
+        }
+    }
+}
+
+// The counts of a saved calibration are those the setup's lists offer and those of its
+// trials: any other is refused with one message, before any key of the file is taken.
+struct StoredCountCase {
+    const char* name;
+    const char* line;
+    const char* replacement;
+    const char* key;
+    const char* problem;
+};
+const StoredCountCase kStoredCounts[] = {
+    {"no_load_levels", "NumberLoadLevels=3", "NumberLoadLevels=0", "NumberLoadLevels", "out of range (3 to 4)"},
+    {"two_load_levels", "NumberLoadLevels=3", "NumberLoadLevels=2", "NumberLoadLevels", "out of range (3 to 4)"},
+    {"five_load_levels", "NumberLoadLevels=3", "NumberLoadLevels=5", "NumberLoadLevels", "out of range (3 to 4)"},
+    {"four_drops", "NumberDropsPerLoadLevel=5", "NumberDropsPerLoadLevel=4", "NumberDropsPerLoadLevel",
+     "out of range (5 to 10)"},
+    {"eleven_drops", "NumberDropsPerLoadLevel=5", "NumberDropsPerLoadLevel=11", "NumberDropsPerLoadLevel",
+     "out of range (5 to 10)"},
+    {"levels_that_disagree_with_the_trials", "NumberLoadLevels=3", "NumberLoadLevels=4", "LCTrial1DropData",
+     "the list holds 15 values, but 4 load levels of 5 drops make 20: the counts disagree with the stored trials"},
+    {"drops_that_disagree_with_the_trials", "NumberDropsPerLoadLevel=5", "NumberDropsPerLoadLevel=6",
+     "LCTrial1DropData", "disagree with the stored trials"},
+    {"more_trials_than_counted", "RelTrials=1", "RelTrials=0", "RelTrials", "the file holds \"RelTrial1Avg\""},
+};
+void PrintTo(const StoredCountCase& c, std::ostream* os) { *os << c.name; }
+class InterimStoredCount : public InterimCal, public ::testing::WithParamInterface<StoredCountCase> {};
+TEST_P(InterimStoredCount, IsRefusedBeforeAnythingIsRead) {
+    const StoredCountCase& c = GetParam();
+    SaveInterimCal(*saved_, pages_.pages);
+    plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), c.line, c.replacement));
+    const std::string onDisk = plat::readFileBytes(file());
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.key, c.key);
+    EXPECT_THAT(r.problem, HasSubstr(c.problem));
+    // Nothing of the interim keys was taken, no page showed the calibration, the operator was
+    // told once, and the file stays as it is.
+    EXPECT_EQ(restored->NumberLoadLevels, 0);
+    EXPECT_EQ(restored->CurrentProcStep, 0);
+    EXPECT_EQ(std::count(fakes.log.begin(), fakes.log.end(), "frmSetup.SelectGeneralSection"), 0);
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(c.key));
+    EXPECT_EQ(plat::readFileBytes(file()), onDisk);
+}
+INSTANTIATE_TEST_SUITE_P(Counts, InterimStoredCount, ::testing::ValuesIn(kStoredCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A restore marks the calibration open whether it succeeds or not, so that quitting keeps
 // the file and its folder instead of removing them as it does for a calibration never saved.
@@ -633,11 +781,11 @@ TEST_F(InterimCal, RestoreRefreshesThePagesInOrder) {
         "frmSetup.optFWDClick",
         "frmSetup.SetUnitsOptions(true)",
         "frmSetup.SetNumHeightsIndex(0)",
-        "frmSetup.SetNumDropsIndexForCount(2)",
+        "frmSetup.SetNumDropsIndexForCount(5)",
         "frmSetup.AllowCalibration",
         "frmSetup.SelectGeneralSection",
-        "frmSetup.SetCommentText(Calibration at Nordwick\r\n Wind; light\r\n)",
-        "frmResults.SetCommentText(Calibration at Nordwick\r\n Wind; light\r\n)",
+        "frmSetup.SetCommentText(Calibration at Nordwick\r\nWind; light\r\n)",
+        "frmResults.SetCommentText(Calibration at Nordwick\r\nWind; light\r\n)",
         "frmSetup.SetSectionColours(green)",
         "frmSetup.SetReadFWDConfigEnabled(false)",
         "frmMainMenu.SetEditSetupColour(green)",
@@ -674,7 +822,7 @@ TEST_F(InterimCal, SensorTrialsAreRecomputedFromTheirDrops) {
         const TrialRec& t = restored->SensorData(j).RefTrial(0);
         EXPECT_DOUBLE_EQ(t.AdjFactor, slopes[j]);
         EXPECT_DOUBLE_EQ(t.Gain, slopes[j] * restored->SensorData(j).InitialGain);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(t.RefDropData(k), saved_->SensorData(0).RefTrial(0).RefDropData(k));
+        for (int k = 0; k < 15; ++k) EXPECT_EQ(t.RefDropData(k), saved_->SensorData(0).RefTrial(0).RefDropData(k));
     }
 }
 
@@ -688,12 +836,13 @@ struct ReadingCase {
     const char* comment;
     bool loadCellAccepted;
     std::function<void(const CalibState&)> check;
+    const char* alsoRemoved = nullptr;  // a second line, named by its start, that goes too
 };
 const ReadingCase kReadings[] = {
-    {"whole", nullptr, nullptr, true, "Calibration at Nordwick\r\n Wind; light\r\n", true,
+    {"whole", nullptr, nullptr, true, "Calibration at Nordwick\r\nWind; light\r\n", true,
      [](const CalibState& s) {
          EXPECT_EQ(s.NumberLoadLevels, 3);
-         EXPECT_EQ(s.NumberDropsPerLoadLevel, 2);
+         EXPECT_EQ(s.NumberDropsPerLoadLevel, 5);
          EXPECT_EQ(s.CurrentProcStep, 43);
          EXPECT_EQ(s.DeviceOwner, "State DOT");
          EXPECT_TRUE(s.LoadCellCalComplete);
@@ -701,10 +850,13 @@ const ReadingCase kReadings[] = {
          EXPECT_EQ(s.SensorData(2).RelTrial(0).DropData(39), 339);
      }},
     {"no_accepted_load_cell", "NewLoadCellCalibrationCenterDate=05-Mar-2005", "", true,
-     "Calibration at Nordwick\r\n Wind; light\r\n", false,
-     [](const CalibState& s) { EXPECT_EQ(s.LoadCell.NewGain, 0); }},
-    {"no_comment", "CalibrationComment=Calibration at Nordwick, Wind; light", "", true, "", true, nullptr},
-    {"bad_relative_drop", "SensorRelTrial1Sensor1DropData=", "SensorRelTrial1Sensor1DropData=1, y", false, "", false,
+     "Calibration at Nordwick\r\nWind; light\r\n", false,
+     [](const CalibState& s) { EXPECT_EQ(s.LoadCell.NewGain, 0); }, "NewLoadCellCalibrationCenterGain="},
+    {"empty_comment", "CalibrationComment=Calibration at Nordwick, Wind; light", "CalibrationComment=", true, "", true,
+     nullptr},
+    {"bad_relative_drop", "SensorRelTrial1Sensor1DropData=",
+     "SensorRelTrial1Sensor1DropData=100, y, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, "
+     "120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139", false, "", false,
      [](const CalibState& s) {
          // What was read until the key stays; the trials read before it are already there.
          EXPECT_EQ(s.RefTrials, 2);
@@ -723,6 +875,11 @@ TEST_P(InterimReading, FillsTheStateWithoutAPage) {
         ASSERT_NE(at, std::string::npos) << c.line;
         const std::size_t end = text.find("\r\n", at + 2);
         text.replace(at + 2, end - at, *c.replacement ? std::string(c.replacement) + "\r\n" : "");
+    }
+    if (c.alsoRemoved) {
+        const std::size_t at = text.find(std::string("\r\n") + c.alsoRemoved);
+        ASSERT_NE(at, std::string::npos) << c.alsoRemoved;
+        text.erase(at + 2, text.find("\r\n", at + 2) - at);
     }
     // The factors and gains of the file are replaced by the fit of the drops.
     text = withLine(text, "SensorRefTrial1AdjFactor=2, 4, 0.5", "SensorRefTrial1AdjFactor=9, 9, 9");
@@ -768,31 +925,24 @@ TEST_F(InterimCal, AKeyThatFailsLeavesThePagesUnpainted) {
     EXPECT_EQ(fakes.log, expected);
 }
 
-// Lists: missing fields are 0; values past the trial's drops keep what they held; a
-// value is cut to 999 characters; the relative completion flag is compared exactly.
+// Values past the trial's drops keep what they held; a value is cut to 999 characters.
 TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
     SaveInterimCal(*saved_, pages_.pages);
-    std::string text = withLine(plat::readFileBytes(file()), "SensorInterimGain=1.11, 1.21, 1.31",
-                                "SensorInterimGain=1.5");
-    text = withLine(text, "SensorRelCalComplete=False", "SensorRelCalComplete=true");
-    text = withLine(text, "DeviceOwner=State DOT", "DeviceOwner=" + std::string(1500, 'x'));
-    plat::writeFileAtomic(file(), text);
+    plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), "DeviceOwner=State DOT",
+                                           "DeviceOwner=" + std::string(1500, 'x')));
     skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
-    for (int k = 6; k <= 40; ++k) restored->LoadCell.Trial(0).DropData(k) = 9;
-    restored->SensorData(1).InterimGain = 5;
+    for (int k = 15; k <= 40; ++k) restored->LoadCell.Trial(0).DropData(k) = 9;
     ASSERT_TRUE(RestoreInterimCal(*restored, fakes.pages).ok);
-    EXPECT_EQ(restored->SensorData(0).InterimGain, 1.5);
-    EXPECT_EQ(restored->SensorData(1).InterimGain, 0);
-    EXPECT_EQ(restored->SensorData(2).InterimGain, 0);
-    EXPECT_EQ(restored->LoadCell.Trial(0).DropData(5), 301);
-    for (int k = 6; k <= 40; ++k) EXPECT_EQ(restored->LoadCell.Trial(0).DropData(k), 9) << k;
-    EXPECT_FALSE(restored->SensorRelCalComplete);
+    EXPECT_EQ(restored->SensorData(1).InterimGain, 1.21);
+    EXPECT_EQ(restored->LoadCell.Trial(0).DropData(14), 304);
+    for (int k = 15; k <= 40; ++k) EXPECT_EQ(restored->LoadCell.Trial(0).DropData(k), 9) << k;
     EXPECT_EQ(restored->DeviceOwner, std::string(999, 'x'));
 }
 
-// The comment: each field of the list is a line; lines with an empty field keep their
-// value; fields past the tenth stay with the tenth line.
+// The comment: each field of the list is a line, without the blank the list puts after each
+// comma; lines with an empty field keep their value; fields past the tenth stay with the
+// tenth line.
 struct CommentCase {
     const char* name;
     const char* line;  // the file's line, or "" for no key
@@ -800,10 +950,10 @@ struct CommentCase {
     const char* display;
 };
 const CommentCase kComments[] = {
-    {"three", "CalibrationComment=a, b, c", {"a", " b", " c", "old3"}, "a\r\n b\r\n c\r\n"},
-    {"blanks_collapse", "CalibrationComment=  a,   b  ", {"a", " b", "old2", "old3"}, "a\r\n b\r\n"},
+    {"three", "CalibrationComment=a, b, c", {"a", "b", "c", "old3"}, "a\r\nb\r\nc\r\n"},
+    {"blanks_collapse", "CalibrationComment=  a,   b  ", {"a", "b", "old2", "old3"}, "a\r\nb\r\n"},
     {"empty_field", "CalibrationComment=a,,c", {"a", "old1", "c", "old3"}, "a\r\nc\r\n"},
-    {"missing", "", {"old0", "old1", "old2", "old3"}, ""},
+    {"empty", "CalibrationComment=", {"old0", "old1", "old2", "old3"}, ""},
     {"more_than_ten", "CalibrationComment=1,2,3,4,5,6,7,8,9,10,11,12",
      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10,11,12"},
      "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10,11,12\r\n"},
@@ -864,7 +1014,7 @@ const FailCase kFailures[] = {
      "not a whole number", [](const CalibState& s) { EXPECT_EQ(s.RefTrials, 0); }},
     {"levels_out_of_range", "NumberLoadLevels=3", "NumberLoadLevels=6", nullptr, "FWD Calibration Center",
      "NumberLoadLevels", "out of range", [](const CalibState& s) { EXPECT_EQ(s.NumberLoadLevels, 0); }},
-    {"drops_past_the_records", "NumberDropsPerLoadLevel=2", "NumberDropsPerLoadLevel=14", nullptr,
+    {"drops_past_the_records", "NumberDropsPerLoadLevel=5", "NumberDropsPerLoadLevel=14", nullptr,
      "FWD Calibration Center", "NumberDropsPerLoadLevel", "out of range",
      [](const CalibState& s) { EXPECT_EQ(s.NumberDropsPerLoadLevel, 0); }},
     {"flag", "FlagUnacceptedTrial=True", "FlagUnacceptedTrial=Maybe", nullptr, "Device Calibration",
@@ -892,13 +1042,13 @@ const FailCase kFailures[] = {
          EXPECT_EQ(s.RefTrials, 0);
          EXPECT_EQ(s.RefCal.Avg, 1.015);
      }},
-    {"drop_value", "SensorRefTrial1Sensor2DropData=2.5, 2.75, 5, 5.25, 7.5, 7.75",
-     "SensorRefTrial1Sensor2DropData=2.5, x, 5", nullptr, "Device Calibration", "SensorRefTrial1Sensor2DropData",
+    {"drop_value", "SensorRefTrial1Sensor2DropData=2.5, 2.75, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5",
+     "SensorRefTrial1Sensor2DropData=2.5, x, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5", nullptr, "Device Calibration", "SensorRefTrial1Sensor2DropData",
      "not a number",
      [](const CalibState& s) {
          EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(0), 2.5);
          EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(1), 0);
-         EXPECT_EQ(s.SensorData(0).RefTrial(0).DropData(5), 15.5);
+         EXPECT_EQ(s.SensorData(0).RefTrial(0).DropData(14), 17);
      }},
     {"position", "SensorRelTrial1Position=1, 2, 3", "SensorRelTrial1Position=1, 70000, 3", nullptr,
      "Device Calibration", "SensorRelTrial1Position", "out of range", nullptr},
@@ -980,7 +1130,7 @@ TEST_F(InterimCal, UnfinishedFilesAreToldFromSavedOnes) {
     const fs::path header = dir_ / "header.DDX";
     WritePDDXHeader(*saved_, header);
     std::string stepOnly = good;
-    for (const char* line : {"CurrentProcedure=4", "NumberLoadLevels=3", "NumberDropsPerLoadLevel=2"})
+    for (const char* line : {"CurrentProcedure=4", "NumberLoadLevels=3", "NumberDropsPerLoadLevel=5"})
         stepOnly = withLine(stepOnly, line, "");
     const std::string none = withLine(stepOnly, "CurrentProcStep=43", "");
     const struct {
@@ -1200,8 +1350,9 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
     s.LoadCell.CalibrationCenterDate = {};
 
     s.NumberOfDeflectionSensors = static_cast<std::int16_t>(largest ? 12 : r.between(1, 12));
-    s.NumberLoadLevels = static_cast<std::int16_t>(largest ? 1 : r.between(1, 5));
-    s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(largest ? 41 : r.between(1, 41 / s.NumberLoadLevels));
+    // The counts the setup's lists offer (a restore refuses any other).
+    s.NumberLoadLevels = static_cast<std::int16_t>(largest ? 4 : r.between(3, 4));
+    s.NumberDropsPerLoadLevel = static_cast<std::int16_t>(largest ? 10 : r.between(5, 10));
     s.LoadCellRefTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
     s.RefTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
     s.RelTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
@@ -1253,7 +1404,8 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
             st.SetStdDev(k) = r.number();
         }
     }
-    const bool interim = r.chance(80), final = r.chance(80);
+    // An accepted reference calibration has its interim gains.
+    const bool interim = r.chance(80) || s.SensorRefCalComplete, final = r.chance(80);
     for (int j = 0; j < s.NumberOfDeflectionSensors; ++j) {
         SensorRec& sensor = s.SensorData(j);
         sensor.Serial = "S" + std::to_string(j + 1);
@@ -1284,8 +1436,8 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
 
 // What a restore gives back of a saved state: the sensors' reference trials recomputed from
 // their drops, the acceptance of a new load cell gain dated by the save, and the comment
-// lines as the fields of their list (line 0 first, the lines after it that are not empty
-// each with the blank that follows its comma).
+// lines as the fields of their list (line 0 first, then the lines after it that are not
+// empty).
 std::unique_ptr<CalibState> Restored(const CalibState& saved, const plat::DateTime& saveDate) {
     auto e = std::make_unique<CalibState>(saved);
     for (FlipReadingRec* f : {&e->AccelDailyPlus1G, &e->AccelDailyMinus1G, &e->AccelDailyFlipPlus1G}) {
@@ -1312,7 +1464,7 @@ std::unique_ptr<CalibState> Restored(const CalibState& saved, const plat::DateTi
     e->CalibrationComment.fill("");
     e->CalibrationComment(0) = saved.CalibrationComment(0);
     for (int k = 1, to = 1; k < CalibLimits::CommentLines; ++k)
-        if (!saved.CalibrationComment(k).empty()) e->CalibrationComment(to++) = " " + saved.CalibrationComment(k);
+        if (!saved.CalibrationComment(k).empty()) e->CalibrationComment(to++) = saved.CalibrationComment(k);
     return e;
 }
 
@@ -1359,7 +1511,7 @@ const LossyText kLossy[] = {
      },
      [](const CalibState& s) {
          EXPECT_EQ(s.CalibrationComment(0), "Wind; light");
-         EXPECT_EQ(s.CalibrationComment(1), " Rain");
+         EXPECT_EQ(s.CalibrationComment(1), "Rain");
          EXPECT_EQ(s.CalibrationComment(2), "");
      }},
     {"comma_in_the_owner", [](CalibState& s) { s.DeviceOwner = "State, DOT"; },
@@ -1371,7 +1523,7 @@ const LossyText kLossy[] = {
      }},
     {"line_break_in_a_comment_line", [](CalibState& s) { s.CalibrationComment(1) = "a\rCurrentProcStep=99\nb"; },
      [](const CalibState& s) {
-         EXPECT_EQ(s.CalibrationComment(1), " a CurrentProcStep=99 b");
+         EXPECT_EQ(s.CalibrationComment(1), "a CurrentProcStep=99 b");
          EXPECT_EQ(s.CurrentProcStep, 43);
      }},
     {"owner_longer_than_999", [](CalibState& s) { s.DeviceOwner = std::string(999, 'x') + "yyyy"; },
@@ -1387,7 +1539,7 @@ const LossyText kLossy[] = {
      },
      [](const CalibState& s) {
          EXPECT_EQ(s.CalibrationComment(0), std::string(600, 'a'));
-         EXPECT_EQ(s.CalibrationComment(1), " " + std::string(999 - 602, 'b'));
+         EXPECT_EQ(s.CalibrationComment(1), std::string(999 - 602, 'b'));
          EXPECT_EQ(s.CalibrationComment(2), "");
      }},
     {"runs_of_blanks_and_blanks_at_the_ends",

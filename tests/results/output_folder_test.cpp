@@ -155,6 +155,9 @@ TEST_F(OutputFolderTest, AFailedStepIsReportedAndTheSaveStillHappens) {
 }
 
 TEST_F(OutputFolderTest, TheRelativeAcceptanceSurvivesSavesAndAReopen) {
+    // Counts the setup's lists offer: a restore refuses any other.
+    state->NumberLoadLevels = 3;
+    state->NumberDropsPerLoadLevel = 5;
     state->RelTrials = 2;
     for (int i = 0; i < 7; ++i) state->SensorData(i).FinalGain = 1.0 + i * 0.001 + 0.000000004;
     EXPECT_FALSE(results::InterimHoldsSensorAcceptance(*state));
@@ -170,6 +173,7 @@ TEST_F(OutputFolderTest, TheRelativeAcceptanceSurvivesSavesAndAReopen) {
     reopened->ProgramFolder = state->ProgramFolder;
     reopened->InterimFileName = state->InterimFileName;
     reopened->InterimBaseName = state->InterimBaseName;
+    reopened->NumberOfDeflectionSensors = 7;  // as the setup page reads it from the file's FWD configuration
     skmtest::RecordingPages pages2(*reopened);
     ASSERT_TRUE(RestoreInterimCal(*reopened, pages2.pages));
     EXPECT_EQ(reopened->NewSensorCalibrationCenterDate, "05-Mar-2005");

@@ -1,7 +1,9 @@
 // The deflection sensor view: the three states of the sensor calibration, the two final
 // acceptance criteria at their bounds, the failure lines, an odd relative trial count, and
 // the F test of the sensors against a fixture worked out by hand.
+#include "results/Acceptance.h"
 #include "results/SensorView.h"
+#include "results/Views.h"
 #include "tests/support/PageColours.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,41 @@ TEST(SensorView, StateCAcceptedStaysGreen) {
     EXPECT_TRUE(shown(both, "cmdPrintPDDX_0"));
     EXPECT_EQ(*both.controls.find("cmdPrintPDDX_0")->colour, Cyan);
     EXPECT_TRUE(hidden(both, "cmdPrintPDDX_2"));
+}
+
+// A calibration continued after a quit shows, on the view of what it accepted, what the
+// acceptance offered before the quit: Next highlighted while the other calibration is still
+// to do, else the production of both; whichever view the page runs last.
+TEST(SensorView, AnAcceptedCalibrationsViewOffersWhatItsAcceptanceOffered) {
+    for (const bool loadCell : {false, true})
+        for (const bool sensors : {false, true}) {
+            if (!loadCell && !sensors) continue;
+            SCOPED_TRACE(std::string(loadCell ? "load cell accepted " : "") + (sensors ? "sensors accepted" : ""));
+            auto s = calibration(7, 2);
+            s->SensorRefCalComplete = true;
+            s->SensorRelCalComplete = sensors;
+            s->LoadCellCalComplete = loadCell;
+            s->LoadCellRefTrials = 2;
+            s->LoadCell.InitialGain = 1.0;
+            s->LoadCell.Trial(0).Gain = s->LoadCell.Trial(1).Gain = 1.0;
+            // Each accepted calibration's view against its own acceptance.
+            std::vector<std::pair<results::ControlSettings, results::AcceptedPage>> shown;
+            if (sensors)
+                shown.emplace_back(results::RunSensorView(*s, Green, true).controls,
+                                   results::RelativeAcceptedPage(loadCell));
+            if (loadCell)
+                shown.emplace_back(results::RunLoadCellView(*s, Green).controls,
+                                   results::LoadCellAcceptedPage(sensors));
+            for (const auto& [view, accepted] : shown)
+                for (const char* name : {"cmdNext", "cmdPrintPDDX_0", "cmdPrintPDDX_1", "cmdPrintPDDX_2"}) {
+                    const results::ControlState* offered = accepted.controls.find(name);
+                    if (!offered) continue;
+                    const results::ControlState* now = view.find(name);
+                    ASSERT_NE(now, nullptr) << name;
+                    EXPECT_EQ(now->visible, offered->visible) << name;
+                    EXPECT_EQ(now->colour, offered->colour) << name;
+                }
+        }
 }
 
 struct CriteriaCase {

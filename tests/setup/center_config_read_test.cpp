@@ -348,9 +348,9 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
     EXPECT_EQ(s->SensorStand, 1);
     EXPECT_EQ(s->Manufacturer, 2);
     EXPECT_EQ(s->CalibrationComment(0), "Dry day");
-    EXPECT_EQ(s->CalibrationComment(1), " wind light");
+    EXPECT_EQ(s->CalibrationComment(1), "wind light");  // without the blank after the comma
     EXPECT_EQ(s->CalibrationComment(2), "kept");  // an empty item leaves its line
-    EXPECT_EQ(text, "Dry day\r\n wind light\r\n");
+    EXPECT_EQ(text, "Dry day\r\nwind light\r\n");
 }
 
 // A stored calibration that this program saved holds its setup values, whatever version it

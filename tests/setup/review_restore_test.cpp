@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace setup;
@@ -40,6 +42,42 @@ TEST(ReviewRestore, AStoredCalibrationThatDoesNotReadAsOneIsRefused) {
         EXPECT_EQ(StoredCalibrationReadable(file.string()), c.readable) << c.name;
     }
     EXPECT_FALSE(StoredCalibrationReadable((dir.path() / "missing.DDX").string()));
+}
+
+// The stored calibration of a folder: its copy "InterimCal.DDX" while the calibration is
+// unfinished, the calibration record the copy became once the certificate is made (of several,
+// the latest by its date), nothing in a folder of neither.
+TEST(ReviewRestore, TheStoredCalibrationOfAFolderIsItsCopyOrItsRecord) {
+    const struct {
+        const char* what;
+        std::vector<const char*> files;
+        const char* stored;  // nullptr: none
+    } cases[] = {
+        {"the copy", {"InterimCal.DDX", "OrvaneCenterConfig.Ini"}, "InterimCal.DDX"},
+        {"the copy in another case", {"interimcal.ddx"}, "interimcal.ddx"},
+        {"the copy before a record", {"DARAveibrationRecord 05-Mar-2005.ddx", "InterimCal.DDX"}, "InterimCal.DDX"},
+        {"the record", {"DARAveibrationRecord 05-Mar-2005.ddx", "DARAveibration.ddx"},
+         "DARAveibrationRecord 05-Mar-2005.ddx"},
+        {"the latest record",
+         {"DARAveibrationRecord 28-Feb-2005.ddx", "DARAveibrationRecord 05-Mar-2005.DDX",
+          "DARAveibrationRecord 01-Mar-2005.ddx"},
+         "DARAveibrationRecord 05-Mar-2005.DDX"},
+        {"no record without a date", {"DARAveibrationRecord .ddx", "DARAveibrationRecord soon.ddx"}, nullptr},
+        {"neither", {"DARAveibration.ddx", "OrvaneCenterConfig.Ini"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skmtest::TempDir dir;
+        for (const char* name : c.files) writeStored(dir.path() / name, "[FWD Calibration Center]\r\n");
+        const std::optional<fs::path> stored = StoredCalibrationIn(dir.path());
+        if (!c.stored) {
+            EXPECT_FALSE(stored.has_value()) << stored->string();
+            continue;
+        }
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->filename().string(), c.stored);
+    }
+    EXPECT_FALSE(StoredCalibrationIn("/no/such/folder").has_value());
 }
 
 TEST(ReviewRestore, EachStepMarksOnlyItsOwnFlags) {

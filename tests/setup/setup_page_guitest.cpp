@@ -955,11 +955,15 @@ protected:
     }
 };
 
+// A folder without a stored calibration gives its configuration only, and says so once.
 TEST_F(SetupReviewTest, AReviewWithoutAStoredCalibrationReadsTheConfigurationOnly) {
     calibdata::CalibState& s = *state;
     seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
     page->cmdReadCalCenter_Click();
-    EXPECT_TRUE(seams.box.asked.empty());  // no question in review mode
+    ASSERT_EQ(seams.box.asked.size(), 1u);  // no question in review mode: one word of what was found
+    EXPECT_NE(seams.box.asked[0].text.find(data.string()), std::string::npos) << seams.box.asked[0].text;
+    EXPECT_NE(seams.box.asked[0].text.find("holds no stored calibration"), std::string::npos);
+    EXPECT_NE(seams.box.asked[0].text.find("only its center configuration has been read"), std::string::npos);
     EXPECT_EQ(plat::readFileBytes(dir.path() / "OrvaneCenterConfigOld.Ini"),
               "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n");
     EXPECT_FALSE(s.InterimFileName.empty());  // a new calibration was started
@@ -988,8 +992,8 @@ TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
     EXPECT_FALSE(s.EnglishUnits);
     EXPECT_TRUE(child<QRadioButton>("optMetric")->isChecked());
     EXPECT_EQ(s.Manufacturer, 2);
-    EXPECT_EQ(child<QPlainTextEdit>("txtComment")->toPlainText(), "Dry\n calm\n");
-    EXPECT_EQ(fakes.results.commentText, "Dry\r\n calm\r\n");
+    EXPECT_EQ(child<QPlainTextEdit>("txtComment")->toPlainText(), "Dry\ncalm\n");
+    EXPECT_EQ(fakes.results.commentText, "Dry\r\ncalm\r\n");
     EXPECT_EQ(child<QComboBox>("cboNumDrops")->currentText(), "8");
     EXPECT_TRUE(child<QRadioButton>("optCalCenter")->isChecked());
     // Next then leads back to the main menu.
@@ -1025,6 +1029,82 @@ TEST_F(SetupReviewTest, ACalibrationOfThisProgramIsRestoredWhateverVersionItName
     EXPECT_EQ(child<QComboBox>("cboNumHeights")->currentText().toStdString(), "3");
     EXPECT_EQ(child<QComboBox>("cboNumDrops")->currentText().toStdString(), "5");
     EXPECT_TRUE(child<QRadioButton>("optMetric")->isChecked());
+}
+
+// After the certificate the stored calibration is the calibration record, the copy under its
+// new name: its review restores it as that of an unfinished calibration does.
+TEST_F(SetupReviewTest, AFinishedCalibrationIsReviewedFromItsRecord) {
+    calibdata::CalibState& s = *state;
+    const std::string stored =
+        "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nVersionNumber=Version 1.0.0  15-Dec-2026\r\n"
+        "LocationOfFWDDataTransfer=" + data.string() + "/\r\nNumberLoadLevels=3\r\nNumberDropsPerLoadLevel=6\r\n"
+        "EnglishUnits=False\r\nSensorStand=0\r\n[Device Information]\r\nManufacturer=0\r\n"
+        "DeviceOwner=Model Roads Agency\r\n[Device Calibration]\r\nCurrentProcedure=10\r\nCurrentProcStep=0\r\n"
+        "CalibrationComment=Stand at 20 C, second note\r\n"
+        "DeviceOwnerSNFolder=/home/center/Calibrations/Model Roads Agency/8002-241\r\n";
+    // An older record of another day, and the record of the certificate's day.
+    writeText(data / "DARAveibrationRecord 14-Dec-2026.ddx",
+              "[FWD Calibration Center]\r\nCalibrationCenter=Older\r\n");
+    writeText(data / "DARAveibrationRecord 15-Dec-2026.ddx", stored);
+    seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
+    page->cmdReadCalCenter_Click();
+    for (const auto& asked : seams.box.asked) ADD_FAILURE() << "asked: " << asked.text;
+    EXPECT_TRUE(s.InterimCalRestored);
+    EXPECT_FALSE(s.SetupPending);
+    EXPECT_EQ(s.NumberLoadLevels, 3);
+    EXPECT_EQ(s.NumberDropsPerLoadLevel, 6);
+    EXPECT_EQ(s.DeviceOwner, "Model Roads Agency");
+    EXPECT_EQ(s.DeviceDesignationName, "8002-241");
+    EXPECT_EQ(s.CalibrationComment(1), "second note");
+    EXPECT_EQ(child<QComboBox>("cboNumDrops")->currentText().toStdString(), "6");
+}
+
+// A stored calibration that cannot be restored is refused in one message that names it, not
+// the center configuration chosen beside it; only that configuration is read.
+TEST_F(SetupReviewTest, AStoredCalibrationAtFaultIsNamedInItsOneMessage) {
+    calibdata::CalibState& s = *state;
+    const struct {
+        const char* what;
+        const char* center;       // the counts
+        const char* calibration;  // the trials
+        const char* named;        // the key the message names
+    } cases[] = {
+        {"load levels that are no number", "NumberLoadLevels=abc\r\nNumberDropsPerLoadLevel=6\r\n", "",
+         "NumberLoadLevels"},
+        {"load levels the lists do not offer", "NumberLoadLevels=2\r\nNumberDropsPerLoadLevel=6\r\n", "",
+         "NumberLoadLevels"},
+        {"drops the lists do not offer", "NumberLoadLevels=3\r\nNumberDropsPerLoadLevel=12\r\n", "",
+         "NumberDropsPerLoadLevel"},
+        {"counts that disagree with the stored trials", "NumberLoadLevels=4\r\nNumberDropsPerLoadLevel=5\r\n",
+         "LoadCellRefTrials=1\r\nLCTrial1DropData=1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15\r\n",
+         "LCTrial1DropData"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.InterimFileName.clear();
+        s.InterimBaseName.clear();
+        s.SetupPending = true;
+        s.InterimCalRestored = false;
+        writeText(data / "InterimCal.DDX",
+                  "[FWD Calibration Center]\r\nCalibrationCenter=Stored\r\nLocationOfFWDDataTransfer=" + data.string() +
+                      "/\r\nEnglishUnits=False\r\nSensorStand=0\r\n" + c.center +
+                      "[Device Information]\r\nManufacturer=0\r\n[Device Calibration]\r\nCurrentProcedure=4\r\n"
+                      "CurrentProcStep=43\r\n" + c.calibration);
+        const std::string onDisk = plat::readFileBytes(data / "InterimCal.DDX");
+        seams.box.asked.clear();
+        seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
+        page->cmdReadCalCenter_Click();
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        const std::string& text = seams.box.asked[0].text;
+        EXPECT_NE(text.find((data / "InterimCal.DDX").string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+        EXPECT_EQ(text.find("The center configuration could not be read"), std::string::npos) << text;
+        EXPECT_EQ(seams.box.asked[0].title, "Cannot Read Interim Calibration File (204)");
+        EXPECT_FALSE(s.InterimCalRestored);
+        EXPECT_TRUE(s.SetupPending);
+        EXPECT_EQ(s.CalibrationCenter, "Harlow");  // the chosen configuration's, not the stored file's
+        EXPECT_EQ(plat::readFileBytes(data / "InterimCal.DDX"), onDisk);
+    }
 }
 
 // A file of an older program of version 1 holds none of the setup values: only the center

@@ -1,0 +1,167 @@
+// The restore's reading of the interim keys into the state, in the restore's order and
+// without a page: each key converted as its format says and stored into its variable, each
+// step behind its gate; then the sensor reference trials fitted again from their drops.
+#include "calibdata/InterimCal.h"
+
+#include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
+#include "calibdata/InterimKeyReader.h"
+#include "calibdata/InterimKeyTable.h"
+#include "calibdata/InterimRefit.h"
+#include "calibdata/StoredCalibration.h"
+#include "calibdata/SharedRoutines.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/LineEnd.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace calibdata {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+namespace ik = interimkeys;
+
+// Stores a value read for `key` (trial i, sensor or set j) into the state.
+void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, const std::string& name,
+                std::string value) {
+    const std::string section(ik::SectionName(key.Sect));
+    auto at = [&](int n) { return key.At(s, i, j, n); };
+    auto toWhole = [&](const std::string& text) { return r.toWhole(section, name, text, key.Lo, key.Hi); };
+    auto setWhole = [&](ik::Slot slot, long long v) {
+        if (auto p = std::get_if<std::int16_t*>(&slot)) **p = static_cast<std::int16_t>(v);
+        else ik::SlotRef<std::int32_t>(slot, key) = static_cast<std::int32_t>(v);
+    };
+    switch (key.Fmt) {
+    case ik::Format::Whole: setWhole(at(0), toWhole(value)); break;
+    case ik::Format::Number:
+    case ik::Format::Gain8: ik::SlotRef<double>(at(0), key) = r.toNumber(section, name, value); break;
+    case ik::Format::Flag: ik::SlotRef<bool>(at(0), key) = r.toFlag(section, name, value); break;
+    case ik::Format::ExactTrue: ik::SlotRef<bool>(at(0), key) = value == "True"; break;
+    case ik::Format::Text: ik::SlotRef<std::string>(at(0), key) = std::move(value); break;
+    case ik::Format::Folder: ik::SlotRef<std::optional<fs::path>>(at(0), key) = r.toFolder(section, name, value); break;
+    case ik::Format::SaveDate: ik::SlotRef<plat::DateTime>(at(0), key) = r.toDate(section, name, value); break;
+    case ik::Format::NumberList:
+        // A list with fewer fields restores 0 for the missing ones.
+        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n) {
+            const double v = r.listNumber(section, name, value, n + 1);
+            if (!key.AllSensors) {
+                ik::SlotRef<double>(at(n), key) = v;
+                continue;
+            }
+            for (int sensor = 0; sensor < s.NumberOfDeflectionSensors; ++sensor)
+                ik::SlotRef<double>(key.At(s, i, sensor, n), key) = v;
+        }
+        break;
+    case ik::Format::WholeList:
+        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n) {
+            const double v = r.listNumber(section, name, value, n + 1);
+            try {
+                setWhole(at(n), plat::CInt(v));
+            } catch (const plat::OverflowError&) {
+                r.fail(section, name, "the value " + plat::CStr(v) + " is out of range");
+            }
+        }
+        break;
+    case ik::Format::Comment: {
+        // Each field of the list is a line; lines whose field is empty keep their value.
+        // Fields past the tenth (a file written with commas inside a line) stay with the
+        // tenth line rather than being dropped.
+        (void)GetListItem(1, value);  // the list as GetListItem splits it
+        const long long fields = 1 + std::count(value.begin(), value.end(), ',');
+        for (int n = 1; n <= CalibLimits::CommentLines; ++n) {
+            std::string field = ListItemLine(static_cast<std::int16_t>(n), value);
+            if (n == CalibLimits::CommentLines)
+                for (long long extra = n + 1; extra <= fields; ++extra)
+                    field += "," + GetListItem(static_cast<std::int16_t>(extra), value);
+            if (!field.empty()) s.CalibrationComment(n - 1) = field;
+        }
+        break;
+    }
+    }
+}
+
+// Reads one step's keys in the restore's order. A gate that is missing or empty skips the
+// rest of the step; returns whether the step's keys were read.
+bool readStep(CalibState& s, KeyReader& r, ik::Step step) {
+    std::vector<const ik::Key*> rows;
+    const ik::Key* gate = nullptr;
+    for (const ik::Key& key : ik::Table()) {
+        if (key.ReadAt != step || key.How == ik::Read::Never) continue;
+        if (key.How == ik::Read::Gate) gate = &key;
+        else rows.push_back(&key);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ik::Key* a, const ik::Key* b) { return a->Rank < b->Rank; });
+    auto readKey = [&](const ik::Key& key, int i, int j) {
+        const std::string section(ik::SectionName(key.Sect));
+        const std::string name = ik::KeyName(key, i, j);
+        std::string value = key.How == ik::Read::Required ? r.required(section, name) : r.get(section, name);
+        if (value.empty() && key.How != ik::Read::Always) return false;
+        storeValue(s, r, key, i, j, name, std::move(value));
+        return true;
+    };
+    if (gate && !readKey(*gate, 0, 0)) return false;
+    ik::Walk(rows, s, false, [&](const ik::Key& key, int i, int j) { readKey(key, i, j); });
+    return true;
+}
+
+// Every interim key into the state, in the restore's order; nothing is shown.
+InterimRestoreView readInterimKeys(CalibState& s, KeyReader& r) {
+    InterimRestoreView view;
+    readStep(s, r, ik::Step::Position);
+    readStep(s, r, ik::Step::Flags);
+    readStep(s, r, ik::Step::Comment);
+    // The display text: the lines the file gave, each with its line end.
+    std::string list = r.get(std::string(interimcal::kCalibrationSection), "CalibrationComment");
+    if (!list.empty())
+        for (int n = 1; n <= CalibLimits::CommentLines; ++n)
+            if (!GetListItem(static_cast<std::int16_t>(n), list).empty())
+                view.comment += s.CalibrationComment(n - 1) + plat::kCrLf;
+    view.dataTransferLocation = r.get(std::string(centercfg::kCenterSection), "LocationOfFWDDataTransfer");
+    readStep(s, r, ik::Step::LoadCellTrials);
+    if (readStep(s, r, ik::Step::NewLoadCellGain)) {
+        view.loadCellAccepted = true;
+        s.LoadCellCalComplete = true;
+    }
+    readStep(s, r, ik::Step::RefCal);
+    readStep(s, r, ik::Step::RefTrials);
+    readStep(s, r, ik::Step::RelTrials);
+    readStep(s, r, ik::Step::SensorGains);
+    readStep(s, r, ik::Step::SensorRefTrials);
+    readStep(s, r, ik::Step::SensorRelTrials);
+    readStep(s, r, ik::Step::RelCalComplete);
+    RefitSensorRefTrials(s);
+    return view;
+}
+
+}  // namespace
+
+InterimStateReading ReadInterimState(CalibState& state, std::string_view text, const fs::path& file) {
+    InterimStateReading reading;
+    reading.result.file = file.string();
+    plat::IniFile ini = plat::IniFile::parse(text);
+    // A file whose counts or keys cannot be a saved calibration is refused before anything of
+    // it is read.
+    if (const auto problem = CheckStoredCalibration(ini, state.NumberOfDeflectionSensors)) {
+        reading.result = StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
+        return reading;
+    }
+    KeyReader reader(std::move(ini));
+    try {
+        reading.view = readInterimKeys(state, reader);
+    } catch (const RestoreStop& stop) {
+        reading.result = StoppedBy(file, stop);
+    } catch (const std::exception& e) {
+        // Anything else that fails names the key being read at the time.
+        reading.result.ok = false;
+        reading.result.section = reader.section();
+        reading.result.key = reader.key();
+        reading.result.problem = e.what();
+    }
+    return reading;
+}
+
+}  // namespace calibdata
