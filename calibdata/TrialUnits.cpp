@@ -155,6 +155,7 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
     const double k = units::kKilonewtonsPerPound;
     FieldLoadScale s;
     s.fileUnit = unit;
+    s.unit = english ? "lbf" : "kN";
     if (spelledAs(unit, {"pound-force", "pounds-force", "lbf", "pound", "pounds"})) {
         s.same = english;
         s.multiplier = k;
@@ -169,9 +170,11 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
         s.multiplier = kKilonewtonsPerKilogramForce;
         if (english) s.divisor = k;
     } else if (spelledAs(unit, {"pound-force per square inch", "psi"})) {
+        s.unit = english ? "psi" : "kPa";
         s.same = english;
         s.multiplier = kKilopascalsPerPsi;
     } else if (spelledAs(unit, {"kilo-Pascal", "kilo-Pascals", "kilopascal", "kilopascals", "kPa"})) {
+        s.unit = english ? "psi" : "kPa";
         s.same = !english;
         s.divisor = kKilopascalsPerPsi;
     } else {

@@ -74,6 +74,9 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
 // these); only the system changes. A file in the calibration's system reads as written.
 struct FieldLoadScale {
     std::string fileUnit;
+    // The unit of the loads once read, in the calibration's system: "lbf" or "kN" for a force,
+    // "psi" or "kPa" for a stress.
+    std::string unit;
     bool same = true;
     double multiplier = 1;
     double divisor = 1;
