@@ -10,6 +10,7 @@
 #include "calibdata/PageServices.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/Statistics.h"
+#include "calibdata/TrialUnits.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -179,6 +180,10 @@ std::string InterimCalText(const CalibState& state, const PDDXFile& fwdWarmUp, c
     // anything else is done.
     const std::vector<IniKeyWrite> interimKeys = InterimKeys(state, now);
     plat::IniFile ini = plat::IniFile::parse(PDDXText(fwdWarmUp));
+    // The stored values are in the calibration's units, whatever units the FWD's own files use.
+    const UnitSystem units = UnitSystemOf(state.EnglishUnits);
+    ApplyKeyWrites(ini, {{"Units", "DeflectionUnits", DeflectionUnitName(units)},
+                         {"Units", "LoadUnits", LoadUnitName(units)}});
     ApplyKeyWrites(ini, CenterConfigKeys(state, fileName, now));
     ApplyKeyWrites(ini, interimKeys);
     return ini.text();

@@ -85,6 +85,16 @@ struct FieldLoadScale {
 // Throws TrialUnitError for a missing, empty or unknown LoadUnits.
 FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration);
 
+// The names of the calibration's own units in [Units], as the converter spells them:
+// DeflectionUnits "mil" or "micron", LoadUnits "pound-force" or "kilo-Newton". A stored
+// calibration (the interim file, and so the calibration record) names these.
+inline const char* DeflectionUnitName(UnitSystem calibration) {
+    return calibration == UnitSystem::English ? "mil" : "micron";
+}
+inline const char* LoadUnitName(UnitSystem calibration) {
+    return calibration == UnitSystem::English ? "pound-force" : "kilo-Newton";
+}
+
 // Kilopascals in one psi.
 inline constexpr double kKilopascalsPerPsi = 6.894757293168361;
 // Kilonewtons in one kilogram-force.
