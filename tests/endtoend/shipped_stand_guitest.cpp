@@ -203,7 +203,7 @@ TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStand
         {"the results page's Summary view with everything accepted",
          [](const SubtitleSeen& v) { return v.page == "frmResults" && v.view == "Summary" && v.everythingAccepted; },
          "FWD Calibration Summary"},
-        {"the certificate", [](const SubtitleSeen& v) { return v.page == "frmReport"; }, ""},
+        {"the certificate", [](const SubtitleSeen& v) { return v.page == "frmReport"; }, "FWD Calibration Certificate"},
     };
     for (const Where& w : where) {
         int times = 0;

@@ -8,10 +8,12 @@
 #include "results/Certificate.h"
 #include "results/qt/frmReport.h"
 #include "tests/results/CertificateState.h"
+#include "shell/qt/Page.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -96,6 +98,22 @@ TEST_F(ReportPageTest, PrintAsksThePrintDialogFirst) {
     const plat::RichTextJob& job = seams.printer.richJobs[1].job;
     EXPECT_EQ(plat::plainText(plat::sliceDocument(job.document, job.selectionStart, job.selectionLength)),
               "Midwest Center");
+}
+
+// The headers name what the page shows whenever it comes to the front; leaving it for the
+// main menu clears the name.
+TEST_F(ReportPageTest, TheHeadersNameTheCertificate) {
+    auto* other = new shell::Page(ctx, QStringLiteral("frmResults"), 12000, 8400);
+    host.addPage(other);
+    host.bringToFront(other);
+    clone.SetProcedureName("FWD Calibration Summary");
+    host.bringToFront(page);
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Calibration Certificate");
+    auto* shown = page->findChild<QLabel*>(QStringLiteral("lblProcedureName"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("FWD Calibration Certificate"));
+    click("cmdMainMenu");
+    EXPECT_EQ(clone.GetProcedureName(), "");
 }
 
 TEST_F(ReportPageTest, NextAndMainMenuGoBackToTheMainMenu) {
