@@ -3,11 +3,12 @@
 // days, so that the operator can quit and continue later.
 //
 // The file (program folder / InterimFileName, PDDX syntax) holds the FWD's configuration
-// data set of the setup page, then the center configuration keys (calibdata/CenterConfig.h),
-// then the interim keys, placed as single INI key writes would place them. The whole text
-// is built in memory and written once, atomically; then the copy "InterimCal.DDX" in the
-// interim folder (program folder / InterimBaseName) is written the same way. A failure or a
-// crash at any point leaves the previous file whole.
+// data set of the setup page (its [Units] DeflectionUnits and LoadUnits naming the
+// calibration's units, those of the values stored), then the center configuration keys
+// (calibdata/CenterConfig.h), then the interim keys, placed as single INI key writes would
+// place them. The whole text is built in memory and written once, atomically; then the copy
+// "InterimCal.DDX" in the interim folder (program folder / InterimBaseName) is written the
+// same way. A failure or a crash at any point leaves the previous file whole.
 //
 // A restore has the setup page read the file's configurations, reads the interim keys into
 // the state (ReadInterimState, no page called), and then refreshes the pages. Before any

@@ -10,6 +10,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
+#include "calibdata/TrialUnits.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -116,6 +117,10 @@ std::string InterimCalText(const CalibState& state, const PDDXFile& fwdWarmUp, c
     // anything else is done.
     const std::vector<IniKeyWrite> interimKeys = InterimKeys(state, now);
     plat::IniFile ini = plat::IniFile::parse(PDDXText(fwdWarmUp));
+    // The stored values are in the calibration's units, whatever units the FWD's own files use.
+    const UnitSystem units = UnitSystemOf(state.EnglishUnits);
+    ApplyKeyWrites(ini, {{"Units", "DeflectionUnits", DeflectionUnitName(units)},
+                         {"Units", "LoadUnits", LoadUnitName(units)}});
     ApplyKeyWrites(ini, CenterConfigKeys(state, fileName, now));
     ApplyKeyWrites(ini, interimKeys);
     return ini.text();

@@ -8,6 +8,10 @@ inline constexpr const char* SensorReference = "FWD Deflection Sensor Calibratio
 inline constexpr const char* LoadCell = "FWD Load Cell Calibration";
 inline constexpr const char* TriggerLevel = "Determine Accelerometer Trigger Level";
 inline constexpr const char* NumberOfDrops = "Determine Minimum Number of Drops Per Load Level";
+// The views of a finished or reviewed calibration: the results page's summary and the
+// certificate page.
+inline constexpr const char* Summary = "FWD Calibration Summary";
+inline constexpr const char* Certificate = "FWD Calibration Certificate";
 
 // The setup page runs no procedure: its header names the section it shows, as its page
 // button does.

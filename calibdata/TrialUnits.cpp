@@ -164,6 +164,7 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
     const double k = units::kKilonewtonsPerPound;
     FieldLoadScale s;
     s.fileUnit = unit;
+    s.unit = english ? "lbf" : "kN";
     if (spelledAs(unit, {"pound-force", "pounds-force", "lbf", "pound", "pounds"})) {
         s.same = english;
         s.multiplier = k;
@@ -179,10 +180,12 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
         if (english) s.divisor = k;
     } else if (spelledAs(unit, {"pound-force per square inch", "psi"})) {
         s.stress = true;
+        s.unit = english ? "psi" : "kPa";
         s.same = english;
         s.multiplier = kKilopascalsPerPsi;
     } else if (spelledAs(unit, {"kilo-Pascal", "kilo-Pascals", "kilopascal", "kilopascals", "kPa"})) {
         s.stress = true;
+        s.unit = english ? "psi" : "kPa";
         s.same = !english;
         s.divisor = kKilopascalsPerPsi;
     } else {

@@ -76,6 +76,9 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
 struct FieldLoadScale {
     std::string fileUnit;
     bool stress = false;  // psi or kilopascals: checked against MaxStress, a force against MaxLoad
+    // The unit of the loads once read, in the calibration's system: "lbf" or "kN" for a force,
+    // "psi" or "kPa" for a stress.
+    std::string unit;
     bool same = true;
     double multiplier = 1;
     double divisor = 1;
@@ -108,6 +111,15 @@ struct MeasurementBound {
 MeasurementBound MaxLoad(UnitSystem calibration);        // pound-force or kilonewtons
 MeasurementBound MaxStress(UnitSystem calibration);      // psi or kilopascals
 MeasurementBound MaxDeflection(UnitSystem calibration);  // mils or microns
+// The names of the calibration's own units in [Units], as the converter spells them:
+// DeflectionUnits "mil" or "micron", LoadUnits "pound-force" or "kilo-Newton". A stored
+// calibration (the interim file, and so the calibration record) names these.
+inline const char* DeflectionUnitName(UnitSystem calibration) {
+    return calibration == UnitSystem::English ? "mil" : "micron";
+}
+inline const char* LoadUnitName(UnitSystem calibration) {
+    return calibration == UnitSystem::English ? "pound-force" : "kilo-Newton";
+}
 
 // Kilopascals in one psi.
 inline constexpr double kKilopascalsPerPsi = 6.894757293168361;

@@ -145,6 +145,7 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
     const calibdata::MeasurementBound deflectionBound = calibdata::MaxDeflection(units);
     FieldLocationDrops r;
     r.NumberOfDrops = static_cast<std::int16_t>(drops);
+    r.LoadUnit = scale.load.unit;
     r.DropLoad.assign(static_cast<std::size_t>(drops) + 1, 0.0);
     r.DropDeflection.assign(static_cast<std::size_t>(sensors) + 1,
                             std::vector<double>(static_cast<std::size_t>(drops) + 1, 0.0));

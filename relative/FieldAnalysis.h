@@ -74,6 +74,7 @@ void PositionTable(int set, int n, std::vector<int>& positions);
 // The drops of one test location: DropLoad(d) and DropDeflection(j, d), j and d from 1.
 struct FieldLocationDrops {
     std::int16_t NumberOfDrops = 0;
+    std::string LoadUnit;  // of DropLoad: "lbf", "kN", "psi" or "kPa"
     std::vector<double> DropLoad;                      // 1..drops
     std::vector<std::vector<double>> DropDeflection;   // [j][d], 1..N, 1..drops
 };

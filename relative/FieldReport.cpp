@@ -164,7 +164,9 @@ FieldTrialReport FieldTrialReportText(const FieldTrialReportInput& in) {
     l.empty();
     text(l, std::string(23, ' ') + "Relative Calibration - Input Data");
     text(l, "Set Drop  Load                 Deflections");
-    std::string head = " #    #    lbf  ";
+    // The load column is headed with the unit its values are in (a force, or the FWD's stress).
+    std::string head =
+        " #    #    " + d.LoadUnit + std::string(d.LoadUnit.size() < 5 ? 5 - d.LoadUnit.size() : 1, ' ');
     std::string dashes = "--- ---- ------ ";
     for (int i = 1; i <= n; ++i) {
         head += "   Df" + fmt(i, "# ");

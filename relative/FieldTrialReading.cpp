@@ -141,6 +141,9 @@ void ReplaceSensorCheck(const FieldTrialRun& run, FieldAnalysis& a) {
     calibdata::RelTrialRec& rec = s.SensorData(r - 1).RelTrial(s.RelTrials);
     rec.AdjFactor = check->MeansRatio;
     rec.Gain = check->RelativeGain;
+    // The analysis kept for the page and the trial report shows the same figures.
+    a.MeansRatio.at(r) = check->MeansRatio;
+    a.RelativeGain.at(r) = check->RelativeGain;
     trial.ReplaceCheckText = check->ReplaceCheckText;
     trial.ReplaceGainText = check->ReplaceGainText;
     s.ErrArgs(1) = check->message;

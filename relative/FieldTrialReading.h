@@ -101,7 +101,8 @@ void StartFieldTrial(const FieldTrialRun& run, const calibdata::PDDXFile& pddx, 
 bool ReadRelativeTrialData(const FieldTrialRun& run, int location, const calibdata::PDDXFile& pddx);
 
 // The replaced sensor's check (nothing unless it is 1..N): its means ratio and gain replace
-// the analysis's in the state's current relative trial, the page keeps the two texts of the
+// the analysis's, in `a` and in the state's current relative trial, so that the page, the
+// message and the trial report show the same figures; the page keeps the two texts of the
 // report, and message 172 tells the verdict.
 void ReplaceSensorCheck(const FieldTrialRun& run, FieldAnalysis& a);
 

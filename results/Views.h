@@ -4,6 +4,7 @@
 // comment. Each view returns what the page shows and writes the shared state the design
 // gives it (LoadCellMessage, LoadCellPassedAllCriteria, CalibrationComment).
 #include "calibdata/CalibState.h"
+#include "calibdata/ProcedureNames.h"
 #include "results/ViewModel.h"
 
 #include <cstdint>
@@ -71,7 +72,7 @@ enum class ResultsView { Summary, Accelerometer, Sensors, LoadCell };
 // The step a view records when an activation shows it (101 to 104).
 std::int32_t ViewStep(ResultsView view);
 // The name the page headers give the view shown: the procedure whose results it shows.
-inline constexpr const char* kSummaryViewName = "FWD Calibration Summary";
+inline constexpr const char* kSummaryViewName = calibdata::ProcedureName::Summary;
 std::string ViewProcedureName(ResultsView view);
 
 // After an activation has run the four views, from the colours they left on optLoadCell,

@@ -11,10 +11,10 @@
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
-#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "relative/FieldDataFile.h"
 #include "relative/FieldView.h"
 #include "shell/Clone.h"
 #include "shell/qt/ExceptionBarrier.h"
@@ -357,16 +357,12 @@ void frmRelative::cmdBrowse_Click() {
         const std::optional<fs::path> found = plat::findNoCase(folder, output.filename().string());
         path = found ? found->string() : output.string();
     }
-    auto file = std::make_unique<calibdata::PDDXFile>();
-    try {
-        if (!fs::exists(path)) throw std::runtime_error("the file does not exist");
-        ReadPDDXFile(path, *file, false, s);
-    } catch (const std::exception& e) {
-        plat::MsgBox("The FWD data file " + path + " could not be read:" + plat::kCrLf + e.what(),
-                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+    FieldDataFileRead read = ReadFieldDataFile(path, s);
+    if (!read.file) {
+        plat::MsgBox(read.refusal, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
-    FieldDataFile_ = std::move(file);
+    FieldDataFile_ = std::move(read.file);
     plat::setBackColor(cmdBrowse_, calibdata::pages::ColourButtonFace);
     ShowSensorSerials();
 }
@@ -385,15 +381,17 @@ void frmRelative::startTrial(int replacedSensor) {
 
 void frmRelative::ShowSensorSerials() {
     calibdata::CalibState& s = state();
+    // Every trial's file names its own reports and headers, a later trial of a replaced
+    // sensor's too.
+    const FieldDataName name = SplitFieldDataName(plat::pathFromQString(txtFilename_->text()));
+    s.FieldDataFolder = name.folder;
+    s.FieldDataBaseName = name.baseName;
+    s.FieldDataExtension = name.extension;
     if (SerialListShown_) {
         cmdNext_->show();
         startTrial(SelectedSensor_);
         return;
     }
-    const FieldDataName name = SplitFieldDataName(plat::pathFromQString(txtFilename_->text()));
-    s.FieldDataFolder = name.folder;
-    s.FieldDataBaseName = name.baseName;
-    s.FieldDataExtension = name.extension;
 
     int n = 0;
     std::vector<std::string> serials;

@@ -1,6 +1,7 @@
 #include "results/qt/frmReport.h"
 
 #include "acquisition/CaptureStop.h"
+#include "calibdata/ProcedureNames.h"
 #include "platform/Seams.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RtfTextDocument.h"
@@ -57,7 +58,8 @@ frmReport::frmReport(shell::ShellContext& ctx, QWidget* parent)
 
 frmReport::~frmReport() = default;
 
-void frmReport::Form_Activate() { context().clone.SetProcedureName(""); }
+// The headers name what the page shows: the calibration's certificate.
+void frmReport::Form_Activate() { context().clone.SetProcedureName(calibdata::ProcedureName::Certificate); }
 
 void frmReport::Form_Load() { header()->setPageTitle("Certificate"); }
 

@@ -173,8 +173,9 @@ void frmMainMenu::cmdEditSetup_Click() {
 }
 
 void frmMainMenu::cmdFWDDoc_Click() {
-    if (auto* results = context().pages.results) results->BringToFront();
+    // No procedure runs on from here; the results page, once in front, names the view it shows.
     setProcedureName("");
+    if (auto* results = context().pages.results) results->BringToFront();
 }
 
 // The converter beside the program, started on its own; the page does not follow it. When

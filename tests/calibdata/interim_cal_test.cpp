@@ -5,6 +5,7 @@
 #include "calibdata/Statistics.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFile.h"
 #include "platform/Text1252.h"
 
 #include "CenterTestState.h"
@@ -521,6 +522,44 @@ TEST_F(InterimCal, SaveThenRestoreGivesBackTheState) {
     EXPECT_EQ(fakes.setup.simDataLocation, "C:\\FWD\\Data\\");
     EXPECT_EQ(fakes.setup.commentText, "Calibration at Nordwick\r\nWind; light\r\n");
     EXPECT_EQ(fakes.results.commentText, fakes.setup.commentText);
+}
+
+// The stored calibration names the units of its values (the calibration's), not those of the
+// FWD's own files, whose other units it keeps; and a calibration that an earlier program
+// saved under the FWD's units restores all the same, its values taken as the calibration's.
+TEST_F(InterimCal, TheFileNamesTheUnitsOfItsValues) {
+    const struct {
+        bool english;
+        const char* deflections;
+        const char* loads;
+    } cases[] = {{false, "micron", "kilo-Newton"}, {true, "mil", "pound-force"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "metric");
+        saved_->EnglishUnits = c.english;
+        PDDXFile& warm = pages_.setup.warmUp;
+        warm.Sections()["Units"].Elements()["LoadPlateRadiusUnits"].setValue("inch");
+        warm.Sections()["Units"].Elements()["DeflectionUnits"].setValue(c.english ? "micron" : "mil");
+        warm.Sections()["Units"].Elements()["LoadUnits"].setValue("pound-force per square inch");
+        SaveInterimCal(*saved_, pages_.pages);
+        const std::string text = plat::readFileBytes(file());
+        plat::IniFile ini = plat::IniFile::parse(text);
+        EXPECT_EQ(ini.get("Units", "DeflectionUnits"), c.deflections);
+        EXPECT_EQ(ini.get("Units", "LoadUnits"), c.loads);
+        EXPECT_EQ(ini.get("Units", "LoadPlateRadiusUnits"), "inch");
+        EXPECT_EQ(plat::readFileBytes(copy()), text);
+
+        // As the program saved it before: the FWD's units over the calibration's values.
+        std::string before = replaceAll(text, std::string("DeflectionUnits=") + c.deflections,
+                                        std::string("DeflectionUnits=") + (c.english ? "micron" : "mil"));
+        before = replaceAll(before, std::string("LoadUnits=") + c.loads, "LoadUnits=pound-force per square inch");
+        ASSERT_NE(before, text);
+        plat::writeFileAtomic(file(), before);
+        skmtest::RecordingPages fakes;
+        auto restored = restoring(fakes);
+        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+        ASSERT_TRUE(r.ok) << r.description();
+        EXPECT_TRUE(*restored == *expectedAfterRestore());
+    }
 }
 
 // Every record at its bounds: 12 sensors, 4 trials of each kind, 41 drops of a trial (one

@@ -232,6 +232,10 @@ public:
     // stand's file chosen with Browse, the plot shown and left with Back, Next. Ends on the
     // main menu; returns the trials' files in order. Message boxes are the caller's to expect.
     std::vector<std::filesystem::path> monthlyRelativeCalibration();
+    // The replacement of sensor `sensor` (1..N) the same way: Replace a Sensor, Dynatest, the
+    // number of sensors, the unit system (metric when `metric`), and after the first file the
+    // sensor picked in the serial list and Next. Returns the trials' files in order.
+    std::vector<std::filesystem::path> replaceSensorCalibration(int sensor, bool metric);
 
     // ---- Crash ----
     // The road puts the clock at the fixed start of each step (e2e::RunRoad); a step calls
@@ -246,6 +250,9 @@ public:
     std::size_t roadStep() const { return roadStep_; }
 
 private:
+    // The field road of both kinds: a replacement of sensor `replaced`, or (0) the monthly one.
+    std::vector<std::filesystem::path> fieldRelativeCalibration(int replaced, bool metric);
+
     acq::stand::ModelSettings settings_;
     RoadFolders folders_;
     acq::stand::ModelFWD fwd_;

@@ -205,7 +205,7 @@ TEST_F(ShippedStand, TheReadmeRoadCalibratesTheLoadCellAndTheSensorsWithTheStand
         {"the results page's Summary view with everything accepted",
          [](const SubtitleSeen& v) { return v.page == "frmResults" && v.view == "Summary" && v.everythingAccepted; },
          "FWD Calibration Summary"},
-        {"the certificate", [](const SubtitleSeen& v) { return v.page == "frmReport"; }, ""},
+        {"the certificate", [](const SubtitleSeen& v) { return v.page == "frmReport"; }, "FWD Calibration Certificate"},
     };
     for (const Where& w : where) {
         int times = 0;
@@ -269,6 +269,69 @@ TEST_F(ShippedStand, TheMonthlyRelativeCalibrationRunsOnTheStandsTrialFilesToIts
     EXPECT_NE(final.find("AASHTO R32 FWD Monthly Relative Calibration - Final Gain Factors"), std::string::npos);
     for (int k = 0; k < s.NumberOfDeflectionSensors; ++k)
         EXPECT_NE(final.find(plat::Format(s.SensorData(k).FinalGain, "0.000")), std::string::npos) << "sensor " << k + 1;
+    for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
+}
+
+// A sensor replacement on the shipped stand in a metric calibration, as the README tells it
+// (Replace a Sensor, the stand's Replace1.F25 and Replace2.F25, sensor 4 picked): every trial
+// report shows the replaced sensor with the figures the results page and message 172 show
+// (its relative gain is its gain in the file x the mean planted error of the others over its
+// own), names the file the trial read, and heads its loads with their unit.
+TEST_F(ShippedStand, ASensorReplacementReportsWhatThePageShows) {
+    constexpr int replaced = 4;
+    op.boxes().standing.push_back({"Trial Relative Gain for REPLACED Sensor No.", plat::vbOK});
+    op.boxes().expected.push_back({"The Final Gain for the replacement sensor", plat::vbOK});
+    std::vector<fs::path> files;
+    ASSERT_NO_THROW(files = op.replaceSensorCalibration(replaced, true));
+    ASSERT_EQ(files.size(), 2u);
+    const calibdata::CalibState& s = op.state();
+    EXPECT_FALSE(s.EnglishUnits);
+    EXPECT_EQ(s.CurrentProcStep, calibdata::StepCode::ReplaceFinished);
+    ASSERT_EQ(s.RelTrials, 2);
+
+    const acq::stand::ModelSettings& m = op.fwd().settings();
+    const acq::stand::PlantedSensor& p = m.sensors.at(replaced - 1);
+    double others = 0;
+    for (std::size_t k = 0; k < m.sensors.size(); ++k)
+        if (static_cast<int>(k) != replaced - 1) others += m.sensors[k].gainError / static_cast<double>(m.sensors.size() - 1);
+    const double planted = p.initialGain * others / p.gainError;
+
+    const std::string day = plat::Format(plat::Now(), "dd-mmm-yyyy");
+    std::vector<std::string> told;
+    for (const auto& box : op.boxes().asked)
+        if (box.text.find("Trial Relative Gain for REPLACED Sensor No.") != std::string::npos) told.push_back(box.text);
+    ASSERT_EQ(told.size(), 2u);
+    for (int t = 1; t <= 2; ++t) {
+        SCOPED_TRACE("trial " + std::to_string(t));
+        const std::string base = "Replace" + std::to_string(t);
+        EXPECT_EQ(files[static_cast<std::size_t>(t - 1)], standFolder / (base + ".F25"));
+        const calibdata::RelTrialRec& rec = s.SensorData(replaced - 1).RelTrial(t - 1);
+        EXPECT_NEAR(rec.Gain, planted, 0.001);
+        const std::string gain = plat::Format(rec.Gain, "0.000");
+        EXPECT_NE(told[static_cast<std::size_t>(t - 1)].find(" is " + gain + "\r\n"), std::string::npos)
+            << told[static_cast<std::size_t>(t - 1)];
+
+        const fs::path reportFile = standFolder / (base + "_" + day + ".SC" + std::to_string(t));
+        ASSERT_TRUE(fs::is_regular_file(reportFile)) << reportFile;
+        const std::string report = plat::readFileBytes(reportFile);
+        EXPECT_NE(report.find("\r\nData File Name: " + base + ".F25\r\n"), std::string::npos) << report.substr(0, 300);
+        const std::size_t at = report.find("\r\n      " + std::to_string(replaced) + " ");
+        ASSERT_NE(at, std::string::npos) << report;
+        const std::string row = report.substr(at + 2, report.find("\r\n", at + 2) - at - 2);
+        ASSERT_GE(row.size(), 54u) << row;
+        EXPECT_EQ(row.substr(11, 8), plat::FormatText(p.serial, "@@@@@@@@")) << row;
+        EXPECT_EQ(row.substr(36, 6), plat::Format(rec.AdjFactor, "0.0000")) << row;
+        EXPECT_EQ(row.substr(49, 5), gain) << row;
+        // The serial as the file lists it (a blank after the list's comma kept).
+        const std::string serial = s.SensorData(replaced - 1).Serial;
+        EXPECT_NE(report.find("* Trial Relative Gain for REPLACED Sensor No." + serial + " is " +
+                              plat::Format(rec.Gain, "0.0##") + "\r\n"),
+                  std::string::npos);
+        // The FWD gives its loads as the stress on its plate, here in kilopascals.
+        EXPECT_NE(report.find("\r\n #    #    kPa     Df1"), std::string::npos);
+    }
+    const std::string final = plat::readFileBytes(standFolder / ("Replace2_" + day + ".SFG"));
+    EXPECT_NE(final.find("Data File Name: Replace2.F25"), std::string::npos);
     for (const auto& box : op.boxes().unexpected) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 

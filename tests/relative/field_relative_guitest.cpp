@@ -6,6 +6,7 @@
 #include "calibdata/ConverterLink.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FakeSeams.h"
+#include "platform/Text1252.h"
 #include "platform/qt/Colors.h"
 #include "relative/qt/frmRelResults.h"
 #include "relative/qt/frmRelative.h"
@@ -257,6 +258,9 @@ TEST_F(FieldRelativeTest, ReplacementKeepsTheChosenSensorAndFinishesWithReportMe
 
     browse(trialText());  // the second trial starts at once with sensor 3
     EXPECT_EQ(front(), "frmRelResults");
+    // The page names the file it read, and so does the trial's report.
+    EXPECT_EQ(on<QLabel>(results, "lblTitle2")->text(),
+              QStringLiteral("Data File Name: M0309-2.F25                   Data Set 1 of 1"));
     // From here on every box notes whether the final report was there when it was shown.
     struct Watching : plat::MessageBoxService {
         std::vector<std::string> seen;
@@ -267,7 +271,7 @@ TEST_F(FieldRelativeTest, ReplacementKeepsTheChosenSensorAndFinishesWithReportMe
         }
     };
     auto box = std::make_shared<Watching>();
-    box->report = fwd.path() / "M0309-1_03-Mar-2009.SFG";
+    box->report = fwd.path() / "M0309-2_03-Mar-2009.SFG";
     plat::seams().messageBox = box;
     std::size_t boxesAtMenu = 0;
     fakes.on["frmMainMenu.BringToFront"] = [&](const std::string&) { boxesAtMenu = box->seen.size(); };
@@ -277,7 +281,10 @@ TEST_F(FieldRelativeTest, ReplacementKeepsTheChosenSensorAndFinishesWithReportMe
     EXPECT_EQ(box->seen.back().rfind("Gain Factor for Replacement Sensor (173) after the report: The Final Gain for "
                                      "the replacement sensor  G103 is ", 0), 0u) << box->seen.back();
     EXPECT_EQ(boxesAtMenu, box->seen.size());  // the main menu came last
-    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.SC2"));
+    EXPECT_FALSE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.SC2"));
+    const std::string second = plat::readFileBytes(fwd.path() / "M0309-2_03-Mar-2009.SC2");
+    EXPECT_NE(second.find("\r\nData File Name: M0309-2.F25\r\n"), std::string::npos) << second.substr(0, 400);
+    EXPECT_EQ(second.find("M0309-1"), std::string::npos);
     EXPECT_NEAR(state->SensorData(2).FinalGain,
                 (state->SensorData(2).RelTrial(0).Gain + state->SensorData(2).RelTrial(1).Gain) / 2, 1e-12);
 }

@@ -103,6 +103,7 @@ TEST(FieldReport, MonthlyTrialReportOfSevenSensorsInMicrons) {
     a.OverallCOV = 1.41;
     FieldLocationDrops d;
     d.NumberOfDrops = 35;
+    d.LoadUnit = "kPa";  // the FWD's stress on the plate, in a metric calibration
     d.DropLoad.assign(36, 0);
     d.DropDeflection.assign(n + 1, std::vector<double>(36, 0));
     for (int k = 1; k <= 35; ++k) {

@@ -2,11 +2,15 @@
 // not written, the trial report built from the trial's values (never from what a box shows),
 // the header's dates, and each report's write, written or told, with what it leaves in the
 // state.
+#include "platform/Format.h"
+#include "platform/Text1252.h"
 #include "relative/FieldTrialReports.h"
 #include "tests/relative/FieldTrialRig.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 
 using namespace relative;
@@ -110,6 +114,78 @@ TEST(FieldTrialReports, TheTrialReportCountsTheFlags) {
     EXPECT_EQ(rig.trial.view.ToleranceFlagCount, expected.ToleranceFlagCount);
     EXPECT_EQ(rig.trial.view.RangeFlagCount, expected.RangeFlagCount);
     EXPECT_EQ(plat::readFileBytes(rig.report("MC1")), expected.text);
+}
+
+// A replaced sensor stands in its trial report with the figures its check computed (the
+// others' mean over its own), as on the page and in message 172: its means ratio, its
+// relative gain, its flags and the closing sentence; not with the figures against the mean
+// of all sensors.
+TEST(FieldTrialReports, TheReplacedSensorIsReportedAsItsCheckComputedIt) {
+    FieldTrialRig rig(procedure::ReplaceSensorRelative);
+    // Sensor 3 reads 2 % high: its figures against the others and against all sensors differ
+    // in the report's last digit.
+    rig.start(skmtest::fieldTrialText(7, skmtest::fieldDrops(7, [](int j, int p, int s, int k) {
+                                          return skmtest::sevenSensorEffect(j, p, s, k) * (j == 3 ? 1.02 : 1.0);
+                                      })),
+              3);
+    const FieldAnalysis& a = rig.trial.analyses.at(1);
+    const calibdata::RelTrialRec& rec = rig.state->SensorData(2).RelTrial(0);
+    const double againstAll = a.GrandMean / a.SensorMean[3];
+    ASSERT_NE(plat::Format(againstAll, "0.0000"), plat::Format(rec.AdjFactor, "0.0000"));
+    ASSERT_NE(plat::Format(againstAll, "0.000"), plat::Format(rec.Gain, "0.000"));
+    ASSERT_EQ(rig.boxTitles(), std::vector<std::string>{"Trial Gain Factor for Replacement Sensor (172)"});
+    EXPECT_NE(rig.seams.box.asked[0].text.find(" is " + plat::Format(rec.Gain, "0.000") + "\r\n"), std::string::npos)
+        << rig.seams.box.asked[0].text;
+    rig.state->RelTrials = 1;
+    ASSERT_TRUE(OutputToFile(*rig.state, rig.trial));
+    const std::string report = plat::readFileBytes(rig.report("SC1"));
+    // The sensor's row of the Means and Gains Table, its values at their columns.
+    const std::size_t at = report.find("\r\n      3 ");
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::string row = report.substr(at + 2, report.find("\r\n", at + 2) - at - 2);
+    ASSERT_GE(row.size(), 78u) << row;
+    EXPECT_EQ(row.substr(11, 8), "    G103");
+    EXPECT_EQ(row.substr(36, 6), plat::Format(rec.AdjFactor, "0.0000")) << row;
+    EXPECT_EQ(row.substr(49, 5), plat::Format(rec.Gain, "0.000")) << row;
+    EXPECT_EQ(row.substr(64, 3), std::abs(1 - rec.AdjFactor) > 0.003 ? "YES" : " NO") << row;
+    EXPECT_EQ(row.substr(75, 3), std::abs(1 - rec.Gain) > 0.02 ? "YES" : " NO") << row;
+    EXPECT_NE(report.find("* Trial Relative Gain for REPLACED Sensor No. G103 is " + plat::Format(rec.Gain, "0.0##") +
+                          "\r\n"),
+              std::string::npos)
+        << report.substr(0, 1600);
+}
+
+// The trial report's load column is headed with the unit of the loads it lists: the FWD's
+// force or stress, in the calibration's system.
+TEST(FieldTrialReports, TheLoadColumnNamesTheUnitOfItsValues) {
+    const struct {
+        bool english;
+        const char* fileUnit;
+        const char* heading;
+    } cases[] = {
+        {false, "pound-force per square inch", "kPa"}, {true, "pound-force per square inch", "psi"},
+        {false, "kilo-Pascal", "kPa"},                 {true, "kPa", "psi"},
+        {false, "kilo-Newton", "kN"},                  {true, "kilo-Newton", "lbf"},
+        {false, "pound-force", "kN"},                  {true, "pound-force", "lbf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.english ? "English" : "metric") + ", loads in " + c.fileUnit);
+        FieldTrialRig rig;
+        rig.state->EnglishUnits = c.english;
+        const std::string units = "[Units]\r\nDeflectionUnits = " + std::string(c.english ? "mil" : "micron") +
+                                  "\r\nLoadUnits = " + c.fileUnit + "\r\n";
+        rig.start(skmtest::fieldTrialText(7, skmtest::fieldDrops(7, skmtest::sevenSensorEffect), 1, "", "03-03-2009",
+                                          units));
+        ASSERT_TRUE(rig.trial.analysed()) << rig.boxTitles().size();
+        rig.state->RelTrials = 1;
+        ASSERT_TRUE(OutputToFile(*rig.state, rig.trial));
+        const std::string report = plat::readFileBytes(rig.report("MC1"));
+        const std::string head = "\r\nSet Drop  Load                 Deflections\r\n #    #    ";
+        const std::size_t at = report.find(head);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_EQ(report.substr(at + head.size(), 8), std::string(c.heading) + std::string(5 - std::strlen(c.heading), ' ') +
+                                                          "   ");
+    }
 }
 
 // Each report written beside the data file, or told, once, naming the file; nothing is

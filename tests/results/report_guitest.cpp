@@ -8,10 +8,12 @@
 #include "results/Certificate.h"
 #include "results/qt/frmReport.h"
 #include "tests/results/CertificateState.h"
+#include "shell/qt/Page.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -98,6 +100,22 @@ TEST_F(ReportPageTest, PrintAsksThePrintDialogFirst) {
               "Midwest Center");
 }
 
+// The headers name what the page shows whenever it comes to the front; leaving it for the
+// main menu clears the name.
+TEST_F(ReportPageTest, TheHeadersNameTheCertificate) {
+    auto* other = new shell::Page(ctx, QStringLiteral("frmResults"), 12000, 8400);
+    host.addPage(other);
+    host.bringToFront(other);
+    clone.SetProcedureName("FWD Calibration Summary");
+    host.bringToFront(page);
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Calibration Certificate");
+    auto* shown = page->findChild<QLabel*>(QStringLiteral("lblProcedureName"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), QStringLiteral("FWD Calibration Certificate"));
+    click("cmdMainMenu");
+    EXPECT_EQ(clone.GetProcedureName(), "");
+}
+
 TEST_F(ReportPageTest, NextAndMainMenuGoBackToTheMainMenu) {
     state->RemoteButtonLastState = true;
     click("cmdNext");
@@ -108,23 +126,35 @@ TEST_F(ReportPageTest, NextAndMainMenuGoBackToTheMainMenu) {
     EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.BringToFront", "frmResults.AreYouDone"}));
 }
 
+// The page as the window of each screen size shows it, its headers naming the certificate.
 TEST_F(ReportPageTest, ScreenshotShowsTheCertificate) {
     page->PrintReferenceCalReport();
-    QApplication::processEvents();
-    const QImage shot = page->grab().toImage();
-    ASSERT_TRUE(shot.save(skmtest::ScreenshotFolder() + QStringLiteral("/frmReport.png")));
-    // The title's navy blue is drawn in the rich-text box.
-    const QRect area = box()->geometry();
-    bool navy = false;
-    for (int y = area.top(); y < area.bottom() && !navy; ++y)
-        for (int x = area.left(); x < area.right() && !navy; ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            navy = c.blue() > 90 && c.red() < 60 && c.green() < 60;
+    for (const QSize size : {QSize(1000, 700), QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(size.width());
+        host.resize(size);
+        QApplication::processEvents();
+        const QImage shot = page->grab().toImage();
+        const QString name = size == QSize(1000, 700)
+                                 ? QStringLiteral("frmReport")
+                                 : QStringLiteral("frmReport_%1x%2").arg(size.width()).arg(size.height());
+        ASSERT_TRUE(shot.save(skmtest::ScreenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+        // The title's navy blue is drawn in the rich-text box.
+        const QRect area = box()->geometry();
+        bool navy = false;
+        for (int y = area.top(); y < area.bottom() && !navy; ++y)
+            for (int x = area.left(); x < area.right() && !navy; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                navy = c.blue() > 90 && c.red() < 60 && c.green() < 60;
+            }
+        EXPECT_TRUE(navy);
+        for (const char* button : {"cmdPrint", "cmdNext", "cmdMainMenu"}) {
+            auto* b = page->findChild<QPushButton*>(QString::fromLatin1(button));
+            EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width()) << button;
         }
-    EXPECT_TRUE(navy);
-    for (const char* name : {"cmdPrint", "cmdNext", "cmdMainMenu"}) {
-        auto* b = page->findChild<QPushButton*>(QString::fromLatin1(name));
-        EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))), b->width()) << name;
+        auto* subtitle = page->findChild<QLabel*>(QStringLiteral("lblProcedureName"));
+        ASSERT_NE(subtitle, nullptr);
+        EXPECT_EQ(subtitle->text(), QStringLiteral("FWD Calibration Certificate"));
+        EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(subtitle->text()), subtitle->width());
     }
 }
 

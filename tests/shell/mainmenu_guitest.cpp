@@ -155,6 +155,15 @@ TEST_F(MainMenuTest, ResultsRelativeAndReplaceSensor) {
     clone.SetProcedureName("Something");
     click("cmdFWDDoc");
     EXPECT_EQ(clone.GetProcedureName(), "");
+    // The results page names the view it shows as it comes to the front: the menu leaves it.
+    fakes.on["frmResults.BringToFront"] = [this](const std::string&) {
+        clone.SetProcedureName("FWD Calibration Summary");
+    };
+    click("cmdFWDDoc");
+    EXPECT_EQ(clone.GetProcedureName(), "FWD Calibration Summary");
+    fakes.on.erase("frmResults.BringToFront");
+    fakes.log.clear();
+    click("cmdFWDDoc");
     state->ReplaceSensorMode = true;
     state->RelTrials = 3;
     click("cmdRelativeCal");

@@ -127,8 +127,8 @@ TEST_F(FieldRelativeProgramTest, SensorReplacementFromTheStartPage) {
     EXPECT_EQ(front(), "frmMainMenu");
     const fs::path folder = fwd.path() / "Site.2009";
     EXPECT_TRUE(fs::exists(folder / "M0309-1_03-Mar-2009.SC1"));
-    EXPECT_TRUE(fs::exists(folder / "M0309-1_03-Mar-2009.SC2"));
-    EXPECT_TRUE(fs::exists(folder / "M0309-1_03-Mar-2009.SFG"));
+    EXPECT_TRUE(fs::exists(folder / "M0309-2_03-Mar-2009.SC2"));
+    EXPECT_TRUE(fs::exists(folder / "M0309-2_03-Mar-2009.SFG"));
     EXPECT_EQ(seams.box.asked.back().title, "Gain Factor for Replacement Sensor (173)");
     EXPECT_GT(s.SensorData(2).FinalGain, 0);
 }

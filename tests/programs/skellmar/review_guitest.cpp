@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -201,6 +202,13 @@ TEST_F(ReviewRoad, ACalibrationThisProgramSavedIsReviewedAsItWasMadeAndReplaysIt
     EXPECT_EQ(control<QLineEdit>("frmResults", "txtFWDUnit")->text().toStdString(), kFWD);
     EXPECT_EQ(control<QLineEdit>("frmResults", "txtFWDOperator")->text().toStdString(), kFWDOperator);
     EXPECT_EQ(s.CalibrationCenterOperator, "R. Calibrator");
+    // Results & Certification on the main menu: the headers name the view the results page
+    // shows, here the summary the operator chooses.
+    app->pages().mainMenu->BringToFront();
+    control<QRadioButton>("frmResults", "optSummary")->setChecked(true);
+    click("frmMainMenu", "cmdFWDDoc");
+    ASSERT_EQ(frontName(), "frmResults");
+    EXPECT_EQ(control<QLabel>("frmResults", "lblProcedureName")->text().toStdString(), "FWD Calibration Summary");
 
     // The replay of the first trial: every stored drop file, in order, and no other.
     seams.box.asked.clear();
