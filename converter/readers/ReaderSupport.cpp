@@ -22,20 +22,33 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The sign, digits and decimal point that open `t`: where they end, and how many digits.
+struct Mantissa {
+    std::size_t end = 0;
+    std::size_t digits = 0;
+};
+
+Mantissa scanMantissa(std::string_view t) {
+    Mantissa m;
+    std::size_t& i = m.end;
+    const std::size_t n = t.size();
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    while (i < n && isDigit(t[i])) ++i, ++m.digits;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && isDigit(t[i])) ++i, ++m.digits;
+    }
+    return m;
+}
+
 }  // namespace
 
 bool ParseNumber(std::string_view text, double& out) {
     const std::string_view t = plat::TrimSpaces(text);
-    std::size_t i = 0;
+    const Mantissa m = scanMantissa(t);
+    std::size_t i = m.end;
     const std::size_t n = t.size();
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < n && isDigit(t[i])) ++i, ++digits;
-    if (i < n && t[i] == '.') {
-        ++i;
-        while (i < n && isDigit(t[i])) ++i, ++digits;
-    }
-    if (digits == 0) return false;
+    if (m.digits == 0) return false;
     if (i < n && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
@@ -97,16 +110,8 @@ void CheckGainText(std::string_view text, std::string_view what) {
 
 bool IsPlainNumber(std::string_view item) {
     const std::string_view t = plat::TrimSpacesAndTabs(item);
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < n && isDigit(t[i])) ++i, ++digits;
-    if (i < n && t[i] == '.') {
-        ++i;
-        while (i < n && isDigit(t[i])) ++i, ++digits;
-    }
-    return digits > 0 && i == n;
+    const Mantissa m = scanMantissa(t);
+    return m.digits > 0 && m.end == t.size();
 }
 
 std::string_view WithoutEndComma(std::string_view record) {

@@ -67,6 +67,8 @@ public:
     // optFWDClick (a restore calls it) is this.
     void fillPage();
     void CheckFWDData();
+    // The verdict of the last page check, as the FWD Information button shows it.
+    calibdata::pages::Colour PageVerdict() const { return pageVerdict_; }
     void ReadFWDConfig(const std::string& fileName);
     void cboFWDMfg_Click();
     void cboFWDMfg_KeyUp();
@@ -86,6 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    calibdata::pages::Colour pageVerdict_ = calibdata::pages::ColourOrange;
     // The page's controls, made in the order the Tab key goes through them.
     void buildIdentityFrame();
     void buildMakerRow();

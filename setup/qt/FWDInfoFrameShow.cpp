@@ -153,6 +153,7 @@ void FWDInfoFrame::CheckFWDData() {
         plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourLightCyan);
     }
     plat::setBackColor(txtFWDUnitFolder_, r.unitFolderColour);
+    pageVerdict_ = r.pageButton;
     if (QWidget* pageButton = formControl("optFWD")) plat::setBackColor(pageButton, r.pageButton);
     if (auto* next = qobject_cast<QPushButton*>(formControl("cmdNext"))) {
         next->setVisible(r.complete);

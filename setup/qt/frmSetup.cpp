@@ -454,7 +454,7 @@ void frmSetup::SetNumDropsColour(Colour colour) { plat::setBackColor(cboNumDrops
 void frmSetup::SetGeneralOptionColour(Colour colour) { plat::setBackColor(optGeneral_, colour); }
 void frmSetup::SetNextVisible(bool visible) { cmdNext_->setVisible(visible); }
 
-calibdata::pages::Colour frmSetup::FWDOptionColour() const { return plat::backColor(optFWD_); }
+calibdata::pages::Colour frmSetup::FWDOptionColour() const { return fwd_->PageVerdict(); }
 calibdata::pages::Colour frmSetup::CalCenterOptionColour() const { return plat::backColor(optCalCenter_); }
 
 namespace {

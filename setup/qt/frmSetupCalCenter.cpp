@@ -295,7 +295,7 @@ void frmSetup::cmdApproveOrvaneCenter_Click() {
     writeHeader(ApprovedCenterConfigPath(s));
     optFWD_->setChecked(true);
     optFWD_Click();
-    if (plat::backColor(optFWD_) != calibdata::pages::ColourGreen) {
+    if (FWDOptionColour() != calibdata::pages::ColourGreen) {
         if (StartFWDPageAfresh(s)) {
             for (QWidget* w : {static_cast<QWidget*>(fraFWDLoadCell_), static_cast<QWidget*>(fraFWDSensors_),
                                static_cast<QWidget*>(fraFWDData_), static_cast<QWidget*>(fraFWDDataBase_),

@@ -418,7 +418,9 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
         const std::string path = c.text.empty() ? (dir.path() / name).string() : file(name, c.text);
         EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, path), c.problem);
         EXPECT_EQ(state->DeviceModelNumber, c.model) << "a refused file sets nothing";
-        if (c.problem) EXPECT_EQ(Element(warmUp, "Device Information", "DeviceModelNumber"), "F20");
+        if (c.problem) {
+            EXPECT_EQ(Element(warmUp, "Device Information", "DeviceModelNumber"), "F20");
+        }
         EXPECT_EQ(seams.printer.jobs.size(), c.printed ? 1u : 0u);
     }
     // The sensors' date goes into the state.
