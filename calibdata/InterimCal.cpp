@@ -6,6 +6,7 @@
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/Lifecycle.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/PDDXReader.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
 #include "calibdata/SharedRoutines.h"
@@ -244,7 +245,8 @@ public:
         section_ = section;
         key_ = key;
         std::string v = ini_.get(section, key, "");
-        if (v.size() > interimcal::kMaxValueLength) v.resize(interimcal::kMaxValueLength);
+        // A folder comes back whole: a cut one would name another place.
+        if (v.size() > interimcal::kMaxValueLength && !PDDXKeyHoldsPath(key)) v.resize(interimcal::kMaxValueLength);
         return v;
     }
 

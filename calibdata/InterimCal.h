@@ -47,7 +47,7 @@ namespace interimcal {
 inline constexpr std::string_view kCopyName = "InterimCal.DDX";
 inline constexpr std::string_view kCalibrationSection = "Device Calibration";
 inline constexpr std::string_view kDeviceInformationSection = "Device Information";
-// A value is read into a buffer of 1000 characters: at most 999 arrive.
+// A value is read into a buffer of 1000 characters: at most 999 arrive (a path, whole).
 inline constexpr std::size_t kMaxValueLength = 999;
 }  // namespace interimcal
 
