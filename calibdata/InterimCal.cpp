@@ -10,6 +10,7 @@
 #include "calibdata/InterimCalText.h"
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/InterimRestorePages.h"
+#include "calibdata/PDDXReader.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
@@ -21,6 +22,11 @@
 namespace calibdata {
 
 namespace fs = std::filesystem;
+
+std::string interimcal::ValueAsRead(const std::string& key, std::string value) {
+    if (value.size() > kMaxValueLength && !PDDXKeyHoldsPath(key)) value.resize(kMaxValueLength);
+    return value;
+}
 
 namespace {
 

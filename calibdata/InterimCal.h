@@ -53,6 +53,9 @@ inline constexpr std::string_view kCalibrationSection = "Device Calibration";
 inline constexpr std::string_view kDeviceInformationSection = "Device Information";
 // A value is read into a buffer of 1000 characters: at most 999 arrive.
 inline constexpr std::size_t kMaxValueLength = 999;
+// `value` of `key` as the restore takes it: cut to kMaxValueLength, but a folder or file
+// comes back whole (a cut one would name another place).
+std::string ValueAsRead(const std::string& key, std::string value);
 }  // namespace interimcal
 
 // A save that failed or was refused; nothing was written over the file named.

@@ -40,9 +40,7 @@ void KeyReader::fail(const std::string& section, const std::string& key, const s
 std::string KeyReader::get(const std::string& section, const std::string& key) {
     section_ = section;
     key_ = key;
-    std::string v = ini_.get(section, key, "");
-    if (v.size() > interimcal::kMaxValueLength) v.resize(interimcal::kMaxValueLength);
-    return v;
+    return interimcal::ValueAsRead(key, ini_.get(section, key, ""));
 }
 
 std::string KeyReader::required(const std::string& section, const std::string& key) {

@@ -33,11 +33,18 @@ PDDXCountError::PDDXCountError(const std::string& path, std::string_view section
 // ---------------------------------------------------------------------------------------
 // Source
 
-namespace {
-std::string cut(std::string_view v) {
-    return std::string(v.size() > kPDDXMaxValueLength ? v.substr(0, kPDDXMaxValueLength) : v);
+bool PDDXKeyHoldsPath(std::string_view key) {
+    // Compared without regard to case, as the profile service finds keys.
+    static constexpr std::string_view kPathKeys[] = {"FileName", "LocationOfFWDDataTransfer", "DeviceOwnerFolder",
+                                                     "DeviceOwnerSNFolder", "DeviceOwnerSNDateFolder"};
+    return std::any_of(std::begin(kPathKeys), std::end(kPathKeys),
+                       [&](std::string_view k) { return plat::equalsNoCase(k, key); });
 }
-}  // namespace
+
+std::string PDDXValueAsRead(std::string_view key, std::string_view v) {
+    if (v.size() <= kPDDXMaxValueLength || PDDXKeyHoldsPath(key)) return std::string(v);
+    return std::string(v.substr(0, kPDDXMaxValueLength));
+}
 
 PDDXSource PDDXSource::make(plat::IniFile (*parser)(std::string_view), std::string_view text,
                             const std::string& path) {
@@ -85,14 +92,14 @@ PDDXSource PDDXSource::load(const std::string& path) {
 
 std::string PDDXSource::get(std::string_view section, std::string_view key) const {
     std::string_view v;
-    return ini_.find(section, key, v) ? cut(v) : std::string();
+    return ini_.find(section, key, v) ? PDDXValueAsRead(key, v) : std::string();
 }
 
 std::uint32_t PDDXSource::sectionId(std::string_view section) const { return ini_.sectionId(section); }
 
 std::string PDDXSource::get(std::uint32_t sectionId, std::string_view key) const {
     std::string_view v;
-    return ini_.find(sectionId, key, v) ? cut(v) : std::string();
+    return ini_.find(sectionId, key, v) ? PDDXValueAsRead(key, v) : std::string();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // does not list are never read. The file is parsed once by the INI service
 // (plat::IniFile) and every key answered from it as the profile service would (section
 // and key without regard to case, blanks around "=" and the value ignored, one pair of
-// quotes dropped), values cut to 254 bytes.
+// quotes dropped), values cut to 254 bytes, except those that hold a path (see
+// PDDXKeyHoldsPath), which come back whole.
 //
 // Reading mode (skipCounters false): the file's values replace the data set's, empty
 // ones included. Merge mode (skipCounters true): empty file values do not overwrite, the
@@ -56,6 +57,14 @@ inline constexpr int kMaxDeflectionSensors = 12;
 // Value length the profile service returns (a buffer of 255 bytes, one for the terminator).
 inline constexpr std::size_t kPDDXMaxValueLength = 254;
 
+// Whether the key holds a path (a folder or a file's name). Such a value comes back whole:
+// an operator's folders may lie deeper than 254 bytes, and a path cut short names another
+// place. Every other value keeps the 254-byte cut that its readers rely on (a drop line at
+// the limit is refused as one that may have been cut).
+bool PDDXKeyHoldsPath(std::string_view key);
+// The value as a reader of `key` takes it: whole for a path, else cut to 254 bytes.
+std::string PDDXValueAsRead(std::string_view key, std::string_view value);
+
 void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state);
 // The same from text already in memory; `path` only names the file in errors.
 void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
@@ -77,7 +86,8 @@ public:
     // As parse(), without copying: `text` must outlive the source.
     static PDDXSource view(std::string_view text, const std::string& path);
 
-    // The value, trimmed and unquoted, cut to 254 bytes; empty when absent.
+    // The value, trimmed and unquoted, cut to 254 bytes unless it holds a path; empty
+    // when absent.
     std::string get(std::string_view section, std::string_view key) const;
     // For many keys of one section: its id once (any id when absent), then the keys.
     std::uint32_t sectionId(std::string_view section) const;

@@ -19,11 +19,9 @@ namespace {
 
 namespace ik = interimkeys;
 
-// A value as the restore reads it: at most 999 characters.
+// A value as the restore reads it.
 std::string storedValue(const plat::IniFile& ini, const std::string& section, const std::string& key) {
-    std::string v = ini.get(section, key, "");
-    if (v.size() > interimcal::kMaxValueLength) v.resize(interimcal::kMaxValueLength);
-    return v;
+    return interimcal::ValueAsRead(key, ini.get(section, key, ""));
 }
 
 // The fields of a list as GetListItem counts them.

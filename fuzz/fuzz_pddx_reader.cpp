@@ -13,14 +13,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    // The reader answers as the INI service does, cut to the classic buffer.
+    // The reader answers as the INI service does, cut to the classic buffer unless a path.
     {
         const plat::IniFile ini = plat::IniFile::parse(text);
         const calibdata::PDDXSource src = calibdata::PDDXSource::parse(text, "fuzz.ddx");
         for (const std::string& s : ini.sections())
             for (const std::string& k : ini.keys(s)) {
-                std::string want = ini.get(s, k, "");
-                if (want.size() > calibdata::kPDDXMaxValueLength) want.resize(calibdata::kPDDXMaxValueLength);
+                const std::string want = calibdata::PDDXValueAsRead(k, ini.get(s, k, ""));
                 if (src.get(s, k) != want) __builtin_trap();
             }
     }

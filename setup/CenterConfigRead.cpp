@@ -282,10 +282,10 @@ void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const fs::path& fil
 std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {
     const plat::IniFile ini = plat::IniFile::load(file);
     const std::string name = file.string();
-    // As the classic service reads into a buffer of 1000 characters.
+    // As the classic service reads into a buffer of 1000 characters; a folder whole.
     auto value = [&](const char* section, const char* key) {
         std::string v = ini.get(section, key, "");
-        if (v.size() > 999) v.resize(999);
+        if (v.size() > 999 && !calibdata::PDDXKeyHoldsPath(key)) v.resize(999);
         return v;
     };
     auto whole = [&](const char* section, const char* key, int lo, int hi) -> std::int16_t {

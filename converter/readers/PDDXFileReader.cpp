@@ -84,7 +84,7 @@ public:
             // The first key asked of a section is found by a scan of its lines (the counts
             // are checked one key a section); the second has its keys parsed.
             scanned_ = id;
-            return cut(scan(slice(id), key));
+            return calibdata::PDDXValueAsRead(key, scan(slice(id), key));
         }
         if (id != parsed_) {
             ini_ = plat::IniFile::view(slice(id));
@@ -93,7 +93,7 @@ public:
         }
         std::string_view v;
         if (!ini_.find(parsedId_, key, v)) return {};
-        return cut(v);
+        return calibdata::PDDXValueAsRead(key, v);
     }
 
 private:
@@ -149,10 +149,6 @@ private:
         // A file that has become shorter meanwhile gives what is left of the section.
         const std::size_t from = r.begin - windowAt_;
         return std::string_view(window_).substr(std::min(from, window_.size()), r.end - r.begin);
-    }
-
-    static std::string cut(std::string_view v) {
-        return std::string(v.size() > calibdata::kPDDXMaxValueLength ? v.substr(0, calibdata::kPDDXMaxValueLength) : v);
     }
 
     // The value of the first key line of the section whose key is `key`, by the INI

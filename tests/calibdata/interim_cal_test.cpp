@@ -1570,6 +1570,21 @@ const LossyText kLossy[] = {
          EXPECT_EQ(s.DeviceOwner, std::string(999, 'x'));
          EXPECT_EQ(s.DeviceSerialNumber, "8002-061");
      }},
+    // A folder is never cut: one deeper than a value's 999 characters comes back whole.
+    {"folder_deeper_than_999",
+     [](CalibState& s) {
+         fs::path deep = *s.DeviceOwnerSNFolder;
+         while (deep.string().size() < 1200) deep /= std::string(100, 'd');
+         fs::create_directories(deep);
+         s.DeviceOwnerSNDateFolder = deep;
+     },
+     [](const CalibState& s) {
+         ASSERT_TRUE(s.DeviceOwnerSNDateFolder.has_value());
+         EXPECT_GT(s.DeviceOwnerSNDateFolder->string().size(), 1200u);
+         EXPECT_EQ(s.DeviceOwnerSNDateFolder->parent_path().filename(), std::string(100, 'd'));
+         EXPECT_TRUE(fs::is_directory(*s.DeviceOwnerSNDateFolder));
+         EXPECT_EQ(s.DeviceOwnerSNDateFolder->string().rfind(s.DeviceOwnerSNFolder->string(), 0), 0u);
+     }},
     {"comment_list_longer_than_999",
      [](CalibState& s) {
          s.CalibrationComment(0) = std::string(600, 'a');

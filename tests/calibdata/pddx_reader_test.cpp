@@ -46,6 +46,40 @@ TEST(PDDXReader, WrittenDataSetReadsBackTheSame) {
     EXPECT_EQ(st.NumberCalibrations, 1);
 }
 
+// A path written into a data set comes back whole, however deep its folders lie; every
+// other value keeps the classic 254-byte cut.
+TEST(PDDXReader, PathsComeBackWholeOtherValuesCut) {
+    std::string deep = "/tmp";
+    while (deep.size() < 600) deep += "/a-rather-long-folder-name-of-an-operator";
+    const std::string longText(600, 'x');
+    const struct {
+        const char* section;
+        const char* key;
+        std::string written;
+        std::string read;
+    } cases[] = {
+        {"Operations Information", "FileName", deep + "/8002-241 History.ddx", deep + "/8002-241 History.ddx"},
+        {"FWD Calibration Center", "LocationOfFWDDataTransfer", deep + "/", deep + "/"},
+        {"Operations Information", "OperatorName", longText, longText.substr(0, kPDDXMaxValueLength)},
+        {"Operations Information", "WeatherCondition", longText, longText.substr(0, kPDDXMaxValueLength)},
+    };
+    PDDXFile a;
+    for (const auto& c : cases) a.Sections()[c.section].Elements()[c.key].setValue(c.written);
+    const std::string text = PDDXText(a);
+    PDDXFile b;
+    CalibState st = freshState();
+    ReadPDDXText(text, "a.ddx", b, false, st);
+    const PDDXSource src = PDDXSource::parse(text, "a.ddx");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(val(b, c.section, c.key), c.read);
+        EXPECT_EQ(src.get(c.section, c.key), c.read);
+    }
+    // Keys are found without regard to case, and so is the rule for paths.
+    EXPECT_EQ(PDDXSource::parse("[x]\nlocationoffwddatatransfer=" + deep + "\n", "b").get("X", "LOCATIONOFFWDDATATRANSFER"),
+              deep);
+}
+
 TEST(PDDXReader, SpacingAndCaseDoNotMatter) {
     const std::string spaced =
         "[Operations Information]\r\nOperatorName = Ann\r\n\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n"

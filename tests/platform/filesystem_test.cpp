@@ -15,6 +15,8 @@
 #include <fstream>
 #include <thread>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -298,15 +300,26 @@ struct SpecialCase {
     void (*make)(const fs::path& at);
     const char* kind;
 };
+// A socket's address holds about 108 bytes, less than a deep temporary folder's path: the
+// socket is bound through a short name of its folder (the folder's descriptor as the
+// process sees it), so that it lies at `at` wherever the tests run.
 void makeSocket(const fs::path& at) {
+    const int folder = ::open(at.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const std::string shortName = "/proc/self/fd/" + std::to_string(folder) + "/" + at.filename().string();
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    ASSERT_LT(at.string().size(), sizeof addr.sun_path);
-    std::strcpy(addr.sun_path, at.c_str());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_LT(shortName.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, shortName.c_str());
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     ::close(fd);
+    ::close(folder);
+    ASSERT_EQ(bound, 0) << std::strerror(errno);
+    struct stat st {};
+    ASSERT_EQ(::lstat(at.c_str(), &st), 0);
+    ASSERT_TRUE(S_ISSOCK(st.st_mode));
 }
 const SpecialCase kSpecial[] = {
     {"NamedPipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a named pipe"},

@@ -353,6 +353,19 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
     EXPECT_EQ(text, "Dry day\r\nwind light\r\n");
 }
 
+// The stored FWD's folder is read whole, however deep it lies: its last name is the FWD's.
+TEST_F(CenterConfigRead, AReviewTakesTheFWDFromAFolderDeeperThanAValue) {
+    std::string deep = "/calibrations";
+    while (deep.size() < 1100) deep += "/" + std::string(60, 'o');
+    const fs::path file = dir.path() / "InterimCal.DDX";
+    writeText(file, kCenter + "NumberLoadLevels=3\r\nNumberDropsPerLoadLevel=8\r\nEnglishUnits=False\r\nSensorStand=1\r\n"
+                              "[Device Information]\r\nManufacturer=2\r\n[Device Calibration]\r\n"
+                              "DeviceOwnerSNFolder=" + deep + "/8002-241\r\n");
+    s->DeviceDesignationName = "before";
+    setup::ReadReviewSetupKeys(*s, file);
+    EXPECT_EQ(s->DeviceDesignationName, "8002-241");
+}
+
 // A stored calibration that this program saved holds its setup values, whatever version it
 // names (this program writes its own, 1.0.0): its review reads them. A file of an older
 // program without them keeps the rule of the data folder's version.
