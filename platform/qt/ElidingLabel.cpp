@@ -35,6 +35,15 @@ bool elidedLineFits(const QFontMetrics& fm, const QString& line, int room, int a
 
 }  // namespace
 
+QString ElideMiddleToFit(const QFontMetrics& fm, const QString& line, int room, int alignment) {
+    QString shown;
+    for (int aim = room;; --aim) {
+        shown = fm.elidedText(line, Qt::ElideMiddle, aim);
+        if (aim <= 0 || elidedLineFits(fm, shown, room, alignment)) break;
+    }
+    return shown;
+}
+
 void ElidingLabel::elide() {
     const int room = std::max(contentsRect().width() - 2 * margin() - 2 * (indent() > 0 ? indent() : 0), 0);
     const QFontMetrics fm = fontMetrics();
@@ -42,14 +51,7 @@ void ElidingLabel::elide() {
     // Each line on its own: the caption of a folder has its date on a second line. Where the
     // cut still leaves a line too wide, it is cut a pixel narrower until it fits.
     QStringList lines = full_.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        QString shown;
-        for (int aim = room;; --aim) {
-            shown = fm.elidedText(line, Qt::ElideMiddle, aim);
-            if (aim == 0 || elidedLineFits(fm, shown, room, align)) break;
-        }
-        line = shown;
-    }
+    for (QString& line : lines) line = ElideMiddleToFit(fm, line, room, align);
     setText(lines.join(QLatin1Char('\n')));
 }
 

@@ -7,7 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
+
 namespace plat {
+
+// `line` cut in its middle so that it fits `room` pixels as it is drawn with `alignment`:
+// Qt's cut can come out a pixel or two wider than the width it aimed for, so it is cut again,
+// a pixel narrower, until it fits. A line that fits is returned whole.
+QString ElideMiddleToFit(const QFontMetrics& fm, const QString& line, int room, int alignment);
 
 class ElidingLabel : public QLabel {
 public:

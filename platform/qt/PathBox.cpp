@@ -1,5 +1,7 @@
 #include "platform/qt/PathBox.h"
 
+#include "platform/qt/ElidingLabel.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -33,7 +35,8 @@ QRect PathBox::textRoom() const {
 
 QString PathBox::shownText() const {
     if (hasSelectedText()) return displayText();
-    return fontMetrics().elidedText(displayText(), Qt::ElideMiddle, std::max(0, textRoom().width()));
+    return ElideMiddleToFit(fontMetrics(), displayText(), std::max(0, textRoom().width()),
+                            int(Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 void PathBox::paintEvent(QPaintEvent* event) {

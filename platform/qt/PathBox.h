@@ -16,12 +16,11 @@ public:
 
     // What the box shows: the whole text, or the text cut in its middle where it does not fit.
     QString shownText() const;
+    // The room inside the frame that the text is drawn in.
+    QRect textRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QRect textRoom() const;
 };
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 // out when it draws it (the same measure the page tour checks captions with), a cut line keeps
 // the start and the end of the whole one, and the whole text is the tooltip.
 #include "platform/qt/ElidingLabel.h"
+#include "platform/qt/PathBox.h"
 
 #include <QApplication>
 #include <QFont>
@@ -77,5 +78,40 @@ TEST(ElidingLabel, EveryLineFitsItsLabelAtEveryWidth) {
         EXPECT_EQ(misfits, 0);
         label.resize(widest + 4, 3 * label.fontMetrics().height());
         EXPECT_EQ(label.text(), c.text) << "room for the whole text shows it whole";
+    }
+}
+
+// The path box cuts its path the same way: at every width the path it shows fits the room its
+// text is drawn in, and keeps the path's start and end.
+TEST(PathBox, TheShownPathFitsItsBoxAtEveryWidth) {
+    const QString deepTemp = QStringLiteral("/tmp/") + QString(40, QLatin1Char('d')) + QStringLiteral("/") +
+                             QString(50, QLatin1Char('e')) + QStringLiteral("/skm-PageTour.Start-28020-0/Calibrations");
+    for (const char* family : {"Arial", "MS Sans Serif", "Tahoma"})
+    for (const double points : {6.6, 8.25, 9.75}) {
+        SCOPED_TRACE(std::string(family) + " " + std::to_string(points));
+        QFont font(QString::fromLatin1(family));
+        font.setPointSizeF(points);
+        plat::PathBox box;
+        box.setFont(font);
+        box.setText(deepTemp);
+        box.show();
+        const int widest = box.fontMetrics().horizontalAdvance(deepTemp) + 20;
+        int misfits = 0;
+        for (int width = 60; width <= widest; ++width) {
+            box.resize(width, box.sizeHint().height());
+            const QString shown = box.shownText();
+            const int room = box.textRoom().width();
+            const int need = box.fontMetrics().horizontalAdvance(shown);
+            if (need > room && ++misfits <= 5)
+                ADD_FAILURE() << "at " << width << " px: '" << shown.toStdString() << "' needs " << need << ", has "
+                              << room;
+            if (shown != deepTemp) {
+                const qsizetype gap = shown.indexOf(QChar(0x2026));
+                ASSERT_GE(gap, 0) << shown.toStdString();
+                EXPECT_TRUE(deepTemp.startsWith(shown.left(gap)) && deepTemp.endsWith(shown.mid(gap + 1)))
+                    << shown.toStdString();
+            }
+        }
+        EXPECT_EQ(misfits, 0);
     }
 }

@@ -130,7 +130,7 @@ inline QString TextMisfit(QWidget* w) {
         const QString shown = e->shownText();
         if (shown != e->displayText() && e->toolTip() != e->text())
             return QStringLiteral("path '%1' is cut without the whole path in its tooltip").arg(e->text());
-        const int room = e->width() - 8;
+        const int room = e->textRoom().width();  // where the box draws its text
         const int need = QFontMetrics(e->font()).horizontalAdvance(shown);
         return need <= room ? QString() : QStringLiteral("path '%1' needs %2, has %3").arg(shown).arg(need).arg(room);
     }
