@@ -8,6 +8,7 @@
 #include "converter/ConverterPDDX.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "tests/converter/CommandLineConversion.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string sampleFile(const std::string& name) {
-    return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name);
-}
+std::string sampleFile(const std::string& name) { return convtest::SampleFile(name); }
 
 // The FWD configuration the calibration stand writes (WarmUp.F25, English units): a load
 // cell and seven sensors, each record "number, serial, 0, gain, factor" (lines 7 to 14).
@@ -38,25 +37,9 @@ std::string standWarmUp() {
 
 std::string configOriginal(const std::string& file) { return file == "WarmUp.F25" ? standWarmUp() : sampleFile(file); }
 
-struct ConfigOutcome {
-    bool written = false;
-    std::string error;
-};
+using ConfigOutcome = convtest::Conversion;
 
-ConfigOutcome convertFile(const fs::path& input, std::int32_t code) {
-    velkorn::ConverterRunState run;
-    run.CommandLineMode = true;
-    run.DirectOutput = true;
-    run.CurrentFileType = code;
-    run.OutputFileName = velkorn::OutputFileNameFor(input.string());
-    ConfigOutcome o;
-    try {
-        o.written = velkorn::GetDataNow(run, input.string()) == velkorn::GetDataResult::Written;
-    } catch (const velkorn::ConversionError& e) {
-        o.error = e.what();
-    }
-    return o;
-}
+ConfigOutcome convertFile(const fs::path& input, std::int32_t code) { return convtest::ConvertAsCommandLine(input, code); }
 
 constexpr int kNoLine = -1;  // refused for the whole file (no line of it is the maker's)
 constexpr int kConverts = 0;

@@ -9,6 +9,7 @@
 #include "converter/ConverterPDDX.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "tests/converter/CommandLineConversion.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ constexpr const char* kBasicJils = "JILS basic\r\nSensors: 11 12 13\r\nTemp: 70\
 
 std::string itemsSample(const std::string& name) {
     if (name == "Basic.DAT") return kBasicJils;
-    return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name);
+    return convtest::SampleFile(name);
 }
 
 // The lines of `text` (CR LF) each passed through `edit` with its number from 1.
@@ -86,19 +87,13 @@ struct Converted {
 Converted convertText(const fs::path& folder, const std::string& name, std::int32_t code, const std::string& text) {
     const fs::path input = folder / name;
     std::ofstream(input, std::ios::binary) << text;
-    velkorn::ConverterRunState run;
-    run.CommandLineMode = true;
-    run.DirectOutput = true;
-    run.CurrentFileType = code;
-    run.OutputFileName = velkorn::OutputFileNameFor(input.string());
+    std::string outputFile;
+    const convtest::Conversion conversion = convtest::ConvertAsCommandLine(input, code, &outputFile);
     Converted c;
-    try {
-        c.written = velkorn::GetDataNow(run, input.string()) == velkorn::GetDataResult::Written;
-    } catch (const velkorn::ConversionError& e) {
-        c.error = e.what();
-    }
-    if (fs::exists(run.OutputFileName)) {
-        c.output = plat::readFileBytes(run.OutputFileName);
+    c.written = conversion.written;
+    c.error = conversion.error;
+    if (fs::exists(outputFile)) {
+        c.output = plat::readFileBytes(outputFile);
         const std::size_t at = c.output.find("FileName = ");
         if (at != std::string::npos) c.output.erase(at, c.output.find("\r\n", at) - at);
     }

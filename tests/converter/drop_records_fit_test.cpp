@@ -18,6 +18,7 @@
 #include "converter/readers/F25Reader.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "tests/converter/CommandLineConversion.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string dataFile(const std::string& name) {
-    return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name);
-}
+std::string dataFile(const std::string& name) { return convtest::SampleFile(name); }
 
 // A reference trial as the calibration stand writes it: seven sensors, two load levels of
 // three drops, the load and seven deflections in each drop record (lines 17 to 22).
@@ -55,26 +54,10 @@ std::string standF25() {
 
 std::string original(const std::string& file) { return file == "Stand.F25" ? standF25() : dataFile(file); }
 
-struct Conversion {
-    bool written = false;
-    std::string error;  // the converter's one line when it refused
-};
+using convtest::Conversion;
 
 // Converts `input` by `code` as the command line does (direct output beside the input).
-Conversion convert(const fs::path& input, std::int32_t code) {
-    velkorn::ConverterRunState run;
-    run.CommandLineMode = true;
-    run.DirectOutput = true;
-    run.CurrentFileType = code;
-    run.OutputFileName = velkorn::OutputFileNameFor(input.string());
-    Conversion c;
-    try {
-        c.written = velkorn::GetDataNow(run, input.string()) == velkorn::GetDataResult::Written;
-    } catch (const velkorn::ConversionError& e) {
-        c.error = e.what();
-    }
-    return c;
-}
+Conversion convert(const fs::path& input, std::int32_t code) { return convtest::ConvertAsCommandLine(input, code); }
 
 // The converted file read as the calibration program reads it, every drop line through the
 // trial readings' check: the first refusal's message, or empty text.
