@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LineEnd.h"
 #include "platform/Seams.h"
+#include "platform/Text1252.h"
 
 #include <atomic>
 #include <cctype>
@@ -55,13 +56,35 @@ void addProblem(std::string& problems, const std::exception& e) {
     problems += (problems.empty() ? "" : plat::kCrLf) + std::string(e.what());
 }
 
-// A name of its own for a copy of `name` in `folder`: neither it nor its conversion is there.
-fs::path freeAsideName(const fs::path& folder, const std::string& name) {
+// A name of its own for a copy of `name` in `folder` (its mark, "~Browse<n>-", then `name`):
+// neither it nor its conversion is there.
+fs::path freeAsideName(const fs::path& folder, const std::string& name, std::string& mark) {
     static std::atomic<unsigned> next{1};
     for (;;) {
-        const fs::path candidate = folder / (std::string(kAsidePrefix) + std::to_string(next++) + "-" + name);
+        mark = std::string(kAsidePrefix) + std::to_string(next++) + "-";
+        const fs::path candidate = folder / (mark + name);
         if (!fs::exists(entryStatus(candidate)) && !ConvertedFileOnDisk(candidate.string())) return candidate;
     }
+}
+
+// The converter records the path of its input in what it writes (FileName): the conversion of
+// the aside copy is made to name the file under the trial's name, as a conversion made there
+// would. Only the aside mark after a folder separator goes, whatever encoding the rest of the
+// path has in the file. False when the conversion is not a regular file.
+bool nameTheTrialsFile(const fs::path& converted, const std::string& mark) {
+    if (!fs::is_regular_file(entryStatus(converted))) return false;
+    const std::string bytes = plat::readFileBytes(converted);
+    std::string named = bytes;
+    for (const char separator : {'/', '\\'}) {
+        const std::string marked = std::string(1, separator) + mark;
+        for (std::size_t at = named.find(marked); at != std::string::npos; at = named.find(marked, at + 1))
+            named.erase(at + 1, mark.size());
+    }
+    if (named != bytes) {
+        fileCall("write", converted);
+        plat::writeFileAtomic(converted, named);
+    }
+    return true;
 }
 
 ConversionResult failedConversion(std::string reason) {
@@ -194,7 +217,8 @@ TrialFileConversion::TrialFileConversion(CalibState& state, const std::string& c
 
         fileCall("create folder", folder);
         fs::create_directories(folder);
-        const fs::path copy = freeAsideName(folder, name);
+        std::string mark;
+        const fs::path copy = freeAsideName(folder, name, mark);
         aside_.copy = copy;
         aside_.converted = OutputFileNameFor(copy.string());
         fileCall("copy", copy);
@@ -204,6 +228,10 @@ TrialFileConversion::TrialFileConversion(CalibState& state, const std::string& c
         if (result_.outcome == ConversionOutcome::Converted) {
             aside_.converted = convertedOf(copy);
             path_ = aside_.converted.string();
+            if (!nameTheTrialsFile(aside_.converted, mark)) {
+                result_ = failedConversion("the converted form of " + chosen + " is not a regular file");
+                path_ = chosen;
+            }
         }
         asideNames_ = {aside_.converted.string(), OutputFileNameFor(copy.string(), "cvt.ddx"), copy.string()};
     } catch (const plat::FileError& e) {

@@ -189,6 +189,30 @@ TEST_F(TrialFileConversionTest, TheConvertersLineNamesTheChosenFile) {
     }
 }
 
+// The converter records its input's path: the conversion taken names the trial's copy, as
+// one made under the trial's name would, in whatever folder the trial's files lie.
+TEST_F(TrialFileConversionTest, TheConversionNamesTheTrialsFileNotTheAsideCopy) {
+    seams.process.onRun = [](const std::string&, const std::vector<std::string>& args) {
+        const std::string input = converterInput(args);
+        writeConversionFile(OutputFileNameFor(input), "[Operator Information]\r\nFileName = " +
+                                                          PathWithoutExtension(input) + ".DDX\r\n");
+    };
+    for (const bool field : {false, true}) {
+        SCOPED_TRACE(field ? "converted where it lies" : "in the interim folder");
+        state->CurrentProcStep = field ? StepCode::MonthlyTrialResults : StepCode::SensorRefFWDData;
+        resetInterim({});
+        const fs::path chosen = fwd.path() / "T1.F25";
+        writeConversionFile(chosen, "the chosen drops");
+        const fs::path folder = field ? fwd.path() : interim;
+        TrialFileConversion conversion(*state, chosen.string());
+        ASSERT_EQ(conversion.result().outcome, ConversionOutcome::Converted) << conversion.result().reason;
+        EXPECT_EQ(TakeTrialFiles(conversion.Keep()), "");
+        EXPECT_EQ(plat::readFileBytes(folder / "T1cvt.DDX"),
+                  "[Operator Information]\r\nFileName = " + (folder / "T1").string() + ".DDX\r\n");
+        fs::remove(folder / "T1cvt.DDX");
+    }
+}
+
 // A link or a folder under an aside name is no file of the conversion's: it stays after a
 // refusal and after the next Browse's clean-up, and a trial's name held by one is not replaced.
 TEST_F(TrialFileConversionTest, OnlyRegularFilesAreRemovedOrReplaced) {
