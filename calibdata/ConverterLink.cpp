@@ -144,11 +144,14 @@ bool FieldProcedure(const CalibState& state) {
            state.CurrentProcedure == ProcedureCode::ReplaceSensorRelative;
 }
 
-// The file the converter writes for `input`, as it lies on disk: its name spelled as the
-// folder has it (the converter's own "cvt.DDX" preferred, else any other spelling, which the
-// program takes for the same file), or nullopt when no spelling of it is there. (No
-// wildcards: a name may hold "*" or "?".)
-std::optional<std::string> outputOnDisk(const std::string& input) {
+}  // namespace
+
+bool CopiesIntoInterimFolder(const CalibState& state) {
+    return state.CurrentProcStep != StepCode::MonthlyTrialResults &&
+           state.CurrentProcStep != StepCode::ReplaceTrialResults && !FieldProcedure(state);
+}
+
+std::optional<std::string> ConvertedFileOnDisk(const std::string& input) {
     const std::string output = OutputFileNameFor(input);
     const fs::path outputPath(output);
     const fs::path folder = outputPath.parent_path().empty() ? fs::path(".") : outputPath.parent_path();
@@ -159,14 +162,59 @@ std::optional<std::string> outputOnDisk(const std::string& input) {
     return output.substr(0, output.size() - name.size()) + found->filename().string();
 }
 
-}  // namespace
+bool ReplaceConvertedFile(const std::string& existing) {
+    const int answer = plat::MsgBox("The file " + existing + " already exist." + plat::kCrLf +
+                                        "Do you want to replace the existing file?" + plat::kCrLf +
+                                        "If you say NO, please save existing file with a new name.",
+                                    plat::vbYesNo + plat::vbExclamation, plat::appTitle());
+    return answer == plat::vbYes;
+}
 
-bool CopiesIntoInterimFolder(const CalibState& state) {
-    return state.CurrentProcStep != StepCode::MonthlyTrialResults &&
-           state.CurrentProcStep != StepCode::ReplaceTrialResults && !FieldProcedure(state);
+std::string NamingShown(std::string text, const std::string& named, const std::string& shown) {
+    if (named.empty() || named == shown) return text;
+    for (std::size_t at = text.find(named); at != std::string::npos; at = text.find(named, at + shown.size()))
+        text.replace(at, named.size(), shown);
+    return text;
+}
+
+ConversionResult RunConverter(const CalibState& state, const std::string& input, const std::string& shown) {
+    // Every line told names `shown`: the converter only ever saw `input`.
+    auto told = [&](std::string line) { return NamingShown(std::move(line), input, shown); };
+    // One argument and no shell: the path may hold blanks, quotes, ";" or "," and reaches
+    // the converter as it is (it splits at the last ",").
+    const fs::path program = lifecycle::ExecutableFolder() / lifecycle::ConverterExecutableName();
+    const plat::ProcessResult run = plat::seams().process->runAndWait(
+        program.string(), {input + "," + std::to_string(state.ConverterFileTypeCode)},
+        std::chrono::duration_cast<std::chrono::milliseconds>(kConverterTimeLimit));
+    if (!run.started) return failed("the converter could not be started: " + run.error);
+    const std::string errorLine = told(lastLine(run.errorOutput));
+    auto failedRun = [&](std::string why) {
+        ConversionResult r = failed(told(std::move(why)));
+        r.exitCode = run.timedOut ? -1 : run.exitCode;
+        r.errorLine = errorLine;
+        return r;
+    };
+    if (run.timedOut)
+        return failedRun("the converter did not finish within " + std::to_string(kConverterTimeLimit.count()) +
+                         " seconds and was stopped");
+    if (run.exitCode != 0) {
+        std::string why = firstLine(run.errorOutput);
+        if (why.empty())
+            why = run.error.empty() ? "the converter ended with status " + std::to_string(run.exitCode) : run.error;
+        return failedRun(why);
+    }
+    if (!ConvertedFileOnDisk(input))
+        return failedRun(input == shown ? "the converter wrote no file " + OutputFileNameFor(input, "cvt.ddx")
+                                        : "the converter wrote no file for " + shown);
+    ConversionResult done;
+    done.outcome = ConversionOutcome::Converted;
+    done.exitCode = 0;
+    done.errorLine = errorLine;
+    return done;
 }
 
 ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
+    const std::string chosen = path;
     try {
         // 1. The copy into the interim calibration's folder (the field relative
         //    calibrations convert the file where it lies).
@@ -187,12 +235,8 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
         //    file as it lies on disk.
         const std::string output = OutputFileNameFor(path, "cvt.ddx");
         const fs::path outputPath(output);
-        if (const std::optional<std::string> existing = outputOnDisk(path)) {
-            const int answer = plat::MsgBox("The file " + *existing + " already exist." + plat::kCrLf +
-                                                "Do you want to replace the existing file?" + plat::kCrLf +
-                                                "If you say NO, please save existing file with a new name.",
-                                            plat::vbYesNo + plat::vbExclamation, plat::appTitle());
-            if (answer != plat::vbYes) {
+        if (const std::optional<std::string> existing = ConvertedFileOnDisk(path)) {
+            if (!ReplaceConvertedFile(*existing)) {
                 ConversionResult declined;
                 declined.outcome = ConversionOutcome::Declined;
                 return declined;
@@ -201,36 +245,10 @@ ConversionResult ConvertFWDFile(CalibState& state, std::string& path) {
                          outputPath.filename().string());
         }
 
-        // 3. The converter, one argument and no shell: the path may hold blanks, quotes,
-        //    ";" or "," and reaches the converter as it is (it splits at the last ",").
-        const fs::path program = lifecycle::ExecutableFolder() / lifecycle::ConverterExecutableName();
-        const plat::ProcessResult run = plat::seams().process->runAndWait(
-            program.string(), {path + "," + std::to_string(state.ConverterFileTypeCode)},
-            std::chrono::duration_cast<std::chrono::milliseconds>(kConverterTimeLimit));
-        if (!run.started) return failed("the converter could not be started: " + run.error);
-        const std::string errorLine = lastLine(run.errorOutput);
-        auto failedRun = [&](std::string why) {
-            ConversionResult r = failed(std::move(why));
-            r.exitCode = run.timedOut ? -1 : run.exitCode;
-            r.errorLine = errorLine;
-            return r;
-        };
-        if (run.timedOut)
-            return failedRun("the converter did not finish within " + std::to_string(kConverterTimeLimit.count()) +
-                             " seconds and was stopped");
-        if (run.exitCode != 0) {
-            std::string why = firstLine(run.errorOutput);
-            if (why.empty()) why = run.error.empty() ? "the converter ended with status " + std::to_string(run.exitCode)
-                                                     : run.error;
-            return failedRun(why);
-        }
-        if (!outputOnDisk(path)) return failedRun("the converter wrote no file " + output);
-        path = output;
-        ConversionResult done;
-        done.outcome = ConversionOutcome::Converted;
-        done.exitCode = 0;
-        done.errorLine = errorLine;
-        return done;
+        // 3. The converter; its lines name the file as it was given.
+        ConversionResult r = RunConverter(state, path, chosen);
+        if (r.outcome == ConversionOutcome::Converted) path = output;
+        return r;
     } catch (const plat::FileError& e) {
         return failed(e.what());
     } catch (const fs::filesystem_error& e) {

@@ -94,9 +94,29 @@ struct ConversionResult {
 // disk (the converter's own spelling "cvt.DDX" where several are there); Yes removes it
 // before the converter starts,
 // so a conversion that fails leaves no stale output to be read as new. The converter is
-// started with the single argument path + "," + state.ConverterFileTypeCode.
-// File and process problems are returned as Failed, never thrown.
+// started with the single argument path + "," + state.ConverterFileTypeCode; its lines in the
+// result name the file as `path` gave it, not the copy. File and process problems are
+// returned as Failed, never thrown. (A trial file goes through TrialFileConversion instead,
+// which leaves the calibration's files as they were until the trial is taken.)
 ConversionResult ConvertFWDFile(CalibState& state, std::string& path);
+
+// The pieces of ConvertFWDFile that the conversion of a trial file aside
+// (TrialFileConversion) shares.
+//
+// The file the converter writes for `input` as it lies on disk (OutputFileNameFor, its
+// name spelled as the folder has it, "cvt.DDX" preferred), or nullopt when none is there.
+std::optional<std::string> ConvertedFileOnDisk(const std::string& input);
+// The replace question for the converted file `existing` (named as it lies on disk): true
+// when the operator answers Yes.
+bool ReplaceConvertedFile(const std::string& existing);
+// `text` with every `named` replaced by `shown` (a path the operator never saw by the one
+// chosen).
+std::string NamingShown(std::string text, const std::string& named, const std::string& shown);
+// Runs the converter on `input` and waits for it: Converted when it ended with status 0 and
+// its output (ConvertedFileOnDisk) is there, else Failed. Its lines (reason, errorLine) name
+// `shown` wherever the converter named `input`: the file the operator chose, not the copy
+// the converter was given.
+ConversionResult RunConverter(const CalibState& state, const std::string& input, const std::string& shown);
 
 // Whether ConvertFWDFile copies the file into the interim calibration's folder before it
 // converts it (every step but 62 and 72 and the field relative calibrations).

@@ -74,7 +74,8 @@ TrialFileResult readAndFit(calibdata::CalibState& state, const std::string& conv
 
 }  // namespace
 
-TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pages& pages, const std::string& chosen) {
+TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pages& pages, const std::string& chosen,
+                              const calibdata::AsideTrialFiles& pending) {
     const std::filesystem::path chosenPath(chosen);
     // The folder of the FWD's files, for the next browse and the setup page.
     state.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
@@ -82,14 +83,12 @@ TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pa
     state.FWDDataFileExtension = calibdata::GetFileExtension(chosenPath.filename().string());
     SetFWDFileType(state);
 
-    calibdata::TrialFileConversion conversion(state, chosen);
+    calibdata::TrialFileConversion conversion(state, chosen, pending);
     const calibdata::ConversionOutcome outcome = conversion.result().outcome;
-    // Declined: the question told the operator what to do; what the copy replaced is back.
+    // Declined: the question told the operator what to do; nothing was written.
     if (outcome == calibdata::ConversionOutcome::Declined) {
-        const std::string problems = conversion.Discard();
         TrialFileResult r;
         r.outcome = TrialFileOutcome::Declined;
-        if (!problems.empty()) r.message = problems;
         return r;
     }
     if (pages.regressionPlot) pages.regressionPlot->SetFileNameText(chosenPath.filename().string());
@@ -105,8 +104,11 @@ TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pa
         }
     }
     if (r.outcome == TrialFileOutcome::Refused) {
+        r.message = conversion.NamingChosen(std::move(r.message));
         const std::string problems = conversion.Discard();
         if (!problems.empty()) r.message += (r.message.empty() ? "" : plat::kCrLf + plat::kCrLf) + problems;
+    } else {
+        r.trialFiles = conversion.Keep();
     }
     return r;
 }

@@ -6,10 +6,12 @@
 // shows. The page asks the open dialog and shows what comes back: either the trial's values
 // and fit, or one refusal.
 //
-// A file that is refused leaves nothing in the calibration's folders: the copy and the
-// converted file that its Browse wrote are removed, and an earlier trial's file of the same
-// name that they replaced gets its bytes back (calibdata/TrialFileConversion). Every message
+// The copy and its conversion are made aside (calibdata/TrialFileConversion): a file that is
+// refused leaves the calibration's folders as they were, an earlier trial's files of the same
+// names included, even when the program is killed on the way; a fitted file's aside files
+// replace the trial's files only when the trial is taken (TakeTrialFiles). Every message
 // names the file the operator chose.
+#include "calibdata/AsideTrialFiles.h"
 #include "calibdata/PageServices.h"
 #include "fwddata/TrialFit.h"
 
@@ -43,6 +45,8 @@ struct TrialFileResult {
     // the boxes of sensor 1 (its standard error coloured against FitLimits::SlopeStdErr) or
     // of the load cell.
     std::string convertedPath;
+    // Fitted: the copy and conversion made aside, to take with the trial (TakeTrialFiles).
+    calibdata::AsideTrialFiles trialFiles;
     TrialFitResult fit;
     std::string r2Text;
     ShownFit shown;
@@ -51,8 +55,10 @@ struct TrialFileResult {
 // Takes the file the operator chose for the current trial (a sensor trial or a load cell
 // trial, by state.CurrentProcedure) through to its fit. Tells the setup page the folder of
 // the FWD's files and, unless the operator declined, the regression plot page the file's
-// name. Throws nothing for a file that cannot be used.
-TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pages& pages, const std::string& chosen);
+// name. What earlier Browses left aside goes, but `pending` (a fitted file's aside files
+// whose trial may still be taken). Throws nothing for a file that cannot be used.
+TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pages& pages, const std::string& chosen,
+                              const calibdata::AsideTrialFiles& pending = {});
 
 // Sensor k (from 1) of the current sensor trial, its standard error coloured against
 // `colourLimit` (FitLimits); a KUAB FWD numbers its sensors from 0.

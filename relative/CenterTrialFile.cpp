@@ -23,7 +23,7 @@ CenterTrialFileResult refusedCenterFile(std::string message) {
 }  // namespace
 
 CenterTrialFileResult ReadCenterTrialFile(calibdata::CalibState& state, calibdata::pages::Pages& pages,
-                                          const std::string& chosen) {
+                                          const std::string& chosen, const calibdata::AsideTrialFiles& pending) {
     const std::filesystem::path chosenPath(chosen);
     state.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
     if (pages.setup) pages.setup->SetFWDDataFolder(state.LocationOfFWDDataTransfer);
@@ -35,13 +35,11 @@ CenterTrialFileResult ReadCenterTrialFile(calibdata::CalibState& state, calibdat
     std::string path = chosen;
     CenterTrialFileResult r;
     if (state.ConverterFileTypeCode != 0) {
-        conversion.emplace(state, chosen);
+        conversion.emplace(state, chosen, pending);
         const calibdata::ConversionResult& result = conversion->result();
         if (result.outcome == calibdata::ConversionOutcome::Failed)
             r = refusedCenterFile(calibdata::ConversionFailureText(chosen, result.reason));
         // Declined: the converted file already there is read.
-        else if (result.outcome == calibdata::ConversionOutcome::Declined)
-            path = calibdata::OutputFileNameFor(conversion->path());
         else
             path = conversion->path();
     }
@@ -56,9 +54,13 @@ CenterTrialFileResult ReadCenterTrialFile(calibdata::CalibState& state, calibdat
             r = refusedCenterFile("The relative drop data could not be read:" + plat::kCrLf + e.what());
         }
     }
-    if (!r.read && conversion) {
+    if (!conversion) return r;
+    if (!r.read) {
+        r.message = conversion->NamingChosen(std::move(r.message));
         const std::string problems = conversion->Discard();
         if (!problems.empty()) r.message += plat::kCrLf + plat::kCrLf + problems;
+    } else {
+        r.trialFiles = conversion->Keep();
     }
     return r;
 }

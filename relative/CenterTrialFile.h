@@ -6,10 +6,12 @@
 // texts. The page asks the open dialog and shows what comes back: either the analysis, or
 // one refusal.
 //
-// A file that is refused leaves nothing in the calibration's folders: the copy and the
-// converted file that its Browse wrote are removed, and an earlier file of the same name that
-// they replaced gets its bytes back (calibdata/TrialFileConversion). Every message names the
-// file the operator chose; the records stay as they were.
+// The copy and its conversion are made aside (calibdata/TrialFileConversion): a file that is
+// refused leaves the calibration's folders as they were, an earlier trial's files of the same
+// names included, even when the program is killed on the way; a read file's aside files
+// replace the trial's files only when the trial is accepted (TakeTrialFiles). Every message
+// names the file the operator chose; the records stay as they were.
+#include "calibdata/AsideTrialFiles.h"
 #include "calibdata/PageServices.h"
 #include "relative/CenterAnalysis.h"
 
@@ -23,12 +25,14 @@ struct CenterTrialFileResult {
     bool read = false;         // the trial's readings and statistics are in the records
     std::string message;       // not read: the one message to show
     CenterAnalysisView view;   // read: what the grids and standard error boxes show
+    calibdata::AsideTrialFiles trialFiles;  // read: the aside files to take with the trial
 };
 
 // Takes the file the operator chose for the coming center relative trial through to its
-// analysis. Tells the setup page the folder of the FWD's files. Throws nothing for a file
-// that cannot be used.
+// analysis. Tells the setup page the folder of the FWD's files. What earlier Browses left
+// aside goes, but `pending` (a read file's aside files whose trial may still be accepted).
+// Throws nothing for a file that cannot be used.
 CenterTrialFileResult ReadCenterTrialFile(calibdata::CalibState& state, calibdata::pages::Pages& pages,
-                                          const std::string& chosen);
+                                          const std::string& chosen, const calibdata::AsideTrialFiles& pending = {});
 
 }  // namespace relative

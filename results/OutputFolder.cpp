@@ -4,6 +4,7 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
+#include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -98,8 +99,10 @@ void CopyFolderContents(const fs::path& from, const fs::path& to) {
         if (ec) throw plat::FileError(from, ec.message());
         const fs::path source = it->path();
         // A write's temporary (in progress, or left by a killed writer) is not part of the
-        // folder's contents.
-        if (plat::isTemporaryName(source.filename().string())) continue;
+        // folder's contents, nor is a trial file's copy or conversion made aside by a Browse
+        // whose trial was not taken.
+        if (plat::isTemporaryName(source.filename().string()) || calibdata::IsAsideName(source.filename().string()))
+            continue;
         try {
             const fs::file_status st = fs::symlink_status(source, ec);
             if (ec) throw plat::FileError(source, ec.message());

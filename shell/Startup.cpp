@@ -3,6 +3,7 @@
 #include "acquisition/frmDAQ.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
+#include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Printable.h"
 #include "shell/Clone.h"
@@ -78,7 +79,11 @@ void RemoveStaleTemporaries(const fs::path& dataFolder) {
     std::error_code ec;
     for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (it->is_directory(kind) && !it->is_symlink(kind)) plat::removeStaleTemporaries(it->path());
+        if (it->is_directory(kind) && !it->is_symlink(kind)) {
+            plat::removeStaleTemporaries(it->path());
+            // A trial file's Browse killed on the way leaves its aside copy and conversion.
+            calibdata::RemoveFilesLeftAside(it->path());
+        }
     }
 }
 

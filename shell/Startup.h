@@ -52,8 +52,9 @@ private:
 };
 
 // Removes the temporaries that writers killed mid-write left in the data folder and in the
-// folders directly inside it (the interim folders); a running writer's stay. Run once the
-// lock is held, so that no other program of this data folder is writing.
+// folders directly inside it (the interim folders); a running writer's stay. In those
+// folders, the files a trial file's Browse made aside and could not remove go too. Run once
+// the lock is held, so that no other program of this data folder is writing.
 void RemoveStaleTemporaries(const std::filesystem::path& dataFolder);
 
 // How a start ends for the lock it tried to take: nullopt when the lock is held (the start

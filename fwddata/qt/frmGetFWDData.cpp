@@ -11,6 +11,7 @@
 #include "fwddata/TrialFit.h"
 #include "fwddata/TrialReport.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/TrialFileConversion.h"
 #include "platform/Format.h"
 #include "platform/LineEnd.h"
 #include "platform/Seams.h"
@@ -240,6 +241,7 @@ void frmGetFWDData::Start() {
     bringToFront();
     s.FWDDataStepActive = true;
     s.PlotsNotViewed = true;
+    calibdata::StartTrialFiles(s, pendingTrialFiles_);
 
     for (QLineEdit* box : {txtAdjFactor_, txtGain_, txtInitialGain_, txtR2_, txtSensorNum_, txtSerial_, txtStdError_,
                            txtTrial_})
@@ -303,7 +305,7 @@ void frmGetFWDData::cmdBrowse_Click() {
 
     const TrialFileResult result = [&] {
         const plat::WaitCursor wait;
-        return ReadTrialFile(s, context().pages, *chosen);
+        return ReadTrialFile(s, context().pages, *chosen, pendingTrialFiles_);
     }();
     // Declined: the page stays as it was, so a Next still shown plots the earlier fit under
     // its own file's name.
@@ -326,6 +328,7 @@ void frmGetFWDData::cmdBrowse_Click() {
     }
 
     FWDFilePath = result.convertedPath;
+    calibdata::PendTrialFiles(pendingTrialFiles_, result.trialFiles);
     FitR2 = result.fit.FitR2;
     FitStdErr = result.fit.FitStdErr;
     if (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
@@ -385,6 +388,7 @@ void frmGetFWDData::cmdGraph_Click() {
 void frmGetFWDData::AcceptTrial() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& p = context().pages;
+    calibdata::TakePendingTrialFiles(pendingTrialFiles_);
     s.FWDDataStepActive = false;
     s.DropReviewMode = false;
     if (p.drop) p.drop->SetAcceptCaption("Accept");

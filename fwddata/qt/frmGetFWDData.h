@@ -70,6 +70,8 @@ private:
     double FitR2 = 0;
     double FitStdErr = 0;
     std::int16_t PlotSensorNum = 0;
+    // The aside copy and conversion of the file shown, taken when the trial is accepted.
+    calibdata::AsideTrialFiles pendingTrialFiles_;
 
     QLabel* Label4_;
     QLabel* Label6_;

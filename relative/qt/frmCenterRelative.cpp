@@ -6,6 +6,7 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/Palette.h"
 #include "calibdata/StandPositions.h"
+#include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
@@ -237,6 +238,7 @@ void frmCenterRelative::Start() {
         results->SetDelRefCalColour(calibdata::pages::ColourLightOrange);
     }
     bringToFront();
+    calibdata::StartTrialFiles(s, pendingTrialFiles_);
     SetUpForm();
     const std::string trial = std::to_string(s.RelTrials + 1);
     lblTrial_->setText(toQString("Trial " + trial));
@@ -315,12 +317,13 @@ void frmCenterRelative::cmdBrowse_Click() {
 
     const CenterTrialFileResult result = [&] {
         const plat::WaitCursor wait;
-        return ReadCenterTrialFile(s, context().pages, *chosen);
+        return ReadCenterTrialFile(s, context().pages, *chosen, pendingTrialFiles_);
     }();
     if (!result.read) {
         plat::MsgBox(result.message, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
+    calibdata::PendTrialFiles(pendingTrialFiles_, result.trialFiles);
     ShowRelativeAnalysis(result.view);
     for (QWidget* w : std::initializer_list<QWidget*>{grdSensors_, grdSets_, Label3_, Label4_, cmdPlot_}) w->show();
     if (chkANOVA_->isChecked()) fraANOVA_->show();
@@ -390,6 +393,7 @@ void frmCenterRelative::cmdPlot_Click() {
 void frmCenterRelative::AcceptRelativeTrial() {
     calibdata::CalibState& s = state();
     calibdata::pages::Pages& p = context().pages;
+    calibdata::TakePendingTrialFiles(pendingTrialFiles_);
     const std::int16_t before = s.RelTrials;
     double finalGains[calibdata::CalibLimits::MaxSensors];
     for (int i = 0; i < calibdata::CalibLimits::MaxSensors; ++i) finalGains[i] = s.SensorData(i).FinalGain;

@@ -3,6 +3,7 @@
 // places the sensors as the stand picture shows, performs the drops, chooses the FWD's
 // file of the trial, sees its analysis and goes on to the relative plot page, whose Accept
 // counts the trial here. Two accepted trials hand over to the results page.
+#include "calibdata/AsideTrialFiles.h"
 #include "shell/qt/Page.h"
 
 #include <string>
@@ -55,6 +56,8 @@ private:
     static void fillGrid(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows, int headingRows);
 
     std::string fileDialogName_;  // the file name the open dialog proposes
+    // The aside copy and conversion of the file shown, taken when the trial is accepted.
+    calibdata::AsideTrialFiles pendingTrialFiles_;
 
     QLabel* lblTrial_;
     QLineEdit* txtStand_;

@@ -1,5 +1,4 @@
 #include "relative/qt/frmRelative.h"
-#include "relative/qt/ConvertChosenFile.h"
 
 #include "acquisition/frmDAQ.h"
 
@@ -9,11 +8,13 @@
 #include "calibdata/Palette.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WaitCursor.h"
 #include "relative/FieldDataFile.h"
 #include "relative/FieldView.h"
 #include "shell/Clone.h"
@@ -344,24 +345,26 @@ void frmRelative::cmdBrowse_Click() {
     s.FWDDataFileExtension = calibdata::GetFileExtension(chosenPath.filename().string());
     SetFWDFileType(s);
 
-    const std::optional<calibdata::ConversionResult> converted = ConvertChosenFile(s, path, *chosen);
-    if (!converted) return;
-    const calibdata::ConversionResult& conversion = *converted;
-    // Declined: the converted file already there is read. Either way the converted file
-    // is found without regard to the case of its name.
+    // Converted aside, beside the chosen file: the earlier converted file of that name is
+    // replaced only by a file that reads.
+    std::optional<calibdata::TrialFileConversion> conversion;
     {
-        const fs::path output(conversion.outcome == calibdata::ConversionOutcome::Declined
-                                  ? calibdata::OutputFileNameFor(path, "cvt.ddx")
-                                  : path);
-        const fs::path folder = output.parent_path().empty() ? fs::path(".") : output.parent_path();
-        const std::optional<fs::path> found = plat::findNoCase(folder, output.filename().string());
-        path = found ? found->string() : output.string();
+        const plat::WaitCursor wait;
+        conversion.emplace(s, *chosen);
     }
-    FieldDataFileRead read = ReadFieldDataFile(path, s);
-    if (!read.file) {
-        plat::MsgBox(read.refusal, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+    if (conversion->result().outcome == calibdata::ConversionOutcome::Failed) {
+        plat::MsgBox(calibdata::ConversionFailureText(*chosen, conversion->result().reason),
+                     plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
+    // Declined: the converted file already there is read.
+    FieldDataFileRead read = ReadFieldDataFile(conversion->path(), s);
+    if (!read.file) {
+        plat::MsgBox(conversion->NamingChosen(read.refusal), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        return;
+    }
+    calibdata::AsideTrialFiles taken = conversion->Keep();
+    calibdata::TakePendingTrialFiles(taken);
     FieldDataFile_ = std::move(read.file);
     plat::setBackColor(cmdBrowse_, calibdata::pages::ColourButtonFace);
     ShowSensorSerials();

@@ -332,8 +332,8 @@ TEST(DropRecordFit, TheCalibrationProgramReceivesTheConvertersReason) {
     ::unsetenv("VELKORN_HOME");
 
     EXPECT_EQ(r.outcome, calibdata::ConversionOutcome::Failed);
-    const fs::path copy = data.path() / "InterimCal20261215" / "Reference1.F25";
-    EXPECT_EQ(r.reason, "Velkorn: " + copy.string() +
+    // The converter was given the copy in the interim folder; its line names the file chosen.
+    EXPECT_EQ(r.reason, "Velkorn: " + (fwd.path() / "Reference1.F25").string() +
                             ": line 20: the drop record \"2,104,1420,18.6028,18.7028,18.8028,18.9028,19.0028,19.1028,"
                             "19.2028\" holds 9 items after its record number where the file's other drop records "
                             "hold 8 (the load and the deflections of its 7 sensors); a decimal comma or an item too "

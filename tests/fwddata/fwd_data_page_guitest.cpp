@@ -7,10 +7,12 @@
 #include "fwddata/qt/frmGetFWDData.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "platform/qt/Colors.h"
 #include "shell/qt/ctrlHeader.h"
 #include "tests/fwddata/ConvertedFile.h"
 #include "tests/fwddata/ShownFit.h"
+#include "tests/support/AsideCopy.h"
 #include "tests/support/PageColours.h"
 #include "tests/support/RefTrialPageFixture.h"
 #include "tests/support/TempDir.h"
@@ -241,7 +243,8 @@ TEST_F(FWDDataPageTest, BrowseOfAFileInAFolderWithLettersOutsideAscii) {
     browse((folder / "Lauf-ä1.F25").string());
     EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
     ASSERT_EQ(seams.process.calls.size(), 1u);
-    EXPECT_EQ(seams.process.calls[0].args[0], (dir.path() / "InterimCal20240315" / "Lauf-ä1.F25").string() + ",1");
+    EXPECT_TRUE(skmtest::IsAsideCopyArgument(seams.process.calls[0].args[0], dir.path() / "InterimCal20240315",
+                                             "Lauf-ä1.F25", 1));
     EXPECT_EQ(state->LocationOfFWDDataTransfer, folder.string() + "/");
     EXPECT_EQ(text("txtFilename"), QString::fromUtf8((folder / "Lauf-ä1.F25").string().c_str()));
     EXPECT_EQ(text("txtNumSensors"), "3");
@@ -255,8 +258,8 @@ TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
     ASSERT_EQ(seams.files.openAsked.size(), 1u);
     EXPECT_EQ(seams.files.openAsked[0].filter, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All Files|*.*");
     ASSERT_EQ(seams.process.calls.size(), 1u);
-    const fs::path copy = dir.path() / "InterimCal20240315" / "T1.F25";
-    EXPECT_EQ(seams.process.calls[0].args[0], copy.string() + ",1");
+    const fs::path interim = dir.path() / "InterimCal20240315";
+    EXPECT_TRUE(skmtest::IsAsideCopyArgument(seams.process.calls[0].args[0], interim, "T1.F25", 1));
     EXPECT_EQ(state->LocationOfFWDDataTransfer, fwdFolder.path().string() + "/");
     EXPECT_TRUE(logged(fakes.log, "frmSetup.SetFWDDataFolder(" + state->LocationOfFWDDataTransfer + ")"));
     EXPECT_TRUE(logged(fakes.log, "frmRegressionPlot.SetFileNameText(T1.F25)"));
@@ -274,9 +277,44 @@ TEST_F(FWDDataPageTest, BrowseConvertsReadsFitsAndShowsSensorOne) {
 
     fakes.log.clear();
     QTest::mouseClick(child<QPushButton>("cmdGraph"), Qt::LeftButton);
-    const std::string convertedPath = (dir.path() / "InterimCal20240315" / "T1cvt.ddx").string();
+    // The conversion made aside, until the trial is taken.
+    const fs::path input = skmtest::ConverterInput(seams.process.calls[0].args[0]);
+    const std::string convertedPath = calibdata::OutputFileNameFor(input.string());
     EXPECT_EQ(fakes.log, (Log{"frmRegressionPlot.PlotGraph(" + convertedPath + ", 1, 0.000000)",
                               "frmRegressionPlot.BringToFront"}));
+    EXPECT_FALSE(fs::exists(interim / "T1.F25"));
+    EXPECT_FALSE(fs::exists(interim / "T1cvt.DDX"));
+
+    // Taken with the trial: the copy and the conversion under the trial's names, none aside.
+    page->AcceptTrial();
+    EXPECT_EQ(plat::readFileBytes(interim / "T1.F25"), "the FWD's file");
+    EXPECT_EQ(plat::readFileBytes(interim / "T1cvt.DDX"), skmtest::text(converted));
+    EXPECT_FALSE(fs::exists(input));
+    EXPECT_FALSE(fs::exists(convertedPath));
+}
+
+// A Browse killed on the way left files aside: the step's start removes them, and a refused
+// Browse after a good one leaves the good one's files to be taken with the trial.
+TEST_F(FWDDataPageTest, TheStartRemovesWhatWasLeftAsideAndARefusalKeepsTheGoodFilesPending) {
+    const fs::path interim = dir.path() / "InterimCal20240315";
+    fs::create_directories(interim);
+    writeBytes(interim / "~Browse90-T1.F25", "left by a killed Browse");
+    writeBytes(interim / "~Browse90-T1cvt.DDX", "left by a killed Browse");
+    startAndBrowse();
+    EXPECT_FALSE(fs::exists(interim / "~Browse90-T1.F25"));
+    EXPECT_FALSE(fs::exists(interim / "~Browse90-T1cvt.DDX"));
+    ASSERT_TRUE(shown("cmdGraph"));
+    const FileSpec good = converted;
+    converted.units["DeflectionUnits"] = "furlong";
+    writeBytes(fwdFolder.path() / "T2.F25", "a file that is refused");
+    browse((fwdFolder.path() / "T2.F25").string());
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    page->AcceptTrial();
+    EXPECT_EQ(plat::readFileBytes(interim / "T1.F25"), "the FWD's file");
+    EXPECT_EQ(plat::readFileBytes(interim / "T1cvt.DDX"), skmtest::text(good));
+    EXPECT_FALSE(fs::exists(interim / "T2.F25"));
+    for (const auto& entry : fs::directory_iterator(interim))
+        EXPECT_FALSE(calibdata::IsAsideName(entry.path().filename().string())) << entry.path();
 }
 
 TEST_F(FWDDataPageTest, KUABSensorsAreNumberedFromZero) {
@@ -323,10 +361,9 @@ TEST_F(FWDDataPageTest, ADropCountMismatchLeavesOnlyReject) {
     startAndBrowse();
     ASSERT_TRUE(shown("cmdGraph"));
     converted.drops.pop_back();
-    seams.box.answers.push_back(plat::vbYes);  // replace the earlier output
     browse((fwdFolder.path() / "T1.F25").string());
-    ASSERT_EQ(seams.box.asked.size(), 2u);
-    EXPECT_EQ(seams.box.asked[1].text,
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text,
               "The number of drops (3) does not match the number of data points (2) in input file.");
     EXPECT_FALSE(shown("cmdGraph"));
     EXPECT_TRUE(shown("cmdReject"));
@@ -395,12 +432,11 @@ TEST_F(FWDDataPageTest, AFailedConversionIsShownAndNothingIsRead) {
     startAndBrowse();
     ASSERT_TRUE(shown("cmdGraph"));
     const double before = state->SensorData(0).RefTrial(0).DropData(0);
-    seams.box.answers.push_back(plat::vbYes);
     seams.process.onRun = nullptr;
     seams.process.result = {true, 1, "", false, "T1.F25: line 7: not an F25 record\n"};
     browse((fwdFolder.path() / "T1.F25").string());
-    ASSERT_EQ(seams.box.asked.size(), 2u);
-    EXPECT_EQ(seams.box.asked[1].text, "The FWD file " + (fwdFolder.path() / "T1.F25").string() +
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The FWD file " + (fwdFolder.path() / "T1.F25").string() +
                                            " could not be converted:\r\nT1.F25: line 7: not an F25 record");
     EXPECT_FALSE(shown("cmdGraph"));
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), before);
@@ -516,10 +552,14 @@ TEST_F(FWDDataPageTest, DecliningTheReplaceReadsNothing) {
     converted.drops = {"1, 1, 1, 1", "1, 2, 2, 2", "1, 3, 3, 3"};
     fs::create_directories(fwdFolder.path() / "other");
     writeBytes(fwdFolder.path() / "other" / "T1.F25", "another file");
+    // An earlier trial's converted file of that name: the question is asked for it.
+    writeBytes(dir.path() / "InterimCal20240315" / "T1cvt.DDX", "an earlier trial's conversion");
     seams.box.answers.push_back(plat::vbNo);
     fakes.log.clear();
     browse((fwdFolder.path() / "other" / "T1.F25").string());
     EXPECT_EQ(seams.process.calls.size(), 1u);
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(plat::readFileBytes(dir.path() / "InterimCal20240315" / "T1cvt.DDX"), "an earlier trial's conversion");
     EXPECT_EQ(text("txtFilename").toStdString(), (fwdFolder.path() / "T1.F25").string());
     EXPECT_FALSE(logged(fakes.log, "frmRegressionPlot.SetFileNameText(T1.F25)"));
     EXPECT_EQ(state->SensorData(0).RefTrial(0).AdjFactor, adj);

@@ -7,6 +7,7 @@
 #include "calibdata/ConverterLink.h"
 #include "calibdata/Lifecycle.h"
 #include "calibdata/Palette.h"
+#include "calibdata/TrialFileConversion.h"
 #include "fwddata/TrialFile.h"
 #include "platform/FakeSeams.h"
 #include "platform/Text1252.h"
@@ -19,6 +20,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace fwddata;
 
@@ -83,7 +88,8 @@ public:  // the cases of a table spoil the file through the fixture
 TEST_F(TrialFileTest, ASensorTrialIsReadFittedAndShown) {
     const TrialFileResult r = ReadTrialFile(*state, pages, chosen.string());
     ASSERT_EQ(r.outcome, TrialFileOutcome::Fitted) << r.message;
-    EXPECT_EQ(r.convertedPath, (interim / "T1cvt.ddx").string());
+    EXPECT_EQ(r.convertedPath, r.trialFiles.converted.string());
+    EXPECT_TRUE(calibdata::IsAsideName(r.trialFiles.converted.filename().string())) << r.convertedPath;
     EXPECT_EQ(r.r2Text, "1.0000");
     EXPECT_EQ(r.shown.adjFactor, "2.0000");  // sensor 1's
     EXPECT_EQ(state->LocationOfFWDDataTransfer, fwd.path().string() + "/");
@@ -106,7 +112,8 @@ TEST_F(TrialFileTest, ASensorTrialIsReadFittedAndShown) {
     }
     state->Manufacturer = calibdata::ManufacturerCode::KUAB;
     EXPECT_EQ(SensorFitShown(*state, 1, FitLimits::SlopeStdErr).sensorNumber, "0");
-    // The accepted file's copy and conversion stay in the interim folder.
+    // The accepted file's copy and conversion stay in the interim folder under the trial's names.
+    EXPECT_EQ(calibdata::TakeTrialFiles(r.trialFiles), "");
     EXPECT_EQ(trialFilesIn(interim), (TrialFiles{{"T1.F25", "the FWD's drops"}, {"T1cvt.DDX", skmtest::text(converted)}}));
 }
 
@@ -223,6 +230,71 @@ TEST_F(TrialFileTest, ADeclinedReplaceChangesNothing) {
     EXPECT_TRUE(seams.process.calls.empty());
     EXPECT_TRUE(state->SensorData == sensors);
     EXPECT_EQ(trialFilesIn(interim), earlier);
+}
+
+// Killed at each file call of a Browse whose file the reading then refuses: the earlier
+// trial's copy and converted file stay byte for byte, the chosen file untouched, and what the
+// Browse left aside goes at the next start or the next Browse. Then a refused Browse and a
+// good one taken with its trial.
+TEST_F(TrialFileTest, ARefusedBrowseKilledAtAnyFileCallLeavesTheEarlierTrialsFiles) {
+    const TrialFiles earlier{{"T1.F25", "trial 1's drops"}, {"T1cvt.DDX", "trial 1's conversion"}};
+    for (const auto& [name, bytes] : earlier) writeTrialFile(interim / name, bytes);
+    const TrialFiles fwdFiles = trialFilesIn(fwd.path());
+    const FileSpec good = converted;
+    converted.units["DeflectionUnits"] = "furlong";  // the reading refuses it
+    int completedAt = 0;
+    for (int n = 1; n < 100 && completedAt == 0; ++n) {
+        SCOPED_TRACE("killed at file call " + std::to_string(n));
+        seams.box.answers.assign({plat::vbYes});
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // The kill at the n-th file call of the conversion.
+            struct KillAt : calibdata::TrialFileCallHook {
+                int n, calls = 0;
+                explicit KillAt(int at) : n(at) {}
+                void before(std::string_view, const fs::path&) override {
+                    if (++calls == n) ::raise(SIGKILL);
+                }
+            } killAt(n);
+            calibdata::SetTrialFileCallHook(&killAt);
+            const TrialFileResult r = ReadTrialFile(*state, pages, chosen.string());
+            ::_exit(r.outcome == TrialFileOutcome::Refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            completedAt = n;
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        }
+        for (const auto& [name, bytes] : trialFilesIn(interim)) {
+            if (earlier.count(name)) EXPECT_EQ(bytes, earlier.at(name)) << name;
+            else EXPECT_TRUE(calibdata::IsAsideName(name)) << name;
+        }
+        for (const auto& [name, bytes] : earlier) EXPECT_TRUE(fs::exists(interim / name)) << name;
+        EXPECT_EQ(trialFilesIn(fwd.path()), fwdFiles);
+        // The clean-up: the start's, or the next Browse's (the same file, refused again).
+        if (n % 2) {
+            calibdata::RemoveFilesLeftAside(*state);
+        } else {
+            seams.box.answers.assign({plat::vbYes});
+            EXPECT_EQ(ReadTrialFile(*state, pages, chosen.string()).outcome, TrialFileOutcome::Refused);
+        }
+        EXPECT_EQ(trialFilesIn(interim), earlier);
+    }
+    // The folder, the copy, the converter, the two removals: each a call a kill may hit.
+    EXPECT_GE(completedAt, 6);
+
+    converted = good;
+    seams.box.answers.assign({plat::vbYes});
+    const TrialFileResult r = ReadTrialFile(*state, pages, chosen.string());
+    ASSERT_EQ(r.outcome, TrialFileOutcome::Fitted) << r.message;
+    EXPECT_EQ(trialFilesIn(interim).size(), 4u);  // the earlier trial's and the aside ones
+    EXPECT_EQ(calibdata::TakeTrialFiles(r.trialFiles), "");
+    EXPECT_EQ(trialFilesIn(interim), (TrialFiles{{"T1.F25", "the FWD's drops"}, {"T1cvt.DDX", skmtest::text(converted)}}));
+    EXPECT_EQ(trialFilesIn(fwd.path()), fwdFiles);
 }
 
 }  // namespace

@@ -79,10 +79,14 @@ TEST_F(VelkornBrowseTest, BrowseShowsTheFitOfSensorOneAndOffersNext) {
     seams.files.openAnswers.push_back((fwdFolder.path() / "Trial1.F25").string());
     QTest::mouseClick(page->findChild<QPushButton*>("cmdBrowse"), Qt::LeftButton);
     for (const auto& asked : seams.box.asked) ADD_FAILURE() << asked.text;
-    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20240315" / "Trial1cvt.DDX"));
+    // The conversion lies aside until the trial is taken.
+    EXPECT_FALSE(fs::exists(dir.path() / "InterimCal20240315" / "Trial1cvt.DDX"));
     EXPECT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "1.0200", "1.030", "0.0000"}));
     EXPECT_FALSE(page->findChild<QPushButton*>("cmdGraph")->isHidden());
     EXPECT_EQ(state->SensorData(2).RefTrial(0).DropData(5), 118);
+    page->AcceptTrial();
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20240315" / "Trial1cvt.DDX"));
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20240315" / "Trial1.F25"));
 }
 
 // A decimal comma in a drop record ("1,705,5,...": the load 705.5) is refused by the converter
@@ -97,10 +101,10 @@ TEST_F(VelkornBrowseTest, ADropRecordWithADecimalCommaIsRefusedWithTheConverters
     seams.files.openAnswers.push_back((fwdFolder.path() / "Comma.F25").string());
     QTest::mouseClick(page->findChild<QPushButton*>("cmdBrowse"), Qt::LeftButton);
     ASSERT_EQ(seams.box.asked.size(), 1u);
-    const std::string copy = (dir.path() / "InterimCal20240315" / "Comma.F25").string();
+    // The converter's line names the file chosen, not the copy it was given.
+    const std::string chosen = (fwdFolder.path() / "Comma.F25").string();
     EXPECT_EQ(seams.box.asked[0].text,
-              "The FWD file " + (fwdFolder.path() / "Comma.F25").string() + " could not be converted:\r\nVelkorn: " +
-                  copy +
+              "The FWD file " + chosen + " could not be converted:\r\nVelkorn: " + chosen +
                   ": line 14: the drop record \"1,705,5,102,81,61\" holds 5 items after its record number where the "
                   "file's other drop records hold 4 (the load and the deflections of its 3 sensors); a decimal comma "
                   "or an item too many or too few would give a sensor another one's deflection");

@@ -12,6 +12,7 @@
 #include "relative/qt/frmCenterRelative.h"
 #include "tests/relative/RelativeFile.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/AsideCopy.h"
 #include "tests/support/Children.h"
 
 #include <QCheckBox>
@@ -174,8 +175,8 @@ TEST_F(CenterRelativeTest, BrowseConvertsReadsAndShowsTheAnalysis) {
     EXPECT_EQ(seams.files.openAsked[0].title, "Read Relative Drop Data");
     EXPECT_EQ(seams.files.openAsked[0].filter, "F20 or F25 Files|*.F**|PDDX Files|*.ddx|All Files|*.*");
     ASSERT_EQ(seams.process.calls.size(), 1u);
-    EXPECT_EQ(seams.process.calls[0].args.at(0),
-              (dir.path() / "InterimCal20050305" / "Relative1.F25").string() + ",1");
+    EXPECT_TRUE(skmtest::IsAsideCopyArgument(seams.process.calls[0].args.at(0), dir.path() / "InterimCal20050305",
+                                             "Relative1.F25", 1));
     EXPECT_EQ(state->LocationOfFWDDataTransfer, fwd.path().string() + "/");
     EXPECT_TRUE(logged(fakes.log, "frmSetup.SetFWDDataFolder(" + fwd.path().string() + "/)"));
     EXPECT_EQ(child<QLineEdit>("txtFilename")->text().toStdString(), f25(1));
@@ -358,6 +359,9 @@ TEST_F(CenterRelativeTest, TwoAcceptedTrialsGiveTheFinalGainsAndTheResultsPage) 
     EXPECT_EQ(state->CurrentProcStep, calibdata::StepCode::SensorRefAccepted);
     EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305" / "FWD123 05-03-2005 .RL1"));
     EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305.DDX"));
+    // The trial's file taken with it: its copy and conversion under their own names.
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305" / "Relative1.F25"));
+    EXPECT_TRUE(fs::exists(dir.path() / "InterimCal20050305" / "Relative1cvt.DDX"));
     EXPECT_EQ(host.frontPage(), page);
     EXPECT_EQ(child<QLabel>("lblTrial")->text(), "Trial 2");
     EXPECT_EQ(child<QLineEdit>("txtRecFileName")->text(), "Relative2");

@@ -5,6 +5,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/ConverterLink.h"
 #include "calibdata/Lifecycle.h"
+#include "calibdata/TrialFileConversion.h"
 #include "platform/FakeSeams.h"
 #include "platform/Text1252.h"
 #include "relative/CenterTrialFile.h"
@@ -68,6 +69,9 @@ TEST_F(CenterTrialFileTest, AFileIsAnalysedConvertedOrAsItIs) {
     EXPECT_EQ(r.view.sensors[2][1], "S1");
     EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(0), skmtest::relativeRaw(0, 0));
     EXPECT_EQ(state->LocationOfFWDDataTransfer, fwd.path().string() + "/");
+    // The copy and conversion lie aside until the trial is taken, then under the trial's names.
+    EXPECT_EQ(centerFilesIn(interim).size(), 2u);
+    EXPECT_EQ(calibdata::TakeTrialFiles(r.trialFiles), "");
     EXPECT_EQ(centerFilesIn(interim),
               (CenterFiles{{"Relative1.F25", "the FWD's drops"}, {"Relative1cvt.DDX", skmtest::text(converted)}}));
 

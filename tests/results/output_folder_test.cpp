@@ -84,11 +84,15 @@ TEST_F(OutputFolderTest, CopySkipsLinksAndReplacesFilesOfTheSameName) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(to / "looped")));
 }
 
-// Temporaries of writes (a running one's or a killed writer's) are never copied.
+// Temporaries of writes (a running one's or a killed writer's) and a Browse's files made
+// aside for a trial not taken are never copied.
 TEST_F(OutputFolderTest, CopyLeavesTemporariesOut) {
     const std::vector<std::pair<std::string, bool>> names = {
         {".Reference1-H1D1.txt.tmp-999999-1-0", false},
         {".InterimCal.DDX.tmp-" + std::to_string(::getpid()) + "-5-2", false},
+        {"~Browse3-Reference2.F25", false},
+        {"~Browse3-Reference2cvt.DDX", false},
+        {"Reference2cvt.DDX", true},
         {"Reference1-H1D1.txt", true},
         {".hidden-but-not-a-temporary.txt", true},
     };

@@ -213,7 +213,8 @@ TEST(InstanceLock, StartEndsWithOneLineWhenTheLockFileCannotBeOpened) {
 }
 
 // A start removes the temporaries of writers killed mid-write in the data folder and in
-// the interim folders inside it; a running writer's temporary and other files stay.
+// the interim folders inside it, and what a trial file's Browse killed on the way left aside
+// there; a running writer's temporary and other files stay.
 TEST(DataFolder, StartRemovesTemporariesOfGoneWriters) {
     skmtest::TempDir tmp;
     const pid_t child = ::fork();
@@ -229,6 +230,9 @@ TEST(DataFolder, StartRemovesTemporariesOfGoneWriters) {
         {interim / (".Drop2.txt.tmp-" + live + "-3-1"), true},
         {interim / "Drop3.txt", true},
         {tmp.path() / "InterimCal20261214.DDX", true},
+        {interim / "~Browse4-Reference1.F25", false},
+        {interim / "~Browse4-Reference1cvt.DDX", false},
+        {interim / "Reference1.F25", true},
     };
     for (const auto& [p, stays] : files) touch(p);
     shell::RemoveStaleTemporaries(tmp.path());
