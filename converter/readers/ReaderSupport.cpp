@@ -273,6 +273,12 @@ void DropShape::check(const std::string& path) const {
                                     "one's deflection");
 }
 
+void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                 std::string_view found) {
+    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
+                             Quoted(plat::TrimSpacesAndTabs(found)) + " is not one number; written as missing");
+}
+
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {
     const std::string line = "line " + std::to_string(lineNumber) + ": ";
     if (dynamic_cast<const calibdata::PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";

@@ -159,6 +159,22 @@ inline void RefuseNulBytes(std::string_view line) {
         throw LineError("a NUL byte: the file holds binary data, not the text of this format");
 }
 
+// The UTF-8 byte-order mark a common Windows editor puts at the start of a text file. It is
+// no part of the file's first value.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// `bytes` without a byte-order mark at its start.
+inline std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    return bytes;
+}
+
+// A value only carried along for the reader (a temperature, a time, a date, a text) that is
+// not what its place holds: it is written as missing, and `state` keeps one warning naming
+// the file, the line, the value and what was found, so that a real file is not lost for it.
+// (Values the calibration computes from are refused instead, naming the line.)
+void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                 std::string_view found);
+
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`
 // and "line N"; a ConversionError passes as it is.
@@ -172,7 +188,7 @@ std::string LineCause(std::size_t lineNumber, const std::exception& e);
 // Splits `bytes` into lines one at a time.
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+    explicit LineCursor(std::string_view bytes) : bytes_(WithoutByteOrderMark(bytes)) {}
     bool next(std::string_view& line) {
         const std::size_t n = bytes_.size();
         if (pos_ >= n) return false;
