@@ -99,8 +99,13 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     Shape = rd::DropShape("the drop number, the load, the column before the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
+    State = &state;
+    Path = path;
+
     FieldArray fields(rd::kMaxFields);
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
+        // A tab an editor left at the line's end is no part of its last value.
+        const std::string_view line = rd::WithoutTabbedEnd(written);
         if (line.empty()) return;
         CurrentLine = number;
         CurrentRecord = line;
@@ -108,6 +113,7 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
         SplitTabbed(CarlBroBlock == 3 ? rd::WithoutEndComma(line) : line, fields);
         ParseCarlBroRecord(fields, pddx);
     });
+    State = nullptr;
     Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));
@@ -151,7 +157,14 @@ void CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
     } else if (has("Start reference")) {
         Set(pddx, kLocId, "SectionName", value);
     } else if (has("Date")) {
-        Set(pddx, kOpsInfo, "EndDate", ParseDateMask(BracketText(label), value));
+        const std::string mask = BracketText(label);
+        // The date is only carried along: one that is no date is written as missing.
+        try {
+            Set(pddx, kOpsInfo, "EndDate", ParseDateMask(mask, value));
+        } catch (const rd::LineError&) {
+            if (!State) throw;
+            rd::WarnMissingAs(*State, Path, CurrentLine, "the date read by the mask " + rd::Quoted(mask), value, "a date");
+        }
     } else if (has("FWD number")) {
         Set(pddx, kDevInfo, "DeviceSerialNumber", value);
     } else if (has("radius")) {
@@ -289,10 +302,17 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
             item(text, i, "the deflection of sensor " + std::to_string(i - 1));
         }
         loc.AddDropData(0).setValue(std::move(text));
+        // A temperature is only carried along: one that is no number is written as missing.
         std::string temperatures;
         for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t) {
             if (t > 1) temperatures += ", ";
-            item(temperatures, static_cast<std::size_t>(CarlBroTempColumns[t]), "a temperature");
+            const std::size_t field = static_cast<std::size_t>(CarlBroTempColumns[t]);
+            std::string value;
+            appendPoint(value, f[field]);
+            if (State && !rd::IsPlainNumber(value) && !plat::TrimSpacesAndTabs(value).empty())
+                rd::WarnMissing(*State, Path, CurrentLine, "a temperature (field " + std::to_string(field) + ")", f[field]);
+            else
+                item(temperatures, field, "a temperature");
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;

@@ -175,6 +175,22 @@ inline std::string_view WithoutByteOrderMark(std::string_view bytes) {
 void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
                  std::string_view found);
 
+// A value only carried along that is not what its place holds, said in the reader's own
+// words: "<path>: line N: <what> \"<found>\" is not <isNot>; written as missing" (a date
+// that is no date, "a date").
+void WarnMissingAs(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                   std::string_view found, std::string_view isNot);
+
+// `line` without the blanks and tabs that end it when a tab is among them: a tab an editor
+// leaves at a line's end is no part of the line's last value. Blanks alone stay, since a
+// fixed-column format counts them (a line's length chooses its layout).
+std::string_view WithoutTabbedEnd(std::string_view line);
+// `text` without the blanks and tabs at either end where a tab is among them (a value a
+// tab parts from its neighbour); blanks alone stay, as the files' values keep them.
+std::string_view WithoutTabbedEdges(std::string_view text);
+// Whether a keyword the format spells in one case is `text`, in any case.
+inline bool IsKeyword(std::string_view text, std::string_view keyword) { return plat::equalsNoCase(text, keyword); }
+
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`
 // and "line N"; a ConversionError passes as it is.

@@ -246,7 +246,7 @@ TEST_F(Batch, ATypeWithoutAReaderFailsEveryFile) {
     ASSERT_EQ(summary.Failed.size(), 3u);
     EXPECT_EQ(summary.Failed[0].Cause, "unknown file type");
     EXPECT_EQ(fakes.box.asked.size(), 3u);  // the message for every file
-    EXPECT_EQ(BatchSummaryText({1, {}}), "1 of 1 file converted to PDDX.");
+    EXPECT_EQ(BatchSummaryText({1, {}, {}}), "1 of 1 file converted to PDDX.");
 }
 
 TEST_F(Batch, AFolderThatCannotBeListedIsAnError) {
