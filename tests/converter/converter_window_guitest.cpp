@@ -303,6 +303,46 @@ TEST_F(ConverterWindow, BrowseOfAFileThatCannotBeReadSaysWhyAndTheDialogStays) {
     EXPECT_TRUE(main->ReviewWindows().empty());
 }
 
+// The single-file message shows the file's name and the refusal with their tabs and control
+// bytes escaped, as the batch summary and the command line show them.
+TEST_F(ConverterWindow, TheSingleFileMessageEscapesTabsAndControlBytes) {
+    std::string kuab = golden("Kuab1.FWD");
+    const std::size_t at = kuab.find("DA         12:30:40  75.3");
+    ASSERT_NE(at, std::string::npos);
+    kuab.replace(at, 25, "DA\t12:30:40\x01 75.3");
+    write("tab\tname.FWD", kuab);
+    state.Settings.FileType = state.CurrentFileType = toCode(calibdata::ConverterFileType::KuabFwd);
+    EXPECT_EQ(browse("tab\tname.FWD"), nullptr);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    const std::string& text = fakes.box.asked[0].text;
+    const std::string shown = (dir.path() / "tab\\tname.FWD").string();
+    EXPECT_EQ(text.rfind("Unable to convert " + shown + ":\r\nline 16: the drop line \"DA\\t12:30:40\\x01 75.3", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x01'), std::string::npos) << text;
+    EXPECT_TRUE(main->Dialog()->isVisible());
+}
+
+// A file whose value only carried along is no value opens with that value missing, and a
+// message names each such value, its line and what the file holds there.
+TEST_F(ConverterWindow, AFileOpenedWithAValueWrittenAsMissingSaysWhich) {
+    std::string jils = golden("Jils1.DAT");
+    const std::size_t at = jils.find("Temp: 72");
+    ASSERT_NE(at, std::string::npos);
+    jils.replace(at, 8, "Temp: 7\x01");
+    write("run.DAT", jils);
+    state.Settings.FileType = state.CurrentFileType = toCode(calibdata::ConverterFileType::JilsDat);
+    frmReview* review = browse("run.DAT");
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text,
+              path("run.DAT") + " was converted. Values only carried along that could not be read were written as "
+                                "missing:\r\n     line 6: the air temperature \"7\\x01\" is not one number; written as missing");
+    EXPECT_EQ(fakes.box.asked[0].icon, plat::vbExclamation);
+    EXPECT_EQ(review->PDDXDataSet()->Sections()["Test Location 1"].Elements()["TestTemperatures"].Value(), ", 76");
+    EXPECT_FALSE(main->Dialog()->isVisible());
+}
+
 TEST_F(ConverterWindow, EditingAValueWithEnterEscAndTab) {
     write("run1.F25", kF25);
     frmReview* review = browse("run1.F25");

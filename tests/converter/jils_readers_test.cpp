@@ -171,6 +171,15 @@ TEST(JilsDat, ASensorsLineAfterTheDropsCountsTheDropsBeforeIt) {
     }
 }
 
+// "SENSORS:" is the file's own count, whatever count a file converted before it left.
+TEST(JilsDat, ASensorsLineInCapitalsIsTheFilesOwnCount) {
+    ConverterRunState state;
+    state.Settings.NumSensors = 5;
+    auto p = ReadBytes(kDat, "FWD\nSENSORS: a b c\n1 4 5 6\n", state, "d/a.DAT");
+    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "3"}, {T1, "DropData_1", "1000, 4, 5, 6"}});
+    EXPECT_EQ(state.Settings.NumSensors, 3);
+}
+
 TEST(JilsTimes, TwentyFourHourClockOneOrTwoDigitsAPart) {
     const std::pair<std::string, std::string> cases[] = {
         {"9:7", "09:07:00"}, {"09:07:02", "09:07:02"}, {"23:59:59", "23:59:59"}, {"24:00", "24:00"},
