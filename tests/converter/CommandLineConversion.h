@@ -5,6 +5,8 @@
 #include "converter/ConverterPDDX.h"
 #include "platform/FileSystem.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,16 @@ inline Converted convertText(const std::filesystem::path& folder, const std::str
         if (at != std::string::npos) c.output.erase(at, c.output.find("\r\n", at) - at);
     }
     return c;
+}
+
+// The conversion of `input` was refused with one line naming the file, `line` and `found`,
+// and wrote nothing.
+inline void ExpectRefusedAt(const Converted& r, const std::string& input, int line, const std::string& found) {
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.error.rfind(input + ": line " + std::to_string(line) + ": ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(found), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find_first_of("\r\n"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.output.empty());
 }
 
 // A sample file of the converter's test data.

@@ -92,6 +92,14 @@ std::string golden(const std::string& name) {
     return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name);
 }
 
+// A sample of the converter's test data with its first `from` replaced by `to`.
+std::string goldenWith(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = golden(name);
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error(name + " holds no " + from);
+    return text.replace(at, from.size(), to);
+}
+
 template <class T = QWidget>
 T* child(QObject* parent, const char* name) { return skmtest::Child<T>(parent, name); }
 
@@ -306,11 +314,7 @@ TEST_F(ConverterWindow, BrowseOfAFileThatCannotBeReadSaysWhyAndTheDialogStays) {
 // The single-file message shows the file's name and the refusal with their tabs and control
 // bytes escaped, as the batch summary and the command line show them.
 TEST_F(ConverterWindow, TheSingleFileMessageEscapesTabsAndControlBytes) {
-    std::string kuab = golden("Kuab1.FWD");
-    const std::size_t at = kuab.find("DA         12:30:40  75.3");
-    ASSERT_NE(at, std::string::npos);
-    kuab.replace(at, 25, "DA\t12:30:40\x01 75.3");
-    write("tab\tname.FWD", kuab);
+    write("tab\tname.FWD", goldenWith("Kuab1.FWD", "DA         12:30:40  75.3", "DA\t12:30:40\x01 75.3"));
     state.Settings.FileType = state.CurrentFileType = toCode(calibdata::ConverterFileType::KuabFwd);
     EXPECT_EQ(browse("tab\tname.FWD"), nullptr);
     ASSERT_EQ(fakes.box.asked.size(), 1u);
@@ -326,11 +330,7 @@ TEST_F(ConverterWindow, TheSingleFileMessageEscapesTabsAndControlBytes) {
 // A file whose value only carried along is no value opens with that value missing, and a
 // message names each such value, its line and what the file holds there.
 TEST_F(ConverterWindow, AFileOpenedWithAValueWrittenAsMissingSaysWhich) {
-    std::string jils = golden("Jils1.DAT");
-    const std::size_t at = jils.find("Temp: 72");
-    ASSERT_NE(at, std::string::npos);
-    jils.replace(at, 8, "Temp: 7\x01");
-    write("run.DAT", jils);
+    write("run.DAT", goldenWith("Jils1.DAT", "Temp: 72", "Temp: 7\x01"));
     state.Settings.FileType = state.CurrentFileType = toCode(calibdata::ConverterFileType::JilsDat);
     frmReview* review = browse("run.DAT");
     ASSERT_NE(review, nullptr);

@@ -97,12 +97,7 @@ TEST_P(DropItems, AreRefusedNamingAWrongLineOrConvertInTheirPlaces) {
     ASSERT_EQ(text.rfind("not found: ", 0), std::string::npos) << text;
     const Converted r = convertText(tmp.path(), c.file, c.code, text);
     if (c.line > 0) {
-        EXPECT_FALSE(r.written);
-        const std::string input = (tmp.path() / c.file).string();
-        EXPECT_EQ(r.error.rfind(input + ": line " + std::to_string(c.line) + ": ", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.found), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.find_first_of("\r\n"), std::string::npos) << r.error;
-        EXPECT_TRUE(r.output.empty());
+        convtest::ExpectRefusedAt(r, (tmp.path() / c.file).string(), c.line, c.found);
     } else {
         ASSERT_TRUE(r.written) << r.error;
         const Converted expected = convertText(plain.path(), c.file, c.code, original);

@@ -117,11 +117,7 @@ TEST_P(TextAsWritten, IsRefusedNamingAWrongLineOrConvertsWithEveryValueInItsPlac
     const Converted r = convertText(tmp.path(), c.file, c.code, text);
     const std::string input = (tmp.path() / c.file).string();
     if (c.line > 0) {
-        EXPECT_FALSE(r.written);
-        EXPECT_EQ(r.error.rfind(input + ": line " + std::to_string(c.line) + ": ", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.found), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.find_first_of("\r\n"), std::string::npos) << r.error;
-        EXPECT_TRUE(r.output.empty());
+        convtest::ExpectRefusedAt(r, input, c.line, c.found);
     } else {
         ASSERT_TRUE(r.written) << r.error;
         const Converted expected = convertText(plain.path(), c.file, c.code, original);
