@@ -338,6 +338,17 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
 
 // --- Setup.Par ---------------------------------------------------------------------------
 
+namespace {
+
+// The comma-separated items of a SETUP.PAR or CFG line; a tab beside an item is no part of it.
+void splitJilsItems(std::string_view line, FieldArray& f) {
+    SplitComma(line, f);
+    const std::size_t count = f.count();
+    for (std::size_t k = 1; k <= count && k <= f.upperBound(); ++k) f.at(k) = std::string(rd::WithoutTabbedEdges(f[k]));
+}
+
+}  // namespace
+
 void JilsParTarget(std::string_view line, std::string& section, std::string& element) {
     if (line.find('#') != std::string_view::npos) {
         section.clear();
@@ -367,10 +378,8 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, ca
         if (line.empty()) return;
         JilsParTarget(line, section, element);
         if (section.empty()) return;
-        SplitComma(line, f);
+        splitJilsItems(line, f);
         const std::size_t count = f.count();
-        // A tab beside an item is no part of it.
-        for (std::size_t k = 1; k <= count && k <= f.upperBound(); ++k) f.at(k) = std::string(rd::WithoutTabbedEdges(f[k]));
         std::string value = f[1];
         // A gain line: each item one gain in decimal-point notation (a gain written with a
         // decimal comma would become two, and every later sensor's gain shifted).
@@ -414,7 +423,7 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
         if (line.empty()) return;
         const auto n = static_cast<long long>(number);
         if (n == 1) {
-            SplitComma(line, f);
+            splitJilsItems(line, f);
             // The first line is the count alone: a line of more items (an F25 record such as
             // "5001,...") or a count no FWD has is another file's.
             if (f.count() > 1)
@@ -429,12 +438,12 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
             RecordSeen = true;
         }
         if (n > 1 && n == NumSensors + 3) {
-            SplitComma(line, f);
+            splitJilsItems(line, f);
             const std::int16_t k = rd::Whole16(f[1], "the count before the load cell gain");
             gainLine = NumSensors + k + 4;
         }
         if (n > 1 && n == gainLine) {
-            SplitComma(line, f);
+            splitJilsItems(line, f);
             rd::CheckGainText(f[1], "the load cell gain");
             // "1,0123" splits into "1" and "0123": a whole gain followed by an item of digits
             // alone is one gain written with a decimal comma.

@@ -167,6 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "SensorCalibrationCenterGain = 1.03", nullptr},
         TextCase{"JilsCfgTabAtEveryLineEnd", 10, "LOAD.CFG", tabAtEveryLineEnd, 0,
                  "LoadCellCalibrationCenterGain = 1.0123\r\n", nullptr},
+        TextCase{"JilsSetupTabsBesideItems", 7, "SETUP.PAR",
+                 [](const std::string& s) { return once(s, "1.01,1.02,1.03", "1.01\t,\t1.02 \t,1.03"); }, 0,
+                 "SensorCalibrationCenterGain = 1.01,1.02,1.03,1.04,1.05,1.06,1.07\r\n", nullptr},
+        TextCase{"JilsCfgTabsBesideItems", 10, "LOAD.CFG",
+                 [](const std::string& s) { return once(once(s, "7\r\n", "\t7\r\n"), "1.0123,extra", "1.0123\t,extra"); }, 0,
+                 "LoadCellCalibrationCenterGain = 1.0123\r\n", nullptr},
         // Keywords the format spells in one case, written in another.
         TextCase{"F20LowerCaseStation", 2, "Run20.FWD",
                  [](const std::string& s) { return once(s, "S   0.150L2", "s   0.150L2"); }, 0, "TestLocation = 0.150\r\n", nullptr},
