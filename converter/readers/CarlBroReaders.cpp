@@ -99,7 +99,7 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     Shape = rd::DropShape("the drop number, the load, the column before the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
-    State = &state;
+    const rd::RunStateForRead forRead(State, state);
     Path = path;
 
     FieldArray fields(rd::kMaxFields);
@@ -113,7 +113,6 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
         SplitTabbed(CarlBroBlock == 3 ? rd::WithoutEndComma(line) : line, fields);
         ParseCarlBroRecord(fields, pddx);
     });
-    State = nullptr;
     Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));

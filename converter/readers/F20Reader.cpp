@@ -41,7 +41,7 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibd
     RecordSeen = false;
     Shape = rd::DropShape("the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
-    State = &state;
+    const rd::RunStateForRead forRead(State, state);
     Path = path;
 
     rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
@@ -50,7 +50,6 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibd
         const std::string_view line = rd::WithoutTabbedEnd(written);
         if (!line.empty()) ParseF20Line(line, number, pddx);
     });
-    State = nullptr;
     Shape.check(path);
 
     // The extension is taken to be a dot and three characters.

@@ -139,7 +139,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
     rd::SharedSensorCount shared(state, NumSensors);
 
     FileSensors = -1;
-    State = &state;
+    const rd::RunStateForRead forRead(State, state);
     Path = path;
 
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
@@ -171,7 +171,6 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
         }
         ParseJilsLine(fields, pddx);
     });
-    State = nullptr;
     Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".DAT", ".DDX"));

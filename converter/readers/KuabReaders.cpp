@@ -66,7 +66,7 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
-    State = &state;
+    const rd::RunStateForRead forRead(State, state);
     Path = path;
 
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
@@ -76,7 +76,6 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
         const std::string_view line = rd::WithoutTabbedEnd(written);
         if (number > 1 && !line.empty()) ParseKUABLine(line, pddx);
     });
-    State = nullptr;
     Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));

@@ -188,6 +188,19 @@ std::string_view WithoutTabbedEnd(std::string_view line);
 // `text` without the blanks and tabs at either end where a tab is among them (a value a
 // tab parts from its neighbour); blanks alone stay, as the files' values keep them.
 std::string_view WithoutTabbedEdges(std::string_view text);
+// Points a reader's run state at `state` for one read and at nothing after it, also when the
+// read fails, so that no line read alone later warns into a run that has ended.
+class RunStateForRead {
+public:
+    RunStateForRead(ConverterRunState*& slot, ConverterRunState& state) : slot_(slot) { slot_ = &state; }
+    ~RunStateForRead() { slot_ = nullptr; }
+    RunStateForRead(const RunStateForRead&) = delete;
+    RunStateForRead& operator=(const RunStateForRead&) = delete;
+
+private:
+    ConverterRunState*& slot_;
+};
+
 // Whether a keyword the format spells in one case is `text`, in any case.
 inline bool IsKeyword(std::string_view text, std::string_view keyword) { return plat::equalsNoCase(text, keyword); }
 
