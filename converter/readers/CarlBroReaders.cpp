@@ -357,7 +357,8 @@ std::string calibrationDate(std::string_view value) {
 
 }  // namespace
 
-void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState&) {
+void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    const rd::RunStateForRead forRead(State, state);
     ReadText(plat::readFileBytes(path), path, pddx);
 }
 
@@ -365,7 +366,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
     SensorKind kind = SensorKind::None;
     std::int16_t geophone = 0;
     RecordSeen = false;
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
         if (line.empty()) return;
         const std::size_t tab = line.find('\t');
         const std::string label = plat::rtrim(line.substr(0, tab));
@@ -375,6 +376,15 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             const std::size_t next = line.find('\t', tab + 1);
             value = line.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
         }
+        // A calibration date is only carried along: one that is no date is written as missing.
+        auto setDate = [&](std::string_view key) {
+            try {
+                Set(pddx, kDevCal, key, calibrationDate(value));
+            } catch (const rd::LineError&) {
+                if (!State) throw;
+                rd::WarnMissingAs(*State, path, number, "the calibration date", value, "a valid day/month/year");
+            }
+        };
         auto needValue = [&]() {
             if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");
         };
@@ -419,10 +429,10 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
         } else if (label == "[dd/mm/yy]") {
             if (kind == SensorKind::Geophone && geophone == 1) {
                 needValue();
-                Set(pddx, kDevCal, "SensorDynamicCalibrationDate", calibrationDate(value));
+                setDate("SensorDynamicCalibrationDate");
             } else if (kind == SensorKind::LoadCell) {
                 needValue();
-                Set(pddx, kDevCal, "LoadCellCalibrationDate", calibrationDate(value));
+                setDate("LoadCellCalibrationDate");
             }
         }
     });

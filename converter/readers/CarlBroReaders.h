@@ -62,6 +62,9 @@ public:
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx);
+    // Where a calibration date that is no date is said while Read runs (a text read alone
+    // refuses it instead).
+    ConverterRunState* State = nullptr;
 };
 
 std::unique_ptr<ConverterReader> MakeCarlBroFwdReader();
