@@ -3,6 +3,7 @@
 #include "converter/CommandLine.h"
 #include "converter/Conversion.h"
 #include "converter/TextRoutines.h"
+#include "converter/WindowTexts.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
@@ -86,6 +87,7 @@ BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
             case GetDataResult::Written:
                 ++summary.Converted;
                 writtenFrom.emplace(state.OutputFileName, name);
+                if (!state.Warnings.empty()) summary.Warned.push_back({name, path, state.Warnings});
                 break;
             case GetDataResult::UnknownFileType:
                 summary.Failed.push_back({name, std::string(kUnknownFileType), {}});
@@ -110,6 +112,12 @@ std::string BatchSummaryText(const BatchSummary& summary) {
     const int total = summary.Converted + static_cast<int>(summary.Failed.size());
     std::string text = std::to_string(summary.Converted) + " of " + std::to_string(total) +
                        (total == 1 ? " file" : " files") + " converted to PDDX.";
+    if (!summary.Warned.empty()) {
+        text += plat::kCrLf + plat::kCrLf + "Converted, with values only carried along that could not be read written as missing:";
+        for (const BatchWarned& w : summary.Warned)
+            text += plat::kCrLf + "     \x95 " + PrintableLine(w.File) + ":" + plat::kCrLf +
+                    WarningListText(w.Path, w.Warnings, "        ");
+    }
     if (!summary.Failed.empty()) {
         text += plat::kCrLf + plat::kCrLf + "Not converted:";
         for (const BatchFailure& f : summary.Failed) {

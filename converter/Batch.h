@@ -54,9 +54,17 @@ struct BatchFailure {
     std::string RemovedOutput;
 };
 
+// A converted file whose values only carried along were written as missing.
+struct BatchWarned {
+    std::string File;                   // the name in the folder
+    std::string Path;                   // the path its warnings name
+    std::vector<std::string> Warnings;  // the conversion's warnings, one a value
+};
+
 struct BatchSummary {
     int Converted = 0;
     std::vector<BatchFailure> Failed;
+    std::vector<BatchWarned> Warned;  // of the converted files, in the plan's order
 };
 
 // Converts every file of the plan by `state.CurrentFileType` with direct output, in the
@@ -64,8 +72,10 @@ struct BatchSummary {
 BatchSummary RunBatch(ConverterRunState& state, const BatchPlan& plan,
                       const std::function<void(const std::string&)>& onFile = {});
 
-// The message after a batch: how many files were converted and each failed file with its
-// cause and the earlier output its refusal removed. Names and causes are shown with their
+// The message after a batch: how many files were converted, each converted file whose
+// values only carried along were written as missing with its warnings under it
+// (WarningListText), and each failed file with its cause and the earlier output its
+// refusal removed. Names and causes are shown with their
 // control bytes escaped as the command line shows them (PrintableLine), so that a tab or a
 // binary byte quoted from a file reads alike in both.
 std::string BatchSummaryText(const BatchSummary& summary);

@@ -82,6 +82,7 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
         case GetDataResult::Opened:
             break;
         }
+        for (const std::string& warning : state.Warnings) errorLine(err, "warning: " + warning);
     } catch (const ConversionError& e) {
         errorLine(err, e.what());
         status = ExitConversionFailed;

@@ -76,6 +76,7 @@ std::unique_ptr<calibdata::PDDXFile> readInput(const std::string& path, std::int
     checkInput(path);
     auto pddx = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
     pddx->setPackNumberedSections(forOutput);
+    state.Warnings.clear();
     try {
         reader->Read(path, *pddx, state);
     } catch (const plat::FileError& e) {

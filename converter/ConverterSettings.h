@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace velkorn {
@@ -84,6 +85,11 @@ struct ConverterRunState {
     std::int16_t StartNumSensors = 0;
     // A command-line run: no message box is shown, every failure goes to standard error.
     bool CommandLineMode = false;
+    // Values only carried along for the reader (temperatures, times, dates, texts) that were
+    // no number and were written as missing, one line each naming the file and the line.
+    // Every read starts them anew; the command line prints them on standard error, the
+    // window and the batch in their summaries.
+    std::vector<std::string> Warnings;
 };
 
 // The one state of the running program (tests build their own).

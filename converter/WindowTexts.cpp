@@ -18,6 +18,27 @@ std::string ConversionFailedText(const std::string& fileName, const std::string&
     return "Unable to convert " + PrintableLine(fileName) + ":" + plat::kCrLf + PrintableLine(cause);
 }
 
+std::string WarningListText(const std::string& path, const std::vector<std::string>& warnings, std::string_view indent) {
+    const std::string named = path + ": ";
+    std::string text;
+    const std::size_t shown = warnings.size() <= kWarningLinesShown ? warnings.size() : kWarningLinesShown - 1;
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::string_view line = warnings[i];
+        if (line.substr(0, named.size()) == named) line.remove_prefix(named.size());
+        if (i > 0) text += plat::kCrLf;
+        text += std::string(indent) + PrintableLine(line);
+    }
+    if (shown < warnings.size())
+        text += plat::kCrLf + std::string(indent) + "... and " + std::to_string(warnings.size() - shown) + " more";
+    return text;
+}
+
+std::string ConvertedWithWarningsText(const std::string& fileName, const std::vector<std::string>& warnings) {
+    return PrintableLine(fileName) + " was converted. Values only carried along that could not be read were written "
+                                     "as missing:" +
+           plat::kCrLf + WarningListText(fileName, warnings, "     ");
+}
+
 std::string FolderListFailedText(const std::string& folder, const std::string& cause) {
     return "Unable to list the files of " + folder + ":" + plat::kCrLf + cause;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkorn {
 
@@ -15,6 +16,18 @@ std::string BatchFileTitle(std::int32_t fileType);
 // A conversion opened from the dialog failed: the file and the cause on the next line, their
 // control bytes escaped (PrintableLine).
 std::string ConversionFailedText(const std::string& fileName, const std::string& cause);
+// The most warning lines a message lists for one file: more are counted in one line, so that
+// the message and its button fit on a 1024 x 768 screen whatever the file holds.
+inline constexpr std::size_t kWarningLinesShown = 12;
+
+// The warnings of one file's conversion (each "<path>: line N: ..."), one a line, each
+// line opened by `indent`, without the path where it names `path`, control bytes escaped
+// (PrintableLine); past kWarningLinesShown, one line "... and N more".
+std::string WarningListText(const std::string& path, const std::vector<std::string>& warnings, std::string_view indent);
+// A file opened from the dialog whose values only carried along were written as missing:
+// the file, then its warnings (WarningListText).
+std::string ConvertedWithWarningsText(const std::string& fileName, const std::vector<std::string>& warnings);
+
 // The folder of a batch could not be listed.
 std::string FolderListFailedText(const std::string& folder, const std::string& cause);
 // Blank PDDX could not make its data set.

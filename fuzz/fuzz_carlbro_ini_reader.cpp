@@ -5,7 +5,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzzing::FuzzReader(
         data, size, [](std::string_view bytes, calibdata::PDDXFile& pddx, velkorn::ConverterRunState& state) {
-            (void)state;
-            velkorn::CarlBroIniReader().ReadText(bytes, "fuzz.TXT", pddx);
+            // As a conversion reads it: a calibration date that is no date warns into the run.
+            velkorn::CarlBroIniReader reader;
+            reader.State = &state;
+            reader.ReadText(bytes, "fuzz.TXT", pddx);
         });
 }

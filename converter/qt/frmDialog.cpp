@@ -167,7 +167,13 @@ void frmDialog::GetDataNow() {
         return;
     }
     try {
-        if (velkorn::GetDataNow(state_, dialogFileName_, &main_) == GetDataResult::Opened) hide();
+        if (velkorn::GetDataNow(state_, dialogFileName_, &main_) == GetDataResult::Opened) {
+            hide();
+            // The review shows the file; what was written as missing is said beside it.
+            if (!state_.Warnings.empty())
+                plat::MsgBox(ConvertedWithWarningsText(dialogFileName_, state_.Warnings),
+                             plat::vbOKOnly + plat::vbExclamation);
+        }
     } catch (const ConversionError& e) {
         plat::MsgBox(ConversionFailedText(dialogFileName_, e.cause()), plat::vbOKOnly + plat::vbExclamation);
     } catch (const std::exception& e) {
@@ -218,7 +224,8 @@ void frmDialog::cmdBatch_Click() {
     const BatchSummary summary = RunBatchWithProgress(
         state_, plan, this, [this](const std::string& file) { txtFilename->setText(plat::pathToQString(file)); },
         beforeBatchFile_);
-    plat::MsgBox(BatchSummaryText(summary), plat::vbOKOnly + (summary.Failed.empty() ? plat::vbInformation : plat::vbExclamation),
+    plat::MsgBox(BatchSummaryText(summary),
+                 plat::vbOKOnly + (summary.Failed.empty() && summary.Warned.empty() ? plat::vbInformation : plat::vbExclamation),
                  std::string(kBatchTitle));
 }
 

@@ -99,8 +99,13 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     Shape = rd::DropShape("the drop number, the load, the column before the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
+    const rd::RunStateForRead forRead(State, state);
+    Path = path;
+
     FieldArray fields(rd::kMaxFields);
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
+        // A tab an editor left at the line's end is no part of its last value.
+        const std::string_view line = rd::WithoutTabbedEnd(written);
         if (line.empty()) return;
         CurrentLine = number;
         CurrentRecord = line;
@@ -151,7 +156,14 @@ void CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
     } else if (has("Start reference")) {
         Set(pddx, kLocId, "SectionName", value);
     } else if (has("Date")) {
-        Set(pddx, kOpsInfo, "EndDate", ParseDateMask(BracketText(label), value));
+        const std::string mask = BracketText(label);
+        // The date is only carried along: one that is no date is written as missing.
+        try {
+            Set(pddx, kOpsInfo, "EndDate", ParseDateMask(mask, value));
+        } catch (const rd::LineError&) {
+            if (!State) throw;
+            rd::WarnMissingAs(*State, Path, CurrentLine, "the date read by the mask " + rd::Quoted(mask), value, "a date");
+        }
     } else if (has("FWD number")) {
         Set(pddx, kDevInfo, "DeviceSerialNumber", value);
     } else if (has("radius")) {
@@ -289,10 +301,17 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
             item(text, i, "the deflection of sensor " + std::to_string(i - 1));
         }
         loc.AddDropData(0).setValue(std::move(text));
+        // A temperature is only carried along: one that is no number is written as missing.
         std::string temperatures;
         for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t) {
             if (t > 1) temperatures += ", ";
-            item(temperatures, static_cast<std::size_t>(CarlBroTempColumns[t]), "a temperature");
+            const std::size_t field = static_cast<std::size_t>(CarlBroTempColumns[t]);
+            std::string value;
+            appendPoint(value, f[field]);
+            if (State && !rd::IsPlainNumber(value) && !plat::TrimSpacesAndTabs(value).empty())
+                rd::WarnMissing(*State, Path, CurrentLine, "a temperature (field " + std::to_string(field) + ")", f[field]);
+            else
+                item(temperatures, field, "a temperature");
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;
@@ -338,7 +357,8 @@ std::string calibrationDate(std::string_view value) {
 
 }  // namespace
 
-void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState&) {
+void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    const rd::RunStateForRead forRead(State, state);
     ReadText(plat::readFileBytes(path), path, pddx);
 }
 
@@ -346,7 +366,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
     SensorKind kind = SensorKind::None;
     std::int16_t geophone = 0;
     RecordSeen = false;
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
+    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
         if (line.empty()) return;
         const std::size_t tab = line.find('\t');
         const std::string label = plat::rtrim(line.substr(0, tab));
@@ -356,6 +376,15 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             const std::size_t next = line.find('\t', tab + 1);
             value = line.substr(tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
         }
+        // A calibration date is only carried along: one that is no date is written as missing.
+        auto setDate = [&](std::string_view key) {
+            try {
+                Set(pddx, kDevCal, key, calibrationDate(value));
+            } catch (const rd::LineError&) {
+                if (!State) throw;
+                rd::WarnMissingAs(*State, path, number, "the calibration date", value, "a valid day/month/year");
+            }
+        };
         auto needValue = [&]() {
             if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");
         };
@@ -400,10 +429,10 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
         } else if (label == "[dd/mm/yy]") {
             if (kind == SensorKind::Geophone && geophone == 1) {
                 needValue();
-                Set(pddx, kDevCal, "SensorDynamicCalibrationDate", calibrationDate(value));
+                setDate("SensorDynamicCalibrationDate");
             } else if (kind == SensorKind::LoadCell) {
                 needValue();
-                Set(pddx, kDevCal, "LoadCellCalibrationDate", calibrationDate(value));
+                setDate("LoadCellCalibrationDate");
             }
         }
     });

@@ -44,6 +44,10 @@ public:
     rd::DropShape Shape{"the drop number, the load, the column before the load", ""};
     std::array<std::int16_t, kCarlBroMaxTemperatureColumns + 1> CarlBroTempColumns{};
     std::int16_t NumSensors = 0;
+    // Where a value only carried along that is garbled is said (a line read alone, with
+    // neither, refuses it instead).
+    ConverterRunState* State = nullptr;
+    std::string Path;
 
 private:
     void header(const FieldArray& f, calibdata::PDDXFile& pddx);
@@ -58,6 +62,9 @@ public:
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx);
+    // Where a calibration date that is no date is said while Read runs (a text read alone
+    // refuses it instead).
+    ConverterRunState* State = nullptr;
 };
 
 std::unique_ptr<ConverterReader> MakeCarlBroFwdReader();

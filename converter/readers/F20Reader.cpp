@@ -41,9 +41,13 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibd
     RecordSeen = false;
     Shape = rd::DropShape("the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
+    const rd::RunStateForRead forRead(State, state);
+    Path = path;
 
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
         CurrentLine = number;
+        // A tab an editor left at the line's end is no column of it.
+        const std::string_view line = rd::WithoutTabbedEnd(written);
         if (!line.empty()) ParseF20Line(line, number, pddx);
     });
     Shape.check(path);
@@ -60,10 +64,16 @@ void F20Reader::ParseF20Line(std::string_view line, std::size_t n, calibdata::PD
     switch (n) {
     case 1: {
         Set(pddx, kOpsInfo, "SoftwareVersion", std::string(Columns(line, 30, 32)));
-        const std::int16_t year = rd::Whole16(Columns(line, 14, 15), "the year in columns 14-15");
-        const std::int16_t month = rd::Whole16(Columns(line, 16, 17), "the month in columns 16-17");
-        const std::int16_t day = rd::Whole16(Columns(line, 18, 19), "the day in columns 18-19");
-        Set(pddx, kOpsInfo, "EndDate", rd::DateFromParts(year, month, day));
+        // The date is only carried along: one that is no date is written as missing.
+        try {
+            const std::int16_t year = rd::Whole16(Columns(line, 14, 15), "the year in columns 14-15");
+            const std::int16_t month = rd::Whole16(Columns(line, 16, 17), "the month in columns 16-17");
+            const std::int16_t day = rd::Whole16(Columns(line, 18, 19), "the day in columns 18-19");
+            Set(pddx, kOpsInfo, "EndDate", rd::DateFromParts(year, month, day));
+        } catch (const rd::LineError&) {
+            if (!State) throw;
+            rd::WarnMissingAs(*State, Path, n, "the date in columns 14-19", Columns(line, 14, 19), "a date");
+        }
         HeaderLineCount = rd::Whole16(Columns(line, 28, 29), "the header line count in columns 28-29");
         return;
     }
@@ -104,7 +114,10 @@ void F20Reader::calibration(std::string_view line, std::size_t n, calibdata::PDD
     // Lines 11 to 10 + NumSensors are the sensors; the lines after them are passed over.
     if (n >= 12 && static_cast<long long>(n) - 11 >= NumSensors) return;
     std::vector<std::string_view> tokens;
-    const std::string collapsed = calibdata::CollapseSpaces(std::string(line));
+    // The words are parted by blanks; a tab among them parts them as a blank does.
+    std::string words(line);
+    std::replace(words.begin(), words.end(), '\t', ' ');
+    const std::string collapsed = calibdata::CollapseSpaces(words);
     for (std::size_t p = 0; p <= collapsed.size();) {
         std::size_t q = collapsed.find(' ', p);
         if (q == std::string::npos) q = collapsed.size();
@@ -196,7 +209,9 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
     std::string_view line = blanks;
     if (line[0] == ' ' || line[0] == '1' || line[0] == '2') line = rd::WithoutEndComma(line);
     if (line.empty()) return;
-    switch (line[0]) {
+    // The format gives a record's letter in capitals and no other meaning to the small one.
+    const char kind = line[0] >= 'a' && line[0] <= 'z' ? static_cast<char>(line[0] - 'a' + 'A') : line[0];
+    switch (kind) {
     case '*':
         Set(pddx, kLocId, "SectionName", std::string(line.substr(1)));
         RecordSeen = true;

@@ -43,6 +43,10 @@ public:
     std::string GeometryLine;
     // The converter's working sensor count, shared with the other readers.
     std::int16_t NumSensors = 0;
+    // Where a value only carried along that is garbled is said (a line read alone, with
+    // neither, refuses it instead).
+    ConverterRunState* State = nullptr;
+    std::string Path;
 
 private:
     bool wide(std::string_view line) const;

@@ -90,7 +90,7 @@ std::size_t datFieldCount(std::string_view line, std::string_view& first) {
 
 }  // namespace
 
-bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& path) const {
+bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& path, long long& declaredCount) const {
     // The layout is judged with the file's own sensor count (its first "Sensors:" line), so
     // that a file reads the same whatever was converted before it; only a file that names no
     // count is judged with the count in force.
@@ -101,18 +101,19 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
         std::string_view line, first;
         while (cursor.next(line)) {
             const std::size_t count = datFieldCount(line, first);
-            if (count > 0 && first == "Sensors:") {
+            if (count > 0 && rd::IsKeyword(first, "Sensors:")) {
                 sensors = static_cast<long long>(count) - 1;
                 declared = true;
                 break;
             }
         }
     }
+    declaredCount = declared ? sensors : -1;
     // Only the first field and the count of fields decide; the fields are not stored.
     rd::LineCursor cursor(bytes);
     std::string_view line;
     while (cursor.next(line)) {
-        if (line.find(kCompletedTime) != std::string_view::npos) return true;
+        if (ContainsText(kCompletedTime, line)) return true;
         if (line.empty()) continue;
         std::string_view first;
         const std::size_t count = datFieldCount(line, first);
@@ -137,8 +138,16 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
     RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
 
+    FileSensors = -1;
+    const rd::RunStateForRead forRead(State, state);
+    Path = path;
+
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
-    ExtendedLayout = extendedLayout(bytes, path);
+    long long declared = -1;
+    ExtendedLayout = extendedLayout(bytes, path, declared);
+    // A file that names its sensors reads every drop with its own count, never with one a
+    // file converted before it left.
+    if (declared >= 0) NumSensors = static_cast<std::int16_t>(declared);
     Shape = ExtendedLayout ? rd::DropShape("the location number, the lane, the station, an unread item, the load", "")
                            : rd::DropShape("the load", "");
 
@@ -148,7 +157,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
         CurrentLine = number;
         CurrentRecord = line;
         if (number == 1) {
-            Set(pddx, kDevInfo, "DeviceDesignationName", std::string(plat::TrimSpaces(line)));
+            Set(pddx, kDevInfo, "DeviceDesignationName", std::string(rd::WithoutTabbedEdges(plat::TrimSpaces(line))));
             return;
         }
         if (line.empty()) return;
@@ -178,13 +187,28 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
     Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", state.Settings.SensorYAxis);
 }
 
+bool JilsDatReader::carried(std::string_view value, std::string_view what) {
+    if (!State || value.empty() || rd::IsPlainNumber(value)) {
+        rd::RequirePlainNumber(value, what, CurrentRecord, true);
+        return true;
+    }
+    rd::WarnMissing(*State, Path, CurrentLine, what, value);
+    return false;
+}
+
 void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& key = f[1];
-    if (key == "Date-Time:") {
+    // The keywords are read in any case: the format gives no other meaning to another spelling.
+    if (rd::IsKeyword(key, "Date-Time:")) {
         dateTime(f, pddx);
-    } else if (key == "Sensors:") {
+    } else if (rd::IsKeyword(key, "Sensors:")) {
         const long long count = static_cast<long long>(f.count());
         const std::int16_t n = static_cast<std::int16_t>(count > 0 ? count - 1 : 0);
+        // Every drop of the file carries the deflections of one count of sensors.
+        if (FileSensors >= 0 && n != FileSensors)
+            throw rd::LineError("a second \"Sensors:\" line names " + std::to_string(n) + " sensors where the file's first names " +
+                                std::to_string(FileSensors) + ": its drops would carry deflections of two counts of sensors");
+        FileSensors = n;
         NumSensors = n;
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(n));
         std::string list;
@@ -196,17 +220,18 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
             if (serial == "chop") list += std::to_string(i);
         }
         Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(list));
-    } else if (key == "Location:") {
+    } else if (rd::IsKeyword(key, "Location:")) {
         Set(pddx, kLocId, "SiteName", std::string(plat::TrimSpaces(f[2])));
-    } else if (key == "Temp:") {
+    } else if (rd::IsKeyword(key, "Temp:")) {
         AirTemperature = std::string(plat::TrimSpaces(f[2]));
-        rd::RequirePlainNumber(AirTemperature, "the air temperature", CurrentRecord, true);
+        // The air temperature is only carried along: one that is no number is written as missing.
+        if (!carried(AirTemperature, "the air temperature")) AirTemperature.clear();
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", ExtendedLayout ? "2" : "1");
         Set(pddx, kDevConfig, "TemperatureSensorUse", ExtendedLayout ? "air, surface" : "air");
-    } else if (key == "Operator:") {
+    } else if (rd::IsKeyword(key, "Operator:")) {
         Set(pddx, kOpsInfo, "OperatorName", std::string(plat::TrimSpaces(f[2])));
-    } else if (key == "Comments:" || key == "Note:") {
-    } else if (key == "Drop") {
+    } else if (rd::IsKeyword(key, "Comments:") || rd::IsKeyword(key, "Note:")) {
+    } else if (rd::IsKeyword(key, "Drop")) {
         const std::string t = std::string(plat::TrimSpaces(f[5])) + ":00";
         Set(pddx, kOpsInfo, "EndTime", t);
         // Before the first drop line there is no test location to give the time to.
@@ -286,8 +311,8 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
     std::string text;
     std::size_t firstDeflection = 0;
     if (ExtendedLayout) {
-        const std::string surface(plat::TrimSpaces(f[static_cast<std::size_t>(n) + 6]));
-        rd::RequirePlainNumber(surface, "the surface temperature", CurrentRecord, true);
+        std::string surface(plat::TrimSpaces(f[static_cast<std::size_t>(n) + 6]));
+        if (!carried(surface, "the surface temperature")) surface.clear();
         e["TestTemperatures"].setValue(AirTemperature + ", " + surface);
         e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[3])) + ", 0, 0");
         e["TestLane"].setValue(std::string(plat::TrimSpaces(f[2])));
@@ -312,6 +337,17 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
 
 // --- Setup.Par ---------------------------------------------------------------------------
 
+namespace {
+
+// The comma-separated items of a SETUP.PAR or CFG line; a tab beside an item is no part of it.
+void splitJilsItems(std::string_view line, FieldArray& f) {
+    SplitComma(line, f);
+    const std::size_t count = f.count();
+    for (std::size_t k = 1; k <= count && k <= f.upperBound(); ++k) f.at(k) = std::string(rd::WithoutTabbedEdges(f[k]));
+}
+
+}  // namespace
+
 void JilsParTarget(std::string_view line, std::string& section, std::string& element) {
     if (line.find('#') != std::string_view::npos) {
         section.clear();
@@ -335,13 +371,15 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, ca
     RecordSeen = false;
     std::string section, element;
     FieldArray f(rd::kMaxFields);
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t) {
+    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t) {
+        // A tab an editor left at the line's end is no part of its last value.
+        const std::string_view line = rd::WithoutTabbedEnd(written);
         if (line.empty()) return;
         JilsParTarget(line, section, element);
         if (section.empty()) return;
-        SplitComma(line, f);
-        std::string value = f[1];
+        splitJilsItems(line, f);
         const std::size_t count = f.count();
+        std::string value = f[1];
         // A gain line: each item one gain in decimal-point notation (a gain written with a
         // decimal comma would become two, and every later sensor's gain shifted).
         if (element == "SensorCalibrationCenterGain" && line.find('#') == std::string_view::npos)
@@ -378,11 +416,13 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
     RecordSeen = false;
     long long gainLine = -1;
     FieldArray f(rd::kMaxFields);
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
+        // A tab an editor left at the line's end is no part of its last value.
+        const std::string_view line = rd::WithoutTabbedEnd(written);
         if (line.empty()) return;
         const auto n = static_cast<long long>(number);
         if (n == 1) {
-            SplitComma(line, f);
+            splitJilsItems(line, f);
             // The first line is the count alone: a line of more items (an F25 record such as
             // "5001,...") or a count no FWD has is another file's.
             if (f.count() > 1)
@@ -397,12 +437,12 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
             RecordSeen = true;
         }
         if (n > 1 && n == NumSensors + 3) {
-            SplitComma(line, f);
+            splitJilsItems(line, f);
             const std::int16_t k = rd::Whole16(f[1], "the count before the load cell gain");
             gainLine = NumSensors + k + 4;
         }
         if (n > 1 && n == gainLine) {
-            SplitComma(line, f);
+            splitJilsItems(line, f);
             rd::CheckGainText(f[1], "the load cell gain");
             // "1,0123" splits into "1" and "0123": a whole gain followed by an item of digits
             // alone is one gain written with a decimal comma.

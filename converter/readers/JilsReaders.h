@@ -45,9 +45,19 @@ public:
     std::string_view CurrentRecord;
     rd::DropShape Shape{"the load", ""};
     std::int16_t NumSensors = 0;
+    // The sensor count of the file's own "Sensors:" line once read, else -1.
+    std::int16_t FileSensors = -1;
+    // Where a value only carried along that is garbled is said (a line read alone, with
+    // neither, refuses it instead).
+    ConverterRunState* State = nullptr;
+    std::string Path;
 
 private:
-    bool extendedLayout(std::string_view bytes, const std::string& path) const;
+    // Whether the drop lines have the extended layout; `declared` receives the count of the
+    // file's first "Sensors:" line, or -1 when it has none.
+    bool extendedLayout(std::string_view bytes, const std::string& path, long long& declared) const;
+    // A value only carried along that is no number: written as missing with a warning.
+    bool carried(std::string_view value, std::string_view what);
     void dateTime(FieldArray& f, calibdata::PDDXFile& pddx);
     void drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx);
 };

@@ -9,6 +9,7 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace velkorn {
@@ -65,9 +66,14 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
+    const rd::RunStateForRead forRead(State, state);
+    Path = path;
+
     if (bytes.empty()) throw ConversionError(path, "the file is empty");
-    rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
+    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
         CurrentLine = number;
+        // A tab an editor left at the line's end is no part of its last value.
+        const std::string_view line = rd::WithoutTabbedEnd(written);
         if (number > 1 && !line.empty()) ParseKUABLine(line, pddx);
     });
     Shape.check(path);
@@ -108,8 +114,10 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     const std::size_t colon = line.find(':', 1);
     if (colon == std::string_view::npos) return;
     const std::string_view label = line.substr(1, colon - 1);
-    const std::string_view value = line.substr(colon + 1);
+    const std::string_view value = rd::WithoutTabbedEdges(line.substr(colon + 1));
+    // A tab parts the words of a value as a blank does.
     std::string text(value);
+    std::replace(text.begin(), text.end(), '\t', ' ');
     FieldArray words(rd::kMaxFields);
     auto has = [&](std::string_view key) { return ContainsText(key, label); };
 
@@ -188,8 +196,12 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
             TemperatureColumns[++temperatures] = static_cast<std::int16_t>(i);
             join(names, name);
         }
+        // The first form names sensor k "Dk": a sensor from 10 on takes two digits.
+        const bool twoDigits = h.size() == 3 && (h[0] == 'D' || h[0] == 'd') &&
+                               std::isdigit(static_cast<unsigned char>(h[1])) &&
+                               std::isdigit(static_cast<unsigned char>(h[2]));
         const bool deflection =
-            ContainsText("D", h) && (firstForm ? h.size() == 2 : h.size() <= 3);
+            ContainsText("D", h) && (firstForm ? h.size() == 2 || twoDigits : h.size() <= 3);
         if (deflection) {
             const std::int16_t k = rd::Whole16(std::string_view(h).substr(1), "the sensor number of heading " + rd::Quoted(h) + ":");
             if (k < 0 || k > static_cast<std::int16_t>(kKuabMaxDistanceWords) - 1)
@@ -212,6 +224,7 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
 void KuabFwdReader::unitsLine(std::string_view body, bool metric, calibdata::PDDXFile& pddx) {
     FieldArray f(rd::kMaxFields);
     std::string text(body);
+    std::replace(text.begin(), text.end(), '\t', ' ');
     SplitSpaces(text, f);
     const std::string u = UnitName(f[1]);
     Set(pddx, kUnits, "TestLocationUnits", metric ? u + ", " + u + ", " + u : u + ", inch, inch");
@@ -253,9 +266,18 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     rd::RequirePlainNumber(f[3], "the load", written);
     for (std::size_t i = 1; i <= static_cast<std::size_t>(NumSensors); ++i)
         rd::RequirePlainNumber(f[3 + i], "the deflection of sensor " + std::to_string(i), written);
-    for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t)
-        rd::RequirePlainNumber(f[static_cast<std::size_t>(TemperatureColumns[t])],
-                               "the temperature of column " + std::to_string(TemperatureColumns[t]), written);
+    // A temperature is only carried along: one that is no number is written as missing.
+    std::array<bool, kKuabMaxTemperatureColumns + 1> missing{};
+    for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t) {
+        const std::string& item = f[static_cast<std::size_t>(TemperatureColumns[t])];
+        const std::string what = "the temperature of column " + std::to_string(TemperatureColumns[t]);
+        if (!State || rd::IsPlainNumber(item)) {
+            rd::RequirePlainNumber(item, what, written);
+            continue;
+        }
+        rd::WarnMissing(*State, Path, CurrentLine, what, item);
+        missing[t] = true;
+    }
 
     if (!DropLineSeen || f[1] != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
     calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
@@ -294,7 +316,7 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     std::string temperatures;
     for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t) {
         if (t > 1) temperatures += ", ";
-        temperatures += f[static_cast<std::size_t>(TemperatureColumns[t])];
+        if (!missing[t]) temperatures += f[static_cast<std::size_t>(TemperatureColumns[t])];
     }
     e["TestTemperatures"].setValue(std::move(temperatures));
 }
@@ -376,7 +398,8 @@ void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Con
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
                              calibdata::PDDXFile& pddx) {
     rd::ForEachLine(bytes, path, [](std::string_view, std::size_t) {});  // no NUL byte in any line
-    const FvoIni ini(bytes, path);
+    // A byte-order mark is no part of the first section's heading.
+    const FvoIni ini(rd::WithoutByteOrderMark(bytes), path);
     RecordSeen = false;
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
 

@@ -52,6 +52,10 @@ public:
     std::size_t CurrentLine = 0;
     rd::DropShape Shape{"the station, the time, the load", ""};
     std::int16_t NumSensors = 0;
+    // Where a value only carried along that is garbled is said (a line read alone, with
+    // neither, refuses it instead).
+    ConverterRunState* State = nullptr;
+    std::string Path;
 
 private:
     void header(std::string_view line, calibdata::PDDXFile& pddx);

@@ -273,6 +273,40 @@ void DropShape::check(const std::string& path) const {
                                     "one's deflection");
 }
 
+void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                 std::string_view found) {
+    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
+                             Quoted(plat::TrimSpacesAndTabs(found)) + " is not one number; written as missing");
+}
+
+void WarnMissingAs(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                   std::string_view found, std::string_view isNot) {
+    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
+                             Quoted(plat::TrimSpacesAndTabs(found)) + " is not " + std::string(isNot) +
+                             "; written as missing");
+}
+
+namespace {
+
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string_view WithoutTabbedEnd(std::string_view line) {
+    std::size_t end = line.size();
+    bool tab = false;
+    while (end > 0 && isBlankOrTab(line[end - 1])) tab |= line[--end] == '\t';
+    return tab ? line.substr(0, end) : line;
+}
+
+std::string_view WithoutTabbedEdges(std::string_view text) {
+    text = WithoutTabbedEnd(text);
+    std::size_t start = 0;
+    bool tab = false;
+    while (start < text.size() && isBlankOrTab(text[start])) tab |= text[start++] == '\t';
+    return tab ? text.substr(start) : text;
+}
+
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {
     const std::string line = "line " + std::to_string(lineNumber) + ": ";
     if (dynamic_cast<const calibdata::PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";

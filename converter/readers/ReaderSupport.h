@@ -159,6 +159,51 @@ inline void RefuseNulBytes(std::string_view line) {
         throw LineError("a NUL byte: the file holds binary data, not the text of this format");
 }
 
+// The UTF-8 byte-order mark a common Windows editor puts at the start of a text file. It is
+// no part of the file's first value.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// `bytes` without a byte-order mark at its start.
+inline std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    return bytes;
+}
+
+// A value only carried along for the reader (a temperature, a time, a date, a text) that is
+// not what its place holds: it is written as missing, and `state` keeps one warning naming
+// the file, the line, the value and what was found, so that a real file is not lost for it.
+// (Values the calibration computes from are refused instead, naming the line.)
+void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                 std::string_view found);
+
+// A value only carried along that is not what its place holds, said in the reader's own
+// words: "<path>: line N: <what> \"<found>\" is not <isNot>; written as missing" (a date
+// that is no date, "a date").
+void WarnMissingAs(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                   std::string_view found, std::string_view isNot);
+
+// `line` without the blanks and tabs that end it when a tab is among them: a tab an editor
+// leaves at a line's end is no part of the line's last value. Blanks alone stay, since a
+// fixed-column format counts them (a line's length chooses its layout).
+std::string_view WithoutTabbedEnd(std::string_view line);
+// `text` without the blanks and tabs at either end where a tab is among them (a value a
+// tab parts from its neighbour); blanks alone stay, as the files' values keep them.
+std::string_view WithoutTabbedEdges(std::string_view text);
+// Points a reader's run state at `state` for one read and at nothing after it, also when the
+// read fails, so that no line read alone later warns into a run that has ended.
+class RunStateForRead {
+public:
+    RunStateForRead(ConverterRunState*& slot, ConverterRunState& state) : slot_(slot) { slot_ = &state; }
+    ~RunStateForRead() { slot_ = nullptr; }
+    RunStateForRead(const RunStateForRead&) = delete;
+    RunStateForRead& operator=(const RunStateForRead&) = delete;
+
+private:
+    ConverterRunState*& slot_;
+};
+
+// Whether a keyword the format spells in one case is `text`, in any case.
+inline bool IsKeyword(std::string_view text, std::string_view keyword) { return plat::equalsNoCase(text, keyword); }
+
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`
 // and "line N"; a ConversionError passes as it is.
@@ -172,7 +217,7 @@ std::string LineCause(std::size_t lineNumber, const std::exception& e);
 // Splits `bytes` into lines one at a time.
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
+    explicit LineCursor(std::string_view bytes) : bytes_(WithoutByteOrderMark(bytes)) {}
     bool next(std::string_view& line) {
         const std::size_t n = bytes_.size();
         if (pos_ >= n) return false;

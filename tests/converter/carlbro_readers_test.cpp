@@ -99,7 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"RadiusBracketsReversed", kCarlbroFwd, "$1\nradius ]mm[|150\n", 0, "line 2: the label"},
         ErrorCase{"RadialOffsetWithoutBracket", kCarlbroFwd, "$1\nRadial offset|0|200\n", 0, "line 2: the label"},
         ErrorCase{"ChainageWithoutBracket", kCarlbroFwd, "$2\nChainage [m|1\n", 0, "line 2: the label"},
-        ErrorCase{"DateValueShort", kCarlbroFwd, "$1\nDate [dd/mm/yy]|24/03\n", 0, "line 2: the date \"24/03\""},
         ErrorCase{"SequenceTimeShort", kCarlbroFwd, "$2\nChainage [m]|1\n$3\nSequence|1|2|24/3\n", 0,
                   "line 4: the time of the sequence (field 4) \"24/3\" is shorter than five characters"},
         ErrorCase{"ElevenTemperatureColumns", kCarlbroFwd, "$3\nDrop|x|Air|Air|Air|Air|Air|Air|Air|Air|Air|Air|Air\n", 0,

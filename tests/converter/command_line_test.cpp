@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyCase{"F25ColumnHeading", 1, "Station,Load,D1,D2,D3\r\n", "holds no Dynatest F25 records"},
         EmptyCase{"F20Empty", 2, "", "holds no Dynatest F20 or FWD records"},
         EmptyCase{"F20HeaderLine", 2, "F20 DATA FILE030512        222.5\r\n", "holds no Dynatest F20 or FWD records"},
-        EmptyCase{"F20Garbage", 2, kGarbage, "line 1: the year in columns 14-15"},
+        EmptyCase{"F20Garbage", 2, kGarbage, "line 1: the header line count in columns 28-29"},
         EmptyCase{"CarlBroFwdEmpty", 3, "", "holds no Carl Bro FWD records"},
         EmptyCase{"CarlBroFwdGarbage", 3, kGarbage, "holds no Carl Bro FWD records"},
         EmptyCase{"CarlBroFwdBlockMarkers", 3, "$1\r\n$2\r\n$3\r\n", "holds no Carl Bro FWD records"},

@@ -92,6 +92,14 @@ std::string golden(const std::string& name) {
     return plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / name);
 }
 
+// A sample of the converter's test data with its first `from` replaced by `to`.
+std::string goldenWith(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = golden(name);
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) throw std::runtime_error(name + " holds no " + from);
+    return text.replace(at, from.size(), to);
+}
+
 template <class T = QWidget>
 T* child(QObject* parent, const char* name) { return skmtest::Child<T>(parent, name); }
 
@@ -301,6 +309,38 @@ TEST_F(ConverterWindow, BrowseOfAFileThatCannotBeReadSaysWhyAndTheDialogStays) {
         EXPECT_TRUE(main->Dialog()->isVisible());
     }
     EXPECT_TRUE(main->ReviewWindows().empty());
+}
+
+// The single-file message shows the file's name and the refusal with their tabs and control
+// bytes escaped, as the batch summary and the command line show them.
+TEST_F(ConverterWindow, TheSingleFileMessageEscapesTabsAndControlBytes) {
+    write("tab\tname.FWD", goldenWith("Kuab1.FWD", "DA         12:30:40  75.3", "DA\t12:30:40\x01 75.3"));
+    state.Settings.FileType = state.CurrentFileType = toCode(calibdata::ConverterFileType::KuabFwd);
+    EXPECT_EQ(browse("tab\tname.FWD"), nullptr);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    const std::string& text = fakes.box.asked[0].text;
+    const std::string shown = (dir.path() / "tab\\tname.FWD").string();
+    EXPECT_EQ(text.rfind("Unable to convert " + shown + ":\r\nline 16: the drop line \"DA\\t12:30:40\\x01 75.3", 0), 0u)
+        << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x01'), std::string::npos) << text;
+    EXPECT_TRUE(main->Dialog()->isVisible());
+}
+
+// A file whose value only carried along is no value opens with that value missing, and a
+// message names each such value, its line and what the file holds there.
+TEST_F(ConverterWindow, AFileOpenedWithAValueWrittenAsMissingSaysWhich) {
+    write("run.DAT", goldenWith("Jils1.DAT", "Temp: 72", "Temp: 7\x01"));
+    state.Settings.FileType = state.CurrentFileType = toCode(calibdata::ConverterFileType::JilsDat);
+    frmReview* review = browse("run.DAT");
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(fakes.box.asked.size(), 1u);
+    EXPECT_EQ(fakes.box.asked[0].text,
+              path("run.DAT") + " was converted. Values only carried along that could not be read were written as "
+                                "missing:\r\n     line 6: the air temperature \"7\\x01\" is not one number; written as missing");
+    EXPECT_EQ(fakes.box.asked[0].icon, plat::vbExclamation);
+    EXPECT_EQ(review->PDDXDataSet()->Sections()["Test Location 1"].Elements()["TestTemperatures"].Value(), ", 76");
+    EXPECT_FALSE(main->Dialog()->isVisible());
 }
 
 TEST_F(ConverterWindow, EditingAValueWithEnterEscAndTab) {

@@ -72,33 +72,9 @@ std::string commasIn(const std::string& text, std::vector<int> lines) {
     });
 }
 
-std::string once(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return "not found: " + from;
-    return text.replace(at, from.size(), to);
-}
-
-struct Converted {
-    bool written = false;
-    std::string error;
-    std::string output;  // without its FileName line
-};
-
-Converted convertText(const fs::path& folder, const std::string& name, std::int32_t code, const std::string& text) {
-    const fs::path input = folder / name;
-    std::ofstream(input, std::ios::binary) << text;
-    std::string outputFile;
-    const convtest::Conversion conversion = convtest::ConvertAsCommandLine(input, code, &outputFile);
-    Converted c;
-    c.written = conversion.written;
-    c.error = conversion.error;
-    if (fs::exists(outputFile)) {
-        c.output = plat::readFileBytes(outputFile);
-        const std::size_t at = c.output.find("FileName = ");
-        if (at != std::string::npos) c.output.erase(at, c.output.find("\r\n", at) - at);
-    }
-    return c;
-}
+using convtest::Converted;
+using convtest::convertText;
+using convtest::once;
 
 struct ItemCase {
     const char* name;
@@ -121,12 +97,7 @@ TEST_P(DropItems, AreRefusedNamingAWrongLineOrConvertInTheirPlaces) {
     ASSERT_EQ(text.rfind("not found: ", 0), std::string::npos) << text;
     const Converted r = convertText(tmp.path(), c.file, c.code, text);
     if (c.line > 0) {
-        EXPECT_FALSE(r.written);
-        const std::string input = (tmp.path() / c.file).string();
-        EXPECT_EQ(r.error.rfind(input + ": line " + std::to_string(c.line) + ": ", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.found), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.find_first_of("\r\n"), std::string::npos) << r.error;
-        EXPECT_TRUE(r.output.empty());
+        convtest::ExpectRefusedAt(r, (tmp.path() / c.file).string(), c.line, c.found);
     } else {
         ASSERT_TRUE(r.written) << r.error;
         const Converted expected = convertText(plain.path(), c.file, c.code, original);
@@ -188,9 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"F20EveryDropLineWithDecimalCommas", 2, "Run20.FWD",
                  [](const std::string& s) { return commasIn(s, {25, 26, 30}); }, 25, "\"700,0\" as the load"},
         // KUAB: drop lines 15, 16, 18 and 19, the air and pavement temperatures last.
-        ItemCase{"KuabDecimalCommaInATemperature", 8, "Kuab1.FWD",
-                 [](const std::string& s) { return once(s, "18.6 20.2", "18,6 20.2"); }, 16,
-                 "\"18,6\" as the temperature of column 7"},
         ItemCase{"KuabEveryDropLineWithDecimalCommas", 8, "Kuab1.FWD",
                  [](const std::string& s) { return commasIn(s, {15, 16, 18, 19}); }, 15, "\"50,1\" as the load"},
         ItemCase{"KuabACommaAtARecordsEnd", 8, "Kuab1.FWD",
@@ -203,12 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "tabs that move its time out of the columns"},
         // JILS, extended layout: the air temperature on line 6, drop lines 7, 9 and 11 with the
         // surface temperature last.
-        ItemCase{"JilsDecimalCommaInTheSurfaceTemperature", 6, "Jils1.DAT",
-                 [](const std::string& s) { return once(s, "6.0 75", "6.0 75,5"); }, 7,
-                 "\"75,5\" as the surface temperature"},
-        ItemCase{"JilsDecimalCommaInTheAirTemperature", 6, "Jils1.DAT",
-                 [](const std::string& s) { return once(s, "Temp: 72", "Temp: 72,5"); }, 6,
-                 "\"72,5\" as the air temperature"},
         ItemCase{"JilsACommaAtARecordsEnd", 6, "Jils1.DAT",
                  [](const std::string& s) { return once(s, "8.1 76", "8.1 76,"); }, 0, "TestTemperatures = 72, 76\r\n"},
         ItemCase{"JilsTabsForBlanks", 6, "Jils1.DAT", [](const std::string& s) { return tabsIn(s, {5, 6, 7, 9, 11}); }, 0,
@@ -237,9 +199,6 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"CarlBroARowOfWords", 3, "CarlBro1.FWD",
                  [](const std::string& s) { return once(s, "12,7\t15,2\r\n", "12,7\t15,2\r\n4\ttoo\tfew\r\n"); }, 25,
                  kItemMissing},
-        ItemCase{"CarlBroATemperatureThatIsNoNumber", 3, "CarlBro1.FWD",
-                 [](const std::string& s) { return once(s, "12,7\t15,2", "12,7\t15,2,3"); }, 24,
-                 "\"15.2.3\" as a temperature (field 8)"},
         ItemCase{"CarlBroADeflectionWithAUnit", 3, "CarlBro1.FWD",
                  [](const std::string& s) { return once(s, "3\t252\t", "3\t252 um\t"); }, 24,
                  "\"252 um\" as the deflection of sensor 1 (field 2)"},

@@ -88,8 +88,6 @@ TEST_P(F20Errors, NameTheFileAndTheLine) { CheckError(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(
     Files, F20Errors,
     ::testing::Values(
-        ErrorCase{"DateNotANumber", 2, text(with(header("22", "1", kNarrow, "00   2"), 1, "F20 DATA FILExx0512        222.5")), 0,
-                  "line 1: the year in columns 14-15 \"xx\""},
         ErrorCase{"HeaderCountNotANumber", 2, text(with(header("22", "1", kNarrow, "00   2"), 1, "F20 DATA FILE030512")), 0,
                   "line 1: the header line count"},
         ErrorCase{"SensorCountNotANumber", 2, text(header("22", "x", kNarrow, "00   2")), 0, "line 2: the sensor count"},

@@ -74,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
              {{OPS, "StartDate", "12-Jan-2005"}, {OPS, "StartTime", "09:05:07"}}},
         Case{"SensorsWithoutSerials", kDat, "FWD\nSensors:\n", 7,
              {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "SensorSerialNumbers", ""}}, {}, 0},
-        Case{"KeywordsTakeTheirSecondFieldAndCaseCounts", kDat,
+        Case{"KeywordsTakeTheirSecondFieldInAnyCase", kDat,
              "FWD\nLocation: Route 7 North\nOperator: Jane Doe\nlocation: other\nComments: Temp: 99\n", 0,
-             {{LOC, "SiteName", "Route"}, {OPS, "OperatorName", "Jane"}, {DC, "NumberOfTemperatureSensors", ""}}},
+             {{LOC, "SiteName", "other"}, {OPS, "OperatorName", "Jane"}, {DC, "NumberOfTemperatureSensors", ""}}},
         Case{"AFileNameWithALowerCaseExtensionStays", kDat, "FWD\n", 0,
              {{OPS, "FileName", "d/run.dat"}, {U, "TestLocationUnits", "mile, inch, inch"}, {DI, "DeviceLoadType", "Impulse"}},
              {},
@@ -154,12 +154,30 @@ TEST(JilsDat, AFileWithoutTempAfterOneWithItHasNoAirTemperature) {
     EXPECT_EQ(p->Sections()[T1].Elements()["TestTemperatures"].Value(), ", 75");
 }
 
-TEST(JilsDat, ASensorsLineAfterTheDropsChangesNeitherLayoutNorDrops) {
+// A file that names its sensors reads every drop with its own count, also a drop before its
+// "Sensors:" line, never with the count a file converted before it left.
+TEST(JilsDat, ASensorsLineAfterTheDropsCountsTheDropsBeforeIt) {
     ConverterRunState state;
     state.Settings.NumSensors = 2;
-    auto p = ReadBytes(kDat, "FWD\n1 4 5\nSensors: a b c d\n2 6 7 8 9\n", state, "d/a.DAT");
-    ExpectElements(*p, {{T1, "DropData_1", "1000, 4, 5"}, {T1, "DropData_2", "2000, 6, 7, 8, 9"}});
+    auto p = ReadBytes(kDat, "FWD\n1 4 5 6 7\nSensors: a b c d\n2 6 7 8 9\n", state, "d/a.DAT");
+    ExpectElements(*p, {{T1, "DropData_1", "1000, 4, 5, 6, 7"}, {T1, "DropData_2", "2000, 6, 7, 8, 9"}});
     EXPECT_EQ(state.Settings.NumSensors, 4);
+    state.Settings.NumSensors = 2;
+    try {
+        ReadBytes(kDat, "FWD\n1 4 5\nSensors: a b c d\n2 6 7 8 9\n", state, "d/a.DAT");
+        ADD_FAILURE() << "a drop of the count an earlier file left was read";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("d/a.DAT: line 2: the drop record \"1 4 5\" holds 3 items", 0), 0u) << e.what();
+    }
+}
+
+// "SENSORS:" is the file's own count, whatever count a file converted before it left.
+TEST(JilsDat, ASensorsLineInCapitalsIsTheFilesOwnCount) {
+    ConverterRunState state;
+    state.Settings.NumSensors = 5;
+    auto p = ReadBytes(kDat, "FWD\nSENSORS: a b c\n1 4 5 6\n", state, "d/a.DAT");
+    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "3"}, {T1, "DropData_1", "1000, 4, 5, 6"}});
+    EXPECT_EQ(state.Settings.NumSensors, 3);
 }
 
 TEST(JilsTimes, TwentyFourHourClockOneOrTwoDigitsAPart) {

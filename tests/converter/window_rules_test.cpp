@@ -6,6 +6,7 @@
 #include "converter/ConverterPDDX.h"
 #include "converter/GridRows.h"
 #include "converter/ReviewRules.h"
+#include "converter/WindowTexts.h"
 
 #include "calibdata/ConverterFileType.h"
 #include "calibdata/PDDXModel.h"
@@ -246,7 +247,38 @@ TEST_F(Batch, ATypeWithoutAReaderFailsEveryFile) {
     ASSERT_EQ(summary.Failed.size(), 3u);
     EXPECT_EQ(summary.Failed[0].Cause, "unknown file type");
     EXPECT_EQ(fakes.box.asked.size(), 3u);  // the message for every file
-    EXPECT_EQ(BatchSummaryText({1, {}}), "1 of 1 file converted to PDDX.");
+    EXPECT_EQ(BatchSummaryText({1, {}, {}}), "1 of 1 file converted to PDDX.");
+}
+
+// A converted file whose values only carried along were written as missing is listed under
+// its name with each value's line and what the file holds there, escaped as the causes are.
+TEST_F(Batch, AConvertedFileListsItsValuesWrittenAsMissing) {
+    const std::string dat = "JILS\r\nSensors: 1 2\r\nTemp: 7,5\x01\r\n9.2 3 4\r\n9.1 3 4\r\n";
+    write("a.DAT", dat);
+    write("b.DAT", "JILS\r\nSensors: 1 2\r\nTemp: 72\r\n9.2 3 4\r\n");
+    state.DirectOutput = true;
+    state.CurrentFileType = toCode(calibdata::ConverterFileType::JilsDat);
+    const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/a.DAT"));
+    EXPECT_EQ(summary.Converted, 2);
+    EXPECT_TRUE(summary.Failed.empty());
+    ASSERT_EQ(summary.Warned.size(), 1u);
+    EXPECT_EQ(summary.Warned[0].File, "a.DAT");
+    EXPECT_EQ(BatchSummaryText(summary),
+              "2 of 2 files converted to PDDX.\r\n\r\nConverted, with values only carried along that could not be read "
+              "written as missing:\r\n     \x95 a.DAT:\r\n        line 3: the air temperature \"7,5\\x01\" is not one number; "
+              "written as missing");
+}
+
+TEST(WarningList, ListsTheFirstLinesAndCountsTheRest) {
+    std::vector<std::string> warnings;
+    for (int line = 1; line <= 30; ++line) warnings.push_back("d/a.DAT: line " + std::to_string(line) + ": x\t");
+    warnings.push_back("elsewhere: y");
+    const std::string text = WarningListText("d/a.DAT", warnings, "  ");
+    std::string want;
+    for (std::size_t line = 1; line < kWarningLinesShown; ++line) want += "  line " + std::to_string(line) + ": x\\t\r\n";
+    want += "  ... and " + std::to_string(warnings.size() - (kWarningLinesShown - 1)) + " more";
+    EXPECT_EQ(text, want);
+    EXPECT_EQ(WarningListText("d/a.DAT", {"elsewhere: y\x01"}, ""), "elsewhere: y\\x01");
 }
 
 TEST_F(Batch, AFolderThatCannotBeListedIsAnError) {
