@@ -217,7 +217,10 @@ std::string LineCause(std::size_t lineNumber, const std::exception& e);
 // Splits `bytes` into lines one at a time.
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view bytes) : bytes_(WithoutByteOrderMark(bytes)) {}
+    // `startOfText`: the bytes begin the file, so a byte-order mark there is skipped; a block
+    // read later in the file may begin with those bytes as part of a line.
+    explicit LineCursor(std::string_view bytes, bool startOfText = true)
+        : bytes_(startOfText ? WithoutByteOrderMark(bytes) : bytes) {}
     bool next(std::string_view& line) {
         const std::size_t n = bytes_.size();
         if (pos_ >= n) return false;
@@ -334,7 +337,7 @@ void LineSource::forEachLineAt(const std::string& path, Fn&& fn) const {
                 continue;
             }
         }
-        LineCursor cursor(std::string_view(buffer).substr(0, cut));
+        LineCursor cursor(std::string_view(buffer).substr(0, cut), offset == 0);
         std::string_view line;
         while (cursor.next(line)) {
             try {

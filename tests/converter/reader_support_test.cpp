@@ -129,7 +129,8 @@ namespace {
 
 // A file read a block (a quarter megabyte) at a time gives the lines, numbers and offsets the text
 // in memory gives, wherever the blocks end: inside a CR LF, right after one, inside a line
-// longer than a block.
+// longer than a block. A byte-order mark is skipped at the start of the file only, not where
+// a later block begins.
 TEST(LineSource, AFileReadByBlocksGivesTheLinesOfTheWholeText) {
     constexpr std::size_t kBlock = 1u << 18;
     auto upTo = [](std::size_t at, const std::string& end) {  // lines so that `end` starts at byte `at`
@@ -150,6 +151,8 @@ TEST(LineSource, AFileReadByBlocksGivesTheLinesOfTheWholeText) {
         {"LF alone after the block end", upTo(kBlock, "\n\nnext")},
         {"a line longer than a block", "first\r\n" + std::string(kBlock * 5 / 2, 'x') + "\r\nlast\r\n"},
         {"empty lines", "\r\n\r\n\n\r\r\n"},
+        {"a byte-order mark at the start", "\xEF\xBB\xBF" "first\r\nnext\r\n"},
+        {"a line beginning with the mark's bytes where a block begins", upTo(kBlock - 2, "\r\n\xEF\xBB\xBFnext\r\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0, "NumberOfDeflectionSensors = 3\r\n", nullptr},
         TextCase{"JilsASecondSensorsLineOfAnotherCount", 6, "Jils1.DAT",
                  [](const std::string& s) { return once(s, "Temp: 72\r\n", "Temp: 72\r\nsensors: 1 2\r\n"); }, 7,
-                 "a second \"Sensors:\" line names 2 sensors where the file's first names 3"},
+                 "a second \"Sensors:\" line names 2 sensors where the file's first names 3", nullptr},
         // A KUAB file of twelve sensors writes every one of them.
         TextCase{"KuabTwelveSensors", 8, "Kuab1.FWD", twelveSensorKuab, 0, "DropData_1 = 50.1, 120, 95, 70\r\n", nullptr, "",
                  twelveSensorOutput},
