@@ -144,10 +144,13 @@ TEST_F(LifecycleTest, BeginningAgainRemovesOnlyAnUnsavedCalibrationOfThisRun) {
 TEST_F(LifecycleTest, NewCalibrationPreparesThePages) {
     rec.accel.valid = true;
     StartNewCal(*state, rec.pages);
-    EXPECT_EQ(rec.log, (Log{"frmMainMenu.SetMonthlyFrameVisible(false)", "frmMainMenu.SetAnnualFrameVisible(true)", "frmSetup.BringToFront",
-                            "frmSetup.optCalCenter_Click", "frmSetup.SelectCalCenterOption", "frmSetup.SetFWDOptionVisible(false)",
+    // The header's procedure is cleared before the setup page comes to the front, which then
+    // names the section it shows.
+    EXPECT_EQ(rec.log, (Log{"frmMainMenu.SetMonthlyFrameVisible(false)", "frmMainMenu.SetAnnualFrameVisible(true)",
+                            "header.SetProcedureName()", "frmSetup.BringToFront", "frmSetup.optCalCenter_Click",
+                            "frmSetup.SelectCalCenterOption", "frmSetup.SetFWDOptionVisible(false)",
                             "frmSetup.SetGeneralOptionVisible(false)", "frmSetup.SetApproveOrvaneCenterVisible(true)",
-                            "frmSetup.SetNumHeightsColour(light yellow)", "frmMainMenu.SetCalAccelerometerColour(green)", "header.SetProcedureName()",
+                            "frmSetup.SetNumHeightsColour(light yellow)", "frmMainMenu.SetCalAccelerometerColour(green)",
                             "frmMaster.SetSetupMenuEnabled(true)"}));
     EXPECT_EQ(state->CurrentProcedure, 1);
     EXPECT_EQ(state->CurrentProcStep, 11);

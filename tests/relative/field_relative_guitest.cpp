@@ -117,8 +117,12 @@ std::string trialText(double sensor1Shift = 0, int drops = 0) {
 }
 
 TEST_F(FieldRelativeTest, SetUpPageListsInstructionsAndGrid) {
+    clone.SetProcedureName("FWD Load Cell Calibration");  // whatever was named before
     setup->Start();
     EXPECT_TRUE(state->FieldRelativeMode);
+    // Until a type is chosen, the header names the choice the page shows.
+    EXPECT_EQ(clone.GetProcedureName(), "Choose Monthly Calibration Type");
+    EXPECT_EQ(on<QGroupBox>(setup, "fraMonhtlyType")->title().toStdString(), clone.GetProcedureName());
     EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.SetAnnualFrameVisible(false)", "frmMainMenu.SetReferenceFrameVisible(false)",
                                        "frmMainMenu.MoveMonthlyFrameUp", "frmMainMenu.SetMonthlyFrameVisible(true)",
                                        "frmMainMenu.SetRelativeCalEnabled(true)"}));
