@@ -128,6 +128,13 @@ protected:
         seams.box.answers.push_back(plat::vbOK);
         QTest::mouseClick(control<QPushButton>("cmdNewFWD"), Qt::LeftButton);
     }
+    // The FWD read from its file, its owner and FWD folders made, the setup done.
+    void setUpCalibration() {
+        chooseMaker(0);
+        readFile(warmUpPDDX());
+        createOwnerAndFWD();
+        state->SetupDone = true;
+    }
     void expectNoBoxes() {
         for (const auto& asked : seams.box.asked) ADD_FAILURE() << "box: " << asked.text;
     }
@@ -593,10 +600,7 @@ struct NewRun {
 };
 
 TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
-    chooseMaker(0);
-    readFile(warmUpPDDX());
-    createOwnerAndFWD();
-    state->SetupDone = true;
+    setUpCalibration();
     SaveInterimCal(*state, fakes.pages);
 
     NewRun run(*state);
@@ -622,10 +626,7 @@ TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
 // in the middle, comes back into the page of a new run line by line as typed (its comma as
 // ";", as the saved list keeps it).
 TEST_F(FWDPageTest, ATypedCommentComesBackIntoThePageAsTyped) {
-    chooseMaker(0);
-    readFile(warmUpPDDX());
-    createOwnerAndFWD();
-    state->SetupDone = true;
+    setUpCalibration();
     auto* comment = control<QPlainTextEdit>("txtComment");
     QTest::keyClicks(comment, QStringLiteral(" Calibration at Nordwick"));
     QTest::keyClick(comment, Qt::Key_Return);
@@ -650,10 +651,7 @@ TEST_F(FWDPageTest, ATypedCommentComesBackIntoThePageAsTyped) {
 // A saved calibration whose FWD folder is no longer there is refused in one message, the
 // refusal naming the key: the FWD page is not filled with the folder first.
 TEST_F(FWDPageTest, ASavedCalibrationWhoseFWDFolderIsGoneIsRefusedInOneMessage) {
-    chooseMaker(0);
-    readFile(warmUpPDDX());
-    createOwnerAndFWD();
-    state->SetupDone = true;
+    setUpCalibration();
     SaveInterimCal(*state, fakes.pages);
     fs::remove_all(root / "ACME" / "F25-1234");
 
