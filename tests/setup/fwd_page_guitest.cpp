@@ -646,6 +646,18 @@ TEST_F(FWDPageTest, ATypedCommentComesBackIntoThePageAsTyped) {
     const std::vector<std::string> lines = {" Calibration at Nordwick", "", "Wind; light", ""};
     for (std::size_t k = 0; k < lines.size(); ++k)
         EXPECT_EQ(run.restored->CalibrationComment(static_cast<long long>(k)), lines[k]) << "line " << k;
+    // The page as the operator sees it on either screen: the three lines in sight.
+    run.host.show();
+    run.host.bringToFront(run.page);
+    run.page->optGeneral_Click();
+    auto* shown = skmtest::Child<QPlainTextEdit>(run.page, "txtComment");
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 955)}) {
+        run.host.resize(size);
+        QApplication::processEvents();
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0) << at.toStdString();
+        run.page->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/comment_") + at + QStringLiteral(".png"));
+    }
 }
 
 // A saved calibration whose FWD folder is no longer there is refused in one message, the
