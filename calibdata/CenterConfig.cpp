@@ -1,6 +1,7 @@
 #include "calibdata/CenterConfig.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/CommentLines.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -73,8 +74,7 @@ std::vector<IniKeyWrite> CenterConfigKeys(const CalibState& s, const std::string
     for (int k = 1; k <= 4; ++k) coefficients += "," + number(s.ReferenceLoadCellCalibrationCoefficients(k));
     std::string accelCoefficients = number(s.AccelRefCalibrationCoefficients(0));
     for (int k = 1; k <= 3; ++k) accelCoefficients += "," + number(s.AccelRefCalibrationCoefficients(k));
-    std::string notes = ListItemText(s.CalibrationComment(0));
-    for (int k = 1; k <= 9; ++k) notes += "," + ListItemText(s.CalibrationComment(k));
+    const std::string notes = NotesKeyValue(s);
     const char* plusKey = s.UseBCalPosition ? "ReferenceLoadCell+BVoltage" : "ReferenceLoadCell+AVoltage";
     const char* minusKey = s.UseBCalPosition ? "ReferenceLoadCell-BVoltage" : "ReferenceLoadCell-AVoltage";
 

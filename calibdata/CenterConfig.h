@@ -56,9 +56,9 @@ struct IniKeyWrite {
 // a reader splits such a list at every comma, so a comma inside the item is written as
 // ";" and a line break as one blank. The item then comes back whole and in its own field.
 std::string ListItemText(std::string_view item);
-// Item n (from 1) of such a list read back as its line: GetListItem's field, without the
-// blank that the list's ", " puts after each comma (a line of the writer never begins with a
-// blank that the reader could keep: blanks collapse).
+// Item n (from 1) of such a list read back as its line when nothing tells where its blanks
+// were (CommentLinesFromKeys without notes that agree): GetListItem's field (blank runs made
+// single), without the blank that the list's ", " puts after each comma.
 std::string ListItemLine(std::int16_t n, std::string& list);
 
 // The keys `WritePDDXHeader` writes, in their order: the three header keys, "FileName"

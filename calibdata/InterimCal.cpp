@@ -9,6 +9,7 @@
 #include "calibdata/FileRoutines.h"
 #include "calibdata/InterimCalText.h"
 #include "calibdata/InterimKeyReader.h"
+#include "calibdata/InterimKeyTable.h"
 #include "calibdata/InterimRestorePages.h"
 #include "calibdata/PDDXReader.h"
 #include "platform/FileSystem.h"
@@ -90,6 +91,18 @@ InterimRestoreResult finishRestore(CalibState& state, InterimRestoreResult resul
     return result;
 }
 
+// A folder the file names that is not there refuses the file before any page is filled: the
+// FWD information page, filled with the folder, would tell first that it cannot open it.
+void requireStoredFolders(std::string_view text) {
+    KeyReader reader(plat::IniFile::parse(text));
+    for (const interimkeys::Key& key : interimkeys::Table()) {
+        if (key.Fmt != interimkeys::Format::Folder) continue;
+        const std::string section(interimkeys::SectionName(key.Sect));
+        const std::string name = interimkeys::KeyName(key, 0, 0);
+        if (const std::string value = reader.get(section, name); !value.empty()) reader.toFolder(section, name, value);
+    }
+}
+
 // The setup page reads the configurations, the state is read whole, then the pages show it.
 InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std::string_view text,
                                      const fs::path& file) {
@@ -103,6 +116,7 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         return result;
     }
     try {
+        requireStoredFolders(text);
         ReadStoredConfigurations(state, pages, file);
         const InterimStateReading reading = ReadInterimState(state, text, file);
         if (!reading.result) return reading.result;

@@ -5,6 +5,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/CommentLines.h"
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/InterimRefit.h"
@@ -12,7 +13,6 @@
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
-#include "platform/LineEnd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -67,18 +67,9 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
         }
         break;
     case ik::Format::Comment: {
-        // Each field of the list is a line; lines whose field is empty keep their value.
-        // Fields past the tenth (a file written with commas inside a line) stay with the
-        // tenth line rather than being dropped.
-        (void)GetListItem(1, value);  // the list as GetListItem splits it
-        const long long fields = 1 + std::count(value.begin(), value.end(), ',');
-        for (int n = 1; n <= CalibLimits::CommentLines; ++n) {
-            std::string field = ListItemLine(static_cast<std::int16_t>(n), value);
-            if (n == CalibLimits::CommentLines)
-                for (long long extra = n + 1; extra <= fields; ++extra)
-                    field += "," + GetListItem(static_cast<std::int16_t>(extra), value);
-            if (!field.empty()) s.CalibrationComment(n - 1) = field;
-        }
+        // The lines in their places, from the center section's notes when the two keys agree.
+        const std::string notes = interimcal::ValueAsRead("Notes", r.ini().get(centercfg::kCenterSection, "Notes", ""));
+        SetCommentLines(s, CommentLinesFromKeys(notes, value));
         break;
     }
     }
@@ -114,12 +105,8 @@ InterimRestoreView readInterimKeys(CalibState& s, KeyReader& r) {
     readStep(s, r, ik::Step::Position);
     readStep(s, r, ik::Step::Flags);
     readStep(s, r, ik::Step::Comment);
-    // The display text: the lines the file gave, each with its line end.
-    std::string list = r.get(std::string(interimcal::kCalibrationSection), "CalibrationComment");
-    if (!list.empty())
-        for (int n = 1; n <= CalibLimits::CommentLines; ++n)
-            if (!GetListItem(static_cast<std::int16_t>(n), list).empty())
-                view.comment += s.CalibrationComment(n - 1) + plat::kCrLf;
+    // The boxes show the lines the file gave.
+    if (!r.get(std::string(interimcal::kCalibrationSection), "CalibrationComment").empty()) view.comment = CommentText(s);
     view.dataTransferLocation = r.get(std::string(centercfg::kCenterSection), "LocationOfFWDDataTransfer");
     readStep(s, r, ik::Step::LoadCellTrials);
     if (readStep(s, r, ik::Step::NewLoadCellGain)) {

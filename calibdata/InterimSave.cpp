@@ -4,6 +4,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/CommentLines.h"
 #include "calibdata/InterimCalText.h"
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/Lifecycle.h"
@@ -48,14 +49,6 @@ bool savedKeyWritten(const CalibState& s, const ik::Key& key) {
     return false;
 }
 
-// The comment: line 0, then every further line that is not empty, as list items.
-std::string commentText(const CalibState& s) {
-    std::string comment = ListItemText(s.CalibrationComment(0));
-    for (int k = 1; k < CalibLimits::CommentLines; ++k)
-        if (!s.CalibrationComment(k).empty()) comment += ", " + ListItemText(s.CalibrationComment(k));
-    return comment;
-}
-
 std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std::string& today) {
     auto at = [&](int n) { return key.At(s, i, j, n); };
     auto list = [&](auto item) {
@@ -80,7 +73,7 @@ std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std
     case ik::Format::SaveDate: return today;
     case ik::Format::NumberList: return list([&](int n) { return plat::CStr(ik::SlotRef<double>(at(n), key)); });
     case ik::Format::WholeList: return list([&](int n) { return plat::CStr(ik::WholeOf(at(n), key)); });
-    case ik::Format::Comment: return commentText(s);
+    case ik::Format::Comment: return CommentKeyValue(s);
     }
     return {};
 }

@@ -13,6 +13,7 @@
 
 #include <string_view>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace calibdata {
@@ -93,21 +94,50 @@ fs::path ExecutableFolder() {
 
 void SetExecutableFolder(fs::path folder) { executableFolderSetting() = std::move(folder); }
 
-std::string InterimFileNameFor(const std::string& yyyymmdd, int counter) {
-    std::string base = "InterimCal" + yyyymmdd;
+std::string InterimFileNameFor(const std::string& yyyymmdd, int counter, std::string_view prefix) {
+    std::string base = std::string(prefix) + yyyymmdd;
     if (counter > 0) base += "-" + std::to_string(counter);
     return base + ".DDX";
 }
 
-std::string FirstFreeInterimFileName(const fs::path& programFolder, const std::string& yyyymmdd) {
+std::string FirstFreeInterimFileName(const fs::path& programFolder, const std::string& yyyymmdd,
+                                     std::string_view prefix) {
     // The folder counts as much as the file: a folder left without its file (a deletion
     // stopped between the two) still holds another run's files, and a calibration that took
     // its name would write into it and remove it with everything in it on leaving.
     for (int counter = 0;; ++counter) {
-        const std::string name = InterimFileNameFor(yyyymmdd, counter);
+        const std::string name = InterimFileNameFor(yyyymmdd, counter, prefix);
         const std::string base = name.substr(0, name.size() - 4);
         if (!ExistsNoCase(programFolder, name) && !ExistsNoCase(programFolder, base)) return name;
     }
+}
+
+bool IsReviewWorkingName(std::string_view name) {
+    return name.size() >= kReviewPrefix.size() && plat::equalsNoCase(name.substr(0, kReviewPrefix.size()), kReviewPrefix);
+}
+
+void RemoveReviewWorkingFiles(const fs::path& programFolder) {
+    if (programFolder.empty()) return;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    std::vector<fs::path> folders;
+    for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsReviewWorkingName(name)) continue;
+        std::error_code kind;
+        const fs::file_type type = it->symlink_status(kind).type();
+        if (kind) continue;
+        if (type == fs::file_type::directory) folders.push_back(it->path());
+        else if (type == fs::file_type::regular && name.size() > 4 &&
+                 plat::equalsNoCase(std::string_view(name).substr(name.size() - 4), ".DDX"))
+            files.push_back(it->path());
+    }
+    // The folder first: a file without its folder is still found at the next start.
+    for (const fs::path& folder : folders) {
+        RemoveCalibrationFolder(folder);
+        fs::remove(folder, ec);  // an empty one too; one that keeps a subfolder stays
+    }
+    for (const fs::path& file : files) fs::remove(file, ec);
 }
 
 }  // namespace lifecycle
@@ -175,7 +205,7 @@ void ReportUnreadableCenterConfig(const std::string& file, const std::string& re
     plat::MsgBox(box);
 }
 
-bool StartNewCal(CalibState& state, pages::Pages& pages) {
+bool StartNewCal(CalibState& state, pages::Pages& pages, bool review) {
     try {
         if (!CheckPrerequisites(state, pages)) return false;
     } catch (const std::exception& e) {
@@ -188,7 +218,7 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
     // A calibration this run began and never saved is given up for the new one: what was
     // written under its name goes now, as it would at the end of the run, rather than stay
     // behind as a folder no later run may touch.
-    if (IsUnsavedCalibration(state)) {
+    if (IsUnsavedCalibration(state) || lifecycle::IsReviewWorkingName(state.InterimFileName)) {
         RemoveCalibrationInHand(state);
         state.UnsavedInterimFileName.clear();
     }
@@ -203,8 +233,9 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
 
     // The first name of today's series with neither a file nor a folder: whatever lies under
     // this name when the program ends was made by this run.
-    const std::string name =
-        lifecycle::FirstFreeInterimFileName(state.ProgramFolder, plat::Format(plat::Now(), "yyyymmdd"));
+    const std::string name = lifecycle::FirstFreeInterimFileName(
+        state.ProgramFolder, plat::Format(plat::Now(), "yyyymmdd"),
+        review ? lifecycle::kReviewPrefix : std::string_view("InterimCal"));
     state.InterimFileName = name;
     state.InterimBaseName = name.substr(0, name.size() - 4);
     // Not saved yet: whatever is written under this name until the first save goes when the
@@ -215,6 +246,8 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
         pages.mainMenu->SetMonthlyFrameVisible(false);
         pages.mainMenu->SetAnnualFrameVisible(true);
     }
+    // No procedure runs: the setup page, brought to the front, names the section it shows.
+    if (pages.header) pages.header->SetProcedureName("");
     if (pages.setup) pages.setup->BringToFront();
 
     if (!state.SequenceApproved && pages.setup) {
@@ -232,7 +265,6 @@ bool StartNewCal(CalibState& state, pages::Pages& pages) {
 
     state.CurrentProcedure = ProcedureCode::Setup;
     state.CurrentProcStep = StepCode::SetupNewCalibration;
-    if (pages.header) pages.header->SetProcedureName("");
     if (pages.master) pages.master->SetSetupMenuEnabled(true);
     return true;
 }
@@ -311,8 +343,9 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
     // and never saved, whatever the pages wrote under its name meanwhile. A name is only
     // ever given while neither its file nor its folder exists (FirstFreeInterimFileName), so
     // a file or folder under an unsaved name is this run's own, never another run's.
+    const bool review = lifecycle::IsReviewWorkingName(state.InterimFileName);
     bool quit = true;
-    if (state.InterimOpen && state.ErrMsgNumber != 304 && !state.FieldRelativeMode) {
+    if (state.InterimOpen && state.ErrMsgNumber != 304 && !state.FieldRelativeMode && !review) {
         plat::MessageBoxRequest req;
         req.title = plat::appTitle();
         req.text = "There is an uncompleted interim calibration." + plat::kCrLf + "Do you really want to quit?";
@@ -322,11 +355,12 @@ bool QuitProgram(CalibState& state, pages::Pages& pages) {
         quit = plat::MsgBox(req) == plat::vbYes;
     }
 
-    if (quit && (!state.InterimOpen || IsUnsavedCalibration(state)) && !state.InterimFileName.empty() &&
+    if (quit && (!state.InterimOpen || IsUnsavedCalibration(state) || review) && !state.InterimFileName.empty() &&
         !folder.empty()) {
         RemoveCalibrationInHand(state);
         state.UnsavedInterimFileName.clear();
     }
+    if (quit) lifecycle::RemoveReviewWorkingFiles(folder);
 
     if (!folder.empty()) CleanupEmptyInterimFolders(state);
 

@@ -20,4 +20,8 @@ inline constexpr const char* SetupFWD = "FWD Information";
 inline constexpr const char* SetupSequence = "Calibration Triggers & Sequence";
 inline constexpr const char* SetupDataAcq = "Data Acquisition";
 
+// The field relative page before a type is chosen names the choice it shows, as its frame
+// does; a chosen type names its trial.
+inline constexpr const char* FieldType = "Choose Monthly Calibration Type";
+
 }  // namespace calibdata::ProcedureName

@@ -2,6 +2,7 @@
 
 #include "results/Acceptance.h"
 
+#include "calibdata/CommentLines.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
 #include "platform/Seams.h"
@@ -196,17 +197,7 @@ std::map<std::string, std::string> AccelBoxes(const calibdata::CalibState& s) {
     };
 }
 
-void SplitComment(const std::string& text, calibdata::CalibState& s) {
-    std::size_t start = 0;
-    int entry = 0;
-    for (; entry < 10; ++entry) {
-        const std::size_t lf = text.find('\n', start);
-        if (lf == std::string::npos) break;
-        s.CalibrationComment(entry) = text.substr(start, lf - start);
-        start = lf + 1;
-    }
-    s.CalibrationComment(entry) = text.substr(start);
-}
+void SplitComment(const std::string& text, calibdata::CalibState& s) { calibdata::TakeCommentText(s, text); }
 
 std::optional<std::string> AreYouDoneQuestion(bool loadCellAccepted, bool sensorsAccepted) {
     if (loadCellAccepted && sensorsAccepted) return std::nullopt;

@@ -57,9 +57,9 @@ calibdata::pages::Colour AccelOptionColour(bool dailyCalibrationValid);
 
 // ---- Comment -------------------------------------------------------------------------------
 
-// Splits the comment at line feeds into CalibrationComment: entry k the text after the
-// k-th line feed, entry 10 all that follows the tenth; carriage returns stay. Entries
-// beyond those written keep their values.
+// Splits the comment into CalibrationComment as the setup page's box does
+// (calibdata::TakeCommentText): line k the text after the k-th line break, line 10 all that
+// follows the tenth, lines the text does not reach emptied.
 void SplitComment(const std::string& text, calibdata::CalibState& state);
 
 // ---- The page as a whole ----------------------------------------------------------------------

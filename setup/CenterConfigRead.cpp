@@ -2,6 +2,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/CommentLines.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SequenceChoices.h"
@@ -246,9 +247,7 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
         }
     }
 
-    std::string notes = Keys(pdx, fileName).text("Notes");
-    for (int i = 0; i <= 10; ++i)
-        s.CalibrationComment(i) = calibdata::GetListItem(static_cast<std::int16_t>(i + 1), notes);
+    calibdata::SetCommentLines(s, calibdata::CommentLinesFromNotes(Keys(pdx, fileName).text("Notes")));
 
     // The copy is replaced as a whole: a failure leaves the old one intact. Before the first
     // calibration of a run this is the program folder's own configuration.
@@ -317,14 +316,9 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
     s.Manufacturer = whole(kDeviceInformation, "Manufacturer", 0, 3);
 
     std::string comment;
-    std::string notes = value(kDeviceCalibration, "CalibrationComment");
-    if (!notes.empty()) {
-        for (int i = 1; i <= 10; ++i) {
-            const std::string item = calibdata::ListItemLine(static_cast<std::int16_t>(i), notes);
-            if (item.empty()) continue;
-            s.CalibrationComment(i - 1) = item;
-            comment += item + plat::kCrLf;
-        }
+    if (const std::string saved = value(kDeviceCalibration, "CalibrationComment"); !saved.empty()) {
+        calibdata::SetCommentLines(s, calibdata::CommentLinesFromKeys(value(kCenterSection, "Notes"), saved));
+        comment = calibdata::CommentText(s);
     }
 
     // Who and what was calibrated, as the results and the header name them.

@@ -105,12 +105,13 @@ void ApplyStoredCalibrationVersion(calibdata::CalibState& state, const std::file
 
 // The setup values of a stored calibration's "InterimCal.DDX" for its review: the load
 // levels and drops per level (counts the setup's lists offer), units, sensor stand and
-// maker, then the notes of "CalibrationComment" (non-empty items only, each becoming its
-// notes line, without the blank the list puts after each comma); then, when the
+// maker, then the comment's lines, when "CalibrationComment" holds a value, as the two keys
+// of the comment give them back (calibdata::CommentLinesFromKeys); then, when the
 // file holds them, the FWD's owner ("DeviceOwner") and the FWD's name (the name of its FWD
 // folder "DeviceOwnerSNFolder", the name the FWD page gave it; the folder itself may lie on
-// another computer and is not needed). Returns the comment text (each note followed by
-// CR LF). A key of the setup values that is missing or holds no number throws
+// another computer and is not needed). Returns the text the comment boxes show
+// (calibdata::CommentText), empty when the file holds no comment. A key of the setup
+// values that is missing or holds no number throws
 // CenterConfigError; the values before it stay set.
 std::string ReadReviewSetupKeys(calibdata::CalibState& state, const std::filesystem::path& file);
 

@@ -255,7 +255,7 @@ void ReadChosenCenterConfig(calibdata::CalibState& s, calibdata::pages::Pages& p
     try {
         page.showChosenFolder(TakeChosenFolder(s, file));
         if (s.ReviewMode) {
-            if (!calibdata::StartNewCal(s, pg)) {
+            if (!calibdata::StartNewCal(s, pg, true)) {
                 backToStart();
                 return;
             }

@@ -3,6 +3,7 @@
 #include "acquisition/frmDAQ.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/FileRoutines.h"
+#include "calibdata/Lifecycle.h"
 #include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Printable.h"
@@ -110,6 +111,10 @@ fs::path HelpFileFor(const fs::path& programFolder) { return programFolder / "Sk
 void RunStartup(calibdata::CalibState& state, calibdata::pages::Pages& pages, Clone& clone, acq::frmDAQ& daq) {
     state.HelpFile = HelpFileFor(state.ProgramFolder);
     state.SetupPending = true;
+
+    // What a review left, killed before it ended, is no calibration: it goes before the start
+    // page looks for interim calibrations.
+    calibdata::lifecycle::RemoveReviewWorkingFiles(state.ProgramFolder);
 
     // Any interim calibration file, a plain "InterimCal.DDX" included.
     state.InterimOpen = calibdata::FileExists(state.ProgramFolder / "InterimCal*.DDX");

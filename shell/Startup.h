@@ -82,7 +82,9 @@ std::filesystem::path HelpFileFor(const std::filesystem::path& programFolder);
 inline constexpr const char* kReviewBoardName = "No Board: Review";
 
 // The start-up sequence after the windows were created (state.ProgramFolder set): the
-// help file, SetupPending, InterimOpen and the start page's buttons, the board search
+// help file, SetupPending, the working files reviews left removed
+// (calibdata::lifecycle::RemoveReviewWorkingFiles), InterimOpen and the start page's
+// buttons, the board search
 // (FindBoard, the board name in every header), board or review mode with the controls
 // that go with it, Auto Print off on both pages, InitializeBoard, the defaults, and the
 // setup, main menu and start pages brought to the front in this order.

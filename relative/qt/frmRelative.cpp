@@ -7,6 +7,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/Palette.h"
 #include "calibdata/PDDXReader.h"
+#include "calibdata/ProcedureNames.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
@@ -68,7 +69,7 @@ frmRelative::frmRelative(shell::ShellContext& ctx, QWidget* parent)
     addHeader("FWD Monthly Relative Calibration");
 
     fraMonhtlyType_ = addControl<QGroupBox>("fraMonhtlyType", 240, 1080, 3720, 1140, kTag, nullptr,
-                                            QStringLiteral("Choose Monthly Calibration Type"));
+                                            QString::fromLatin1(calibdata::ProcedureName::FieldType));
     optMonthlyRelative_ = addControl<QRadioButton>("optMonthlyRelative", 180, 360, 3300, 330, kTag, fraMonhtlyType_,
                                                    QStringLiteral("&Relative Calibration"));
     optMonthlyReplace_ = addControl<QRadioButton>("optMonthlyReplace", 180, 720, 3300, 330, kTag, fraMonhtlyType_,
@@ -156,7 +157,7 @@ void frmRelative::Form_Activate() {
 void frmRelative::Start() {
     calibdata::CalibState& s = state();
     s.FieldRelativeMode = true;
-    context().clone.SetProcedureName("");
+    context().clone.SetProcedureName(calibdata::ProcedureName::FieldType);
     context().clone.SetBoardName("Monthly Cal");
     HideMainmenuItems();
     for (QWidget* w : std::initializer_list<QWidget*>{msfgRelTest_, pctGeoStand_, lblSetUpSensors_, cboNumSensorsR_,

@@ -3,6 +3,7 @@
 #include "setup/qt/frmSetup.h"
 
 #include "calibdata/AccelCorrectionReport.h"
+#include "calibdata/CommentLines.h"
 #include "calibdata/Dispatcher.h"
 #include "calibdata/ErrorMessages.h"
 #include "calibdata/FileRoutines.h"
@@ -178,33 +179,15 @@ void frmSetup::optMetric_Click() {
 void frmSetup::optAutoPrint_Click(int index) { state().AutoPrint = index == 0; }
 
 void frmSetup::ShowComment() {
-    const calibdata::CalibState& s = state();
-    std::string text = s.CalibrationComment(0);
-    for (int i = 1; i <= 9; ++i)
-        if (!s.CalibrationComment(i).empty()) text += plat::kCrLf + s.CalibrationComment(i);
+    const std::string text = calibdata::CommentText(state());
     txtComment_->setPlainText(plat::linesToQString(text));
     if (auto* results = context().pages.results) results->SetCommentText(text);
 }
 
 void frmSetup::txtComment_LostFocus() {
-    calibdata::CalibState& s = state();
     // The notes are split at the line breaks.
     const std::string joined = plat::linesFromQString(txtComment_->toPlainText());
-    std::size_t start = 0;
-    for (int line = 0; line <= 10; ++line) {
-        if (start == std::string::npos) {
-            s.CalibrationComment(line) = std::string();
-            continue;
-        }
-        const std::size_t brk = line < 10 ? joined.find(plat::kCrLf, start) : std::string::npos;
-        if (brk == std::string::npos) {
-            s.CalibrationComment(line) = joined.substr(start);
-            start = std::string::npos;
-        } else {
-            s.CalibrationComment(line) = joined.substr(start, brk - start);
-            start = brk + 2;
-        }
-    }
+    calibdata::TakeCommentText(state(), joined);
     if (auto* results = context().pages.results) results->SetCommentText(joined);
 }
 

@@ -1,6 +1,8 @@
 #include "calibdata/InterimCal.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
+#include "calibdata/CommentLines.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/Statistics.h"
 #include "platform/FakeSeams.h"
@@ -11,6 +13,7 @@
 #include "CenterTestState.h"
 #include "tests/support/RecordingPages.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TypedComments.h"
 #include "tests/support/TextEdits.h"
 
 #include <gmock/gmock.h>
@@ -297,11 +300,10 @@ protected:
             f->Time = {};
             f->Avg = 0;
         }
-        // The comment comes back as the fields of its list: line 2 (with its comma written as
-        // ";") becomes line 1.
+        // The comment comes back with its lines in their places, a comma written as ";".
         e->CalibrationComment.fill("");
         e->CalibrationComment(0) = "Calibration at Nordwick";
-        e->CalibrationComment(1) = "Wind; light";
+        e->CalibrationComment(2) = "Wind; light";
         return e;
     }
 
@@ -515,12 +517,12 @@ TEST_F(InterimCal, SaveThenRestoreGivesBackTheState) {
     EXPECT_TRUE(restored->RefTrialStats == expected->RefTrialStats);
     EXPECT_TRUE(restored->RefCal == expected->RefCal);
     EXPECT_TRUE(restored->RelTrialStats == expected->RelTrialStats);
-    EXPECT_EQ(restored->CalibrationComment(0), expected->CalibrationComment(0));
-    EXPECT_EQ(restored->CalibrationComment(1), expected->CalibrationComment(1));
+    for (int k = 0; k < CalibLimits::CommentLines; ++k)
+        EXPECT_EQ(restored->CalibrationComment(k), expected->CalibrationComment(k)) << "line " << k;
     EXPECT_EQ(restored->DeviceOwnerFolder, expected->DeviceOwnerFolder);
     EXPECT_TRUE(*restored == *expected);
     EXPECT_EQ(fakes.setup.simDataLocation, "C:\\FWD\\Data\\");
-    EXPECT_EQ(fakes.setup.commentText, "Calibration at Nordwick\r\nWind; light\r\n");
+    EXPECT_EQ(fakes.setup.commentText, "Calibration at Nordwick\r\n\r\nWind; light");
     EXPECT_EQ(fakes.results.commentText, fakes.setup.commentText);
 }
 
@@ -823,8 +825,8 @@ TEST_F(InterimCal, RestoreRefreshesThePagesInOrder) {
         "frmSetup.SetNumDropsIndexForCount(5)",
         "frmSetup.AllowCalibration",
         "frmSetup.SelectGeneralSection",
-        "frmSetup.SetCommentText(Calibration at Nordwick\r\nWind; light\r\n)",
-        "frmResults.SetCommentText(Calibration at Nordwick\r\nWind; light\r\n)",
+        "frmSetup.SetCommentText(Calibration at Nordwick\r\n\r\nWind; light)",
+        "frmResults.SetCommentText(Calibration at Nordwick\r\n\r\nWind; light)",
         "frmSetup.SetSectionColours(green)",
         "frmSetup.SetReadFWDConfigEnabled(false)",
         "frmMainMenu.SetEditSetupColour(green)",
@@ -878,7 +880,7 @@ struct ReadingCase {
     const char* alsoRemoved = nullptr;  // a second line, named by its start, that goes too
 };
 const ReadingCase kReadings[] = {
-    {"whole", nullptr, nullptr, true, "Calibration at Nordwick\r\nWind; light\r\n", true,
+    {"whole", nullptr, nullptr, true, "Calibration at Nordwick\r\n\r\nWind; light", true,
      [](const CalibState& s) {
          EXPECT_EQ(s.NumberLoadLevels, 3);
          EXPECT_EQ(s.NumberDropsPerLoadLevel, 5);
@@ -889,7 +891,7 @@ const ReadingCase kReadings[] = {
          EXPECT_EQ(s.SensorData(2).RelTrial(0).DropData(39), 339);
      }},
     {"no_accepted_load_cell", "NewLoadCellCalibrationCenterDate=05-Mar-2005", "", true,
-     "Calibration at Nordwick\r\nWind; light\r\n", false,
+     "Calibration at Nordwick\r\n\r\nWind; light", false,
      [](const CalibState& s) { EXPECT_EQ(s.LoadCell.NewGain, 0); }, "NewLoadCellCalibrationCenterGain="},
     {"empty_comment", "CalibrationComment=Calibration at Nordwick, Wind; light", "CalibrationComment=", true, "", true,
      nullptr},
@@ -979,9 +981,11 @@ TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
     EXPECT_EQ(restored->DeviceOwner, std::string(999, 'x'));
 }
 
-// The comment: each field of the list is a line, without the blank the list puts after each
-// comma; lines with an empty field keep their value; fields past the tenth stay with the
-// tenth line.
+// The comment: when the notes of the center section agree with it, the lines are the
+// notes', each in its place; otherwise (the comment key edited, a file of another program)
+// each field of the comment's list is a line, without the blank the list puts after each
+// comma, and lines it does not reach are empty; fields past the tenth stay with the tenth
+// line. An empty comment leaves the lines as the center configuration's reading set them.
 struct CommentCase {
     const char* name;
     const char* line;  // the file's line, or "" for no key
@@ -989,13 +993,15 @@ struct CommentCase {
     const char* display;
 };
 const CommentCase kComments[] = {
-    {"three", "CalibrationComment=a, b, c", {"a", "b", "c", "old3"}, "a\r\nb\r\nc\r\n"},
-    {"blanks_collapse", "CalibrationComment=  a,   b  ", {"a", "b", "old2", "old3"}, "a\r\nb\r\n"},
-    {"empty_field", "CalibrationComment=a,,c", {"a", "old1", "c", "old3"}, "a\r\nc\r\n"},
+    {"keys_agree", "CalibrationComment=Calibration at Nordwick, Wind; light",
+     {"Calibration at Nordwick", "", "Wind; light", ""}, "Calibration at Nordwick\r\n\r\nWind; light"},
+    {"three", "CalibrationComment=a, b, c", {"a", "b", "c", ""}, "a\r\nb\r\nc"},
+    {"blanks_collapse", "CalibrationComment=  a,   b  ", {"a", "b", "", ""}, "a\r\nb"},
+    {"empty_field", "CalibrationComment=a,,c", {"a", "", "c", ""}, "a\r\n\r\nc"},
     {"empty", "CalibrationComment=", {"old0", "old1", "old2", "old3"}, ""},
     {"more_than_ten", "CalibrationComment=1,2,3,4,5,6,7,8,9,10,11,12",
      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10,11,12"},
-     "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10,11,12\r\n"},
+     "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10,11,12"},
 };
 void PrintTo(const CommentCase& c, std::ostream* os) { *os << c.name; }
 class InterimComment : public InterimCal, public ::testing::WithParamInterface<CommentCase> {};
@@ -1014,6 +1020,29 @@ TEST_P(InterimComment, Restores) {
     EXPECT_EQ(fakes.results.commentText, GetParam().display);
 }
 INSTANTIATE_TEST_SUITE_P(Comments, InterimComment, ::testing::ValuesIn(kComments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A comment as the operator typed it comes back from a save and a continue with its lines as
+// typed, each in its place; the boxes show it so.
+class InterimCommentRoundTrip : public InterimCal, public ::testing::WithParamInterface<skmtest::TypedComment> {};
+TEST_P(InterimCommentRoundTrip, TheTypedLinesComeBack) {
+    TakeCommentText(*saved_, GetParam().typed);
+    SaveInterimCal(*saved_, pages_.pages);
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    for (int k = 0; k <= CalibLimits::CommentLines; ++k) restored->CalibrationComment(k) = "old" + std::to_string(k);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    ASSERT_TRUE(r.ok) << r.description();
+    for (int k = 0; k < CalibLimits::CommentLines; ++k)
+        EXPECT_EQ(restored->CalibrationComment(k), GetParam().lines[static_cast<std::size_t>(k)]) << "line " << k;
+    EXPECT_EQ(restored->CalibrationComment(CalibLimits::CommentLines), "");
+    EXPECT_EQ(fakes.setup.commentText, GetParam().shown);
+    EXPECT_EQ(fakes.results.commentText, GetParam().shown);
+    // The notes keep their ten places.
+    const std::string notes = plat::IniFile::load(file()).get(centercfg::kCenterSection, "Notes");
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), ','), CalibLimits::CommentLines - 1) << notes;
+}
+INSTANTIATE_TEST_SUITE_P(Typed, InterimCommentRoundTrip, ::testing::ValuesIn(skmtest::kTypedComments),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A restore that fails: which key of which file, what was read stays, nothing later runs,
@@ -1062,9 +1091,11 @@ const FailCase kFailures[] = {
      [](skmtest::RecordingPages&, CalibState& s) { fs::remove_all(s.ProgramFolder / "Calibrations"); },
      "Device Calibration", "DeviceOwnerFolder", "does not exist",
      [](const CalibState& s) {
-         EXPECT_EQ(s.DeviceOwner, "State DOT");
+         // Refused before the pages read the file or anything of it is taken: no page is
+         // filled with a folder that is not there.
+         EXPECT_EQ(s.DeviceOwner, "");
          EXPECT_FALSE(s.DeviceOwnerFolder.has_value());
-         EXPECT_EQ(s.DeviceSerialNumber, "");
+         EXPECT_FALSE(s.SetupDone);
      }},
     {"load_cell_trials", "LoadCellRefTrials=1", "LoadCellRefTrials=-1", nullptr, "Device Calibration",
      "LoadCellRefTrials", "out of range", [](const CalibState& s) { EXPECT_EQ(s.LoadCellRefTrials, 0); }},
@@ -1500,10 +1531,7 @@ std::unique_ptr<CalibState> Restored(const CalibState& saved, const plat::DateTi
             t.Gain = slope * sensor.InitialGain;
             t.StdErr = se;
         }
-    e->CalibrationComment.fill("");
-    e->CalibrationComment(0) = saved.CalibrationComment(0);
-    for (int k = 1, to = 1; k < CalibLimits::CommentLines; ++k)
-        if (!saved.CalibrationComment(k).empty()) e->CalibrationComment(to++) = saved.CalibrationComment(k);
+    e->CalibrationComment(CalibLimits::CommentLines) = "";
     return e;
 }
 
@@ -1603,7 +1631,7 @@ const LossyText kLossy[] = {
      },
      [](const CalibState& s) {
          EXPECT_EQ(s.DeviceOwner, "State   DOT");
-         EXPECT_EQ(s.CalibrationComment(0), "a b");
+         EXPECT_EQ(s.CalibrationComment(0), " a   b ");  // a comment line comes back as typed
      }},
     {"quotes_around_the_owner", [](CalibState& s) { s.DeviceOwner = "\"State DOT\""; },
      [](const CalibState& s) { EXPECT_EQ(s.DeviceOwner, "State DOT"); }},

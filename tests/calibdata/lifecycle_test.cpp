@@ -144,10 +144,13 @@ TEST_F(LifecycleTest, BeginningAgainRemovesOnlyAnUnsavedCalibrationOfThisRun) {
 TEST_F(LifecycleTest, NewCalibrationPreparesThePages) {
     rec.accel.valid = true;
     StartNewCal(*state, rec.pages);
-    EXPECT_EQ(rec.log, (Log{"frmMainMenu.SetMonthlyFrameVisible(false)", "frmMainMenu.SetAnnualFrameVisible(true)", "frmSetup.BringToFront",
-                            "frmSetup.optCalCenter_Click", "frmSetup.SelectCalCenterOption", "frmSetup.SetFWDOptionVisible(false)",
+    // The header's procedure is cleared before the setup page comes to the front, which then
+    // names the section it shows.
+    EXPECT_EQ(rec.log, (Log{"frmMainMenu.SetMonthlyFrameVisible(false)", "frmMainMenu.SetAnnualFrameVisible(true)",
+                            "header.SetProcedureName()", "frmSetup.BringToFront", "frmSetup.optCalCenter_Click",
+                            "frmSetup.SelectCalCenterOption", "frmSetup.SetFWDOptionVisible(false)",
                             "frmSetup.SetGeneralOptionVisible(false)", "frmSetup.SetApproveOrvaneCenterVisible(true)",
-                            "frmSetup.SetNumHeightsColour(light yellow)", "frmMainMenu.SetCalAccelerometerColour(green)", "header.SetProcedureName()",
+                            "frmSetup.SetNumHeightsColour(light yellow)", "frmMainMenu.SetCalAccelerometerColour(green)",
                             "frmMaster.SetSetupMenuEnabled(true)"}));
     EXPECT_EQ(state->CurrentProcedure, 1);
     EXPECT_EQ(state->CurrentProcStep, 11);
@@ -367,6 +370,78 @@ TEST_F(LifecycleTest, QuittingRemovesACalibrationOnlyWhileItWasNeverSaved) {
         EXPECT_TRUE(fs::exists(data.path() / "InterimCal20240301.DDX"));
         EXPECT_EQ(logged(rec.log, "frmMaster.EndProgram"), c.ended);
     }
+}
+
+// A review works under names of its own, saved or not: the start page never lists them,
+// quitting asks nothing and removes them, and beginning another review gives it up; an
+// interim calibration lying beside it stays.
+TEST_F(LifecycleTest, AReviewWorksUnderItsOwnNamesAndLeavesNothing) {
+    const struct {
+        const char* name;
+        bool saved;
+        bool again;  // another review begun before quitting
+    } cases[] = {{"never saved", false, false}, {"saved", true, false}, {"saved, then another", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
+        touch(data.path() / "InterimCal20240315.DDX");  // a calibration of an earlier run
+        *state = CalibState{};
+        state->ProgramFolder = data.path();
+        state->ReviewMode = true;
+        seams.box.asked.clear();
+
+        ASSERT_TRUE(StartNewCal(*state, rec.pages, true));
+        EXPECT_EQ(state->InterimFileName, "ReviewCal20240315.DDX");
+        EXPECT_EQ(state->InterimBaseName, "ReviewCal20240315");
+        fs::create_directory(data.path() / state->InterimBaseName);
+        touch(data.path() / state->InterimBaseName / "Reference1-H1D1.txt");
+        if (c.saved) SaveInterimCal(*state, rec.pages);
+        ASSERT_EQ(fs::exists(data.path() / "ReviewCal20240315.DDX"), c.saved);
+        if (c.again) {
+            ASSERT_TRUE(StartNewCal(*state, rec.pages, true));
+            EXPECT_EQ(state->InterimFileName, "ReviewCal20240315.DDX");  // the name is free again
+            EXPECT_FALSE(fs::exists(data.path() / "ReviewCal20240315"));
+            fs::create_directory(data.path() / state->InterimBaseName);
+            SaveInterimCal(*state, rec.pages);
+        }
+        EXPECT_TRUE(state->InterimOpen || !c.saved);
+
+        EXPECT_TRUE(QuitProgram(*state, rec.pages));
+        EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked.front().text;
+        EXPECT_FALSE(fs::exists(data.path() / "ReviewCal20240315.DDX"));
+        EXPECT_FALSE(fs::exists(data.path() / "ReviewCal20240315"));
+        EXPECT_TRUE(fs::exists(data.path() / "InterimCal20240315.DDX"));
+    }
+}
+
+// What reviews left (a program killed on the way) goes: their files and folders, in any
+// case of letters; nothing else, no link's target, and no entry that is not a review's.
+TEST_F(LifecycleTest, WhatReviewsLeftIsRemoved) {
+    skmtest::TempDir elsewhere;
+    touch(elsewhere.path() / "precious.txt");
+    const fs::path d = data.path();
+    fs::create_directories(d / "ReviewCal20240314");
+    touch(d / "ReviewCal20240314" / "Reference1-H1D1.txt");
+    touch(d / "ReviewCal20240314.DDX");
+    fs::create_directories(d / "reviewcal20240315-1");  // an empty one
+    touch(d / "REVIEWCAL20240315-1.ddx");
+    fs::create_directory_symlink(elsewhere.path(), d / "ReviewCal20240316");
+    fs::create_symlink(elsewhere.path() / "precious.txt", d / "ReviewCal20240317.DDX");
+    touch(d / "ReviewCal20240318.txt");  // not a calibration file
+    touch(d / "InterimCal20240315.DDX");
+    fs::create_directories(d / "InterimCal20240315");
+    touch(d / "MyReviewCal.DDX");
+
+    lifecycle::RemoveReviewWorkingFiles(d);
+    for (const char* gone : {"ReviewCal20240314", "ReviewCal20240314.DDX", "reviewcal20240315-1", "REVIEWCAL20240315-1.ddx"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(d / gone))) << gone;
+    for (const char* kept : {"ReviewCal20240316", "ReviewCal20240317.DDX", "ReviewCal20240318.txt",
+                             "InterimCal20240315.DDX", "InterimCal20240315", "MyReviewCal.DDX"})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(d / kept))) << kept;
+    EXPECT_TRUE(fs::exists(elsewhere.path() / "precious.txt"));
+    EXPECT_TRUE(lifecycle::IsReviewWorkingName("reviewCAL20240314.DDX"));
+    EXPECT_FALSE(lifecycle::IsReviewWorkingName("InterimCal20240314.DDX"));
+    EXPECT_FALSE(lifecycle::IsReviewWorkingName("Review"));
 }
 
 TEST_F(LifecycleTest, QuittingKeepsSubfoldersOfAnUnsavedCalibration) {

@@ -15,9 +15,10 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/GridChecks.h"
 #include "tests/support/PageChecks.h"
-#include "tests/support/Screenshots.h"
 #include "tests/support/Children.h"
+#include "tests/support/Screenshots.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -117,8 +118,18 @@ std::string trialText(double sensor1Shift = 0, int drops = 0) {
 }
 
 TEST_F(FieldRelativeTest, SetUpPageListsInstructionsAndGrid) {
+    clone.SetProcedureName("FWD Load Cell Calibration");  // whatever was named before
     setup->Start();
     EXPECT_TRUE(state->FieldRelativeMode);
+    // Until a type is chosen, the header names the choice the page shows.
+    EXPECT_EQ(clone.GetProcedureName(), "Choose Monthly Calibration Type");
+    EXPECT_EQ(on<QGroupBox>(setup, "fraMonhtlyType")->title().toStdString(), clone.GetProcedureName());
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 955)}) {
+        host.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(on<QLabel>(setup, "lblProcedureName")->text().toStdString(), clone.GetProcedureName());
+        setup->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/type_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
     EXPECT_EQ(fakes.log, (skmtest::Log{"frmMainMenu.SetAnnualFrameVisible(false)", "frmMainMenu.SetReferenceFrameVisible(false)",
                                        "frmMainMenu.MoveMonthlyFrameUp", "frmMainMenu.SetMonthlyFrameVisible(true)",
                                        "frmMainMenu.SetRelativeCalEnabled(true)"}));

@@ -76,17 +76,20 @@ TEST(AccelView, Boxes) {
     EXPECT_EQ(results::AccelBoxes(*s)["txtTemperature"], "72.50\xB0" "C");
 }
 
+// The results page's box splits as the setup page's does: at line breaks, without them,
+// every line written (the text's lines, the others emptied).
 TEST(Comment, SplitAtLineFeeds) {
     struct Case {
         std::string text;
-        std::vector<std::string> entries;  // entries 0.. as expected; the rest keep "old"
+        std::vector<std::string> entries;  // entries 0.. as expected; the rest empty
     };
     std::string eleven;
     for (int i = 0; i < 12; ++i) eleven += (i ? "\n" : "") + std::string("L") + std::to_string(i);
     const Case cases[] = {
         {"one line", {"one line"}},
         {"a\nb\nc", {"a", "b", "c"}},
-        {"first\r\nsecond\r\n", {"first\r", "second\r", ""}},
+        {"first\r\nsecond\r\n", {"first", "second", ""}},
+        {"a\r\n\r\nc", {"a", "", "c"}},
         {eleven, {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10\nL11"}},
     };
     for (const Case& c : cases) {
@@ -94,7 +97,7 @@ TEST(Comment, SplitAtLineFeeds) {
         for (int k = 0; k <= 10; ++k) s->CalibrationComment(k) = "old";
         results::SplitComment(c.text, *s);
         for (int k = 0; k <= 10; ++k)
-            EXPECT_EQ(s->CalibrationComment(k), k < static_cast<int>(c.entries.size()) ? c.entries[k] : "old")
+            EXPECT_EQ(s->CalibrationComment(k), k < static_cast<int>(c.entries.size()) ? c.entries[k] : "")
                 << c.text << " entry " << k;
     }
 }

@@ -5,6 +5,7 @@
 // keys a stored calibration gives its review.
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/CommentLines.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
@@ -14,6 +15,7 @@
 #include "setup/CenterConfigRead.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextEdits.h"
+#include "tests/support/TypedComments.h"
 
 #include <gtest/gtest.h>
 
@@ -131,11 +133,11 @@ TEST_F(CenterConfigRead, EveryKeyOfTheTableReachesItsVariable) {
     EXPECT_EQ(c.AccelNewSlopeFactor, 1.0025);
     EXPECT_EQ(c.AccelSensitivity, 0.3);
     EXPECT_EQ(c.LocationOfFWDDataTransfer, "/data/fwd/");
-    // Notes: one line per item, blank runs made single, commas split lines.
+    // Notes: one line per item as it stands, blanks kept; commas split lines.
     EXPECT_EQ(c.CalibrationComment(0), "First line");
     EXPECT_EQ(c.CalibrationComment(1), "second");
     EXPECT_EQ(c.CalibrationComment(2), "");
-    EXPECT_EQ(c.CalibrationComment(3), " third one");
+    EXPECT_EQ(c.CalibrationComment(3), " third   one");
     // The page was told, in the reading's order, with the values then in force: the load
     // cell trigger in kN shown in metric units unchanged.
     EXPECT_EQ(told, (std::vector<std::string>{"shunt B", "units metric", "load cell trigger 2.2", "accelerometer AC-11",
@@ -173,7 +175,9 @@ TEST_F(CenterConfigRead, ListsLongerAndShorterThanNeeded) {
     EXPECT_EQ(s->AccelRefCalibrationCoefficients(1), 1.5);
     EXPECT_EQ(s->AccelRefCalibrationCoefficients(2), 0);
     EXPECT_EQ(s->AccelRefCalibrationCoefficients(3), 0);
-    EXPECT_EQ(s->CalibrationComment(10), "k");  // eleven lines at most
+    // Ten lines at most: the items past the tenth stay with the tenth line.
+    EXPECT_EQ(s->CalibrationComment(9), "j,k,l,m");
+    EXPECT_EQ(s->CalibrationComment(10), "");
 }
 
 TEST_F(CenterConfigRead, TheLoadCellTriggerIsShownInTheDisplayUnit) {
@@ -347,11 +351,39 @@ TEST_F(CenterConfigRead, AReviewTakesTheStoredSetupKeys) {
     EXPECT_FALSE(s->EnglishUnits);
     EXPECT_EQ(s->SensorStand, 1);
     EXPECT_EQ(s->Manufacturer, 2);
+    // Without notes that agree, the comment's items are the lines in their order.
     EXPECT_EQ(s->CalibrationComment(0), "Dry day");
     EXPECT_EQ(s->CalibrationComment(1), "wind light");  // without the blank after the comma
-    EXPECT_EQ(s->CalibrationComment(2), "kept");  // an empty item leaves its line
-    EXPECT_EQ(text, "Dry day\r\nwind light\r\n");
+    EXPECT_EQ(s->CalibrationComment(2), "");             // no line is kept from before
+    EXPECT_EQ(text, "Dry day\r\nwind light");
 }
+
+// A comment as the operator typed it, saved by this program, comes back with its lines as
+// typed: from the center configuration's reading of the file (its notes, the first step of a
+// continue and of a review) and from the review's reading of its setup values.
+class ReviewedComment : public CenterConfigRead, public testing::WithParamInterface<skmtest::TypedComment> {};
+TEST_P(ReviewedComment, TheTypedLinesComeBack) {
+    auto made = std::make_unique<calibdata::CalibState>();
+    made->ProgramFolder = dir.path();
+    made->NumberLoadLevels = 3;
+    made->NumberDropsPerLoadLevel = 5;
+    calibdata::TakeCommentText(*made, GetParam().typed);
+    const std::string saved =
+        calibdata::InterimCalText(*made, calibdata::PDDXFile{}, "InterimCal20261215.DDX", {2026, 12, 15, 9, 0, 0});
+    auto expectLines = [&](const char* reading) {
+        for (int k = 0; k < calibdata::CalibLimits::CommentLines; ++k)
+            EXPECT_EQ(s->CalibrationComment(k), GetParam().lines[static_cast<std::size_t>(k)]) << reading << " line " << k;
+        EXPECT_EQ(s->CalibrationComment(calibdata::CalibLimits::CommentLines), "") << reading;
+    };
+    for (int k = 0; k <= calibdata::CalibLimits::CommentLines; ++k) s->CalibrationComment(k) = "old";
+    read(saved, "InterimCal.DDX");
+    expectLines("center configuration");
+    for (int k = 0; k <= calibdata::CalibLimits::CommentLines; ++k) s->CalibrationComment(k) = "old";
+    EXPECT_EQ(setup::ReadReviewSetupKeys(*s, dir.path() / "InterimCal.DDX"), GetParam().shown);
+    expectLines("review");
+}
+INSTANTIATE_TEST_SUITE_P(Typed, ReviewedComment, testing::ValuesIn(skmtest::kTypedComments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The stored FWD's folder is read whole, however deep it lies: its last name is the FWD's.
 TEST_F(CenterConfigRead, AReviewTakesTheFWDFromAFolderDeeperThanAValue) {

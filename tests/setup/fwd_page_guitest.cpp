@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -126,6 +127,13 @@ protected:
         seams.input.answers.push_back(std::string("F25-1234"));
         seams.box.answers.push_back(plat::vbOK);
         QTest::mouseClick(control<QPushButton>("cmdNewFWD"), Qt::LeftButton);
+    }
+    // The FWD read from its file, its owner and FWD folders made, the setup done.
+    void setUpCalibration() {
+        chooseMaker(0);
+        readFile(warmUpPDDX());
+        createOwnerAndFWD();
+        state->SetupDone = true;
     }
     void expectNoBoxes() {
         for (const auto& asked : seams.box.asked) ADD_FAILURE() << "box: " << asked.text;
@@ -572,27 +580,35 @@ TEST_F(FWDPageTest, AFillingThatFailsIsToldAndTheCheckStillRuns) {
     EXPECT_NE(seams.box.asked[0].text.find((dir.path() / "gone").string()), std::string::npos);
 }
 
+// A new run of the program with the same data folder, its setup page ready to continue the
+// calibration saved there.
+struct NewRun {
+    explicit NewRun(const calibdata::CalibState& saved) {
+        restored->ProgramFolder = saved.ProgramFolder;
+        restored->InterimFileName = saved.InterimFileName;
+        restored->InterimBaseName = saved.InterimBaseName;
+        page = new setup::frmSetup(ctx);
+        fakes.pages.setup = page;
+        host.addPage(page);
+    }
+    std::unique_ptr<calibdata::CalibState> restored = std::make_unique<calibdata::CalibState>();
+    shell::Clone clone;
+    skmtest::RecordingPages fakes;
+    shell::ShellContext ctx{*restored, clone, fakes.pages, nullptr};
+    shell::PageHost host;  // goes before the header values it shows
+    setup::frmSetup* page = nullptr;
+};
+
 TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
-    chooseMaker(0);
-    readFile(warmUpPDDX());
-    createOwnerAndFWD();
-    state->SetupDone = true;
+    setUpCalibration();
     SaveInterimCal(*state, fakes.pages);
 
-    // A new run of the program with the same data folder.
-    auto restored = std::make_unique<calibdata::CalibState>();
-    restored->ProgramFolder = program;
-    restored->InterimFileName = state->InterimFileName;
-    restored->InterimBaseName = state->InterimBaseName;
-    shell::Clone clone2;
-    skmtest::RecordingPages fakes2;
-    shell::ShellContext ctx2{*restored, clone2, fakes2.pages, nullptr};
-    shell::PageHost host2;  // goes before the header values it shows
-    auto* page2 = new setup::frmSetup(ctx2);
-    fakes2.pages.setup = page2;
-    host2.addPage(page2);
+    NewRun run(*state);
+    calibdata::CalibState* restored = run.restored.get();
+    auto* page2 = run.page;
+    shell::Clone& clone2 = run.clone;
     seams.box.asked.clear();
-    const calibdata::InterimRestoreResult r = RestoreInterimCal(*restored, fakes2.pages);
+    const calibdata::InterimRestoreResult r = RestoreInterimCal(*restored, run.fakes.pages);
     ASSERT_TRUE(r.ok) << r.description();
     expectNoBoxes();
     auto* unit = skmtest::Child<QLineEdit>(page2, "txtFWDUnitFolder");
@@ -604,6 +620,63 @@ TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
     EXPECT_EQ(plat::backColor(skmtest::Child<QWidget>(page2, "optFWD")), calibdata::pages::ColourGreen);
     EXPECT_EQ(restored->DeviceOwnerSNFolder, root / "ACME" / "F25-1234");
     EXPECT_EQ(clone2.GetFWDName(), "F25-1234");
+}
+
+// A comment typed into the setup page, with a blank before its first line and an empty line
+// in the middle, comes back into the page of a new run line by line as typed (its comma as
+// ";", as the saved list keeps it).
+TEST_F(FWDPageTest, ATypedCommentComesBackIntoThePageAsTyped) {
+    setUpCalibration();
+    auto* comment = control<QPlainTextEdit>("txtComment");
+    QTest::keyClicks(comment, QStringLiteral(" Calibration at Nordwick"));
+    QTest::keyClick(comment, Qt::Key_Return);
+    QTest::keyClick(comment, Qt::Key_Return);
+    QTest::keyClicks(comment, QStringLiteral("Wind, light"));
+    leave(comment);
+    ASSERT_EQ(state->CalibrationComment(1), "");
+    SaveInterimCal(*state, fakes.pages);
+
+    NewRun run(*state);
+    seams.box.asked.clear();
+    const calibdata::InterimRestoreResult r = RestoreInterimCal(*run.restored, run.fakes.pages);
+    ASSERT_TRUE(r.ok) << r.description();
+    expectNoBoxes();
+    EXPECT_EQ(skmtest::Child<QPlainTextEdit>(run.page, "txtComment")->toPlainText().toStdString(),
+              " Calibration at Nordwick\n\nWind; light");
+    const std::vector<std::string> lines = {" Calibration at Nordwick", "", "Wind; light", ""};
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        EXPECT_EQ(run.restored->CalibrationComment(static_cast<long long>(k)), lines[k]) << "line " << k;
+    // The page as the operator sees it on either screen: the three lines in sight.
+    run.host.show();
+    run.host.bringToFront(run.page);
+    run.page->optGeneral_Click();
+    auto* shown = skmtest::Child<QPlainTextEdit>(run.page, "txtComment");
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 955)}) {
+        run.host.resize(size);
+        QApplication::processEvents();
+        const QString at = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0) << at.toStdString();
+        run.page->grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/comment_") + at + QStringLiteral(".png"));
+    }
+}
+
+// A saved calibration whose FWD folder is no longer there is refused in one message, the
+// refusal naming the key: the FWD page is not filled with the folder first.
+TEST_F(FWDPageTest, ASavedCalibrationWhoseFWDFolderIsGoneIsRefusedInOneMessage) {
+    setUpCalibration();
+    SaveInterimCal(*state, fakes.pages);
+    fs::remove_all(root / "ACME" / "F25-1234");
+
+    NewRun run(*state);
+    seams.box.asked.clear();
+    const calibdata::InterimRestoreResult r = RestoreInterimCal(*run.restored, run.fakes.pages);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.key, "DeviceOwnerSNFolder");
+    if (seams.box.asked.size() != 1)
+        for (const auto& asked : seams.box.asked) ADD_FAILURE() << "asked: " << asked.text;
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_NE(seams.box.asked[0].text.find("DeviceOwnerSNFolder"), std::string::npos) << seams.box.asked[0].text;
+    EXPECT_EQ(seams.box.asked[0].text.find("could not be shown"), std::string::npos) << seams.box.asked[0].text;
 }
 
 TEST_F(FWDPageTest, DataSetsForTheResultsPage) {

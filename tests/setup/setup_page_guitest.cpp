@@ -499,9 +499,9 @@ TEST_F(SetupPageTest, TheCommentIsSplitAndJoined) {
     EXPECT_EQ(s.CalibrationComment(3), "fourth");
     EXPECT_EQ(s.CalibrationComment(4), "");
     EXPECT_EQ(fakes.results.commentText, "First, with a comma\r\nsecond\r\n\r\nfourth");
-    // On redisplay the empty line is dropped.
+    // On redisplay the empty line stays.
     page->optGeneral_Click();
-    EXPECT_EQ(comment->toPlainText(), "First, with a comma\nsecond\nfourth");
+    EXPECT_EQ(comment->toPlainText(), "First, with a comma\nsecond\n\nfourth");
     // Past the tenth line break the rest is line 10; lines the text does not reach are emptied.
     comment->setPlainText("0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11");
     page->txtComment_LostFocus();
@@ -992,8 +992,8 @@ TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
     EXPECT_FALSE(s.EnglishUnits);
     EXPECT_TRUE(child<QRadioButton>("optMetric")->isChecked());
     EXPECT_EQ(s.Manufacturer, 2);
-    EXPECT_EQ(child<QPlainTextEdit>("txtComment")->toPlainText(), "Dry\ncalm\n");
-    EXPECT_EQ(fakes.results.commentText, "Dry\r\ncalm\r\n");
+    EXPECT_EQ(child<QPlainTextEdit>("txtComment")->toPlainText(), "Dry\ncalm");
+    EXPECT_EQ(fakes.results.commentText, "Dry\r\ncalm");
     EXPECT_EQ(child<QComboBox>("cboNumDrops")->currentText(), "8");
     EXPECT_TRUE(child<QRadioButton>("optCalCenter")->isChecked());
     // Next then leads back to the main menu.

@@ -11,6 +11,7 @@
 #include "programs/skellmar/SkellmarApp.h"
 #include "shell/qt/ExceptionBarrier.h"
 #include "shell/qt/Page.h"
+#include "shell/qt/ctrlHeader.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
@@ -48,6 +49,10 @@ protected:
         plat::setAppTitle("Skellmar");
         startProgram();
         QApplication::processEvents();
+    }
+    // What the header under a page's title says.
+    std::string subtitle(const char* pageName) const {
+        return page(pageName)->header()->findChild<QLabel*>(QStringLiteral("lblProcedureName"))->text().toStdString();
     }
 };
 
@@ -114,9 +119,11 @@ TEST_F(ProgramTest, StartCalibrationMainMenuSetupAndQuit) {
 
     click("frmAbout", "cmdStartNewCal");
     EXPECT_EQ(front(), "frmSetup");
+    EXPECT_EQ(subtitle("frmSetup"), "Calibration Center Information");
     EXPECT_EQ(app->state().CurrentProcedure, 1);
     EXPECT_EQ(app->state().CurrentProcStep, 11);
-    EXPECT_EQ(app->state().InterimFileName, "InterimCal20050305.DDX");
+    // A review works under names of its own, which no list of interim calibrations shows.
+    EXPECT_EQ(app->state().InterimFileName, "ReviewCal20050305.DDX");
     EXPECT_TRUE(app->master().SetupMenuEnabled());
 
     // To the main menu through the header, answering its question.
@@ -137,8 +144,52 @@ TEST_F(ProgramTest, StartCalibrationMainMenuSetupAndQuit) {
     app->master().menuItem("ExitSkellmar")->trigger();
     EXPECT_TRUE(app->master().programEnded());
     EXPECT_TRUE(seams.box.asked.empty());
-    EXPECT_FALSE(fs::exists(data.path() / "InterimCal20050305.DDX"));
-    EXPECT_FALSE(fs::exists(data.path() / "InterimCal20050305"));
+    EXPECT_FALSE(fs::exists(data.path() / "ReviewCal20050305.DDX"));
+    EXPECT_FALSE(fs::exists(data.path() / "ReviewCal20050305"));
+}
+
+// With a board, Start New Calibration opens the setup page, whose header names the section
+// it shows; so it does after a saved calibration was refused.
+TEST(ProgramWithBoard, TheSetupPageNamesItsSectionWhenANewCalibrationOpensIt) {
+    for (const bool refusedFirst : {false, true}) {
+        SCOPED_TRACE(refusedFirst ? "after a refused continuation" : "at once");
+        skmtest::TempDir data;
+        plat::ScopedFakeSeams seams;
+        skmtest::TempDir bin;
+        std::ofstream(bin.path() / "Velkorn") << "converter";
+        calibdata::lifecycle::SetExecutableFolder(bin.path());
+        std::ofstream(data.path() / "OrvaneCenterConfig.ini") << "[FWD Calibration Center]\r\nCalibrationCenter=Test Center\r\n";
+        // A calibration whose first save never came: it cannot be continued.
+        if (refusedFirst)
+            std::ofstream(data.path() / "InterimCal20050301.DDX")
+                << "[Operations Information]\r\nEndDate=03-01-2005\r\n[FWD Calibration Center]\r\nCalibrationCenter=Test Center\r\n";
+        ::setenv("SKELLMAR_DAQ_DEVICE", "emulated", 1);
+        {
+            skellmar::SkellmarApp app(data.path());
+            QApplication::processEvents();
+            auto click = [&](const char* pageName, const char* name) {
+                QTest::mouseClick(skmtest::ProgramControl<QPushButton>(app, pageName, name), Qt::LeftButton);
+                QApplication::processEvents();
+            };
+            if (refusedFirst) {
+                auto* grid = skmtest::ProgramControl<QTableWidget>(app, "frmAbout", "grdInterim");
+                grid->setCurrentCell(0, 0);
+                emit grid->cellClicked(0, 0);
+                seams.box.answers = {plat::vbYes, plat::vbOK};  // continue it; the refusal
+                click("frmAbout", "cmdOpenInterimCal");
+                ASSERT_EQ(seams.box.asked.size(), 2u);
+                EXPECT_EQ(app.state().ErrMsgNumber, 304);
+                ASSERT_EQ(app.master().host()->frontPageName(), "frmAbout");
+            }
+            click("frmAbout", "cmdStartNewCal");
+            ASSERT_EQ(app.master().host()->frontPageName(), "frmSetup");
+            const shell::Page* setup = skmtest::ProgramPage(app, "frmSetup");
+            EXPECT_EQ(setup->header()->findChild<QLabel*>(QStringLiteral("lblProcedureName"))->text().toStdString(),
+                      "Calibration Center Information");
+        }
+        ::unsetenv("SKELLMAR_DAQ_DEVICE");
+        calibdata::lifecycle::SetExecutableFolder({});
+    }
 }
 
 // A review begun with a center configuration in a folder whose name, like the file's,

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "setup/qt/frmPrerequisites.h"
+#include "shell/InterimList.h"
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/drops/DropFixtures.h"
@@ -218,6 +219,38 @@ TEST_F(ReviewRoad, ACalibrationThisProgramSavedIsReviewedAsItWasMadeAndReplaysIt
     ASSERT_EQ(replayed.size(), made.size());
     for (std::size_t k = 0; k < made.size(); ++k) EXPECT_NEAR(replayed[k], made[k], 1e-6 * made[k]) << "drop " << k;
     EXPECT_EQ(frontName(), "frmGetFWDData");
+
+    // The review worked under names of its own, no interim calibration's; the program is
+    // killed there (ended without its quit).
+    EXPECT_TRUE(fs::is_regular_file(reviewData.path() / "ReviewCal20050305.DDX"));
+    EXPECT_TRUE(fs::is_regular_file(reviewData.path() / "ReviewCal20050305" / "Reference1-H1D1.txt"));
+    EXPECT_TRUE(shell::ListInterimFiles(reviewData.path()).empty());
+    app.reset();
+
+    // The next start offers nothing of it, and Exit from the start page asks nothing.
+    app = std::make_unique<skellmar::SkellmarApp>(reviewData.path());
+    QApplication::processEvents();
+    EXPECT_FALSE(fs::exists(reviewData.path() / "ReviewCal20050305.DDX"));
+    EXPECT_FALSE(fs::exists(reviewData.path() / "ReviewCal20050305"));
+    EXPECT_FALSE(state().InterimOpen);
+    EXPECT_TRUE(control<QWidget>("frmAbout", "fraInterimCals")->isHidden());
+
+    // A review ended by Exit: nothing is asked and its working files go.
+    seams.box.asked.clear();
+    seams.box.answers = {plat::vbOK};
+    seams.files.openAnswers = {(stored / std::string(calibdata::centercfg::kFileName)).string()};
+    click("frmAbout", "cmdStartNewCal");
+    ASSERT_TRUE(state().InterimCalRestored);
+    ASSERT_EQ(state().InterimFileName, "ReviewCal20050305.DDX");
+    startSensorTrial();
+    takeDrops();
+    ASSERT_TRUE(fs::is_regular_file(reviewData.path() / "ReviewCal20050305.DDX"));
+    seams.box.asked.clear();
+    app->master().menuItem("ExitSkellmar")->trigger();
+    EXPECT_TRUE(app->master().programEnded());
+    for (const plat::MessageBoxRequest& box : seams.box.asked) ADD_FAILURE() << "asked: " << box.text;
+    EXPECT_FALSE(fs::exists(reviewData.path() / "ReviewCal20050305.DDX"));
+    EXPECT_FALSE(fs::exists(reviewData.path() / "ReviewCal20050305"));
 }
 
 }  // namespace
