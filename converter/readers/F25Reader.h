@@ -25,6 +25,33 @@ inline constexpr std::size_t kF25MaxFields = 40;
 // The most deflections a drop line can carry (the fields after the record number and load).
 inline constexpr std::int16_t kF25MaxSensors = kF25MaxFields - 2;
 
+// What a record of the file is: the record numbers and their layouts are one table
+// (F25Reader.cpp), from which the reader takes each record's handling and the checks of its
+// fields.
+enum class F25Kind : std::uint8_t {
+    Nothing,
+    SoftwareVersion,
+    DeviceSerial,
+    Units,
+    EndDate,
+    GeometryX,
+    GeometryY,
+    Operator,
+    Facility,
+    Section,
+    History,
+    LoadCell,
+    FirstSensor,
+    Sensor,
+    Position,
+    Station,
+    Comment,
+    Temperatures,
+    Drop,
+};
+
+struct F25RecordRule;
+
 class F25Reader : public ConverterReader {
 public:
     // Reads the whole file, then sets the file-level elements. A line with more than 40
@@ -33,17 +60,20 @@ public:
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
     // The same from the file's bytes in memory (or read a block at a time, as Read does);
-    // `path` names the file in errors and FileName.
+    // `path` names the file in errors, warnings and FileName.
     void ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
-    // Applies one non-empty line's fields to `pddx` and to the reader state. A record that
-    // fails part-way (a field that should be a number, a record that needs a test location
-    // before one exists) ends silently, keeping what it had set. A gain or factor that is
-    // not one number (rd::GainMisfit) and a drop that does not fit (rd::DropMisfit) refuse
-    // the file: they are thrown.
-    void ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pddx);
+    // Applies one non-empty line's fields to `pddx` and to the reader state; the fields of a
+    // record other than a drop lose the blanks and tabs around them. A record that fails
+    // part-way (a field that should be a number, a record that needs a test location before
+    // one exists) ends silently, keeping what it had set. A value only carried along (a
+    // temperature, a time, a date, a position, a station) that is not one number is written
+    // as missing, with a warning. A gain or factor that is not one number, a configuration
+    // record beyond its layout or given twice (rd::GainMisfit) and a drop or temperature
+    // record that does not fit (rd::DropMisfit) refuse the file: they are thrown.
+    void ParseF25Record(FieldArray& fields, calibdata::PDDXFile& pddx);
 
-    // Reader state, fresh for every reader object.
+    // Reader state, fresh for every read.
     calibdata::PDDXSection* CurrentTestLocation = nullptr;
     bool DropDataMode = false;
     bool DropHistoryMode = false;
@@ -58,7 +88,7 @@ public:
     // The converter's working sensor count, shared with the other readers.
     std::int16_t NumSensors = 0;
     // The line being applied (its number and its record without an end comma), for the
-    // drop records' check.
+    // checks' messages.
     std::size_t CurrentLine = 0;
     std::string_view CurrentRecord;
     rd::DropShape Shape{"the load", " after its record number"};
@@ -71,19 +101,36 @@ public:
     };
     std::map<std::size_t, SensorShape> SensorShapes;
     // Throws ConversionError naming `path` and the line of the first sensor record whose
-    // count of fields differs from that of most of the file's sensor records (on a tie, the
-    // fewer): a decimal comma in its gain or factor, or an item too many or too few.
+    // count of fields is not that of a sensor record's layout, where the file's sensor
+    // records hold more than one count of fields or more than the layout's: a decimal comma
+    // in its gain or factor, or an item too many or too few. (Sensor records all short of
+    // the layout alike are read for what they hold.)
     void SensorRecordsFit(const std::string& path) const;
     // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
     bool CountDeclared = false;
+    // The configuration records given once (load cell and sensors), by record number: the
+    // line that gave each.
+    std::map<double, std::size_t> GivenOnce;
 
 private:
-    void applyRecord(double record, const FieldArray& f, calibdata::PDDXFile& pddx);
+    void applyRecord(const F25RecordRule& rule, double record, const FieldArray& f, calibdata::PDDXFile& pddx);
+    bool checkLayout(const F25RecordRule& rule, double record, const FieldArray& f);
     void sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* element);
     void temperatures(const FieldArray& f, calibdata::PDDXFile& pddx);
+    void station(const FieldArray& f, calibdata::PDDXFile& pddx);
     void drop(const FieldArray& f, calibdata::PDDXFile& pddx);
-    void checkGains(const FieldArray& f, const char* record) const;
-    void sensorRecord(const FieldArray& f);
+    // A carried-along value: `text` when it is one number or empty, else empty with a warning.
+    std::string carried(std::string_view text, std::string_view what);
+    // "HH:MM:SS" of an hour and a minute field; empty when both are (no warning), or when
+    // either is no whole number (a warning for each such field).
+    std::string timeOf(const std::string& hour, const std::string& minute, const char* what, std::size_t field);
+    // "DD-MMM-YYYY" of a year, month and day field; empty when all three are, or (with a
+    // warning) when they give no date.
+    std::string dateOf(const FieldArray& f, std::size_t yearField, const char* what);
+    void warn(std::string_view what, std::string_view found);
+
+    ConverterRunState* state_ = nullptr;
+    const std::string* path_ = nullptr;
 };
 
 std::unique_ptr<ConverterReader> MakeF25Reader();

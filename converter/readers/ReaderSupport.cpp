@@ -279,6 +279,12 @@ void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t 
                              Quoted(plat::TrimSpacesAndTabs(found)) + " is not one number; written as missing");
 }
 
+void WarnNotWritten(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                    std::string_view found, std::string_view why) {
+    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
+                             Quoted(plat::TrimSpacesAndTabs(found)) + " " + std::string(why) + "; written as missing");
+}
+
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {
     const std::string line = "line " + std::to_string(lineNumber) + ": ";
     if (dynamic_cast<const calibdata::PDDXOverflowError*>(&e)) return line + "more test locations or drops than 32767";

@@ -175,6 +175,11 @@ inline std::string_view WithoutByteOrderMark(std::string_view bytes) {
 void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
                  std::string_view found);
 
+// The same for a value that is no value of its place for another reason: "<what> \"<found>\"
+// <why>; written as missing" (a date outside the calendar's years).
+void WarnNotWritten(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                    std::string_view found, std::string_view why);
+
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`
 // and "line N"; a ConversionError passes as it is.

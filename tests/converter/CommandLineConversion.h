@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace convtest {
 
 struct Conversion {
     bool written = false;
     std::string error;  // the converter's one line when it refused
+    std::vector<std::string> warnings;  // what the command line prints after a conversion
 };
 
 // Converts `input` by type `code`; `outputFile`, when given, receives the output's path.
@@ -28,6 +30,7 @@ inline Conversion ConvertAsCommandLine(const std::filesystem::path& input, std::
     Conversion c;
     try {
         c.written = velkorn::GetDataNow(run, input.string()) == velkorn::GetDataResult::Written;
+        c.warnings = run.Warnings;
     } catch (const velkorn::ConversionError& e) {
         c.error = e.what();
     }
