@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -36,15 +37,6 @@ std::string cleaned(std::string_view s) { return std::string(plat::TrimSpacesAnd
 // Every double quote removed, then without the blanks and tabs around it.
 std::string unquoted(std::string_view s) { return std::string(plat::TrimSpacesAndTabs(removeChars(s, "\""))); }
 
-// The field without the blanks and tabs around it, in place.
-void trimField(std::string& field) {
-    const std::string_view t = plat::TrimSpacesAndTabs(field);
-    if (t.size() == field.size()) return;
-    const std::size_t from = static_cast<std::size_t>(t.data() - field.data());
-    const std::size_t n = t.size();
-    field.erase(from + n);
-    field.erase(0, from);
-}
 
 // "Deflection Data" / NumberOfTestLocations as a whole number; a record that needs it fails
 // when it is not one.
@@ -189,7 +181,7 @@ std::string TimeText(const std::string& hourField, const std::string& minuteFiel
     return hourField + ":" + minuteField + ":00";
 }
 
-double RecordNumber(const std::string& field) {
+double RecordNumber(std::string_view field) {
     // Almost every record number is plain digits: read those directly.
     if (!field.empty() && field.size() <= 9 && isDigits(field)) {
         long v = 0;
@@ -234,19 +226,20 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     GivenOnce.clear();
     CountDeclared = false;
     FieldArray fields(kF25MaxFields);
+    filled_ = 0;
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
         if (plat::TrimSpacesAndTabs(line).empty()) return;
         bool endsWithSeparator = false;
         const std::string_view record = f25WithoutEndComma(line, endsWithSeparator);
+        std::size_t n = 0;
         try {
-            SplitComma(record, fields);
+            n = SplitCommaViews(record, views_);
             if (endsWithSeparator) {
-                const std::size_t n = fields.count();
-                std::string& lastField = fields.at(n);
-                if (!lastField.empty() && lastField.back() == ',') lastField.pop_back();
-                fields.at(n + 1).clear();
-                fields.at(0) = std::to_string(n + 1);
+                std::string_view& lastField = views_[n];
+                if (!lastField.empty() && lastField.back() == ',') lastField.remove_suffix(1);
+                if (n + 1 > kF25MaxFields) throw std::out_of_range("a field past the last");
+                views_[++n] = {};
             }
         } catch (const std::out_of_range&) {
             throw ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
@@ -255,7 +248,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         CurrentLine = lineNumber;
         CurrentRecord = record;
         try {
-            ParseF25Record(fields, pddx);
+            applyLine(n, fields, pddx);
         } catch (const calibdata::PDDXOverflowError&) {
             throw ConversionError(path, "line " + std::to_string(lineNumber) +
                                             ": more test locations, drops or samples than 32767");
@@ -271,19 +264,21 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     if (MetricUnits) Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
 }
 
-void F25Reader::ParseF25Record(FieldArray& fields, calibdata::PDDXFile& pddx) {
+void F25Reader::applyLine(std::size_t n, FieldArray& fields, calibdata::PDDXFile& pddx) {
     try {
-        const double record = f25::RecordNumber(fields[1]);
+        const double record = f25::RecordNumber(views_[1]);
         const F25RecordRule& rule = ruleOf(record);
         if (rule.content) RecordSeen = true;
-        if (rule.kind != K::Drop) {
-            // Blanks and tabs around a field are padding, never part of its value (a drop
-            // trims the items it writes itself).
-            const std::size_t n = std::min(fields.count(), fields.upperBound());
-            for (std::size_t i = 1; i <= n; ++i) trimField(fields.at(i));
-            if (!checkLayout(rule, record, fields)) return;
-        }
-        applyRecord(rule, record, fields, pddx);
+        // Nearly every line is a drop, read from the line's own text.
+        if (rule.kind == K::Drop) return drop(n, pddx);
+        // Blanks and tabs around a field are padding, never part of its value.
+        for (std::size_t i = 1; i <= n; ++i) fields.at(i).assign(plat::TrimSpacesAndTabs(views_[i]));
+        // Fields past the count read as empty (only those an earlier record filled need it).
+        for (std::size_t i = n + 1; i <= filled_; ++i) fields.at(i).clear();
+        filled_ = n;
+        fields.at(0) = std::to_string(n);
+        if (!checkLayout(rule, record, fields)) return;
+        applyRecord(rule, fields, pddx);
     } catch (const RecordFailure&) {
     } catch (const rd::DropMisfit&) {
         throw;  // the file is refused: a drop is never cut or padded
@@ -309,16 +304,17 @@ void F25Reader::ParseF25Record(FieldArray& fields, calibdata::PDDXFile& pddx) {
 bool F25Reader::checkLayout(const F25RecordRule& rule, double record, const FieldArray& f) {
     if (rule.layouts[0] == 0) return true;
     const std::size_t n = f.count();
-    const std::string shown = std::string(rule.name) + rd::ShownRecord(CurrentRecord);
     if (rule.kind == K::Temperatures) {
         if (n > rule.layouts[0])
-            throw rd::DropMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+            throw rd::DropMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(n) +
+                                 " fields, " + rule.layoutText);
         return true;
     }
     // The first sensor record takes its serial without its double quotes, the others without
     // quotes and apostrophes.
     if (rule.kind == K::FirstSensor && unquoted(f[2]) == "NA") return false;
     if (rule.kind == K::Sensor && cleaned(f[2]) == "NA") return false;
+    const std::string shown = rule.name + rd::ShownRecord(CurrentRecord);
     rd::CheckGainText(f[4], shown + ": its gain");
     rd::CheckGainText(f[5], shown + ": its calibration factor");
     if (rule.once) {
@@ -343,13 +339,12 @@ bool F25Reader::checkLayout(const F25RecordRule& rule, double record, const Fiel
     return true;
 }
 
-void F25Reader::applyRecord(const F25RecordRule& rule, double r, const FieldArray& f, calibdata::PDDXFile& pddx) {
+void F25Reader::applyRecord(const F25RecordRule& rule, const FieldArray& f, calibdata::PDDXFile& pddx) {
     switch (rule.kind) {
     case K::Nothing:
         return;
     case K::Drop:
-        drop(f, pddx);
-        return;
+        return;  // read by applyLine
     case K::SoftwareVersion:
         Set(pddx, kOpsInfo, "SoftwareVersion", f[2]);
         return;
@@ -478,7 +473,6 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double r, const FieldArra
         temperatures(f, pddx);
         return;
     }
-    (void)r;
 }
 
 void F25Reader::station(const FieldArray& f, calibdata::PDDXFile& pddx) {
@@ -630,13 +624,13 @@ void F25Reader::temperatures(const FieldArray& f, calibdata::PDDXFile& pddx) {
     Set(pddx, kDevConfig, "TemperatureSensorUse", use.substr(0, use.size() - 2));
 }
 
-void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
+void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
     if (!DropDataMode && !DropHistoryMode) return;
     if (NumSensors > kF25MaxSensors)
         throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
     if (DropDataMode) {
-        const std::size_t items = f.count() > 0 ? f.count() - 1 : 0;
+        const std::size_t items = n > 0 ? n - 1 : 0;
         const long long sensors = NumSensors > 0 ? NumSensors : 0;
         // Where the file declares its sensor count, a drop record carries at most one number
         // after the deflections (a field F25's); more is a decimal comma or an item too many,
@@ -645,18 +639,32 @@ void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
         Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
     }
     // Every item is one number (a comma-separated item left empty marks a missing value);
-    // blanks and tabs around it are padding.
-    std::string text;
-    text.reserve(16 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0) * 10);
-    const std::string_view load = plat::TrimSpacesAndTabs(f[2]);
-    rd::RequirePlainNumber(load, DropDataMode ? "the load" : "the first value of a time-history sample", CurrentRecord,
-                           true);
-    text += load;
-    for (int i = 1; i <= NumSensors; ++i) {
-        const std::string_view item = plat::TrimSpacesAndTabs(f[static_cast<std::size_t>(i) + 2]);
-        rd::RequirePlainNumber(item, "the deflection of sensor " + std::to_string(i), CurrentRecord, true);
-        text += ", ";
-        text += item;
+    // blanks and tabs around it are padding. (The refusal's words are put together only for
+    // an item that fails; the text is written in one piece.)
+    const std::size_t count = 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0);
+    std::string_view items[kF25MaxFields];
+    std::size_t length = 2 * (count - 1);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string_view& item = items[k];
+        item = k + 2 <= n ? views_[k + 2] : std::string_view();
+        if (!rd::TrimPlainItem(item))
+            rd::RequirePlainNumber(item,
+                                   k > 0 ? "the deflection of sensor " + std::to_string(k)
+                                   : DropDataMode ? std::string("the load")
+                                                  : std::string("the first value of a time-history sample"),
+                                   CurrentRecord, true);
+        length += item.size();
+    }
+    std::string text(length, ',');
+    char* out = text.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) {
+            out[0] = ',';
+            out[1] = ' ';
+            out += 2;
+        }
+        if (!items[k].empty()) std::memcpy(out, items[k].data(), items[k].size());
+        out += items[k].size();
     }
     if (DropDataMode) {
         calibdata::PDDXSection& location = current(CurrentTestLocation);

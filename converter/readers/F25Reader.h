@@ -63,16 +63,6 @@ public:
     // `path` names the file in errors, warnings and FileName.
     void ReadText(rd::LineSource bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
-    // Applies one non-empty line's fields to `pddx` and to the reader state; the fields of a
-    // record other than a drop lose the blanks and tabs around them. A record that fails
-    // part-way (a field that should be a number, a record that needs a test location before
-    // one exists) ends silently, keeping what it had set. A value only carried along (a
-    // temperature, a time, a date, a position, a station) that is not one number is written
-    // as missing, with a warning. A gain or factor that is not one number, a configuration
-    // record beyond its layout or given twice (rd::GainMisfit) and a drop or temperature
-    // record that does not fit (rd::DropMisfit) refuse the file: they are thrown.
-    void ParseF25Record(FieldArray& fields, calibdata::PDDXFile& pddx);
-
     // Reader state, fresh for every read.
     calibdata::PDDXSection* CurrentTestLocation = nullptr;
     bool DropDataMode = false;
@@ -113,12 +103,22 @@ public:
     std::map<double, std::size_t> GivenOnce;
 
 private:
-    void applyRecord(const F25RecordRule& rule, double record, const FieldArray& f, calibdata::PDDXFile& pddx);
+    // Applies one non-empty line, its `n` fields in views_, to `pddx` and to the reader
+    // state; a record other than a drop is applied from `fields`, its fields without the
+    // blanks and tabs around them. A record that fails part-way (a field that should be a
+    // number, a record that needs a test location before one exists) ends silently, keeping
+    // what it had set. A value only carried along (a temperature, a time, a date, a position,
+    // a station) that is not one number is written as missing, with a warning. A gain or
+    // factor that is not one number, a configuration record beyond its layout or given twice
+    // (rd::GainMisfit) and a drop or temperature record that does not fit (rd::DropMisfit)
+    // refuse the file: they are thrown.
+    void applyLine(std::size_t n, FieldArray& fields, calibdata::PDDXFile& pddx);
+    void applyRecord(const F25RecordRule& rule, const FieldArray& f, calibdata::PDDXFile& pddx);
     bool checkLayout(const F25RecordRule& rule, double record, const FieldArray& f);
     void sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* element);
     void temperatures(const FieldArray& f, calibdata::PDDXFile& pddx);
     void station(const FieldArray& f, calibdata::PDDXFile& pddx);
-    void drop(const FieldArray& f, calibdata::PDDXFile& pddx);
+    void drop(std::size_t n, calibdata::PDDXFile& pddx);
     // A carried-along value: `text` when it is one number or empty, else empty with a warning.
     std::string carried(std::string_view text, std::string_view what);
     // "HH:MM:SS" of an hour and a minute field; empty when both are (no warning), or when
@@ -129,6 +129,9 @@ private:
     std::string dateOf(const FieldArray& f, std::size_t yearField, const char* what);
     void warn(std::string_view what, std::string_view found);
 
+    // The fields of the line being read, views of its text (1 to the line's count).
+    std::string_view views_[kF25MaxFields + 1];
+    std::size_t filled_ = 0;  // the fields of the FieldArray that the last record filled
     ConverterRunState* state_ = nullptr;
     const std::string* path_ = nullptr;
 };
@@ -148,7 +151,7 @@ std::string DateText(const std::string& year, const std::string& month, const st
 // hour + ":" + minute + ":00".
 std::string TimeText(const std::string& hour, const std::string& minute);
 // The record number: the decimal number at the start of the field, 0 when none.
-double RecordNumber(const std::string& field);
+double RecordNumber(std::string_view field);
 }  // namespace f25
 
 }  // namespace velkorn
