@@ -112,23 +112,37 @@ BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, calibdata::ConverterFileType::Ca
                   "CARLBRO.FWD")
     ->Unit(benchmark::kMillisecond);
 
-// The 8 MB PDDX file, written once into a folder of its own.
-struct PDDXInput {
+// A fresh folder below the temporary folder, with a "home" folder for the program's settings.
+fs::path freshFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "home");
+    return dir;
+}
+
+// A file written once into a fresh folder of its own, removed with the object.
+struct WrittenInput {
     fs::path dir;
     fs::path file;
     std::size_t bytes = 0;
-    PDDXInput() {
-        dir = fs::temp_directory_path() / ("velkorn_pddx_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "home");
-        file = dir / "RUN.DDX";
-        calibdata::PDDXFile sample(velkorn::VelkornPDDXSchema());
-        bench::FillPDDXSample(sample, 2000, 50);
-        const std::string text = velkorn::PDDXOutput(sample);
+    WrittenInput(const std::string& folder, const std::string& name, const std::string& text)
+        : dir(freshFolder(folder)), file(dir / name), bytes(text.size()) {
         std::ofstream(file, std::ios::binary) << text;
-        bytes = text.size();
     }
-    ~PDDXInput() { fs::remove_all(dir); }
+    ~WrittenInput() { fs::remove_all(dir); }
+    WrittenInput(const WrittenInput&) = delete;
+    WrittenInput& operator=(const WrittenInput&) = delete;
+};
+
+std::string pddxSampleText() {
+    calibdata::PDDXFile sample(velkorn::VelkornPDDXSchema());
+    bench::FillPDDXSample(sample, 2000, 50);
+    return velkorn::PDDXOutput(sample);
+}
+
+// The 8 MB PDDX file.
+struct PDDXInput : WrittenInput {
+    PDDXInput() : WrittenInput("velkorn_pddx_bench", "RUN.DDX", pddxSampleText()) {}
 };
 
 PDDXInput& pddxInput() {
@@ -196,9 +210,7 @@ struct FieldInput {
     std::size_t f25Bytes = 0;
     std::size_t pddxBytes = 0;
     FieldInput() {
-        dir = fs::temp_directory_path() / ("velkorn_field_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "home");
+        dir = freshFolder("velkorn_field_bench");
         f25 = dir / "FIELD.F25";
         const std::string text = bench::FieldF25Sample(kFieldStations, 1);
         std::ofstream(f25, std::ios::binary) << text;
@@ -289,22 +301,6 @@ BENCHMARK(BM_FieldCopyPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 constexpr int kBaselineStations = 31300;  // of seven drops: about 20 MB
 constexpr int kBaselinePairs = 21;
 
-struct BaselineInput {
-    fs::path dir;
-    fs::path f25;
-    std::size_t bytes = 0;
-    BaselineInput() {
-        dir = fs::temp_directory_path() / ("velkorn_baseline_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "home");
-        f25 = dir / "FIELD20.F25";
-        const std::string text = bench::FieldF25Sample(kBaselineStations, 1, 7);
-        std::ofstream(f25, std::ios::binary) << text;
-        bytes = text.size();
-    }
-    ~BaselineInput() { fs::remove_all(dir); }
-};
-
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -318,9 +314,9 @@ void BM_FieldConvertF25AgainstBaseline(benchmark::State& state) {
         }
         return;
     }
-    BaselineInput in;
+    const WrittenInput in("velkorn_baseline_bench", "FIELD20.F25", bench::FieldF25Sample(kBaselineStations, 1, 7));
     bench::VelkornStarter starter(in.dir / "home");
-    const std::string arg = in.f25.string() + ",1";
+    const std::string arg = in.file.string() + ",1";
     const fs::path output = in.dir / "FIELD20cvt.DDX";
     std::vector<double> ours, theirs;
     std::string ourOutput, theirOutput;
@@ -336,8 +332,8 @@ void BM_FieldConvertF25AgainstBaseline(benchmark::State& state) {
             }
             ours.push_back(a.cpuSeconds);
             theirs.push_back(b.cpuSeconds);
-            state.SetIterationTime(a.seconds);
         }
+        state.SetIterationTime(median(ours));
     }
     const double m = median(ours), base = median(theirs);
     state.counters["input_MB"] = static_cast<double>(in.bytes) / 1e6;
