@@ -74,6 +74,14 @@ struct F25RecordRule {
     // It gives the data set content (the identification lines and the records passed over
     // give none; drops and samples count where they are taken).
     bool content;
+    // The texts a record of kind Texts sets: the element (section and key) and the field
+    // (without its double quotes and apostrophes where `cleaned`); an empty key for none.
+    struct Text {
+        std::string_view section;
+        std::string_view key;
+        std::uint8_t field = 0;
+        bool cleaned = false;
+    } texts[2] = {};
     // The counts of fields (its record number included) of the record's layouts, 0 for none;
     // a record of fewer fields is read for what it holds.
     std::uint8_t layouts[2] = {0, 0};
@@ -89,7 +97,7 @@ namespace {
 using K = F25Kind;
 
 constexpr F25RecordRule kF25Records[] = {
-    {5001, 5001, K::SoftwareVersion, false},
+    {5001, 5001, K::Texts, false, {{kOpsInfo, "SoftwareVersion", 2, false}}},
     {5002, 5002, K::DeviceSerial, false},
     {5003, 5003, K::Nothing, false},
     {5010, 5010, K::Units, true},
@@ -97,22 +105,22 @@ constexpr F25RecordRule kF25Records[] = {
     {5020, 5020, K::GeometryX, true},
     {5021, 5021, K::GeometryY, true},
     {5022, 5029, K::Nothing, false},
-    {5030, 5030, K::Operator, true},
-    {5031, 5031, K::Facility, true},
-    {5032, 5032, K::Section, true},
+    {5030, 5030, K::Texts, true, {{kOpsInfo, "OperatorName", 2, true}}},
+    {5031, 5031, K::Texts, true, {{kLocId, "FacilityName", 2, true}, {kLocId, "PavementType", 5, true}}},
+    {5032, 5032, K::Texts, true, {{kLocId, "SectionName", 2, true}}},
     {5041, 5044, K::Nothing, false},
     {5185, 5185, K::History, true},
-    {5200, 5200, K::LoadCell, true, {5, 7}, true, "the load cell record",
+    {5200, 5200, K::LoadCell, true, {}, {5, 7}, true, "the load cell record",
      "but a load cell record holds 5 (its record number, serial, a field, gain and factor) or 7 (two numbers "
      "more, as field files write it): a decimal comma or an item too many would give the load cell a gain or factor "
      "that is not its own"},
-    {5201, 5201, K::FirstSensor, true, {5, 0}, true, "the sensor record", ""},
-    {5202, 5218, K::Sensor, true, {5, 0}, true, "the sensor record", ""},
+    {5201, 5201, K::FirstSensor, true, {}, {5, 0}, true, "the sensor record", ""},
+    {5202, 5218, K::Sensor, true, {}, {5, 0}, true, "the sensor record", ""},
     {5280, 5280, K::Position, true},
     {5281, 5281, K::Nothing, false},
     {5301, 5301, K::Station, true},
     {5302, 5302, K::Comment, true},
-    {5303, 5303, K::Temperatures, true, {5, 0}, false, "the temperature record",
+    {5303, 5303, K::Temperatures, true, {}, {5, 0}, false, "the temperature record",
      "but its record number, one field and the mid-depth, surface and air temperatures are 5: a decimal comma or an "
      "item too many would put a temperature in another's place"},
     {7655, 7656, K::Nothing, false},
@@ -345,8 +353,9 @@ void F25Reader::applyRecord(const F25RecordRule& rule, const FieldArray& f, cali
         return;
     case K::Drop:
         return;  // read by applyLine
-    case K::SoftwareVersion:
-        Set(pddx, kOpsInfo, "SoftwareVersion", f[2]);
+    case K::Texts:
+        for (const F25RecordRule::Text& t : rule.texts)
+            if (!t.key.empty()) Set(pddx, t.section, t.key, t.cleaned ? cleaned(f[t.field]) : f[t.field]);
         return;
     case K::DeviceSerial: {
         const std::string s = cleaned(f[3]);
@@ -412,16 +421,6 @@ void F25Reader::applyRecord(const F25RecordRule& rule, const FieldArray& f, cali
         sensorList(f, pddx, "DeflectionSensorYAxisDistances");
         return;
     }
-    case K::Operator:
-        Set(pddx, kOpsInfo, "OperatorName", cleaned(f[2]));
-        return;
-    case K::Facility:
-        Set(pddx, kLocId, "FacilityName", cleaned(f[2]));
-        Set(pddx, kLocId, "PavementType", cleaned(f[5]));
-        return;
-    case K::Section:
-        Set(pddx, kLocId, "SectionName", cleaned(f[2]));
-        return;
     case K::History:
         whole16(f[17]);  // a block without a valid sample count is not a drop history
         DropHistoryMode = true;

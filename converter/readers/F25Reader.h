@@ -30,15 +30,12 @@ inline constexpr std::int16_t kF25MaxSensors = kF25MaxFields - 2;
 // fields.
 enum class F25Kind : std::uint8_t {
     Nothing,
-    SoftwareVersion,
+    Texts,
     DeviceSerial,
     Units,
     EndDate,
     GeometryX,
     GeometryY,
-    Operator,
-    Facility,
-    Section,
     History,
     LoadCell,
     FirstSensor,
