@@ -52,7 +52,10 @@ struct F25RecordRule;
 class F25Reader : public ConverterReader {
 public:
     // Reads the whole file, then sets the file-level elements. A line with more than 40
-    // fields, a counter that passes 32767 and a file that cannot be read throw.
+    // fields, a record that does not fit (a drop, a temperature record, a configuration
+    // record beyond its layout or given twice), a counter that passes 32767 and a file that
+    // cannot be read throw; a value only carried along that is not one number is written as
+    // missing, with a line in state.Warnings.
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
