@@ -639,7 +639,7 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
     }
     // Every item is one number (a comma-separated item left empty marks a missing value);
     // blanks and tabs around it are padding. (The refusal's words are put together only for
-    // an item that fails; the text is written in one piece.)
+    // an item that fails; the text is written at once.)
     const std::size_t count = 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0);
     std::string_view items[kF25MaxFields];
     std::size_t length = 2 * (count - 1);
