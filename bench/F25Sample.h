@@ -40,10 +40,11 @@ namespace bench {
 // An F25 file shaped like a day in the field: the header, then `stations` stations of four
 // drops of nine deflections each, every station written as the FWD's software writes it: its
 // GPS position (5280), the station (5301), its comment (5302) and temperatures (5303), then
-// the drops. 32,000 stations make about 15 MB.
-inline std::string FieldF25Sample(int stations, unsigned seed) {
+// the drops. 32,000 stations make about 15 MB; `drops` a station other than four make it longer
+// or shorter.
+inline std::string FieldF25Sample(int stations, unsigned seed, int drops = 4) {
     std::string s;
-    s.reserve(static_cast<std::size_t>(stations) * 480 + 1024);
+    s.reserve(static_cast<std::size_t>(stations) * static_cast<std::size_t>(200 + 70 * drops) + 1024);
     s += "5001,FWDwin 2.1.3\r\n5002,F25,\"8002-123\"\r\n5010,0,0,0,0,0,0,0,2,0,0,0\r\n"
          "5011,1,1,2003,3,5,17,42\r\n5020,150,0,200,300,450,600,900,1200,1500,-300,N0\r\n"
          "5021,300,0,0,0,0,0,0,0,0,0,N0\r\n5030,\"Operator\"\r\n5031,\"I-95\",1,1,\"Flexible\"\r\n"
@@ -71,7 +72,7 @@ inline std::string FieldF25Sample(int stations, unsigned seed) {
         std::snprintf(line, sizeof line, "5303,1,%.1f,%.1f,%s\r\n", 14 + t % 40 / 10.0, 18 + t % 70 / 10.0,
                       i % 50 == 0 ? "N0" : "21.2");
         s += line;
-        for (int d = 1; d <= 4; ++d) {
+        for (int d = 1; d <= drops; ++d) {
             next();
             std::snprintf(line, sizeof line, "%d,%6.1f,%6.1f,%6.1f,%6.1f,%6.1f,%6.1f,%6.1f,%6.1f,%6.1f,%6.1f\r\n", d,
                           500 + (x % 300) / 10.0, 300 + (x % 97) / 3.0, 250 + (x % 89) / 3.0, 200 + (x % 83) / 3.0,

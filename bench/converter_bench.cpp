@@ -23,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -110,23 +112,37 @@ BENCHMARK_CAPTURE(BM_ReadMakerFile, CarlBroFwd, calibdata::ConverterFileType::Ca
                   "CARLBRO.FWD")
     ->Unit(benchmark::kMillisecond);
 
-// The 8 MB PDDX file, written once into a folder of its own.
-struct PDDXInput {
+// A fresh folder below the temporary folder, with a "home" folder for the program's settings.
+fs::path freshFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "home");
+    return dir;
+}
+
+// A file written once into a fresh folder of its own, removed with the object.
+struct WrittenInput {
     fs::path dir;
     fs::path file;
     std::size_t bytes = 0;
-    PDDXInput() {
-        dir = fs::temp_directory_path() / ("velkorn_pddx_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "home");
-        file = dir / "RUN.DDX";
-        calibdata::PDDXFile sample(velkorn::VelkornPDDXSchema());
-        bench::FillPDDXSample(sample, 2000, 50);
-        const std::string text = velkorn::PDDXOutput(sample);
+    WrittenInput(const std::string& folder, const std::string& name, const std::string& text)
+        : dir(freshFolder(folder)), file(dir / name), bytes(text.size()) {
         std::ofstream(file, std::ios::binary) << text;
-        bytes = text.size();
     }
-    ~PDDXInput() { fs::remove_all(dir); }
+    ~WrittenInput() { fs::remove_all(dir); }
+    WrittenInput(const WrittenInput&) = delete;
+    WrittenInput& operator=(const WrittenInput&) = delete;
+};
+
+std::string pddxSampleText() {
+    calibdata::PDDXFile sample(velkorn::VelkornPDDXSchema());
+    bench::FillPDDXSample(sample, 2000, 50);
+    return velkorn::PDDXOutput(sample);
+}
+
+// The 8 MB PDDX file.
+struct PDDXInput : WrittenInput {
+    PDDXInput() : WrittenInput("velkorn_pddx_bench", "RUN.DDX", pddxSampleText()) {}
 };
 
 PDDXInput& pddxInput() {
@@ -194,9 +210,7 @@ struct FieldInput {
     std::size_t f25Bytes = 0;
     std::size_t pddxBytes = 0;
     FieldInput() {
-        dir = fs::temp_directory_path() / ("velkorn_field_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "home");
+        dir = freshFolder("velkorn_field_bench");
         f25 = dir / "FIELD.F25";
         const std::string text = bench::FieldF25Sample(kFieldStations, 1);
         std::ofstream(f25, std::ios::binary) << text;
@@ -278,6 +292,58 @@ void BM_FieldCopyPDDX(benchmark::State& state) {
     state.SetLabel("cp of the PDDX file");
 }
 BENCHMARK(BM_FieldCopyPDDX)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The 20 MB field file converted by this build's program and by another build's, named by
+// the environment variable VELKORN_BASELINE (e.g. a build of an earlier commit), side by side:
+// 21 pairs, the two programs alternating, each reported by the median of its processor times
+// (user and system) and the ratio of the medians. Skipped without VELKORN_BASELINE. Run it on
+// one core (`taskset -c 7 converter_bench --benchmark_filter=Baseline`).
+constexpr int kBaselineStations = 31300;  // of seven drops: about 20 MB
+constexpr int kBaselinePairs = 21;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_FieldConvertF25AgainstBaseline(benchmark::State& state) {
+    const char* baseline = std::getenv("VELKORN_BASELINE");
+    if (!baseline || !*baseline) {
+        state.SkipWithError("VELKORN_BASELINE names no program");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const WrittenInput in("velkorn_baseline_bench", "FIELD20.F25", bench::FieldF25Sample(kBaselineStations, 1, 7));
+    bench::VelkornStarter starter(in.dir / "home");
+    const std::string arg = in.file.string() + ",1";
+    const fs::path output = in.dir / "FIELD20cvt.DDX";
+    std::vector<double> ours, theirs;
+    std::string ourOutput, theirOutput;
+    for (auto _ : state) {
+        for (int i = 0; i < kBaselinePairs; ++i) {
+            const bench::VelkornRun a = starter.runProgram({VELKORN_PROGRAM, arg});
+            if (i == 0) ourOutput = plat::readFileBytes(output);
+            const bench::VelkornRun b = starter.runProgram({baseline, arg});
+            if (i == 0) theirOutput = plat::readFileBytes(output);
+            if (!a.ok || !b.ok) {
+                state.SkipWithError("a program failed");
+                return;
+            }
+            ours.push_back(a.cpuSeconds);
+            theirs.push_back(b.cpuSeconds);
+        }
+        state.SetIterationTime(median(ours));
+    }
+    const double m = median(ours), base = median(theirs);
+    state.counters["input_MB"] = static_cast<double>(in.bytes) / 1e6;
+    state.counters["cpu_s"] = m;
+    state.counters["baseline_cpu_s"] = base;
+    state.counters["ratio"] = base > 0 ? m / base : 0;
+    state.counters["same_output"] = ourOutput == theirOutput ? 1 : 0;
+    state.SetLabel("target: ratio <= 1.05; median of " + std::to_string(kBaselinePairs) + " pairs, alternating");
+}
+BENCHMARK(BM_FieldConvertF25AgainstBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The library path of both conversions in this process (read, write atomically), by
 // processor time (the MB/s column).

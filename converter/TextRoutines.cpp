@@ -46,8 +46,9 @@ private:
 
 namespace {
 
-void splitOn(std::string_view text, char separator, FieldArray& fields) {
-    FieldFiller out(fields);
+// The splitter's one loop: store(n, field) for the n-th field from 1; returns the count.
+template <class Store>
+std::size_t splitFields(std::string_view text, char separator, Store&& store) {
     std::size_t count = 1;
     bool quoted = false;
     std::size_t start = 0;  // 0-based index of the first character of the current field
@@ -58,7 +59,7 @@ void splitOn(std::string_view text, char separator, FieldArray& fields) {
         const char c = text[at];
         if (c == '"') quoted = !quoted;
         if (c == separator && !quoted) {
-            out.store(count, text.substr(start, at - start));
+            store(count, text.substr(start, at - start));
             ++count;
             start = at + 1;
         }
@@ -79,7 +80,7 @@ void splitOn(std::string_view text, char separator, FieldArray& fields) {
             while (mask != 0) {
                 const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
                 mask &= mask - 1;
-                out.store(count, text.substr(start, at - start));
+                store(count, text.substr(start, at - start));
                 ++count;
                 start = at + 1;
             }
@@ -88,14 +89,27 @@ void splitOn(std::string_view text, char separator, FieldArray& fields) {
     }
 #endif
     for (; i < last; ++i) oneCharacter(i);
-    out.store(count, text.substr(std::min(start, text.size())));
-    out.finish(count);
+    store(count, text.substr(std::min(start, text.size())));
+    return count;
+}
+
+void splitOn(std::string_view text, char separator, FieldArray& fields) {
+    FieldFiller out(fields);
+    out.finish(splitFields(text, separator, [&out](std::size_t n, std::string_view field) { out.store(n, field); }));
 }
 
 }  // namespace
 
 void SplitTabbed(std::string_view text, FieldArray& fields) { splitOn(text, '\t', fields); }
 void SplitComma(std::string_view text, FieldArray& fields) { splitOn(text, ',', fields); }
+
+std::size_t SplitCommaViews(std::string_view text, std::span<std::string_view> fields) {
+    return splitFields(text, ',', [fields](std::size_t n, std::string_view field) {
+        if (n >= fields.size())
+            throw std::out_of_range("more than " + std::to_string(fields.size() - 1) + " fields in a line");
+        fields[n] = field;
+    });
+}
 
 void SplitSpaces(std::string& text, FieldArray& fields) {
     text.push_back(' ');

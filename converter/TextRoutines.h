@@ -4,6 +4,7 @@
 #include "calibdata/ConverterLink.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ private:
 // that does not fit; the fields before it are stored and element 0 keeps its old value.
 void SplitTabbed(std::string_view text, FieldArray& fields);
 void SplitComma(std::string_view text, FieldArray& fields);
+// SplitComma into views of `text`: fields[1] to fields[n] (fields[0] and those after n are
+// left as they were); returns n. A field past the span's end throws std::out_of_range.
+std::size_t SplitCommaViews(std::string_view text, std::span<std::string_view> fields);
 // Splits on runs of blanks (only the blank separates); appends one blank to the caller's
 // text. An empty or all-blank text gives 0 fields. Overflow as above.
 void SplitSpaces(std::string& text, FieldArray& fields);

@@ -6,7 +6,9 @@
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -30,10 +32,11 @@ std::string removeChars(std::string_view s, std::string_view chars) {
     return r;
 }
 
-// Every double quote and apostrophe removed, then trimmed.
-std::string cleaned(std::string_view s) { return std::string(plat::TrimSpaces(removeChars(s, "\"'"))); }
-// Every double quote removed, then trimmed.
-std::string unquoted(std::string_view s) { return std::string(plat::TrimSpaces(removeChars(s, "\""))); }
+// Every double quote and apostrophe removed, then without the blanks and tabs around it.
+std::string cleaned(std::string_view s) { return std::string(plat::TrimSpacesAndTabs(removeChars(s, "\"'"))); }
+// Every double quote removed, then without the blanks and tabs around it.
+std::string unquoted(std::string_view s) { return std::string(plat::TrimSpacesAndTabs(removeChars(s, "\""))); }
+
 
 // "Deflection Data" / NumberOfTestLocations as a whole number; a record that needs it fails
 // when it is not one.
@@ -58,14 +61,84 @@ std::int16_t whole16(const std::string& text) {
     }
 }
 
-// Records that give the data set content: units, dates, geometry, sensors, names, stations
-// and their records, history blocks. The identification lines (5001 to 5003) and the record
-// numbers the reader passes over are none (drops and samples count where they are taken).
-bool contentRecord(double r) {
-    auto in = [r](double lo, double hi) { return r >= lo && r <= hi; };
-    return r == 5010 || r == 5011 || r == 5020 || r == 5021 || in(5030, 5032) || r == 5185 || in(5200, 5218) ||
-           r == 5280 || in(5301, 5303);
+}  // namespace
+
+// The records of the format: record numbers (both ends, fractional values between them
+// included), what each is, and the layouts of the records whose fields the calibration
+// computes from. Records are matched in this order; any other number is a drop or a
+// history sample.
+struct F25RecordRule {
+    double first;
+    double last;
+    F25Kind kind;
+    // It gives the data set content (the identification lines and the records passed over
+    // give none; drops and samples count where they are taken).
+    bool content;
+    // The texts a record of kind Texts sets: the element (section and key) and the field
+    // (without its double quotes and apostrophes where `cleaned`); an empty key for none.
+    struct Text {
+        std::string_view section;
+        std::string_view key;
+        std::uint8_t field = 0;
+        bool cleaned = false;
+    } texts[2] = {};
+    // The counts of fields (its record number included) of the record's layouts, 0 for none;
+    // a record of fewer fields is read for what it holds.
+    std::uint8_t layouts[2] = {0, 0};
+    // Given once in a file (where it gives values).
+    bool once = false;
+    const char* name = "";
+    // What the layouts hold, and what a field beyond them does, for the refusal.
+    const char* layoutText = "";
+};
+
+namespace {
+
+using K = F25Kind;
+
+constexpr F25RecordRule kF25Records[] = {
+    {5001, 5001, K::Texts, false, {{kOpsInfo, "SoftwareVersion", 2, false}}},
+    {5002, 5002, K::DeviceSerial, false},
+    {5003, 5003, K::Nothing, false},
+    {5010, 5010, K::Units, true},
+    {5011, 5011, K::EndDate, true},
+    {5020, 5020, K::GeometryX, true},
+    {5021, 5021, K::GeometryY, true},
+    {5022, 5029, K::Nothing, false},
+    {5030, 5030, K::Texts, true, {{kOpsInfo, "OperatorName", 2, true}}},
+    {5031, 5031, K::Texts, true, {{kLocId, "FacilityName", 2, true}, {kLocId, "PavementType", 5, true}}},
+    {5032, 5032, K::Texts, true, {{kLocId, "SectionName", 2, true}}},
+    {5041, 5044, K::Nothing, false},
+    {5185, 5185, K::History, true},
+    {5200, 5200, K::LoadCell, true, {}, {5, 7}, true, "the load cell record",
+     "but a load cell record holds 5 (its record number, serial, a field, gain and factor) or 7 (two numbers "
+     "more, as field files write it): a decimal comma or an item too many would give the load cell a gain or factor "
+     "that is not its own"},
+    {5201, 5201, K::FirstSensor, true, {}, {5, 0}, true, "the sensor record", ""},
+    {5202, 5218, K::Sensor, true, {}, {5, 0}, true, "the sensor record", ""},
+    {5280, 5280, K::Position, true},
+    {5281, 5281, K::Nothing, false},
+    {5301, 5301, K::Station, true},
+    {5302, 5302, K::Comment, true},
+    {5303, 5303, K::Temperatures, true, {}, {5, 0}, false, "the temperature record",
+     "but its record number, one field and the mid-depth, surface and air temperatures are 5: a decimal comma or an "
+     "item too many would put a temperature in another's place"},
+    {7655, 7656, K::Nothing, false},
+    {7901, 7904, K::Nothing, false},
+};
+
+constexpr F25RecordRule kF25Drop{0, 0, K::Drop, false};
+constexpr std::size_t kSensorFields = 5;
+
+const F25RecordRule& ruleOf(double r) {
+    // Drops and samples, nearly every line of a file, have numbers outside the table's.
+    if (r < 5001 || r > 7904) return kF25Drop;
+    for (const F25RecordRule& rule : kF25Records)
+        if (r >= rule.first && r <= rule.last) return rule;
+    return kF25Drop;
 }
+
+bool sensorKind(F25Kind k) { return k == K::FirstSensor || k == K::Sensor; }
 
 // A record without the comma at its end: the FWD's software may end a record with one, and
 // it is no item (nor does it join the last field, as the splitter would make it). Blanks
@@ -116,7 +189,7 @@ std::string TimeText(const std::string& hourField, const std::string& minuteFiel
     return hourField + ":" + minuteField + ":00";
 }
 
-double RecordNumber(const std::string& field) {
+double RecordNumber(std::string_view field) {
     // Almost every record number is plain digits: read those directly.
     if (!field.empty() && field.size() <= 9 && isDigits(field)) {
         long v = 0;
@@ -146,24 +219,35 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     DropsRead = false;
     RecordSeen = false;
     rd::SharedSensorCount shared(state, NumSensors);
+    state_ = &state;
+    path_ = &path;
+    struct Forget {
+        F25Reader& r;
+        ~Forget() {
+            r.state_ = nullptr;
+            r.path_ = nullptr;
+        }
+    } forget{*this};
 
     Shape = rd::DropShape("the load", " after its record number");
     SensorShapes.clear();
+    GivenOnce.clear();
     CountDeclared = false;
     FieldArray fields(kF25MaxFields);
+    filled_ = 0;
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
         if (plat::TrimSpacesAndTabs(line).empty()) return;
         bool endsWithSeparator = false;
         const std::string_view record = f25WithoutEndComma(line, endsWithSeparator);
+        std::size_t n = 0;
         try {
-            SplitComma(record, fields);
+            n = SplitCommaViews(record, views_);
             if (endsWithSeparator) {
-                const std::size_t n = fields.count();
-                std::string& lastField = fields.at(n);
-                if (!lastField.empty() && lastField.back() == ',') lastField.pop_back();
-                fields.at(n + 1).clear();
-                fields.at(0) = std::to_string(n + 1);
+                std::string_view& lastField = views_[n];
+                if (!lastField.empty() && lastField.back() == ',') lastField.remove_suffix(1);
+                if (n + 1 > kF25MaxFields) throw std::out_of_range("a field past the last");
+                views_[++n] = {};
             }
         } catch (const std::out_of_range&) {
             throw ConversionError(path, "line " + std::to_string(lineNumber) + " has more than " +
@@ -172,7 +256,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         CurrentLine = lineNumber;
         CurrentRecord = record;
         try {
-            ParseF25Record(fields, pddx);
+            applyLine(n, fields, pddx);
         } catch (const calibdata::PDDXOverflowError&) {
             throw ConversionError(path, "line " + std::to_string(lineNumber) +
                                             ": more test locations, drops or samples than 32767");
@@ -188,11 +272,21 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     if (MetricUnits) Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
 }
 
-void F25Reader::ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pddx) {
+void F25Reader::applyLine(std::size_t n, FieldArray& fields, calibdata::PDDXFile& pddx) {
     try {
-        const double record = f25::RecordNumber(fields[1]);
-        if (contentRecord(record)) RecordSeen = true;
-        applyRecord(record, fields, pddx);
+        const double record = f25::RecordNumber(views_[1]);
+        const F25RecordRule& rule = ruleOf(record);
+        if (rule.content) RecordSeen = true;
+        // Nearly every line is a drop, read from the line's own text.
+        if (rule.kind == K::Drop) return drop(n, pddx);
+        // Blanks and tabs around a field are padding, never part of its value.
+        for (std::size_t i = 1; i <= n; ++i) fields.at(i).assign(plat::TrimSpacesAndTabs(views_[i]));
+        // Fields past the count read as empty (only those an earlier record filled need it).
+        for (std::size_t i = n + 1; i <= filled_; ++i) fields.at(i).clear();
+        filled_ = n;
+        fields.at(0) = std::to_string(n);
+        if (!checkLayout(rule, record, fields)) return;
+        applyRecord(rule, fields, pddx);
     } catch (const RecordFailure&) {
     } catch (const rd::DropMisfit&) {
         throw;  // the file is refused: a drop is never cut or padded
@@ -210,19 +304,68 @@ void F25Reader::ParseF25Record(const FieldArray& fields, calibdata::PDDXFile& pd
     }
 }
 
-void F25Reader::applyRecord(double r, const FieldArray& f, calibdata::PDDXFile& pddx) {
-    auto in = [r](double lo, double hi) { return r >= lo && r <= hi; };
+// The one check of a record's fields against its rule: its gain (field 4) and calibration
+// factor (field 5) each one number in decimal-point notation; a record given once given
+// once; its count of fields that of one of its layouts (or fewer). A sensor record's count
+// is judged with the file's other sensor records when the file is read (SensorRecordsFit).
+// False when the record gives nothing (a sensor record of serial "NA").
+bool F25Reader::checkLayout(const F25RecordRule& rule, double record, const FieldArray& f) {
+    if (rule.layouts[0] == 0) return true;
+    const std::size_t n = f.count();
+    if (rule.kind == K::Temperatures) {
+        if (n > rule.layouts[0])
+            throw rd::DropMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(n) +
+                                 " fields, " + rule.layoutText);
+        return true;
+    }
+    // The first sensor record takes its serial without its double quotes, the others without
+    // quotes and apostrophes.
+    if (rule.kind == K::FirstSensor && unquoted(f[2]) == "NA") return false;
+    if (rule.kind == K::Sensor && cleaned(f[2]) == "NA") return false;
+    const std::string shown = rule.name + rd::ShownRecord(CurrentRecord);
+    rd::CheckGainText(f[4], shown + ": its gain");
+    rd::CheckGainText(f[5], shown + ": its calibration factor");
+    if (rule.once) {
+        const auto [given, first] = GivenOnce.emplace(record, CurrentLine);
+        if (!first)
+            throw rd::GainMisfit(shown + " gives record " + std::string(f[1]) + " a second time (line " +
+                                 std::to_string(given->second) + " gave it): " +
+                                 (rule.kind == K::LoadCell
+                                      ? "the load cell's gain and factor would be replaced by another's"
+                                      : "every sensor after it would take the next one's serial and gain"));
+    }
+    if (sensorKind(rule.kind)) {
+        SensorShape& shape = SensorShapes[n];
+        if (shape.records++ == 0) {
+            shape.firstLine = CurrentLine;
+            shape.firstRecord = rd::ShownRecord(CurrentRecord);
+        }
+        return true;
+    }
+    if (n > rule.layouts[0] && n != rule.layouts[1])
+        throw rd::GainMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+    return true;
+}
 
-    if (r == 5001) {
-        Set(pddx, kOpsInfo, "SoftwareVersion", f[2]);
-    } else if (r == 5002) {
+void F25Reader::applyRecord(const F25RecordRule& rule, const FieldArray& f, calibdata::PDDXFile& pddx) {
+    switch (rule.kind) {
+    case K::Nothing:
+        return;
+    case K::Drop:
+        return;  // read by applyLine
+    case K::Texts:
+        for (const F25RecordRule::Text& t : rule.texts)
+            if (!t.key.empty()) Set(pddx, t.section, t.key, t.cleaned ? cleaned(f[t.field]) : f[t.field]);
+        return;
+    case K::DeviceSerial: {
         const std::string s = cleaned(f[3]);
         Set(pddx, kDevInfo, "DeviceSerialNumber", s);
         const std::size_t dash = s.find('-');
         if (dash == std::string::npos) throw RecordFailure{};
         Set(pddx, kDevInfo, "DeviceModelNumber", s.substr(0, dash));
-    } else if (r == 5003) {
-    } else if (r == 5010) {
+        return;
+    }
+    case K::Units: {
         struct Code {
             std::size_t field;
             std::string_view code;
@@ -250,42 +393,35 @@ void F25Reader::applyRecord(double r, const FieldArray& f, calibdata::PDDXFile& 
             {12, "1", "LoadUnits", "", "pound-force per square inch", false},
         };
         for (const Code& c : codes) {
-            if (std::string(plat::TrimSpaces(f[c.field])) != c.code) continue;
+            if (f[c.field] != c.code) continue;
             Set(pddx, kUnits, c.key1, std::string(c.value));
             if (!c.key2.empty()) Set(pddx, kUnits, c.key2, std::string(c.value));
             MetricUnits = c.metric;
         }
-    } else if (r == 5011) {
-        std::string date;
-        try {
-            date = f25::DateText(f[4], f[5], f[6]);
-        } catch (const std::exception&) {
-            throw RecordFailure{};
-        }
-        Set(pddx, kOpsInfo, "EndDate", date);
-        Set(pddx, kOpsInfo, "EndTime", f25::TimeText(f[7], f[8]));
-    } else if (r == 5020) {
-        Set(pddx, kDevConfig, "LoadPlateRadius", std::string(plat::TrimSpaces(f[2])));
+        return;
+    }
+    case K::EndDate:
+        // The date and the time are values of their own: one that is not what its place
+        // holds leaves the other.
+        Set(pddx, kOpsInfo, "EndDate", dateOf(f, 4, "the end date"));
+        Set(pddx, kOpsInfo, "EndTime", timeOf(f[7], f[8], "the end time", 7));
+        return;
+    case K::GeometryX:
+        Set(pddx, kDevConfig, "LoadPlateRadius", f[2]);
         sensorList(f, pddx, "DeflectionSensorXAxisDistances");
-    } else if (r == 5021) {
+        return;
+    case K::GeometryY: {
         double diameter = 0;
         try {
-            diameter = plat::CDbl(std::string(plat::TrimSpaces(f[2])));
+            diameter = plat::CDbl(f[2]);
         } catch (const std::exception&) {
             throw RecordFailure{};
         }
         if (diameter > 0) Set(pddx, kDevConfig, "LoadPlateRadius", plat::CStr(diameter / 2));
         sensorList(f, pddx, "DeflectionSensorYAxisDistances");
-    } else if (in(5022, 5029)) {
-    } else if (r == 5030) {
-        Set(pddx, kOpsInfo, "OperatorName", cleaned(f[2]));
-    } else if (r == 5031) {
-        Set(pddx, kLocId, "FacilityName", cleaned(f[2]));
-        Set(pddx, kLocId, "PavementType", cleaned(f[5]));
-    } else if (r == 5032) {
-        Set(pddx, kLocId, "SectionName", cleaned(f[2]));
-    } else if (in(5041, 5044)) {
-    } else if (r == 5185) {
+        return;
+    }
+    case K::History:
         whole16(f[17]);  // a block without a valid sample count is not a drop history
         DropHistoryMode = true;
         DropDataMode = false;
@@ -294,129 +430,157 @@ void F25Reader::applyRecord(double r, const FieldArray& f, calibdata::PDDXFile& 
             current(CurrentTestLocation).Elements()["DropHistoryType"].setValue("load and deflections");
             HistoryTypeAdded = true;
         }
-    } else if (r == 5200) {
-        checkGains(f, "the load cell record");
+        return;
+    case K::LoadCell:
         Set(pddx, kDevInfo, "LoadCellSerialNumber", cleaned(f[2]));
         Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[4]);
         Set(pddx, kDevCal, "LoadCellCalibrationFactor", f[5]);
-    } else if (r == 5201) {
-        if (unquoted(f[2]) != "NA") {
-            sensorRecord(f);
-            Set(pddx, kDevInfo, "SensorSerialNumbers", cleaned(f[2]));
-            Set(pddx, kDevCal, "SensorReferenceCalibrationFactor", f[5]);
-            Set(pddx, kDevCal, "SensorCalibrationCenterGain", f[4]);
-        }
-    } else if (in(5202, 5218)) {
-        const std::string s = cleaned(f[2]);
-        if (s != "NA") {
-            sensorRecord(f);
-            calibdata::PDDXElement& serials = Element(pddx, kDevInfo, "SensorSerialNumbers");
-            serials.setValue(serials.Value() + ", " + s);
-            calibdata::PDDXElement& gains = Element(pddx, kDevCal, "SensorCalibrationCenterGain");
-            gains.setValue(gains.Value() + ", " + f[4]);
-            calibdata::PDDXElement& factors = Element(pddx, kDevCal, "SensorReferenceCalibrationFactor");
-            factors.setValue(factors.Value() + ", " + f[5]);
-        }
-    } else if (r == 5280) {
+        return;
+    case K::FirstSensor:
+        Set(pddx, kDevInfo, "SensorSerialNumbers", cleaned(f[2]));
+        Set(pddx, kDevCal, "SensorReferenceCalibrationFactor", f[5]);
+        Set(pddx, kDevCal, "SensorCalibrationCenterGain", f[4]);
+        return;
+    case K::Sensor:
+        rd::AppendItem(Element(pddx, kDevInfo, "SensorSerialNumbers"), cleaned(f[2]));
+        rd::AppendItem(Element(pddx, kDevCal, "SensorCalibrationCenterGain"), f[4]);
+        rd::AppendItem(Element(pddx, kDevCal, "SensorReferenceCalibrationFactor"), f[5]);
+        return;
+    case K::Position: {
         // Field files write a station's position just before its 5301 record; some put it
         // right after. A position read before the first location, or after the current one
         // has drops or a position already, waits for the location the next 5301 opens.
-        std::string position = std::string(plat::TrimSpaces(f[4])) + ", " + std::string(plat::TrimSpaces(f[5])) + ", " + std::string(plat::TrimSpaces(f[6]));
+        std::string position = carried(f[4], "the latitude (field 4)") + ", " +
+                               carried(f[5], "the longitude (field 5)") + ", " +
+                               carried(f[6], "the altitude (field 6)");
         if (CurrentTestLocation && !DropsRead && !PositionGiven) {
             CurrentTestLocation->Elements()["GPSLocation"].setValue(std::move(position));
             PositionGiven = true;
         } else {
             PendingPosition = std::move(position);
         }
-    } else if (r == 5281) {
-    } else if (r == 5301) {
-        // A held position belongs to the station this record opens; the skipped first
-        // station takes its position with it.
-        std::optional<std::string> position = std::move(PendingPosition);
-        PendingPosition.reset();
-        if (SkipFirstStation) {
-            SkipFirstStation = false;
-            return;
-        }
-        CurrentTestLocation = &pddx.AddTestLocation(0);
-        DropsRead = false;
-        PositionGiven = false;
-        if (position) {
-            CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
-            PositionGiven = true;
-        }
-        // A start date that is not a date leaves the start date and time unset; the station
-        // and its drops are still read.
-        if (testLocationCount(pddx) == 1) {
-            try {
-                const std::string date = f25::DateText(f[10], f[11], f[12]);
-                Set(pddx, kOpsInfo, "StartDate", date);
-                Set(pddx, kOpsInfo, "StartTime", f25::TimeText(f[13], f[14]));
-            } catch (const std::exception&) {
-            }
-        }
-        calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
-        e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[6])) + ", 0, 0");
-        e["TestTime"].setValue(f25::TimeText(f[13], f[14]));
-        e["TestLane"].setValue(unquoted(f[9]));
-        DropDataMode = true;
-        DropHistoryMode = false;
-    } else if (r == 5302) {
+        return;
+    }
+    case K::Station:
+        station(f, pddx);
+        return;
+    case K::Comment:
         if (testLocationCount(pddx) > 0)
             current(CurrentTestLocation).Elements()["TestComment"].setValue(cleaned(f[10]));
-    } else if (r == 5303) {
+        return;
+    case K::Temperatures:
         temperatures(f, pddx);
-    } else if (in(7655, 7656) || in(7901, 7904)) {
-    } else {
-        drop(f, pddx);
+        return;
     }
 }
 
-// The gain (field 4) and the calibration factor (field 5) of a load cell or sensor record:
-// each one number in decimal-point notation, or the file is refused.
-void F25Reader::checkGains(const FieldArray& f, const char* record) const {
-    const std::string shown = std::string(record) + rd::ShownRecord(CurrentRecord);
-    rd::CheckGainText(f[4], shown + ": its gain");
-    rd::CheckGainText(f[5], shown + ": its calibration factor");
+void F25Reader::station(const FieldArray& f, calibdata::PDDXFile& pddx) {
+    // A held position belongs to the station this record opens; the skipped first station
+    // takes its position with it.
+    std::optional<std::string> position = std::move(PendingPosition);
+    PendingPosition.reset();
+    if (SkipFirstStation) {
+        SkipFirstStation = false;
+        return;
+    }
+    CurrentTestLocation = &pddx.AddTestLocation(0);
+    DropsRead = false;
+    PositionGiven = false;
+    if (position) {
+        CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
+        PositionGiven = true;
+    }
+    std::string time = timeOf(f[13], f[14], "the station's time", 13);
+    // The first location's date and time are the file's start.
+    if (testLocationCount(pddx) == 1) {
+        Set(pddx, kOpsInfo, "StartDate", dateOf(f, 10, "the station's date"));
+        Set(pddx, kOpsInfo, "StartTime", time);
+    }
+    calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
+    e["TestLocation"].setValue(carried(f[6], "the station (field 6)") + ", 0, 0");
+    e["TestTime"].setValue(std::move(time));
+    e["TestLane"].setValue(unquoted(f[9]));
+    DropDataMode = true;
+    DropHistoryMode = false;
 }
 
-// A sensor record that gives its values: its gains are checked, and its count of fields is
-// kept for the comparison with the file's other sensor records (SensorRecordsFit).
-void F25Reader::sensorRecord(const FieldArray& f) {
-    checkGains(f, "the sensor record");
-    SensorShape& shape = SensorShapes[f.count()];
-    if (shape.records++ == 0) {
-        shape.firstLine = CurrentLine;
-        shape.firstRecord = rd::ShownRecord(CurrentRecord);
+void F25Reader::warn(std::string_view what, std::string_view found) {
+    if (state_ && path_) rd::WarnMissing(*state_, *path_, CurrentLine, what, found);
+}
+
+std::string F25Reader::carried(std::string_view text, std::string_view what) {
+    if (text.empty() || rd::IsPlainNumber(text)) return std::string(text);
+    warn(what, text);
+    return {};
+}
+
+std::string F25Reader::timeOf(const std::string& hour, const std::string& minute, const char* what,
+                              std::size_t field) {
+    if (hour.empty() && minute.empty()) return {};
+    const bool hourWhole = isDigits(hour), minuteWhole = isDigits(minute);
+    if (hourWhole && minuteWhole) return f25::TimeText(hour, minute);
+    if (!hourWhole) warn("the hour of " + std::string(what) + " (field " + std::to_string(field) + ")", hour);
+    if (!minuteWhole) warn("the minute of " + std::string(what) + " (field " + std::to_string(field + 1) + ")", minute);
+    return {};
+}
+
+std::string F25Reader::dateOf(const FieldArray& f, std::size_t yearField, const char* what) {
+    const std::string& year = f[yearField];
+    const std::string& month = f[yearField + 1];
+    const std::string& day = f[yearField + 2];
+    if (year.empty() && month.empty() && day.empty()) return {};
+    static constexpr const char* kParts[] = {"year", "month", "day"};
+    bool numbers = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& part = f[yearField + i];
+        std::int16_t v = 0;
+        if (!rd::IsPlainNumber(part) || !rd::ParseWhole16(part, v)) {
+            warn("the " + std::string(kParts[i]) + " of " + what + " (field " + std::to_string(yearField + i) + ")", part);
+            numbers = false;
+        }
+    }
+    if (!numbers) return {};
+    try {
+        return f25::DateText(year, month, day);
+    } catch (const std::exception&) {
+        if (state_ && path_)
+            rd::WarnNotWritten(*state_, *path_, CurrentLine, what, year + "," + month + "," + day,
+                               "is outside the years 100 to 9999");
+        return {};
     }
 }
 
+// Sensor records hold the fields of their layout: record number, serial, a field, gain and
+// factor. Where their counts differ, or pass the layout's, the refusal names the first
+// record whose count is not the layout's: it holds a decimal comma or an item too many or
+// too few, and from it on each gain would be another sensor's.
 void F25Reader::SensorRecordsFit(const std::string& path) const {
-    if (SensorShapes.size() < 2) return;
-    // The file's own shape is what most of its sensor records carry; on a tie the fewer
-    // fields, since a decimal comma or a stray item adds one.
-    auto common = SensorShapes.begin();
-    for (auto it = SensorShapes.begin(); it != SensorShapes.end(); ++it)
-        if (it->second.records > common->second.records) common = it;
-    auto odd = SensorShapes.end();
-    for (auto it = SensorShapes.begin(); it != SensorShapes.end(); ++it)
-        if (it != common && (odd == SensorShapes.end() || it->second.firstLine < odd->second.firstLine)) odd = it;
-    throw ConversionError(path, "line " + std::to_string(odd->second.firstLine) + ": the sensor record" +
-                                    odd->second.firstRecord + " holds " + std::to_string(odd->first) +
-                                    " fields where the file's other sensor records hold " +
-                                    std::to_string(common->first) +
-                                    "; a decimal comma or an item too many or too few would give a sensor another "
-                                    "one's gain");
+    if (SensorShapes.empty()) return;
+    if (SensorShapes.size() == 1 && SensorShapes.begin()->first <= kSensorFields) return;
+    const SensorShape* odd = nullptr;
+    std::size_t oddCount = 0;
+    for (const auto& [count, shape] : SensorShapes)
+        if (count != kSensorFields && (!odd || shape.firstLine < odd->firstLine)) {
+            odd = &shape;
+            oddCount = count;
+        }
+    const bool others = SensorShapes.count(kSensorFields) > 0;
+    throw ConversionError(
+        path, "line " + std::to_string(odd->firstLine) + ": the sensor record" + odd->firstRecord + " holds " +
+                  std::to_string(oddCount) +
+                  (others ? " fields where the file's other sensor records hold " + std::to_string(kSensorFields)
+                          : " fields where a sensor record holds " + std::to_string(kSensorFields) +
+                                " (its record number, serial, a field, gain and factor)") +
+                  "; a decimal comma or an item too many or too few would give a sensor another one's gain");
 }
 
 // The distance list of 5020 / 5021: field 3, then ", " + every further field up to the "N0"
 // marker, which sets the sensor count. A line without the marker sets nothing more.
 void F25Reader::sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* key) {
-    // Blanks and tabs around an item are padding: "N0" followed by a tab is the marker.
-    std::string list = std::string(plat::TrimSpacesAndTabs(f[3]));
+    std::string list = f[3];
     std::size_t k = 4;
     for (; k <= f.upperBound(); ++k) {
-        const std::string item = std::string(plat::TrimSpacesAndTabs(f[k]));
+        const std::string& item = f[k];
         if (plat::toUpper(item) == "N0") break;
         list += ", ";
         list += item;
@@ -429,45 +593,28 @@ void F25Reader::sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const
     Set(pddx, kDevConfig, key, std::move(list));
 }
 
+// Fields 5, 4 and 3 hold the air, surface and mid-depth temperatures, "N0" where one is
+// missing. A temperature that is not one number is written as missing, with a warning; a
+// record cut short is read for what it holds (checkLayout refuses one of more fields).
 void F25Reader::temperatures(const FieldArray& f, calibdata::PDDXFile& pddx) {
-    const std::string air = std::string(plat::TrimSpacesAndTabs(f[5])),
-                      surface = std::string(plat::TrimSpacesAndTabs(f[4])),
-                      mid = std::string(plat::TrimSpacesAndTabs(f[3]));
-    // The record number, one field and the three temperatures: a record of more fields holds
-    // a decimal comma or an item too many, and its temperatures would stand in each other's
-    // places. Each is one number, or "N0" (or nothing) where it is missing.
-    if (f.count() > 5)
-        throw rd::DropMisfit("the temperature record" + rd::ShownRecord(CurrentRecord) + " holds " +
-                             std::to_string(f.count()) +
-                             " fields, but its record number, one field and the mid-depth, surface and air "
-                             "temperatures are 5: a decimal comma or an item too many would put a temperature "
-                             "in another's place");
     static constexpr const char* kTemperatureNames[] = {"the mid-depth temperature (field 3)",
                                                         "the surface temperature (field 4)",
                                                         "the air temperature (field 5)"};
+    std::string values[3];  // mid-depth, surface, air
+    bool given[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::string& t = i == 0 ? mid : i == 1 ? surface : air;
-        if (t != "N0") rd::RequirePlainNumber(t, kTemperatureNames[i], CurrentRecord, true);
+        const std::string& t = f[3 + i];
+        given[i] = t != "N0";
+        if (given[i]) values[i] = carried(t, kTemperatureNames[i]);
     }
-    if (testLocationCount(pddx) > 0) {
-        // One pass from left to right: an "N0" that the removal brings together stays.
-        const std::string whole = air + ", " + surface + ", " + mid;
-        std::string joined;
-        for (std::size_t p = 0; p < whole.size();) {
-            if (whole.compare(p, 2, "N0") == 0) {
-                p += 2;
-            } else {
-                joined += whole[p];
-                ++p;
-            }
-        }
-        current(CurrentTestLocation).Elements()["TestTemperatures"].setValue(joined);
-    }
+    if (testLocationCount(pddx) > 0)
+        current(CurrentTestLocation).Elements()["TestTemperatures"].setValue(values[2] + ", " + values[1] + ", " +
+                                                                             values[0]);
     static constexpr std::string_view names[] = {"air, ", "surface, ", "mid-depth, "};
     int count = 0;
     std::string use;
-    for (const std::string* t : {&air, &surface, &mid}) {
-        if (*t == "N0") continue;
+    for (std::size_t i = 3; i-- > 0;) {
+        if (!given[i]) continue;
         use += names[count];
         ++count;
     }
@@ -476,13 +623,13 @@ void F25Reader::temperatures(const FieldArray& f, calibdata::PDDXFile& pddx) {
     Set(pddx, kDevConfig, "TemperatureSensorUse", use.substr(0, use.size() - 2));
 }
 
-void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
+void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
     if (!DropDataMode && !DropHistoryMode) return;
     if (NumSensors > kF25MaxSensors)
         throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
     if (DropDataMode) {
-        const std::size_t items = f.count() > 0 ? f.count() - 1 : 0;
+        const std::size_t items = n > 0 ? n - 1 : 0;
         const long long sensors = NumSensors > 0 ? NumSensors : 0;
         // Where the file declares its sensor count, a drop record carries at most one number
         // after the deflections (a field F25's); more is a decimal comma or an item too many,
@@ -491,18 +638,32 @@ void F25Reader::drop(const FieldArray& f, calibdata::PDDXFile& pddx) {
         Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
     }
     // Every item is one number (a comma-separated item left empty marks a missing value);
-    // blanks and tabs around it are padding.
-    std::string text;
-    text.reserve(16 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0) * 10);
-    const std::string_view load = plat::TrimSpacesAndTabs(f[2]);
-    rd::RequirePlainNumber(load, DropDataMode ? "the load" : "the first value of a time-history sample", CurrentRecord,
-                           true);
-    text += load;
-    for (int i = 1; i <= NumSensors; ++i) {
-        const std::string_view item = plat::TrimSpacesAndTabs(f[static_cast<std::size_t>(i) + 2]);
-        rd::RequirePlainNumber(item, "the deflection of sensor " + std::to_string(i), CurrentRecord, true);
-        text += ", ";
-        text += item;
+    // blanks and tabs around it are padding. (The refusal's words are put together only for
+    // an item that fails; the text is written at once.)
+    const std::size_t count = 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0);
+    std::string_view items[kF25MaxFields];
+    std::size_t length = 2 * (count - 1);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string_view& item = items[k];
+        item = k + 2 <= n ? views_[k + 2] : std::string_view();
+        if (!rd::TrimPlainItem(item))
+            rd::RequirePlainNumber(item,
+                                   k > 0 ? "the deflection of sensor " + std::to_string(k)
+                                   : DropDataMode ? std::string("the load")
+                                                  : std::string("the first value of a time-history sample"),
+                                   CurrentRecord, true);
+        length += item.size();
+    }
+    std::string text(length, ',');
+    char* out = text.data();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) {
+            out[0] = ',';
+            out[1] = ' ';
+            out += 2;
+        }
+        if (!items[k].empty()) std::memcpy(out, items[k].data(), items[k].size());
+        out += items[k].size();
     }
     if (DropDataMode) {
         calibdata::PDDXSection& location = current(CurrentTestLocation);

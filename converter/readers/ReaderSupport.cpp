@@ -275,15 +275,12 @@ void DropShape::check(const std::string& path) const {
 
 void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
                  std::string_view found) {
-    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
-                             Quoted(plat::TrimSpacesAndTabs(found)) + " is not one number; written as missing");
+    WarnNotWritten(state, path, line, what, found, "is not one number");
 }
 
 void WarnMissingAs(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
                    std::string_view found, std::string_view isNot) {
-    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
-                             Quoted(plat::TrimSpacesAndTabs(found)) + " is not " + std::string(isNot) +
-                             "; written as missing");
+    WarnNotWritten(state, path, line, what, found, "is not " + std::string(isNot));
 }
 
 namespace {
@@ -305,6 +302,12 @@ std::string_view WithoutTabbedEdges(std::string_view text) {
     bool tab = false;
     while (start < text.size() && isBlankOrTab(text[start])) tab |= text[start++] == '\t';
     return tab ? text.substr(start) : text;
+}
+
+void WarnNotWritten(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                    std::string_view found, std::string_view why) {
+    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
+                             Quoted(plat::TrimSpacesAndTabs(found)) + " " + std::string(why) + "; written as missing");
 }
 
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {

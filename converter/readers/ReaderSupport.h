@@ -53,6 +53,27 @@ double Number(std::string_view text, std::string_view what);
 // second point, an exponent, a unit or any other text is not one.
 bool IsPlainNumber(std::string_view item);
 
+// `item` without the blanks and tabs around it, and whether it is then empty or one plain
+// number (IsPlainNumber): one pass over the item, inline, for readers that check every item
+// of every drop.
+inline bool TrimPlainItem(std::string_view& item) {
+    const char* b = item.data();
+    const char* e = b + item.size();
+    while (b < e && (*b == ' ' || *b == '\t')) ++b;
+    while (e > b && (e[-1] == ' ' || e[-1] == '\t')) --e;
+    item = std::string_view(b, static_cast<std::size_t>(e - b));
+    if (b == e) return true;
+    const char* p = b;
+    if (*p == '+' || *p == '-') ++p;
+    bool digits = false;
+    while (p < e && *p >= '0' && *p <= '9') ++p, digits = true;
+    if (p < e && *p == '.') {
+        ++p;
+        while (p < e && *p >= '0' && *p <= '9') ++p, digits = true;
+    }
+    return digits && p == e;
+}
+
 // A record without the comma at its end: a comma ending a record is no item, whatever the
 // maker. Blanks and tabs after it go with it; so do those before it.
 std::string_view WithoutEndComma(std::string_view record);
@@ -203,6 +224,11 @@ private:
 
 // Whether a keyword the format spells in one case is `text`, in any case.
 inline bool IsKeyword(std::string_view text, std::string_view keyword) { return plat::equalsNoCase(text, keyword); }
+
+// The same for a value that is no value of its place for another reason: "<what> \"<found>\"
+// <why>; written as missing" (a date outside the calendar's years).
+void WarnNotWritten(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
+                    std::string_view found, std::string_view why);
 
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`

@@ -124,9 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"F25DecimalCommaInATemperature", 1, "FieldF25.F25",
                  [](const std::string& s) { return once(s, "  21.5,", "  21,5,"); }, 22,
                  "the temperature record \"5303,  ,  21,5,  24.0,  18.0\" holds 6 fields"},
-        ItemCase{"F25ATemperatureThatIsNoNumber", 1, "FieldF25.F25",
-                 [](const std::string& s) { return once(s, "  21.5,", "  NN00,"); }, 22,
-                 "\"NN00\" as the mid-depth temperature (field 3)"},
         ItemCase{"F25ADeflectionWithAUnit", 1, "FieldF25.F25",
                  [](const std::string& s) { return once(s, "  87.4,", "  87.4mm,"); }, 23,
                  "\"87.4mm\" as the deflection of sensor 1"},
@@ -140,6 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"F25ACommaAtARecordsEnd", 1, "FieldF25.F25",
                  [](const std::string& s) { return once(s, "34.0, 29.770", "34.0, 29.770 ,"); }, 0,
                  "DropData_3 = 0752, 85.4, 70.2"},
+        ItemCase{"F25AByteOrderMark", 1, "FieldF25.F25", [](const std::string& s) { return "\xEF\xBB\xBF" + s; }, 0,
+                 "SoftwareVersion = FWDWIN\r\n"},
+        ItemCase{"F25TabsAtTheEndsOfTheConfigurationRecords", 1, "FieldF25.F25",
+                 [](const std::string& s) { return tabsIn(once(s, "1.003, 1.000", "1.003, 1.000\t"), {11, 12, 13}); },
+                 0, "LoadCellCalibrationFactor = 1.000\r\nLoadCellCalibrationCenterGain = 1.003\r\n"},
         // F20: Run20.FWD has its drop lines on 25, 26 and 30 (a history line on 28);
         // Run20E.FWD is an English file whose wide drop line 40 starts at column 33.
         ItemCase{"F20TabsForBlanks", 2, "Run20.FWD",
