@@ -87,8 +87,12 @@ void ClearRelativeTrialSlots(calibdata::CalibState& state) {
     for (int i = 0; i < n; ++i) state.SensorData(i).RelTrial(k).DropData.fill(0.0);
 }
 
+std::string DropCountWarningText(const std::string& file, int points) {
+    return "The number of drop data points of " + file + " should be 40, but is " + std::to_string(points) + ".";
+}
+
 void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
-                            bool& dropCountWarningShown, const std::string& file) {
+                            std::string& dropCountWarning, const std::string& file) {
     const int k = comingTrial(state, file);
     if (n < 1 || n > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "sensor " + std::to_string(n) + " is beyond the 12 sensors the records keep");
@@ -116,16 +120,13 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
                                 "NumberOfTestLocations", file);
     if (drops <= 0 || locations <= 0) throw RelativeDataError(file, "it holds no drop data");
     requireDropValues(pddx, locations, drops, state.NumberOfDeflectionSensors, file);
-    if (drops * locations != kCenterRelativeDrops && !dropCountWarningShown) {
-        plat::MsgBox("The number of drop data points should be 40, but is " + std::to_string(drops * locations) + ".",
-                     plat::vbOKOnly, plat::appTitle());
-        dropCountWarningShown = true;
-    }
+    if (drops * locations != kCenterRelativeDrops && dropCountWarning.empty())
+        dropCountWarning = DropCountWarningText(file, drops * locations);
     if (sensor.InitialGain == 0)
         throw RelativeDataError(file, "the initial gain of sensor " + std::to_string(n) + " is 0");
 
     const int digits = state.EnglishUnits ? 4 : 2;
-    const calibdata::MeasurementBound bound = calibdata::MaxDeflection(calibdata::UnitSystemOf(state.EnglishUnits));
+    const calibdata::MeasurementBound bound = calibdata::DeflectionBound(scale);
     bool readSomething = false;
     calibdata::RelTrialRec& trial = sensor.RelTrial(k);
     for (int t = 1; t <= locations; ++t) {
@@ -139,8 +140,8 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
             double x = centerNumber(plat::ltrim(item),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
                               file);
-            x = scale.apply(x);
             calibdata::RequireMeasurement(x, bound, item, scale.fileUnit, file, d + 1, n + 1, locations > 1 ? t : 0);
+            x = scale.apply(x);
             readSomething = readSomething || x != 0;
             x = x * sensor.InterimGain / sensor.InitialGain;
             x = plat::Round(x, digits);
@@ -292,11 +293,11 @@ CenterAnova CenterAnovaFor(const calibdata::RelTrialStatsRec& stats, int sensors
     return a;
 }
 
-void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state) {
-    ReadCenterRelativeTrial(path, state, path);
+std::string ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state) {
+    return ReadCenterRelativeTrial(path, state, path);
 }
 
-void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named) {
+std::string ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named) {
     const std::filesystem::path found = plat::resolvePathNoCase(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(found, ec))
@@ -306,9 +307,9 @@ void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& sta
     calibdata::PDDXFile pddx;
     ReadPDDXFile(found.string(), pddx, false, *scratch);
     ClearRelativeTrialSlots(*scratch);
-    bool dropCountWarningShown = false;
+    std::string dropCountWarning;
     for (std::int16_t n = 1; n <= scratch->NumberOfDeflectionSensors; ++n)
-        ReadSensorRelativeData(pddx, n, *scratch, dropCountWarningShown, named);
+        ReadSensorRelativeData(pddx, n, *scratch, dropCountWarning, named);
     DoRelativeDataAnalysis(*scratch, named);
 
     // Everything succeeded: the trial is taken over.
@@ -322,6 +323,7 @@ void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& sta
         to.RelTrial(k) = from.RelTrial(k);
     }
     state.RelTrialStats(k) = scratch->RelTrialStats(k);
+    return dropCountWarning;
 }
 
 double StdErrorMicrons(double stdError, bool englishUnits) {
