@@ -98,12 +98,17 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
         throw RelativeDataError(file, "sensor " + std::to_string(n) + " is beyond the 12 sensors the records keep");
     // The unit first: a file whose deflections cannot be taken in the calibration's unit is
     // refused with that one message, before any warning about its drops.
+    // The loads are not analysed, but they are the file's values all the same: their unit
+    // (and plate) is read and each load is held to its bound, as every trial reading does.
     calibdata::DeflectionScale scale;
+    calibdata::LoadCellForces forces;
     try {
         scale = calibdata::ReadDeflectionScale(pddx, calibdata::UnitSystemOf(state.EnglishUnits));
+        forces = calibdata::ReadLoadCellForces(pddx, calibdata::UnitSystemOf(state.EnglishUnits));
     } catch (const calibdata::TrialUnitError& e) {
         throw RelativeDataError(file, e.what());
     }
+    const calibdata::MeasurementBound loadBound = calibdata::LoadBound(forces);
     calibdata::SensorRec& sensor = state.SensorData(n - 1);
     if (sensor.Serial.empty()) {
         std::string serials = sectionValue(pddx, "Device Information", "SensorSerialNumbers", file);
@@ -136,6 +141,12 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
             std::string line = sectionValue(pddx, section, key, file);
             // A drop the file counts but does not give is missing, not a drop of zeros.
             if (blank(line)) throw RelativeDataError(file, key + " of [" + section + "] is missing or empty");
+            if (n == 1) {
+                const std::string load = calibdata::GetListItem(1, line);
+                const double p = centerNumber(plat::ltrim(load), "the load in " + key + " of [" + section + "]", file);
+                calibdata::RequireMeasurement(p, loadBound, load, forces.fileUnit(), file, d + 1, 1,
+                                              locations > 1 ? t : 0);
+            }
             const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(n + 1), line);
             double x = centerNumber(plat::ltrim(item),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",

@@ -46,8 +46,9 @@ public:
 // in microns, halves to even). A drop count other than 40 sets dropCountWarning
 // (DropCountWarningText) unless it holds a warning already; nothing is shown. At most 40
 // drops of a location are read. Throws
-// RelativeDataError for a file without its DeflectionUnits or with a unit the program does
-// not know (before the drop count warning), a fifth trial, a missing test location or drop line, an initial
+// RelativeDataError for a file without its DeflectionUnits or LoadUnits (and, for a stress,
+// the plate's radius), or with a unit the program does not know (before the drop count
+// warning), a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots, and
 // calibdata::DropLineError for a drop line without its load or a sensor's deflection, or with
 // more items than the load and the sensors' deflections, for a deflection that is no

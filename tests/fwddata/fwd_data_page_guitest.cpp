@@ -15,6 +15,8 @@
 #include "tests/support/RefTrialPageFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Children.h"
+#include "tests/support/PageChecks.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/ShownState.h"
 
 #include <QLabel>
@@ -395,6 +397,15 @@ TEST_F(FWDDataPageTest, ARefusedFileLeavesTheEarlierFileShown) {
         message.replace(message.find("{bad}"), 5, bad);
         EXPECT_EQ(seams.box.asked[0].text.substr(0, message.size()), message) << seams.box.asked[0].text;
         EXPECT_EQ(skmtest::shownState(page), before);
+        // The page after the refusal, as the operator sees it on either screen.
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            host.resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(skmtest::CoveredControls(page, {}).empty()) << size.width();
+            EXPECT_TRUE(host.grab().save(skmtest::ScreenshotFolder() +
+                                         QStringLiteral("/refused_%1_%2.png").arg(n).arg(size.width())));
+        }
+        host.resize(1000, 700);
         // The state holds the good file's trial; only the folder of the FWD's files follows
         // the dialog.
         calibdata::CalibState after = *state;

@@ -515,6 +515,9 @@ TEST_F(CenterAnalysisTest, ADeflectionThatIsNoMeasurementRefusesTheTrial) {
         {"beyond the bound in a second location", withItem(file(20, 2), 2, 3, 2, " -20000"), true,
          " gives the sensor 1 deflection of drop 3 of test location 2 as -20000 mil, which is no measurement: an FWD "
          "measures at most 10,000 mil." + tail},
+        {"a load beyond any FWD's", withItem(file(40), 1, 9, 1, "1000000.5"), false,
+         " gives the load of drop 9 as 1000000.5 pound-force, which is no measurement: an FWD measures at most "
+         "1,000,000 pound-force." + tail},
         {"inf", withItem(file(40), 1, 5, 2, " inf"), true,
          " cannot be used: the deflection of sensor 1 in DropData_5 of [Test Location 1] is not a number: \"inf\""},
         {"nan", withItem(file(40), 1, 6, 5, "nan"), true,

@@ -13,6 +13,8 @@
 #include "tests/relative/RelativeFile.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Children.h"
+#include "tests/support/PageChecks.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/ShownState.h"
 
 #include <QCheckBox>
@@ -396,6 +398,17 @@ TEST_F(CenterRelativeTest, ARefusedFileLeavesTheEarlierTrialShown) {
             message.replace(message.find("{bad}"), 5, bad);
             EXPECT_EQ(seams.box.asked[0].text.substr(0, message.size()), message) << seams.box.asked[0].text;
             EXPECT_EQ(skmtest::shownState(page), before);
+            // The page after the refusal, as the operator sees it on either screen.
+            for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+                host.resize(size);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(skmtest::CoveredControls(page, {"fraANOVA"}).empty()) << size.width();
+                EXPECT_TRUE(host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/refused_%1_%2_%3.png")
+                                                                               .arg(anova)
+                                                                               .arg(&c - cases)
+                                                                               .arg(size.width())));
+            }
+            host.resize(1000, 700);
             calibdata::CalibState after = *state;
             after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
             for (int i = 0; i < 7; ++i) after.SensorData(i).InterimGain = good.SensorData(i).InterimGain;
