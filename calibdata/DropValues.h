@@ -66,9 +66,9 @@ private:
     int items_, sensors_;
 };
 
-// A load or deflection that is no measurement: not a finite number once in the calibration's
-// units, or beyond what any FWD measures (calibdata/TrialUnits.h, MaxLoad, MaxStress,
-// MaxDeflection).
+// A load or deflection that is no measurement: not a finite number, or beyond what any FWD
+// measures (calibdata/TrialUnits.h: DeflectionBound, LoadBound,
+// FieldLoadBound, in the unit the file gives the value in).
 class UnmeasuredDropValue : public DropLineError {
 public:
     // item: 1 the load, j + 1 sensor j's deflection; value: the item as the file writes it,
@@ -110,8 +110,8 @@ std::string UnmeasuredDropValueText(const std::string& file, int drop, int item,
 // gain can be fitted to a load cell that read nothing. ..."
 std::string NoReadingsText(const std::string& file, int item, int location);
 
-// Throws UnmeasuredDropValue unless `value` (in the calibration's units) is a measurement:
-// finite and within `bound`. `text` is the item as the file writes it.
+// Throws UnmeasuredDropValue unless `value` (as the file gives it, in `bound`'s unit) is a
+// measurement: finite and within `bound`. `text` is the item as the file writes it.
 void RequireMeasurement(double value, const MeasurementBound& bound, const std::string& text,
                         const std::string& fileUnit, const std::string& file, int drop, int item, int location = 0);
 

@@ -57,13 +57,16 @@ DeflectionScale ReadDeflectionScale(const PDDXFile& pddx, UnitSystem calibration
     } else if (spelledAs(unit, {"micron", "microns", "um", "\xB5m", "micrometer", "micrometers", "micrometre"})) {
         s.same = !english;
         s.divisor = units::kMicronsPerMil;
+        s.milsPerUnit = 1 / units::kMicronsPerMil;
     } else if (spelledAs(unit, {"millimeter", "millimeters", "millimetre", "millimetres", "mm"})) {
         s.same = false;
         s.multiplier = 1000;
         if (english) s.divisor = units::kMicronsPerMil;
+        s.milsPerUnit = 1000 / units::kMicronsPerMil;
     } else if (spelledAs(unit, {"inch", "inches", "in"})) {
         s.same = false;
         s.multiplier = english ? 1000 : 1000 * units::kMicronsPerMil;
+        s.milsPerUnit = 1000;
     } else {
         unknownUnit(unit, "DeflectionUnits", "deflections", "mils, microns, millimeters and inches");
     }
@@ -137,6 +140,7 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration) 
                              *radiusUnit + ", larger than any load plate (at most " +
                              plat::Format(measurement::kMaxPlateRadiusMeters, "0") + " meter)");
     f.radius_ = r;
+    f.radiusText_ = *radiusText + " " + *radiusUnit;
     return f;
 }
 
@@ -171,13 +175,16 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
     } else if (spelledAs(unit, {"kilo-Newton", "kilo-Newtons", "kilonewton", "kilonewtons", "kN"})) {
         s.same = !english;
         s.divisor = k;
+        s.basePerUnit = 1 / k;
     } else if (spelledAs(unit, {"kip", "kips"})) {
         s.same = false;
         s.multiplier = english ? 1000 : 1000 * k;
+        s.basePerUnit = 1000;
     } else if (spelledAs(unit, {"kilogram-force", "kgf"})) {
         s.same = false;
         s.multiplier = kKilonewtonsPerKilogramForce;
         if (english) s.divisor = k;
+        s.basePerUnit = kKilonewtonsPerKilogramForce / k;
     } else if (spelledAs(unit, {"pound-force per square inch", "psi"})) {
         s.stress = true;
         s.unit = english ? "psi" : "kPa";
@@ -188,6 +195,7 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
         s.unit = english ? "psi" : "kPa";
         s.same = !english;
         s.divisor = kKilopascalsPerPsi;
+        s.basePerUnit = 1 / kKilopascalsPerPsi;
     } else {
         unknownUnit(unit, "LoadUnits", "loads", "pound-force, kilonewtons, kips, kilogram-force, psi and kilopascals");
     }
@@ -196,25 +204,46 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration) 
 
 namespace {
 
-MeasurementBound bound(double value, const char* pattern, const char* unit) {
-    return {value, plat::Format(value, pattern) + " " + unit};
+// A bound in a file's unit, rounded to a tenth and said as the file spells its unit. The
+// bound is the number said, so that a value written as the message gives it is within.
+MeasurementBound boundInFileUnit(double exact, const std::string& fileUnit, const std::string& where = "") {
+    const double tenth = plat::Round(exact, 1);
+    const bool whole = tenth == static_cast<double>(static_cast<long long>(tenth));
+    return {tenth, plat::Format(tenth, whole ? "#,##0" : "#,##0.0") + " " + fileUnit + where};
 }
 
 }  // namespace
 
-MeasurementBound MaxLoad(UnitSystem calibration) {
-    if (calibration == UnitSystem::English) return bound(measurement::kMaxLoadPounds, "#,##0", "pound-force");
-    return bound(measurement::kMaxLoadPounds * units::kKilonewtonsPerPound, "#,##0.0", "kilonewtons");
+MeasurementBound DeflectionBound(const DeflectionScale& scale) {
+    return boundInFileUnit(measurement::kMaxDeflectionMils / scale.milsPerUnit, scale.fileUnit);
 }
 
-MeasurementBound MaxStress(UnitSystem calibration) {
-    if (calibration == UnitSystem::English) return bound(measurement::kMaxStressPsi, "#,##0", "psi");
-    return bound(measurement::kMaxStressPsi * kKilopascalsPerPsi, "#,##0.0", "kilopascals");
+MeasurementBound LoadBound(const LoadCellForces& f) {
+    using Kind = LoadCellForces::Kind;
+    const double kn = units::kKilonewtonsPerPound;
+    switch (f.kind_) {
+    case Kind::PoundForce: return boundInFileUnit(measurement::kMaxLoadPounds, f.fileUnit_);
+    case Kind::Kilonewton: return boundInFileUnit(measurement::kMaxLoadPounds * kn, f.fileUnit_);
+    case Kind::Kip: return boundInFileUnit(measurement::kMaxLoadPounds / 1000, f.fileUnit_);
+    case Kind::KilogramForce:
+        return boundInFileUnit(measurement::kMaxLoadPounds * kn / kKilonewtonsPerKilogramForce, f.fileUnit_);
+    case Kind::Psi:
+    case Kind::Kilopascal: {
+        // A stress is a load on the plate: the load's bound on this plate, or the stress's own.
+        const bool psi = f.kind_ == Kind::Psi;
+        const double area = units::kPlatePi * f.radius_ * f.radius_;
+        const double load = (psi ? measurement::kMaxLoadPounds : measurement::kMaxLoadPounds * kn) / area;
+        const double stress = psi ? measurement::kMaxStressPsi : measurement::kMaxStressPsi * kKilopascalsPerPsi;
+        if (load < stress) return boundInFileUnit(load, f.fileUnit_, " on a plate of radius " + f.radiusText_);
+        return boundInFileUnit(stress, f.fileUnit_);
+    }
+    }
+    return boundInFileUnit(measurement::kMaxLoadPounds, f.fileUnit_);
 }
 
-MeasurementBound MaxDeflection(UnitSystem calibration) {
-    if (calibration == UnitSystem::English) return bound(measurement::kMaxDeflectionMils, "#,##0", "mils");
-    return bound(measurement::kMaxDeflectionMils * units::kMicronsPerMil, "#,##0", "microns");
+MeasurementBound FieldLoadBound(const FieldLoadScale& scale) {
+    const double base = scale.stress ? measurement::kMaxStressPsi : measurement::kMaxLoadPounds;
+    return boundInFileUnit(base / scale.basePerUnit, scale.fileUnit);
 }
 
 }  // namespace calibdata

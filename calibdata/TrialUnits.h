@@ -33,6 +33,7 @@ struct DeflectionScale {
     bool same = true;      // already in the calibration's unit: take the values as written
     double multiplier = 1;
     double divisor = 1;
+    double milsPerUnit = 1;  // mils in one of the file's unit, whatever the calibration's
     double apply(double x) const { return same ? x : x * multiplier / divisor; }
 };
 // From [Units] DeflectionUnits: mil(s), micron(s) (also "um" and the micro sign), millimeter(s)
@@ -58,11 +59,13 @@ public:
 
 private:
     friend LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
+    friend struct MeasurementBound LoadBound(const LoadCellForces& forces);
     enum class Kind { PoundForce, Kilonewton, Kip, KilogramForce, Psi, Kilopascal };
     Kind kind_ = Kind::PoundForce;
     UnitSystem calibration_ = UnitSystem::English;
     std::string fileUnit_;
     double radius_ = 0;  // for a stress: inches for psi, metres for kilopascals
+    std::string radiusText_;  // for a stress: the radius as the file gives it, with its unit
 };
 // Throws TrialUnitError for a missing, empty or unknown LoadUnits, and for a stress without a
 // known LoadPlateRadiusUnits or a LoadPlateRadius that is not a positive number (a radius of
@@ -75,13 +78,16 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
 // these); only the system changes. A file in the calibration's system reads as written.
 struct FieldLoadScale {
     std::string fileUnit;
-    bool stress = false;  // psi or kilopascals: checked against MaxStress, a force against MaxLoad
+    bool stress = false;  // psi or kilopascals: held to the stress's bound, a force to the load's
     // The unit of the loads once read, in the calibration's system: "lbf" or "kN" for a force,
     // "psi" or "kPa" for a stress.
     std::string unit;
     bool same = true;
     double multiplier = 1;
     double divisor = 1;
+    // Pound-force (a force) or psi (a stress) in one of the file's unit, whatever the
+    // calibration's.
+    double basePerUnit = 1;
     double apply(double x) const { return same ? x : x * multiplier / divisor; }
 };
 // Throws TrialUnitError for a missing, empty or unknown LoadUnits.
@@ -91,8 +97,8 @@ FieldLoadScale ReadFieldLoadScale(const PDDXFile& pddx, UnitSystem calibration);
 // psi on its plate) and its sensors read up to a few millimetres (about a hundred mils); the
 // stand's drops are smaller still. These bounds lie a hundred times and more beyond: a
 // value within them is taken as a measurement, and the sums and fits of a trial's values
-// (at most 41 drops of 12 sensors) stay far from overflowing. A value beyond them, or one
-// that is not a finite number once in the calibration's units, is no measurement: the
+// (at most 41 drops of 12 sensors) stay far from overflowing. A value beyond them in the
+// unit its file gives it in, or one that is not a finite number, is no measurement: the
 // trial readings refuse it, and with it the file.
 namespace measurement {
 inline constexpr double kMaxLoadPounds = 1000000;   // 4,448.2 kN
@@ -101,16 +107,25 @@ inline constexpr double kMaxDeflectionMils = 10000; // 254,000 microns (254 mm)
 inline constexpr double kMaxPlateRadiusMeters = 1;  // the plates are 150 mm and 225 mm
 }  // namespace measurement
 
-// One of those bounds in the calibration's units, and how a message says it ("10,000 mils").
+// One of those bounds in a file's unit, and how a message says it ("10,000 mils").
 struct MeasurementBound {
     double bound = 0;
     std::string text;
     // Whether `value` is a measurement: a finite number of at most the bound's magnitude.
     bool holds(double value) const { return value >= -bound && value <= bound; }
 };
-MeasurementBound MaxLoad(UnitSystem calibration);        // pound-force or kilonewtons
-MeasurementBound MaxStress(UnitSystem calibration);      // psi or kilopascals
-MeasurementBound MaxDeflection(UnitSystem calibration);  // mils or microns
+
+// The bounds in the unit a file gives its values in, said in that unit as the file
+// spells it ("254 millimeter", "4,448.2 kilo-Newton"), rounded to a tenth. The readings
+// compare each value as the file writes it, before any conversion or rounding, so that a
+// value is refused or taken alike whatever the calibration's unit.
+MeasurementBound DeflectionBound(const DeflectionScale& scale);
+// A force against the load's bound; a stress against the stress's bound and against the
+// load's on the file's plate, whichever is less (said "... on a plate of radius <radius as
+// the file gives it>").
+MeasurementBound LoadBound(const LoadCellForces& forces);
+// A force against the load's bound, a stress against the stress's.
+MeasurementBound FieldLoadBound(const FieldLoadScale& scale);
 // The names of the calibration's own units in [Units], as the converter spells them:
 // DeflectionUnits "mil" or "micron", LoadUnits "pound-force" or "kilo-Newton". A stored
 // calibration (the interim file, and so the calibration record) names these.

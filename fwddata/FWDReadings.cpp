@@ -2,11 +2,11 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/DropValues.h"
-#include "calibdata/ErrorMessages.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/TrialUnits.h"
 #include "platform/Format.h"
+#include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
@@ -68,15 +68,15 @@ public:
     static std::string dropText(std::string line, int k) {
         return calibdata::GetListItem(static_cast<std::int16_t>(k), line);
     }
-    // Item k of drop d (from 1) in the calibration's units: `convert` takes the file's number
-    // there, and what comes out must be a measurement (`bound`).
+    // Item k of drop d (from 1) in the calibration's units: the file's number must be a
+    // measurement in the file's own unit (`bound`), and `convert` takes it to the calibration's.
     template <class Convert>
     double dropValue(const std::string& line, int d, int location, int k, const std::string& what,
                      const std::string& fileUnit, const calibdata::MeasurementBound& bound, Convert&& convert) const {
         const std::string text = dropText(line, k);
-        const double v = convert(number(text, what));
-        calibdata::RequireMeasurement(v, bound, text, fileUnit, file_, d, k, location);
-        return v;
+        const double raw = number(text, what);
+        calibdata::RequireMeasurement(raw, bound, text, fileUnit, file_, d, k, location);
+        return convert(raw);
     }
     const std::string& file() const { return file_; }
 
@@ -111,6 +111,7 @@ struct Drops {
     std::int16_t count = 0;
     std::vector<std::string> lines;
     int location = 0;  // how messages name test location 1: 0 in a file of one location
+    std::string message;  // why the trial cannot go on, when the status is not Read
 };
 
 Drops readDrops(const Reader& r, calibdata::CalibState& state) {
@@ -118,20 +119,15 @@ Drops readDrops(const Reader& r, calibdata::CalibState& state) {
     const int sensors = std::max<int>(state.NumberOfDeflectionSensors, 0);
     const std::int16_t locations =
         r.count(r.value("Deflection Data", "NumberOfTestLocations"), "NumberOfTestLocations");
-    if (locations == 0) ShowNumberedMessage(state, 106, plat::vbOKOnly, plat::vbExclamation);
     const calibdata::PDDXSection* first = r.section("Test Location 1");
-    if (!first) {
-        // Message 106 has told the operator already that the file holds no drops.
-        if (locations == 0) return {FWDReadStatus::NoDropData, 0, {}};
+    if (locations == 0 || !first) {
+        if (locations == 0) return {FWDReadStatus::NoDropData, 0, {}, 0, NoDropDataText(r.file())};
         r.fail("it has no section [Test Location 1]");
     }
     drops.count = r.count(r.value(*first, "NumberOfDrops"), "NumberOfDrops of [Test Location 1]");
     if (drops.count != state.TotalDrops) {
-        plat::MsgBox("The number of drops (" + std::to_string(state.TotalDrops) +
-                         ") does not match the number of data points (" + std::to_string(drops.count) +
-                         ") in input file.",
-                     plat::vbOKOnly, plat::appTitle());
         drops.status = FWDReadStatus::CountMismatch;
+        drops.message = DropCountMismatchText(r.file(), state.TotalDrops, drops.count);
         return drops;
     }
     if (drops.count > calibdata::CalibLimits::MaxReferenceDrops)
@@ -168,23 +164,31 @@ FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
                           : state.SensorData(s).InitialGain;
     }
 
-    // The unit comes first: a file whose deflections cannot be taken in the calibration's unit
-    // gets that one message, whatever else it holds.
+    // The units come first: a file whose deflections or loads cannot be taken in the
+    // calibration's units gets that one message, whatever else it holds. The loads are not
+    // fitted in a sensor trial, but they are the file's values all the same: a file whose
+    // loads (or plate) are no measurement is no trial's.
     const calibdata::DeflectionScale scale = r.deflectionScale(state);
+    const calibdata::LoadCellForces forces = r.loadCellForces(state);
     const Drops drops = readDrops(r, state);
-    if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count};
+    if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count, drops.message};
     // In the calibration's own unit the values keep the rounding they always had; converted
     // ones keep four decimals.
     const int digits = scale.same && scale.fileUnit == "mils" ? 2 : 4;
-    const calibdata::MeasurementBound bound = calibdata::MaxDeflection(calibdata::UnitSystemOf(state.EnglishUnits));
+    const calibdata::MeasurementBound bound = calibdata::DeflectionBound(scale);
+    const calibdata::MeasurementBound loadBound = calibdata::LoadBound(forces);
     std::vector<std::array<double, 41>> readings(sensors);
-    for (std::size_t d = 0; d < drops.lines.size(); ++d)
+    for (std::size_t d = 0; d < drops.lines.size(); ++d) {
+        r.dropValue(drops.lines[d], static_cast<int>(d) + 1, drops.location, 1,
+                    "the load in DropData_" + std::to_string(d + 1), forces.fileUnit(), loadBound,
+                    [&](double p) { return forces.force(p); });
         for (int s = 0; s < sensors; ++s)
             readings[s][d] = plat::Round(
                 r.dropValue(drops.lines[d], static_cast<int>(d) + 1, drops.location, s + 2,
                             "the deflection of sensor " + std::to_string(s + 1) + " in DropData_" + std::to_string(d + 1),
                             scale.fileUnit, bound, [&](double x) { return scale.apply(x); }),
                 digits);
+    }
     // A sensor that read nothing has no gain to fit: its factor would be 0, or no number.
     for (int s = 0; s < sensors && !drops.lines.empty(); ++s)
         if (std::all_of(readings[s].begin(), readings[s].begin() + static_cast<std::ptrdiff_t>(drops.lines.size()),
@@ -204,7 +208,7 @@ FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
         for (std::size_t d = 0; d < drops.lines.size(); ++d)
             sensor.RefTrial(trial).DropData(static_cast<long long>(d)) = readings[s][d];
     }
-    return {FWDReadStatus::Read, drops.count};
+    return {FWDReadStatus::Read, drops.count, {}};
 }
 
 FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
@@ -221,8 +225,8 @@ FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
 
     const calibdata::LoadCellForces forces = r.loadCellForces(state);
     const Drops drops = readDrops(r, state);
-    if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count};
-    const calibdata::MeasurementBound bound = calibdata::MaxLoad(calibdata::UnitSystemOf(state.EnglishUnits));
+    if (drops.status != FWDReadStatus::Read) return {drops.status, drops.count, drops.message};
+    const calibdata::MeasurementBound bound = calibdata::LoadBound(forces);
     std::array<double, 41> loads{};
     for (std::size_t d = 0; d < drops.lines.size(); ++d)
         loads[d] = r.dropValue(drops.lines[d], static_cast<int>(d) + 1, drops.location, 1, "the load in DropData_" + std::to_string(d + 1),
@@ -236,17 +240,27 @@ FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
     cell.InitialGain = gain;
     for (std::size_t d = 0; d < drops.lines.size(); ++d)
         cell.Trial(trial).DropData(static_cast<long long>(d)) = loads[d];
-    return {FWDReadStatus::Read, drops.count};
+    return {FWDReadStatus::Read, drops.count, {}};
 }
 
 }  // namespace
+
+std::string NoDropDataText(const std::string& file) {
+    return "The FWD data file " + file + " did not contain any drop data." + plat::kCrLf +
+           "Please check the data file and try Browse again.";
+}
+
+std::string DropCountMismatchText(const std::string& file, int trialDrops, int fileDrops) {
+    return "The number of drops (" + std::to_string(trialDrops) + ") does not match the number of data points (" +
+           std::to_string(fileDrops) + ") in input file " + file + ".";
+}
 
 FWDReadResult ReadFWDPeaks(const calibdata::PDDXFile& pddx, calibdata::CalibState& state, const std::string& fileName) {
     const Reader reader(pddx, fileName);
     switch (state.CurrentProcedure) {
     case calibdata::ProcedureCode::SensorReference: return readSensorTrial(reader, state);
     case calibdata::ProcedureCode::LoadCell: return readLoadCellTrial(reader, state);
-    default: return {FWDReadStatus::Read, state.TotalDrops};
+    default: return {FWDReadStatus::Read, state.TotalDrops, {}};
     }
 }
 

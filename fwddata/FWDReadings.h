@@ -11,8 +11,9 @@
 // the serials and the gains stay as they were. A drop whose load or a deflection is empty or
 // missing, or whose line holds more items than the load and the sensors' deflections, throws
 // calibdata::DropLineError (DropValues.h) the same way: it is never read as 0 or shifted.
-// So does a load or deflection that is no measurement once in the calibration's units (not
-// finite, or beyond MaxLoad or MaxDeflection of calibdata/TrialUnits.h), and a sensor or a
+// So does a load or deflection that is no measurement as the file gives it (not finite, or
+// beyond LoadBound or DeflectionBound of calibdata/TrialUnits.h: a sensor trial's loads and
+// plate are read and held to them as a load cell trial's are), and a sensor or a
 // load cell that reads 0 in every drop (no gain could be fitted to it); a sensor without an
 // initial gain (none from the setup, none or 0 in the file) throws FWDDataError, and a load
 // given as a stress on a plate whose radius is not a positive number, or larger than any
@@ -40,18 +41,27 @@ public:
 enum class FWDReadStatus {
     Read,           // the readings are stored
     CountMismatch,  // the file's drop count differs from the trial's: only a reject is left
-    NoDropData,     // the file has no test location (message 106 was shown)
+    NoDropData,     // the file has no test location
 };
 
 struct FWDReadResult {
     FWDReadStatus status = FWDReadStatus::Read;
     std::int16_t FWDDropCount = 0;  // the drop count the file gives (0 without drop data)
+    // Not Read: the operator's message, naming the file (NoDropDataText, DropCountMismatchText).
+    std::string message;
 };
+
+// "The FWD data file <file> did not contain any drop data.
+//  Please check the data file and try Browse again."
+std::string NoDropDataText(const std::string& file);
+// "The number of drops (<trialDrops>) does not match the number of data points (<fileDrops>)
+// in input file <file>."
+std::string DropCountMismatchText(const std::string& file, int trialDrops, int fileDrops);
 
 // Reads the readings of the current trial (state.RefTrials - 1 for a sensor trial,
 // state.LoadCellRefTrials - 1 for a load cell trial) from `pddx`, read from `fileName`.
-// Shows message 106 (once) when the file has no test locations, and the drop count
-// message when the file's count differs from state.TotalDrops (nothing is stored then).
+// Shows nothing: a file without test locations, or whose drop count differs from
+// state.TotalDrops, comes back with its status and message and nothing stored.
 // Does nothing for a procedure other than 4 and 5 (the result then reports the trial's
 // own drop count).
 FWDReadResult ReadFWDPeaks(const calibdata::PDDXFile& pddx, calibdata::CalibState& state, const std::string& fileName);

@@ -13,6 +13,7 @@
 #include "platform/LineEnd.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace fwddata {
@@ -27,8 +28,7 @@ TrialFileResult refusal(std::string message, bool rejectOnly = false) {
     return r;
 }
 
-// The converted file read and fitted into the current trial, or the refusal (nothing of the
-// file is stored then, but for what the fit itself could not finish).
+// The converted file read and fitted into the current trial, or the refusal.
 TrialFileResult readAndFit(calibdata::CalibState& state, const std::string& converted, const std::string& chosen) {
     calibdata::PDDXFile pddx;
     try {
@@ -36,9 +36,6 @@ TrialFileResult readAndFit(calibdata::CalibState& state, const std::string& conv
     } catch (const std::exception& e) {
         return refusal("The converted form of the FWD file " + chosen + " could not be read:" + plat::kCrLf + e.what());
     }
-    // A fit that cannot give a gain refuses the trial after the reading stored it: the state
-    // goes back to what it was, so that a refused file leaves nothing.
-    const calibdata::CalibState before = state;
     FWDReadResult read;
     try {
         read = ReadFWDPeaks(pddx, state, chosen);
@@ -47,9 +44,8 @@ TrialFileResult readAndFit(calibdata::CalibState& state, const std::string& conv
     } catch (const calibdata::DropLineError& e) {
         return refusal(e.textFor(chosen));
     }
-    // The reading has shown its message for these two already.
-    if (read.status == FWDReadStatus::NoDropData) return refusal("");
-    if (read.status == FWDReadStatus::CountMismatch) return refusal("", true);
+    if (read.status == FWDReadStatus::NoDropData) return refusal(read.message);
+    if (read.status == FWDReadStatus::CountMismatch) return refusal(read.message, true);
 
     for (int k = 0; k < state.NumberOfDeflectionSensors; ++k) state.PlotViewed(k) = false;
     TrialFileResult r;
@@ -66,7 +62,6 @@ TrialFileResult readAndFit(calibdata::CalibState& state, const std::string& conv
             if (state.NumberOfDeflectionSensors > 0) r.shown = SensorFitShown(state, 1, FitLimits::SlopeStdErr);
         }
     } catch (const TrialFitError& e) {
-        state = before;
         return refusal(e.what());
     }
     return r;
@@ -91,9 +86,10 @@ TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pa
         r.outcome = TrialFileOutcome::Declined;
         return r;
     }
-    if (pages.regressionPlot) pages.regressionPlot->SetFileNameText(chosenPath.filename().string());
-
     TrialFileResult r;
+    // The reading, the fit and the PDDX reader's counts go into the state: a refused file
+    // gives the earlier trial's state back whole, as the page keeps showing it.
+    const auto before = std::make_unique<calibdata::CalibState>(state);
     if (outcome == calibdata::ConversionOutcome::Failed) {
         r = refusal(calibdata::ConversionFailureText(chosen, conversion.result().reason));
     } else {
@@ -104,12 +100,15 @@ TrialFileResult ReadTrialFile(calibdata::CalibState& state, calibdata::pages::Pa
         }
     }
     if (r.outcome == TrialFileOutcome::Refused) {
+        state = *before;
         r.message = conversion.NamingChosen(std::move(r.message));
         const std::string problems = conversion.Discard();
         if (!problems.empty()) r.message += (r.message.empty() ? "" : plat::kCrLf + plat::kCrLf) + problems;
-    } else {
-        r.trialFiles = conversion.Keep();
+        return r;
     }
+    r.trialFiles = conversion.Keep();
+    // The plot page names the file whose fit it plots.
+    if (pages.regressionPlot) pages.regressionPlot->SetFileNameText(chosenPath.filename().string());
     return r;
 }
 

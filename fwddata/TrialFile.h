@@ -36,8 +36,8 @@ struct ShownFit {
 
 struct TrialFileResult {
     TrialFileOutcome outcome = TrialFileOutcome::Refused;
-    // Refused: the one message to show, or "" when the reading has told the operator already
-    // (no drop data, message 106; a drop count other than the trial's).
+    // Refused: the one message to show, naming the chosen file (the readings show nothing
+    // themselves). The state is as it was before the file was chosen.
     std::string message;
     // Refused because the file's drop count is not the trial's: only a reject is left.
     bool rejectOnly = false;

@@ -87,19 +87,28 @@ void ClearRelativeTrialSlots(calibdata::CalibState& state) {
     for (int i = 0; i < n; ++i) state.SensorData(i).RelTrial(k).DropData.fill(0.0);
 }
 
+std::string DropCountWarningText(const std::string& file, int points) {
+    return "The number of drop data points of " + file + " should be 40, but is " + std::to_string(points) + ".";
+}
+
 void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
-                            bool& dropCountWarningShown, const std::string& file) {
+                            std::string& dropCountWarning, const std::string& file) {
     const int k = comingTrial(state, file);
     if (n < 1 || n > calibdata::CalibLimits::MaxSensors)
         throw RelativeDataError(file, "sensor " + std::to_string(n) + " is beyond the 12 sensors the records keep");
     // The unit first: a file whose deflections cannot be taken in the calibration's unit is
     // refused with that one message, before any warning about its drops.
+    // The loads are not analysed, but they are the file's values all the same: their unit
+    // (and plate) is read and each load is held to its bound, as every trial reading does.
     calibdata::DeflectionScale scale;
+    calibdata::LoadCellForces forces;
     try {
         scale = calibdata::ReadDeflectionScale(pddx, calibdata::UnitSystemOf(state.EnglishUnits));
+        forces = calibdata::ReadLoadCellForces(pddx, calibdata::UnitSystemOf(state.EnglishUnits));
     } catch (const calibdata::TrialUnitError& e) {
         throw RelativeDataError(file, e.what());
     }
+    const calibdata::MeasurementBound loadBound = calibdata::LoadBound(forces);
     calibdata::SensorRec& sensor = state.SensorData(n - 1);
     if (sensor.Serial.empty()) {
         std::string serials = sectionValue(pddx, "Device Information", "SensorSerialNumbers", file);
@@ -116,16 +125,13 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
                                 "NumberOfTestLocations", file);
     if (drops <= 0 || locations <= 0) throw RelativeDataError(file, "it holds no drop data");
     requireDropValues(pddx, locations, drops, state.NumberOfDeflectionSensors, file);
-    if (drops * locations != kCenterRelativeDrops && !dropCountWarningShown) {
-        plat::MsgBox("The number of drop data points should be 40, but is " + std::to_string(drops * locations) + ".",
-                     plat::vbOKOnly, plat::appTitle());
-        dropCountWarningShown = true;
-    }
+    if (drops * locations != kCenterRelativeDrops && dropCountWarning.empty())
+        dropCountWarning = DropCountWarningText(file, drops * locations);
     if (sensor.InitialGain == 0)
         throw RelativeDataError(file, "the initial gain of sensor " + std::to_string(n) + " is 0");
 
     const int digits = state.EnglishUnits ? 4 : 2;
-    const calibdata::MeasurementBound bound = calibdata::MaxDeflection(calibdata::UnitSystemOf(state.EnglishUnits));
+    const calibdata::MeasurementBound bound = calibdata::DeflectionBound(scale);
     bool readSomething = false;
     calibdata::RelTrialRec& trial = sensor.RelTrial(k);
     for (int t = 1; t <= locations; ++t) {
@@ -135,12 +141,18 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
             std::string line = sectionValue(pddx, section, key, file);
             // A drop the file counts but does not give is missing, not a drop of zeros.
             if (blank(line)) throw RelativeDataError(file, key + " of [" + section + "] is missing or empty");
+            if (n == 1) {
+                const std::string load = calibdata::GetListItem(1, line);
+                const double p = centerNumber(plat::ltrim(load), "the load in " + key + " of [" + section + "]", file);
+                calibdata::RequireMeasurement(p, loadBound, load, forces.fileUnit(), file, d + 1, 1,
+                                              locations > 1 ? t : 0);
+            }
             const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(n + 1), line);
             double x = centerNumber(plat::ltrim(item),
                               "the deflection of sensor " + std::to_string(n) + " in " + key + " of [" + section + "]",
                               file);
-            x = scale.apply(x);
             calibdata::RequireMeasurement(x, bound, item, scale.fileUnit, file, d + 1, n + 1, locations > 1 ? t : 0);
+            x = scale.apply(x);
             readSomething = readSomething || x != 0;
             x = x * sensor.InterimGain / sensor.InitialGain;
             x = plat::Round(x, digits);
@@ -292,11 +304,11 @@ CenterAnova CenterAnovaFor(const calibdata::RelTrialStatsRec& stats, int sensors
     return a;
 }
 
-void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state) {
-    ReadCenterRelativeTrial(path, state, path);
+std::string ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state) {
+    return ReadCenterRelativeTrial(path, state, path);
 }
 
-void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named) {
+std::string ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named) {
     const std::filesystem::path found = plat::resolvePathNoCase(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(found, ec))
@@ -306,9 +318,9 @@ void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& sta
     calibdata::PDDXFile pddx;
     ReadPDDXFile(found.string(), pddx, false, *scratch);
     ClearRelativeTrialSlots(*scratch);
-    bool dropCountWarningShown = false;
+    std::string dropCountWarning;
     for (std::int16_t n = 1; n <= scratch->NumberOfDeflectionSensors; ++n)
-        ReadSensorRelativeData(pddx, n, *scratch, dropCountWarningShown, named);
+        ReadSensorRelativeData(pddx, n, *scratch, dropCountWarning, named);
     DoRelativeDataAnalysis(*scratch, named);
 
     // Everything succeeded: the trial is taken over.
@@ -322,6 +334,7 @@ void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& sta
         to.RelTrial(k) = from.RelTrial(k);
     }
     state.RelTrialStats(k) = scratch->RelTrialStats(k);
+    return dropCountWarning;
 }
 
 double StdErrorMicrons(double stdError, bool englishUnits) {

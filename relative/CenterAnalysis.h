@@ -43,19 +43,23 @@ public:
 // its serial and initial gain when the record has none, and its deflections of every test
 // location, taken in the file's DeflectionUnits and turned into the calibration's unit,
 // rescaled from the gain the FWD used to the interim gain and rounded (4 decimals in mils, 2
-// in microns, halves to even). A drop count other than 40 is shown once per
-// file (dropCountWarningShown); at most 40 drops of a location are read. Throws
-// RelativeDataError for a file without its DeflectionUnits or with a unit the program does
-// not know (before the drop count warning), a fifth trial, a missing test location or drop line, an initial
+// in microns, halves to even). A drop count other than 40 sets dropCountWarning
+// (DropCountWarningText) unless it holds a warning already; nothing is shown. At most 40
+// drops of a location are read. Throws
+// RelativeDataError for a file without its DeflectionUnits or LoadUnits (and, for a stress,
+// the plate's radius), or with a unit the program does not know (before the drop count
+// warning), a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots, and
 // calibdata::DropLineError for a drop line without its load or a sensor's deflection, or with
 // more items than the load and the sensors' deflections, for a deflection that is no
 // measurement once in the calibration's unit (calibdata::UnmeasuredDropValue: not finite or
-// beyond MaxDeflection) and for a sensor whose every deflection is 0 (calibdata::NoReadings);
+// beyond DeflectionBound, in the file's unit) and for a sensor whose every deflection is 0 (calibdata::NoReadings);
 // what
 // was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
 void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,
-                            bool& dropCountWarningShown, const std::string& file);
+                            std::string& dropCountWarning, const std::string& file);
+// "The number of drop data points of <file> should be 40, but is <points>."
+std::string DropCountWarningText(const std::string& file, int points);
 
 // Every statistic of the coming trial from slots 0..39 of its sensors: the sensors' means,
 // standard deviations, means ratios and relative trial gains, the grand mean, ChiSq, the
@@ -71,11 +75,12 @@ void ClearRelativeTrialSlots(calibdata::CalibState& state);
 // coming trial, all or nothing: the reading, clearing and analysis run on a copy of the
 // state, and only when all succeeded are the sensor count, the serials, initial gains, the
 // trial's records and statistics taken over. Throws RelativeDataError, DropLineError
-// (or the reader's error) otherwise, leaving the state as it was.
-void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state);
+// (or the reader's error) otherwise, leaving the state as it was. Returns the drop count
+// warning of a trial taken with other than 40 drops ("" otherwise), for the caller to show.
+std::string ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state);
 // The same, its messages naming the file `named` (the file the operator chose, of which
 // `path` is the converted form).
-void ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named);
+std::string ReadCenterRelativeTrial(const std::string& path, calibdata::CalibState& state, const std::string& named);
 
 // The analysis-of-variance table of a center trial of `sensors` sensors.
 struct CenterAnova {

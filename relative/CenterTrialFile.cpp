@@ -45,7 +45,7 @@ CenterTrialFileResult ReadCenterTrialFile(calibdata::CalibState& state, calibdat
     }
     if (r.message.empty()) {
         try {
-            ReadCenterRelativeTrial(path, state, chosen);
+            r.notice = ReadCenterRelativeTrial(path, state, chosen);
             r.view = CenterAnalysisViewFor(state);
             r.read = true;
         } catch (const calibdata::DropLineError& e) {

@@ -24,6 +24,8 @@ namespace relative {
 struct CenterTrialFileResult {
     bool read = false;         // the trial's readings and statistics are in the records
     std::string message;       // not read: the one message to show
+    // read: a warning to show once before the analysis (a trial of other than 40 drops), or "".
+    std::string notice;
     CenterAnalysisView view;   // read: what the grids and standard error boxes show
     calibdata::AsideTrialFiles trialFiles;  // read: the aside files to take with the trial
 };

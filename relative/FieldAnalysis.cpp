@@ -140,9 +140,8 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
                                           const std::string& file, calibdata::UnitSystem units, int locationCount) {
     const std::string section = "Test Location " + std::to_string(location);
     const FieldUnitScales scale = fieldUnitScales(pddx, units, file);
-    const calibdata::MeasurementBound loadBound =
-        scale.load.stress ? calibdata::MaxStress(units) : calibdata::MaxLoad(units);
-    const calibdata::MeasurementBound deflectionBound = calibdata::MaxDeflection(units);
+    const calibdata::MeasurementBound loadBound = calibdata::FieldLoadBound(scale.load);
+    const calibdata::MeasurementBound deflectionBound = calibdata::DeflectionBound(scale.deflection);
     FieldLocationDrops r;
     r.NumberOfDrops = static_cast<std::int16_t>(drops);
     r.LoadUnit = scale.load.unit;
@@ -157,12 +156,12 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
             throw FieldDataError(file, "key " + key + " in section [" + section + "] is missing or empty");
         const int named = locationCount > 1 ? location : 0;
         calibdata::RequireDropValues(line, sensors, file, d, named);
-        // Each value in the calibration's units, and a measurement there.
+        // Each value a measurement as the file gives it, then in the calibration's units.
         const auto item = [&](int k, const calibdata::MeasurementBound& bound, const std::string& unit, auto&& apply) {
             const std::string text = withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(k), line));
-            const double v = apply(keyNumber(text, section, key, file, "item " + std::to_string(k)));
-            calibdata::RequireMeasurement(v, bound, text, unit, file, d, k, named);
-            return v;
+            const double raw = keyNumber(text, section, key, file, "item " + std::to_string(k));
+            calibdata::RequireMeasurement(raw, bound, text, unit, file, d, k, named);
+            return apply(raw);
         };
         r.DropLoad[d] = item(1, loadBound, scale.load.fileUnit, [&](double x) { return scale.load.apply(x); });
         for (int j = 1; j <= sensors; ++j)

@@ -101,9 +101,9 @@ std::int16_t ReadFieldDropCount(const calibdata::PDDXFile& pddx, int location, c
 // a missing section or drop line or an item that is not a
 // number, and calibdata::DropLineError for a load or deflection that is empty or missing
 // (a real 0 is a value) or a line with more items than the load and N deflections, for a
-// value that is no measurement in the calibration's units (calibdata::UnmeasuredDropValue:
-// not finite, or beyond MaxDeflection, or MaxLoad or MaxStress as the file's load is a force
-// or a stress), and for a sensor that reads 0 in every drop (calibdata::NoReadings);
+// value that is no measurement as the file gives it (calibdata::UnmeasuredDropValue: not
+// finite, or beyond DeflectionBound or FieldLoadBound in the file's units, as the file's load
+// is a force or a stress), and for a sensor that reads 0 in every drop (calibdata::NoReadings);
 // locationCount, the file's test locations, says whether the message
 // names the location.
 FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int location, int sensors, int drops,

@@ -5,6 +5,7 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/TrialLimits.h"
 #include "drops/qt/ctrlHtDropArray.h"
+#include "fwddata/FWDDataStep.h"
 #include "fwddata/RefReviewView.h"
 #include "fwddata/TrialDecision.h"
 #include "fwddata/TrialFile.h"
@@ -162,15 +163,6 @@ void frmGetFWDData::setFileFilter() { calibdata::setFileFilter(state()); }
 
 // ---- Helpers ----------------------------------------------------------------------
 
-bool frmGetFWDData::loadCellTrial() const { return state().CurrentProcedure == calibdata::ProcedureCode::LoadCell; }
-
-std::int16_t& frmGetFWDData::trialCount() {
-    calibdata::CalibState& s = state();
-    return loadCellTrial() ? s.LoadCellRefTrials : s.RefTrials;
-}
-
-void frmGetFWDData::save() { SaveInterimCalOrTell(state(), context().pages); }
-
 void frmGetFWDData::setHighlight(QPushButton* button, bool on) {
     plat::setBackColor(button, on ? calibdata::pages::ColourLightCyan : calibdata::pages::ColourButtonFace);
 }
@@ -225,22 +217,14 @@ void frmGetFWDData::showSensor(int k, double colourLimit) {
 
 void frmGetFWDData::Start() {
     calibdata::CalibState& s = state();
-    if (s.DropReviewMode) {
-        // The drop page returns after a drop review: the trial and the page stay as they were.
-        bringToFront();
-        s.FWDDataStepActive = true;
-        s.PlotsNotViewed = true;
-        s.DropReviewMode = false;
-        return;
-    }
-    // A trial the records cannot keep is refused before anything changes.
-    if (const auto refusal = ReferenceTrialRefusal(s, s.FlagUnacceptedTrial)) {
-        plat::MsgBox(*refusal, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+    const FWDDataStartResult started = StartFWDDataStep(s, context().pages);
+    if (started.outcome == FWDDataStart::Refused) {
+        plat::MsgBox(started.refusal, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
     bringToFront();
-    s.FWDDataStepActive = true;
-    s.PlotsNotViewed = true;
+    // After a drop review the trial and the page stay as they were.
+    if (started.outcome == FWDDataStart::DropReviewReturn) return;
     calibdata::StartTrialFiles(s, pendingTrialFiles_);
 
     for (QLineEdit* box : {txtAdjFactor_, txtGain_, txtInitialGain_, txtR2_, txtSensorNum_, txtSerial_, txtStdError_,
@@ -251,19 +235,8 @@ void frmGetFWDData::Start() {
     DataDisplay_->CreateResultTable(s.NumberLoadLevels, s.NumberDropsPerLoadLevel);
     FWDData_->CreateResultTable(s.NumberLoadLevels, s.NumberDropsPerLoadLevel);
 
-    const bool loadCell = loadCellTrial();
-    const int n = s.NumberLoadLevels * s.NumberDropsPerLoadLevel;
-    std::int16_t& count = trialCount();
-    s.CurrentProcStep = loadCell ? calibdata::StepCode::LoadCellFWDData : calibdata::StepCode::SensorRefFWDData;
-    if (s.FlagUnacceptedTrial) {
-        // A trial resumed from the interim calibration: its reference peaks come back from
-        // its record, and its slot is opened again below.
-        const calibdata::TrialRec& t = loadCell ? s.LoadCell.Trial(count - 1) : s.SensorData(0).RefTrial(count - 1);
-        for (int i = 0; i < n; ++i) s.RefPeaks(i) = t.RefDropData(i);
-        --count;
-        s.TotalDrops = static_cast<std::int16_t>(n);
-    }
-    txtTrial_->setText(QString::number(count + 1));
+    const bool loadCell = started.loadCell;
+    txtTrial_->setText(QString::number(started.trial));
     for (QWidget* w : std::initializer_list<QWidget*>{txtNumSensors_, txtSensorNum_, Label11_, Label10_})
         w->setVisible(!loadCell);
     if (loadCell) {
@@ -279,18 +252,7 @@ void frmGetFWDData::Start() {
 
     DataDisplay_->ShowResults(valuesOf(s.RefPeaks), false);
     DataDisplay_->ShowExcessNoise();
-
-    // Open the trial record with the reference peaks.
-    ++count;
-    if (loadCell) {
-        for (int i = 0; i < n; ++i) s.LoadCell.Trial(count - 1).RefDropData(i) = s.RefPeaks(i);
-    } else {
-        for (int k = 0; k < s.NumberOfDeflectionSensors; ++k)
-            for (int i = 0; i < n; ++i) s.SensorData(k).RefTrial(count - 1).RefDropData(i) = s.RefPeaks(i);
-    }
-    s.FlagUnacceptedTrial = true;
     cmdReject_->hide();
-    save();
     cmdBrowse_->setFocus();
 }
 
@@ -314,18 +276,18 @@ void frmGetFWDData::cmdBrowse_Click() {
             plat::MsgBox(result.message, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
-    txtFilename_->setText(plat::pathToQString(*chosen));
-    // The numbers shown belong to the file named: the new file's fit fills them again, and a
-    // file that cannot be used leaves none of the earlier file's beside its name.
-    clearShownFit();
+    // Refused: the state and the files keep the earlier trial's file, and so does the page: its
+    // name, its values and Next stay as they were.
     if (result.outcome == TrialFileOutcome::Refused) {
-        FWDFilePath = *chosen;
-        cmdGraph_->hide();
-        if (result.rejectOnly) cmdReject_->show();  // only a reject (or another file) is left
-        if (!result.message.empty())
-            plat::MsgBox(result.message, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        // Without an earlier fit, a file of the wrong drop count leaves only a reject (or
+        // another file).
+        if (result.rejectOnly && cmdGraph_->isHidden()) cmdReject_->show();
+        plat::MsgBox(result.message, plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
+    // The numbers shown belong to the file named: the new file's fit fills them again.
+    txtFilename_->setText(plat::pathToQString(*chosen));
+    clearShownFit();
 
     FWDFilePath = result.convertedPath;
     calibdata::PendTrialFiles(pendingTrialFiles_, result.trialFiles);
@@ -386,31 +348,8 @@ void frmGetFWDData::cmdGraph_Click() {
 // ---- Accept and reject --------------------------------------------------------------
 
 void frmGetFWDData::AcceptTrial() {
-    calibdata::CalibState& s = state();
-    calibdata::pages::Pages& p = context().pages;
     calibdata::TakePendingTrialFiles(pendingTrialFiles_);
-    s.FWDDataStepActive = false;
-    s.DropReviewMode = false;
-    if (p.drop) p.drop->SetAcceptCaption("Accept");
-    if (s.CurrentProcedure == calibdata::ProcedureCode::SensorReference) {
-        if (p.refReview) {
-            p.refReview->BringToFront();
-            if (s.FlagUnacceptedTrial) p.refReview->Start();
-        }
-        save();  // the flag stays set until the review accepts the pair of trials
-    } else if (s.CurrentProcedure == calibdata::ProcedureCode::LoadCell) {
-        PrintReport();
-        s.FlagUnacceptedTrial = false;
-        save();
-        if (s.LoadCellRefTrials == 1) {
-            s.CurrentProcStep = calibdata::StepCode::LoadCellDrops;
-            if (p.mainMenu) p.mainMenu->cmdCalLoadCell_Click();
-        } else if (s.LoadCellRefTrials > 1 && p.results) {
-            p.results->BringToFront();
-            p.results->SelectLoadCellOption();
-            p.results->FocusAcceptLoadCell();
-        }
-    }
+    AcceptFWDDataStep(state(), context().pages, plat::pathFromQString(txtFilename_->text()));
 }
 
 void frmGetFWDData::cmdReject_Click() {
@@ -420,28 +359,13 @@ void frmGetFWDData::cmdReject_Click() {
 
 void frmGetFWDData::PrintReport() {
     const calibdata::CalibState& s = state();
-    const plat::DateTime now = plat::seams().clock->now();
-    std::filesystem::path folder;
-    try {
-        folder = InterimFolderPath(s);
-    } catch (const std::exception& e) {
-        plat::MsgBox(TrialReportFailureText("", e.what()), plat::vbExclamation);
-        return;
-    }
+    // For a sensor trial the FWD table shows each sensor's readings in turn, ending on the last.
     if (s.CurrentProcedure != calibdata::ProcedureCode::LoadCell) {
         const int sensors = std::clamp<int>(s.NumberOfDeflectionSensors, 0, calibdata::CalibLimits::MaxSensors);
         const int t = std::clamp<int>(s.RefTrials, 1, calibdata::CalibLimits::MaxTrials) - 1;
         for (int k = 0; k < sensors; ++k) FWDData_->ShowResults(valuesOf(s.SensorData(k).RefTrial(t).DropData), true);
     }
-    // A report that cannot be written is told and the others still written: the trial's
-    // data are safe in the interim calibration either way.
-    for (const ReportWrite& w : WriteTrialReports(s, folder, plat::pathFromQString(txtFilename_->text()), now)) {
-        if (!w.error.empty()) {
-            plat::MsgBox(TrialReportFailureText(w.path.string(), w.error), plat::vbExclamation);
-        } else if (s.AutoPrint) {
-            calibdata::PrintTextFile(w.path.string());
-        }
-    }
+    WriteFWDDataReports(s, plat::pathFromQString(txtFilename_->text()));
 }
 
 }  // namespace fwddata

@@ -55,9 +55,6 @@ protected:
     void Form_Activate() override;
 
 private:
-    bool loadCellTrial() const;
-    std::int16_t& trialCount();
-    void save();
     void showSensor(int k, double colourLimit);
     void showFit(const ShownFit& fit);
     void clearShownFit();

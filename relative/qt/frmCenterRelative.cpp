@@ -302,18 +302,17 @@ void frmCenterRelative::hideResults() {
         w->hide();
 }
 
-// The page asks for the file and shows what the trial file's reading gives.
+// The page asks for the file and shows what the trial file's reading gives. A refused file
+// changes nothing the page shows: the earlier file's name, its analysis and Next stay, as
+// the records and files keep that trial.
 void frmCenterRelative::cmdBrowse_Click() {
     calibdata::CalibState& s = state();
-    fraStdError_->hide();
     setFileFilter(s);
     plat::FileDialogRequest request = calibdata::FWDFileOpenRequest(s, "Read Relative Drop Data");
     request.fileName = fileDialogName_;
     const std::optional<std::string> chosen = plat::seams().fileDialog->open(request);
     if (!chosen || chosen->empty()) return;
     fileDialogName_ = *chosen;
-    txtFilename_->setText(plat::pathToQString(*chosen));
-    hideResults();
 
     const CenterTrialFileResult result = [&] {
         const plat::WaitCursor wait;
@@ -324,9 +323,11 @@ void frmCenterRelative::cmdBrowse_Click() {
         return;
     }
     calibdata::PendTrialFiles(pendingTrialFiles_, result.trialFiles);
+    if (!result.notice.empty()) plat::MsgBox(result.notice, plat::vbOKOnly, plat::appTitle());
+    txtFilename_->setText(plat::pathToQString(*chosen));
     ShowRelativeAnalysis(result.view);
     for (QWidget* w : std::initializer_list<QWidget*>{grdSensors_, grdSets_, Label3_, Label4_, cmdPlot_}) w->show();
-    if (chkANOVA_->isChecked()) fraANOVA_->show();
+    fraANOVA_->setVisible(chkANOVA_->isChecked());
     plat::setBackColor(cmdPlot_, calibdata::pages::ColourLightCyan);
     cmdPlot_->setFocus();
     plat::setBackColor(cmdBrowse_, calibdata::pages::ColourButtonFace);

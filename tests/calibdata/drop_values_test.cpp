@@ -155,8 +155,8 @@ TEST(DropValues, ALineTheReaderCutIsRefusedWithoutACount) {
 // is refused naming the file, the item, the drop and the value as the file writes it; a value
 // within the bound passes. The message names the file the operator chose on request.
 TEST(DropValues, AValueThatIsNoMeasurementIsNamedAsTheFileWritesIt) {
-    const MeasurementBound mils = MaxDeflection(UnitSystem::English);
-    const MeasurementBound kn = MaxLoad(UnitSystem::Metric);
+    const MeasurementBound mils{10000, "10,000 mils"};
+    const MeasurementBound kn{4448.2, "4,448.2 kilonewtons"};
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;

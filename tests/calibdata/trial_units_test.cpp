@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -206,32 +207,68 @@ TEST(TrialUnits, APlateRadiusThatIsNoPlatesIsRefused) {
         }
 }
 
-// The bounds of a measurement in each system: the same measurement, said in the system's
-// unit, holding every finite value up to its magnitude and nothing that is not a number.
-TEST(TrialUnits, MeasurementBoundsInEitherSystem) {
+// The bounds of a measurement in the unit its file gives it in: the same bound whatever the
+// calibration's system, said in the file's unit as the file spells it, holding every value up
+// to its magnitude and nothing beyond or that is not a number. A stress on a load cell's plate
+// is held to the load's bound on that plate where that is the less.
+TEST(TrialUnits, MeasurementBoundsInTheFilesUnit) {
     struct Case {
         const char* name;
-        calibdata::MeasurementBound bound;
+        std::function<calibdata::MeasurementBound(UnitSystem)> bound;
         double value;
-        const char* text;
+        std::string text;
+    };
+    const auto deflection = [](const char* unit) {
+        return [unit](UnitSystem u) {
+            return calibdata::DeflectionBound(
+                calibdata::ReadDeflectionScale(*unitsFile("DeflectionUnits = " + std::string(unit) + "\r\n"), u));
+        };
+    };
+    const auto load = [](const char* unit, const char* radiusUnit = "", const char* radius = "") {
+        return [=](UnitSystem u) {
+            return calibdata::LoadBound(calibdata::ReadLoadCellForces(
+                *unitsFile("LoadUnits = " + std::string(unit) + "\r\nLoadPlateRadiusUnits = " + radiusUnit + "\r\n",
+                           radius),
+                u));
+        };
+    };
+    const auto field = [](const char* unit) {
+        return [unit](UnitSystem u) {
+            return calibdata::FieldLoadBound(
+                calibdata::ReadFieldLoadScale(*unitsFile("LoadUnits = " + std::string(unit) + "\r\n"), u));
+        };
     };
     const Case cases[] = {
-        {"load, English", calibdata::MaxLoad(UnitSystem::English), 1000000, "1,000,000 pound-force"},
-        {"load, metric", calibdata::MaxLoad(UnitSystem::Metric), 4448.2, "4,448.2 kilonewtons"},
-        {"stress, English", calibdata::MaxStress(UnitSystem::English), 100000, "100,000 psi"},
-        {"stress, metric", calibdata::MaxStress(UnitSystem::Metric), 689475.7293168361, "689,475.7 kilopascals"},
-        {"deflection, English", calibdata::MaxDeflection(UnitSystem::English), 10000, "10,000 mils"},
-        {"deflection, metric", calibdata::MaxDeflection(UnitSystem::Metric), 254000, "254,000 microns"},
+        {"mils", deflection("mil"), 10000, "10,000 mil"},
+        {"microns", deflection("microns"), 254000, "254,000 microns"},
+        {"millimetres", deflection("mm"), 254, "254 mm"},
+        {"inches", deflection("inch"), 10, "10 inch"},
+        {"pound-force", load("pound-force"), 1000000, "1,000,000 pound-force"},
+        {"kilonewtons", load("kilo-Newton"), 4448.2, "4,448.2 kilo-Newton"},
+        {"kips", load("kips"), 1000, "1,000 kips"},
+        {"kilogram-force", load("kgf"), 453590.2, "453,590.2 kgf"},
+        {"psi on a plate of 5.9 inches", load("pound-force per square inch", "inch", "5.9"), 9144.2,
+         "9,144.2 pound-force per square inch on a plate of radius 5.9 inch"},
+        {"kilopascals on a plate of 150 mm", load("kilo-Pascal", "millimeter", "150"), 62929.2,
+         "62,929.2 kilo-Pascal on a plate of radius 150 millimeter"},
+        {"psi on a plate of 1 mm: the stress's own bound", load("psi", "millimeter", "1"), 100000, "100,000 psi"},
+        {"field pound-force", field("pound-force"), 1000000, "1,000,000 pound-force"},
+        {"field psi", field("psi"), 100000, "100,000 psi"},
+        {"field kilopascals", field("kPa"), 689475.7, "689,475.7 kPa"},
+        {"field kilonewtons", field("kN"), 4448.2, "4,448.2 kN"},
     };
     const double inf = std::numeric_limits<double>::infinity();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_NEAR(c.bound.bound, c.value, 1e-9);
-        EXPECT_EQ(c.bound.text, c.text);
-        for (const double held : {0.0, c.value, -c.value, 1.0, -0.5}) EXPECT_TRUE(c.bound.holds(held)) << held;
-        for (const double refused : {c.value * 1.000001, -c.value * 1.000001, 1e308, -1e308, inf, -inf,
-                                     std::numeric_limits<double>::quiet_NaN()})
-            EXPECT_FALSE(c.bound.holds(refused)) << refused;
+        for (const UnitSystem u : {UnitSystem::English, UnitSystem::Metric}) {
+            SCOPED_TRACE(std::string(c.name) + (u == UnitSystem::English ? ", English" : ", metric"));
+            const calibdata::MeasurementBound b = c.bound(u);
+            EXPECT_EQ(b.bound, c.value);
+            EXPECT_EQ(b.text, c.text);
+            for (const double held : {0.0, c.value, -c.value, 1.0, -0.5}) EXPECT_TRUE(b.holds(held)) << held;
+            for (const double refused : {c.value + 0.01, -c.value - 0.01, 1e308, -1e308, inf, -inf,
+                                         std::numeric_limits<double>::quiet_NaN()})
+                EXPECT_FALSE(b.holds(refused)) << refused;
+        }
     }
 }
 

@@ -17,6 +17,9 @@
 #include "tests/support/RefTrialPageFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Children.h"
+#include "tests/support/PageChecks.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownState.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -357,73 +360,112 @@ TEST_F(FWDDataPageTest, UpAndDownDoNothingBeforeAFit) {
     EXPECT_EQ(text("txtSerial"), "");
 }
 
+// Without an earlier file's fit, a file of another drop count leaves only a reject (or
+// another file).
 TEST_F(FWDDataPageTest, ADropCountMismatchLeavesOnlyReject) {
-    startAndBrowse();
-    ASSERT_TRUE(shown("cmdGraph"));
+    page->Start();
     converted.drops.pop_back();
     browse((fwdFolder.path() / "T1.F25").string());
     ASSERT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_EQ(seams.box.asked[0].text,
-              "The number of drops (3) does not match the number of data points (2) in input file.");
+    EXPECT_EQ(seams.box.asked[0].text, "The number of drops (3) does not match the number of data points (2) in input "
+                                       "file " + (fwdFolder.path() / "T1.F25").string() + ".");
     EXPECT_FALSE(shown("cmdGraph"));
     EXPECT_TRUE(shown("cmdReject"));
 }
 
-// A good file's fit on the page, then another file that cannot be used: the page names the
-// new file, so none of the good file's numbers stay beside it (nor can Up and Down bring them
-// back), and the trial's reference peaks stay.
-TEST_F(FWDDataPageTest, AFileThatCannotBeUsedLeavesNoNumbersOfTheFileBefore) {
+// A good file's fit on the page, then another file that cannot be used: the state and the
+// files keep the good file's trial, and so does the page: the good file's name, its numbers
+// and tables, Next and the buttons' colours exactly as before; the refusal is one message
+// naming the file chosen; Next plots the good file, and Up and Down step through its fit.
+TEST_F(FWDDataPageTest, ARefusedFileLeavesTheEarlierFileShown) {
     struct Case {
         const char* what;
+        std::int32_t procedure;
         std::function<void()> spoil;
+        std::string message;  // its start; {bad} stands for the chosen file
     };
     const std::vector<Case> cases{
-        {"drop count mismatch", [this] { converted.drops.pop_back(); }},
-        {"value not a number", [this] { converted.drops[1] = "1, 20, abc, 40"; }},
-        {"failed conversion",
+        {"drop count mismatch", calibdata::ProcedureCode::SensorReference, [this] { converted.drops.pop_back(); },
+         "The number of drops (3) does not match the number of data points (2) in input file {bad}."},
+        {"no drops", calibdata::ProcedureCode::SensorReference,
+         [this] {
+             converted.locations = "0";
+             converted.testLocation = false;
+         },
+         "The FWD data file {bad} did not contain any drop data.\r\nPlease check the data file and try Browse again."},
+        {"value not a number", calibdata::ProcedureCode::SensorReference,
+         [this] { converted.drops[1] = "1, 20, abc, 40"; }, "The FWD data file {bad} cannot be used: "},
+        {"failed conversion", calibdata::ProcedureCode::SensorReference,
          [this] {
              seams.process.onRun = nullptr;
              seams.process.result = {true, 1, "", false, "line 7: not an F25 record\n"};
-         }},
+         },
+         "The FWD file {bad} could not be converted:"},
+        {"load cell, drop count mismatch", calibdata::ProcedureCode::LoadCell, [this] { converted.drops.pop_back(); },
+         "The number of drops (3) does not match the number of data points (2) in input file {bad}."},
+        {"load cell, a load beyond any FWD's", calibdata::ProcedureCode::LoadCell,
+         [this] { converted.drops[1] = "1000001, 20, 10, 40"; }, "The FWD file {bad} gives the load of drop 2 as"},
     };
-    const auto tableCell = [this](const char* table, int i) {
-        return child<QWidget>(table)->findChild<QLineEdit*>(QStringLiteral("txtData_%1").arg(i));
-    };
-    const std::vector<std::string> cleared(6);
-    const auto drops = converted.drops;
+    const FileSpec good = converted;
     const auto onRun = seams.process.onRun;
     const auto result = seams.process.result;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ++n;
-        const std::string good = (fwdFolder.path() / ("G" + std::to_string(n) + ".F25")).string();
+        const std::string goodFile = (fwdFolder.path() / ("G" + std::to_string(n) + ".F25")).string();
         const std::string bad = (fwdFolder.path() / ("B" + std::to_string(n) + ".F25")).string();
-        writeBytes(good, "a good FWD file");
+        writeBytes(goodFile, "a good FWD file");
         writeBytes(bad, "another FWD file");
+        state->CurrentProcedure = c.procedure;
         page->Start();
-        browse(good);
-        ASSERT_EQ(skmtest::shownFit(page), (std::vector<std::string>{"1", "S1", "1.010", "1.0000", "1.010", "0.0000"}));
-        ASSERT_NE(tableCell("FWDData", 2), nullptr);
-        ASSERT_EQ(tableCell("FWDData", 2)->text(), "30.00");
+        browse(goodFile);
+        ASSERT_TRUE(shown("cmdGraph"));
+        ASSERT_EQ(text("txtFilename").toStdString(), goodFile);
+        const auto before = skmtest::shownState(page);
+        const calibdata::CalibState stateBefore = *state;
+        seams.box.asked.clear();
+        fakes.log.clear();
         c.spoil();
         browse(bad);
-        EXPECT_EQ(text("txtFilename").toStdString(), bad);
-        EXPECT_EQ(skmtest::shownFit(page), cleared);
-        EXPECT_EQ(text("txtR2"), "");
-        EXPECT_NE(plat::backColor(child("txtStdError")), LightGreen);
-        ASSERT_NE(tableCell("FWDData", 2), nullptr);
-        EXPECT_EQ(tableCell("FWDData", 2)->text(), "");
-        QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
-        EXPECT_EQ(skmtest::shownFit(page), cleared);
-        EXPECT_FALSE(shown("cmdGraph"));
-        // The reference peaks are the trial's own and stay.
-        EXPECT_EQ(tableCell("DataDisplay", 2)->text(), "30.00");
-        converted.drops = drops;
+        for (const std::string& call : fakes.log)  // the plot page keeps the good file's name
+            EXPECT_EQ(call.find("SetFileNameText"), std::string::npos) << call;
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        std::string message = c.message;
+        message.replace(message.find("{bad}"), 5, bad);
+        EXPECT_EQ(seams.box.asked[0].text.substr(0, message.size()), message) << seams.box.asked[0].text;
+        EXPECT_EQ(skmtest::shownState(page), before);
+        // The page after the refusal, as the operator sees it on either screen.
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            host.resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(skmtest::CoveredControls(page, {}).empty()) << size.width();
+            EXPECT_TRUE(host.grab().save(skmtest::ScreenshotFolder() +
+                                         QStringLiteral("/refused_%1_%2.png").arg(n).arg(size.width())));
+        }
+        host.resize(1000, 700);
+        // The state holds the good file's trial; only the folder of the FWD's files follows
+        // the dialog.
+        calibdata::CalibState after = *state;
+        after.LocationOfFWDDataTransfer = stateBefore.LocationOfFWDDataTransfer;
+        EXPECT_TRUE(after == stateBefore);
+        // Next plots the good file's conversion, and Up and Down show its fit.
+        fakes.log.clear();
+        QTest::mouseClick(child<QPushButton>("cmdGraph"), Qt::LeftButton);
+        const std::string plotted = "frmRegressionPlot.PlotGraph(" +
+                                    (dir.path() / "InterimCal20240315" / ("G" + std::to_string(n) + "cvt.ddx")).string() +
+                                    ", ";
+        ASSERT_FALSE(fakes.log.empty());
+        EXPECT_EQ(fakes.log[0].substr(0, plotted.size()), plotted) << fakes.log[0];
+        if (c.procedure == calibdata::ProcedureCode::SensorReference) {
+            QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
+            EXPECT_EQ(text("txtSensorNum"), "2");
+        }
+        converted = good;
         seams.process.onRun = onRun;
         seams.process.result = result;
-        seams.box.asked.clear();
         state->RefTrials = 0;
+        state->LoadCellRefTrials = 0;
         state->FlagUnacceptedTrial = false;
     }
 }
@@ -438,7 +480,7 @@ TEST_F(FWDDataPageTest, AFailedConversionIsShownAndNothingIsRead) {
     ASSERT_EQ(seams.box.asked.size(), 1u);
     EXPECT_EQ(seams.box.asked[0].text, "The FWD file " + (fwdFolder.path() / "T1.F25").string() +
                                            " could not be converted:\r\nT1.F25: line 7: not an F25 record");
-    EXPECT_FALSE(shown("cmdGraph"));
+    EXPECT_TRUE(shown("cmdGraph"));  // the earlier conversion of the file stays, and its fit
     EXPECT_EQ(state->SensorData(0).RefTrial(0).DropData(0), before);
 }
 
@@ -541,7 +583,7 @@ TEST_F(FWDDataPageTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
             EXPECT_FALSE(fs::exists(interim / "Reference1_comma.F25"));
             EXPECT_FALSE(plat::findNoCase(interim, "Reference1_commacvt.DDX").has_value());
             EXPECT_FALSE(shown("cmdGraph"));
-            EXPECT_EQ(text("txtFilename").toStdString(), chosen.string());
+            EXPECT_EQ(text("txtFilename"), "");  // no file was taken in this trial
         }
     }
 }

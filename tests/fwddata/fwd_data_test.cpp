@@ -140,11 +140,9 @@ TEST_F(FWDDataTest, ADropCountMismatchStoresNothing) {
     const FWDReadResult r = read(f);
     EXPECT_EQ(r.status, FWDReadStatus::CountMismatch);
     EXPECT_EQ(r.FWDDropCount, 23);
-    ASSERT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_EQ(seams.box.asked[0].text,
-              "The number of drops (24) does not match the number of data points (23) in input file.");
-    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
-    EXPECT_EQ(seams.box.asked[0].title, plat::appTitle());
+    EXPECT_EQ(r.message, "The number of drops (24) does not match the number of data points (23) in input file "
+                         "/i/T1cvt.ddx.");
+    EXPECT_TRUE(seams.box.asked.empty());  // the page shows it
     EXPECT_EQ(sensorTrial(0).DropData(0), 7);
     EXPECT_EQ(state->SensorData(0).Serial, "");
 
@@ -153,20 +151,23 @@ TEST_F(FWDDataTest, ADropCountMismatchStoresNothing) {
     EXPECT_EQ(sensorTrial(0).DropData(23), 2);
 }
 
-TEST_F(FWDDataTest, NoTestLocationsShowMessage106Once) {
-    FileSpec f;
-    f.locations = "0";
-    f.testLocation = false;
-    const FWDReadResult r = read(f);
-    EXPECT_EQ(r.status, FWDReadStatus::NoDropData);
-    ASSERT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_EQ(seams.box.asked[0].title, "FWD Data File Does Not Contain Drop Data (106)");
-    EXPECT_EQ(seams.box.asked[0].text,
-              "The FWD data file did not contain any drop data.\r\nPlease check the data file and try Browse "
-              "again. \r\n\r\nPress <OK> to continue.");
-    EXPECT_EQ(seams.box.asked[0].icon, plat::vbExclamation);
-    EXPECT_TRUE(seams.box.asked[0].helpButton);
-    EXPECT_EQ(seams.box.asked[0].helpContext, 10106);
+// No test location, with or without a section of one: no drop data, told in the result's
+// message naming the file, nothing shown by the reading and nothing stored.
+TEST_F(FWDDataTest, NoTestLocationsGiveNoDropData) {
+    for (const bool section : {false, true}) {
+        SCOPED_TRACE(section);
+        FileSpec f;
+        f.locations = "0";
+        f.testLocation = section;
+        f.drops = {"4400, 10, 20", "4450, 15, 25", "4500, 30, 40"};
+        const FWDReadResult r = read(f);
+        EXPECT_EQ(r.status, FWDReadStatus::NoDropData);
+        EXPECT_EQ(r.message,
+                  "The FWD data file /i/T1cvt.ddx did not contain any drop data.\r\nPlease check the data file and "
+                  "try Browse again.");
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_EQ(sensorTrial(0).DropData(0), 0);
+    }
 }
 
 // A file with no drop at all (empty, bytes that are no text, UTF-16) is never taken without a
@@ -191,13 +192,13 @@ TEST_F(FWDDataTest, AFileWithoutDropsIsNeverTakenSilently) {
             const auto sensors = state->SensorData;
             const calibdata::LoadCellRec loadCell = state->LoadCell;
             try {
-                EXPECT_EQ(ReadFWDPeaks(pddx, *state, "/i/T1cvt.ddx").status, FWDReadStatus::NoDropData);
-                ASSERT_EQ(seams.box.asked.size(), 1u);
-                EXPECT_EQ(seams.box.asked[0].title, "FWD Data File Does Not Contain Drop Data (106)");
+                const FWDReadResult r = ReadFWDPeaks(pddx, *state, "/i/T1cvt.ddx");
+                EXPECT_EQ(r.status, FWDReadStatus::NoDropData);
+                EXPECT_NE(r.message.find("/i/T1cvt.ddx"), std::string::npos) << r.message;
             } catch (const FWDDataError& e) {
                 EXPECT_NE(std::string(e.what()).find("/i/T1cvt.ddx"), std::string::npos) << e.what();
-                EXPECT_TRUE(seams.box.asked.empty());
             }
+            EXPECT_TRUE(seams.box.asked.empty());
             EXPECT_TRUE(state->SensorData == sensors);  // a shown message changes only the message state
             EXPECT_TRUE(state->LoadCell == loadCell);
         }
@@ -603,6 +604,7 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
                                                  {"LoadPlateRadiusUnits", "inch"}};
     const std::string radius = "the plate's radius (LoadPlateRadius in [Device Configuration]) is ";
     const std::string gains = "1.01, 0.99";
+    const std::string huge = "9" + std::string(99, '0') + ".0";  // 9e99 written out
     const Case cases[] = {
         {"deflection 1e308", sensors, true, mils, "5.9", gains, {"4400, 10, 20", "4450, 1e308, 25", "4500, 30, 40"},
          noMeasurement + "sensor 1 deflection of drop 2 as 1e308 mils, which is no measurement: an FWD measures at "
@@ -610,7 +612,7 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
         {"deflection 1e308 mils in microns is infinite", sensors, false, mils, "5.9", gains,
          {"4400, 10, 20", "4450, 15, 25", "4500, 30, 1E+308"},
          noMeasurement + "sensor 2 deflection of drop 3 as 1E+308 mils, which is no measurement: an FWD measures at "
-                         "most 254,000 microns." + tail},
+                         "most 10,000 mils." + tail},
         {"deflection beyond the bound", sensors, true, mils, "5.9", gains,
          {"4400, -10000.01, 20", "4450, 15, 25", "4500, 30, 40"},
          noMeasurement + "sensor 1 deflection of drop 1 as -10000.01 mils, which is no measurement: an FWD measures "
@@ -639,10 +641,10 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
                          "1,000,000 pound-force." + tail},
         {"load 1e308 psi is infinite", loadCell, true, psi, "5.9", gains, {"1e308, 10, 20", "80, 15, 25", "80, 30, 40"},
          noMeasurement + "load of drop 1 as 1e308 pound-force per square inch, which is no measurement: an FWD "
-                         "measures at most 1,000,000 pound-force." + tail},
+                         "measures at most 9,144.2 pound-force per square inch on a plate of radius 5.9 inch." + tail},
         {"load 1e308 in kilonewtons", loadCell, false, mils, "5.9", gains, {"40, 10, 20", "40, 15, 25", "1e308, 30, 40"},
          noMeasurement + "load of drop 3 as 1e308 pound-force, which is no measurement: an FWD measures at most "
-                         "4,448.2 kilonewtons." + tail},
+                         "1,000,000 pound-force." + tail},
         {"load nan", loadCell, true, mils, "5.9", gains, {"nan, 10, 20", "4450, 15, 25", "4500, 30, 40"},
          unusable + "the load in DropData_1 is not a number: \"nan\""},
         {"load inf", loadCell, true, mils, "5.9", gains, {"4400, 10, 20", "-inf, 15, 25", "4500, 30, 40"},
@@ -657,6 +659,21 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
          noMeasurement + "load as 0 in every drop: no gain can be fitted to a load cell that read nothing." + tail},
         {"load at the bound", loadCell, true, mils, "5.9", gains, {"1000000, 10, 20", "-1000000, 15, 25", "0, 30, 40"},
          ""},
+        // A sensor trial's file gives loads and a plate too: they are held to the same bounds.
+        {"a sensor trial's load written out in full", sensors, true, psi, "5.9", gains,
+         {"80, 10, 20", huge + ", 15, 25", "80, 30, 40"},
+         noMeasurement + "load of drop 2 as " + huge + " pound-force per square inch, which is no measurement: an "
+                         "FWD measures at most 9,144.2 pound-force per square inch on a plate of radius 5.9 inch." +
+             tail},
+        {"a sensor trial's plate radius of 0", sensors, true, psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+         unusable + radius + "0 inch, not a positive number, so no load can be had from its stresses"},
+        {"a sensor trial's load unit unknown", sensors, true, {{"DeflectionUnits", "mils"}, {"LoadUnits", "furlong"}},
+         "5.9", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+         unusable + "it gives its loads in \"furlong\" (LoadUnits in [Units]), a unit the program cannot read loads "
+                    "in; it reads pound-force, kilonewtons, kips, kilogram-force, psi and kilopascals (with the "
+                    "plate's radius)"},
+        {"a sensor trial's stress at the plate's bound", sensors, true, psi, "5.9", gains,
+         {"9144.2, 10, 20", "-9144.2, 15, 25", "80, 30, 40"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -685,6 +702,60 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
         EXPECT_EQ(refusal, c.message);
         EXPECT_TRUE(seams.box.asked.empty());
         if (!c.message.empty()) EXPECT_TRUE(*state == before);
+    }
+}
+
+// A value at a bound is taken and one beyond it refused, in an English and in a metric
+// calibration alike: the bound is compared in the file's own unit, before any conversion or
+// rounding, and said in that unit.
+TEST_F(FWDDataTest, OneBoundWhateverTheCalibrationsUnit) {
+    struct Case {
+        const char* unitKey;
+        const char* unit;
+        int item;  // 1 the load (a load cell trial), 2 sensor 1's deflection (a sensor trial)
+        const char* value;
+        std::string bound;  // "" taken, else the bound the refusal says
+    };
+    const Case cases[] = {
+        {"LoadUnits", "kilo-Newton", 1, "4448.2", ""},
+        {"LoadUnits", "kilo-Newton", 1, "4448.2001", "4,448.2 kilo-Newton"},
+        {"LoadUnits", "kilo-Newton", 1, "-4448.2001", "4,448.2 kilo-Newton"},
+        {"LoadUnits", "pound-force", 1, "1000000", ""},
+        {"LoadUnits", "pound-force", 1, "1000000.04", "1,000,000 pound-force"},
+        {"LoadUnits", "kips", 1, "1000.0001", "1,000 kips"},
+        {"LoadUnits", "kgf", 1, "453590.2", ""},
+        {"LoadUnits", "kgf", 1, "453590.3", "453,590.2 kgf"},
+        {"DeflectionUnits", "millimeter", 2, "254", ""},
+        {"DeflectionUnits", "millimeter", 2, "254.0001", "254 millimeter"},
+        {"DeflectionUnits", "microns", 2, "254000.01", "254,000 microns"},
+        {"DeflectionUnits", "inch", 2, "-10.00001", "10 inch"},
+        {"DeflectionUnits", "mils", 2, "10000.001", "10,000 mils"},
+    };
+    for (const Case& c : cases) {
+        for (const bool english : {true, false}) {
+            SCOPED_TRACE(std::string(c.unit) + " " + c.value + (english ? ", English" : ", metric"));
+            state->EnglishUnits = english;
+            state->CurrentProcedure =
+                c.item == 1 ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
+            FileSpec f;
+            f.units[c.unitKey] = c.unit;
+            f.drops = {"4, 0.1, 0.2", "4, 0.15, 0.25", "4, 0.3, 0.4"};  // within every unit's bound
+            f.drops[1] = c.item == 1 ? std::string(c.value) + ", 0.15, 0.25" : "4, " + std::string(c.value) + ", 0.25";
+            std::string refusal;
+            try {
+                EXPECT_EQ(read(f).status, FWDReadStatus::Read);
+            } catch (const calibdata::UnmeasuredDropValue& e) {
+                refusal = e.what();
+            }
+            if (c.bound.empty()) {
+                EXPECT_EQ(refusal, "");
+            } else {
+                EXPECT_NE(refusal.find(std::string(" as ") + c.value + " " + c.unit +
+                                       ", which is no measurement: an FWD measures at most " + c.bound + "."),
+                          std::string::npos)
+                    << refusal;
+            }
+        }
     }
 }
 

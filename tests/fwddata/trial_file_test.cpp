@@ -140,45 +140,44 @@ TEST_F(TrialFileTest, ARefusedFileIsToldOnceAndLeavesNothing) {
         std::function<void(TrialFileTest&)> spoil;
         std::string message;  // its start; {chosen} stands for the chosen file
         bool rejectOnly;
-        std::string shown;  // the message the reading showed itself
     };
     const Case cases[] = {
         {"a converter that fails half way", calibdata::ProcedureCode::SensorReference,
          [](TrialFileTest& t) { t.seams.process.result = {true, 1, "", false, "T1.F25: line 7: not an F25 record\n"}; },
-         "The FWD file {chosen} could not be converted:\r\nT1.F25: line 7: not an F25 record", false, ""},
+         "The FWD file {chosen} could not be converted:\r\nT1.F25: line 7: not an F25 record", false},
         {"a deflection unit the program does not know", calibdata::ProcedureCode::SensorReference,
          [](TrialFileTest& t) { t.converted.units["DeflectionUnits"] = "furlong"; },
-         "The FWD data file {chosen} cannot be used: it gives its deflections in \"furlong\"", false, ""},
+         "The FWD data file {chosen} cannot be used: it gives its deflections in \"furlong\"", false},
         {"a load unit the program does not know", calibdata::ProcedureCode::LoadCell,
          [](TrialFileTest& t) { t.converted.units["LoadUnits"] = "furlong"; }, "The FWD data file {chosen} cannot be used:",
-         false, ""},
+         false},
         {"a cut drop line", calibdata::ProcedureCode::SensorReference,
          [](TrialFileTest& t) { t.converted.drops[2] = "3000, 15, , "; },
          "The FWD file {chosen} has no sensor 2 deflection value for drop 3. The trial is not counted; choose a "
          "complete file.",
-         false, ""},
+         false},
         {"a deflection that is not a number", calibdata::ProcedureCode::SensorReference,
          [](TrialFileTest& t) { t.converted.drops[1] = "2000, 10, abc, 40"; },
          "The FWD data file {chosen} cannot be used: the deflection of sensor 2 in DropData_2 is not a number: \" abc\"",
-         false, ""},
+         false},
         {"a drop count other than the trial's", calibdata::ProcedureCode::LoadCell,
-         [](TrialFileTest& t) { t.converted.drops.pop_back(); }, "", true,
-         "The number of drops (3) does not match the number of data points (2) in input file."},
+         [](TrialFileTest& t) { t.converted.drops.pop_back(); },
+         "The number of drops (3) does not match the number of data points (2) in input file {chosen}.", true},
         {"no drops", calibdata::ProcedureCode::SensorReference,
          [](TrialFileTest& t) {
              t.converted.locations = "0";
              t.converted.testLocation = false;
          },
-         "", false,
-         "The FWD data file did not contain any drop data.\r\nPlease check the data file and try Browse again. "
-         "\r\n\r\nPress <OK> to continue."},
+         "The FWD data file {chosen} did not contain any drop data.\r\nPlease check the data file and try Browse "
+         "again.",
+         false},
         // Last: the reference's peaks stay 0 for the cases after it. The reading stores the
         // drops before the fit refuses; the refusal takes them back out.
         {"a fit that gives no gain", calibdata::ProcedureCode::SensorReference,
          [](TrialFileTest& t) {
              for (int i = 0; i < 3; ++i) t.state->RefPeaks(i) = 0;
          },
-         "No gain can be fitted to ", false, ""},
+         "No gain can be fitted to ", false},
     };
     const TrialFiles earlier{{"T1.F25", "trial 1's drops"}, {"T1cvt.DDX", "trial 1's conversion"}};
     const FileSpec good = converted;
@@ -204,11 +203,9 @@ TEST_F(TrialFileTest, ARefusedFileIsToldOnceAndLeavesNothing) {
             if (const auto at = message.find("{chosen}"); at != std::string::npos)
                 message.replace(at, 8, chosen.string());
             EXPECT_EQ(r.message.substr(0, message.size()), message) << r.message;
-            EXPECT_EQ(r.message.empty(), message.empty()) << r.message;
             EXPECT_EQ(r.rejectOnly, c.rejectOnly);
-            const std::size_t questions = before.empty() ? 0 : 1;
-            ASSERT_EQ(seams.box.asked.size(), questions + (c.shown.empty() ? 0 : 1));
-            if (!c.shown.empty()) EXPECT_EQ(seams.box.asked.back().text, c.shown);
+            // The one message is the page's to show: nothing but the replace question was asked.
+            EXPECT_EQ(seams.box.asked.size(), before.empty() ? 0u : 1u);
             EXPECT_TRUE(state->SensorData == sensors);
             EXPECT_TRUE(state->LoadCell == loadCell);
             EXPECT_EQ(trialFilesIn(interim), before);

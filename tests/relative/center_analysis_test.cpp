@@ -150,25 +150,24 @@ TEST_F(CenterAnalysisTest, OneLocationOfFortyDropsAgreesWithAnIndependentAnalysi
 
 TEST_F(CenterAnalysisTest, DropCountsOfAFile) {
     // Two locations of 20 drops fill the slots in order, without a warning.
-    ReadCenterRelativeTrial(put(file(20, 2)).string(), *state);
-    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(ReadCenterRelativeTrial(put(file(20, 2)).string(), *state), "");
     for (int j : {0, 19, 20, 39})
         EXPECT_NEAR(state->SensorData(3).RelTrial(0).DropData(j), stored(3, j), 1e-12) << "drop " << j;
 
-    // 45 drops: one warning for the whole file, the first 40 used.
-    ReadCenterRelativeTrial(put(file(45)).string(), *state);
-    ASSERT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_EQ(seams.box.asked[0].text, "The number of drop data points should be 40, but is 45.");
-    EXPECT_EQ(seams.box.asked[0].buttons, plat::vbOKOnly);
+    // 45 drops: one warning for the whole file, handed back to be shown, the first 40 used.
+    const std::string file45 = put(file(45)).string();
+    EXPECT_EQ(ReadCenterRelativeTrial(file45, *state),
+              "The number of drop data points of " + file45 + " should be 40, but is 45.");
     EXPECT_NEAR(state->SensorData(0).RelTrial(0).DropData(39), stored(0, 39), 1e-12);
     EXPECT_EQ(state->SensorData(0).RelTrial(0).DropData(40), 0);
 
     // 35 drops after a file of 40: the slots no drop fills are 0, not the old values.
-    seams.box.asked.clear();
-    ReadCenterRelativeTrial(put(file(40)).string(), *state);
-    ReadCenterRelativeTrial(put(file(35)).string(), *state);
-    ASSERT_EQ(seams.box.asked.size(), 1u);
-    EXPECT_EQ(seams.box.asked[0].text, "The number of drop data points should be 40, but is 35.");
+    EXPECT_EQ(ReadCenterRelativeTrial(put(file(40)).string(), *state), "");
+    const std::string file35 = put(file(35)).string();
+    EXPECT_EQ(ReadCenterRelativeTrial(file35, *state, "/fwd/Relative1.F25"),
+              "The number of drop data points of /fwd/Relative1.F25 should be 40, but is 35.");
+    // The reading shows nothing itself.
+    EXPECT_TRUE(seams.box.asked.empty());
     for (int i = 0; i < 7; ++i) {
         EXPECT_NEAR(state->SensorData(i).RelTrial(0).DropData(34), stored(i, 34), 1e-12);
         for (int j = 35; j < 50; ++j) EXPECT_EQ(state->SensorData(i).RelTrial(0).DropData(j), 0) << i << "," << j;
@@ -197,8 +196,8 @@ TEST_F(CenterAnalysisTest, RescaledDeflectionsRoundHalfToEven) {
         f.locations = {{skmtest::dropLine({c.raw, "1", "1", "1", "1", "1", "1"})}};
         calibdata::PDDXFile pddx;
         ReadPDDXFile(put(f).string(), pddx, false, s);
-        bool warned = true;
-        ReadSensorRelativeData(pddx, 1, s, warned, "f");
+        std::string warning = "warned already";
+        ReadSensorRelativeData(pddx, 1, s, warning, "f");
         EXPECT_DOUBLE_EQ(s.SensorData(0).RelTrial(0).DropData(0), c.expected) << c.raw;
     }
 }
@@ -509,13 +508,16 @@ TEST_F(CenterAnalysisTest, ADeflectionThatIsNoMeasurementRefusesTheTrial) {
     const Case cases[] = {
         {"1e308 mils", withItem(file(40), 1, 12, 3, " 1e308"), true,
          " gives the sensor 2 deflection of drop 12 as 1e308 mil, which is no measurement: an FWD measures at most "
-         "10,000 mils." + tail},
-        {"1e308 mils are infinite in microns", withItem(file(40), 1, 40, 8, " 1e308"), false,
+         "10,000 mil." + tail},
+        {"1e308 mils in a metric calibration", withItem(file(40), 1, 40, 8, " 1e308"), false,
          " gives the sensor 7 deflection of drop 40 as 1e308 mil, which is no measurement: an FWD measures at most "
-         "254,000 microns." + tail},
+         "10,000 mil." + tail},
         {"beyond the bound in a second location", withItem(file(20, 2), 2, 3, 2, " -20000"), true,
          " gives the sensor 1 deflection of drop 3 of test location 2 as -20000 mil, which is no measurement: an FWD "
-         "measures at most 10,000 mils." + tail},
+         "measures at most 10,000 mil." + tail},
+        {"a load beyond any FWD's", withItem(file(40), 1, 9, 1, "1000000.5"), false,
+         " gives the load of drop 9 as 1000000.5 pound-force, which is no measurement: an FWD measures at most "
+         "1,000,000 pound-force." + tail},
         {"inf", withItem(file(40), 1, 5, 2, " inf"), true,
          " cannot be used: the deflection of sensor 1 in DropData_5 of [Test Location 1] is not a number: \"inf\""},
         {"nan", withItem(file(40), 1, 6, 5, "nan"), true,
@@ -546,6 +548,28 @@ TEST_F(CenterAnalysisTest, ADeflectionThatIsNoMeasurementRefusesTheTrial) {
         EXPECT_TRUE(seams.box.asked.empty());
         EXPECT_TRUE(*state == before);
     }
+}
+
+// Deflections whose mean over the sensors is 0 (six sensors read +1 and one -6): no sensor's
+// own mean is 0, but the means ratio of every sensor is, and with it the trial's gain; the
+// trial is refused and the records stay as they were.
+TEST_F(CenterAnalysisTest, DeflectionsWhoseMeanIsZeroGiveNoGain) {
+    for (int i = 0; i < 7; ++i) state->SensorData(i).InterimGain = 1.0;
+    RelativeFile f;
+    f.locations = {std::vector<std::string>(40, skmtest::dropLine({"1", "1", "1", "1", "1", "1", "-6"}))};
+    const fs::path p = put(f);
+    const calibdata::CalibState before = *state;
+    std::string refusal;
+    try {
+        ReadCenterRelativeTrial(p.string(), *state);
+    } catch (const RelativeDataError& e) {
+        refusal = e.what();
+    }
+    EXPECT_EQ(refusal, "The relative drop data file " + p.string() +
+                           " cannot be used: sensor 1 gets no relative trial gain: its means ratio or its interim "
+                           "gain is 0 or no number");
+    EXPECT_TRUE(*state == before);
+    EXPECT_TRUE(seams.box.asked.empty());
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/AsideCopy.h"
 #include "tests/support/Children.h"
+#include "tests/support/PageChecks.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/ShownState.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -203,12 +206,12 @@ TEST_F(CenterRelativeTest, BrowseConvertsReadsAndShowsTheAnalysis) {
     EXPECT_FALSE(shown("fraANOVA"));
     EXPECT_EQ(anova->text(), "Show ANOVA");
 
-    // Cancelling the dialog hides the standard error frame and changes nothing else.
+    // Cancelling the dialog changes nothing.
     const calibdata::CalibState before = *state;
+    const auto shownBefore = skmtest::shownState(page);
     seams.files.openAnswers.push_back(std::nullopt);
     click(page, "cmdBrowse");
-    EXPECT_FALSE(shown("fraStdError"));
-    EXPECT_TRUE(shown("cmdPlot"));
+    EXPECT_EQ(skmtest::shownState(page), shownBefore);
     EXPECT_TRUE(*state == before);
 }
 
@@ -244,9 +247,10 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
     browse(f25(1));
     ASSERT_FALSE(seams.box.asked.empty());
     EXPECT_EQ(seams.box.asked.back().text.rfind("The FWD file " + f25(1) + " could not be converted:\r\n", 0), 0u);
-    EXPECT_FALSE(shown("cmdPlot"));
-    EXPECT_FALSE(shown("fraStdError"));
-    EXPECT_FALSE(shown("grdSensors"));
+    // The good file's analysis stays, as the records keep it.
+    EXPECT_TRUE(shown("cmdPlot"));
+    EXPECT_TRUE(shown("fraStdError"));
+    EXPECT_TRUE(shown("grdSensors"));
 
     // A converted file with a drop that is not a number.
     seams.process.result = {true, 0, "", false, ""};
@@ -258,7 +262,7 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
               "The relative drop data could not be read:\r\nThe relative drop data file " + f25(2) +
                   " cannot be used: the deflection of sensor 3 in DropData_8 of [Test Location 1] is not a number: "
                   "\"abc\"");
-    EXPECT_FALSE(shown("cmdPlot"));
+    EXPECT_TRUE(shown("cmdPlot"));
     // Everything but the chosen folder and the file's extension stays as it was.
     calibdata::CalibState after = *state;
     after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
@@ -267,7 +271,7 @@ TEST_F(CenterRelativeTest, AFailedBrowseSaysWhyAndLeavesTheRecords) {
 
 // A file whose last drop line was cut (the converter leaves the rest of its items empty) is
 // refused with one message naming the chosen file, the drop and the item: the earlier
-// results are hidden, nothing is counted, saved or written, and the complete file reads.
+// results stay, nothing is counted, saved or written, and the complete file reads.
 TEST_F(CenterRelativeTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
     runTrialTo(f25(1));  // a good first file
     ASSERT_TRUE(shown("cmdPlot"));
@@ -281,7 +285,7 @@ TEST_F(CenterRelativeTest, ACutFileIsRefusedAndTheCompleteFileCanBeChosen) {
     EXPECT_EQ(seams.box.asked.back().text,
               "The FWD file " + f25(2) +
                   " has no sensor 3 deflection value for drop 40. The trial is not counted; choose a complete file.");
-    for (const char* hidden : {"cmdPlot", "fraStdError", "grdSensors", "grdSets"}) EXPECT_FALSE(shown(hidden)) << hidden;
+    for (const char* kept : {"cmdPlot", "fraStdError", "grdSensors", "grdSets"}) EXPECT_TRUE(shown(kept)) << kept;
     calibdata::CalibState after = *state;
     after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
     EXPECT_TRUE(after == good);
@@ -345,6 +349,83 @@ TEST_F(CenterRelativeTest, ARefusedFileLeavesNoCopyAndNamesTheChosenFile) {
             }
         }
     }
+}
+
+// A good file's analysis on the page, then a file that cannot be used: the records and files
+// keep the good file's trial, and so does the page: the good file's name, its grids, the
+// standard error and Next exactly as before (the ANOVA frame too); the refusal is one
+// message naming the file chosen.
+TEST_F(CenterRelativeTest, ARefusedFileLeavesTheEarlierTrialShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::string message;  // its start, after "{bad}" is put for the chosen file
+    };
+    const Case cases[] = {
+        {"refused by the converter",
+         [this] { seams.process.result = {true, 1, "", false, "line 9: a record that does not fit\n"}; },
+         "The FWD file {bad} could not be converted:\r\n"},
+        {"a cut drop line", [this] { converted.locations[0][39] = "9000, 10.00, 10.30, , , , , "; },
+         "The FWD file {bad} has no sensor 3 deflection value for drop 40."},
+        {"a deflection beyond any FWD's", [this] { converted.locations[0][3] = "9000, 1, 2, 3, 4, 5, 6, 20000"; },
+         "The FWD file {bad} gives the sensor 7 deflection of drop 4 as 20000 mil, which is no measurement: an FWD "
+         "measures at most 10,000 mil."},
+        {"35 drops whose mean is 0, warned and refused",
+         [this] {
+             converted.locations = {std::vector<std::string>(35, skmtest::dropLine({"1", "1", "1", "1", "1", "1", "-6"}))};
+             for (int i = 0; i < 7; ++i) state->SensorData(i).InterimGain = 1;
+         },
+         "The relative drop data could not be read:\r\nThe relative drop data file {bad} cannot be used: "},
+    };
+    const skmtest::RelativeFile good = converted;
+    for (const bool anova : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (anova ? ", the ANOVA shown" : ""));
+            converted = good;
+            seams.process.result = {true, 0, "", false, ""};
+            for (int i = 0; i < 7; ++i) state->SensorData(i).InterimGain = 1.0 + 0.01 * i;
+            runTrialTo(f25(1));
+            ASSERT_TRUE(shown("cmdPlot"));
+            if (anova != child<QCheckBox>("chkANOVA")->isChecked()) child<QCheckBox>("chkANOVA")->click();
+            const auto before = skmtest::shownState(page);
+            const calibdata::CalibState good = *state;
+            c.spoil();
+            seams.box.asked.clear();
+            seams.box.answers = {plat::vbYes};  // replace the converted file of the same name
+            const std::string bad = f25(2);
+            browse(bad);
+            ASSERT_EQ(seams.box.asked.size(), 1u);
+            std::string message = c.message;
+            message.replace(message.find("{bad}"), 5, bad);
+            EXPECT_EQ(seams.box.asked[0].text.substr(0, message.size()), message) << seams.box.asked[0].text;
+            EXPECT_EQ(skmtest::shownState(page), before);
+            // The page after the refusal, as the operator sees it on either screen.
+            for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+                host.resize(size);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(skmtest::CoveredControls(page, {"fraANOVA"}).empty()) << size.width();
+                EXPECT_TRUE(host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/refused_%1_%2_%3.png")
+                                                                               .arg(anova)
+                                                                               .arg(&c - cases)
+                                                                               .arg(size.width())));
+            }
+            host.resize(1000, 700);
+            calibdata::CalibState after = *state;
+            after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
+            for (int i = 0; i < 7; ++i) after.SensorData(i).InterimGain = good.SensorData(i).InterimGain;
+            EXPECT_TRUE(after == good);
+        }
+    }
+}
+
+// A trial of other than 40 drops is taken with one warning, shown once, naming the file.
+TEST_F(CenterRelativeTest, ADropCountOtherThanFortyIsToldOnce) {
+    converted = skmtest::centerTrialFile(45);
+    runTrialTo(f25(1));
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text, "The number of drop data points of " + f25(1) + " should be 40, but is 45.");
+    EXPECT_TRUE(shown("cmdPlot"));
+    EXPECT_EQ(child<QLineEdit>("txtFilename")->text().toStdString(), f25(1));
 }
 
 TEST_F(CenterRelativeTest, TwoAcceptedTrialsGiveTheFinalGainsAndTheResultsPage) {
@@ -538,7 +619,7 @@ TEST_F(CenterRelativeTest, AMilsFileInAMetricCalibrationIsShownInMicrons) {
               "The relative drop data could not be read:\r\nThe relative drop data file " + f25(2) +
                   " cannot be used: it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the "
                   "program cannot read deflections in; it reads mils, microns, millimeters and inches");
-    EXPECT_FALSE(shown("cmdPlot"));
+    EXPECT_TRUE(shown("cmdPlot"));  // the first file's analysis stays
     EXPECT_TRUE(state->SensorData == good.SensorData);
 }
 

@@ -76,10 +76,10 @@ TEST_F(CenterRelativeValuesTest, AFileOfNoMeasurementsIsRefusedWithNothingStored
     const Case cases[] = {
         {"a deflection of 1e308", withItem(skmtest::centerTrialFile(40), 8, 4, " 1e308"), true,
          " gives the sensor 3 deflection of drop 8 as 1e308 mil, which is no measurement: an FWD measures at most "
-         "10,000 mils." + tail},
-        {"1e308 mils are infinite in microns", withItem(skmtest::centerTrialFile(40), 40, 2, " 1e308"), false,
+         "10,000 mil." + tail},
+        {"1e308 mils in a metric calibration", withItem(skmtest::centerTrialFile(40), 40, 2, " 1e308"), false,
          " gives the sensor 1 deflection of drop 40 as 1e308 mil, which is no measurement: an FWD measures at most "
-         "254,000 microns." + tail},
+         "10,000 mil." + tail},
         {"a sensor that read nothing", silent, true,
          " gives the sensor 6 deflection as 0 in every drop: no gain can be fitted to a sensor that read nothing." +
              tail},

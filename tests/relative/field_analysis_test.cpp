@@ -575,23 +575,27 @@ TEST(FieldTrialData, AValueThatIsNoMeasurementRefusesTheTrialFile) {
     const Case cases[] = {
         {"deflection 1e308", withItem(text(metric), 1, 7, 3, " 1e308"), UnitSystem::Metric, 1,
          gives + "sensor 2 deflection of drop 7 as 1e308 micron, which is no measurement: an FWD measures at most "
-                 "254,000 microns." + tail},
-        {"1e308 mils are infinite in microns", withItem(text(english), 1, 35, 8, " 1E+308"), UnitSystem::Metric, 1,
+                 "254,000 micron." + tail},
+        {"1e308 mils in a metric calibration", withItem(text(english), 1, 35, 8, " 1E+308"), UnitSystem::Metric, 1,
          gives + "sensor 7 deflection of drop 35 as 1E+308 mil, which is no measurement: an FWD measures at most "
-                 "254,000 microns." + tail},
+                 "10,000 mil." + tail},
         {"deflection beyond the bound in the second location", withItem(text(english, 2), 2, 3, 2, " -10001"),
          UnitSystem::English, 2,
          gives + "sensor 1 deflection of drop 3 of test location 2 as -10001 mil, which is no measurement: an FWD "
-                 "measures at most 10,000 mils." + tail},
+                 "measures at most 10,000 mil." + tail},
         {"load 1e308 as a force", withItem(text(metric), 1, 2, 1, "1e308"), UnitSystem::Metric, 1,
          gives + "load of drop 2 as 1e308 kilo-Newton, which is no measurement: an FWD measures at most 4,448.2 "
-                 "kilonewtons." + tail},
-        {"load 1e308 kN is infinite in pound-force", withItem(text(metric), 1, 2, 1, "1e308"), UnitSystem::English, 1,
-         gives + "load of drop 2 as 1e308 kilo-Newton, which is no measurement: an FWD measures at most 1,000,000 "
-                 "pound-force." + tail},
+                 "kilo-Newton." + tail},
+        {"load 1e308 kN in an English calibration", withItem(text(metric), 1, 2, 1, "1e308"), UnitSystem::English, 1,
+         gives + "load of drop 2 as 1e308 kilo-Newton, which is no measurement: an FWD measures at most 4,448.2 "
+                 "kilo-Newton." + tail},
         {"load as a stress beyond the bound", withItem(text(kpa), 1, 9, 1, "700000"), UnitSystem::Metric, 1,
          gives + "load of drop 9 as 700000 kilo-Pascal, which is no measurement: an FWD measures at most 689,475.7 "
-                 "kilopascals." + tail},
+                 "kilo-Pascal." + tail},
+        {"a stress beyond the bound in an English calibration", withItem(text(kpa), 1, 9, 1, "689475.8"),
+         UnitSystem::English, 1,
+         gives + "load of drop 9 as 689475.8 kilo-Pascal, which is no measurement: an FWD measures at most 689,475.7 "
+                 "kilo-Pascal." + tail},
         {"deflection inf", withItem(text(metric), 1, 5, 4, " inf"), UnitSystem::Metric, 1,
          analysed + "item 4 of key DropData_5 in section [Test Location 1] is not a number: \"inf\""},
         {"load nan", withItem(text(metric), 1, 6, 1, "nan"), UnitSystem::Metric, 1,

@@ -79,14 +79,14 @@ TEST_F(FieldResultsValuesTest, AFileOfNoMeasurementsIsRefusedWithNothingStored) 
     const Case cases[] = {
         {"a deflection of 1e308", withLine(skmtest::kMetricFieldUnits, 12, "4012.0, 301, 302, 303, 1e308, 305, 306, 307"),
          " gives the sensor 4 deflection of drop 12 of test location 2 as 1e308 micron, which is no measurement: an "
-         "FWD measures at most 254,000 microns." + tail},
-        {"1e308 mils are infinite in microns",
+         "FWD measures at most 254,000 micron." + tail},
+        {"1e308 mils in a metric calibration",
          withLine(skmtest::kEnglishFieldUnits, 35, "900.0, 11, 12, 13, 14, 15, 16, 1e308"),
          " gives the sensor 7 deflection of drop 35 of test location 2 as 1e308 mil, which is no measurement: an FWD "
-         "measures at most 254,000 microns." + tail},
+         "measures at most 10,000 mil." + tail},
         {"a load of 1e308", withLine(skmtest::kMetricFieldUnits, 1, "1e308, 301, 302, 303, 304, 305, 306, 307"),
          " gives the load of drop 1 of test location 2 as 1e308 kilo-Newton, which is no measurement: an FWD "
-         "measures at most 4,448.2 kilonewtons." + tail},
+         "measures at most 4,448.2 kilo-Newton." + tail},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -255,10 +255,10 @@ TEST(FieldTrialReading, AFileOfNoMeasurementsIsRefusedBeforeAnythingIsStored) {
     } cases[] = {
         {"a deflection of 1e308 in location 2", withLine(2, 3, "4003.0, 301, 1e308, 302, 303, 304, 305, 306"),
          "The FWD file " + file + " gives the sensor 2 deflection of drop 3 of test location 2 as 1e308 micron, which "
-         "is no measurement: an FWD measures at most 254,000 microns." + tail},
+         "is no measurement: an FWD measures at most 254,000 micron." + tail},
         {"a load of 1e308 in location 2", withLine(2, 30, "1e308, 301, 301, 302, 303, 304, 305, 306"),
          "The FWD file " + file + " gives the load of drop 30 of test location 2 as 1e308 kilo-Newton, which is no "
-         "measurement: an FWD measures at most 4,448.2 kilonewtons." + tail},
+         "measurement: an FWD measures at most 4,448.2 kilo-Newton." + tail},
         {"inf in location 2", withLine(2, 4, "4004.0, 301, 301, inf, 303, 304, 305, 306"),
          "The FWD data file " + file + " cannot be analysed: item 4 of key DropData_4 in section [Test Location 2] is "
          "not a number: \"inf\""},
