@@ -3,44 +3,113 @@
 include_guard(GLOBAL)
 
 # add_test as CMake's own (_add_test), which it calls with the same arguments, word for word;
-# on the way it keeps the entry's command (the program it runs: the word after COMMAND, or the
-# second word of add_test(n exe ...)) for skm_check_every_test_program_run, since CMake gives no
-# way to read a test's command back. Only the command counts: a program named by the entry's
-# name or among its arguments is not run by it. Every form goes through it: add_test(NAME n
+# on the way it keeps the entry's command (the program it runs: the first word after COMMAND,
+# or the second word of add_test(n exe ...)) for skm_check_every_test_program_run, since CMake
+# gives no way to read a test's command back. Only the command counts: a program named by the
+# entry's name or among its arguments is not run by it. Nor is it run by an entry that `ctest`
+# without -C leaves out: one restricted to CONFIGURATIONS (the test command gives ctest no
+# configuration), or one made DISABLED (read at the end of the entry's folder, where its
+# properties are set: skm_settle_test_entries). Every form goes through it: add_test(NAME n
 # COMMAND exe ...), add_test(n exe ...), and the entries gtest_add_tests makes.
 function(add_test)
-  set(command "")
   set(call "_add_test(")
+  set(name "")
+  set(command "")
+  set(configurations "")
+  set(empty_configuration FALSE)
   if(ARGC GREATER 0)
     math(EXPR last "${ARGC} - 1")
     foreach(i RANGE ${last})
       string(APPEND call " [==[${ARGV${i}}]==]")
     endforeach()
-    if(ARGV0 STREQUAL "NAME")
-      # Keywords and their values in any order: NAME and WORKING_DIRECTORY take one value each.
-      set(i 0)
-      while(i LESS ARGC)
-        if(ARGV${i} STREQUAL "NAME" OR ARGV${i} STREQUAL "WORKING_DIRECTORY")
-          math(EXPR i "${i} + 2")
-        elseif(ARGV${i} STREQUAL "COMMAND")
-          math(EXPR at "${i} + 1")
-          if(at LESS ARGC)
-            set(command "${ARGV${at}}")
+    if(ARGV0 STREQUAL "NAME" AND ARGC GREATER 1)
+      # As CMake reads it: after NAME and its value, the keywords stand anywhere, and every
+      # other word belongs to the last keyword before it.
+      set(doing name)
+      set(have_command FALSE)
+      foreach(i RANGE 1 ${last})
+        set(word "${ARGV${i}}")
+        if(word STREQUAL "COMMAND")
+          set(doing command)
+        elseif(word STREQUAL "CONFIGURATIONS")
+          set(doing configurations)
+        elseif(word STREQUAL "WORKING_DIRECTORY")
+          set(doing directory)
+        elseif(word STREQUAL "COMMAND_EXPAND_LISTS")
+          set(doing none)
+        elseif(doing STREQUAL "name")
+          set(name "${word}")
+          set(doing none)
+        elseif(doing STREQUAL "command")
+          if(NOT have_command)
+            set(command "${word}")
+            set(have_command TRUE)
           endif()
-          break()
-        else()
-          math(EXPR i "${i} + 1")
+        elseif(doing STREQUAL "configurations")
+          if(word STREQUAL "")
+            set(empty_configuration TRUE)
+          else()
+            list(APPEND configurations "${word}")
+          endif()
+        elseif(doing STREQUAL "directory")
+          set(doing none)
         endif()
-      endwhile()
+      endforeach()
     elseif(ARGC GREATER 1)
+      set(name "${ARGV0}")
       set(command "${ARGV1}")
     endif()
   endif()
   string(APPEND call ")")
-  if(NOT command STREQUAL "")
-    set_property(GLOBAL APPEND PROPERTY SKM_TEST_COMMANDS "${command}")
-  endif()
   cmake_language(EVAL CODE "${call}")
+  if(command STREQUAL "" OR name STREQUAL "")
+    return()
+  endif()
+  # ctest without -C (CTEST_CONFIGURATION_TYPE empty) runs an entry of CONFIGURATIONS only when
+  # one of them is empty.
+  list(LENGTH configurations restricted)
+  if(restricted GREATER 0 AND NOT empty_configuration)
+    list(JOIN configurations " or -C " which)
+    skm_note_unrun_entry("${command}" "its entry ${name} runs only under ctest -C ${which} (CONFIGURATIONS)")
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY SKM_UNSETTLED_TEST_NAMES "${name}")
+  set_property(DIRECTORY APPEND PROPERTY SKM_UNSETTLED_TEST_COMMANDS "${command}")
+  get_property(deferred DIRECTORY PROPERTY SKM_TEST_ENTRIES_SETTLE_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY SKM_TEST_ENTRIES_SETTLE_DEFERRED TRUE)
+    cmake_language(DEFER CALL skm_settle_test_entries)
+  endif()
+endfunction()
+
+# An entry that does not run its command's program, and why, for the message that names the
+# program.
+function(skm_note_unrun_entry command why)
+  set_property(GLOBAL APPEND PROPERTY SKM_UNRUN_TEST_COMMANDS "${command}")
+  set_property(GLOBAL APPEND PROPERTY SKM_UNRUN_TEST_REASONS "${why}")
+endfunction()
+
+# skm_settle_test_entries(): deferred to the end of every folder that makes a ctest entry, and
+# called once more by the check for the top folder. The entries made there so far have their
+# properties for good now (a test's properties are set in its own folder only): an entry made
+# DISABLED runs nothing; the others run their command (SKM_TEST_COMMANDS) and count by name
+# (SKM_RUN_TEST_ENTRIES).
+function(skm_settle_test_entries)
+  get_property(names DIRECTORY PROPERTY SKM_UNSETTLED_TEST_NAMES)
+  get_property(commands DIRECTORY PROPERTY SKM_UNSETTLED_TEST_COMMANDS)
+  set_property(DIRECTORY PROPERTY SKM_UNSETTLED_TEST_NAMES "")
+  set_property(DIRECTORY PROPERTY SKM_UNSETTLED_TEST_COMMANDS "")
+  set_property(DIRECTORY PROPERTY SKM_TEST_ENTRIES_SETTLE_DEFERRED FALSE)
+  foreach(name command IN ZIP_LISTS names commands)
+    get_test_property("${name}" DISABLED disabled)
+    # ctest's own reading: only a true constant (ON, TRUE, 1, ...) disables.
+    if("${disabled}")
+      skm_note_unrun_entry("${command}" "its entry ${name} is DISABLED")
+    else()
+      set_property(GLOBAL APPEND PROPERTY SKM_TEST_COMMANDS "${command}")
+      set_property(GLOBAL APPEND PROPERTY SKM_RUN_TEST_ENTRIES "${name}")
+    endif()
+  endforeach()
 endfunction()
 
 # skm_library(NAME SOURCES_GLOB_DIR [QT] DEPS ...)
@@ -327,6 +396,7 @@ endfunction()
 function(skm_check_every_fuzz_target_tested dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
+  get_property(run_entries GLOBAL PROPERTY SKM_RUN_TEST_ENTRIES)
   set(problems "")
   set(fuzz_targets "")
   foreach(target IN LISTS targets)
@@ -339,6 +409,8 @@ function(skm_check_every_fuzz_target_tested dir)
     file(GLOB_RECURSE seeds LIST_DIRECTORIES false ${corpus}/*)
     if(NOT fuzz_regression_${target} IN_LIST tests)
       list(APPEND problems "${target}: no regression entry fuzz_regression_${target} (make it with skm_fuzz_target)")
+    elseif(NOT fuzz_regression_${target} IN_LIST run_entries)
+      list(APPEND problems "${target}: its regression entry fuzz_regression_${target} does not run under ctest (DISABLED, or restricted to CONFIGURATIONS)")
     elseif(NOT IS_DIRECTORY ${corpus} OR NOT seeds)
       list(APPEND problems "${target}: no seed in fuzz/corpus/${target} to replay")
     endif()
@@ -426,13 +498,17 @@ endfunction()
 #   built and never run. An entry runs a program when its command (the program it starts, not
 #   its name or arguments) is the target or its file ($<TARGET_FILE:name>), through add_test or
 #   gtest_discover_tests, called in any folder of the project (not only where the program is
-#   made).
+#   made), and ctest runs the entry: an entry made DISABLED or restricted to CONFIGURATIONS
+#   does not count (the message says so beside the program).
+# tests/cmake holds the test of this rule: small projects, each form of entry in turn.
 # The top CMakeLists.txt defers the call to the end of its own configuring, so that it runs
 # however that ends, once every entry is made.
 function(skm_check_every_test_program_run)
   if(SKELLMAR_FUZZ)
     return()
   endif()
+  # The entries made in the top folder itself, whose own settling would come after this call.
+  skm_settle_test_entries()
   skm_check_every_fuzz_replay_run()
   set(tests_dir ${CMAKE_SOURCE_DIR}/tests)
   skm_require_folder_configured(tests "test" SKM_TESTS_FOLDER_CONFIGURED skm_tests_folder_configured
@@ -448,6 +524,8 @@ function(skm_check_every_test_program_run)
     "hand; a folder's CMakeLists.txt that stops early leaves its test files without their program.")
 
   get_property(commands GLOBAL PROPERTY SKM_TEST_COMMANDS)
+  get_property(unrun_commands GLOBAL PROPERTY SKM_UNRUN_TEST_COMMANDS)
+  get_property(unrun_reasons GLOBAL PROPERTY SKM_UNRUN_TEST_REASONS)
   # gtest_discover_tests leaves no entry to read at configure time: it gives the folder it is
   # called in a file that lists them when ctest runs, named after the program
   # (NAME[n]_include.cmake). That folder may be another than the program's own.
@@ -476,7 +554,13 @@ function(skm_check_every_test_program_run)
         continue()
       endif()
       file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})
-      list(APPEND orphans "${target} (made in ${where}/CMakeLists.txt)")
+      set(why "")
+      foreach(command reason IN ZIP_LISTS unrun_commands unrun_reasons)
+        if(command STREQUAL target OR command STREQUAL "$<TARGET_FILE:${target}>")
+          string(APPEND why ": ${reason}")
+        endif()
+      endforeach()
+      list(APPEND orphans "${target} (made in ${where}/CMakeLists.txt)${why}")
     endforeach()
   endforeach()
   if(orphans)
