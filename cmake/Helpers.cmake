@@ -112,6 +112,85 @@ function(skm_settle_test_entries)
   endforeach()
 endfunction()
 
+# skm_automoc_where_needed(): moc runs for the targets that declare a Qt meta-object (Q_OBJECT,
+# Q_GADGET, Q_NAMESPACE) in one of their files, or in the header of the same name beside a
+# source (the files moc itself would read), and for no other. Every other target would get an
+# autogen step that scans its files, a compiled empty moc file, and compilations that wait for
+# every library it links to be built before they start. The top CMakeLists.txt defers the call
+# to the end of its configuring, when every target has its sources, so that a file declaring a
+# meta-object, dropped into any folder, gets its moc.
+function(skm_automoc_where_needed)
+  skm_folders_below(${CMAKE_SOURCE_DIR} folders)
+  foreach(folder IN LISTS folders)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(automoc ${target} AUTOMOC)
+      if(NOT automoc)
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      set(files "")
+      foreach(src IN LISTS sources)
+        if(src MATCHES "^\\$<")
+          continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE src)
+        list(APPEND files ${src})
+        if(src MATCHES "^(.*)\\.(cpp|cc|cxx|c\\+\\+|C|mm)$")
+          foreach(ending h hh hpp hxx h++)
+            list(APPEND files "${CMAKE_MATCH_1}.${ending}" "${CMAKE_MATCH_1}_p.${ending}")
+          endforeach()
+        endif()
+      endforeach()
+      set(needed FALSE)
+      foreach(file IN LISTS files)
+        if(file MATCHES "\\.(cpp|cc|cxx|c\\+\\+|C|mm|h|hh|hpp|hxx|h\\+\\+)$" AND EXISTS ${file}
+           AND NOT IS_DIRECTORY ${file})
+          file(STRINGS ${file} declarations REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+          if(declarations)
+            set(needed TRUE)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(NOT needed)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# skm_moc_in_units(NAME SOURCES HEADERS): moc's output for the library's headers that declare a
+# Qt meta-object becomes a source of the library, compiled in its units with the files that
+# share its headers, instead of in a unit of its own (automoc's) that reads Qt's widgets again.
+# A meta-object declared in a source file needs automoc (its moc file is included by that
+# source), which then stays on for the library.
+function(skm_moc_in_units name srcs hdrs)
+  foreach(src IN LISTS srcs)
+    file(STRINGS ${src} declarations REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(declarations)
+      return()
+    endif()
+  endforeach()
+  set(moc_headers "")
+  foreach(hdr IN LISTS hdrs)
+    file(STRINGS ${hdr} declarations REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(declarations)
+      list(APPEND moc_headers ${hdr})
+    endif()
+  endforeach()
+  if(moc_headers)
+    qt_wrap_cpp(mocs ${moc_headers} TARGET ${name})
+    target_sources(${name} PRIVATE ${mocs})
+  endif()
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # skm_library(NAME SOURCES_GLOB_DIR [QT] DEPS ...)
 # A subsystem library made of every .cpp in a folder (not recursive).
 function(skm_library name dir)
@@ -128,7 +207,14 @@ function(skm_library name dir)
     # files then meet: a name defined twice is a compile error, but overloads of one name with
     # other parameters are not, so helpers get names of their own or one definition in a
     # header of the folder.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Up to 32 files to a unit: a unit of a library's files costs little more than its largest
+    # file, and each unit more reads the shared headers and instantiates their templates (with
+    # the sanitizers' instrumentation) once more; a library of 28 files took a third less in one
+    # unit than in four.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+    if(A_QT)
+      skm_moc_in_units(${name} "${srcs}" "${hdrs}")
+    endif()
   else()
     add_library(${name} INTERFACE)
     set(kind INTERFACE)
@@ -155,9 +241,14 @@ endfunction()
 # GUI_ENVIRONMENT var=value...: more environment for the GUI program's ctest entries.
 # GUI_TIMEOUT s: the GUI program's entries' own timeout, instead of ctest's default.
 # GUI_COST c: ctest starts entries of a higher cost first; on a first run (no times kept from
-# an earlier one) the long entries then do not start last and keep the others waiting.
+# an earlier one) the long entries then do not start last and keep the others waiting. A page
+# program takes longer than a logic program: without GUI_COST its entries cost 10, and start
+# before the logic programs' (0), which then fill the last minutes of a run on few cores.
 function(skm_tests folder)
   cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT;GUI_COST" "LIBS;GUI_ENVIRONMENT" ${ARGN})
+  if(NOT A_GUI_COST)
+    set(A_GUI_COST 10)
+  endif()
   file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(plain)
@@ -276,10 +367,14 @@ endfunction()
 
 # skm_fuzz_target(NAME SOURCE LIBS ...): a fuzz target with its seed corpus in
 # fuzz/corpus/NAME. In the fuzz build (clang, SKELLMAR_FUZZ=ON) it is a libFuzzer program for
-# fuzzing at length. In the other builds the same source is linked with a small replay driver
-# (skm_fuzz_replay, fuzz/CMakeLists.txt) against this build's libraries, and ctest runs it
-# once over its seed corpus (fuzz_regression_NAME): in the test build under AddressSanitizer
-# and UBSan, without a second build of the libraries.
+# fuzzing at length. In the other builds ctest runs it once over its seed corpus
+# (fuzz_regression_NAME), in the test build under AddressSanitizer and UBSan, without a second
+# build of the libraries: the program NAME is a small replay driver (skm_fuzz_replay,
+# fuzz/CMakeLists.txt) and a line that calls the harness, and the harnesses of every target are
+# compiled together, once, in one unit (skm_fuzz_harnesses), each one's entry point under a name
+# of its own: each in a unit of its own read the libraries' headers and instantiated their
+# templates once per target. The harnesses then meet in that unit: a helper beside the entry
+# point needs a name of its own.
 function(skm_fuzz_target name src)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   if(SKELLMAR_FUZZ)
@@ -288,10 +383,59 @@ function(skm_fuzz_target name src)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     return()
   endif()
-  add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} skm_fuzz_replay)
+  cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE src)
+  set_property(GLOBAL APPEND PROPERTY SKM_FUZZ_HARNESS_NAMES ${name})
+  set_property(GLOBAL APPEND PROPERTY SKM_FUZZ_HARNESS_SOURCES ${src})
+  set_property(GLOBAL APPEND PROPERTY SKM_FUZZ_HARNESS_LIBS ${A_LIBS})
+  set(call ${CMAKE_CURRENT_BINARY_DIR}/replay/${name}.cpp)
+  skm_write_if_changed(${call}
+    "// The entry point of ${name}: its harness, compiled in skm_fuzz_harnesses.\n"
+    "#include <cstddef>\n#include <cstdint>\n"
+    "extern \"C\" int skm_fuzz_${name}(const std::uint8_t* data, std::size_t size)\;\n"
+    "extern \"C\" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {\n"
+    "    return skm_fuzz_${name}(data, size)\;\n}\n")
+  add_executable(${name} ${call})
+  target_link_libraries(${name} PRIVATE skm_fuzz_harnesses skm_fuzz_replay)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME fuzz_regression_${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+endfunction()
+
+# skm_write_if_changed(FILE TEXT...): writes the text to FILE only when it differs from what the
+# file holds, so that a configure run does not make its dependents build again.
+function(skm_write_if_changed file)
+  string(CONCAT text ${ARGN})
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${text}")
+endfunction()
+
+# skm_fuzz_harnesses(): the unit of every fuzz harness of a test build (skm_fuzz_target), made
+# once the fuzz folder has made its targets (skm_fuzz_folder_configured). Each harness keeps its
+# source, listed here as the target's (so that the check of built sources sees it) and compiled
+# through the unit.
+function(skm_fuzz_harnesses)
+  get_property(names GLOBAL PROPERTY SKM_FUZZ_HARNESS_NAMES)
+  get_property(sources GLOBAL PROPERTY SKM_FUZZ_HARNESS_SOURCES)
+  get_property(libs GLOBAL PROPERTY SKM_FUZZ_HARNESS_LIBS)
+  if(NOT names)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES libs)
+  set(unit "// Every fuzz harness of the build, each entry point under a name of its own.\n")
+  foreach(name src IN ZIP_LISTS names sources)
+    string(APPEND unit "#define LLVMFuzzerTestOneInput skm_fuzz_${name}\n#include \"${src}\"\n"
+      "#undef LLVMFuzzerTestOneInput\n")
+  endforeach()
+  set(unit_file ${CMAKE_CURRENT_BINARY_DIR}/skm_fuzz_harnesses.cpp)
+  skm_write_if_changed(${unit_file} "${unit}")
+  add_library(skm_fuzz_harnesses OBJECT ${unit_file} ${sources})
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  target_link_libraries(skm_fuzz_harnesses PUBLIC ${libs})
+  set_target_properties(skm_fuzz_harnesses PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # skm_subsystem(NAME DEPS ... [QT_DEPS ...])
@@ -431,6 +575,9 @@ endfunction()
 # skm_fuzz_folder_configured(): the last line of fuzz/CMakeLists.txt, as
 # skm_tests_folder_configured() is of tests/: a return() on the way leaves the mark unset.
 function(skm_fuzz_folder_configured)
+  if(NOT SKELLMAR_FUZZ)
+    skm_fuzz_harnesses()
+  endif()
   set_property(GLOBAL PROPERTY SKM_FUZZ_FOLDER_CONFIGURED "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
