@@ -177,6 +177,10 @@ function(skm_moc_in_units name srcs hdrs)
     target_sources(${name} PRIVATE ${mocs})
   endif()
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  # Which headers declare one is read here, at configure time: an edited header makes the
+  # configure step run again, so that a meta-object declared in an existing header gets its
+  # moc as under automoc (a new file does so anyway, through the folder's glob).
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${hdrs})
 endfunction()
 
 # skm_library(NAME SOURCES_GLOB_DIR [QT] DEPS ...)
