@@ -203,7 +203,7 @@ function(skm_library name dir)
     # file, and each unit more reads the shared headers and instantiates their templates (with
     # the sanitizers' instrumentation) once more; a library of 28 files took a third less in one
     # unit than in four.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
+    skm_unity_build(${name} 32)
     if(A_QT)
       skm_moc_in_units(${name} "${srcs}" "${hdrs}")
     endif()
@@ -304,7 +304,22 @@ endfunction()
 # libraries do the same, skm_library). A file can keep out of the shared unit with the source
 # property SKIP_UNITY_BUILD_INCLUSION.
 function(skm_test_unity_build target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  skm_unity_build(${target} 16)
+endfunction()
+
+# skm_unity_build(target most): the target's sources compiled together, at most `most` to a
+# unit, in as few units as that allows, of even sizes: 19 files make units of 10 and 9, not
+# of 16 and 3, so that no unit is much longer than the others and the last of the build.
+function(skm_unity_build target most)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  list(LENGTH sources n)
+  set(size ${most})
+  if(n GREATER most)
+    math(EXPR units "(${n} + ${most} - 1) / ${most}")
+    math(EXPR size "(${n} + ${units} - 1) / ${units}")
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
 
 # skm_test_pch(NAME [GUI]): the precompiled header of the test framework (and, for the page
