@@ -3,44 +3,184 @@
 include_guard(GLOBAL)
 
 # add_test as CMake's own (_add_test), which it calls with the same arguments, word for word;
-# on the way it keeps the entry's command (the program it runs: the word after COMMAND, or the
-# second word of add_test(n exe ...)) for skm_check_every_test_program_run, since CMake gives no
-# way to read a test's command back. Only the command counts: a program named by the entry's
-# name or among its arguments is not run by it. Every form goes through it: add_test(NAME n
+# on the way it keeps the entry's command (the program it runs: the first word after COMMAND,
+# or the second word of add_test(n exe ...)) for skm_check_every_test_program_run, since CMake
+# gives no way to read a test's command back. Only the command counts: a program named by the
+# entry's name or among its arguments is not run by it. Nor is it run by an entry that `ctest`
+# without -C leaves out: one restricted to CONFIGURATIONS (the test command gives ctest no
+# configuration), or one made DISABLED (read at the end of the entry's folder, where its
+# properties are set: skm_settle_test_entries). Every form goes through it: add_test(NAME n
 # COMMAND exe ...), add_test(n exe ...), and the entries gtest_add_tests makes.
 function(add_test)
-  set(command "")
   set(call "_add_test(")
+  set(name "")
+  set(command "")
+  set(configurations "")
+  set(empty_configuration FALSE)
   if(ARGC GREATER 0)
     math(EXPR last "${ARGC} - 1")
     foreach(i RANGE ${last})
       string(APPEND call " [==[${ARGV${i}}]==]")
     endforeach()
-    if(ARGV0 STREQUAL "NAME")
-      # Keywords and their values in any order: NAME and WORKING_DIRECTORY take one value each.
-      set(i 0)
-      while(i LESS ARGC)
-        if(ARGV${i} STREQUAL "NAME" OR ARGV${i} STREQUAL "WORKING_DIRECTORY")
-          math(EXPR i "${i} + 2")
-        elseif(ARGV${i} STREQUAL "COMMAND")
-          math(EXPR at "${i} + 1")
-          if(at LESS ARGC)
-            set(command "${ARGV${at}}")
+    if(ARGV0 STREQUAL "NAME" AND ARGC GREATER 1)
+      # As CMake reads it: after NAME and its value, the keywords stand anywhere, and every
+      # other word belongs to the last keyword before it.
+      set(doing name)
+      set(have_command FALSE)
+      foreach(i RANGE 1 ${last})
+        set(word "${ARGV${i}}")
+        if(word STREQUAL "COMMAND")
+          set(doing command)
+        elseif(word STREQUAL "CONFIGURATIONS")
+          set(doing configurations)
+        elseif(word STREQUAL "WORKING_DIRECTORY")
+          set(doing directory)
+        elseif(word STREQUAL "COMMAND_EXPAND_LISTS")
+          set(doing none)
+        elseif(doing STREQUAL "name")
+          set(name "${word}")
+          set(doing none)
+        elseif(doing STREQUAL "command")
+          if(NOT have_command)
+            set(command "${word}")
+            set(have_command TRUE)
           endif()
-          break()
-        else()
-          math(EXPR i "${i} + 1")
+        elseif(doing STREQUAL "configurations")
+          if(word STREQUAL "")
+            set(empty_configuration TRUE)
+          else()
+            list(APPEND configurations "${word}")
+          endif()
+        elseif(doing STREQUAL "directory")
+          set(doing none)
         endif()
-      endwhile()
+      endforeach()
     elseif(ARGC GREATER 1)
+      set(name "${ARGV0}")
       set(command "${ARGV1}")
     endif()
   endif()
   string(APPEND call ")")
-  if(NOT command STREQUAL "")
-    set_property(GLOBAL APPEND PROPERTY SKM_TEST_COMMANDS "${command}")
-  endif()
   cmake_language(EVAL CODE "${call}")
+  if(command STREQUAL "" OR name STREQUAL "")
+    return()
+  endif()
+  # ctest without -C (CTEST_CONFIGURATION_TYPE empty) runs an entry of CONFIGURATIONS only when
+  # one of them is empty.
+  list(LENGTH configurations restricted)
+  if(restricted GREATER 0 AND NOT empty_configuration)
+    list(JOIN configurations " or -C " which)
+    skm_note_unrun_entry("${command}" "its entry ${name} runs only under ctest -C ${which} (CONFIGURATIONS)")
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY SKM_UNSETTLED_TEST_NAMES "${name}")
+  set_property(DIRECTORY APPEND PROPERTY SKM_UNSETTLED_TEST_COMMANDS "${command}")
+  get_property(deferred DIRECTORY PROPERTY SKM_TEST_ENTRIES_SETTLE_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY SKM_TEST_ENTRIES_SETTLE_DEFERRED TRUE)
+    cmake_language(DEFER CALL skm_settle_test_entries)
+  endif()
+endfunction()
+
+# An entry that does not run its command's program, and why, for the message that names the
+# program.
+function(skm_note_unrun_entry command why)
+  set_property(GLOBAL APPEND PROPERTY SKM_UNRUN_TEST_COMMANDS "${command}")
+  set_property(GLOBAL APPEND PROPERTY SKM_UNRUN_TEST_REASONS "${why}")
+endfunction()
+
+# skm_settle_test_entries(): deferred to the end of every folder that makes a ctest entry, and
+# called once more by the check for the top folder. The entries made there so far have their
+# properties for good now (a test's properties are set in its own folder only): an entry made
+# DISABLED runs nothing; the others run their command (SKM_TEST_COMMANDS) and count by name
+# (SKM_RUN_TEST_ENTRIES).
+function(skm_settle_test_entries)
+  get_property(names DIRECTORY PROPERTY SKM_UNSETTLED_TEST_NAMES)
+  get_property(commands DIRECTORY PROPERTY SKM_UNSETTLED_TEST_COMMANDS)
+  set_property(DIRECTORY PROPERTY SKM_UNSETTLED_TEST_NAMES "")
+  set_property(DIRECTORY PROPERTY SKM_UNSETTLED_TEST_COMMANDS "")
+  set_property(DIRECTORY PROPERTY SKM_TEST_ENTRIES_SETTLE_DEFERRED FALSE)
+  foreach(name command IN ZIP_LISTS names commands)
+    get_test_property("${name}" DISABLED disabled)
+    # ctest's own reading: only a true constant (ON, TRUE, 1, ...) disables.
+    if("${disabled}")
+      skm_note_unrun_entry("${command}" "its entry ${name} is DISABLED")
+    else()
+      set_property(GLOBAL APPEND PROPERTY SKM_TEST_COMMANDS "${command}")
+      set_property(GLOBAL APPEND PROPERTY SKM_RUN_TEST_ENTRIES "${name}")
+    endif()
+  endforeach()
+endfunction()
+
+# skm_automoc_where_needed(): moc runs for the targets that declare a Qt meta-object (Q_OBJECT,
+# Q_GADGET, Q_NAMESPACE) in one of their files, or in the header of the same name beside a
+# source (the files moc itself would read), and for no other. Every other target would get an
+# autogen step that scans its files, a compiled empty moc file, and compilations that wait for
+# every library it links to be built before they start. The top CMakeLists.txt defers the call
+# to the end of its configuring, when every target has its sources, so that a file declaring a
+# meta-object, dropped into any folder, gets its moc.
+function(skm_automoc_where_needed)
+  skm_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+      continue()
+    endif()
+    skm_target_source_paths(${target} sources)
+    set(files "")
+    foreach(src IN LISTS sources)
+      list(APPEND files ${src})
+      if(src MATCHES "^(.*)\\.(cpp|cc|cxx|c\\+\\+|C|mm)$")
+        foreach(ending h hh hpp hxx h++)
+          list(APPEND files "${CMAKE_MATCH_1}.${ending}" "${CMAKE_MATCH_1}_p.${ending}")
+        endforeach()
+      endif()
+    endforeach()
+    set(needed FALSE)
+    foreach(file IN LISTS files)
+      if(file MATCHES "\\.(cpp|cc|cxx|c\\+\\+|C|mm|h|hh|hpp|hxx|h\\+\\+)$" AND EXISTS ${file}
+         AND NOT IS_DIRECTORY ${file})
+        file(STRINGS ${file} declarations REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+        if(declarations)
+          set(needed TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT needed)
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+endfunction()
+
+# skm_moc_in_units(NAME SOURCES HEADERS): moc's output for the library's headers that declare a
+# Qt meta-object becomes a source of the library, compiled in its units with the files that
+# share its headers, instead of in a unit of its own (automoc's) that reads Qt's widgets again.
+# A meta-object declared in a source file needs automoc (its moc file is included by that
+# source), which then stays on for the library.
+function(skm_moc_in_units name srcs hdrs)
+  foreach(src IN LISTS srcs)
+    file(STRINGS ${src} declarations REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(declarations)
+      return()
+    endif()
+  endforeach()
+  set(moc_headers "")
+  foreach(hdr IN LISTS hdrs)
+    file(STRINGS ${hdr} declarations REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(declarations)
+      list(APPEND moc_headers ${hdr})
+    endif()
+  endforeach()
+  if(moc_headers)
+    qt_wrap_cpp(mocs ${moc_headers} TARGET ${name})
+    target_sources(${name} PRIVATE ${mocs})
+  endif()
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  # Which headers declare one is read here, at configure time: an edited header makes the
+  # configure step run again, so that a meta-object declared in an existing header gets its
+  # moc as under automoc (a new file does so anyway, through the folder's glob).
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${hdrs})
 endfunction()
 
 # skm_library(NAME SOURCES_GLOB_DIR [QT] DEPS ...)
@@ -59,7 +199,14 @@ function(skm_library name dir)
     # files then meet: a name defined twice is a compile error, but overloads of one name with
     # other parameters are not, so helpers get names of their own or one definition in a
     # header of the folder.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Up to 32 files to a unit: a unit of a library's files costs little more than its largest
+    # file, and each unit more reads the shared headers and instantiates their templates (with
+    # the sanitizers' instrumentation) once more; a library of 28 files took a third less in one
+    # unit than in four.
+    skm_unity_build(${name} 32)
+    if(A_QT)
+      skm_moc_in_units(${name} "${srcs}" "${hdrs}")
+    endif()
   else()
     add_library(${name} INTERFACE)
     set(kind INTERFACE)
@@ -86,9 +233,14 @@ endfunction()
 # GUI_ENVIRONMENT var=value...: more environment for the GUI program's ctest entries.
 # GUI_TIMEOUT s: the GUI program's entries' own timeout, instead of ctest's default.
 # GUI_COST c: ctest starts entries of a higher cost first; on a first run (no times kept from
-# an earlier one) the long entries then do not start last and keep the others waiting.
+# an earlier one) the long entries then do not start last and keep the others waiting. A page
+# program takes longer than a logic program: without GUI_COST its entries cost 10, and start
+# before the logic programs' (0), which then fill the last minutes of a run on few cores.
 function(skm_tests folder)
   cmake_parse_arguments(A "" "SHARDS;GUI_TIMEOUT;GUI_COST" "LIBS;GUI_ENVIRONMENT" ${ARGN})
+  if(NOT A_GUI_COST)
+    set(A_GUI_COST 10)
+  endif()
   file(GLOB plain CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp)
   if(plain)
@@ -152,7 +304,22 @@ endfunction()
 # libraries do the same, skm_library). A file can keep out of the shared unit with the source
 # property SKIP_UNITY_BUILD_INCLUSION.
 function(skm_test_unity_build target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  skm_unity_build(${target} 16)
+endfunction()
+
+# skm_unity_build(target most): the target's sources compiled together, at most `most` to a
+# unit, in as few units as that allows, of even sizes: 19 files make units of 10 and 9, not
+# of 16 and 3, so that no unit is much longer than the others and the last of the build.
+function(skm_unity_build target most)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  list(LENGTH sources n)
+  set(size ${most})
+  if(n GREATER most)
+    math(EXPR units "(${n} + ${most} - 1) / ${most}")
+    math(EXPR size "(${n} + ${units} - 1) / ${units}")
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
 
 # skm_test_pch(NAME [GUI]): the precompiled header of the test framework (and, for the page
@@ -207,10 +374,14 @@ endfunction()
 
 # skm_fuzz_target(NAME SOURCE LIBS ...): a fuzz target with its seed corpus in
 # fuzz/corpus/NAME. In the fuzz build (clang, SKELLMAR_FUZZ=ON) it is a libFuzzer program for
-# fuzzing at length. In the other builds the same source is linked with a small replay driver
-# (skm_fuzz_replay, fuzz/CMakeLists.txt) against this build's libraries, and ctest runs it
-# once over its seed corpus (fuzz_regression_NAME): in the test build under AddressSanitizer
-# and UBSan, without a second build of the libraries.
+# fuzzing at length. In the other builds ctest runs it once over its seed corpus
+# (fuzz_regression_NAME), in the test build under AddressSanitizer and UBSan, without a second
+# build of the libraries: the program NAME is a small replay driver (skm_fuzz_replay,
+# fuzz/CMakeLists.txt) and a line that calls the harness, and the harnesses of every target are
+# compiled together, once, in one unit (skm_fuzz_harnesses), each one's entry point under a name
+# of its own: each in a unit of its own read the libraries' headers and instantiated their
+# templates once per target. The harnesses then meet in that unit: a helper beside the entry
+# point needs a name of its own.
 function(skm_fuzz_target name src)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
   if(SKELLMAR_FUZZ)
@@ -219,10 +390,59 @@ function(skm_fuzz_target name src)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     return()
   endif()
-  add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} skm_fuzz_replay)
+  cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE src)
+  set_property(GLOBAL APPEND PROPERTY SKM_FUZZ_HARNESS_NAMES ${name})
+  set_property(GLOBAL APPEND PROPERTY SKM_FUZZ_HARNESS_SOURCES ${src})
+  set_property(GLOBAL APPEND PROPERTY SKM_FUZZ_HARNESS_LIBS ${A_LIBS})
+  set(call ${CMAKE_CURRENT_BINARY_DIR}/replay/${name}.cpp)
+  skm_write_if_changed(${call}
+    "// The entry point of ${name}: its harness, compiled in skm_fuzz_harnesses.\n"
+    "#include <cstddef>\n#include <cstdint>\n"
+    "extern \"C\" int skm_fuzz_${name}(const std::uint8_t* data, std::size_t size)\;\n"
+    "extern \"C\" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {\n"
+    "    return skm_fuzz_${name}(data, size)\;\n}\n")
+  add_executable(${name} ${call})
+  target_link_libraries(${name} PRIVATE skm_fuzz_harnesses skm_fuzz_replay)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME fuzz_regression_${name} COMMAND ${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+endfunction()
+
+# skm_write_if_changed(FILE TEXT...): writes the text to FILE only when it differs from what the
+# file holds, so that a configure run does not make its dependents build again.
+function(skm_write_if_changed file)
+  string(CONCAT text ${ARGN})
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${text}")
+endfunction()
+
+# skm_fuzz_harnesses(): the unit of every fuzz harness of a test build (skm_fuzz_target), made
+# once the fuzz folder has made its targets (skm_fuzz_folder_configured). Each harness keeps its
+# source, listed here as the target's (so that the check of built sources sees it) and compiled
+# through the unit.
+function(skm_fuzz_harnesses)
+  get_property(names GLOBAL PROPERTY SKM_FUZZ_HARNESS_NAMES)
+  get_property(sources GLOBAL PROPERTY SKM_FUZZ_HARNESS_SOURCES)
+  get_property(libs GLOBAL PROPERTY SKM_FUZZ_HARNESS_LIBS)
+  if(NOT names)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES libs)
+  set(unit "// Every fuzz harness of the build, each entry point under a name of its own.\n")
+  foreach(name src IN ZIP_LISTS names sources)
+    string(APPEND unit "#define LLVMFuzzerTestOneInput skm_fuzz_${name}\n#include \"${src}\"\n"
+      "#undef LLVMFuzzerTestOneInput\n")
+  endforeach()
+  set(unit_file ${CMAKE_CURRENT_BINARY_DIR}/skm_fuzz_harnesses.cpp)
+  skm_write_if_changed(${unit_file} "${unit}")
+  add_library(skm_fuzz_harnesses OBJECT ${unit_file} ${sources})
+  set_source_files_properties(${sources} PROPERTIES HEADER_FILE_ONLY ON)
+  target_link_libraries(skm_fuzz_harnesses PUBLIC ${libs})
+  set_target_properties(skm_fuzz_harnesses PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # skm_subsystem(NAME DEPS ... [QT_DEPS ...])
@@ -257,6 +477,44 @@ function(skm_folders_below dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# skm_targets_below(dir out [TYPES regex]): the targets that build something (not interface
+# libraries or custom targets), made in `dir` or a folder beneath it, into `out`; with TYPES,
+# those whose TYPE matches the regex.
+function(skm_targets_below dir out)
+  cmake_parse_arguments(A "" "TYPES" "" ${ARGN})
+  if(NOT A_TYPES)
+    set(A_TYPES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+  endif()
+  set(found "")
+  skm_folders_below(${dir} folders)
+  foreach(folder IN LISTS folders)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "${A_TYPES}")
+        list(APPEND found ${target})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# skm_target_source_paths(target out): the target's sources as absolute paths (generator
+# expressions left out), into `out`.
+function(skm_target_source_paths target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(paths "")
+  foreach(src IN LISTS sources)
+    if(src MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE src)
+    list(APPEND paths ${src})
+  endforeach()
+  set(${out} ${paths} PARENT_SCOPE)
+endfunction()
+
 # skm_check_every_source_built(DIR [HINT text]): fails the configure step when a source file
 # under DIR, whatever its ending (SKM_SOURCE_ENDINGS), is a source of no target defined in DIR
 # or the folders beneath it, and names every such file. Called at the end of the folder's
@@ -266,24 +524,10 @@ endfunction()
 function(skm_check_every_source_built dir)
   cmake_parse_arguments(A "" "HINT" "" ${ARGN})
   set(built "")
-  skm_folders_below(${dir} folders)
-  foreach(folder IN LISTS folders)
-    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-      get_target_property(type ${target} TYPE)
-      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
-        continue()
-      endif()
-      get_target_property(sources ${target} SOURCES)
-      get_target_property(source_dir ${target} SOURCE_DIR)
-      foreach(src IN LISTS sources)
-        if(src MATCHES "^\\$<")
-          continue()
-        endif()
-        cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE src)
-        list(APPEND built ${src})
-      endforeach()
-    endforeach()
+  skm_targets_below(${dir} targets)
+  foreach(target IN LISTS targets)
+    skm_target_source_paths(${target} sources)
+    list(APPEND built ${sources})
   endforeach()
   # One pattern per ending that matches it in any case ("*.[cC][cC]"): the glob itself is
   # case-sensitive, and globbing every file would rerun the configure step whenever a test's
@@ -327,6 +571,7 @@ endfunction()
 function(skm_check_every_fuzz_target_tested dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(tests DIRECTORY ${dir} PROPERTY TESTS)
+  get_property(run_entries GLOBAL PROPERTY SKM_RUN_TEST_ENTRIES)
   set(problems "")
   set(fuzz_targets "")
   foreach(target IN LISTS targets)
@@ -339,6 +584,8 @@ function(skm_check_every_fuzz_target_tested dir)
     file(GLOB_RECURSE seeds LIST_DIRECTORIES false ${corpus}/*)
     if(NOT fuzz_regression_${target} IN_LIST tests)
       list(APPEND problems "${target}: no regression entry fuzz_regression_${target} (make it with skm_fuzz_target)")
+    elseif(NOT fuzz_regression_${target} IN_LIST run_entries)
+      list(APPEND problems "${target}: its regression entry fuzz_regression_${target} does not run under ctest (DISABLED, or restricted to CONFIGURATIONS)")
     elseif(NOT IS_DIRECTORY ${corpus} OR NOT seeds)
       list(APPEND problems "${target}: no seed in fuzz/corpus/${target} to replay")
     endif()
@@ -359,6 +606,9 @@ endfunction()
 # skm_fuzz_folder_configured(): the last line of fuzz/CMakeLists.txt, as
 # skm_tests_folder_configured() is of tests/: a return() on the way leaves the mark unset.
 function(skm_fuzz_folder_configured)
+  if(NOT SKELLMAR_FUZZ)
+    skm_fuzz_harnesses()
+  endif()
   set_property(GLOBAL PROPERTY SKM_FUZZ_FOLDER_CONFIGURED "${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
 
@@ -426,13 +676,17 @@ endfunction()
 #   built and never run. An entry runs a program when its command (the program it starts, not
 #   its name or arguments) is the target or its file ($<TARGET_FILE:name>), through add_test or
 #   gtest_discover_tests, called in any folder of the project (not only where the program is
-#   made).
+#   made), and ctest runs the entry: an entry made DISABLED or restricted to CONFIGURATIONS
+#   does not count (the message says so beside the program).
+# tests/cmake holds the test of this rule: small projects, each form of entry in turn.
 # The top CMakeLists.txt defers the call to the end of its own configuring, so that it runs
 # however that ends, once every entry is made.
 function(skm_check_every_test_program_run)
   if(SKELLMAR_FUZZ)
     return()
   endif()
+  # The entries made in the top folder itself, whose own settling would come after this call.
+  skm_settle_test_entries()
   skm_check_every_fuzz_replay_run()
   set(tests_dir ${CMAKE_SOURCE_DIR}/tests)
   skm_require_folder_configured(tests "test" SKM_TESTS_FOLDER_CONFIGURED skm_tests_folder_configured
@@ -448,6 +702,8 @@ function(skm_check_every_test_program_run)
     "hand; a folder's CMakeLists.txt that stops early leaves its test files without their program.")
 
   get_property(commands GLOBAL PROPERTY SKM_TEST_COMMANDS)
+  get_property(unrun_commands GLOBAL PROPERTY SKM_UNRUN_TEST_COMMANDS)
+  get_property(unrun_reasons GLOBAL PROPERTY SKM_UNRUN_TEST_REASONS)
   # gtest_discover_tests leaves no entry to read at configure time: it gives the folder it is
   # called in a file that lists them when ctest runs, named after the program
   # (NAME[n]_include.cmake). That folder may be another than the program's own.
@@ -464,20 +720,20 @@ function(skm_check_every_test_program_run)
   endforeach()
 
   set(orphans "")
-  skm_folders_below(${tests_dir} folders)
-  foreach(folder IN LISTS folders)
-    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-      get_target_property(type ${target} TYPE)
-      if(NOT type STREQUAL "EXECUTABLE")
-        continue()
+  skm_targets_below(${tests_dir} programs TYPES "^EXECUTABLE$")
+  foreach(target IN LISTS programs)
+    if(target IN_LIST commands OR "$<TARGET_FILE:${target}>" IN_LIST commands OR target IN_LIST discovered_programs)
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})
+    set(why "")
+    foreach(command reason IN ZIP_LISTS unrun_commands unrun_reasons)
+      if(command STREQUAL target OR command STREQUAL "$<TARGET_FILE:${target}>")
+        string(APPEND why ": ${reason}")
       endif()
-      if(target IN_LIST commands OR "$<TARGET_FILE:${target}>" IN_LIST commands OR target IN_LIST discovered_programs)
-        continue()
-      endif()
-      file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${folder})
-      list(APPEND orphans "${target} (made in ${where}/CMakeLists.txt)")
     endforeach()
+    list(APPEND orphans "${target} (made in ${where}/CMakeLists.txt)${why}")
   endforeach()
   if(orphans)
     list(JOIN orphans "\n  " orphan_list)

@@ -6,7 +6,9 @@
 // headers (cmake/Helpers.cmake), so no test file includes it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -39,14 +41,17 @@ constexpr std::string_view EnumeratorSpelling() {
 // Values 0 to 127 are looked up by name: the project's scoped enums count from 0.
 inline constexpr int kNamedEnumerators = 128;
 
+// The spellings of E's values 0 to kNamedEnumerators - 1, in a table the compiler fills while
+// it compiles: the program keeps the table and the spellings, not a function per value (which,
+// for every enum a test prints, each test program compiled 128 times over).
 template <class E, int... I>
-std::string_view EnumeratorName(E value, std::integer_sequence<int, I...>) {
-    std::string_view found;
-    using U = std::underlying_type_t<E>;
-    ((static_cast<U>(value) == static_cast<U>(I) ? (found = EnumeratorSpelling<static_cast<E>(I)>(), 0) : 0), ...);
-    if (!found.empty() && found.front() == '(') return {};
-    return found;
+constexpr std::array<std::string_view, sizeof...(I)> EnumeratorSpellings(std::integer_sequence<int, I...>) {
+    return {EnumeratorSpelling<static_cast<E>(I)>()...};
 }
+
+template <class E>
+inline constexpr std::array<std::string_view, kNamedEnumerators> kEnumeratorSpellings =
+    EnumeratorSpellings<E>(std::make_integer_sequence<int, kNamedEnumerators>{});
 
 template <class E>
 concept ScopedEnum = std::is_enum_v<E> && !std::is_convertible_v<E, int>;
@@ -55,8 +60,11 @@ template <ScopedEnum E>
 void PrintEnumerator(std::ostream& os, E value) {
     const auto number = static_cast<long long>(static_cast<std::underlying_type_t<E>>(value));
     std::string_view name;
-    if (number >= 0 && number < kNamedEnumerators)
-        name = EnumeratorName(value, std::make_integer_sequence<int, kNamedEnumerators>{});
+    if (number >= 0 && number < kNamedEnumerators) {
+        // A value without a name is spelled as a cast: "(ns::E)7".
+        name = kEnumeratorSpellings<E>[static_cast<std::size_t>(number)];
+        if (!name.empty() && name.front() == '(') name = {};
+    }
     if (!name.empty())
         os << name;
     else
