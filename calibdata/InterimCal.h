@@ -11,10 +11,12 @@
 // same way. A failure or a crash at any point leaves the previous file whole.
 //
 // A restore has the setup page read the file's configurations, reads the interim keys into
-// the state (ReadInterimState, no page called), and then refreshes the pages. Before any
-// interim key is taken the file is checked as a stored calibration (calibdata/
-// StoredCalibration.h): counts the setup's lists offer that agree with its trials, and, in a
-// file of this program, every key its save writes, of the right shape. It stops at the
+// the state (ReadInterimState, no page called), and then refreshes the pages. Before
+// anything of a file of this program is taken, the setup page's reading included, the file
+// is checked whole as a stored calibration (calibdata/StoredCalibration.h): every key its
+// save writes (the FWD's data set, the PDDX header, the center section, the interim keys)
+// there once, of its type, counts the setup's lists offer that agree with its trials; a file
+// of an older program is checked so before its interim keys are taken. It stops at the
 // first error (an untested key missing or empty, a value that does not convert, a count
 // outside the records, a folder that no longer exists, a page call that fails): what was
 // read until then stays, the later steps do not run, the operator is told which key of
@@ -161,8 +163,8 @@ std::string InterimRestoreFailureText(const InterimRestoreResult& result);
 
 // Whether the text of an interim file is that of a calibration that was never saved: the
 // pages write the center keys into the file while the setup is still pending, but only a
-// save writes the calibration's own keys ("CurrentProcedure", "CurrentProcStep",
-// "NumberLoadLevels", "NumberDropsPerLoadLevel"): the file holds the center section and
+// save writes the calibration's own keys (the version of the save, "CurrentProcedure",
+// "CurrentProcStep", "NumberLoadLevels", "NumberDropsPerLoadLevel"): the file holds the center section and
 // none of them. Such a file (left by a program that ended before the setup was completed)
 // cannot be continued; the restore refuses it before reading anything.
 bool IsUnfinishedInterimText(std::string_view text);

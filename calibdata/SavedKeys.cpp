@@ -1,0 +1,207 @@
+#include "calibdata/SavedKeys.h"
+
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/Text1252.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <system_error>
+#include <utility>
+
+namespace calibdata::savedkeys {
+
+namespace {
+
+constexpr const char* kHeader = "Pavement Deflection Data Exchange File";
+constexpr const char* kCenter = "FWD Calibration Center";
+constexpr const char* kDeviceInformation = "Device Information";
+constexpr const char* kDeviceConfiguration = "Device Configuration";
+constexpr const char* kDeviceCalibration = "Device Calibration";
+constexpr const char* kOperations = "Operations Information";
+
+constexpr long long kInt16Lo = std::numeric_limits<std::int16_t>::min();
+constexpr long long kInt16Hi = std::numeric_limits<std::int16_t>::max();
+
+using K = Kind;
+
+// Every key of the head that the restore or the review takes back. The center keys are those
+// calibdata::CenterConfigKeys writes (the pair of shunt voltages, A or B, is checked apart);
+// the FWD's data set is written by the PDDX writer, which leaves out an empty element, so a
+// key of it that is there is never empty.
+const HeadKey kHeadKeys[] = {
+    {kHeader, "PDDXVersionNumber", K::Text},
+    {kHeader, "DelimiterSymbol", K::Text},
+    {kHeader, "DecimalSymbol", K::Text},
+
+    {kCenter, "CalibrationCenter", K::FreeText},
+    {kCenter, "CalCenterIDCode", K::Whole, 0, true, kInt16Lo, kInt16Hi},
+    {kCenter, "VersionNumber", K::Text},
+    {kCenter, "CalibrationCenterOperator", K::FreeText},
+    {kCenter, "SignalConditionerSerialNumber", K::Text},
+    {kCenter, "AtoDBoardSerialNumber", K::Text},
+    {kCenter, "ReferenceLoadCellName", K::Text},
+    {kCenter, "ReferenceLoadCellCalibrationDate", K::Date},
+    {kCenter, "ReferenceLoadCellExcitationVolts", K::Number},
+    {kCenter, "ReferenceLoadCellGain", K::Text},
+    {kCenter, "ReferenceLoadCell+BVoltage", K::Number, 0, false},
+    {kCenter, "ReferenceLoadCell-BVoltage", K::Number, 0, false},
+    {kCenter, "ReferenceLoadCell+AVoltage", K::Number, 0, false},
+    {kCenter, "ReferenceLoadCell-AVoltage", K::Number, 0, false},
+    {kCenter, "ReferenceLoadCellUnbalancedZero", K::Number},
+    {kCenter, "ReferenceLoadCellUnits", K::Text},
+    {kCenter, "ReferenceLoadCellSensitivity", K::Number},
+    {kCenter, "ReferenceLoadCellCalibrationCoefficients", K::NumberList, 5},
+    {kCenter, "ShuntCalibrationMultiplier", K::Number},
+    {kCenter, "AccelerometerSerialNumber", K::Text},
+    {kCenter, "AccelerometerModelNumber", K::Text},
+    {kCenter, "AccelReferenceCalibrationDate", K::Date},
+    {kCenter, "AccelRef+1GDC", K::Number},
+    {kCenter, "AccelRef-1GDC", K::Number},
+    {kCenter, "AccelRefCalibrationCoefficients", K::NumberList, 4},
+    {kCenter, "AccelDailyCalibrationDate", K::Date},
+    {kCenter, "AccelDailyCalibrationTime", K::Date},
+    {kCenter, "AccelDailyCalibrationTemperatureUnit", K::Text},
+    {kCenter, "AccelDailyCalibrationTemp", K::Number},
+    {kCenter, "AccelExcitationVolts", K::Number},
+    {kCenter, "AccelGain", K::Text},
+    {kCenter, "AccelNewSlopeFactor", K::Number},
+    {kCenter, "AccelDailyCalibration+1GVoltage", K::Number},
+    {kCenter, "AccelDailyCalibration-1GVoltage", K::Number},
+    {kCenter, "AccelDailyCalibration+1GFlipVoltage", K::Number},
+    {kCenter, "AccelSensitivity", K::Number},
+    {kCenter, "AccelDailyCalibration+1GStdDev", K::Number},
+    {kCenter, "AccelDailyCalibration-1GStdDev", K::Number},
+    {kCenter, "AccelDailyCalibration+1GFlipStdDev", K::Number},
+    {kCenter, "LocationOfFWDDataTransfer", K::Text},
+    {kCenter, "EnglishUnits", K::Flag},
+    // The notes are the comment's lines, which the operator may leave empty.
+    {kCenter, "Notes", K::FreeText},
+
+    // The FWD's data set: its sensor count and gains, which the setup cannot be completed
+    // without, and what the FWD's file gave of the rest.
+    {kDeviceConfiguration, "NumberOfDeflectionSensors", K::Whole, 0, true, 0, 12},
+    {kDeviceConfiguration, "LoadPlateRadius", K::Number, 0, false},
+    {kDeviceCalibration, "LoadCellCalibrationCenterGain", K::Number},
+    {kDeviceCalibration, "SensorCalibrationCenterGain", K::NumberList, kSensorItems},
+    {kDeviceCalibration, "LoadCellCalibrationCenterDate", K::Text, 0, false},
+    {kDeviceCalibration, "SensorCalibrationCenterDate", K::Text, 0, false},
+    {kDeviceInformation, "SensorSerialNumbers", K::TextList, kSensorItems, false},
+    {kDeviceInformation, "LoadCellSerialNumber", K::Text, 0, false},
+    {kDeviceInformation, "DeviceDesignationName", K::Text, 0, false},
+    {kDeviceInformation, "DeviceModelNumber", K::Text, 0, false},
+    {kOperations, "OperatorName", K::Text, 0, false},
+};
+
+std::string_view trimmed(std::string_view s) { return plat::TrimSpacesAndTabs(s); }
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
+
+Fault ToWhole(std::string_view text, long long lo, long long hi, long long& out) {
+    const std::string_view t = trimmed(text);
+    const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
+    const char* last = t.data() + t.size();
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (t.empty() || first == last || end != last || ec == std::errc::invalid_argument) return Fault::NotOfType;
+    if (ec == std::errc::result_out_of_range || v < lo || v > hi) return Fault::OutOfRange;
+    out = v;
+    return Fault::None;
+}
+
+Fault ToNumber(std::string_view text, double& out) {
+    const std::string_view t = trimmed(text);
+    if (t == "NaN") out = std::numeric_limits<double>::quiet_NaN();
+    else if (t == "Inf") out = std::numeric_limits<double>::infinity();
+    else if (t == "-Inf") out = -std::numeric_limits<double>::infinity();
+    else {
+        try {
+            out = plat::CDbl(text);
+        } catch (const std::exception&) {
+            return Fault::NotOfType;
+        }
+    }
+    return Fault::None;
+}
+
+Fault ToFlag(std::string_view text, bool& out) {
+    const std::string_view t = trimmed(text);
+    if (plat::equalsNoCase(t, "True")) out = true;
+    else if (plat::equalsNoCase(t, "False")) out = false;
+    else if (plat::IsNumeric(t)) out = plat::CDbl(t) != 0;
+    else return Fault::NotOfType;
+    return Fault::None;
+}
+
+Fault ToDate(std::string_view text, plat::DateTime& out) {
+    const auto d = plat::ParseDate(text);
+    if (!d) return Fault::NotOfType;
+    out = *d;
+    return Fault::None;
+}
+
+std::string QuotedValue(std::string_view value) {
+    constexpr std::size_t shown = 60;
+    return "\"" + (value.size() > shown ? std::string(value.substr(0, shown)) + "..." : std::string(value)) + "\"";
+}
+
+std::string WholeProblem(Fault fault, std::string_view text, long long lo, long long hi) {
+    if (fault == Fault::OutOfRange)
+        return "the value " + QuotedValue(trimmed(text)) + " is out of range (" + std::to_string(lo) + " to " +
+               std::to_string(hi) + ")";
+    return "the value " + QuotedValue(text) + " is not a whole number";
+}
+
+std::string NumberProblem(std::string_view text) { return "the value " + QuotedValue(text) + " is not a number"; }
+
+std::string FlagProblem(std::string_view text) {
+    return "the value " + QuotedValue(text) + " is neither True nor False";
+}
+
+std::string DateProblem(std::string_view text) { return "the value " + QuotedValue(text) + " is not a date"; }
+
+std::span<const HeadKey> HeadKeys() { return kHeadKeys; }
+
+bool SavedByThisProgram(const plat::IniFile& ini) { return ini.hasKey(kHeader, kVersionKey); }
+
+std::optional<TwiceGiven> KeyGivenTwice(std::string_view text) {
+    // The lines as the INI service reads them: a section header, a key line, or neither.
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> seen;
+    std::string section;
+    bool inSection = false;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trimmed(text.substr(at, end - at));
+        at = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+        if (line.empty()) continue;
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            section = std::string(trimmed(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1)));
+            inSection = true;
+            continue;
+        }
+        if (!inSection || line.front() == ';') continue;
+        const std::size_t eq = line.find('=', 1);
+        if (eq == std::string_view::npos) continue;
+        const std::string key(trimmed(line.substr(0, eq)));
+        std::string value(trimmed(line.substr(eq + 1)));
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        auto [it, added] = seen.try_emplace({lowered(section), lowered(key)}, key, value);
+        if (!added && it->second.second != value) return TwiceGiven{section, key, it->second.second, value};
+    }
+    return std::nullopt;
+}
+
+}  // namespace calibdata::savedkeys
