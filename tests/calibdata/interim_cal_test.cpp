@@ -11,6 +11,7 @@
 
 #include "CenterTestState.h"
 #include "tests/support/RecordingPages.h"
+#include "tests/support/SaveVariants.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextEdits.h"
 
@@ -778,107 +779,39 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
     const std::string good = plat::readFileBytes(file());
     const auto whole = expectedAfterRestore();
 
-    const std::set<std::string> freeTexts = {"DeviceOwner", "DeviceSerialNumber", "CalibrationComment",
-                                             "NewSensorCalibrationCenterDate", "NewSensorCalibrationCenterGain",
-                                             "CalibrationCenter", "CalibrationCenterOperator", "Notes"};
-    // Keys the restore does not take back: the next save writes them anew.
-    const std::set<std::string> notReadBack = {"SensorFinalDate", "FileName", "EndTime", "EndDate",
-                                               "DeflectionUnits", "LoadUnits"};
-    const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder", "InterimFileVersion",
-                                                "LoadPlateRadius", "SensorSerialNumbers", "LoadCellSerialNumber",
-                                                "DeviceDesignationName"};
-    // Texts of any words: a word in place of one is still text.
-    const std::set<std::string> texts = {"PDDXVersionNumber", "DelimiterSymbol", "DecimalSymbol", "VersionNumber",
-                                         "SignalConditionerSerialNumber", "AtoDBoardSerialNumber",
-                                         "ReferenceLoadCellName", "ReferenceLoadCellGain", "ReferenceLoadCellUnits",
-                                         "AccelerometerSerialNumber", "AccelerometerModelNumber",
-                                         "AccelDailyCalibrationTemperatureUnit", "AccelGain",
-                                         "LocationOfFWDDataTransfer", "SensorSerialNumbers", "LoadCellSerialNumber",
-                                         "DeviceDesignationName"};
-    // Refused on the way: a folder that is not there is found by the reading, as it goes.
-    enum class Outcome { Refused, RefusedOnTheWay, Whole, Taken };
-    struct Line {
-        std::string key, value;
-        std::size_t at, end;  // the line's bytes, its line end excluded
-    };
-    std::vector<Line> lines;
-    for (std::size_t at = 0; at < good.size();) {
-        const std::size_t end = good.find("\r\n", at);
-        const std::string line = good.substr(at, end - at);
-        const std::size_t eq = line.find('=');
-        if (!line.empty() && line[0] != '[' && eq != std::string::npos)
-            lines.push_back({std::string(plat::TrimSpacesAndTabs(line.substr(0, eq))),
-                             std::string(plat::TrimSpacesAndTabs(line.substr(eq + 1))), at, end});
-        at = end + 2;
-    }
-    ASSERT_GT(lines.size(), 120u);
-
-    auto attempt = [&](const std::string& what, const std::string& text, const std::string& key, Outcome outcome) {
-        SCOPED_TRACE(what);
-        std::ofstream(file(), std::ios::binary | std::ios::trunc) << text;
+    const auto variants = skmtest::SaveVariants(good, "FWD Calibration Center", "NumberLoadLevels", "4");
+    ASSERT_GT(variants.size(), 500u);
+    for (const skmtest::SaveVariant& v : variants) {
+        SCOPED_TRACE(v.what);
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << v.text;
         skmtest::RecordingPages fakes;
         auto restored = restoring(fakes);
         const CalibState before = *restored;
         fakes_.box.asked.clear();
         const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
-        if (outcome == Outcome::Whole || outcome == Outcome::Taken) {
+        const skmtest::SaveOutcome outcome = skmtest::ExpectedOutcome(v);
+        if (outcome == skmtest::SaveOutcome::Taken || outcome == skmtest::SaveOutcome::NotReadBack) {
             ASSERT_TRUE(r.ok) << r.description();
-            if (outcome == Outcome::Whole) EXPECT_TRUE(*restored == *whole);
-            return;
+            if (outcome == skmtest::SaveOutcome::NotReadBack) EXPECT_TRUE(*restored == *whole);
+            continue;
         }
         ASSERT_FALSE(r.ok);
-        if (!key.empty()) EXPECT_EQ(r.key, key) << r.description();
+        if (!v.key.empty()) EXPECT_EQ(r.key, v.key) << r.description();
         EXPECT_FALSE(r.key.empty()) << r.description();
         ASSERT_EQ(fakes_.box.asked.size(), 1u);
         EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
         EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(r.key));
-        EXPECT_EQ(plat::readFileBytes(file()), text);
-        if (outcome == Outcome::RefusedOnTheWay) return;
+        EXPECT_EQ(plat::readFileBytes(file()), v.text);
+        if (outcome == skmtest::SaveOutcome::FolderNotThere) continue;
         EXPECT_TRUE(fakes.log.empty());
         // Nothing taken: only the failure is remembered.
-        CalibState expected = before;
-        expected.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
-        expected.ErrMsgNumber = restored->ErrMsgNumber;
-        expected.ErrMsgTitle = restored->ErrMsgTitle;
-        expected.ErrMsgText = restored->ErrMsgText;
-        EXPECT_TRUE(*restored == expected);
-    };
-    auto replaced = [&](const Line& l, const std::string& by) {
-        std::string text = good;
-        text.replace(l.at, l.end + 2 - l.at, by);
-        return text;
-    };
-    for (const Line& l : lines) {
-        const std::string& k = l.key;
-        const bool free = freeTexts.count(k) > 0, unread = notReadBack.count(k) > 0;
-        attempt(k + " removed", replaced(l, ""), k,
-                unread || mayBeMissing.count(k) ? (unread ? Outcome::Whole : Outcome::Taken) : Outcome::Refused);
-        attempt(k + " emptied", replaced(l, k + "=\r\n"), k,
-                unread ? Outcome::Whole : free ? Outcome::Taken : Outcome::Refused);
-        const std::size_t comma = l.value.find(',');
-        const std::string wrong = comma != std::string::npos && l.value != "," ? "x" + l.value.substr(comma) : "x";
-        const bool folder = k.find("Folder") != std::string::npos;
-        attempt(k + " of the wrong type", replaced(l, k + "=" + wrong + "\r\n"), k,
-                unread                        ? Outcome::Whole
-                : free || texts.count(k) > 0 ? Outcome::Taken
-                : folder                      ? Outcome::RefusedOnTheWay
-                                              : Outcome::Refused);
-        attempt(k + " given twice with two values",
-                replaced(l, good.substr(l.at, l.end - l.at) + "\r\n" + k + "=" + l.value + "1\r\n"), k,
-                Outcome::Refused);
-        if (comma != std::string::npos && l.value != ",") {
-            const bool itemsMayBeEmpty = free || k == "SensorSerialNumbers";
-            attempt(k + " with an empty item", replaced(l, k + "=" + l.value.substr(comma) + "\r\n"), k,
-                    itemsMayBeEmpty ? Outcome::Taken : Outcome::Refused);
-        }
+        CalibState unchanged = before;
+        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
+        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
+        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
+        unchanged.ErrMsgText = restored->ErrMsgText;
+        EXPECT_TRUE(*restored == unchanged);
     }
-    // A section given twice, the second with another value of one of its keys.
-    attempt("a section given twice", good + "[FWD Calibration Center]\r\nNumberLoadLevels=4\r\n", "NumberLoadLevels",
-            Outcome::Refused);
-    // The file cut after its version, at line ends and inside lines.
-    for (const std::size_t cut : {lines[8].end + 2, lines[40].at + 3, lines[lines.size() / 2].end + 2,
-                                  lines[lines.size() - 30].at + 5, lines.back().at})
-        attempt("cut at byte " + std::to_string(cut), good.substr(0, cut), "", Outcome::Refused);
     plat::writeFileAtomic(file(), good);
 }
 
