@@ -1,8 +1,8 @@
 #pragma once
 // The damaged copies of a saved calibration that its continue and its review are tried with:
 // every key line of the file removed, emptied, given a value of the wrong type, given twice
-// with two values, a list with an item emptied; a section given twice with another value;
-// the file cut at several places after its first lines.
+// with two values, a list with an item emptied, a count changed; a section given twice with
+// another value; the file cut at several places after its first lines.
 #include <cstddef>
 #include <set>
 #include <string>
@@ -39,10 +39,10 @@ inline std::vector<SavedLine> SavedLines(const std::string& text) {
 }
 
 struct SaveVariant {
-    enum class Kind { Removed, Emptied, WrongType, GivenTwice, EmptyItem, SectionTwice, Cut };
+    enum class Kind { Removed, Emptied, WrongType, GivenTwice, EmptyItem, CountChanged, SectionTwice, Cut };
     Kind kind;
     std::string what;
-    std::string key;  // the key changed; empty for a cut
+    std::string key;  // the key changed; empty for a cut or a count changed (the refusal names a key it counts)
     std::string text;
 };
 
@@ -70,6 +70,14 @@ inline std::vector<SaveVariant> SaveVariants(const std::string& good, const std:
         out.push_back({K::GivenTwice, k + " given twice with two values", k,
                        replaced(l, good.substr(l.at, l.end - l.at) + "\r\n" + k + "=" + l.value + "1\r\n")});
         if (list) out.push_back({K::EmptyItem, k + " with an empty item", k, replaced(l, k + "=" + l.value.substr(comma) + "\r\n")});
+        // A count one more or one less than the lists and trials it counts.
+        static const std::set<std::string> counts = {"NumberOfDeflectionSensors", "NumberLoadLevels",
+                                                     "NumberDropsPerLoadLevel", "LoadCellRefTrials", "RefTrials",
+                                                     "RelTrials"};
+        if (counts.count(k))
+            for (const int by : {-1, 1})
+                out.push_back({K::CountChanged, k + " changed by " + std::to_string(by), "",
+                               replaced(l, k + "=" + std::to_string(std::stoi(l.value) + by) + "\r\n")});
     }
     out.push_back({K::SectionTwice, "a section given twice", key, good + "[" + section + "]\r\n" + key + "=" + other + "\r\n"});
     if (lines.size() > 60)
@@ -115,6 +123,7 @@ inline SaveOutcome ExpectedOutcome(const SaveVariant& v) {
         return k.find("Folder") != std::string::npos ? SaveOutcome::FolderNotThere : SaveOutcome::Refused;
     case K::EmptyItem: return free || k == "SensorSerialNumbers" ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::GivenTwice:
+    case K::CountChanged:
     case K::SectionTwice:
     case K::Cut: break;
     }
