@@ -123,7 +123,10 @@ struct InterimRestoreResult {
 // Reads the interim file named by InterimFileName into the state and refreshes the pages.
 // Once the file has been read InterimOpen is set, so that quitting keeps it. A file of a
 // calibration that was never saved (IsUnfinishedInterimText) is refused before anything is
-// read. On failure: the state keeps what was read, the message 304 variables are set
+// read, and so is a file of this program that its check refuses (calibdata/
+// StoredCalibration.h). On failure: the state keeps what was read (nothing, when the check
+// refused the file; up to the failure, when it was found on the way, as a folder that is no
+// longer there or a page call that failed), the message 304 variables are set
 // (ErrMsgNumber 304, so that the start page skips its second preparation and quitting
 // asks nothing), InterimRestoreFailedPath names the file, and the operator is shown what
 // failed: which key of which file, the unfinished calibration, or the file that could not

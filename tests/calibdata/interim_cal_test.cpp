@@ -792,11 +792,15 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
         const skmtest::SaveOutcome outcome = skmtest::ExpectedOutcome(v);
         if (outcome == skmtest::SaveOutcome::Taken || outcome == skmtest::SaveOutcome::NotReadBack) {
             ASSERT_TRUE(r.ok) << r.description();
-            if (outcome == skmtest::SaveOutcome::NotReadBack) EXPECT_TRUE(*restored == *whole);
+            if (outcome == skmtest::SaveOutcome::NotReadBack) {
+                EXPECT_TRUE(*restored == *whole);
+            }
             continue;
         }
         ASSERT_FALSE(r.ok);
-        if (!v.key.empty()) EXPECT_EQ(r.key, v.key) << r.description();
+        if (!v.key.empty()) {
+            EXPECT_EQ(r.key, v.key) << r.description();
+        }
         EXPECT_FALSE(r.key.empty()) << r.description();
         ASSERT_EQ(fakes_.box.asked.size(), 1u);
         EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));

@@ -267,7 +267,9 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
         ASSERT_EQ(fakes_.box.asked.size(), 1u);
         const std::string& text = fakes_.box.asked[0].text;
         EXPECT_THAT(text, ::testing::HasSubstr(stored_.string()));
-        if (!v.key.empty()) EXPECT_THAT(text, ::testing::HasSubstr("Key \"" + v.key + "\""));
+        if (!v.key.empty()) {
+            EXPECT_THAT(text, ::testing::HasSubstr("Key \"" + v.key + "\""));
+        }
         EXPECT_THAT(text, ::testing::HasSubstr("Key \""));
         EXPECT_EQ(plat::readFileBytes(stored_), v.text);
         EXPECT_TRUE(rec.log.empty());
