@@ -32,41 +32,45 @@ using K = Kind;
 // the FWD's data set is written by the PDDX writer, which leaves out an empty element, so a
 // key of it that is there is never empty.
 const HeadKey kHeadKeys[] = {
-    {kHeader, "PDDXVersionNumber", K::Text},
-    {kHeader, "DelimiterSymbol", K::Text},
-    {kHeader, "DecimalSymbol", K::Text},
+    // The header the center configuration gave; a calibration whose center was typed on its
+    // page has none, and its save writes them empty.
+    {kHeader, "PDDXVersionNumber", K::FreeText},
+    {kHeader, "DelimiterSymbol", K::FreeText},
+    {kHeader, "DecimalSymbol", K::FreeText},
 
+    // The center's texts as its configuration gave them or its page was filled: a center
+    // configuration may leave any of them out, and the save then writes it empty.
     {kCenter, "CalibrationCenter", K::FreeText},
     {kCenter, "CalCenterIDCode", K::Whole, 0, true, kInt16Lo, kInt16Hi},
     {kCenter, "VersionNumber", K::Text},
     {kCenter, "CalibrationCenterOperator", K::FreeText},
-    {kCenter, "SignalConditionerSerialNumber", K::Text},
-    {kCenter, "AtoDBoardSerialNumber", K::Text},
-    {kCenter, "ReferenceLoadCellName", K::Text},
+    {kCenter, "SignalConditionerSerialNumber", K::FreeText},
+    {kCenter, "AtoDBoardSerialNumber", K::FreeText},
+    {kCenter, "ReferenceLoadCellName", K::FreeText},
     {kCenter, "ReferenceLoadCellCalibrationDate", K::Date},
     {kCenter, "ReferenceLoadCellExcitationVolts", K::Number},
-    {kCenter, "ReferenceLoadCellGain", K::Text},
+    {kCenter, "ReferenceLoadCellGain", K::FreeText},
     {kCenter, "ReferenceLoadCell+BVoltage", K::Number, 0, false},
     {kCenter, "ReferenceLoadCell-BVoltage", K::Number, 0, false},
     {kCenter, "ReferenceLoadCell+AVoltage", K::Number, 0, false},
     {kCenter, "ReferenceLoadCell-AVoltage", K::Number, 0, false},
     {kCenter, "ReferenceLoadCellUnbalancedZero", K::Number},
-    {kCenter, "ReferenceLoadCellUnits", K::Text},
+    {kCenter, "ReferenceLoadCellUnits", K::FreeText},
     {kCenter, "ReferenceLoadCellSensitivity", K::Number},
     {kCenter, "ReferenceLoadCellCalibrationCoefficients", K::NumberList, 5},
     {kCenter, "ShuntCalibrationMultiplier", K::Number},
-    {kCenter, "AccelerometerSerialNumber", K::Text},
-    {kCenter, "AccelerometerModelNumber", K::Text},
+    {kCenter, "AccelerometerSerialNumber", K::FreeText},
+    {kCenter, "AccelerometerModelNumber", K::FreeText},
     {kCenter, "AccelReferenceCalibrationDate", K::Date},
     {kCenter, "AccelRef+1GDC", K::Number},
     {kCenter, "AccelRef-1GDC", K::Number},
     {kCenter, "AccelRefCalibrationCoefficients", K::NumberList, 4},
     {kCenter, "AccelDailyCalibrationDate", K::Date},
     {kCenter, "AccelDailyCalibrationTime", K::Date},
-    {kCenter, "AccelDailyCalibrationTemperatureUnit", K::Text},
+    {kCenter, "AccelDailyCalibrationTemperatureUnit", K::FreeText},
     {kCenter, "AccelDailyCalibrationTemp", K::Number},
     {kCenter, "AccelExcitationVolts", K::Number},
-    {kCenter, "AccelGain", K::Text},
+    {kCenter, "AccelGain", K::FreeText},
     {kCenter, "AccelNewSlopeFactor", K::Number},
     {kCenter, "AccelDailyCalibration+1GVoltage", K::Number},
     {kCenter, "AccelDailyCalibration-1GVoltage", K::Number},
@@ -75,7 +79,9 @@ const HeadKey kHeadKeys[] = {
     {kCenter, "AccelDailyCalibration+1GStdDev", K::Number},
     {kCenter, "AccelDailyCalibration-1GStdDev", K::Number},
     {kCenter, "AccelDailyCalibration+1GFlipStdDev", K::Number},
-    {kCenter, "LocationOfFWDDataTransfer", K::Text},
+    // The FWD data folder, which a calibration read from a folder set on the setup page leaves
+    // empty.
+    {kCenter, "LocationOfFWDDataTransfer", K::FreeText},
     {kCenter, "EnglishUnits", K::Flag},
     // The notes are the comment's lines, which the operator may leave empty.
     {kCenter, "Notes", K::FreeText},

@@ -51,7 +51,7 @@ std::string DateProblem(std::string_view text);
 // The type of a key of the head of the file.
 enum class Kind {
     Text,        // text on one line, never empty
-    FreeText,    // text a person typed, which may be empty
+    FreeText,    // text that a save may write empty (what a person typed, or was never given)
     Number,
     Whole,       // within Lo to Hi
     Flag,

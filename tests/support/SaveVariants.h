@@ -88,9 +88,9 @@ inline std::vector<SaveVariant> SaveVariants(const std::string& good, const std:
 }
 
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
-// radius and the serials): refused; taken though its key changed (a free text emptied or
-// given any text, a folder key removed as a folder never set is not written, the version
-// removed so that the file is an older program's, an optional element of the FWD's data set
+// radius and the serials): refused; taken though its key changed (a text that a save may
+// write empty emptied, a free text given any text, a folder key removed as a folder never
+// set is not written, the version removed so that the file is an older program's, an optional element of the FWD's data set
 // that its own file may not give); the key is one the restore does not read back; the folder
 // key names a folder that is not there (the continue's reading finds it as it goes).
 enum class SaveOutcome { Refused, Taken, NotReadBack, FolderNotThere };
@@ -99,7 +99,12 @@ inline SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     using K = SaveVariant::Kind;
     static const std::set<std::string> freeTexts = {
         "DeviceOwner", "DeviceSerialNumber", "CalibrationComment", "NewSensorCalibrationCenterDate",
-        "NewSensorCalibrationCenterGain", "CalibrationCenter", "CalibrationCenterOperator", "Notes"};
+        "NewSensorCalibrationCenterGain", "CalibrationCenter", "CalibrationCenterOperator", "Notes",
+        // The PDDX header and the texts of a center that no configuration gave.
+        "PDDXVersionNumber", "DelimiterSymbol", "DecimalSymbol", "SignalConditionerSerialNumber",
+        "AtoDBoardSerialNumber", "ReferenceLoadCellName", "ReferenceLoadCellGain", "ReferenceLoadCellUnits",
+        "AccelerometerSerialNumber", "AccelerometerModelNumber", "AccelDailyCalibrationTemperatureUnit", "AccelGain",
+        "LocationOfFWDDataTransfer"};
     static const std::set<std::string> notReadBack = {"SensorFinalDate", "FileName", "EndTime", "EndDate",
                                                       "DeflectionUnits", "LoadUnits"};
     static const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder",
