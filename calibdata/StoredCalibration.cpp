@@ -50,7 +50,7 @@ const char* trialCountKey(ik::Trials over) {
 bool isFreeText(const ik::Key& key) { return key.Fmt == ik::Format::Text || key.Fmt == ik::Format::Comment; }
 
 // Item n (from 1) of a list as the reading splits it, blanks around removed.
-std::string listItem(const std::string& list, int n) {
+std::string storedListItem(const std::string& list, int n) {
     std::string copy = list;
     return std::string(plat::TrimSpacesAndTabs(GetListItem(static_cast<std::int16_t>(n), copy)));
 }
@@ -58,13 +58,13 @@ std::string listItem(const std::string& list, int n) {
 // What is wrong with the items of a list: their count, an empty one, one not of `item`'s
 // type; nullopt when nothing is.
 template <class Item>
-std::optional<std::string> listProblem(const std::string& value, long long expected, bool itemsMayBeEmpty,
+std::optional<std::string> storedListProblem(const std::string& value, long long expected, bool itemsMayBeEmpty,
                                        Item&& item) {
     if (listFields(value) != expected)
         return "the list holds " + std::to_string(listFields(value)) + " values where the save wrote " +
                std::to_string(expected);
     for (int n = 1; n <= expected; ++n) {
-        const std::string text = listItem(value, n);
+        const std::string text = storedListItem(value, n);
         if (text.empty()) {
             if (itemsMayBeEmpty) continue;
             return "value " + std::to_string(n) + " of the list is empty";
@@ -74,13 +74,13 @@ std::optional<std::string> listProblem(const std::string& value, long long expec
     return std::nullopt;
 }
 
-std::optional<std::string> numberProblem(const std::string& text) {
+std::optional<std::string> storedNumberProblem(const std::string& text) {
     double v = 0;
     if (savedkeys::ToNumber(text, v) == savedkeys::Fault::None) return std::nullopt;
     return savedkeys::NumberProblem(text);
 }
 
-std::optional<std::string> wholeProblem(const std::string& text, long long lo, long long hi) {
+std::optional<std::string> storedWholeProblem(const std::string& text, long long lo, long long hi) {
     long long v = 0;
     const savedkeys::Fault fault = savedkeys::ToWhole(text, lo, hi, v);
     if (fault == savedkeys::Fault::None) return std::nullopt;
@@ -88,11 +88,11 @@ std::optional<std::string> wholeProblem(const std::string& text, long long lo, l
 }
 
 // The value of an interim key against the type the save writes it in; nullopt when it is.
-std::optional<std::string> interimValueProblem(const ik::Key& key, const std::string& value, long long items) {
+std::optional<std::string> storedInterimValueProblem(const ik::Key& key, const std::string& value, long long items) {
     switch (key.Fmt) {
-    case ik::Format::Whole: return wholeProblem(value, key.Lo, key.Hi);
+    case ik::Format::Whole: return storedWholeProblem(value, key.Lo, key.Hi);
     case ik::Format::Number:
-    case ik::Format::Gain8: return numberProblem(value);
+    case ik::Format::Gain8: return storedNumberProblem(value);
     case ik::Format::Flag: {
         bool v = false;
         if (savedkeys::ToFlag(value, v) == savedkeys::Fault::None) return std::nullopt;
@@ -106,9 +106,9 @@ std::optional<std::string> interimValueProblem(const ik::Key& key, const std::st
         if (savedkeys::ToDate(value, d) == savedkeys::Fault::None) return std::nullopt;
         return savedkeys::DateProblem(value);
     }
-    case ik::Format::NumberList: return listProblem(value, items, false, numberProblem);
+    case ik::Format::NumberList: return storedListProblem(value, items, false, storedNumberProblem);
     case ik::Format::WholeList:
-        return listProblem(value, items, false, [&](const std::string& t) { return wholeProblem(t, key.Lo, key.Hi); });
+        return storedListProblem(value, items, false, [&](const std::string& t) { return storedWholeProblem(t, key.Lo, key.Hi); });
     case ik::Format::Text:
     case ik::Format::Folder:
     case ik::Format::Version:
@@ -120,7 +120,7 @@ std::optional<std::string> interimValueProblem(const ik::Key& key, const std::st
 // The version key and the head of a file of this program: the PDDX header, the center
 // section and the FWD's data set, each key there, of its type, empty only where a save
 // may write it so. `sensors` is set to the file's count of deflection sensors.
-std::optional<StoredCalibrationProblem> headProblem(const plat::IniFile& ini, int& sensors) {
+std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& ini, int& sensors) {
     using savedkeys::Kind;
     const std::string header(centercfg::kHeaderSection);
     const std::string versionKey(savedkeys::kVersionKey);
@@ -174,8 +174,8 @@ std::optional<StoredCalibrationProblem> headProblem(const plat::IniFile& ini, in
         switch (key.Type) {
         case Kind::Text:
         case Kind::FreeText: break;
-        case Kind::Number: problem = numberProblem(value); break;
-        case Kind::Whole: problem = wholeProblem(value, key.Lo, key.Hi); break;
+        case Kind::Number: problem = storedNumberProblem(value); break;
+        case Kind::Whole: problem = storedWholeProblem(value, key.Lo, key.Hi); break;
         case Kind::Flag: {
             bool v = false;
             if (savedkeys::ToFlag(value, v) != savedkeys::Fault::None) problem = savedkeys::FlagProblem(value);
@@ -186,9 +186,9 @@ std::optional<StoredCalibrationProblem> headProblem(const plat::IniFile& ini, in
             if (savedkeys::ToDate(value, d) != savedkeys::Fault::None) problem = savedkeys::DateProblem(value);
             break;
         }
-        case Kind::NumberList: problem = listProblem(value, items, false, numberProblem); break;
+        case Kind::NumberList: problem = storedListProblem(value, items, false, storedNumberProblem); break;
         case Kind::TextList:
-            problem = listProblem(value, items, true, [](const std::string&) { return std::optional<std::string>(); });
+            problem = storedListProblem(value, items, true, [](const std::string&) { return std::optional<std::string>(); });
             break;
         }
         if (problem) return StoredCalibrationProblem{section, name, *problem};
@@ -249,7 +249,7 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
     if (auto problem = CheckStoredCounts(ini)) return problem;
     const bool ours = savedkeys::SavedByThisProgram(ini);
     if (ours) {
-        if (auto problem = headProblem(ini, sensors)) return problem;
+        if (auto problem = storedHeadProblem(ini, sensors)) return problem;
     } else if (!HoldsSaveSetupKeys(ini)) {
         return std::nullopt;
     }
@@ -267,7 +267,7 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
             return StoredCalibrationProblem{section, key, "the key is missing; every save of this program writes it"};
         const std::string value = storedValue(ini, section, key);
         if (value.empty()) return StoredCalibrationProblem{section, key, "the value is empty"};
-        if (auto wrong = wholeProblem(value, lo, hi)) return StoredCalibrationProblem{section, key, *wrong};
+        if (auto wrong = storedWholeProblem(value, lo, hi)) return StoredCalibrationProblem{section, key, *wrong};
         return std::nullopt;
     };
     if (ours) {
@@ -360,12 +360,12 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
         }
         const long long expected = ik::ValueCount(*s, key.Count);
         if (ours) {
-            if (auto wrong = interimValueProblem(key, value, expected)) refuse(*wrong);
+            if (auto wrong = storedInterimValueProblem(key, value, expected)) refuse(*wrong);
             return;
         }
         // The older rule: lists whole, the exact flag.
         if (key.Fmt == ik::Format::NumberList || key.Fmt == ik::Format::WholeList) {
-            if (auto wrong = listProblem(value, expected, false, [](const std::string&) {
+            if (auto wrong = storedListProblem(value, expected, false, [](const std::string&) {
                     return std::optional<std::string>();
                 })) {
                 refuse(*wrong);
