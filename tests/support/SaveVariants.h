@@ -90,9 +90,10 @@ inline std::vector<SaveVariant> SaveVariants(const std::string& good, const std:
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
 // radius and the serials): refused; taken though its key changed (a text that a save may
 // write empty emptied, a free text given any text, a folder key removed as a folder never
-// set is not written, the version removed so that the file is an older program's, an optional element of the FWD's data set
-// that its own file may not give); the key is one the restore does not read back; the folder
-// key names a folder that is not there (the continue's reading finds it as it goes).
+// set is not written, the version removed so that the file is an older program's, an
+// optional element of the FWD's data set that its own file may not give); the key is one the
+// restore does not read back; the folder key names a folder that is not there (the
+// continue's reading finds it as it goes).
 enum class SaveOutcome { Refused, Taken, NotReadBack, FolderNotThere };
 
 inline SaveOutcome ExpectedOutcome(const SaveVariant& v) {
