@@ -12,6 +12,8 @@
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/InterimRestorePages.h"
 #include "calibdata/PDDXReader.h"
+#include "calibdata/SavedKeys.h"
+#include "calibdata/StoredCalibration.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
@@ -62,7 +64,9 @@ bool IsUnfinishedInterimText(std::string_view text) {
     // something else, and its restore tells what is missing.
     if (!ini.hasSection(center)) return false;
     // Keys that every save writes and that nothing writes into the file before the first one.
+    const std::string header(centercfg::kHeaderSection);
     const std::pair<const std::string*, const char*> savedOnly[] = {
+        {&header, savedkeys::kVersionKey.data()},
         {&calibration, "CurrentProcedure"},
         {&calibration, "CurrentProcStep"},
         {&center, "NumberLoadLevels"},
@@ -115,6 +119,10 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         result.problem = interimtext::UnfinishedCalibration();
         return result;
     }
+    // A file of this program is checked whole before the setup page reads anything of it.
+    if (SavedByThisProgram(text))
+        if (const auto problem = CheckStoredCalibrationText(text, state.NumberOfDeflectionSensors))
+            return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
     try {
         requireStoredFolders(text);
         ReadStoredConfigurations(state, pages, file);

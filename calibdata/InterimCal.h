@@ -11,10 +11,12 @@
 // same way. A failure or a crash at any point leaves the previous file whole.
 //
 // A restore has the setup page read the file's configurations, reads the interim keys into
-// the state (ReadInterimState, no page called), and then refreshes the pages. Before any
-// interim key is taken the file is checked as a stored calibration (calibdata/
-// StoredCalibration.h): counts the setup's lists offer that agree with its trials, and, in a
-// file of this program, every key its save writes, of the right shape. It stops at the
+// the state (ReadInterimState, no page called), and then refreshes the pages. Before
+// anything of a file of this program is taken, the setup page's reading included, the file
+// is checked whole as a stored calibration (calibdata/StoredCalibration.h): every key its
+// save writes (the FWD's data set, the PDDX header, the center section, the interim keys)
+// there once, of its type, counts the setup's lists offer that agree with its trials; a file
+// of an older program is checked so before its interim keys are taken. It stops at the
 // first error (an untested key missing or empty, a value that does not convert, a count
 // outside the records, a folder that no longer exists, a page call that fails): what was
 // read until then stays, the later steps do not run, the operator is told which key of
@@ -121,7 +123,10 @@ struct InterimRestoreResult {
 // Reads the interim file named by InterimFileName into the state and refreshes the pages.
 // Once the file has been read InterimOpen is set, so that quitting keeps it. A file of a
 // calibration that was never saved (IsUnfinishedInterimText) is refused before anything is
-// read. On failure: the state keeps what was read, the message 304 variables are set
+// read, and so is a file of this program that its check refuses (calibdata/
+// StoredCalibration.h). On failure: the state keeps what was read (nothing, when the check
+// refused the file; up to the failure, when it was found on the way, as a folder that is no
+// longer there or a page call that failed), the message 304 variables are set
 // (ErrMsgNumber 304, so that the start page skips its second preparation and quitting
 // asks nothing), InterimRestoreFailedPath names the file, and the operator is shown what
 // failed: which key of which file, the unfinished calibration, or the file that could not
@@ -161,8 +166,8 @@ std::string InterimRestoreFailureText(const InterimRestoreResult& result);
 
 // Whether the text of an interim file is that of a calibration that was never saved: the
 // pages write the center keys into the file while the setup is still pending, but only a
-// save writes the calibration's own keys ("CurrentProcedure", "CurrentProcStep",
-// "NumberLoadLevels", "NumberDropsPerLoadLevel"): the file holds the center section and
+// save writes the calibration's own keys (the version of the save, "CurrentProcedure",
+// "CurrentProcStep", "NumberLoadLevels", "NumberDropsPerLoadLevel"): the file holds the center section and
 // none of them. Such a file (left by a program that ended before the setup was completed)
 // cannot be continued; the restore refuses it before reading anything.
 bool IsUnfinishedInterimText(std::string_view text);

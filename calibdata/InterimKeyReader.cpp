@@ -1,26 +1,16 @@
 #include "calibdata/InterimKeyReader.h"
 
+#include "calibdata/SavedKeys.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 
-#include <charconv>
-#include <limits>
 #include <system_error>
 
 namespace calibdata {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string quotedValue(const std::string& value) {
-    constexpr std::size_t shown = 60;
-    return "\"" + (value.size() > shown ? value.substr(0, shown) + "..." : value) + "\"";
-}
-
-}  // namespace
 
 InterimRestoreResult StoppedBy(const fs::path& file, const RestoreStop& stop) {
     InterimRestoreResult result;
@@ -50,53 +40,35 @@ std::string KeyReader::required(const std::string& section, const std::string& k
 }
 
 double KeyReader::toNumber(const std::string& section, const std::string& key, const std::string& text) const {
-    const std::string t(plat::TrimSpacesAndTabs(text));
-    if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
-    if (t == "Inf") return std::numeric_limits<double>::infinity();
-    if (t == "-Inf") return -std::numeric_limits<double>::infinity();
-    try {
-        return plat::CDbl(text);
-    } catch (const std::exception&) {
-        fail(section, key, "the value " + quotedValue(text) + " is not a number");
-    }
+    double v = 0;
+    if (savedkeys::ToNumber(text, v) != savedkeys::Fault::None) fail(section, key, savedkeys::NumberProblem(text));
+    return v;
 }
 
 long long KeyReader::toWhole(const std::string& section, const std::string& key, const std::string& text, long long lo,
                              long long hi) const {
-    const std::string t(plat::TrimSpacesAndTabs(text));
-    const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-    const char* last = t.data() + t.size();
     long long v = 0;
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (t.empty() || first == last || end != last || ec == std::errc::invalid_argument)
-        fail(section, key, "the value " + quotedValue(text) + " is not a whole number");
-    if (ec == std::errc::result_out_of_range)
-        fail(section, key, "the value " + quotedValue(text) + " is out of range (" + std::to_string(lo) + " to " +
-                               std::to_string(hi) + ")");
-    if (v < lo || v > hi)
-        fail(section, key,
-             "the value " + std::to_string(v) + " is out of range (" + std::to_string(lo) + " to " +
-                 std::to_string(hi) + ")");
+    if (const auto fault = savedkeys::ToWhole(text, lo, hi, v); fault != savedkeys::Fault::None)
+        fail(section, key, savedkeys::WholeProblem(fault, text, lo, hi));
     return v;
 }
 
 bool KeyReader::toFlag(const std::string& section, const std::string& key, const std::string& text) const {
-    const std::string t(plat::TrimSpacesAndTabs(text));
-    if (plat::equalsNoCase(t, "True")) return true;
-    if (plat::equalsNoCase(t, "False")) return false;
-    if (plat::IsNumeric(t)) return plat::CDbl(t) != 0;
-    fail(section, key, "the value " + quotedValue(text) + " is neither True nor False");
+    bool v = false;
+    if (savedkeys::ToFlag(text, v) != savedkeys::Fault::None) fail(section, key, savedkeys::FlagProblem(text));
+    return v;
 }
 
 plat::DateTime KeyReader::toDate(const std::string& section, const std::string& key, const std::string& text) const {
-    if (auto d = plat::ParseDate(text)) return *d;
-    fail(section, key, "the value " + quotedValue(text) + " is not a date");
+    plat::DateTime d{};
+    if (savedkeys::ToDate(text, d) != savedkeys::Fault::None) fail(section, key, savedkeys::DateProblem(text));
+    return d;
 }
 
 fs::path KeyReader::toFolder(const std::string& section, const std::string& key, const std::string& text) const {
     const fs::path p = plat::resolvePathNoCase(fs::path(text));
     std::error_code ec;
-    if (!fs::is_directory(p, ec)) fail(section, key, "the folder " + quotedValue(text) + " does not exist");
+    if (!fs::is_directory(p, ec)) fail(section, key, "the folder " + savedkeys::QuotedValue(text) + " does not exist");
     return p;
 }
 

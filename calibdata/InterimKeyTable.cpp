@@ -1,5 +1,6 @@
 #include "calibdata/InterimKeyTable.h"
 
+#include "calibdata/SavedKeys.h"
 #include "calibdata/SequenceChoices.h"
 
 #include <limits>
@@ -24,6 +25,9 @@ constexpr int kSavedRelativeDrops = 40;
 constexpr int kSavedRelativeSets = 8;
 
 const Key kTable[] = {
+    // What tells a file of this program, at the head of the file, where any cut keeps it.
+    {.Name = savedkeys::kVersionKey.data(), .Sect = S::Header, .Fmt = F::Version},
+
     // The load cell trials.
     {.Name = "LoadCellRefTrials", .Sect = S::Calibration, .Fmt = F::Whole, .Written = When::LoadCellTrials,
      .ReadAt = Step::LoadCellTrials, .How = Read::Gate, .Lo = 0, .Hi = kTrials,
@@ -197,6 +201,7 @@ std::span<const Key> Table() { return kTable; }
 
 std::string_view SectionName(Section section) {
     switch (section) {
+    case Section::Header: return "Pavement Deflection Data Exchange File";
     case Section::Calibration: return "Device Calibration";
     case Section::DeviceInformation: return "Device Information";
     case Section::Center: return "FWD Calibration Center";

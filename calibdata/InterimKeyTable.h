@@ -23,7 +23,7 @@ namespace calibdata {
 
 namespace interimkeys {
 
-enum class Section { Calibration, DeviceInformation, Center };
+enum class Section { Header, Calibration, DeviceInformation, Center };
 
 enum class Format {
     Whole,       // a count or code in decimal; the restore accepts only a whole number in range
@@ -37,6 +37,7 @@ enum class Format {
     NumberList,  // numbers joined by ", "
     WholeList,   // whole numbers joined by ", " (read back through a number, rounded)
     Comment,     // the comment lines, joined as a list
+    Version,     // the version of this program's saves (calibdata/SavedKeys.h), not read back
 };
 
 // What the i of a name counts: the trials of one kind, 1 to the count.

@@ -66,6 +66,7 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
             }
         }
         break;
+    case ik::Format::Version: break;
     case ik::Format::Comment: {
         // The lines in their places, from the center section's notes when the two keys agree.
         const std::string notes = interimcal::ValueAsRead("Notes", r.ini().get(centercfg::kCenterSection, "Notes", ""));
@@ -132,7 +133,7 @@ InterimStateReading ReadInterimState(CalibState& state, std::string_view text, c
     plat::IniFile ini = plat::IniFile::parse(text);
     // A file whose counts or keys cannot be a saved calibration is refused before anything of
     // it is read.
-    if (const auto problem = CheckStoredCalibration(ini, state.NumberOfDeflectionSensors)) {
+    if (const auto problem = CheckStoredCalibrationText(text, state.NumberOfDeflectionSensors)) {
         reading.result = StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
         return reading;
     }

@@ -11,6 +11,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXWriter.h"
 #include "calibdata/PageServices.h"
+#include "calibdata/SavedKeys.h"
 #include "calibdata/TrialUnits.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
@@ -74,6 +75,7 @@ std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std
     case ik::Format::NumberList: return list([&](int n) { return plat::CStr(ik::SlotRef<double>(at(n), key)); });
     case ik::Format::WholeList: return list([&](int n) { return plat::CStr(ik::WholeOf(at(n), key)); });
     case ik::Format::Comment: return CommentKeyValue(s);
+    case ik::Format::Version: return std::string(savedkeys::kVersion);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "calibdata/PDDXModel.h"
 
+#include "platform/Format.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
@@ -55,84 +56,17 @@ std::size_t HashNoCase(std::string_view s) { return static_cast<std::size_t>(pla
 
 std::string NumberText(long long n) { return std::to_string(n); }
 
-// Text to a 16-bit whole number as the classic conversion does it: blanks around allowed,
-// a sign, digits with an optional fraction and exponent, or "&H"/"&O" forms; halves
-// rounded to even.
+// Text to a 16-bit whole number by the classic conversion (plat::CInt): blanks around
+// allowed, a sign, digits with an optional fraction and exponent, or "&H"/"&O" forms; halves
+// rounded to even. A comma is the file's list delimiter, never a thousands separator here.
 bool TryWhole16(std::string_view text, std::int16_t& out) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
-    std::string_view t = text.substr(b, e - b);
-    if (t.empty()) return false;
-    // Fast path: optional sign and up to 6 digits.
-    {
-        std::size_t i = 0;
-        bool neg = false;
-        if (t[0] == '-' || t[0] == '+') { neg = t[0] == '-'; i = 1; }
-        if (i < t.size() && t.size() - i <= 6) {
-            long v = 0;
-            std::size_t j = i;
-            for (; j < t.size() && t[j] >= '0' && t[j] <= '9'; ++j) v = v * 10 + (t[j] - '0');
-            if (j == t.size()) {
-                if (neg) v = -v;
-                if (v < -32768 || v > 32767) return false;
-                out = static_cast<std::int16_t>(v);
-                return true;
-            }
-        }
+    if (text.find(',') != std::string_view::npos) return false;
+    try {
+        out = plat::CInt(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    double v = 0;
-    if (t.size() > 2 && t[0] == '&' && (t[1] == 'H' || t[1] == 'h' || t[1] == 'O' || t[1] == 'o')) {
-        int base = (t[1] == 'H' || t[1] == 'h') ? 16 : 8;
-        const std::string_view digits = t.substr(2);
-        if (digits.size() > 8) return false;
-        unsigned long u = 0;
-        const auto [endp, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), u, base);
-        if (ec != std::errc() || endp != digits.data() + digits.size()) return false;
-        // Hex/octal of 4 digits or fewer is a 16-bit pattern (&HFFFF = -1).
-        if (u <= 0xFFFF && digits.size() <= (base == 16 ? 4u : 6u)) {
-            out = static_cast<std::int16_t>(static_cast<std::uint16_t>(u));
-            return true;
-        }
-        v = static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(u)));
-    } else {
-        // Digits, one point, an exponent; nothing else.
-        std::size_t i = 0;
-        if (t[i] == '-' || t[i] == '+') ++i;
-        bool digits = false, point = false;
-        for (; i < t.size(); ++i) {
-            char c = t[i];
-            if (c >= '0' && c <= '9') digits = true;
-            else if (c == '.' && !point) point = true;
-            else break;
-        }
-        if (!digits) return false;
-        if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
-            ++i;
-            if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-            bool ed = false;
-            for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ed = true;
-            if (!ed) return false;
-        }
-        if (i != t.size()) return false;
-        // Read in the C locale whatever the user's: "3.5" is three and a half everywhere.
-        std::string s(t.front() == '+' ? t.substr(1) : t);
-        for (char& c : s)
-            if (c == 'd' || c == 'D') c = 'E';
-        const auto [endp, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc::result_out_of_range) {
-            // Too small is zero; too large is out of the 16-bit range anyway.
-            const std::size_t ePos = s.find('E');
-            if (ePos == std::string::npos || s.find('-', ePos) == std::string::npos) return false;
-            v = 0;
-        } else if (ec != std::errc() || endp != s.data() + s.size() || !std::isfinite(v)) {
-            return false;
-        }
-    }
-    double r = std::nearbyint(v);  // default rounding: half to even
-    if (r < -32768.0 || r > 32767.0) return false;
-    out = static_cast<std::int16_t>(r);
-    return true;
 }
 
 std::int16_t ReadCounter(std::string_view text, PDDXCounterRule rule, std::string_view key) {

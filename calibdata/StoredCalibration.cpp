@@ -5,6 +5,7 @@
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/PDDXModel.h"
+#include "calibdata/SavedKeys.h"
 #include "calibdata/SequenceChoices.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Text1252.h"
@@ -30,12 +31,8 @@ long long listFields(const std::string& list) { return 1 + std::count(list.begin
 // A whole number in `lo` to `hi`, or nullopt for anything else (the reading names it).
 std::optional<long long> storedCount(const plat::IniFile& ini, const std::string& section, const std::string& key,
                                      long long lo, long long hi) {
-    const std::string t(plat::TrimSpacesAndTabs(storedValue(ini, section, key)));
-    const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-    const char* last = t.data() + t.size();
     long long v = 0;
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (first == last || ec != std::errc() || end != last || v < lo || v > hi) return std::nullopt;
+    if (savedkeys::ToWhole(storedValue(ini, section, key), lo, hi, v) != savedkeys::Fault::None) return std::nullopt;
     return v;
 }
 
@@ -51,6 +48,153 @@ const char* trialCountKey(ik::Trials over) {
 }
 
 bool isFreeText(const ik::Key& key) { return key.Fmt == ik::Format::Text || key.Fmt == ik::Format::Comment; }
+
+// Item n (from 1) of a list as the reading splits it, blanks around removed.
+std::string storedListItem(const std::string& list, int n) {
+    std::string copy = list;
+    return std::string(plat::TrimSpacesAndTabs(GetListItem(static_cast<std::int16_t>(n), copy)));
+}
+
+// What is wrong with the items of a list: their count, an empty one, one not of `item`'s
+// type; nullopt when nothing is.
+template <class Item>
+std::optional<std::string> storedListProblem(const std::string& value, long long expected, bool itemsMayBeEmpty,
+                                       Item&& item) {
+    if (listFields(value) != expected)
+        return "the list holds " + std::to_string(listFields(value)) + " values where the save wrote " +
+               std::to_string(expected);
+    for (int n = 1; n <= expected; ++n) {
+        const std::string text = storedListItem(value, n);
+        if (text.empty()) {
+            if (itemsMayBeEmpty) continue;
+            return "value " + std::to_string(n) + " of the list is empty";
+        }
+        if (auto problem = item(text)) return "value " + std::to_string(n) + " of the list: " + *problem;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> storedNumberProblem(const std::string& text) {
+    double v = 0;
+    if (savedkeys::ToNumber(text, v) == savedkeys::Fault::None) return std::nullopt;
+    return savedkeys::NumberProblem(text);
+}
+
+std::optional<std::string> storedWholeProblem(const std::string& text, long long lo, long long hi) {
+    long long v = 0;
+    const savedkeys::Fault fault = savedkeys::ToWhole(text, lo, hi, v);
+    if (fault == savedkeys::Fault::None) return std::nullopt;
+    return savedkeys::WholeProblem(fault, text, lo, hi);
+}
+
+// The value of an interim key against the type the save writes it in; nullopt when it is.
+std::optional<std::string> storedInterimValueProblem(const ik::Key& key, const std::string& value, long long items) {
+    switch (key.Fmt) {
+    case ik::Format::Whole: return storedWholeProblem(value, key.Lo, key.Hi);
+    case ik::Format::Number:
+    case ik::Format::Gain8: return storedNumberProblem(value);
+    case ik::Format::Flag: {
+        bool v = false;
+        if (savedkeys::ToFlag(value, v) == savedkeys::Fault::None) return std::nullopt;
+        return savedkeys::FlagProblem(value);
+    }
+    case ik::Format::ExactTrue:
+        if (value == "True" || value == "False") return std::nullopt;
+        return savedkeys::FlagProblem(value);
+    case ik::Format::SaveDate: {
+        plat::DateTime d{};
+        if (savedkeys::ToDate(value, d) == savedkeys::Fault::None) return std::nullopt;
+        return savedkeys::DateProblem(value);
+    }
+    case ik::Format::NumberList: return storedListProblem(value, items, false, storedNumberProblem);
+    case ik::Format::WholeList:
+        return storedListProblem(value, items, false, [&](const std::string& t) { return storedWholeProblem(t, key.Lo, key.Hi); });
+    case ik::Format::Text:
+    case ik::Format::Folder:
+    case ik::Format::Version:
+    case ik::Format::Comment: break;
+    }
+    return std::nullopt;
+}
+
+// The version key and the head of a file of this program: the PDDX header, the center
+// section and the FWD's data set, each key there, of its type, empty only where a save
+// may write it so. `sensors` is set to the file's count of deflection sensors.
+std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& ini, int& sensors) {
+    using savedkeys::Kind;
+    const std::string header(centercfg::kHeaderSection);
+    const std::string versionKey(savedkeys::kVersionKey);
+    const std::string version(plat::TrimSpacesAndTabs(storedValue(ini, header, versionKey)));
+    if (version.empty()) return StoredCalibrationProblem{header, versionKey, "the value is empty"};
+    if (version != savedkeys::kVersion)
+        return StoredCalibrationProblem{header, versionKey,
+                                        "the file names the version " + savedkeys::QuotedValue(version) +
+                                            "; this program reads the saves of version \"" +
+                                            std::string(savedkeys::kVersion) + "\" and of older programs"};
+
+    // The sensor count first: the lists over the sensors hold that many values.
+    sensors = 0;
+    const std::string configuration(pddx::kDeviceConfiguration);
+    const std::string countKey(pddx::kNumberOfDeflectionSensors);
+    if (!ini.hasKey(configuration, countKey))
+        return StoredCalibrationProblem{configuration, countKey, "the key is missing; every save of this program writes it"};
+    long long count = 0;
+    const std::string countText = storedValue(ini, configuration, countKey);
+    if (const auto fault = savedkeys::ToWhole(countText, 0, CalibLimits::MaxSensors, count);
+        fault != savedkeys::Fault::None)
+        return StoredCalibrationProblem{configuration, countKey,
+                                        countText.empty() ? "the value is empty"
+                                                          : savedkeys::WholeProblem(fault, countText, 0,
+                                                                                    CalibLimits::MaxSensors)};
+    sensors = static_cast<int>(count);
+
+    const std::string center(centercfg::kCenterSection);
+    // The save writes one pair of the shunt voltages, A or B.
+    const bool pairB = ini.hasKey(center, "ReferenceLoadCell+BVoltage") || ini.hasKey(center, "ReferenceLoadCell-BVoltage");
+    for (const savedkeys::HeadKey& key : savedkeys::HeadKeys()) {
+        const std::string section(key.Section);
+        const std::string name(key.Name);
+        const std::string_view n(key.Name);
+        bool always = key.Always;
+        if (n == "ReferenceLoadCell+BVoltage" || n == "ReferenceLoadCell-BVoltage") always = pairB;
+        if (n == "ReferenceLoadCell+AVoltage" || n == "ReferenceLoadCell-AVoltage") always = !pairB;
+        const long long items = key.Items == savedkeys::kSensorItems ? sensors : key.Items;
+        // A list over no sensors is not written.
+        if (key.Items == savedkeys::kSensorItems && sensors == 0) always = false;
+        if (!ini.hasKey(section, name)) {
+            if (always) return StoredCalibrationProblem{section, name, "the key is missing; every save of this program writes it"};
+            continue;
+        }
+        const std::string value = storedValue(ini, section, name);
+        if (plat::TrimSpacesAndTabs(value).empty()) {
+            if (key.Type == Kind::FreeText) continue;
+            return StoredCalibrationProblem{section, name, "the value is empty"};
+        }
+        std::optional<std::string> problem;
+        switch (key.Type) {
+        case Kind::Text:
+        case Kind::FreeText: break;
+        case Kind::Number: problem = storedNumberProblem(value); break;
+        case Kind::Whole: problem = storedWholeProblem(value, key.Lo, key.Hi); break;
+        case Kind::Flag: {
+            bool v = false;
+            if (savedkeys::ToFlag(value, v) != savedkeys::Fault::None) problem = savedkeys::FlagProblem(value);
+            break;
+        }
+        case Kind::Date: {
+            plat::DateTime d{};
+            if (savedkeys::ToDate(value, d) != savedkeys::Fault::None) problem = savedkeys::DateProblem(value);
+            break;
+        }
+        case Kind::NumberList: problem = storedListProblem(value, items, false, storedNumberProblem); break;
+        case Kind::TextList:
+            problem = storedListProblem(value, items, true, [](const std::string&) { return std::optional<std::string>(); });
+            break;
+        }
+        if (problem) return StoredCalibrationProblem{section, name, *problem};
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -103,13 +247,36 @@ std::optional<StoredCalibrationProblem> CheckStoredCounts(const plat::IniFile& i
 
 std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini, int sensors) {
     if (auto problem = CheckStoredCounts(ini)) return problem;
-    if (!HoldsSaveSetupKeys(ini)) return std::nullopt;
+    const bool ours = savedkeys::SavedByThisProgram(ini);
+    if (ours) {
+        if (auto problem = storedHeadProblem(ini, sensors)) return problem;
+    } else if (!HoldsSaveSetupKeys(ini)) {
+        return std::nullopt;
+    }
 
     // The counts the lists run over, as the file gives them; a count that does not read is
     // left to the reading, which names it.
     const std::string center(centercfg::kCenterSection);
     const std::string calibration(interimcal::kCalibrationSection);
     auto s = std::make_unique<CalibState>();
+    // In a file of this program every count is there and reads; what reads as no count in an
+    // older program's file is left to the reading, which names it.
+    const auto countRefused = [&](const std::string& section, const char* key, long long lo,
+                                  long long hi) -> std::optional<StoredCalibrationProblem> {
+        if (!ini.hasKey(section, key))
+            return StoredCalibrationProblem{section, key, "the key is missing; every save of this program writes it"};
+        const std::string value = storedValue(ini, section, key);
+        if (value.empty()) return StoredCalibrationProblem{section, key, "the value is empty"};
+        if (auto wrong = storedWholeProblem(value, lo, hi)) return StoredCalibrationProblem{section, key, *wrong};
+        return std::nullopt;
+    };
+    if (ours) {
+        if (auto p = countRefused(center, "NumberLoadLevels", sequence::FirstLoadLevels, sequence::LastLoadLevels))
+            return p;
+        if (auto p = countRefused(center, "NumberDropsPerLoadLevel", sequence::FirstDropsPerLevel,
+                                  sequence::LastDropsPerLevel))
+            return p;
+    }
     const auto levels = storedCount(ini, center, "NumberLoadLevels", 0, CalibLimits::MaxLoadLevels);
     const auto drops = storedCount(ini, center, "NumberDropsPerLoadLevel", 0, CalibLimits::MaxReferenceDrops);
     if (!levels || !drops || sensors < 0 || sensors > CalibLimits::MaxSensors) return std::nullopt;
@@ -124,6 +291,8 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
         // The save writes a count only with its trials.
         if (storedValue(ini, calibration, key).empty())
             return StoredCalibrationProblem{calibration, key, "the value is empty"};
+        if (ours)
+            if (auto p = countRefused(calibration, key, 0, CalibLimits::MaxTrials)) return p;
         const auto n = storedCount(ini, calibration, key, 0, CalibLimits::MaxTrials);
         if (!n) return std::nullopt;
         *count = static_cast<std::int16_t>(*n);
@@ -189,24 +358,37 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
             if (!isFreeText(key)) refuse("the value is empty");
             return;
         }
+        const long long expected = ik::ValueCount(*s, key.Count);
+        if (ours) {
+            if (auto wrong = storedInterimValueProblem(key, value, expected)) refuse(*wrong);
+            return;
+        }
+        // The older rule: lists whole, the exact flag.
         if (key.Fmt == ik::Format::NumberList || key.Fmt == ik::Format::WholeList) {
-            const long long expected = ik::ValueCount(*s, key.Count);
-            if (listFields(value) != expected) {
-                refuse("the list holds " + std::to_string(listFields(value)) + " values where the save wrote " +
-                       std::to_string(expected));
+            if (auto wrong = storedListProblem(value, expected, false, [](const std::string&) {
+                    return std::optional<std::string>();
+                })) {
+                refuse(*wrong);
                 return;
             }
-            std::string list = value;
-            for (int n = 1; n <= expected; ++n)
-                if (plat::TrimSpacesAndTabs(GetListItem(static_cast<std::int16_t>(n), list)).empty()) {
-                    refuse("value " + std::to_string(n) + " of the list is empty");
-                    return;
-                }
         }
         if (key.Fmt == ik::Format::ExactTrue && value != "True" && value != "False")
             refuse("the value \"" + value + "\" is neither True nor False");
     });
     return problem;
 }
+
+std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, int sensors) {
+    const plat::IniFile ini = plat::IniFile::parse(text);
+    if (savedkeys::SavedByThisProgram(ini))
+        if (const auto twice = savedkeys::KeyGivenTwice(text))
+            return StoredCalibrationProblem{twice->section, twice->key,
+                                            "the key is given twice, with the values " +
+                                                savedkeys::QuotedValue(twice->first) + " and " +
+                                                savedkeys::QuotedValue(twice->second)};
+    return CheckStoredCalibration(ini, sensors);
+}
+
+bool SavedByThisProgram(std::string_view text) { return savedkeys::SavedByThisProgram(plat::IniFile::parse(text)); }
 
 }  // namespace calibdata

@@ -5,6 +5,7 @@
 #include "calibdata/CommentLines.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "calibdata/SavedKeys.h"
 #include "calibdata/SequenceChoices.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/StoredCalibration.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr const char* kHeaderSection = "Pavement Deflection Data Exchange File";
 constexpr const char* kCenterSection = "FWD Calibration Center";
 
-using plat::equalsNoCase;
-
 // The keys of one data set, converted as the key table says.
 class Keys {
 public:
@@ -41,11 +40,10 @@ public:
     }
     double number(const char* key) const { return numberOf(key, text(key)); }
     double numberOf(const char* key, const std::string& value) const {
-        try {
-            return plat::CDbl(calibdata::ZeroIfEmpty(value));
-        } catch (const std::exception&) {
+        double v = 0;
+        if (calibdata::savedkeys::ToNumber(calibdata::ZeroIfEmpty(value), v) != calibdata::savedkeys::Fault::None)
             throw CenterConfigError(file_, key, value, "is not a number");
-        }
+        return v;
     }
     std::int16_t whole(const char* key) const {
         const std::string value = text(key);
@@ -65,11 +63,10 @@ public:
     bool flagOrTrue(const char* key) const {
         std::string value = text(key);
         if (value.empty()) return true;
-        const std::string t = calibdata::CollapseSpaces(value);
-        if (equalsNoCase(t, "True")) return true;
-        if (equalsNoCase(t, "False")) return false;
-        if (plat::IsNumeric(t)) return plat::CDbl(t) != 0;
-        throw CenterConfigError(file_, key, value, "is not True, False or a number");
+        bool v = true;
+        if (calibdata::savedkeys::ToFlag(calibdata::CollapseSpaces(value), v) != calibdata::savedkeys::Fault::None)
+            throw CenterConfigError(file_, key, value, "is not True, False or a number");
+        return v;
     }
     template <class Array>
     void list(const char* key, Array& into, int last) const {
@@ -175,11 +172,10 @@ void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& s, co
 void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState& s) {
     auto number = [&](const char* key) {
         const std::string value = file.get(kCenterSection, key);
-        try {
-            return plat::CDbl(calibdata::ZeroIfEmpty(value));
-        } catch (const std::exception&) {
+        double v = 0;
+        if (calibdata::savedkeys::ToNumber(calibdata::ZeroIfEmpty(value), v) != calibdata::savedkeys::Fault::None)
             throw CenterConfigError(file.path(), key, value, "is not a number");
-        }
+        return v;
     };
     s.AccelDailyPlus1G.StdDev = number("AccelDailyCalibration+1GStdDev");
     s.AccelDailyMinus1G.StdDev = number("AccelDailyCalibration-1GStdDev");
@@ -272,7 +268,10 @@ std::string lastFolderName(std::string path) {
 
 }  // namespace
 
-bool HoldsReviewSetupKeys(const fs::path& file) { return calibdata::HoldsSaveSetupKeys(plat::IniFile::load(file)); }
+bool HoldsReviewSetupKeys(const fs::path& file) {
+    const plat::IniFile ini = plat::IniFile::load(file);
+    return calibdata::savedkeys::SavedByThisProgram(ini) || calibdata::HoldsSaveSetupKeys(ini);
+}
 
 void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const fs::path& file) {
     if (HoldsReviewSetupKeys(file)) s.InterimCalVersion2 = true;
@@ -289,16 +288,14 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
     };
     auto whole = [&](const char* section, const char* key, int lo, int hi) -> std::int16_t {
         const std::string v = value(section, key);
-        std::int16_t n = 0;
-        try {
-            n = plat::CInt(v);
-        } catch (const std::exception&) {
-            throw CenterConfigError(name, key, v, v.empty() ? "is missing" : "is not a whole number");
-        }
-        if (n < lo || n > hi)
+        long long n = 0;
+        const calibdata::savedkeys::Fault fault = calibdata::savedkeys::ToWhole(v, lo, hi, n);
+        if (fault == calibdata::savedkeys::Fault::OutOfRange)
             throw CenterConfigError(name, key, v,
                                     "is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
-        return n;
+        if (fault != calibdata::savedkeys::Fault::None)
+            throw CenterConfigError(name, key, v, v.empty() ? "is missing" : "is not a whole number");
+        return static_cast<std::int16_t>(n);
     };
     // The counts the setup's lists offer, as a continued calibration has them.
     s.NumberLoadLevels = whole(kCenterSection, "NumberLoadLevels", calibdata::sequence::FirstLoadLevels,
@@ -307,10 +304,8 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
                                       calibdata::sequence::LastDropsPerLevel);
     {
         const std::string v = calibdata::CollapseSpaces(value(kCenterSection, "EnglishUnits"));
-        if (equalsNoCase(v, "True")) s.EnglishUnits = true;
-        else if (equalsNoCase(v, "False")) s.EnglishUnits = false;
-        else if (plat::IsNumeric(v)) s.EnglishUnits = plat::CDbl(v) != 0;
-        else throw CenterConfigError(name, "EnglishUnits", v, v.empty() ? "is missing" : "is not True or False");
+        if (calibdata::savedkeys::ToFlag(v, s.EnglishUnits) != calibdata::savedkeys::Fault::None)
+            throw CenterConfigError(name, "EnglishUnits", v, v.empty() ? "is missing" : "is not True or False");
     }
     s.SensorStand = whole(kCenterSection, "SensorStand", 0, 1);
     s.Manufacturer = whole(kDeviceInformation, "Manufacturer", 0, 3);

@@ -91,10 +91,11 @@ void RequireCenterSection(const std::filesystem::path& file);
 void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
                           const plat::DateTime& now, const CenterReadHooks& hooks = {});
 
-// Whether a stored calibration's own interim file holds the setup values a review reads, as
-// every save of this program writes them (calibdata::HoldsSaveSetupKeys), whatever version
-// its "VersionNumber" names; a file of an older program does not hold them. False for a file
-// that cannot be read.
+// Whether a stored calibration's own interim file holds the setup values a review reads: a
+// file of this program (the version its save writes, calibdata/SavedKeys.h), or an earlier
+// save that holds them (calibdata::HoldsSaveSetupKeys), whatever version its "VersionNumber"
+// names; a file of an older program does not hold them. False for a file that cannot be
+// read.
 bool HoldsReviewSetupKeys(const std::filesystem::path& file);
 
 // The version flag of a stored calibration brought back for review: set when its own file

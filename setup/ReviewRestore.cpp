@@ -58,6 +58,14 @@ std::optional<fs::path> StoredCalibrationIn(const fs::path& folder) {
 }
 
 std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const fs::path& file) {
+    // A file of this program is checked whole, key by key, before anything else.
+    try {
+        const std::string text = plat::readFileBytes(file);
+        if (calibdata::SavedByThisProgram(text))
+            if (auto problem = calibdata::CheckStoredCalibrationText(text, 0)) return problem;
+    } catch (const std::exception& e) {
+        return calibdata::StoredCalibrationProblem{{}, {}, e.what()};
+    }
     // Random bytes, no center section or center values that are no numbers are refused.
     try {
         ProbeCenterConfigFile(file.string(), true);
@@ -69,7 +77,7 @@ std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const 
     const plat::IniFile ini = plat::IniFile::load(file);
     if (auto problem = calibdata::CheckStoredCounts(ini)) return problem;
     // A file of this program holds its setup values; they are tried as the restore reads them.
-    if (calibdata::HoldsSaveSetupKeys(ini)) {
+    if (HoldsReviewSetupKeys(file)) {
         try {
             auto scratch = std::make_unique<calibdata::CalibState>();
             ReadReviewSetupKeys(*scratch, file);

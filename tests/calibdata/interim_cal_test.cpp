@@ -7,11 +7,13 @@
 #include "calibdata/Statistics.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
 
 #include "CenterTestState.h"
 #include "tests/support/RecordingPages.h"
+#include "tests/support/SaveVariants.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TypedComments.h"
 #include "tests/support/TextEdits.h"
@@ -245,6 +247,8 @@ protected:
         warm.Sections()["Device Information"].Elements()["DeviceSerialNumber"].setValue("8002-061");
         warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("3");
         warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+        // The FWD page writes the sensors' gains into the data set before the setup is done.
+        warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3");
     }
     void TearDown() override { SetProgramVersion({}); }
 
@@ -252,6 +256,16 @@ protected:
         s.ProgramFolder = dir_;
         s.InterimFileName = kFileName;
         s.InterimBaseName = kBaseName;
+    }
+    // What the FWD page writes into its data set from the state: the sensor count and gains.
+    void fwdPageWrites(const CalibState& s) {
+        PDDXFile& warm = pages_.setup.warmUp;
+        warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue(
+            plat::CStr(static_cast<long long>(s.NumberOfDeflectionSensors)));
+        std::string gains;
+        for (int j = 0; j < s.NumberOfDeflectionSensors; ++j)
+            gains += (j ? ", " : "") + plat::CStr(s.SensorData(j).InitialGain);
+        warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue(gains);
     }
     fs::path file() const { return dir_ / kFileName; }
     fs::path copy() const { return dir_ / kBaseName / "InterimCal.DDX"; }
@@ -351,6 +365,7 @@ TEST_F(InterimCal, EverySaveReplacesTheWholeFile) {
     EXPECT_EQ(plat::readFileBytes(copy()), text);
     // The "Device Calibration" section still follows the FWD's own keys.
     EXPECT_NE(text.find("[Device Calibration]\r\nLoadCellCalibrationCenterGain = 1.002\r\n"
+                        "SensorCalibrationCenterGain = 1.1, 1.2, 1.3\r\n"
                         "CalibrationComment=Calibration at Nordwick, Wind; light\r\nCurrentProcedure=4\r\n"),
               std::string::npos);
 }
@@ -621,6 +636,7 @@ TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
             for (int k = 0; k < 40; ++k) rel.DropData(k) = 1000 * (i + 1) + 10 * j + k;
         }
     }
+    fwdPageWrites(s);
     SaveInterimCal(s, pages_.pages);
     const std::string text = plat::readFileBytes(file());
     for (const char* key : {"LCTrial4DropData=", "SensorRefTrial4Sensor12DropData=", "SensorRefTrial4RefDropData="}) {
@@ -681,8 +697,9 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
         const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
         ASSERT_TRUE(r.ok) << r.description();
     }
+    // Without its version the file is read as an older program's, by the older rule: whole.
     const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder", "DeviceOwnerSNDateFolder",
-                                                "SensorFinalDate"};
+                                                "SensorFinalDate", "InterimFileVersion"};
     const std::set<std::string> freeTexts = {"DeviceOwner", "DeviceSerialNumber", "CalibrationComment",
                                              "NewSensorCalibrationCenterDate", "NewSensorCalibrationCenterGain"};
     struct Variant {
@@ -740,6 +757,68 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
             EXPECT_EQ(restored->InterimRestoreFailedPath, file().string());
         }
     }
+}
+
+// Every key a save writes, in every section of the file (the FWD's data set at the head, the
+// PDDX header, the center section, the interim keys), removed, emptied, of the wrong type,
+// given twice with two values, a list with an item emptied, and the file cut at several
+// places: each continue is refused in one message naming the file and the key, before
+// anything of it is taken (the state and the file as they were), or the file restores whole.
+// What restores: a free text emptied or given any text, a folder key removed (a folder not
+// set is not written), the keys the restore does not read back, and the version removed (the
+// file is then an older program's, read by the older rule); the optional elements of the
+// FWD's data set may be missing, as the FWD's own file may not give them.
+TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
+    saved_->SensorRefCalComplete = true;
+    saved_->SensorRelCalComplete = true;
+    saved_->NewSensorCalibrationCenterDate = "05-Mar-2005";
+    saved_->NewSensorCalibrationCenterGain = "1.12000000, 1.22000000, 1.32000000";
+    PDDXFile& warm = pages_.setup.warmUp;
+    warm.Sections()["Device Configuration"].Elements()["LoadPlateRadius"].setValue("150");
+    warm.Sections()["Device Information"].Elements()["SensorSerialNumbers"].setValue("S1, S2, S3");
+    warm.Sections()["Device Information"].Elements()["LoadCellSerialNumber"].setValue("LC-88");
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    const auto whole = expectedAfterRestore();
+
+    const auto variants = skmtest::SaveVariants(good, "FWD Calibration Center", "NumberLoadLevels", "4");
+    ASSERT_GT(variants.size(), 500u);
+    for (const skmtest::SaveVariant& v : variants) {
+        SCOPED_TRACE(v.what);
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << v.text;
+        skmtest::RecordingPages fakes;
+        auto restored = restoring(fakes);
+        const CalibState before = *restored;
+        fakes_.box.asked.clear();
+        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+        const skmtest::SaveOutcome outcome = skmtest::ExpectedOutcome(v);
+        if (outcome == skmtest::SaveOutcome::Taken || outcome == skmtest::SaveOutcome::NotReadBack) {
+            ASSERT_TRUE(r.ok) << r.description();
+            if (outcome == skmtest::SaveOutcome::NotReadBack) {
+                EXPECT_TRUE(*restored == *whole);
+            }
+            continue;
+        }
+        ASSERT_FALSE(r.ok);
+        if (!v.key.empty()) {
+            EXPECT_EQ(r.key, v.key) << r.description();
+        }
+        EXPECT_FALSE(r.key.empty()) << r.description();
+        ASSERT_EQ(fakes_.box.asked.size(), 1u);
+        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(r.key));
+        EXPECT_EQ(plat::readFileBytes(file()), v.text);
+        if (outcome == skmtest::SaveOutcome::FolderNotThere) continue;
+        EXPECT_TRUE(fakes.log.empty());
+        // Nothing taken: only the failure is remembered.
+        CalibState unchanged = before;
+        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
+        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
+        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
+        unchanged.ErrMsgText = restored->ErrMsgText;
+        EXPECT_TRUE(*restored == unchanged);
+    }
+    plat::writeFileAtomic(file(), good);
 }
 
 // The counts of a saved calibration are those the setup's lists offer and those of its
@@ -899,9 +978,9 @@ const ReadingCase kReadings[] = {
      "SensorRelTrial1Sensor1DropData=100, y, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, "
      "120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139", false, "", false,
      [](const CalibState& s) {
-         // What was read until the key stays; the trials read before it are already there.
-         EXPECT_EQ(s.RefTrials, 2);
-         EXPECT_EQ(s.RelTrials, 1);
+         // A file of this program is refused before anything of it is taken.
+         EXPECT_EQ(s.RefTrials, 0);
+         EXPECT_EQ(s.RelTrials, 0);
      }},
 };
 void PrintTo(const ReadingCase& c, std::ostream* os) { *os << c.name; }
@@ -948,22 +1027,15 @@ TEST_P(InterimReading, FillsTheStateWithoutAPage) {
 INSTANTIATE_TEST_SUITE_P(Readings, InterimReading, ::testing::ValuesIn(kReadings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A key that fails stops the restore before any page shows the half-read state: only the
-// setup page's reading of the configurations ran.
+// A key of a file of this program that fails stops the restore before any page is called,
+// the setup page's reading of the configurations included.
 TEST_F(InterimCal, AKeyThatFailsLeavesThePagesUnpainted) {
     SaveInterimCal(*saved_, pages_.pages);
     plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), "RefTrials=2", "RefTrials=x"));
     skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     ASSERT_FALSE(RestoreInterimCal(*restored, fakes.pages).ok);
-    const std::string path = file().string();
-    const std::vector<std::string> expected = {
-        "frmSetup.ReadCalCenterConfig(" + path + ")",
-        "frmSetup.ReadFWDConfig(" + path + ")",
-        "frmSetup.CalCenterOptions",
-        "frmSetup.optFWDClick",
-    };
-    EXPECT_EQ(fakes.log, expected);
+    EXPECT_EQ(fakes.log, std::vector<std::string>{});
 }
 
 // Values past the trial's drops keep what they held; a value is cut to 999 characters.
@@ -1045,7 +1117,8 @@ TEST_P(InterimCommentRoundTrip, TheTypedLinesComeBack) {
 INSTANTIATE_TEST_SUITE_P(Typed, InterimCommentRoundTrip, ::testing::ValuesIn(skmtest::kTypedComments),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A restore that fails: which key of which file, what was read stays, nothing later runs,
+// A restore that fails: which key of which file, nothing of a file of this program taken
+// (a failure found only on the way, as a page call, keeps what was read), nothing later runs,
 // the operator is told, and the file is not touched.
 struct FailCase {
     const char* name;
@@ -1063,13 +1136,13 @@ const FailCase kFailures[] = {
      [](const CalibState& s) {
          EXPECT_EQ(s.NumberLoadLevels, 0);
          EXPECT_FALSE(s.FlagUnacceptedTrial);
-         EXPECT_TRUE(s.SetupDone);
+         EXPECT_FALSE(s.SetupDone);
      }},
     {"empty_step", "CurrentProcStep=43", "CurrentProcStep=", nullptr, "Device Calibration", "CurrentProcStep",
      "the value is empty",
      [](const CalibState& s) {
-         EXPECT_EQ(s.NumberLoadLevels, 3);
-         EXPECT_EQ(s.CurrentProcedure, 4);
+         EXPECT_EQ(s.NumberLoadLevels, 0);
+         EXPECT_EQ(s.CurrentProcedure, 0);
          EXPECT_EQ(s.CurrentProcStep, 0);
      }},
     {"step_not_a_number", "CurrentProcStep=43", "CurrentProcStep=abc", nullptr, "Device Calibration",
@@ -1102,7 +1175,7 @@ const FailCase kFailures[] = {
     {"load_cell_gain", "LoadCellTrial1Gain=1.0012", "LoadCellTrial1Gain=x1", nullptr, "Device Calibration",
      "LoadCellTrial1Gain", "not a number",
      [](const CalibState& s) {
-         EXPECT_EQ(s.LoadCellRefTrials, 1);
+         EXPECT_EQ(s.LoadCellRefTrials, 0);
          EXPECT_EQ(s.LoadCell.Trial(0).Gain, 0);
      }},
     {"acceptance_date", "NewLoadCellCalibrationCenterDate=05-Mar-2005", "NewLoadCellCalibrationCenterDate=soon",
@@ -1110,15 +1183,15 @@ const FailCase kFailures[] = {
     {"reference_trials", "RefTrials=2", "RefTrials=5", nullptr, "Device Calibration", "RefTrials", "out of range",
      [](const CalibState& s) {
          EXPECT_EQ(s.RefTrials, 0);
-         EXPECT_EQ(s.RefCal.Avg, 1.015);
+         EXPECT_EQ(s.RefCal.Avg, 0);
      }},
     {"drop_value", "SensorRefTrial1Sensor2DropData=2.5, 2.75, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5",
      "SensorRefTrial1Sensor2DropData=2.5, x, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5", nullptr, "Device Calibration", "SensorRefTrial1Sensor2DropData",
      "not a number",
      [](const CalibState& s) {
-         EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(0), 2.5);
+         EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(0), 0);
          EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(1), 0);
-         EXPECT_EQ(s.SensorData(0).RefTrial(0).DropData(14), 17);
+         EXPECT_EQ(s.SensorData(0).RefTrial(0).DropData(14), 0);
      }},
     {"position", "SensorRelTrial1Position=1, 2, 3", "SensorRelTrial1Position=1, 70000, 3", nullptr,
      "Device Calibration", "SensorRelTrial1Position", "out of range", nullptr},
@@ -1202,7 +1275,8 @@ TEST_F(InterimCal, UnfinishedFilesAreToldFromSavedOnes) {
     std::string stepOnly = good;
     for (const char* line : {"CurrentProcedure=4", "NumberLoadLevels=3", "NumberDropsPerLoadLevel=5"})
         stepOnly = withLine(stepOnly, line, "");
-    const std::string none = withLine(stepOnly, "CurrentProcStep=43", "");
+    const std::string none =
+        withLine(withLine(stepOnly, "CurrentProcStep=43", ""), "InterimFileVersion=Skellmar 1", "");
     const struct {
         const char* name;
         std::string text;
@@ -1542,6 +1616,7 @@ TEST_F(InterimCal, RandomStatesComeBackFromASaveAndARestore) {
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Randomize(*saved_, r, round == 0, dir_ / "Calibrations");
+        fwdPageWrites(*saved_);
         SaveInterimCal(*saved_, pages_.pages);
         skmtest::RecordingPages fakes;
         auto restored = restoring(fakes);

@@ -2,10 +2,12 @@
 // what stands in its place refused, the copy of the interim folder without its links, and
 // "DARAveibration.ddx" naming itself.
 #include "calibdata/InterimCal.h"
+#include "calibdata/PDDXModel.h"
 #include "platform/FileSystem.h"
 #include "results/Acceptance.h"
 #include "results/OutputFolder.h"
 #include "results/SensorView.h"
+#include "tests/calibdata/CenterTestState.h"
 #include "tests/results/ResultsFixture.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +171,13 @@ TEST_F(OutputFolderTest, TheRelativeAcceptanceSurvivesSavesAndAReopen) {
     EXPECT_EQ(state->NewSensorCalibrationCenterDate, "05-Mar-2005");
     EXPECT_EQ(state->NewSensorCalibrationCenterGain,
               "1.00000000, 1.00100000, 1.00200000, 1.00300000, 1.00400000, 1.00500000, 1.00600000");
+    // What a completed setup holds: the center's configuration and the FWD's data set with its
+    // seven sensors' gains; a save of this program without them is refused when reopened.
+    calibtest::FillCenterConfig(*state);
+    calibdata::PDDXFile& warm = fakes.setup.warmUp;
+    warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
+    warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+    warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
     SaveInterimCal(*state, fakes.pages);
     SaveInterimCal(*state, fakes.pages);  // a later save keeps it
     EXPECT_TRUE(results::InterimHoldsSensorAcceptance(*state));

@@ -398,9 +398,9 @@ TEST_F(CenterConfigRead, AReviewTakesTheFWDFromAFolderDeeperThanAValue) {
     EXPECT_EQ(s->DeviceDesignationName, "8002-241");
 }
 
-// A stored calibration that this program saved holds its setup values, whatever version it
-// names (this program writes its own, 1.0.0): its review reads them. A file of an older
-// program without them keeps the rule of the data folder's version.
+// A stored calibration that this program saved holds its setup values, whatever program
+// version its "VersionNumber" names (this program writes its own, 1.0.0): its review reads
+// them. A file of an older program without them keeps the rule of the data folder's version.
 TEST_F(CenterConfigRead, AStoredCalibrationSavedByThisProgramIsReadWithItsSetupValues) {
     calibdata::SetProgramVersion({1, 0, 0, "15-Dec-2026"});
     auto made = std::make_unique<calibdata::CalibState>();
@@ -422,8 +422,15 @@ TEST_F(CenterConfigRead, AStoredCalibrationSavedByThisProgramIsReadWithItsSetupV
         {"saved by this program", saved, false, true},
         {"older program", older, false, false},
         {"older program, data folder of version 2", older, true, true},
-        {"one key short", replaceAll(saved, "CurrentProcStep=", "OtherStep="), false, false},
-        {"a key empty", replaceAll(saved, "SensorStand=0", "SensorStand="), false, false},
+        // Known by the version its save writes, not by its keys: one key short or empty, it
+        // is still this program's file (and its review refuses it, naming the key).
+        {"one key short", replaceAll(saved, "CurrentProcStep=", "OtherStep="), false, true},
+        {"a key empty", replaceAll(saved, "SensorStand=0", "SensorStand="), false, true},
+        // An earlier save without the version is told by the setup values it holds.
+        {"an earlier save", replaceAll(saved, "InterimFileVersion=Skellmar 1\r\n", ""), false, true},
+        {"an earlier save one key short",
+         replaceAll(replaceAll(saved, "InterimFileVersion=Skellmar 1\r\n", ""), "CurrentProcStep=", "OtherStep="),
+         false, false},
         {"no file", "", false, false},
     };
     const fs::path file = dir.path() / "InterimCal.DDX";

@@ -2,10 +2,20 @@
 // sets, the refusal of a stored calibration that does not read as one, and the list entries
 // of its levels and drops.
 #include "calibdata/CalibState.h"
+#include "calibdata/CenterConfig.h"
+#include "calibdata/InterimCal.h"
+#include "calibdata/PDDXModel.h"
+#include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
 #include "setup/CenterConfigRead.h"
+#include "setup/FWDInfo.h"
 #include "setup/ReviewRestore.h"
+#include "tests/calibdata/CenterTestState.h"
+#include "tests/support/RecordingPages.h"
+#include "tests/support/SaveVariants.h"
 #include "tests/support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -131,6 +141,163 @@ TEST(ReviewRestore, TheLevelsAndDropsPickTheirListEntriesOrAreRefusedByName) {
             EXPECT_EQ(e.key(), "NumberLoadLevels/NumberDropsPerLoadLevel");
             EXPECT_EQ(e.value(), at);
         }
+    }
+}
+
+// The review of a stored calibration that this program saved: the save itself (made here by
+// SaveInterimCal) with every key in turn removed, emptied, of the wrong type, given twice with
+// two values, a list with an item emptied, and the file cut, is either reviewed or refused in
+// one message naming the file and the key, before anything of it is taken, the file as it
+// was. The calibration record is found whatever the case of its name.
+class ReviewOfASave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fakes_.clock.current = {2005, 3, 5, 14, 30, 0};
+        calibdata::SetProgramVersion({1, 0, 0, "FWD calibration"});
+        auto& s = *saved_;
+        s.ProgramFolder = dir_.path();
+        s.InterimFileName = "InterimCal20050305.DDX";
+        s.InterimBaseName = "InterimCal20050305";
+        calibtest::FillCenterConfig(s);
+        s.NumberOfDeflectionSensors = 3;
+        s.NumberLoadLevels = 4;
+        s.NumberDropsPerLoadLevel = 8;
+        s.SensorStand = 1;
+        s.Manufacturer = 0;
+        s.CurrentProcedure = 4;
+        s.CurrentProcStep = 43;
+        s.DeviceOwner = "State DOT";
+        s.DeviceSerialNumber = "8002-061";
+        s.LoadCellRefTrials = 1;
+        for (int k = 0; k < 32; ++k) {
+            s.LoadCell.Trial(0).DropData(k) = 100 + k;
+            s.LoadCell.Trial(0).RefDropData(k) = 99.5 + k;
+        }
+        s.LoadCell.Trial(0).Gain = 1.0012;
+        s.LoadCell.Trial(0).AdjFactor = 0.9988;
+        for (int j = 0; j < 3; ++j) s.SensorData(j).InitialGain = 1.1 + 0.1 * j;
+        calibdata::PDDXFile& warm = pages_.setup.warmUp;
+        auto set = [&](const char* section, const char* key, const char* value) {
+            warm.Sections()[section].Elements()[key].setValue(value);
+        };
+        set("Device Information", "DeviceDesignationName", "Dynatest 8002");
+        set("Device Information", "DeviceSerialNumber", "8002-061");
+        set("Device Information", "LoadCellSerialNumber", "LC-88");
+        set("Device Information", "SensorSerialNumbers", "S1, S2, S3");
+        set("Device Configuration", "NumberOfDeflectionSensors", "3");
+        set("Device Configuration", "LoadPlateRadius", "150");
+        set("Device Calibration", "LoadCellCalibrationCenterGain", "1.002");
+        set("Device Calibration", "SensorCalibrationCenterGain", "1.1, 1.2, 1.3");
+        calibdata::SaveInterimCal(s, pages_.pages);
+        stored_ = dir_.path() / "InterimCal20050305" / "InterimCal.DDX";
+        good_ = plat::readFileBytes(stored_);
+        fs::create_directories(dir_.path() / "review");
+    }
+    void TearDown() override { calibdata::SetProgramVersion({}); }
+
+    // A state as the review finds it, with a setup page whose readings of the center and FWD
+    // configurations are the real ones.
+    std::unique_ptr<calibdata::CalibState> reviewing(skmtest::RecordingPages& rec, calibdata::PDDXFile& center,
+                                                     calibdata::PDDXFile& fwd) {
+        auto s = std::make_unique<calibdata::CalibState>();
+        s->ProgramFolder = dir_.path() / "review";
+        s->SetupPending = true;
+        calibdata::CalibState* target = s.get();
+        rec.on["frmSetup.ReadCalCenterConfig"] = [target, &center](const std::string& f) {
+            ReadCenterConfigFile(*target, center, f, plat::Now());
+        };
+        rec.on["frmSetup.ReadFWDConfig"] = [target, &fwd](const std::string& f) {
+            ReadFWDConfig(*target, fwd, target->SensorCalibrationDate, f);
+        };
+        return s;
+    }
+
+    bool review(calibdata::CalibState& s, skmtest::RecordingPages& rec, const fs::path& file) {
+        return RestoreForReview(s, rec.setup, &rec.results, file.string(), ReviewLists{3, 6, 5});
+    }
+
+    skmtest::TempDir dir_;
+    plat::ScopedFakeSeams fakes_;
+    skmtest::RecordingPages pages_;
+    std::unique_ptr<calibdata::CalibState> saved_ = std::make_unique<calibdata::CalibState>();
+    fs::path stored_;
+    std::string good_;
+};
+
+TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
+    auto reviewed = [&](calibdata::CalibState& s) {
+        // What the review brings back of the saved calibration.
+        EXPECT_EQ(s.NumberLoadLevels, 4);
+        EXPECT_EQ(s.NumberDropsPerLoadLevel, 8);
+        EXPECT_EQ(s.SensorStand, 1);
+        EXPECT_EQ(s.NumberOfDeflectionSensors, 3);
+        EXPECT_TRUE(s.SetupDone);
+        EXPECT_FALSE(s.SetupPending);
+    };
+    {
+        skmtest::RecordingPages rec;
+        calibdata::PDDXFile center, fwd;
+        auto s = reviewing(rec, center, fwd);
+        ASSERT_TRUE(review(*s, rec, stored_)) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
+        reviewed(*s);
+        EXPECT_EQ(s->DeviceOwner, "State DOT");
+        EXPECT_EQ(s->SensorData(2).InitialGain, 1.3);
+        EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(1), 10000.5);
+        EXPECT_EQ(s->AccelNewSlopeFactor, 1.0025);
+        EXPECT_EQ(s->ShuntCalibrationMultiplier, 1.5);
+        EXPECT_EQ(s->CalibrationCenterOperator, "J. Marsh");
+    }
+    const auto variants = skmtest::SaveVariants(good_, "FWD Calibration Center", "NumberLoadLevels", "3");
+    ASSERT_GT(variants.size(), 300u);
+    for (const skmtest::SaveVariant& v : variants) {
+        SCOPED_TRACE(v.what);
+        std::ofstream(stored_, std::ios::binary | std::ios::trunc) << v.text;
+        skmtest::RecordingPages rec;
+        calibdata::PDDXFile center, fwd;
+        auto s = reviewing(rec, center, fwd);
+        const calibdata::CalibState before = *s;
+        fakes_.box.asked.clear();
+        const bool ok = review(*s, rec, stored_);
+        if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
+            ASSERT_TRUE(ok) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
+            reviewed(*s);
+            continue;
+        }
+        ASSERT_FALSE(ok);
+        ASSERT_EQ(fakes_.box.asked.size(), 1u);
+        const std::string& text = fakes_.box.asked[0].text;
+        EXPECT_THAT(text, ::testing::HasSubstr(stored_.string()));
+        if (!v.key.empty()) {
+            EXPECT_THAT(text, ::testing::HasSubstr("Key \"" + v.key + "\""));
+        }
+        EXPECT_THAT(text, ::testing::HasSubstr("Key \""));
+        EXPECT_EQ(plat::readFileBytes(stored_), v.text);
+        EXPECT_TRUE(rec.log.empty());
+        calibdata::CalibState unchanged = before;
+        unchanged.ErrMsgNumber = s->ErrMsgNumber;
+        unchanged.ErrMsgTitle = s->ErrMsgTitle;
+        unchanged.ErrMsgText = s->ErrMsgText;
+        EXPECT_TRUE(*s == unchanged);
+    }
+}
+
+TEST_F(ReviewOfASave, TheRecordIsFoundAndReviewedWhateverTheCaseOfItsName) {
+    for (const char* name : {"DARAveibrationRecord 05-Mar-2005.ddx", "daraveibrationrecord 05-mar-2005.DDX",
+                             "DARAVEIBRATIONRECORD 05-MAR-2005.Ddx"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = dir_.path() / "stored";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(stored_, folder / name);
+        const std::optional<fs::path> found = StoredCalibrationIn(folder);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->filename().string(), name);
+        skmtest::RecordingPages rec;
+        calibdata::PDDXFile center, fwd;
+        auto s = reviewing(rec, center, fwd);
+        fakes_.box.asked.clear();
+        EXPECT_TRUE(review(*s, rec, *found)) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
+        EXPECT_EQ(s->NumberLoadLevels, 4);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "drops/AccelCapture.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
+#include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/LineEnd.h"
 #include "programs/skellmar/SkellmarApp.h"
@@ -433,6 +434,11 @@ TEST_F(ProgramTest, AnOpenedInterimCalibrationShowsItsStatusOnTheMainMenuAtOnce)
     s.DeviceOwner = "Model Roads Agency";
     s.LoadCellRefTrials = 2;
     s.SetupDone = true;
+    // The FWD's data set as a completed setup holds it: the sensor count and gains.
+    calibdata::PDDXFile& warm = app->pages().setup->pdxFWDWarmUp();
+    warm.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("7");
+    warm.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+    warm.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1, 1, 1, 1, 1, 1, 1");
     SaveInterimCal(s, app->pages());
     ASSERT_TRUE(fs::exists(data.path() / "InterimCal20050301.DDX"));
 
