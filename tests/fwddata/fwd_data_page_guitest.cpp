@@ -449,14 +449,21 @@ TEST_F(FWDDataPageTest, ARefusedFileLeavesTheEarlierFileShown) {
         calibdata::CalibState after = *state;
         after.LocationOfFWDDataTransfer = stateBefore.LocationOfFWDDataTransfer;
         EXPECT_TRUE(after == stateBefore);
-        // Next plots the good file's conversion, and Up and Down show its fit.
+        // Next plots the good file's conversion (made aside until the trial is accepted), and
+        // Up and Down show its fit.
         fakes.log.clear();
         QTest::mouseClick(child<QPushButton>("cmdGraph"), Qt::LeftButton);
-        const std::string plotted = "frmRegressionPlot.PlotGraph(" +
-                                    (dir.path() / "InterimCal20240315" / ("G" + std::to_string(n) + "cvt.ddx")).string() +
-                                    ", ";
+        const std::string call = "frmRegressionPlot.PlotGraph(";
         ASSERT_FALSE(fakes.log.empty());
-        EXPECT_EQ(fakes.log[0].substr(0, plotted.size()), plotted) << fakes.log[0];
+        ASSERT_EQ(fakes.log[0].substr(0, call.size()), call) << fakes.log[0];
+        const std::filesystem::path plotted = fakes.log[0].substr(call.size(), fakes.log[0].find(", ") - call.size());
+        const std::string end = "-G" + std::to_string(n) + "cvt.ddx";
+        const std::string plottedName = plotted.filename().string();
+        EXPECT_EQ(plotted.parent_path(), dir.path() / "InterimCal20240315") << plotted;
+        EXPECT_TRUE(calibdata::IsAsideName(plottedName)) << plotted;
+        EXPECT_TRUE(plottedName.size() > end.size() &&
+                    plat::equalsNoCase(std::string_view(plottedName).substr(plottedName.size() - end.size()), end))
+            << plotted;
         if (c.procedure == calibdata::ProcedureCode::SensorReference) {
             QTest::mouseClick(child<QPushButton>("cmdUp"), Qt::LeftButton);
             EXPECT_EQ(text("txtSensorNum"), "2");

@@ -74,9 +74,12 @@ TEST_F(CenterRelativeProgramTest, ATrialFromAFolderWithLettersOutsideAscii) {
     click("frmCenterRelative", "cmdBrowse");
     EXPECT_TRUE(seams.box.asked.empty()) << seams.box.asked[0].text;
     EXPECT_EQ(s.LocationOfFWDDataTransfer, folder.string() + "/");
-    EXPECT_TRUE(fs::exists(data.path() / "InterimCal20050305" / "Relativ-ä1.F25"));
     click("frmCenterRelative", "cmdPlot");
-    EXPECT_EQ(front(), "frmCenterRelPlot");
+    ASSERT_EQ(front(), "frmCenterRelPlot");
+    // The copy takes the trial's name in the interim folder once the trial is accepted.
+    click("frmCenterRelPlot", "cmdNext");
+    EXPECT_EQ(s.RelTrials, 1);
+    EXPECT_TRUE(fs::exists(data.path() / "InterimCal20050305" / "Relativ-ä1.F25"));
 }
 
 }  // namespace
