@@ -430,20 +430,10 @@ TEST_F(FWDDataPageTest, ARefusedFileLeavesTheEarlierFileShown) {
         browse(bad);
         for (const std::string& call : fakes.log)  // the plot page keeps the good file's name
             EXPECT_EQ(call.find("SetFileNameText"), std::string::npos) << call;
-        ASSERT_EQ(seams.box.asked.size(), 1u);
-        std::string message = c.message;
-        message.replace(message.find("{bad}"), 5, bad);
-        EXPECT_EQ(seams.box.asked[0].text.substr(0, message.size()), message) << seams.box.asked[0].text;
+        skmtest::ExpectOneRefusal(seams.box.asked, c.message, bad);
         EXPECT_EQ(skmtest::shownState(page), before);
         // The page after the refusal, as the operator sees it on either screen.
-        for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
-            host.resize(size);
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(skmtest::CoveredControls(page, {}).empty()) << size.width();
-            EXPECT_TRUE(host.grab().save(skmtest::ScreenshotFolder() +
-                                         QStringLiteral("/refused_%1_%2.png").arg(n).arg(size.width())));
-        }
-        host.resize(1000, 700);
+        skmtest::ExpectSeenOnEitherScreen(host, page, {}, QStringLiteral("refused_%1").arg(n));
         // The state holds the good file's trial; only the folder of the FWD's files follows
         // the dialog.
         calibdata::CalibState after = *state;

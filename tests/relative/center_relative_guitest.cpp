@@ -394,22 +394,11 @@ TEST_F(CenterRelativeTest, ARefusedFileLeavesTheEarlierTrialShown) {
             seams.box.answers = {plat::vbYes};  // replace the converted file of the same name
             const std::string bad = f25(2);
             browse(bad);
-            ASSERT_EQ(seams.box.asked.size(), 1u);
-            std::string message = c.message;
-            message.replace(message.find("{bad}"), 5, bad);
-            EXPECT_EQ(seams.box.asked[0].text.substr(0, message.size()), message) << seams.box.asked[0].text;
+            skmtest::ExpectOneRefusal(seams.box.asked, c.message, bad);
             EXPECT_EQ(skmtest::shownState(page), before);
             // The page after the refusal, as the operator sees it on either screen.
-            for (const QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
-                host.resize(size);
-                QCoreApplication::processEvents();
-                EXPECT_TRUE(skmtest::CoveredControls(page, {"fraANOVA"}).empty()) << size.width();
-                EXPECT_TRUE(host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/refused_%1_%2_%3.png")
-                                                                               .arg(anova)
-                                                                               .arg(&c - cases)
-                                                                               .arg(size.width())));
-            }
-            host.resize(1000, 700);
+            skmtest::ExpectSeenOnEitherScreen(host, page, {"fraANOVA"},
+                                              QStringLiteral("refused_%1_%2").arg(anova).arg(&c - cases));
             calibdata::CalibState after = *state;
             after.LocationOfFWDDataTransfer = good.LocationOfFWDDataTransfer;
             for (int i = 0; i < 7; ++i) after.SensorData(i).InterimGain = good.SensorData(i).InterimGain;
