@@ -238,9 +238,7 @@ TEST_P(AcquisitionWindowPlacement, OpensClearOfTheMainWindowAndWhatItShows) {
 
 const QRect kScreen1024(0, 0, 1024, 768);
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, AcquisitionWindowPlacement,
-    testing::Values(
+const PlacementCase kAcquisitionWindowPlacementScreensCases[] = {
         PlacementCase{"RightOfASmallWindow", {0, 0, 1280, 1024}, {0, 0, 640, 480}, {560, 520}, {}, {}, {640, 0, 560, 520}},
         PlacementCase{"BelowAWideWindow", {0, 0, 1280, 1024}, {0, 0, 1280, 480}, {560, 520}, {}, {}, {0, 480, 560, 520}},
         PlacementCase{"LeftOfAWindowAtTheRight", {0, 0, 1920, 1080}, {1000, 0, 920, 1080}, {522, 337}, {}, {},
@@ -271,7 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {{0, 0, 1024, 300}, {0, 400, 1024, 368}, {0, 300, 500, 100}, {600, 300, 424, 100}},
                       {220, 150},
                       {500, 300, 220, 150}},
-        PlacementCase{"TopWhenTallerThanTheScreen", {0, 0, 800, 600}, {0, 0, 800, 600}, {560, 700}, {}, {}, {0, 0, 560, 700}}),
+        PlacementCase{"TopWhenTallerThanTheScreen", {0, 0, 800, 600}, {0, 0, 800, 600}, {560, 700}, {}, {}, {0, 0, 560, 700}}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, AcquisitionWindowPlacement,
+    ::testing::ValuesIn(kAcquisitionWindowPlacementScreensCases),
     [](const testing::TestParamInfo<PlacementCase>& i) { return i.param.name; });
 
 }  // namespace

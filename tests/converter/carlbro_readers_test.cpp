@@ -30,9 +30,7 @@ TEST_P(CarlBroCases, Elements) {
     CheckCase(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fwd, CarlBroCases,
-    ::testing::Values(
+const Case kCarlBroCasesFwdCases[] = {
         Case{"LinesBeforeAnyBlockChangeNothing", kCarlbroFwd, "Filename|x\nChainage [m]|1\n1|2|3|4\n", 0,
              {{OPS, "FileName", "d/RUN.X"}, {DD, "NumberOfTestLocations", "0"}}},
         Case{"LabelsWithoutRegardToCaseFirstKeyWins", kCarlbroFwd,
@@ -62,7 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
              {{T1, "TestTime", "8:05:00"}, {T2, "TestTime", "10:00:00"}, {OPS, "StartTime", "8:05:00"},
               {OPS, "EndTime", "10:00:00"}}},
         Case{"FileNameOnlyInItsOwnCase", kCarlbroFwd, "$1\nFilename|x.FWD\n", 0, {{OPS, "FileName", "d/road1.fwd"}}, {}, -1,
-             "d/road1.fwd"}),
+             "d/road1.fwd"}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fwd, CarlBroCases,
+    ::testing::ValuesIn(kCarlBroCasesFwdCases),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,9 +94,7 @@ TEST_P(CarlBroErrors, NameTheFileAndTheLine) {
     CheckError(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, CarlBroErrors,
-    ::testing::Values(
+const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"BlockNotANumber", kCarlbroFwd, "$x\n", 0, "line 1: the block number after \"$\" \"x\""},
         ErrorCase{"DateWithoutBracket", kCarlbroFwd, "$1\nDate dd/mm/yy|24/03/09\n", 0, "line 2: the label \"Date dd/mm/yy\""},
         ErrorCase{"RadiusBracketsReversed", kCarlbroFwd, "$1\nradius ]mm[|150\n", 0, "line 2: the label"},
@@ -123,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
         ErrorCase{"IniFirstGeophoneDateInvalid", kCarlbroIni, "Geophone nr.|1\n[dd/mm/yy]|31/02/09\n", 0,
                   "line 2: the calibration date \"31/02/09\" is not a valid day/month/year"},
-        ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"}),
+        ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CarlBroErrors,
+    ::testing::ValuesIn(kCarlBroErrorsFilesCases),
     ErrorCaseName);
 
 TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {

@@ -363,9 +363,7 @@ TEST_P(RunEmptyTest, IsRefused) {
 
 const std::string kGarbage = "\x01\x02garbage \xff\xfe\r\nmore, of it\r\n\r\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Readers, RunEmptyTest,
-    ::testing::Values(
+const EmptyCase kRunEmptyTestReadersCases[] = {
         EmptyCase{"F25Empty", 1, "", "holds no Dynatest F25 records"},
         EmptyCase{"F25Garbage", 1, kGarbage, "holds no Dynatest F25 records"},
         EmptyCase{"F25HeaderLine", 1, "5001,FWDwin 2.1.3\r\n", "holds no Dynatest F25 records"},
@@ -393,7 +391,12 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyCase{"PDDXEmpty", 0, "", "holds no PDDX records"},
         EmptyCase{"PDDXGarbage", 0, kGarbage, "holds no PDDX records"},
         EmptyCase{"PDDXHeadingOnly", 0, "[Operations Information]\r\n", "holds no PDDX records"},
-        EmptyCase{"PDDXForeignSection", 0, "[Other]\r\nOperatorName=x\r\n", "holds no PDDX records"}),
+        EmptyCase{"PDDXForeignSection", 0, "[Other]\r\nOperatorName=x\r\n", "holds no PDDX records"}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, RunEmptyTest,
+    ::testing::ValuesIn(kRunEmptyTestReadersCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Text from outside (an input's bytes, a path) never splits the one line or reaches the

@@ -92,9 +92,7 @@ constexpr const char* kSplitNumber = "is no gain or factor: these lie near 1";
 constexpr const char* kSensorShape = "where the file's other sensor records hold 5";
 constexpr const char* kNul = "a NUL byte: the file holds binary data";
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ConfigRecordFit,
-    testing::Values(
+const ConfigCase kConfigRecordFitFilesCases[] = {
         // F25, the stand's warm-up file: the records, and a comma where only the
         // count of fields tells.
         ConfigCase{"F25SensorGainWithADecimalComma", 1, "WarmUp.F25", "\"GP-4103\",0,1.0103,1", "\"GP-4103\",0,1,0103,1",
@@ -195,7 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"CarlBroSlopeWithADecimalPointConverts", 4, "CB7.TXT", "Slope\t1,0111", "Slope\t1.0111", kConverts,
                    "SensorCalibrationCenterGain = 1.0234, 1.0111, 0.9988\r\n"},
         ConfigCase{"CarlBroPaddedWithNul", 4, "CB7.TXT", "", "<NUL>", 21, kNul},
-        ConfigCase{"F20PaddedWithNul", 2, "Run20.FWD", "", "<NUL>", 33, kNul}),
+        ConfigCase{"F20PaddedWithNul", 2, "Run20.FWD", "", "<NUL>", 33, kNul}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigRecordFit,
+    ::testing::ValuesIn(kConfigRecordFitFilesCases),
     [](const testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

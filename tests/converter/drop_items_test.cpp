@@ -110,9 +110,7 @@ TEST_P(DropItems, AreRefusedNamingAWrongLineOrConvertInTheirPlaces) {
 
 constexpr const char* kItemMissing = "an item is missing or the record is cut short";
 
-INSTANTIATE_TEST_SUITE_P(
-    Makers, DropItems,
-    testing::Values(
+const ItemCase kDropItemsMakersCases[] = {
         // F25: FieldF25.F25 has its temperatures on lines 22 and 32 and its drop records on
         // lines 23-26 and 33-36, each with one number after the nine deflections.
         ItemCase{"F25EveryDropRecordWithDecimalCommas", 1, "FieldF25.F25",
@@ -216,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& s) { return once(s, "Chainage [m]\t0,150", "Chainage\t[m]\t0,150"); }, 13,
                  "by a tab where the label has a blank"},
         ItemCase{"CarlBroATabBetweenDateAndTime", 3, "CarlBro1.FWD",
-                 [](const std::string& s) { return once(s, "24/03 14:35", "24/03\t14:35"); }, 18, "holds no time"}),
+                 [](const std::string& s) { return once(s, "24/03 14:35", "24/03\t14:35"); }, 18, "holds no time"}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, DropItems,
+    ::testing::ValuesIn(kDropItemsMakersCases),
     [](const testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
 
 // A file refused in a batch loses the output an earlier batch wrote for it (so that nothing

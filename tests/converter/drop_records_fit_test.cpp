@@ -123,9 +123,7 @@ constexpr const char* kTooMany = "where the file's other drop records hold";
 constexpr const char* kMissing = "an item is missing or the record is cut short";
 constexpr const char* kNotKuab = "the file is not a KUAB FWD file";
 
-INSTANTIATE_TEST_SUITE_P(
-    Makers, DropRecordFit,
-    testing::Values(
+const MisfitCase kDropRecordFitMakersCases[] = {
         // F25: the decimal comma in the load of a stand's reference trial.
         MisfitCase{"F25DecimalCommaInTheLoad", 1, "Stand.F25", "2,104.1420,", "2,104,1420,", 20,
                    "holds 9 items after its record number where the file's other drop records hold 8 (the load and "
@@ -178,7 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Files of other makers read as KUAB FWD files (all end in ".FWD").
         MisfitCase{"CarlBroReadAsKuab", 8, "CarlBro1.FWD", "Districtnumber", "Districtnumber", 5, kNotKuab},
         MisfitCase{"F20ReadAsKuab", 8, "Run20.FWD", "D1 S1001", "D1 S1001", 11, kNotKuab},
-        MisfitCase{"EnglishF20ReadAsKuab", 8, "Run20E.FWD", "D 6", "D 6", 6, kNotKuab}),
+        MisfitCase{"EnglishF20ReadAsKuab", 8, "Run20E.FWD", "D 6", "D 6", 6, kNotKuab}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, DropRecordFit,
+    ::testing::ValuesIn(kDropRecordFitMakersCases),
     [](const testing::TestParamInfo<MisfitCase>& info) { return std::string(info.param.name); });
 
 // Real files keep converting exactly as before: a field F25 of nine sensors whose drop

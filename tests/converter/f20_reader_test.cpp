@@ -41,9 +41,7 @@ const std::string kNarrow = "150         200   300";
 class F20Cases : public ::testing::TestWithParam<Case> {};
 TEST_P(F20Cases, Elements) { CheckCase(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, F20Cases,
-    ::testing::Values(
+const Case kF20CasesFilesCases[] = {
         Case{"AHeaderOfThreeLinesReadsLine4AsARecord", 2,
              text(with(with(header("03", "2", kNarrow, "00   2"), 4, kStation), 6, " 700.0   250   180"),
                   {"1710.0   251   181"}),
@@ -79,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
              {{OPS, "FileName", "d/run.DDX"}, {U, "TestLocationUnits", ""}, {OPS, "EndDate", "12-May-2003"}},
              {},
              -1,
-             "d/run.fwd"}),
+             "d/run.fwd"}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, F20Cases,
+    ::testing::ValuesIn(kF20CasesFilesCases),
     CaseName);
 
 class F20Errors : public ::testing::TestWithParam<ErrorCase> {};

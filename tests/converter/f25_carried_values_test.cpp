@@ -99,9 +99,7 @@ TEST_P(CarriedValues, AreWrittenAsMissingWithAWarningAndTheFileConvertsWhole) {
 
 const std::string kCarriedTL1 = "[Test Location 1]\r\n", kCarriedTL2 = "[Test Location 2]\r\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    FieldF25, CarriedValues,
-    testing::Values(
+const CarriedCase kCarriedValuesFieldF25Cases[] = {
         // As the FWD wrote it: four fields where the others have five, the last one garbled.
         CarriedCase{"AShortTemperatureRecordWithAGarbledTemperature",
                     &garbledSecondTemperatures,
@@ -140,7 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                         return carriedEdit(s, "5301,  1,  1,  1,   ,  0.100", "5280,0,101010,55.6x,12.5,10.0\r\n5301,  1,  1,  1,   ,  0.100");
                     },
                     {{"TestLocation = 0.100, 0, 0\r\n", "TestLocation = 0.100, 0, 0\r\nGPSLocation = , 12.5, 10.0\r\n"}},
-                    {"31: the latitude (field 4) \"55.6x\" is not one number; written as missing"}}),
+                    {"31: the latitude (field 4) \"55.6x\" is not one number; written as missing"}}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    FieldF25, CarriedValues,
+    ::testing::ValuesIn(kCarriedValuesFieldF25Cases),
     [](const testing::TestParamInfo<CarriedCase>& info) { return std::string(info.param.name); });
 
 // The command line converts the file (exit 0) and names the value on standard error.

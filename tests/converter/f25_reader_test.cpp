@@ -61,9 +61,7 @@ const std::string U = "Units", DC = "Device Configuration", DI = "Device Informa
 // A header and two stations (the first 5301 is skipped), used by the station cases.
 const std::string kStations = "5301,skipped\n5301,x,x,x,x,0.0,x,x,\"L1\",03,3,5,9,30\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, F25Test,
-    ::testing::Values(
+const F25Case kF25TestRecordsCases[] = {
         F25Case{"UnitsImperial", "5010,1,a,b,c,1,1,d,5,e,f,1", 0,
                 {{U, "TemperatureUnits", "Fahrenheit"}, {U, "DeflectionUnits", "mil"},
                  {U, "SensorsLocationUnits", "inch"}, {U, "LoadPlateRadiusUnits", "inch"},
@@ -185,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {{T1, "NumberOfDrops", "1"}, {T1, "DropData_1", "6"}}},
         F25Case{"FractionalAndOddRecordNumbersAreDrops", kStations + "5201.5,1\n12abc,2\nabc,3", 0,
                 {{T1, "NumberOfDrops", "3"}, {T1, "DropData_1", "1"}, {T1, "DropData_2", "2"},
-                 {T1, "DropData_3", "3"}}}),
+                 {T1, "DropData_3", "3"}}}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, F25Test,
+    ::testing::ValuesIn(kF25TestRecordsCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Field files write a station's GPS record just before its station record: 5280, 5301, 5302,

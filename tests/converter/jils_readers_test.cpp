@@ -26,9 +26,7 @@ std::string extendedDrops() {
 class JilsCases : public ::testing::TestWithParam<Case> {};
 TEST_P(JilsCases, Elements) { CheckCase(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dat, JilsCases,
-    ::testing::Values(
+const Case kJilsCasesDatCases[] = {
         Case{"BasicLayoutOneLocationForEveryDrop", kDat,
              "FWD\nSensors: a b c\nTemp: 70\n9.1 1 2 3\n9.2 4 5 6\n12 7 8 9\n", 3,
              {{DD, "NumberOfTestLocations", "1"}, {T1, "NumberOfDrops", "3"}, {T1, "DropData_1", "9100, 1, 2, 3"},
@@ -82,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              -1,
              "d/run.dat"},
-        Case{"AnEmptyFirstLineNamesNoDevice", kDat, "\n\n1.5 2\n", 1, {{DI, "DeviceDesignationName", ""}, {T1, "DropData_1", "1500, 2"}}}),
+        Case{"AnEmptyFirstLineNamesNoDevice", kDat, "\n\n1.5 2\n", 1, {{DI, "DeviceDesignationName", ""}, {T1, "DropData_1", "1500, 2"}}}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Dat, JilsCases,
+    ::testing::ValuesIn(kJilsCasesDatCases),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,9 +25,7 @@ TEST_P(KuabCases, Elements) {
     CheckCase(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fwd, KuabCases,
-    ::testing::Values(
+const Case kKuabCasesFwdCases[] = {
         Case{"AFileOfOneLine", kKuabFwd, "HRoad Name: skipped", 2,
              {{OPS, "FileName", "d/RUN.DDX"}, {U, "DropHistoryDataFrequencyUnits", "Hertz"}, {DI, "DeviceLoadType", "Impulse"},
               {LOC, "FacilityName", ""}, {DD, "NumberOfTestLocations", "0"}},
@@ -71,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
              {{OPS, "OperatorName", " Bo"}, {LOC, "SiteName", "3/5/2005"}, {LOC, "FacilityName", ""},
               {U, "NominalTestSpacingUnits", "foot"}, {DD, "NominalTestSpacing", "25"}}},
         Case{"DropsWithoutAHeadingCarryNoTime", kKuabFwd, "x\nDA 1 50 1 2\nDA 2 51 3 4\n", 2,
-             {{T1, "DropData_2", "51, 3, 4"}, {T1, "TestTemperatures", ""}, {OPS, "EndTime", ""}}}),
+             {{T1, "DropData_2", "51, 3, 4"}, {T1, "TestTemperatures", ""}, {OPS, "EndTime", ""}}}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Fwd, KuabCases,
+    ::testing::ValuesIn(kKuabCasesFwdCases),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(

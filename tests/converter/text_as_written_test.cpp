@@ -134,9 +134,7 @@ TEST_P(TextAsWritten, IsRefusedNamingAWrongLineOrConvertsWithEveryValueInItsPlac
     EXPECT_TRUE(seams.box.asked.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Makers, TextAsWritten,
-    testing::Values(
+const TextCase kTextAsWrittenMakersCases[] = {
         // A byte-order mark at the start is no part of the first line.
         TextCase{"F20ByteOrderMark", 2, "Run20.FWD", withByteOrderMark, 0, "EndDate = 12-May-2003\r\n", nullptr},
         TextCase{"CarlBroByteOrderMark", 3, "CarlBro1.FWD",
@@ -219,7 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 18: the calibration date \"31/02/2009\" is not a valid day/month/year; written as missing"},
         TextCase{"CarlBroADateThatIsNoDate", 3, "CarlBro1.FWD",
                  [](const std::string& s) { return once(s, "24/03/09", "24/03"); }, 0, "EndDate = 24-Mar-2009\r\n", "",
-                 "line 8: the date read by the mask \"dd/mm/yy\" \"24/03\" is not a date; written as missing"}),
+                 "line 8: the date read by the mask \"dd/mm/yy\" \"24/03\" is not a date; written as missing"}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Makers, TextAsWritten,
+    ::testing::ValuesIn(kTextAsWrittenMakersCases),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 // The command line converts a file with a garbled value only carried along (exit 0) and

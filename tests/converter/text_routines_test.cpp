@@ -48,9 +48,7 @@ TEST_P(SplitTest, FieldsAndCount) {
     for (std::size_t i = c.fields.size() + 1; i <= 8; ++i) EXPECT_EQ(f[i], "") << "element " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Splitters, SplitTest,
-    ::testing::Values(
+const SplitCase kSplitTestSplittersCases[] = {
         SplitCase{"CommaThree", Splitter::Comma, "1,2,3", {"1", "2", "3"}},
         SplitCase{"CommaEmptyMiddle", Splitter::Comma, "a,,b", {"a", "", "b"}},
         SplitCase{"CommaQuoted", Splitter::Comma, "\"x,y\",z", {"\"x,y\"", "z"}},
@@ -78,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"SpacesAllBlank", Splitter::Spaces, "    ", {}},
         SplitCase{"SpacesTabIsText", Splitter::Spaces, "a\tb c", {"a\tb", "c"}},
         SplitCase{"SpacesQuotesAreText", Splitter::Spaces, "\"a b\"", {"\"a", "b\""}},
-        SplitCase{"SpacesOneWord", Splitter::Spaces, "x", {"x"}}),
+        SplitCase{"SpacesOneWord", Splitter::Spaces, "x", {"x"}}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Splitters, SplitTest,
+    ::testing::ValuesIn(kSplitTestSplittersCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitSpaces, AppendsOneBlankToTheCallersText) {

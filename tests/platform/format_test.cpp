@@ -27,7 +27,7 @@ TEST_P(FormatNumber, Pattern) {
     EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value << " with \"" << c.pattern << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, ::testing::Values(
+const NumCase kFormatNumberTableCases[] = {
     // Fixed decimals; halves away from zero on the 15-digit decimal form.
     NumCase{7, "0", "7"}, NumCase{2.5, "0", "3"}, NumCase{-2.5, "0", "-3"}, NumCase{0.4, "0", "0"},
     NumCase{3.14159, "0.0", "3.1"}, NumCase{2.675, "0.00", "2.68"}, NumCase{1.005, "0.00", "1.01"},
@@ -75,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, ::testing::Values(
     NumCase{2.345, "Fixed", "2.35"}, NumCase{-5, "0.0;(0.0)", "(5.0)"}, NumCase{5, "0.0;(0.0)", "5.0"},
     NumCase{0, "0.0;(0.0);\"zero\"", "zero"},
     // No pattern: the general conversion.
-    NumCase{0.1, "", "0.1"}, NumCase{-2.5, "", "-2.5"}, NumCase{123456789, "General Number", "123456789"}));
+    NumCase{0.1, "", "0.1"}, NumCase{-2.5, "", "-2.5"}, NumCase{123456789, "General Number", "123456789"}
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, ::testing::ValuesIn(kFormatNumberTableCases));
 
 TEST(FormatNumber, NotFiniteValues) {
     EXPECT_EQ(Format(std::numeric_limits<double>::quiet_NaN(), "0.00"), "NaN");

@@ -219,9 +219,7 @@ const auto* kCal = &kCalText;
 const auto* kTrial = &kTrialText;
 const auto* kRel = &kRelText;
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, MainMenuButton,
-    testing::Values(
+const StepCase kMainMenuButtonStepsCases[] = {
         StepCase{"SetupDoneLeavesAtOnce", 10, true, false, true, std::nullopt, nullptr,
                  kWindDownBoard + kRefreshGreen + kToMainMenu, true, false, false},
         StepCase{"SetupDoneReviewModeIncompleteGeneral", 15, true, true, false, std::nullopt, nullptr,
@@ -262,7 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"StepNine", 9, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true},
         StepCase{"StepSixteen", 16, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true},
         StepCase{"StepTwenty", 20, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true},
-        StepCase{"StepNinety", 90, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true}),
+        StepCase{"StepNinety", 90, false, false, true, std::nullopt, nullptr, kToMainMenu, true, true, true}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MainMenuButton,
+    ::testing::ValuesIn(kMainMenuButtonStepsCases),
     [](const testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
 
 TEST(MainMenuButtonUnwired, PagesNotInTheBuildAreSkipped) {

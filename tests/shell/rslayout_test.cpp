@@ -214,9 +214,7 @@ TEST_P(Redraw, PlacesControl) {
     EXPECT_DOUBLE_EQ(*c->font, k.font);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, Redraw,
-    testing::Values(
+const RedrawCase kRedrawTagsCases[] = {
         RedrawCase{"LeftKeepsPosition", "L", 24000, 9000, 1200, 900, 2400, 600, 8.25},
         RedrawCase{"RightKeepsGap", "R", 13200, 9000, 2400, 900, 2400, 600, 8.25},
         RedrawCase{"XScalesLeft", "X", 24000, 9000, 2400, 900, 2400, 600, 8.25},
@@ -247,7 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
         RedrawCase{"WCXYDTallerOnly", "WCXYD", 12000, 27000, 1200, 2700, 2400, 1800, 8},
         RedrawCase{"CWithoutSizeGivesSavedFont", "C", 24000, 18000, 1200, 900, 2400, 600, 8},
         RedrawCase{"SameSizeGivesSavedFont", "WCXYD", 12000, 9000, 1200, 900, 2400, 600, 8},
-        RedrawCase{"FontTruncates", "WCXYD", 15000, 15000, 1500, 1500, 3000, 1000, 10}),
+        RedrawCase{"FontTruncates", "WCXYD", 15000, 15000, 1500, 1500, 3000, 1000, 10}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, Redraw,
+    ::testing::ValuesIn(kRedrawTagsCases),
     [](const testing::TestParamInfo<RedrawCase>& i) { return std::string(i.param.name); });
 
 TEST(RSLayoutRedraw, FailingStepIsSkippedAndTheRestGoesOn) {

@@ -15,6 +15,8 @@
 //
 // Setters also keep the value they were given where the interface has a matching getter,
 // so the getter returns what was last set.
+//
+// The bodies are in RecordingPages.cpp, built once in the library skm_recording_pages.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PageServices.h"
@@ -31,26 +33,11 @@ namespace skmtest {
 
 using Log = std::vector<std::string>;
 
-inline std::string colourName(calibdata::pages::Colour c) {
-    switch (c) {
-    case calibdata::pages::ColourGreen: return "green";
-    case calibdata::pages::ColourLightCyan: return "light cyan";
-    case calibdata::pages::ColourLightOrange: return "light orange";
-    case calibdata::pages::ColourLightYellow: return "light yellow";
-    case calibdata::pages::ColourRed: return "red";
-    case calibdata::pages::ColourWindowBackground: return "window background";
-    case calibdata::pages::ColourButtonFace: return "button face";
-    default: return std::to_string(c);
-    }
-}
-inline std::string boolName(bool b) { return b ? "true" : "false"; }
+std::string colourName(calibdata::pages::Colour c);
+std::string boolName(bool b);
 
 // True when the log holds that entry anywhere.
-inline bool logged(const Log& log, const std::string& entry) {
-    for (const auto& e : log)
-        if (e == entry) return true;
-    return false;
-}
+bool logged(const Log& log, const std::string& entry);
 
 // The one log of a test, the call that fails, and what runs after a call.
 struct Recorder {
@@ -64,22 +51,18 @@ struct Recorder {
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    void hit(const std::string& call) { record(call, call, {}); }
-    void hit(const std::string& call, const std::string& args) { record(call, call + "(" + args + ")", args); }
+    void hit(const std::string& call);
+    void hit(const std::string& call, const std::string& args);
 
 private:
-    void record(const std::string& call, const std::string& entry, const std::string& args) {
-        log.push_back(entry);
-        if (!failIn.empty() && failIn == call) throw std::runtime_error(call + " failed");
-        if (auto it = on.find(call); it != on.end() && it->second) it->second(args);
-    }
+    void record(const std::string& call, const std::string& entry, const std::string& args);
 };
 
 // The common part of every fake: its name in the log and the recorder.
 struct RecordingFake {
     RecordingFake(Recorder& r, std::string n) : rec(r), name(std::move(n)) {}
-    void hit(const std::string& op) const { rec.hit(name + "." + op); }
-    void hit(const std::string& op, const std::string& args) const { rec.hit(name + "." + op, args); }
+    void hit(const std::string& op) const;
+    void hit(const std::string& op, const std::string& args) const;
     Recorder& rec;
     std::string name;
 };
@@ -93,93 +76,66 @@ struct RecSetup : calibdata::pages::SetupPage, RecordingFake {
     bool english = false, readFWDConfigEnabled = true;
     calibdata::pages::Colour sectionColour = calibdata::pages::ColourWindowBackground;
 
-    void BringToFront() override { hit("BringToFront"); }
-    calibdata::PDDXFile& pdxFWDWarmUp() override { return warmUp; }
+    void BringToFront() override;
+    calibdata::PDDXFile& pdxFWDWarmUp() override;
     calibdata::PDDXFile orvaneDDX;  // a real PDDXFile as pdxOrvaneDDX
     std::optional<std::string> warmUpFailure;  // what UpdateWarmUp answers
-    std::optional<std::string> UpdateWarmUp() override {
-        hit("UpdateWarmUp");
-        return warmUpFailure;
-    }
-    void SaveOrvaneDDX(const std::string& f) override { hit("SaveOrvaneDDX", f); }
-    calibdata::PDDXFile& pdxOrvaneDDX() override { return orvaneDDX; }
-    void cmdReadCalCenter_Click() override { hit("cmdReadCalCenter_Click"); }
-    void ReadCalCenterConfig(const std::string& f) override { hit("ReadCalCenterConfig", f); }
-    void ReadFWDConfig(const std::string& f) override { hit("ReadFWDConfig", f); }
-    void CalCenterOptions() override { hit("CalCenterOptions"); }
-    void FrameCalCenterUpdate() override { hit("FrameCalCenterUpdate"); }
-    void optFWDClick() override { hit("optFWDClick"); }
-    void AllowCalibration() override { hit("AllowCalibration"); }
-    void optCalCenter_Click() override { hit("optCalCenter_Click"); }
-    void txtFWDDataFolder_validate() override { hit("txtFWDDataFolder_validate"); }
-    void txtSimDataLocation_validate() override { hit("txtSimDataLocation_validate"); }
-    void SetSimulationRowVisible(bool v) override { hit("SetSimulationRowVisible", boolName(v)); }
-    std::string SimDataLocation() const override { return simDataLocation; }
-    void SetSimDataLocation(const std::string& f) override {
-        hit("SetSimDataLocation", f);
-        simDataLocation = f;
-    }
-    std::string FWDDataFolder() const override { return fwdDataFolder; }
-    void SetFWDDataFolder(const std::string& f) override {
-        hit("SetFWDDataFolder", f);
-        fwdDataFolder = f;
-    }
-    void SetAutoPrintOption(int item) override { hit("SetAutoPrintOption", std::to_string(item)); }
-    calibdata::pages::Colour GeneralSectionColour() const override { return sectionColour; }
-    void SetSectionColours(calibdata::pages::Colour c) override {
-        hit("SetSectionColours", colourName(c));
-        sectionColour = c;
-    }
-    void SetNumHeightsIndex(int i) override {
-        hit("SetNumHeightsIndex", std::to_string(i));
-        numHeightsIndex = i;
-    }
-    void SetNumDropsIndexForCount(int n) override {
-        hit("SetNumDropsIndexForCount", std::to_string(n));
-        numDropsCount = n;
-    }
-    void SelectGeneralSection() override { hit("SelectGeneralSection"); }
-    void SetUnitsOptions(bool e) override {
-        hit("SetUnitsOptions", boolName(e));
-        english = e;
-    }
-    void SetReadFWDConfigEnabled(bool e) override {
-        hit("SetReadFWDConfigEnabled", boolName(e));
-        readFWDConfigEnabled = e;
-    }
-    void SetCommentText(const std::string& t) override {
-        hit("SetCommentText", t);
-        commentText = t;
-    }
-    void SetReadCalCenterVisible(bool v) override { hit("SetReadCalCenterVisible", boolName(v)); }
-    void SetWriteCalCenterVisible(bool v) override { hit("SetWriteCalCenterVisible", boolName(v)); }
-    void ShowCalCenterFrame() override { hit("ShowCalCenterFrame"); }
-    void SelectCalCenterOption() override { hit("SelectCalCenterOption"); }
-    void SetGeneralOptionVisible(bool v) override { hit("SetGeneralOptionVisible", boolName(v)); }
-    void SetFWDOptionVisible(bool v) override { hit("SetFWDOptionVisible", boolName(v)); }
-    void SetApproveOrvaneCenterVisible(bool v) override { hit("SetApproveOrvaneCenterVisible", boolName(v)); }
-    void SetNumHeightsColour(calibdata::pages::Colour c) override { hit("SetNumHeightsColour", colourName(c)); }
+    std::optional<std::string> UpdateWarmUp() override;
+    void SaveOrvaneDDX(const std::string& f) override;
+    calibdata::PDDXFile& pdxOrvaneDDX() override;
+    void cmdReadCalCenter_Click() override;
+    void ReadCalCenterConfig(const std::string& f) override;
+    void ReadFWDConfig(const std::string& f) override;
+    void CalCenterOptions() override;
+    void FrameCalCenterUpdate() override;
+    void optFWDClick() override;
+    void AllowCalibration() override;
+    void optCalCenter_Click() override;
+    void txtFWDDataFolder_validate() override;
+    void txtSimDataLocation_validate() override;
+    void SetSimulationRowVisible(bool v) override;
+    std::string SimDataLocation() const override;
+    void SetSimDataLocation(const std::string& f) override;
+    std::string FWDDataFolder() const override;
+    void SetFWDDataFolder(const std::string& f) override;
+    void SetAutoPrintOption(int item) override;
+    calibdata::pages::Colour GeneralSectionColour() const override;
+    void SetSectionColours(calibdata::pages::Colour c) override;
+    void SetNumHeightsIndex(int i) override;
+    void SetNumDropsIndexForCount(int n) override;
+    void SelectGeneralSection() override;
+    void SetUnitsOptions(bool e) override;
+    void SetReadFWDConfigEnabled(bool e) override;
+    void SetCommentText(const std::string& t) override;
+    void SetReadCalCenterVisible(bool v) override;
+    void SetWriteCalCenterVisible(bool v) override;
+    void ShowCalCenterFrame() override;
+    void SelectCalCenterOption() override;
+    void SetGeneralOptionVisible(bool v) override;
+    void SetFWDOptionVisible(bool v) override;
+    void SetApproveOrvaneCenterVisible(bool v) override;
+    void SetNumHeightsColour(calibdata::pages::Colour c) override;
     std::string lcCalDateText, sensorCalDateText;  // what the two date boxes hold
-    std::string FWDLCCalDateText() const override { return lcCalDateText; }
-    std::string FWDSensorCalDateText() const override { return sensorCalDateText; }
+    std::string FWDLCCalDateText() const override;
+    std::string FWDSensorCalDateText() const override;
     calibdata::pages::Colour fwdOptionColour = calibdata::pages::ColourWindowBackground,
                              calCenterOptionColour = calibdata::pages::ColourWindowBackground;
-    calibdata::pages::Colour FWDOptionColour() const override { return fwdOptionColour; }
-    calibdata::pages::Colour CalCenterOptionColour() const override { return calCenterOptionColour; }
-    void SetTriggerLevelColour(calibdata::pages::Colour c) override { hit("SetTriggerLevelColour", colourName(c)); }
-    void SetAccelTriggerText(const std::string& t) override { hit("SetAccelTriggerText", t); }
-    void SetTestSequenceVisible(bool v) override { hit("SetTestSequenceVisible", boolName(v)); }
-    void SetNumberDropsVisible(bool v) override { hit("SetNumberDropsVisible", boolName(v)); }
-    void SetNumberDropsColour(calibdata::pages::Colour c) override { hit("SetNumberDropsColour", colourName(c)); }
-    void FocusNumberDrops() override { hit("FocusNumberDrops"); }
-    void SetLoadCellOnlyEnabled(bool e) override { hit("SetLoadCellOnlyEnabled", boolName(e)); }
-    void SetApproveCalSeqColour(calibdata::pages::Colour c) override { hit("SetApproveCalSeqColour", colourName(c)); }
-    void SetApproveCalSeqEnabled(bool e) override { hit("SetApproveCalSeqEnabled", boolName(e)); }
-    void SetApproveCalSeqVisible(bool v) override { hit("SetApproveCalSeqVisible", boolName(v)); }
-    void FillNumDrops(int first) override { hit("FillNumDrops", std::to_string(first)); }
-    void SetNumDropsColour(calibdata::pages::Colour c) override { hit("SetNumDropsColour", colourName(c)); }
-    void SetGeneralOptionColour(calibdata::pages::Colour c) override { hit("SetGeneralOptionColour", colourName(c)); }
-    void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
+    calibdata::pages::Colour FWDOptionColour() const override;
+    calibdata::pages::Colour CalCenterOptionColour() const override;
+    void SetTriggerLevelColour(calibdata::pages::Colour c) override;
+    void SetAccelTriggerText(const std::string& t) override;
+    void SetTestSequenceVisible(bool v) override;
+    void SetNumberDropsVisible(bool v) override;
+    void SetNumberDropsColour(calibdata::pages::Colour c) override;
+    void FocusNumberDrops() override;
+    void SetLoadCellOnlyEnabled(bool e) override;
+    void SetApproveCalSeqColour(calibdata::pages::Colour c) override;
+    void SetApproveCalSeqEnabled(bool e) override;
+    void SetApproveCalSeqVisible(bool v) override;
+    void FillNumDrops(int first) override;
+    void SetNumDropsColour(calibdata::pages::Colour c) override;
+    void SetGeneralOptionColour(calibdata::pages::Colour c) override;
+    void SetNextVisible(bool v) override;
 };
 
 // The checklist answers `met`. Like the real page it clears itself when not met; when met
@@ -190,89 +146,79 @@ struct RecPrerequisites : calibdata::pages::PrerequisitesPage, RecordingFake {
     bool met = false;
     std::int32_t stepWhenMet = 0;
     bool check0Enabled = true;
-    void BringToFront() override { hit("BringToFront"); }
-    bool PrerequisitesMet(std::int32_t& procedure) override {
-        hit("PrerequisitesMet", std::to_string(procedure));
-        if (!met) ResetPreReq();
-        else if (state) state->CurrentProcStep = stepWhenMet;
-        return met;
-    }
-    void ResetPreReq() override { hit("ResetPreReq"); }
-    bool Check0Enabled() const override { return check0Enabled; }
-    void FocusCheck0() override { hit("FocusCheck0"); }
-    void PrepareForNextTrial() override { hit("PrepareForNextTrial"); }
+    void BringToFront() override;
+    bool PrerequisitesMet(std::int32_t& procedure) override;
+    void ResetPreReq() override;
+    bool Check0Enabled() const override;
+    void FocusCheck0() override;
+    void PrepareForNextTrial() override;
     calibdata::StandPicture stand;  // the picture last shown
-    void ShowStandPicture(const calibdata::StandPicture& p) override {
-        hit("ShowStandPicture");
-        stand = p;
-    }
+    void ShowStandPicture(const calibdata::StandPicture& p) override;
 };
 
 struct RecFlip : calibdata::pages::FlipCalibrationPage, RecordingFake {
     explicit RecFlip(Recorder& r) : RecordingFake(r, "frmFlipCalibration") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void Start() override { hit("Start"); }
-    void StopTest(const std::string& prompt) override { hit("StopTest", prompt); }
-    void cmdAbort_Click() override { hit("cmdAbort_Click"); }
-    void SetAccelID(const std::string& id) override { hit("SetAccelID", id); }
+    void BringToFront() override;
+    void Start() override;
+    void StopTest(const std::string& prompt) override;
+    void cmdAbort_Click() override;
+    void SetAccelID(const std::string& id) override;
 };
 
 struct RecTrialDriver : calibdata::pages::TrialDriverPage, RecordingFake {
     explicit RecTrialDriver(Recorder& r) : RecordingFake(r, "frmOrvane_Accel") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void Orvane() override { hit("Orvane"); }
-    void SetTimerAccelEnabled(bool e) override { hit("SetTimerAccelEnabled", boolName(e)); }
-    void GetResults() override { hit("GetResults"); }
+    void BringToFront() override;
+    void Orvane() override;
+    void SetTimerAccelEnabled(bool e) override;
+    void GetResults() override;
 };
 
 struct RecDrop : calibdata::pages::DropPage, RecordingFake {
     explicit RecDrop(Recorder& r) : RecordingFake(r, "frmOrvane_AccelDrop") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void ClearDropResults() override { hit("ClearDropResults"); }
-    void SetTimerDropEnabled(bool e) override { hit("SetTimerDropEnabled", boolName(e)); }
-    void SetAcceptCaption(const std::string& c) override { hit("SetAcceptCaption", c); }
-    void Start() override { hit("Start"); }
-    void StartReview(std::int16_t index) override { hit("StartReview", std::to_string(index)); }
+    void BringToFront() override;
+    void ClearDropResults() override;
+    void SetTimerDropEnabled(bool e) override;
+    void SetAcceptCaption(const std::string& c) override;
+    void Start() override;
+    void StartReview(std::int16_t index) override;
 };
 
 struct RecTrigger : calibdata::pages::TriggerPage, RecordingFake {
     explicit RecTrigger(Recorder& r) : RecordingFake(r, "frmOrvane_AccelTrigger") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void LoadStart() override { hit("LoadStart"); }
-    void NumDropsStart(std::int16_t& stage) override { hit("NumDropsStart", std::to_string(stage)); }
-    void SetTimerDropEnabled(bool e) override { hit("SetTimerDropEnabled", boolName(e)); }
-    void SetUpTriggerLevel(double t) override { hit("SetUpTriggerLevel", std::to_string(t)); }
-    void SetUpNumberDrops() override { hit("SetUpNumberDrops"); }
+    void BringToFront() override;
+    void LoadStart() override;
+    void NumDropsStart(std::int16_t& stage) override;
+    void SetTimerDropEnabled(bool e) override;
+    void SetUpTriggerLevel(double t) override;
+    void SetUpNumberDrops() override;
 };
 
 struct RecFWDData : calibdata::pages::FWDDataPage, RecordingFake {
     explicit RecFWDData(Recorder& r) : RecordingFake(r, "frmGetFWDData") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void Start() override { hit("Start"); }
-    void cmdReject_Click() override { hit("cmdReject_Click"); }
-    void AcceptTrial() override { hit("AcceptTrial"); }
-    void PrintReport() override { hit("PrintReport"); }
-    void ClearFileName() override { hit("ClearFileName"); }
-    void SetAcceptVisible(bool v) override { hit("SetAcceptVisible", boolName(v)); }
-    void MakeBrowseDefault() override { hit("MakeBrowseDefault"); }
+    void BringToFront() override;
+    void Start() override;
+    void cmdReject_Click() override;
+    void AcceptTrial() override;
+    void PrintReport() override;
+    void ClearFileName() override;
+    void SetAcceptVisible(bool v) override;
+    void MakeBrowseDefault() override;
     // The box texts the plot reads.
     std::string initialGainText = "1.000", adjFactorText = "1.0000", gainText = "1.000";
-    std::string InitialGainText() const override { return initialGainText; }
-    std::string AdjFactorText() const override { return adjFactorText; }
-    std::string GainText() const override { return gainText; }
-    void SetAcceptCaption(const std::string& c) override { hit("SetAcceptCaption", c); }
-    void ShowPlottedSensor(int n) override { hit("ShowPlottedSensor", std::to_string(n)); }
+    std::string InitialGainText() const override;
+    std::string AdjFactorText() const override;
+    std::string GainText() const override;
+    void SetAcceptCaption(const std::string& c) override;
+    void ShowPlottedSensor(int n) override;
 };
 
 // Logs PlotGraph with its three arguments: "frmRegressionPlot.PlotGraph(<file>, <sensor>, <stdErr>)".
 struct RecRegressionPlot : calibdata::pages::RegressionPlotPage, RecordingFake {
     explicit RecRegressionPlot(Recorder& r) : RecordingFake(r, "frmRegressionPlot") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void PlotGraph(std::string& file, std::int16_t& sensor, double& stdErr) override {
-        hit("PlotGraph", file + ", " + std::to_string(sensor) + ", " + std::to_string(stdErr));
-    }
-    void SetFileNameText(const std::string& name) override { hit("SetFileNameText", name); }
-    void SetHelpContextID(int c) override { hit("SetHelpContextID", std::to_string(c)); }
+    void BringToFront() override;
+    void PlotGraph(std::string& file, std::int16_t& sensor, double& stdErr) override;
+    void SetFileNameText(const std::string& name) override;
+    void SetHelpContextID(int c) override;
 };
 
 // The reference review answers `good` and hands back `message`.
@@ -280,39 +226,35 @@ struct RecRefReview : calibdata::pages::RefReviewPage, RecordingFake {
     explicit RecRefReview(Recorder& r) : RecordingFake(r, "frmRefReview") {}
     bool good = true;
     std::string message;
-    void BringToFront() override { hit("BringToFront"); }
-    bool RefCalGood(std::string& m) override {
-        hit("RefCalGood");
-        m = message;
-        return good;
-    }
-    void Start() override { hit("Start"); }
-    void SetHelpContextID(int c) override { hit("SetHelpContextID", std::to_string(c)); }
-    void ResetRefCalGrid() override { hit("ResetRefCalGrid"); }
-    void CalcRefStats() override { hit("CalcRefStats"); }
-    void RefCalcStats(std::int16_t& trial) override { hit("RefCalcStats", std::to_string(trial)); }
+    void BringToFront() override;
+    bool RefCalGood(std::string& m) override;
+    void Start() override;
+    void SetHelpContextID(int c) override;
+    void ResetRefCalGrid() override;
+    void CalcRefStats() override;
+    void RefCalcStats(std::int16_t& trial) override;
 };
 
 struct RecRelative : calibdata::pages::RelativePage, RecordingFake {
     explicit RecRelative(Recorder& r) : RecordingFake(r, "frmRelative") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void Start() override { hit("Start"); }
-    void SetupMonthly() override { hit("SetupMonthly"); }
-    void SetupGeophone() override { hit("SetupGeophone"); }
-    void SetAutoPrintOption(int item) override { hit("SetAutoPrintOption", std::to_string(item)); }
-    void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
+    void BringToFront() override;
+    void Start() override;
+    void SetupMonthly() override;
+    void SetupGeophone() override;
+    void SetAutoPrintOption(int item) override;
+    void SetNextVisible(bool v) override;
 };
 
 struct RecRelResults : calibdata::pages::RelResultsPage, RecordingFake {
     explicit RecRelResults(Recorder& r) : RecordingFake(r, "frmRelResults") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void cmdNext_Click() override { hit("cmdNext_Click"); }
-    void OutputFinalField() override { hit("OutputFinalField"); }
-    void OutputFinalReplace() override { hit("OutputFinalReplace"); }
-    void Start(calibdata::PDDXFile&, int replaced) override { hit("Start", std::to_string(replaced)); }
-    void SetTrialCaption(const std::string& c) override { hit("SetTrialCaption", c); }
-    void SetTrialColour(calibdata::pages::Colour c) override { hit("SetTrialColour", colourName(c)); }
-    void SetNextVisible(bool v) override { hit("SetNextVisible", boolName(v)); }
+    void BringToFront() override;
+    void cmdNext_Click() override;
+    void OutputFinalField() override;
+    void OutputFinalReplace() override;
+    void Start(calibdata::PDDXFile&, int replaced) override;
+    void SetTrialCaption(const std::string& c) override;
+    void SetTrialColour(calibdata::pages::Colour c) override;
+    void SetNextVisible(bool v) override;
 };
 
 // The trial page hands back the scripted texts of its boxes.
@@ -320,22 +262,19 @@ struct RecCenterRelative : calibdata::pages::CenterRelativePage, RecordingFake {
     explicit RecCenterRelative(Recorder& r) : RecordingFake(r, "frmCenterRelative") {}
     calibdata::StandPicture stand;  // the picture last shown
     std::string standardError[2], unitLabel[2], fileName;
-    void BringToFront() override { hit("BringToFront"); }
-    void Start() override { hit("Start"); }
-    void AcceptRelativeTrial() override { hit("AcceptRelativeTrial"); }
-    void ShowStandPicture(const calibdata::StandPicture& p) override {
-        hit("ShowStandPicture");
-        stand = p;
-    }
-    std::string StandardErrorText(int i) const override { return i == 0 || i == 1 ? standardError[i] : ""; }
-    std::string UnitLabelText(int i) const override { return i == 0 || i == 1 ? unitLabel[i] : ""; }
-    std::string FileNameText() const override { return fileName; }
+    void BringToFront() override;
+    void Start() override;
+    void AcceptRelativeTrial() override;
+    void ShowStandPicture(const calibdata::StandPicture& p) override;
+    std::string StandardErrorText(int i) const override;
+    std::string UnitLabelText(int i) const override;
+    std::string FileNameText() const override;
 };
 
 struct RecRelativePlot : calibdata::pages::RelativePlotPage, RecordingFake {
     explicit RecRelativePlot(Recorder& r) : RecordingFake(r, "frmCenterRelPlot") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void SetAcceptColour(calibdata::pages::Colour c) override { hit("SetAcceptColour", colourName(c)); }
+    void BringToFront() override;
+    void SetAcceptColour(calibdata::pages::Colour c) override;
 };
 
 struct RecResults : calibdata::pages::ResultsPage, RecordingFake {
@@ -343,111 +282,87 @@ struct RecResults : calibdata::pages::ResultsPage, RecordingFake {
     calibdata::pages::Colour loadCell = calibdata::pages::ColourWindowBackground;
     calibdata::pages::Colour ref = calibdata::pages::ColourWindowBackground;
     std::string commentText;
-    void BringToFront() override { hit("BringToFront"); }
-    void optSummary_Click() override { hit("optSummary_Click"); }
-    void optAccel_Click() override { hit("optAccel_Click"); }
-    void optLoadCell_Click() override { hit("optLoadCell_Click"); }
-    void optRef_Click() override { hit("optRef_Click"); }
-    void SetLoadCellOptionColour(calibdata::pages::Colour c) override {
-        hit("SetLoadCellOptionColour", colourName(c));
-        loadCell = c;
-    }
-    void SetRefOptionColour(calibdata::pages::Colour c) override {
-        hit("SetRefOptionColour", colourName(c));
-        ref = c;
-    }
-    void SetSummaryOptionColour(calibdata::pages::Colour c) override { hit("SetSummaryOptionColour", colourName(c)); }
-    void SelectAccelOption() override { hit("SelectAccelOption"); }
-    void SelectLoadCellOption() override { hit("SelectLoadCellOption"); }
-    void FocusAcceptLoadCell() override { hit("FocusAcceptLoadCell"); }
-    void FocusAcceptReference() override { hit("FocusAcceptReference"); }
-    void SelectRefOption() override { hit("SelectRefOption"); }
-    void SetAdditionalRelCalColour(calibdata::pages::Colour c) override {
-        hit("SetAdditionalRelCalColour", colourName(c));
-    }
-    void SetDelRefCalColour(calibdata::pages::Colour c) override { hit("SetDelRefCalColour", colourName(c)); }
-    void SetReviewSensorsColour(calibdata::pages::Colour c) override { hit("SetReviewSensorsColour", colourName(c)); }
-    void FocusReviewSensors() override { hit("FocusReviewSensors"); }
-    void SetCommentText(const std::string& t) override {
-        hit("SetCommentText", t);
-        commentText = t;
-    }
-    calibdata::pages::Colour LoadCellOptionColour() const override { return loadCell; }
-    calibdata::pages::Colour RefOptionColour() const override { return ref; }
+    void BringToFront() override;
+    void optSummary_Click() override;
+    void optAccel_Click() override;
+    void optLoadCell_Click() override;
+    void optRef_Click() override;
+    void SetLoadCellOptionColour(calibdata::pages::Colour c) override;
+    void SetRefOptionColour(calibdata::pages::Colour c) override;
+    void SetSummaryOptionColour(calibdata::pages::Colour c) override;
+    void SelectAccelOption() override;
+    void SelectLoadCellOption() override;
+    void FocusAcceptLoadCell() override;
+    void FocusAcceptReference() override;
+    void SelectRefOption() override;
+    void SetAdditionalRelCalColour(calibdata::pages::Colour c) override;
+    void SetDelRefCalColour(calibdata::pages::Colour c) override;
+    void SetReviewSensorsColour(calibdata::pages::Colour c) override;
+    void FocusReviewSensors() override;
+    void SetCommentText(const std::string& t) override;
+    calibdata::pages::Colour LoadCellOptionColour() const override;
+    calibdata::pages::Colour RefOptionColour() const override;
     bool done = true;  // what AreYouDone answers
-    bool AreYouDone() override {
-        hit("AreYouDone");
-        return done;
-    }
-    void SetRefCalLeftCol(int c) override { hit("SetRefCalLeftCol", std::to_string(c)); }
-    void SetTrialButtonsVisible(bool r, bool lc) override {
-        hit("SetTrialButtonsVisible", boolName(r) + "," + boolName(lc));
-    }
+    bool AreYouDone() override;
+    void SetRefCalLeftCol(int c) override;
+    void SetTrialButtonsVisible(bool r, bool lc) override;
 };
 
 struct RecReport : calibdata::pages::ReportPage, RecordingFake {
     explicit RecReport(Recorder& r) : RecordingFake(r, "frmReport") {}
-    void BringToFront() override { hit("BringToFront"); }
-    bool PrintReferenceCalReport() override {
-        hit("PrintReferenceCalReport");
-        return certificateWritten;
-    }
+    void BringToFront() override;
+    bool PrintReferenceCalReport() override;
     bool certificateWritten = true;  // what the fill answers
 };
 
 struct RecShowFile : calibdata::pages::ShowFilePage, RecordingFake {
     explicit RecShowFile(Recorder& r) : RecordingFake(r, "frmShowFile") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void ShowFile(const std::string& path, const std::string& title, const std::string& message) override {
-        hit("ShowFile", path + ", " + title + ", " + message);
-    }
+    void BringToFront() override;
+    void ShowFile(const std::string& path, const std::string& title, const std::string& message) override;
 };
 
 struct RecMainMenu : calibdata::pages::MainMenuPage, RecordingFake {
     explicit RecMainMenu(Recorder& r) : RecordingFake(r, "frmMainMenu") {}
     calibdata::pages::Colour calAccelerometer = calibdata::pages::ColourWindowBackground;
-    void BringToFront() override { hit("BringToFront"); }
-    void cmdEditSetup_Click() override { hit("cmdEditSetup_Click"); }
-    void cmdCalLoadCell_Click() override { hit("cmdCalLoadCell_Click"); }
-    void cmdRefCalDefAccel_Click() override { hit("cmdRefCalDefAccel_Click"); }
-    void cmdRelativeCal_Click() override { hit("cmdRelativeCal_Click"); }
-    void SetEditSetupColour(calibdata::pages::Colour c) override { hit("SetEditSetupColour", colourName(c)); }
-    void SetCalLoadCellEnabled(bool e) override { hit("SetCalLoadCellEnabled", boolName(e)); }
-    void SetCalLoadCellColour(calibdata::pages::Colour c) override { hit("SetCalLoadCellColour", colourName(c)); }
-    void SetRefCalDefAccelEnabled(bool e) override { hit("SetRefCalDefAccelEnabled", boolName(e)); }
-    void SetRefCalDefAccelColour(calibdata::pages::Colour c) override { hit("SetRefCalDefAccelColour", colourName(c)); }
-    void SetStatusFrameVisible(bool v) override { hit("SetStatusFrameVisible", boolName(v)); }
-    void SetAnnualFrameVisible(bool v) override { hit("SetAnnualFrameVisible", boolName(v)); }
-    void SetReferenceFrameVisible(bool v) override { hit("SetReferenceFrameVisible", boolName(v)); }
-    void SetMonthlyFrameVisible(bool v) override { hit("SetMonthlyFrameVisible", boolName(v)); }
-    void SetRelativeCalEnabled(bool e) override { hit("SetRelativeCalEnabled", boolName(e)); }
-    void SetCalAccelerometerColour(calibdata::pages::Colour c) override {
-        hit("SetCalAccelerometerColour", colourName(c));
-        calAccelerometer = c;
-    }
-    void SetFWDDocColour(calibdata::pages::Colour c) override { hit("SetFWDDocColour", colourName(c)); }
-    calibdata::pages::Colour CalAccelerometerColour() const override { return calAccelerometer; }
-    void cmdCalAccelerometer_Click() override { hit("cmdCalAccelerometer_Click"); }
-    void MoveMonthlyFrameUp() override { hit("MoveMonthlyFrameUp"); }
+    void BringToFront() override;
+    void cmdEditSetup_Click() override;
+    void cmdCalLoadCell_Click() override;
+    void cmdRefCalDefAccel_Click() override;
+    void cmdRelativeCal_Click() override;
+    void SetEditSetupColour(calibdata::pages::Colour c) override;
+    void SetCalLoadCellEnabled(bool e) override;
+    void SetCalLoadCellColour(calibdata::pages::Colour c) override;
+    void SetRefCalDefAccelEnabled(bool e) override;
+    void SetRefCalDefAccelColour(calibdata::pages::Colour c) override;
+    void SetStatusFrameVisible(bool v) override;
+    void SetAnnualFrameVisible(bool v) override;
+    void SetReferenceFrameVisible(bool v) override;
+    void SetMonthlyFrameVisible(bool v) override;
+    void SetRelativeCalEnabled(bool e) override;
+    void SetCalAccelerometerColour(calibdata::pages::Colour c) override;
+    void SetFWDDocColour(calibdata::pages::Colour c) override;
+    calibdata::pages::Colour CalAccelerometerColour() const override;
+    void cmdCalAccelerometer_Click() override;
+    void MoveMonthlyFrameUp() override;
 };
 
 struct RecStart : calibdata::pages::StartPage, RecordingFake {
     explicit RecStart(Recorder& r) : RecordingFake(r, "frmAbout") {}
-    void BringToFront() override { hit("BringToFront"); }
-    void cmdRelativeCal_Click() override { hit("cmdRelativeCal_Click"); }
-    void SetReviewMode(bool on) override { hit("SetReviewMode", boolName(on)); }
-    void SetInterimButtonsEnabled(bool e) override { hit("SetInterimButtonsEnabled", boolName(e)); }
-    void SetReadCalCenterEnabled(bool e) override { hit("SetReadCalCenterEnabled", boolName(e)); }
-    void HideOperationsForAWhile(int ms) override { hit("HideOperationsForAWhile", std::to_string(ms)); }
+    void BringToFront() override;
+    void cmdRelativeCal_Click() override;
+    void SetReviewMode(bool on) override;
+    void SetInterimButtonsEnabled(bool e) override;
+    void SetReadCalCenterEnabled(bool e) override;
+    void HideOperationsForAWhile(int ms) override;
 };
 
 struct RecMaster : calibdata::pages::MasterWindow, RecordingFake {
     explicit RecMaster(Recorder& r) : RecordingFake(r, "frmMaster") {}
-    void SetSetupMenuEnabled(bool e) override { hit("SetSetupMenuEnabled", boolName(e)); }
-    void SetLoadCellMenuEnabled(bool e) override { hit("SetLoadCellMenuEnabled", boolName(e)); }
-    void SetSensorsMenuEnabled(bool e) override { hit("SetSensorsMenuEnabled", boolName(e)); }
-    void SetCaption(const std::string& c) override { hit("SetCaption", c); }
-    void EndProgram() override { hit("EndProgram"); }
+    void SetSetupMenuEnabled(bool e) override;
+    void SetLoadCellMenuEnabled(bool e) override;
+    void SetSensorsMenuEnabled(bool e) override;
+    void SetCaption(const std::string& c) override;
+    void EndProgram() override;
 };
 
 // The accelerometer routines answer `valid` and `computes`.
@@ -455,25 +370,23 @@ struct RecAccel : calibdata::pages::AccelCheck, RecordingFake {
     explicit RecAccel(Recorder& r) : RecordingFake(r, "accel") {}
     bool valid = false;
     bool computes = true;
-    bool IsAccelDailyCalValid() override { return valid; }
-    bool ComputeAccelFlipCalibration() override {
-        hit("ComputeAccelFlipCalibration");
-        return computes;
-    }
+    bool IsAccelDailyCalValid() override;
+    bool ComputeAccelFlipCalibration() override;
 };
 
 struct RecHeaderValues : calibdata::pages::HeaderValues, RecordingFake {
     explicit RecHeaderValues(Recorder& r) : RecordingFake(r, "header") {}
-    void SetProcedureName(const std::string& t) override { hit("SetProcedureName", t); }
-    void SetFWDOwnerName(const std::string& t) override { hit("SetFWDOwnerName", t); }
-    void SetFWDName(const std::string& t) override { hit("SetFWDName", t); }
+    void SetProcedureName(const std::string& t) override;
+    void SetFWDOwnerName(const std::string& t) override;
+    void SetFWDName(const std::string& t) override;
 };
 
 // Every fake wired into one registry, all writing into one log. A test that needs a page
 // missing, or a real page in place of a fake, sets that member of `pages`.
 struct RecordingPages : Recorder {
-    RecordingPages() : RecordingPages(nullptr) {}
-    explicit RecordingPages(calibdata::CalibState& s) : RecordingPages(&s) {}
+    RecordingPages();
+    explicit RecordingPages(calibdata::CalibState& s);
+    ~RecordingPages();
 
     RecSetup setup{*this};
     RecPrerequisites prerequisites;
@@ -499,29 +412,7 @@ struct RecordingPages : Recorder {
     calibdata::pages::Pages pages;
 
 private:
-    explicit RecordingPages(calibdata::CalibState* s) : prerequisites(*this, s) {
-        pages.setup = &setup;
-        pages.prerequisites = &prerequisites;
-        pages.flipCalibration = &flip;
-        pages.trialDriver = &trialDriver;
-        pages.drop = &drop;
-        pages.trigger = &trigger;
-        pages.fwdData = &fwdData;
-        pages.refReview = &refReview;
-        pages.relative = &relative;
-        pages.relResults = &relResults;
-        pages.centerRelative = &centerRelative;
-        pages.results = &results;
-        pages.regressionPlot = &regressionPlot;
-        pages.report = &report;
-        pages.centerRelPlot = &centerRelPlot;
-        pages.showFile = &showFile;
-        pages.mainMenu = &mainMenu;
-        pages.about = &start;
-        pages.master = &master;
-        pages.accel = &accel;
-        pages.header = &header;
-    }
+    explicit RecordingPages(calibdata::CalibState* s);
 };
 
 }  // namespace skmtest
