@@ -210,9 +210,7 @@ int EmulatedBoard::queueSize(QueueKind kind) {
     return 0;
 }
 
-void EmulatedBoard::writeSample(std::uint32_t code) {
-    auto bytes = buffers_.bytes(inProcess_);
-    const int size = buffers_.sampleSize(inProcess_);
+void EmulatedBoard::writeSample(std::span<std::byte> bytes, int size, std::uint32_t code) {
     const std::size_t offset = static_cast<std::size_t>(fill_) * static_cast<std::size_t>(size);
     if (offset + static_cast<std::size_t>(size) > bytes.size()) return;
     if (size == 2) {
@@ -232,6 +230,18 @@ void EmulatedBoard::completeBuffer() {
 }
 
 std::int64_t EmulatedBoard::step(std::int64_t samples) {
+    // The buffer in process, looked up once when it is taken rather than for every sample:
+    // nothing but completeBuffer (whose callback may free buffers, after which another is
+    // taken) hands it back while it fills.
+    std::span<std::byte> bytes;
+    int size = 0;
+    std::int32_t capacity = 0;
+    const auto lookUp = [&] {
+        bytes = buffers_.bytes(inProcess_);
+        size = buffers_.sampleSize(inProcess_);
+        capacity = buffers_.capacity(inProcess_);
+    };
+    if (inProcess_) lookUp();
     std::int64_t scans = 0;
     for (; scans < samples && running_; ++scans) {
         if (!inProcess_) {
@@ -243,13 +253,14 @@ std::int64_t EmulatedBoard::step(std::int64_t samples) {
             inProcess_ = ready_.front();
             ready_.pop_front();
             fill_ = 0;
+            lookUp();
         }
         for (int c = 0; c < listSize_; ++c) {
             double v = waveform_ ? waveform_(channelList_[static_cast<std::size_t>(c)], produced_) : 0.0;
-            writeSample(voltsToCode(v));
+            writeSample(bytes, size, voltsToCode(v));
         }
         ++produced_;
-        if (fill_ >= buffers_.capacity(inProcess_)) completeBuffer();
+        if (fill_ >= capacity) completeBuffer();
     }
     return scans;
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ private:
         bool always = false;
     };
     void check(Op op);
-    void writeSample(std::uint32_t code);
+    void writeSample(std::span<std::byte> bytes, int size, std::uint32_t code);
     void completeBuffer();
 
     BufferLibrary& buffers_;

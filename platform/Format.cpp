@@ -4,6 +4,7 @@
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -525,29 +526,53 @@ int plainScientificDecimals(std::string_view p) {
 }
 
 std::string plainScientific(double value, int decimals) {
-    Dec d = toDec(value);
+    // The value's 15 significant digits, as toDec gives them, rounded half away from zero to
+    // 1 + decimals digits on a buffer of its own: no string is built until the result, since
+    // a drop file calls this for every sample.
+    char digits[16] = {};
+    int count = 0;
     int exponent = 0;
-    if (!d.zero()) {
-        exponent = d.point - 1;
-        d.point = 1;
-        roundDec(d, decimals);
-        if (d.point > 1) {  // 9.99996 rounded up to 10.0000
-            exponent += d.point - 1;
-            d.point = 1;
+    const double magnitude = std::fabs(value);
+    if (magnitude != 0) {
+        char buf[40];
+        const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+        const char* e = std::find(buf, res.ptr, 'e');  // d.ddddddddddddddde[+-]xx
+        digits[count++] = buf[0];
+        for (const char* c = buf + 2; c < e && count < 15; ++c) digits[count++] = *c;
+        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
+        const int kept = 1 + decimals;
+        if (kept < count) {
+            const bool up = digits[kept] >= '5';
+            count = kept;
+            if (up) {
+                int i = count - 1;
+                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+                if (i < 0) {  // 9.99996 rounded up to 10.0000
+                    digits[0] = '1';
+                    ++exponent;
+                } else {
+                    ++digits[i];
+                }
+            }
         }
     }
+    char power[8];
+    const int powerMagnitude = std::abs(exponent);
+    const auto powerEnd = std::to_chars(power, power + sizeof power, powerMagnitude).ptr;
+    const std::size_t powerDigits = static_cast<std::size_t>(powerEnd - power);
+
     std::string out;
-    out.reserve(static_cast<std::size_t>(decimals) + 10);
+    out.reserve(static_cast<std::size_t>(decimals) + 6 + powerDigits);
     if (value < 0) out += '-';
-    out += d.zero() ? '0' : d.digits[0];
+    out += count > 0 ? digits[0] : '0';
     out += '.';
-    for (int j = 1; j <= decimals; ++j)
-        out += j < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(j)] : '0';
+    const int given = std::min(decimals, std::max(count - 1, 0));
+    out.append(digits + 1, static_cast<std::size_t>(given));
+    out.append(static_cast<std::size_t>(decimals - given), '0');
     out += 'E';
     out += exponent < 0 ? '-' : '+';
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) out += '0';
-    out += std::to_string(magnitude);
+    if (powerMagnitude < 10) out += '0';
+    out.append(power, powerDigits);
     return out;
 }
 

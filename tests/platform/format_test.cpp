@@ -105,9 +105,10 @@ TEST(FormatNumber, ManyPatternsInTurnEachKeepTheirOwnForm) {
 // same pattern goes the general way. Both give the same text for every value.
 TEST(FormatNumber, ScientificSamplesTheShortWayAsTheGeneralWay) {
     std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 9.99995, 9.99994999, 0.000123455, -0.000123445, 1e-5, 99999.5,
-                                  123456789012345.0, 1e100, -2.5e-100, 0.99999999, 4.999995e7, 1.00005, 1.000049999};
+                                  123456789012345.0, 1e100, -2.5e-100, 0.99999999, 4.999995e7, 1.00005, 1.000049999,
+                                  9.99999999999999e-5, 4.9e-324, -1.7976931348623157e308, 0.5, 95.0};
     for (int k = 0; k < 400; ++k) values.push_back(std::sin(k * 1.7) * std::pow(10.0, k % 17 - 8));
-    for (const char* pattern : {"0.0000E+00", "0.0000000E+00", "0.0E+00"}) {
+    for (const char* pattern : {"0.0000E+00", "0.0000000E+00", "0.0E+00", "0.00000000000000000000E+00"}) {
         const std::string general = std::string(pattern) + ";";
         for (const double v : values) EXPECT_EQ(Format(v, pattern), Format(v, general)) << v << " with " << pattern;
     }
