@@ -70,20 +70,22 @@ std::string GetListItem(std::int16_t k, std::string& list)
 {
     if (list.empty())
         return {};
-    list = CollapseSpaces(list);
+    // A list read item by item is collapsed once: later calls find nothing to collapse and
+    // leave it as it is, without copying it.
+    if (list.front() == ' ' || list.back() == ' ' || list.find("  ") != std::string::npos)
+        list = CollapseSpaces(list);
     if (k < 1)
         throw std::invalid_argument("Invalid procedure call or argument: list item " + std::to_string(k));
-    const std::string work = list + ",";
-    std::size_t start = 0;  // start of the current item (0-based)
-    std::size_t comma = 0;
-    for (int i = 1; i <= k; ++i) {
-        comma = work.find(',', start);
+    // Item k runs from after the (k-1)th comma to the next comma or the list's end.
+    std::size_t start = 0;
+    for (int i = 1; i < k; ++i) {
+        const std::size_t comma = list.find(',', start);
         if (comma == std::string::npos)
             return {};
-        if (i < k)
-            start = comma + 1;
+        start = comma + 1;
     }
-    return work.substr(start, comma - start);
+    const std::size_t end = list.find(',', start);
+    return list.substr(start, (end == std::string::npos ? list.size() : end) - start);
 }
 
 double MinDouble(double a, double b)

@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"AfterEmptyItem", 3, "a,,c", "c", "a,,c"},
                       ListCase{"TrailingComma", 2, "a,", "", "a,"},
                       ListCase{"SingleItem", 1, "  solo  ", "solo", "solo"},
+                      ListCase{"OnlyBlanks", 1, "   ", "", ""},
+                      ListCase{"OnlyBlanksSecondItem", 2, "   ", "", ""},
                       ListCase{"EmptyList", 1, "", "", ""},
                       ListCase{"EmptyListAnyIndex", 0, "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
