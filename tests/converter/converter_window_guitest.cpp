@@ -800,7 +800,7 @@ TEST_F(ConverterWindow, ScreenshotsOfALargeBatch) {
     // The summary of a batch of 500 files that all failed: longer than the screen, it
     // scrolls inside its box, whose OK stays on the screen.
     BatchSummary failed;
-    for (const std::string& name : plan.Files) failed.Failed.push_back({name, "holds no Dynatest F25 records"});
+    for (const std::string& name : plan.Files) failed.Failed.push_back({name, "holds no Dynatest F25 records", ""});
     plat::MessageBoxRequest report;
     report.title = std::string(kBatchTitle);
     report.text = BatchSummaryText(failed);

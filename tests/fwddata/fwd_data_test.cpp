@@ -701,7 +701,9 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
         }
         EXPECT_EQ(refusal, c.message);
         EXPECT_TRUE(seams.box.asked.empty());
-        if (!c.message.empty()) EXPECT_TRUE(*state == before);
+        if (!c.message.empty()) {
+            EXPECT_TRUE(*state == before);
+        }
     }
 }
 
