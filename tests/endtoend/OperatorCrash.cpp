@@ -1,5 +1,6 @@
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "tests/endtoend/CrashHarness.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/endtoend/Road.h"
@@ -14,11 +15,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,15 +249,11 @@ void WriteRecovered(const calibdata::CalibState& state, const fs::path& path) {
 
 // ---- Folders ------------------------------------------------------------------------------
 
-std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
-    std::map<std::string, std::string> files;
+std::map<std::string, fs::path> FolderFiles(const fs::path& folder) {
+    std::map<std::string, fs::path> files;
     if (!fs::exists(folder)) return files;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        files[fs::relative(e.path(), folder).generic_string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[fs::relative(e.path(), folder).generic_string()] = e.path();
     return files;
 }
 
@@ -274,32 +270,32 @@ std::vector<std::string> LeftoverTemporaries(const fs::path& folder) {
 
 namespace {
 // A file's bytes without the lines `allowed` lets differ.
-std::string WithoutAllowedLines(const std::string& bytes, const std::vector<std::string>& lines) {
-    if (lines.empty()) return bytes;
+std::string WithoutAllowedLines(std::string_view bytes, const std::vector<std::string>& lines) {
+    if (lines.empty()) return std::string(bytes);
     std::string kept;
+    kept.reserve(bytes.size());
     std::size_t at = 0;
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        const std::string line = bytes.substr(at, end - at);
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        const std::string_view line = bytes.substr(at, end - at);
         const std::size_t text = line.find_first_not_of(' ');
         bool allowed = false;
         for (const auto& l : lines)
-            if (text != std::string::npos && line.compare(text, l.size(), l) == 0) allowed = true;
+            if (text != std::string_view::npos && line.substr(text).starts_with(l)) allowed = true;
         if (!allowed) kept += line;
         at = end;
     }
     return kept;
 }
-}  // namespace
 
-namespace {
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
+// The lines of a text, each with its line end; they point into the text.
+std::vector<std::string_view> Lines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
     std::size_t at = 0;
     while (at < bytes.size()) {
         std::size_t end = bytes.find('\n', at);
-        end = end == std::string::npos ? bytes.size() : end + 1;
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
         lines.push_back(bytes.substr(at, end - at));
         at = end;
     }
@@ -307,9 +303,10 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }
 
 // Two numbers in exponent form that differ by at most one in the last digit printed.
-bool WithinLastDigit(const std::string& x, const std::string& y) {
+bool WithinLastDigit(std::string_view x, std::string_view y) {
     const std::size_t ex = x.find('E'), dot = x.find('.');
-    if (ex == std::string::npos || dot == std::string::npos || ex < dot || y.find('E') == std::string::npos) return false;
+    if (ex == std::string_view::npos || dot == std::string_view::npos || ex < dot || y.find('E') == std::string_view::npos)
+        return false;
     double a = 0, b = 0;
     int exponent = 0;
     if (std::from_chars(x.data(), x.data() + x.size(), a).ec != std::errc() ||
@@ -324,33 +321,46 @@ bool WithinLastDigit(const std::string& x, const std::string& y) {
     return std::fabs(a - b) <= 3.5 * unit;
 }
 
-bool SameWithinLastDigit(const std::string& a, const std::string& b) {
-    std::istringstream x(a), y(b);
-    std::string p, q;
+// The next word of a line (blanks of any kind between words), or an empty one at its end.
+std::string_view NextWord(std::string_view& rest) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const std::size_t begin = rest.find_first_not_of(blanks);
+    if (begin == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    const std::size_t end = std::min(rest.find_first_of(blanks, begin), rest.size());
+    const std::string_view word = rest.substr(begin, end - begin);
+    rest.remove_prefix(end);
+    return word;
+}
+
+bool SameWithinLastDigit(std::string_view a, std::string_view b) {
     while (true) {
-        const bool more = static_cast<bool>(x >> p), other = static_cast<bool>(y >> q);
-        if (more != other) return false;
-        if (!more) return true;
-        while (!p.empty() && p.back() == ',') p.pop_back();
-        while (!q.empty() && q.back() == ',') q.pop_back();
+        std::string_view p = NextWord(a), q = NextWord(b);
+        if (p.empty() != q.empty()) return false;
+        if (p.empty()) return true;
+        while (!p.empty() && p.back() == ',') p.remove_suffix(1);
+        while (!q.empty() && q.back() == ',') q.remove_suffix(1);
         if (p != q && !WithinLastDigit(p, q)) return false;
     }
 }
 
 // The first pair of lines that differ beyond what `allowed` lets differ; empty when none.
-std::string FirstDifference(const std::string& name, const std::string& a, const std::string& b,
+std::string FirstDifference(const std::string& name, std::string_view a, std::string_view b,
                             const AllowedDifferences& allowed) {
     if (a == b) return {};
-    std::vector<std::string> la = Lines(a), lb = Lines(b);
+    std::vector<std::string_view> la = Lines(a), lb = Lines(b);
     for (const auto& end : allowed.unordered)
         if (name.ends_with(end)) {
             std::sort(la.begin(), la.end());
             std::sort(lb.begin(), lb.end());
         }
     for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i) {
-        const std::string x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
+        const std::string_view x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
         if (x != y && !(allowed.lastDigit && SameWithinLastDigit(x, y)))
-            return "line " + std::to_string(i + 1) + ": \"" + x.substr(0, 120) + "\" against \"" + y.substr(0, 120) + "\"";
+            return "line " + std::to_string(i + 1) + ": \"" + std::string(x.substr(0, 120)) + "\" against \"" +
+                   std::string(y.substr(0, 120)) + "\"";
     }
     return {};
 }
@@ -364,19 +374,23 @@ std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, co
     };
     const auto fa = FolderFiles(a), fb = FolderFiles(b);
     std::vector<std::string> diffs;
-    for (const auto& [name, raw] : fa) {
+    for (const auto& [name, path] : fa) {
         if (skip(name)) continue;
         const auto it = fb.find(name);
         if (it == fb.end()) {
             diffs.push_back("only in " + a.filename().string() + ": " + name);
             continue;
         }
+        // A pair of files at a time: a run's folders hold hundreds of megabytes of drops.
+        // Files of the same bytes are the same however their lines are looked at.
+        const std::string raw = plat::readFileBytes(path), otherRaw = plat::readFileBytes(it->second);
+        if (raw == otherRaw) continue;
         const std::string bytes = WithoutAllowedLines(raw, allowed.lines);
-        const std::string other = WithoutAllowedLines(it->second, allowed.lines);
+        const std::string other = WithoutAllowedLines(otherRaw, allowed.lines);
         const std::string difference = FirstDifference(name, bytes, other, allowed);
         if (!difference.empty()) diffs.push_back("differs: " + name + " at " + difference);
     }
-    for (const auto& [name, bytes] : fb)
+    for (const auto& [name, path] : fb)
         if (!skip(name) && !fa.count(name)) diffs.push_back("only in " + b.filename().string() + ": " + name);
     return diffs;
 }
