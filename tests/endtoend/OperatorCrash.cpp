@@ -1,6 +1,5 @@
 #include "calibdata/CalibState.h"
 #include "platform/FileSystem.h"
-#include "platform/Text1252.h"
 #include "tests/endtoend/CrashHarness.h"
 #include "tests/endtoend/Operator.h"
 #include "tests/endtoend/Road.h"
@@ -15,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -269,37 +269,43 @@ std::vector<std::string> LeftoverTemporaries(const fs::path& folder) {
 }
 
 namespace {
-// A file's bytes without the lines `allowed` lets differ.
-std::string WithoutAllowedLines(std::string_view bytes, const std::vector<std::string>& lines) {
-    if (lines.empty()) return std::string(bytes);
-    std::string kept;
-    kept.reserve(bytes.size());
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        end = end == std::string_view::npos ? bytes.size() : end + 1;
-        const std::string_view line = bytes.substr(at, end - at);
-        const std::size_t text = line.find_first_not_of(' ');
-        bool allowed = false;
-        for (const auto& l : lines)
-            if (text != std::string_view::npos && line.substr(text).starts_with(l)) allowed = true;
-        if (!allowed) kept += line;
-        at = end;
+// The lines of a text one after another, each with its line end, leaving out those that
+// begin with one of `allowed` (after leading blanks): what may honestly differ.
+class KeptLines {
+public:
+    KeptLines(std::string_view text, const std::vector<std::string>& allowed) : rest_(text), allowed_(allowed) {}
+    // The next line kept; false at the end of the text.
+    bool next(std::string_view& line) {
+        while (!rest_.empty()) {
+            const std::size_t newline = rest_.find('\n');
+            const std::size_t end = newline == std::string_view::npos ? rest_.size() : newline + 1;
+            line = rest_.substr(0, end);
+            rest_.remove_prefix(end);
+            if (!isAllowed(line)) return true;
+        }
+        return false;
     }
-    return kept;
-}
 
-// The lines of a text, each with its line end; they point into the text.
-std::vector<std::string_view> Lines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        end = end == std::string_view::npos ? bytes.size() : end + 1;
-        lines.push_back(bytes.substr(at, end - at));
-        at = end;
+private:
+    bool isAllowed(std::string_view line) const {
+        const std::size_t text = line.find_first_not_of(' ');
+        if (text == std::string_view::npos) return false;
+        for (const auto& l : allowed_)
+            if (line.substr(text).starts_with(l)) return true;
+        return false;
     }
-    return lines;
+    std::string_view rest_;
+    const std::vector<std::string>& allowed_;
+};
+
+// A file's bytes into `bytes`, whose room is kept from file to file.
+void ReadInto(const fs::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot read " + path.string());
 }
 
 // Two numbers in exponent form that differ by at most one in the last digit printed.
@@ -350,19 +356,30 @@ bool SameWithinLastDigit(std::string_view a, std::string_view b) {
 std::string FirstDifference(const std::string& name, std::string_view a, std::string_view b,
                             const AllowedDifferences& allowed) {
     if (a == b) return {};
-    std::vector<std::string_view> la = Lines(a), lb = Lines(b);
-    for (const auto& end : allowed.unordered)
-        if (name.ends_with(end)) {
-            std::sort(la.begin(), la.end());
-            std::sort(lb.begin(), lb.end());
+    KeptLines ka(a, allowed.lines), kb(b, allowed.lines);
+    const bool unordered = std::any_of(allowed.unordered.begin(), allowed.unordered.end(),
+                                       [&](const std::string& end) { return name.ends_with(end); });
+    std::vector<std::string_view> la, lb;  // all lines, sorted, where their order may differ
+    if (unordered) {
+        for (std::string_view line; ka.next(line);) la.push_back(line);
+        for (std::string_view line; kb.next(line);) lb.push_back(line);
+        std::sort(la.begin(), la.end());
+        std::sort(lb.begin(), lb.end());
+    }
+    // Else line by line as they come, without a copy of either file.
+    for (std::size_t i = 0;; ++i) {
+        std::string_view x = "(end)", y = "(end)";
+        const bool more = unordered ? i < la.size() : ka.next(x);
+        const bool other = unordered ? i < lb.size() : kb.next(y);
+        if (!more && !other) return {};
+        if (unordered) {
+            if (more) x = la[i];
+            if (other) y = lb[i];
         }
-    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i) {
-        const std::string_view x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
         if (x != y && !(allowed.lastDigit && SameWithinLastDigit(x, y)))
             return "line " + std::to_string(i + 1) + ": \"" + std::string(x.substr(0, 120)) + "\" against \"" +
                    std::string(y.substr(0, 120)) + "\"";
     }
-    return {};
 }
 }  // namespace
 
@@ -374,6 +391,7 @@ std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, co
     };
     const auto fa = FolderFiles(a), fb = FolderFiles(b);
     std::vector<std::string> diffs;
+    std::string raw, otherRaw;
     for (const auto& [name, path] : fa) {
         if (skip(name)) continue;
         const auto it = fb.find(name);
@@ -381,13 +399,11 @@ std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, co
             diffs.push_back("only in " + a.filename().string() + ": " + name);
             continue;
         }
-        // A pair of files at a time: a run's folders hold hundreds of megabytes of drops.
-        // Files of the same bytes are the same however their lines are looked at.
-        const std::string raw = plat::readFileBytes(path), otherRaw = plat::readFileBytes(it->second);
-        if (raw == otherRaw) continue;
-        const std::string bytes = WithoutAllowedLines(raw, allowed.lines);
-        const std::string other = WithoutAllowedLines(otherRaw, allowed.lines);
-        const std::string difference = FirstDifference(name, bytes, other, allowed);
+        // A pair of files at a time, into the same two buffers: a run's folders hold
+        // hundreds of megabytes of drops.
+        ReadInto(path, raw);
+        ReadInto(it->second, otherRaw);
+        const std::string difference = FirstDifference(name, raw, otherRaw, allowed);
         if (!difference.empty()) diffs.push_back("differs: " + name + " at " + difference);
     }
     for (const auto& [name, path] : fb)
