@@ -27,9 +27,8 @@ std::uint64_t mix(std::uint64_t x) {
 }
 
 std::uint64_t keyOf(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-    std::uint64_t h = mix(seed);
-    for (std::uint64_t part : {a, b, c, d}) h = mix(h ^ part);
-    return h;
+    // Part by part, written out: it runs for every sample the board takes.
+    return mix(mix(mix(mix(mix(seed) ^ a) ^ b) ^ c) ^ d);
 }
 
 // In (0, 1).
