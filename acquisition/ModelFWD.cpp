@@ -7,6 +7,7 @@
 #include "platform/LineEnd.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -26,9 +27,8 @@ std::uint64_t mix(std::uint64_t x) {
 }
 
 std::uint64_t keyOf(std::uint64_t seed, std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-    std::uint64_t h = mix(seed);
-    for (std::uint64_t part : {a, b, c, d}) h = mix(h ^ part);
-    return h;
+    // Part by part, written out: it runs for every sample the board takes.
+    return mix(mix(mix(mix(mix(seed) ^ a) ^ b) ^ c) ^ d);
 }
 
 // In (0, 1).
@@ -262,26 +262,34 @@ double ModelFWD::referencePeak(const DropId& drop, bool englishUnits) const {
 // ---- Signals -----------------------------------------------------------------------------------
 
 double ModelFWD::accelVolts(double g) const {
+    const auto bits = std::bit_cast<std::uint64_t>(g);
+    if (accelSolved_.valid && accelSolved_.input == bits) return accelSolved_.volts;
     const auto& c = reference_.accelCubic;
     auto p = [&](double v) { return c[0] + c[1] * v + c[2] * v * v + c[3] * v * v * v; };
     auto dp = [&](double v) { return c[1] + 2 * c[2] * v + 3 * c[3] * v * v; };
-    return solve(p, dp, g, c[1] != 0 ? (g - c[0]) / c[1] : 0.0);
+    accelSolved_ = {bits, solve(p, dp, g, c[1] != 0 ? (g - c[0]) / c[1] : 0.0), true};
+    return accelSolved_.volts;
 }
 
 double ModelFWD::loadCellVolts(double kilonewtons) const {
+    const auto bits = std::bit_cast<std::uint64_t>(kilonewtons);
+    if (loadCellSolved_.valid && loadCellSolved_.input == bits) return loadCellSolved_.volts;
     const double own = reference_.loadCellInPounds ? kilonewtons / kKilonewtonsPerPound : kilonewtons;
     const auto& c = reference_.loadCellPoly;
     auto f = [&](double v) { return v * (c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * c[4])))); };
     auto df = [&](double v) { return c[0] + v * (2 * c[1] + v * (3 * c[2] + v * (4 * c[3] + v * 5 * c[4]))); };
     const double v = solve(f, df, own, c[0] != 0 ? own / c[0] : 0.0);
-    return v * settings_.shuntFactor;
+    loadCellSolved_ = {bits, v * settings_.shuntFactor, true};
+    return loadCellSolved_.volts;
 }
 
 std::optional<double> ModelFWD::pulseTime(TrialKind kind, double length, std::int64_t sample,
                                           std::uint64_t& key) const {
     if (!drop_ || drop_->kind != kind) return std::nullopt;
     key = dropKey(*drop_);
-    const double offset = unitOf(keyOf(settings_.seed, kDropOffset, key, 0, 0));
+    if (!pulseOffset_ || pulseOffset_->first != key)
+        pulseOffset_.emplace(key, unitOf(keyOf(settings_.seed, kDropOffset, key, 0, 0)));
+    const double offset = pulseOffset_->second;
     const double tau = (static_cast<double>(sample - settings_.dropAtSample) - offset) / kSampleRate;
     if (tau > 0 && tau < length) return tau;
     return std::nullopt;

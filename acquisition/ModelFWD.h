@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calibdata { struct CalibState; }
@@ -249,6 +250,17 @@ private:
     double accelSignal(std::int64_t sample) const;
     double loadCellSignal(std::int64_t sample) const;
     double staticVolts(int channel, std::int64_t sample) const;
+
+    // The last input each curve was solved for (its bits) and the volts: outside a drop's
+    // pulse every sample asks for the same load or acceleration again.
+    struct Solved {
+        std::uint64_t input = 0;
+        double volts = 0;
+        bool valid = false;
+    };
+    mutable Solved accelSolved_, loadCellSolved_;
+    // The drop in progress's key and the offset of its pulse, drawn once for all its samples.
+    mutable std::optional<std::pair<std::uint64_t, double>> pulseOffset_;
 
     ModelSettings settings_;
     ReferenceInstruments reference_;

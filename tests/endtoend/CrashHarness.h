@@ -79,8 +79,8 @@ void RunChildJob(const ChildJob& job);
 std::string RecoveredText(const calibdata::CalibState& state);
 void WriteRecovered(const calibdata::CalibState& state, const std::filesystem::path& path);
 
-// Every regular file under a folder: its path relative to the folder -> its bytes.
-std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder);
+// Every regular file under a folder: its path relative to the folder -> its path.
+std::map<std::string, std::filesystem::path> FolderFiles(const std::filesystem::path& folder);
 // Names of the files of a folder tree left by a write that did not finish (the temporaries
 // of atomic writes: ".NAME.tmp-...").
 std::vector<std::string> LeftoverTemporaries(const std::filesystem::path& folder);

@@ -15,10 +15,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,15 +249,11 @@ void WriteRecovered(const calibdata::CalibState& state, const fs::path& path) {
 
 // ---- Folders ------------------------------------------------------------------------------
 
-std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
-    std::map<std::string, std::string> files;
+std::map<std::string, fs::path> FolderFiles(const fs::path& folder) {
+    std::map<std::string, fs::path> files;
     if (!fs::exists(folder)) return files;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        files[fs::relative(e.path(), folder).generic_string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) files[fs::relative(e.path(), folder).generic_string()] = e.path();
     return files;
 }
 
@@ -273,43 +269,50 @@ std::vector<std::string> LeftoverTemporaries(const fs::path& folder) {
 }
 
 namespace {
-// A file's bytes without the lines `allowed` lets differ.
-std::string WithoutAllowedLines(const std::string& bytes, const std::vector<std::string>& lines) {
-    if (lines.empty()) return bytes;
-    std::string kept;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        const std::string line = bytes.substr(at, end - at);
-        const std::size_t text = line.find_first_not_of(' ');
-        bool allowed = false;
-        for (const auto& l : lines)
-            if (text != std::string::npos && line.compare(text, l.size(), l) == 0) allowed = true;
-        if (!allowed) kept += line;
-        at = end;
+// The lines of a text one after another, each with its line end, leaving out those that
+// begin with one of `allowed` (after leading blanks): what may honestly differ.
+class KeptLines {
+public:
+    KeptLines(std::string_view text, const std::vector<std::string>& allowed) : rest_(text), allowed_(allowed) {}
+    // The next line kept; false at the end of the text.
+    bool next(std::string_view& line) {
+        while (!rest_.empty()) {
+            const std::size_t newline = rest_.find('\n');
+            const std::size_t end = newline == std::string_view::npos ? rest_.size() : newline + 1;
+            line = rest_.substr(0, end);
+            rest_.remove_prefix(end);
+            if (!isAllowed(line)) return true;
+        }
+        return false;
     }
-    return kept;
-}
-}  // namespace
 
-namespace {
-std::vector<std::string> Lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t end = bytes.find('\n', at);
-        end = end == std::string::npos ? bytes.size() : end + 1;
-        lines.push_back(bytes.substr(at, end - at));
-        at = end;
+private:
+    bool isAllowed(std::string_view line) const {
+        const std::size_t text = line.find_first_not_of(' ');
+        if (text == std::string_view::npos) return false;
+        for (const auto& l : allowed_)
+            if (line.substr(text).starts_with(l)) return true;
+        return false;
     }
-    return lines;
+    std::string_view rest_;
+    const std::vector<std::string>& allowed_;
+};
+
+// A file's bytes into `bytes`, whose room is kept from file to file.
+void ReadInto(const fs::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot read " + path.string());
 }
 
 // Two numbers in exponent form that differ by at most one in the last digit printed.
-bool WithinLastDigit(const std::string& x, const std::string& y) {
+bool WithinLastDigit(std::string_view x, std::string_view y) {
     const std::size_t ex = x.find('E'), dot = x.find('.');
-    if (ex == std::string::npos || dot == std::string::npos || ex < dot || y.find('E') == std::string::npos) return false;
+    if (ex == std::string_view::npos || dot == std::string_view::npos || ex < dot || y.find('E') == std::string_view::npos)
+        return false;
     double a = 0, b = 0;
     int exponent = 0;
     if (std::from_chars(x.data(), x.data() + x.size(), a).ec != std::errc() ||
@@ -324,35 +327,59 @@ bool WithinLastDigit(const std::string& x, const std::string& y) {
     return std::fabs(a - b) <= 3.5 * unit;
 }
 
-bool SameWithinLastDigit(const std::string& a, const std::string& b) {
-    std::istringstream x(a), y(b);
-    std::string p, q;
+// The next word of a line (blanks of any kind between words), or an empty one at its end.
+std::string_view NextWord(std::string_view& rest) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const std::size_t begin = rest.find_first_not_of(blanks);
+    if (begin == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    const std::size_t end = std::min(rest.find_first_of(blanks, begin), rest.size());
+    const std::string_view word = rest.substr(begin, end - begin);
+    rest.remove_prefix(end);
+    return word;
+}
+
+bool SameWithinLastDigit(std::string_view a, std::string_view b) {
     while (true) {
-        const bool more = static_cast<bool>(x >> p), other = static_cast<bool>(y >> q);
-        if (more != other) return false;
-        if (!more) return true;
-        while (!p.empty() && p.back() == ',') p.pop_back();
-        while (!q.empty() && q.back() == ',') q.pop_back();
+        std::string_view p = NextWord(a), q = NextWord(b);
+        if (p.empty() != q.empty()) return false;
+        if (p.empty()) return true;
+        while (!p.empty() && p.back() == ',') p.remove_suffix(1);
+        while (!q.empty() && q.back() == ',') q.remove_suffix(1);
         if (p != q && !WithinLastDigit(p, q)) return false;
     }
 }
 
 // The first pair of lines that differ beyond what `allowed` lets differ; empty when none.
-std::string FirstDifference(const std::string& name, const std::string& a, const std::string& b,
+std::string FirstDifference(const std::string& name, std::string_view a, std::string_view b,
                             const AllowedDifferences& allowed) {
     if (a == b) return {};
-    std::vector<std::string> la = Lines(a), lb = Lines(b);
-    for (const auto& end : allowed.unordered)
-        if (name.ends_with(end)) {
-            std::sort(la.begin(), la.end());
-            std::sort(lb.begin(), lb.end());
-        }
-    for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i) {
-        const std::string x = i < la.size() ? la[i] : "(end)", y = i < lb.size() ? lb[i] : "(end)";
-        if (x != y && !(allowed.lastDigit && SameWithinLastDigit(x, y)))
-            return "line " + std::to_string(i + 1) + ": \"" + x.substr(0, 120) + "\" against \"" + y.substr(0, 120) + "\"";
+    KeptLines ka(a, allowed.lines), kb(b, allowed.lines);
+    const bool unordered = std::any_of(allowed.unordered.begin(), allowed.unordered.end(),
+                                       [&](const std::string& end) { return name.ends_with(end); });
+    std::vector<std::string_view> la, lb;  // all lines, sorted, where their order may differ
+    if (unordered) {
+        for (std::string_view line; ka.next(line);) la.push_back(line);
+        for (std::string_view line; kb.next(line);) lb.push_back(line);
+        std::sort(la.begin(), la.end());
+        std::sort(lb.begin(), lb.end());
     }
-    return {};
+    // Else line by line as they come, without a copy of either file.
+    for (std::size_t i = 0;; ++i) {
+        std::string_view x = "(end)", y = "(end)";
+        const bool more = unordered ? i < la.size() : ka.next(x);
+        const bool other = unordered ? i < lb.size() : kb.next(y);
+        if (!more && !other) return {};
+        if (unordered) {
+            if (more) x = la[i];
+            if (other) y = lb[i];
+        }
+        if (x != y && !(allowed.lastDigit && SameWithinLastDigit(x, y)))
+            return "line " + std::to_string(i + 1) + ": \"" + std::string(x.substr(0, 120)) + "\" against \"" +
+                   std::string(y.substr(0, 120)) + "\"";
+    }
 }
 }  // namespace
 
@@ -364,19 +391,22 @@ std::vector<std::string> CompareFolders(const fs::path& a, const fs::path& b, co
     };
     const auto fa = FolderFiles(a), fb = FolderFiles(b);
     std::vector<std::string> diffs;
-    for (const auto& [name, raw] : fa) {
+    std::string raw, otherRaw;
+    for (const auto& [name, path] : fa) {
         if (skip(name)) continue;
         const auto it = fb.find(name);
         if (it == fb.end()) {
             diffs.push_back("only in " + a.filename().string() + ": " + name);
             continue;
         }
-        const std::string bytes = WithoutAllowedLines(raw, allowed.lines);
-        const std::string other = WithoutAllowedLines(it->second, allowed.lines);
-        const std::string difference = FirstDifference(name, bytes, other, allowed);
+        // A pair of files at a time, into the same two buffers: a run's folders hold
+        // hundreds of megabytes of drops.
+        ReadInto(path, raw);
+        ReadInto(it->second, otherRaw);
+        const std::string difference = FirstDifference(name, raw, otherRaw, allowed);
         if (!difference.empty()) diffs.push_back("differs: " + name + " at " + difference);
     }
-    for (const auto& [name, bytes] : fb)
+    for (const auto& [name, path] : fb)
         if (!skip(name) && !fa.count(name)) diffs.push_back("only in " + b.filename().string() + ": " + name);
     return diffs;
 }

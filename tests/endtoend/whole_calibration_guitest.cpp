@@ -136,6 +136,71 @@ TEST(CalibrationRoad, EveryStepAndEachOfItsPartsBeginsAtItsOwnTime) {
     EXPECT_LT(e2e::StepStartSeconds(e2e::CalibrationRoad({}).size()), 8 * 3600.0);
 }
 
+// ---- What two runs' folders may differ in ------------------------------------------------
+
+struct CompareCase {
+    const char* what;
+    std::map<std::string, std::string> a, b;  // file name -> bytes
+    std::vector<std::string> differences;
+};
+
+TEST(CompareFolders, NamesEveryFileThatDiffersBeyondWhatIsAllowed) {
+    e2e::AllowedDifferences allowed;
+    allowed.files = {"certificate.pdf"};
+    allowed.lines = {"Date & Time = "};
+    allowed.unordered = {".DDX"};
+    allowed.lastDigit = true;
+    const std::string drop = "Sample, Volts\r\n1,  1.9934E+00,   1.0001E+00\r\n2,  1.9937E+00,   1.0002E+00\r\n";
+    const std::vector<CompareCase> cases = {
+        {"the same bytes", {{"d/x.txt", drop}}, {{"d/x.txt", drop}}, {}},
+        {"a sample a unit off in its last digit",
+         {{"x.txt", drop}},
+         {{"x.txt", "Sample, Volts\r\n1,  1.9935E+00,   1.0001E+00\r\n2,  1.9937E+00,   1.0002E+00\r\n"}},
+         {}},
+        {"a sample off by more",
+         {{"x.txt", drop}},
+         {{"x.txt", "Sample, Volts\r\n1,  1.9934E+00,   1.0001E+00\r\n2,  1.9947E+00,   1.0002E+00\r\n"}},
+         {"differs: x.txt at line 3: \"2,  1.9937E+00,   1.0002E+00\r\n\" against \"2,  1.9947E+00,   1.0002E+00\r\n\""}},
+        {"a value of another number of words",
+         {{"x.txt", "a = 1.0E+00\r\n"}},
+         {{"x.txt", "a = 1.0E+00 2\r\n"}},
+         {"differs: x.txt at line 1: \"a = 1.0E+00\r\n\" against \"a = 1.0E+00 2\r\n\""}},
+        {"an allowed line, after blanks",
+         {{"x.txt", "  Date & Time = 14-Dec-2026, 12:51:04\r\nkept\r\n"}},
+         {{"x.txt", "  Date & Time = 14-Dec-2026, 12:51:05\r\nkept\r\n"}},
+         {}},
+        {"a line more",
+         {{"x.txt", "kept\r\n"}},
+         {{"x.txt", "kept\r\nmore\r\n"}},
+         {"differs: x.txt at line 2: \"(end)\" against \"more\r\n\""}},
+        {"lines in another order where they may be",
+         {{"InterimCal.DDX", "[S]\r\na=1\r\nb=2\r\n"}},
+         {{"InterimCal.DDX", "[S]\r\nb=2\r\na=1\r\n"}},
+         {}},
+        {"lines in another order where they may not be",
+         {{"x.txt", "a=1\r\nb=2\r\n"}},
+         {{"x.txt", "b=2\r\na=1\r\n"}},
+         {"differs: x.txt at line 1: \"a=1\r\n\" against \"b=2\r\n\""}},
+        {"files of one side only, an allowed one left out",
+         {{"a.txt", "x"}, {"d/certificate.pdf", "1"}},
+         {{"b.txt", "x"}},
+         {"only in a: a.txt", "only in b: b.txt"}},
+    };
+    for (const CompareCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        skmtest::TempDir temp;
+        for (const auto& [side, files] : {std::pair{"a", &c.a}, std::pair{"b", &c.b}})
+            for (const auto& [name, bytes] : *files) {
+                const fs::path file = temp.path() / side / name;
+                fs::create_directories(file.parent_path());
+                std::ofstream(file, std::ios::binary) << bytes;
+            }
+        fs::create_directories(temp.path() / "a");
+        fs::create_directories(temp.path() / "b");
+        EXPECT_EQ(e2e::CompareFolders(temp.path() / "a", temp.path() / "b", allowed), c.differences);
+    }
+}
+
 // ---- Runs in a process of their own ---------------------------------------------------------
 
 std::string ReadFile(const fs::path& p) {
