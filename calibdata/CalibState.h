@@ -340,7 +340,19 @@ struct CalibState {
     std::string FieldDataBaseName;
     std::string FieldDataExtension;
 
-    bool operator==(const CalibState&) const = default;
+    // The special members are compiled once, in CalibState.cpp: the object has some hundred
+    // members, and an inline copy, comparison or construction was generated again (and
+    // instrumented, in the sanitizer builds) in every unit that made, copied or compared one.
+    // They do what the compiler's own would: every member from its initialiser above, copied,
+    // moved or compared member by member.
+    CalibState() noexcept;
+    CalibState(const CalibState&);
+    CalibState(CalibState&&) noexcept;
+    CalibState& operator=(const CalibState&);
+    CalibState& operator=(CalibState&&) noexcept;
+    ~CalibState();
+
+    bool operator==(const CalibState&) const;
 };
 
 }  // namespace calibdata
