@@ -251,4 +251,18 @@ void SaveSettings(const ConverterRunState& state, const std::filesystem::path& f
 void LoadSettings(ConverterRunState& state) { LoadSettings(state, ConverterDataFolder()); }
 void SaveSettings(const ConverterRunState& state) { SaveSettings(state, ConverterDataFolder()); }
 
+ConverterSettings::ConverterSettings() noexcept = default;
+ConverterSettings::ConverterSettings(const ConverterSettings&) = default;
+ConverterSettings::ConverterSettings(ConverterSettings&&) noexcept = default;
+ConverterSettings& ConverterSettings::operator=(const ConverterSettings&) = default;
+ConverterSettings& ConverterSettings::operator=(ConverterSettings&&) noexcept = default;
+ConverterSettings::~ConverterSettings() = default;
+
+ConverterRunState::ConverterRunState() noexcept = default;
+ConverterRunState::ConverterRunState(const ConverterRunState&) = default;
+ConverterRunState::ConverterRunState(ConverterRunState&&) noexcept = default;
+ConverterRunState& ConverterRunState::operator=(const ConverterRunState&) = default;
+ConverterRunState& ConverterRunState::operator=(ConverterRunState&&) noexcept = default;
+ConverterRunState::~ConverterRunState() = default;
+
 }  // namespace velkorn

@@ -68,6 +68,15 @@ struct ConverterSettings {
         std::string SensorYAxis;
     };
     std::optional<JilsDefaults> EnteredJils;
+
+    // Compiled once, in ConverterSettings.cpp, not in every unit that makes or copies one;
+    // they do what the compiler's own would, member by member.
+    ConverterSettings() noexcept;
+    ConverterSettings(const ConverterSettings&);
+    ConverterSettings(ConverterSettings&&) noexcept;
+    ConverterSettings& operator=(const ConverterSettings&);
+    ConverterSettings& operator=(ConverterSettings&&) noexcept;
+    ~ConverterSettings();
 };
 
 // The process-wide working state of the converter.
@@ -90,6 +99,14 @@ struct ConverterRunState {
     // Every read starts them anew; the command line prints them on standard error, the
     // window and the batch in their summaries.
     std::vector<std::string> Warnings;
+
+    // Compiled once, in ConverterSettings.cpp, as ConverterSettings's.
+    ConverterRunState() noexcept;
+    ConverterRunState(const ConverterRunState&);
+    ConverterRunState(ConverterRunState&&) noexcept;
+    ConverterRunState& operator=(const ConverterRunState&);
+    ConverterRunState& operator=(ConverterRunState&&) noexcept;
+    ~ConverterRunState();
 };
 
 // The one state of the running program (tests build their own).

@@ -76,6 +76,17 @@ struct DropRecord {
     std::int16_t DropIndex = 0;  // drop of the trial, from 0: (level - 1) * drops per level + drop - 1
     // A drop was rejected and no drop has been accepted since (the trial driver shows it).
     bool DropRejected = false;
+
+    // Compiled once, in DropRecord.cpp: the record is some hundred thousand values, and an
+    // inline construction or copy was generated again in every unit that made one. They do
+    // what the compiler's own would: every member from its initialiser above, copied or
+    // moved member by member.
+    DropRecord() noexcept;
+    DropRecord(const DropRecord&);
+    DropRecord(DropRecord&&) noexcept;
+    DropRecord& operator=(const DropRecord&);
+    DropRecord& operator=(DropRecord&&) noexcept;
+    ~DropRecord();
 };
 
 }  // namespace drops
