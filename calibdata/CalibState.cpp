@@ -2,12 +2,7 @@
 
 namespace calibdata {
 
-CalibState::CalibState() noexcept = default;
-CalibState::CalibState(const CalibState&) = default;
-CalibState::CalibState(CalibState&&) noexcept = default;
-CalibState& CalibState::operator=(const CalibState&) = default;
-CalibState& CalibState::operator=(CalibState&&) noexcept = default;
-CalibState::~CalibState() = default;
+SKM_DEFAULT_OUT_OF_LINE_MEMBERS(CalibState)
 
 bool CalibState::operator==(const CalibState&) const = default;
 

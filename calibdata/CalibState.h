@@ -15,6 +15,7 @@
 #include "calibdata/ErrArg.h"
 #include "calibdata/Records.h"
 #include "platform/DateTime.h"
+#include "platform/OutOfLineMembers.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -340,17 +341,10 @@ struct CalibState {
     std::string FieldDataBaseName;
     std::string FieldDataExtension;
 
-    // The special members are compiled once, in CalibState.cpp: the object has some hundred
-    // members, and an inline copy, comparison or construction was generated again (and
-    // instrumented, in the sanitizer builds) in every unit that made, copied or compared one.
-    // They do what the compiler's own would: every member from its initialiser above, copied,
-    // moved or compared member by member.
-    CalibState() noexcept;
-    CalibState(const CalibState&);
-    CalibState(CalibState&&) noexcept;
-    CalibState& operator=(const CalibState&);
-    CalibState& operator=(CalibState&&) noexcept;
-    ~CalibState();
+    // The special members and the comparison are compiled once, in CalibState.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made, copied or compared one.
+    SKM_OUT_OF_LINE_MEMBERS(CalibState);
 
     bool operator==(const CalibState&) const;
 };

@@ -251,18 +251,8 @@ void SaveSettings(const ConverterRunState& state, const std::filesystem::path& f
 void LoadSettings(ConverterRunState& state) { LoadSettings(state, ConverterDataFolder()); }
 void SaveSettings(const ConverterRunState& state) { SaveSettings(state, ConverterDataFolder()); }
 
-ConverterSettings::ConverterSettings() noexcept = default;
-ConverterSettings::ConverterSettings(const ConverterSettings&) = default;
-ConverterSettings::ConverterSettings(ConverterSettings&&) noexcept = default;
-ConverterSettings& ConverterSettings::operator=(const ConverterSettings&) = default;
-ConverterSettings& ConverterSettings::operator=(ConverterSettings&&) noexcept = default;
-ConverterSettings::~ConverterSettings() = default;
+SKM_DEFAULT_OUT_OF_LINE_MEMBERS(ConverterSettings)
 
-ConverterRunState::ConverterRunState() noexcept = default;
-ConverterRunState::ConverterRunState(const ConverterRunState&) = default;
-ConverterRunState::ConverterRunState(ConverterRunState&&) noexcept = default;
-ConverterRunState& ConverterRunState::operator=(const ConverterRunState&) = default;
-ConverterRunState& ConverterRunState::operator=(ConverterRunState&&) noexcept = default;
-ConverterRunState::~ConverterRunState() = default;
+SKM_DEFAULT_OUT_OF_LINE_MEMBERS(ConverterRunState)
 
 }  // namespace velkorn

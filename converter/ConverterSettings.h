@@ -1,5 +1,7 @@
 #pragma once
 // The converter's saved settings ("Config.bag") and the property bag they are kept in.
+#include "platform/OutOfLineMembers.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -69,14 +71,10 @@ struct ConverterSettings {
     };
     std::optional<JilsDefaults> EnteredJils;
 
-    // Compiled once, in ConverterSettings.cpp, not in every unit that makes or copies one;
-    // they do what the compiler's own would, member by member.
-    ConverterSettings() noexcept;
-    ConverterSettings(const ConverterSettings&);
-    ConverterSettings(ConverterSettings&&) noexcept;
-    ConverterSettings& operator=(const ConverterSettings&);
-    ConverterSettings& operator=(ConverterSettings&&) noexcept;
-    ~ConverterSettings();
+    // The special members are compiled once, in ConverterSettings.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made or copied one.
+    SKM_OUT_OF_LINE_MEMBERS(ConverterSettings);
 };
 
 // The process-wide working state of the converter.
@@ -100,13 +98,10 @@ struct ConverterRunState {
     // window and the batch in their summaries.
     std::vector<std::string> Warnings;
 
-    // Compiled once, in ConverterSettings.cpp, as ConverterSettings's.
-    ConverterRunState() noexcept;
-    ConverterRunState(const ConverterRunState&);
-    ConverterRunState(ConverterRunState&&) noexcept;
-    ConverterRunState& operator=(const ConverterRunState&);
-    ConverterRunState& operator=(ConverterRunState&&) noexcept;
-    ~ConverterRunState();
+    // The special members are compiled once, in ConverterSettings.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made or copied one.
+    SKM_OUT_OF_LINE_MEMBERS(ConverterRunState);
 };
 
 // The one state of the running program (tests build their own).

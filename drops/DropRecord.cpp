@@ -2,11 +2,6 @@
 
 namespace drops {
 
-DropRecord::DropRecord() noexcept = default;
-DropRecord::DropRecord(const DropRecord&) = default;
-DropRecord::DropRecord(DropRecord&&) noexcept = default;
-DropRecord& DropRecord::operator=(const DropRecord&) = default;
-DropRecord& DropRecord::operator=(DropRecord&&) noexcept = default;
-DropRecord::~DropRecord() = default;
+SKM_DEFAULT_OUT_OF_LINE_MEMBERS(DropRecord)
 
 }  // namespace drops

@@ -13,6 +13,7 @@
 // that corrected them.
 #include "calibdata/CheckedArray.h"
 #include "platform/DateTime.h"
+#include "platform/OutOfLineMembers.h"
 
 #include <cstdint>
 #include <string>
@@ -77,16 +78,10 @@ struct DropRecord {
     // A drop was rejected and no drop has been accepted since (the trial driver shows it).
     bool DropRejected = false;
 
-    // Compiled once, in DropRecord.cpp: the record is some hundred thousand values, and an
-    // inline construction or copy was generated again in every unit that made one. They do
-    // what the compiler's own would: every member from its initialiser above, copied or
-    // moved member by member.
-    DropRecord() noexcept;
-    DropRecord(const DropRecord&);
-    DropRecord(DropRecord&&) noexcept;
-    DropRecord& operator=(const DropRecord&);
-    DropRecord& operator=(DropRecord&&) noexcept;
-    ~DropRecord();
+    // The special members are compiled once, in DropRecord.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made or copied one.
+    SKM_OUT_OF_LINE_MEMBERS(DropRecord);
 };
 
 }  // namespace drops
