@@ -15,6 +15,7 @@
 #include "calibdata/ErrArg.h"
 #include "calibdata/Records.h"
 #include "platform/DateTime.h"
+#include "platform/OutOfLineMembers.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -340,7 +341,12 @@ struct CalibState {
     std::string FieldDataBaseName;
     std::string FieldDataExtension;
 
-    bool operator==(const CalibState&) const = default;
+    // The special members and the comparison are compiled once, in CalibState.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made, copied or compared one.
+    SKM_OUT_OF_LINE_MEMBERS(CalibState);
+
+    bool operator==(const CalibState&) const;
 };
 
 }  // namespace calibdata

@@ -22,10 +22,10 @@ struct ArrayName {
 // An index outside an array's bounds.
 class IndexOutOfRange : public std::out_of_range {
 public:
-    IndexOutOfRange(const std::string& array, long long index, long long lower, long long upper)
-        : std::out_of_range(array + "(" + std::to_string(index) + "): index out of range (" + array + " is " +
-                            std::to_string(lower) + " To " + std::to_string(upper) + ")"),
-          array_(array), index_(index) {}
+    IndexOutOfRange(const std::string& array, long long index, long long lower, long long upper);
+    // Out of line (CheckedArray.cpp), so that the class's virtual table and type are emitted
+    // once, not in every unit that indexes an array.
+    ~IndexOutOfRange() override;
     const std::string& array() const { return array_; }
     long long index() const { return index_; }
 
@@ -33,6 +33,13 @@ private:
     std::string array_;
     long long index_;
 };
+
+// Throw IndexOutOfRange for the array `array` (and, for a two-dimensional one, its `dimension`:
+// "row" or "column"). Out of line: every array type's checked access calls it instead of
+// carrying its own copy of the message's making.
+[[noreturn]] void ThrowIndexOutOfRange(const char* array, long long index, long long lower, long long upper);
+[[noreturn]] void ThrowIndexOutOfRange(const char* array, const char* dimension, long long index, long long lower,
+                                       long long upper);
 
 // Elements Lo..Hi of T, value-initialised (zero, empty text, false).
 template <typename T, long long Lo, long long Hi, ArrayName Name>
@@ -63,7 +70,7 @@ public:
 
 private:
     static std::size_t offset(long long i) {
-        if (i < Lo || i > Hi) throw IndexOutOfRange(Name.text, i, Lo, Hi);
+        if (i < Lo || i > Hi) ThrowIndexOutOfRange(Name.text, i, Lo, Hi);
         return static_cast<std::size_t>(i - Lo);
     }
     std::array<T, static_cast<std::size_t>(Hi - Lo + 1)> data_{};
@@ -92,9 +99,9 @@ private:
     static constexpr long long columns = CHi - CLo + 1;
     static std::size_t offset(long long r, long long c) {
         if (r < RLo || r > RHi)
-            throw IndexOutOfRange(std::string(Name.text) + " row", r, RLo, RHi);
+            ThrowIndexOutOfRange(Name.text, "row", r, RLo, RHi);
         if (c < CLo || c > CHi)
-            throw IndexOutOfRange(std::string(Name.text) + " column", c, CLo, CHi);
+            ThrowIndexOutOfRange(Name.text, "column", c, CLo, CHi);
         return static_cast<std::size_t>((r - RLo) * columns + (c - CLo));
     }
     std::array<T, static_cast<std::size_t>((RHi - RLo + 1) * (CHi - CLo + 1))> data_{};

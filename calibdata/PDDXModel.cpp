@@ -28,6 +28,12 @@ namespace {
 using pddx::Quoted;
 }  // namespace
 
+PDDXError::~PDDXError() = default;
+PDDXKeyNotFound::~PDDXKeyNotFound() = default;
+PDDXDuplicateKey::~PDDXDuplicateKey() = default;
+PDDXConversionError::~PDDXConversionError() = default;
+PDDXOverflowError::~PDDXOverflowError() = default;
+
 PDDXKeyNotFound::PDDXKeyNotFound(std::string_view key)
     : PDDXError("Invalid argument: no PDDX entry " + Quoted(key)), key_(key) {}
 
@@ -567,5 +573,8 @@ void PDDXFile::RaiseElementChanged(PDDXElement& element) {
     auto list = elementChange_;
     for (auto& h : list) h.second(element);
 }
+
+template class PDDXCollection<PDDXElement>;
+template class PDDXCollection<PDDXSection>;
 
 }  // namespace calibdata

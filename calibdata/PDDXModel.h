@@ -60,14 +60,18 @@ namespace calibdata {
 // ---------------------------------------------------------------------------------------
 // Errors
 
+// The errors' destructors are out of line (PDDXModel.cpp), so that their virtual tables
+// and types are emitted once.
 class PDDXError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    ~PDDXError() override;
 };
 // A section name or key that the collection does not hold (the classic "invalid argument").
 class PDDXKeyNotFound : public PDDXError {
 public:
     explicit PDDXKeyNotFound(std::string_view key);
+    ~PDDXKeyNotFound() override;
     const std::string& key() const { return key_; }
 
 private:
@@ -77,6 +81,7 @@ private:
 class PDDXDuplicateKey : public PDDXError {
 public:
     explicit PDDXDuplicateKey(std::string_view key);
+    ~PDDXDuplicateKey() override;
     const std::string& key() const { return key_; }
 
 private:
@@ -86,11 +91,13 @@ private:
 class PDDXConversionError : public PDDXError {
 public:
     PDDXConversionError(std::string_view key, std::string_view text);
+    ~PDDXConversionError() override;
 };
 // A counter or number that passes the 16-bit range ("Overflow").
 class PDDXOverflowError : public PDDXError {
 public:
     PDDXOverflowError(std::string_view key, std::string_view text);
+    ~PDDXOverflowError() override;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -572,5 +579,9 @@ private:
     bool packNumbered_ = false;
     std::string lastNumbered_;  // the name of the numbered section added last
 };
+
+// The two collections are compiled once, in PDDXModel.cpp, not in every unit that uses them.
+extern template class PDDXCollection<PDDXElement>;
+extern template class PDDXCollection<PDDXSection>;
 
 }  // namespace calibdata

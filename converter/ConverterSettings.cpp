@@ -251,4 +251,8 @@ void SaveSettings(const ConverterRunState& state, const std::filesystem::path& f
 void LoadSettings(ConverterRunState& state) { LoadSettings(state, ConverterDataFolder()); }
 void SaveSettings(const ConverterRunState& state) { SaveSettings(state, ConverterDataFolder()); }
 
+SKM_DEFAULT_OUT_OF_LINE_MEMBERS(ConverterSettings)
+
+SKM_DEFAULT_OUT_OF_LINE_MEMBERS(ConverterRunState)
+
 }  // namespace velkorn

@@ -1,5 +1,7 @@
 #pragma once
 // The converter's saved settings ("Config.bag") and the property bag they are kept in.
+#include "platform/OutOfLineMembers.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -68,6 +70,11 @@ struct ConverterSettings {
         std::string SensorYAxis;
     };
     std::optional<JilsDefaults> EnteredJils;
+
+    // The special members are compiled once, in ConverterSettings.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made or copied one.
+    SKM_OUT_OF_LINE_MEMBERS(ConverterSettings);
 };
 
 // The process-wide working state of the converter.
@@ -90,6 +97,11 @@ struct ConverterRunState {
     // Every read starts them anew; the command line prints them on standard error, the
     // window and the batch in their summaries.
     std::vector<std::string> Warnings;
+
+    // The special members are compiled once, in ConverterSettings.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made or copied one.
+    SKM_OUT_OF_LINE_MEMBERS(ConverterRunState);
 };
 
 // The one state of the running program (tests build their own).

@@ -13,6 +13,7 @@
 // that corrected them.
 #include "calibdata/CheckedArray.h"
 #include "platform/DateTime.h"
+#include "platform/OutOfLineMembers.h"
 
 #include <cstdint>
 #include <string>
@@ -76,6 +77,11 @@ struct DropRecord {
     std::int16_t DropIndex = 0;  // drop of the trial, from 0: (level - 1) * drops per level + drop - 1
     // A drop was rejected and no drop has been accepted since (the trial driver shows it).
     bool DropRejected = false;
+
+    // The special members are compiled once, in DropRecord.cpp
+    // (platform/OutOfLineMembers.h): inline, they were generated again in every unit that
+    // made or copied one.
+    SKM_OUT_OF_LINE_MEMBERS(DropRecord);
 };
 
 }  // namespace drops

@@ -45,6 +45,8 @@ DateTime FileLastChange(const std::filesystem::path& path) {
 }
 
 
+FileError::~FileError() = default;
+
 FileError::FileError(const fs::path& path, const std::string& description)
     : std::runtime_error(path.string() + ": " + description), path_(path), description_(description) {}
 

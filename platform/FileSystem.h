@@ -17,6 +17,7 @@ namespace plat {
 class FileError : public std::runtime_error {
 public:
     FileError(const std::filesystem::path& path, const std::string& description);
+    ~FileError() override;  // out of line: the virtual table and type emitted once
     const std::filesystem::path& path() const { return path_; }
     const std::string& description() const { return description_; }
 

@@ -58,6 +58,13 @@ std::size_t IniFile::NoCaseHash::operator()(std::string_view s) const {
 }
 bool IniFile::NoCaseEq::operator()(std::string_view a, std::string_view b) const { return equalsNoCase(a, b); }
 
+IniFile::IniFile() noexcept = default;
+IniFile::IniFile(const IniFile&) = default;
+IniFile::IniFile(IniFile&&) = default;
+IniFile& IniFile::operator=(const IniFile&) = default;
+IniFile& IniFile::operator=(IniFile&&) = default;
+IniFile::~IniFile() = default;
+
 IniFile IniFile::parse(std::string_view bytes) { return adopt(std::string(bytes)); }
 
 IniFile IniFile::adopt(std::string bytes) {

@@ -32,7 +32,14 @@ namespace plat {
 // no section.
 class IniFile {
 public:
-    IniFile() = default;
+    // Compiled once, in IniFile.cpp: each of them handles every table of the file, and an
+    // inline one was generated again in every unit that made, copied or dropped an IniFile.
+    IniFile() noexcept;
+    IniFile(const IniFile&);
+    IniFile(IniFile&&);
+    IniFile& operator=(const IniFile&);
+    IniFile& operator=(IniFile&&);
+    ~IniFile();
     static IniFile parse(std::string_view bytes);            // CR LF, LF or CR line ends
     // As parse(), taking the bytes over without copying them.
     static IniFile adopt(std::string bytes);

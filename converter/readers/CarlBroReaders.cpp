@@ -454,4 +454,6 @@ void ReadCarlBroIni(const std::string& path, calibdata::PDDXFile& pddx, Converte
     CarlBroIniReader().Read(path, pddx, state);
 }
 
+CarlBroFwdReader::CarlBroFwdReader() = default;
+
 }  // namespace velkorn

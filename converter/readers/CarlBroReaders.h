@@ -24,6 +24,7 @@ inline constexpr std::size_t kCarlBroMaxTemperatureColumns = 10;
 
 class CarlBroFwdReader : public ConverterReader {
 public:
+    CarlBroFwdReader();  // out of line: its reader state is made in one unit, not in every one that makes a reader
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format

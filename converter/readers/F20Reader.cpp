@@ -304,4 +304,6 @@ void ReadF20(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunSta
     F20Reader().Read(path, pddx, state);
 }
 
+F20Reader::F20Reader() = default;
+
 }  // namespace velkorn

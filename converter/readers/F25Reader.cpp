@@ -699,4 +699,6 @@ void ReadF25(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunSta
     F25Reader().Read(path, pddx, state);
 }
 
+F25Reader::F25Reader() = default;
+
 }  // namespace velkorn

@@ -51,6 +51,7 @@ struct F25RecordRule;
 
 class F25Reader : public ConverterReader {
 public:
+    F25Reader();  // out of line: its reader state is made in one unit, not in every one that makes a reader
     // Reads the whole file, then sets the file-level elements. A line with more than 40
     // fields, a record that does not fit (a drop, a temperature record, a configuration
     // record beyond its layout or given twice), a counter that passes 32767 and a file that

@@ -471,4 +471,6 @@ void ReadJilsCfg(const std::string& path, calibdata::PDDXFile& pddx, ConverterRu
     JilsCfgReader().Read(path, pddx, state);
 }
 
+JilsDatReader::JilsDatReader() = default;
+
 }  // namespace velkorn

@@ -3,10 +3,9 @@
 // every key line of the file removed, emptied, given a value of the wrong type, given twice
 // with two values, a list with an item emptied, a count changed; a section given twice with
 // another value; the file cut at several places after its first lines.
+// Compiled once, in SaveVariants.cpp (the test support library).
 #include <cstddef>
-#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace skmtest {
@@ -19,24 +18,7 @@ struct SavedLine {
 };
 
 // The key lines of a text with CR LF line ends, blanks around the key and the value removed.
-inline std::vector<SavedLine> SavedLines(const std::string& text) {
-    auto trim = [](std::string_view s) {
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-        return std::string(s);
-    };
-    std::vector<SavedLine> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        const std::string_view line = std::string_view(text).substr(at, end - at);
-        const std::size_t eq = line.find('=');
-        if (!line.empty() && line[0] != '[' && eq != std::string_view::npos)
-            lines.push_back({trim(line.substr(0, eq)), trim(line.substr(eq + 1)), at, end});
-        at = end + 2;
-    }
-    return lines;
-}
+std::vector<SavedLine> SavedLines(const std::string& text);
 
 struct SaveVariant {
     enum class Kind { Removed, Emptied, WrongType, GivenTwice, EmptyItem, CountChanged, SectionTwice, Cut };
@@ -48,44 +30,8 @@ struct SaveVariant {
 
 // Every variant of `good`; `section` and `key`, `other` give the section repeated at the end
 // with another value of its key.
-inline std::vector<SaveVariant> SaveVariants(const std::string& good, const std::string& section,
-                                             const std::string& key, const std::string& other) {
-    using K = SaveVariant::Kind;
-    const std::vector<SavedLine> lines = SavedLines(good);
-    std::vector<SaveVariant> out;
-    auto replaced = [&](const SavedLine& l, const std::string& by) {
-        std::string text = good;
-        text.replace(l.at, l.end + 2 - l.at, by);
-        return text;
-    };
-    for (const SavedLine& l : lines) {
-        const std::string& k = l.key;
-        out.push_back({K::Removed, k + " removed", k, replaced(l, "")});
-        out.push_back({K::Emptied, k + " emptied", k, replaced(l, k + "=\r\n")});
-        // A list's first value, or a word for anything else.
-        const std::size_t comma = l.value.find(',');
-        const bool list = comma != std::string::npos && l.value != ",";
-        out.push_back({K::WrongType, k + " of the wrong type", k,
-                       replaced(l, k + "=" + (list ? "x" + l.value.substr(comma) : "x") + "\r\n")});
-        out.push_back({K::GivenTwice, k + " given twice with two values", k,
-                       replaced(l, good.substr(l.at, l.end - l.at) + "\r\n" + k + "=" + l.value + "1\r\n")});
-        if (list) out.push_back({K::EmptyItem, k + " with an empty item", k, replaced(l, k + "=" + l.value.substr(comma) + "\r\n")});
-        // A count one more or one less than the lists and trials it counts.
-        static const std::set<std::string> counts = {"NumberOfDeflectionSensors", "NumberLoadLevels",
-                                                     "NumberDropsPerLoadLevel", "LoadCellRefTrials", "RefTrials",
-                                                     "RelTrials"};
-        if (counts.count(k))
-            for (const int by : {-1, 1})
-                out.push_back({K::CountChanged, k + " changed by " + std::to_string(by), "",
-                               replaced(l, k + "=" + std::to_string(std::stoi(l.value) + by) + "\r\n")});
-    }
-    out.push_back({K::SectionTwice, "a section given twice", key, good + "[" + section + "]\r\n" + key + "=" + other + "\r\n"});
-    if (lines.size() > 60)
-        for (const std::size_t cut : {lines[8].end + 2, lines[40].at + 3, lines[lines.size() / 2].end + 2,
-                                      lines[lines.size() - 30].at + 5, lines.back().at})
-            out.push_back({K::Cut, "cut at byte " + std::to_string(cut), "", good.substr(0, cut)});
-    return out;
-}
+std::vector<SaveVariant> SaveVariants(const std::string& good, const std::string& section,
+                                      const std::string& key, const std::string& other);
 
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
 // radius and the serials): refused; taken though its key changed (a text that a save may
@@ -96,44 +42,6 @@ inline std::vector<SaveVariant> SaveVariants(const std::string& good, const std:
 // continue's reading finds it as it goes).
 enum class SaveOutcome { Refused, Taken, NotReadBack, FolderNotThere };
 
-inline SaveOutcome ExpectedOutcome(const SaveVariant& v) {
-    using K = SaveVariant::Kind;
-    static const std::set<std::string> freeTexts = {
-        "DeviceOwner", "DeviceSerialNumber", "CalibrationComment", "NewSensorCalibrationCenterDate",
-        "NewSensorCalibrationCenterGain", "CalibrationCenter", "CalibrationCenterOperator", "Notes",
-        // The PDDX header and the texts of a center that no configuration gave.
-        "PDDXVersionNumber", "DelimiterSymbol", "DecimalSymbol", "SignalConditionerSerialNumber",
-        "AtoDBoardSerialNumber", "ReferenceLoadCellName", "ReferenceLoadCellGain", "ReferenceLoadCellUnits",
-        "AccelerometerSerialNumber", "AccelerometerModelNumber", "AccelDailyCalibrationTemperatureUnit", "AccelGain",
-        "LocationOfFWDDataTransfer"};
-    static const std::set<std::string> notReadBack = {"SensorFinalDate", "FileName", "EndTime", "EndDate",
-                                                      "DeflectionUnits", "LoadUnits"};
-    static const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder",
-                                                       "InterimFileVersion", "LoadPlateRadius",
-                                                       "SensorSerialNumbers", "LoadCellSerialNumber",
-                                                       "DeviceDesignationName"};
-    // Texts of any words: a word in place of one is still text.
-    static const std::set<std::string> texts = {
-        "PDDXVersionNumber", "DelimiterSymbol", "DecimalSymbol", "VersionNumber", "SignalConditionerSerialNumber",
-        "AtoDBoardSerialNumber", "ReferenceLoadCellName", "ReferenceLoadCellGain", "ReferenceLoadCellUnits",
-        "AccelerometerSerialNumber", "AccelerometerModelNumber", "AccelDailyCalibrationTemperatureUnit", "AccelGain",
-        "LocationOfFWDDataTransfer", "SensorSerialNumbers", "LoadCellSerialNumber", "DeviceDesignationName"};
-    const std::string& k = v.key;
-    const bool free = freeTexts.count(k) > 0;
-    if (notReadBack.count(k) && v.kind != K::GivenTwice && v.kind != K::EmptyItem) return SaveOutcome::NotReadBack;
-    switch (v.kind) {
-    case K::Removed: return mayBeMissing.count(k) ? SaveOutcome::Taken : SaveOutcome::Refused;
-    case K::Emptied: return free ? SaveOutcome::Taken : SaveOutcome::Refused;
-    case K::WrongType:
-        if (free || texts.count(k)) return SaveOutcome::Taken;
-        return k.find("Folder") != std::string::npos ? SaveOutcome::FolderNotThere : SaveOutcome::Refused;
-    case K::EmptyItem: return free || k == "SensorSerialNumbers" ? SaveOutcome::Taken : SaveOutcome::Refused;
-    case K::GivenTwice:
-    case K::CountChanged:
-    case K::SectionTwice:
-    case K::Cut: break;
-    }
-    return SaveOutcome::Refused;
-}
+SaveOutcome ExpectedOutcome(const SaveVariant& v);
 
 }  // namespace skmtest

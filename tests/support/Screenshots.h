@@ -1,23 +1,11 @@
 #pragma once
 // The folder a test writes its screenshots into: $SKM_SCREENSHOT_DIR when the test run
 // names one, else <build>/screenshots/<suite>.<test> of the running test. Created on demand.
-#include <QDir>
+// Compiled once, in Screenshots.cpp (the page test support library).
 #include <QString>
-#include <gtest/gtest.h>
 
 namespace skmtest {
 
-inline QString ScreenshotFolder() {
-    QString dir = qEnvironmentVariable("SKM_SCREENSHOT_DIR");
-    if (dir.isEmpty()) {
-        const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
-        QString name = t ? QString::fromLatin1(t->test_suite_name()) + QLatin1Char('.') + QString::fromLatin1(t->name())
-                         : QStringLiteral("unnamed");
-        name.replace(QLatin1Char('/'), QLatin1Char('_'));
-        dir = QStringLiteral(SKM_BINARY_DIR) + QStringLiteral("/screenshots/") + name;
-    }
-    QDir().mkpath(dir);
-    return dir;
-}
+QString ScreenshotFolder();
 
 }  // namespace skmtest
