@@ -213,7 +213,7 @@ public:
 
     // ---- The stand -------------------------------------------------------------------
     // The next capture on the reference's channel shows this drop (until another is set).
-    void setDrop(const DropId& drop) { drop_ = drop; }
+    void setDrop(const DropId& drop);
     void clearDrop() { drop_.reset(); }
     const std::optional<DropId>& drop() const { return drop_; }
     void setConditioner(Conditioner c) { conditioner_ = c; }
@@ -250,9 +250,22 @@ private:
     double loadCellSignal(std::int64_t sample) const;
     double staticVolts(int channel, std::int64_t sample) const;
 
+    // What every sample of the drop in progress takes from it, worked out when the drop is
+    // set or the trial's shape changes: its key, its offset within the sample, its truth.
+    void prepareDrop();
+    struct DropSamples {
+        std::uint64_t key = 0;
+        double offset = 0;
+        DropTruth truth;
+    };
+
     ModelSettings settings_;
     ReferenceInstruments reference_;
     std::optional<DropId> drop_;
+    DropSamples dropSamples_;
+    // The reference instruments' outputs at rest, outside a pulse: accelVolts(1),
+    // accelVolts(-1) and loadCellVolts(0), solved once rather than at every sample.
+    double accelUprightVolts_ = 0, accelUpsideDownVolts_ = 0, loadCellRestVolts_ = 0;
     Conditioner conditioner_ = Conditioner::AccelUpright;
     bool buttonPressed_ = false;
     acq::EmulatedBoard* board_ = nullptr;
