@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -544,41 +545,38 @@ char* scientificChars(char* out, double value, int decimals) {
         while (*text) *out++ = *text++;
         return out;
     }
-    char digits[16];
-    int count = 0;
+    // "d.dddddddddddddde+xx": the 15 significant digits at 0 and 2 to 15, the exponent's sign
+    // at 17 and its digits from 18 on (zero gives "0.00000000000000e+00").
+    constexpr int kGiven = 14;  // decimals that to_chars gives
+    char buf[32];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kGiven).ptr;
     int exponent = 0;
-    const double magnitude = std::fabs(value);
-    if (magnitude != 0) {
-        char buf[40];
-        const char* const end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14).ptr;
-        // d.ddddddddddddddde[+-]xx
-        digits[count++] = buf[0];
-        const char* c = buf + 2;
-        for (; c < end && *c != 'e' && count < 15; ++c) digits[count++] = *c;
-        while (c < end && *c != 'e') ++c;
-        const bool negativePower = c + 1 < end && c[1] == '-';
-        for (c += 2; c < end; ++c) exponent = exponent * 10 + (*c - '0');
-        if (negativePower) exponent = -exponent;
-        const int kept = 1 + decimals;
-        if (kept < count) {
-            const bool up = digits[kept] >= '5';
-            count = kept;
-            if (up) {
-                int i = count - 1;
-                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-                if (i < 0) {  // 9.99996 rounded up to 10.0000
-                    digits[0] = '1';
-                    ++exponent;
-                } else {
-                    ++digits[i];
-                }
+    for (const char* c = buf + 18; c < end; ++c) exponent = exponent * 10 + (*c - '0');
+    if (buf[17] == '-') exponent = -exponent;
+    if (decimals < kGiven && buf[2 + decimals] >= '5') {
+        // Half away from zero: one up in the last decimal kept, carried over the nines.
+        char* digit = decimals > 0 ? buf + 1 + decimals : buf;
+        for (;;) {
+            if (*digit != '9') {
+                ++*digit;
+                break;
             }
+            *digit = '0';
+            if (digit == buf) {  // 9.99996 rounded up to 10.0000
+                *digit = '1';
+                ++exponent;
+                break;
+            }
+            digit = digit == buf + 2 ? buf : digit - 1;
         }
     }
     if (value < 0) *out++ = '-';
-    *out++ = count > 0 ? digits[0] : '0';
+    *out++ = buf[0];
     *out++ = '.';
-    for (int i = 1; i <= decimals; ++i) *out++ = i < count ? digits[i] : '0';
+    const int given = decimals < kGiven ? decimals : kGiven;
+    std::memcpy(out, buf + 2, static_cast<std::size_t>(given));
+    out += given;
+    for (int i = given; i < decimals; ++i) *out++ = '0';
     *out++ = 'E';
     *out++ = exponent < 0 ? '-' : '+';
     const int power = exponent < 0 ? -exponent : exponent;

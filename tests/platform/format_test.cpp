@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -110,6 +112,16 @@ std::vector<double> scientificSampleValues() {
                                   123456789012345.0, 1e100, -2.5e-100, 0.99999999, 4.999995e7, 1.00005, 1.000049999,
                                   9.99999999999999e-5, 4.9e-324, -1.7976931348623157e308, 0.5, 95.0};
     for (int k = 0; k < 400; ++k) values.push_back(std::sin(k * 1.7) * std::pow(10.0, k % 17 - 8));
+    // Any double: bit patterns of a fixed sequence, the ones that are no numbers left out.
+    std::uint64_t bits = 88172645463325252ull;
+    while (values.size() < 3000) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
     return values;
 }
 
