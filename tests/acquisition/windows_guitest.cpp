@@ -183,8 +183,8 @@ TEST(KusbWindow, ItsLogBoxShowsTheWholeLogAfterEveryChange) {
         "\r\nStartAcq\r\nBegin StopAcq" "NumSamples=12\r",
         "\r\nStartAcq\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq",
         "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq",  // the oldest line cut
-        "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq\r\n\xB5 \r\nStartAcq",
-        "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq\r\n\xB5 \r\nStartAcq",
+        "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq\r\n\x80 \xB5 \r\nStartAcq",
+        "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq\r\n\x80 \xB5 \r\nStartAcq",
         "\r\nOther",
         "\r\nOther\n\nlone\rends",
     };
