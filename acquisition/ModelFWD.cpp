@@ -7,7 +7,6 @@
 #include "platform/LineEnd.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -196,6 +195,21 @@ ModelFWD::ModelFWD(ModelSettings settings, ReferenceInstruments reference)
     : settings_(std::move(settings)), reference_(reference) {
     if (settings_.levelLoadsKilonewtons.empty() || settings_.dropsPerLevel <= 0)
         throw std::invalid_argument("a model FWD needs at least one load level and one drop per level");
+    accelUprightVolts_ = accelVolts(1.0);
+    accelUpsideDownVolts_ = accelVolts(-1.0);
+    loadCellRestVolts_ = loadCellVolts(0.0);
+}
+
+void ModelFWD::setDrop(const DropId& drop) {
+    drop_ = drop;
+    prepareDrop();
+}
+
+void ModelFWD::prepareDrop() {
+    if (!drop_) return;
+    dropSamples_.key = dropKey(*drop_);
+    dropSamples_.offset = unitOf(keyOf(settings_.seed, kDropOffset, dropSamples_.key, 0, 0));
+    dropSamples_.truth = truth(*drop_);
 }
 
 void ModelFWD::setShape(int levels, int dropsPerLevel) {
@@ -208,6 +222,7 @@ void ModelFWD::setShape(int levels, int dropsPerLevel) {
                 levels == 1 ? heaviest : lightest + (heaviest - lightest) * i / (levels - 1);
     }
     if (dropsPerLevel >= 1) settings_.dropsPerLevel = dropsPerLevel;
+    prepareDrop();  // the drop's level, and so its truth, may have changed
 }
 
 namespace {
@@ -262,62 +277,55 @@ double ModelFWD::referencePeak(const DropId& drop, bool englishUnits) const {
 // ---- Signals -----------------------------------------------------------------------------------
 
 double ModelFWD::accelVolts(double g) const {
-    const auto bits = std::bit_cast<std::uint64_t>(g);
-    if (accelSolved_.valid && accelSolved_.input == bits) return accelSolved_.volts;
     const auto& c = reference_.accelCubic;
     auto p = [&](double v) { return c[0] + c[1] * v + c[2] * v * v + c[3] * v * v * v; };
     auto dp = [&](double v) { return c[1] + 2 * c[2] * v + 3 * c[3] * v * v; };
-    accelSolved_ = {bits, solve(p, dp, g, c[1] != 0 ? (g - c[0]) / c[1] : 0.0), true};
-    return accelSolved_.volts;
+    return solve(p, dp, g, c[1] != 0 ? (g - c[0]) / c[1] : 0.0);
 }
 
 double ModelFWD::loadCellVolts(double kilonewtons) const {
-    const auto bits = std::bit_cast<std::uint64_t>(kilonewtons);
-    if (loadCellSolved_.valid && loadCellSolved_.input == bits) return loadCellSolved_.volts;
     const double own = reference_.loadCellInPounds ? kilonewtons / kKilonewtonsPerPound : kilonewtons;
     const auto& c = reference_.loadCellPoly;
     auto f = [&](double v) { return v * (c[0] + v * (c[1] + v * (c[2] + v * (c[3] + v * c[4])))); };
     auto df = [&](double v) { return c[0] + v * (2 * c[1] + v * (3 * c[2] + v * (4 * c[3] + v * 5 * c[4]))); };
     const double v = solve(f, df, own, c[0] != 0 ? own / c[0] : 0.0);
-    loadCellSolved_ = {bits, v * settings_.shuntFactor, true};
-    return loadCellSolved_.volts;
+    return v * settings_.shuntFactor;
 }
 
 std::optional<double> ModelFWD::pulseTime(TrialKind kind, double length, std::int64_t sample,
                                           std::uint64_t& key) const {
     if (!drop_ || drop_->kind != kind) return std::nullopt;
-    key = dropKey(*drop_);
-    if (!pulseOffset_ || pulseOffset_->first != key)
-        pulseOffset_.emplace(key, unitOf(keyOf(settings_.seed, kDropOffset, key, 0, 0)));
-    const double offset = pulseOffset_->second;
-    const double tau = (static_cast<double>(sample - settings_.dropAtSample) - offset) / kSampleRate;
+    key = dropSamples_.key;
+    const double tau = (static_cast<double>(sample - settings_.dropAtSample) - dropSamples_.offset) / kSampleRate;
     if (tau > 0 && tau < length) return tau;
     return std::nullopt;
 }
 
 double ModelFWD::accelSignal(std::int64_t sample) const {
-    double g = conditioner_ == Conditioner::AccelUpsideDown ? -1.0 : 1.0;
+    const bool upsideDown = conditioner_ == Conditioner::AccelUpsideDown;
+    double volts = upsideDown ? accelUpsideDownVolts_ : accelUprightVolts_;
     std::uint64_t key = 0;
     const double length = settings_.deflectionPulseMs / 1000.0;
     if (const auto tau = pulseTime(TrialKind::Sensor, length, sample, key)) {
         // d = D sin^4(w t): d'' = 4 D w^2 sin^2 (3 cos^2 - sin^2), microns/s^2, downwards.
-        const double depth = truth(*drop_).deflectionMicrons;
+        const double depth = dropSamples_.truth.deflectionMicrons;
         const double w = std::numbers::pi / length;
         const double s = std::sin(w * *tau), c = std::cos(w * *tau);
         const double d2 = 4 * depth * w * w * s * s * (3 * c * c - s * s);
-        g -= d2 / (kStandardGravity * 1e6);  // a downward deflection is an upward acceleration
+        // A downward deflection is an upward acceleration.
+        volts = accelVolts((upsideDown ? -1.0 : 1.0) - d2 / (kStandardGravity * 1e6));
     }
-    return accelVolts(g) +
+    return volts +
            settings_.accelNoiseVolts * NormalOf(settings_.seed, kAccelSample, key, static_cast<std::uint64_t>(sample), 0);
 }
 
 double ModelFWD::loadCellSignal(std::int64_t sample) const {
-    double load = 0;
+    double volts = loadCellRestVolts_;
     std::uint64_t key = 0;
     const double length = settings_.loadPulseMs / 1000.0;
     if (const auto tau = pulseTime(TrialKind::LoadCell, length, sample, key))
-        load = truth(*drop_).loadKilonewtons * std::sin(std::numbers::pi * *tau / length);
-    return loadCellVolts(load) + settings_.balancedZeroVolts +
+        volts = loadCellVolts(dropSamples_.truth.loadKilonewtons * std::sin(std::numbers::pi * *tau / length));
+    return volts + settings_.balancedZeroVolts +
            settings_.loadCellNoiseVolts *
                NormalOf(settings_.seed, kLoadCellSample, key, static_cast<std::uint64_t>(sample), 0);
 }

@@ -214,7 +214,7 @@ public:
 
     // ---- The stand -------------------------------------------------------------------
     // The next capture on the reference's channel shows this drop (until another is set).
-    void setDrop(const DropId& drop) { drop_ = drop; }
+    void setDrop(const DropId& drop);
     void clearDrop() { drop_.reset(); }
     const std::optional<DropId>& drop() const { return drop_; }
     void setConditioner(Conditioner c) { conditioner_ = c; }
@@ -251,20 +251,22 @@ private:
     double loadCellSignal(std::int64_t sample) const;
     double staticVolts(int channel, std::int64_t sample) const;
 
-    // The last input each curve was solved for (its bits) and the volts: outside a drop's
-    // pulse every sample asks for the same load or acceleration again.
-    struct Solved {
-        std::uint64_t input = 0;
-        double volts = 0;
-        bool valid = false;
+    // What every sample of the drop in progress takes from it, worked out when the drop is
+    // set or the trial's shape changes: its key, its offset within the sample, its truth.
+    void prepareDrop();
+    struct DropSamples {
+        std::uint64_t key = 0;
+        double offset = 0;
+        DropTruth truth;
     };
-    mutable Solved accelSolved_, loadCellSolved_;
-    // The drop in progress's key and the offset of its pulse, drawn once for all its samples.
-    mutable std::optional<std::pair<std::uint64_t, double>> pulseOffset_;
 
     ModelSettings settings_;
     ReferenceInstruments reference_;
     std::optional<DropId> drop_;
+    DropSamples dropSamples_;
+    // The reference instruments' outputs at rest, outside a pulse: accelVolts(1),
+    // accelVolts(-1) and loadCellVolts(0), solved once rather than at every sample.
+    double accelUprightVolts_ = 0, accelUpsideDownVolts_ = 0, loadCellRestVolts_ = 0;
     Conditioner conditioner_ = Conditioner::AccelUpright;
     bool buttonPressed_ = false;
     acq::EmulatedBoard* board_ = nullptr;

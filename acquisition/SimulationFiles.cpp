@@ -15,8 +15,7 @@ namespace {
 // A number in the C locale: optional sign, digits, decimal point, exponent; blanks around
 // it allowed, nothing else.
 bool parseNumber(std::string_view text, double& out) {
-    std::string t(plat::TrimSpacesAndTabs(text));
-    std::string_view s = t;
+    std::string_view s = plat::TrimSpacesAndTabs(text);
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -73,15 +72,16 @@ std::string atLeastThreeDigits(long n) {
 SampleBlockInfo ReadNumberedSimulationFile(std::string_view bytes, std::span<float> samples) {
     SampleBlockInfo info;
     std::size_t lineNumber = 0;
-    for (const std::string& line : plat::splitLines(bytes)) {
+    plat::LineCursor lines(bytes);
+    for (std::string_view line; lines.next(line);) {
         ++lineNumber;
         std::size_t start = 0;
         while (start <= line.size()) {
             std::size_t comma = line.find(',', start);
-            std::string_view field = std::string_view(line).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            std::string_view field = line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
             // Empty fields (blank lines, a comma at the end of a line) hold no number.
             if (!plat::TrimSpacesAndTabs(field).empty()) store(info, samples, toSample(field, lineNumber), lineNumber);
-            if (comma == std::string::npos) break;
+            if (comma == std::string_view::npos) break;
             start = comma + 1;
         }
     }
@@ -92,23 +92,29 @@ StoredDropValues ReadStoredDropFile(std::string_view bytes, std::span<float> sam
     StoredDropValues out;
     bool sampleSection = false;
     std::size_t lineNumber = 0;
-    for (const std::string& raw : plat::splitLines(bytes)) {
+    // Every line is collapsed into the one text, which keeps its room from line to line.
+    std::string line;
+    plat::LineCursor lines(bytes);
+    for (std::string_view raw; lines.next(raw);) {
         ++lineNumber;
-        std::string line = calibdata::CollapseSpaces(raw);
+        calibdata::CollapseSpacesInto(raw, line);
         if (line.empty()) continue;
-        if (beginsWith(line, "Daily Shunt")) {
+        // The keyed lines begin with "D" or "I": the thousands of sample rows pass their tests
+        // on their first byte.
+        const bool keyed = line[0] == 'D' || line[0] == 'I';
+        if (keyed && beginsWith(line, "Daily Shunt")) {
             out.shuntCalibrationMultiplier = valueAfterEquals(line, lineNumber);
-        } else if (beginsWith(line, "Daily +G")) {
+        } else if (keyed && beginsWith(line, "Daily +G")) {
             double v = valueAfterEquals(line, lineNumber);
             bool millivolts = line.find("mV") != std::string::npos || line.find("mv") != std::string::npos;
             if (millivolts && v > 10) v /= 1000;
             out.plus1GVoltage = v;
-        } else if (beginsWith(line, "Daily -G")) {
+        } else if (keyed && beginsWith(line, "Daily -G")) {
             double v = valueAfterEquals(line, lineNumber);
             bool millivolts = line.find("mV") != std::string::npos || line.find("mv") != std::string::npos;
             if (millivolts && v < -10) v /= 1000;
             out.minus1GVoltage = v;
-        } else if (beginsWith(line, "Initial Burst Ave") || beginsWith(line, "Initial Burst Std")) {
+        } else if (keyed && (beginsWith(line, "Initial Burst Ave") || beginsWith(line, "Initial Burst Std"))) {
             // Kept to six decimals, as the value is formatted "0.000000" and read back.
             double v = valueAfterEquals(line, lineNumber);
             double six = 0;

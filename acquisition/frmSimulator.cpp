@@ -198,7 +198,7 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
     const std::filesystem::path folder = sourceFolder(shown);
     missing = false;
     reason.clear();
-    std::vector<float> block(kBlockValues);
+    std::vector<float>& block = loadBlock_;
 
     const std::filesystem::path numbered =
         folder / NumberedSimulationFileName(simFileName_, state_.CurrentLoadLevel, state_.NumberDropsPerLoadLevel,
@@ -211,7 +211,8 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
         if (view_) view_->setFileName(txtFilename_);
         return ReadSimulationSource(
             [&] {
-                SampleBlockInfo info = ReadNumberedSimulationFile(plat::readFileBytes(found), block);
+                plat::readFileBytesInto(found, fileBytes_);
+                SampleBlockInfo info = ReadNumberedSimulationFile(fileBytes_, block);
                 if (info.count == 0) {
                     reason = kNoSamplesReason;
                     return false;
@@ -238,7 +239,8 @@ bool frmSimulator::tryLoad(std::string& path, std::string& reason, bool& missing
     }
     return ReadSimulationSource(
         [&] {
-            StoredDropValues values = ReadStoredDropFile(plat::readFileBytes(found), block);
+            plat::readFileBytesInto(found, fileBytes_);
+            StoredDropValues values = ReadStoredDropFile(fileBytes_, block);
             if (values.block.count == 0) {
                 reason = kNoSamplesReason;
                 return false;

@@ -124,6 +124,9 @@ private:
     bool timerEnabled_ = false;
     std::string txtFilename_ = "SimData\\Buf Data Array 0000.txt";
     std::optional<double> blockShunt_;
+    // What a load reads into, kept from load to load: a stored drop file is over a megabyte.
+    std::string fileBytes_;
+    std::vector<float> loadBlock_ = std::vector<float>(kBlockValues);
 };
 
 }  // namespace acq

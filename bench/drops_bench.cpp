@@ -1,10 +1,12 @@
-// Speed of the drop analysis. A capture is 15001 samples at 15000 samples per second, so
-// the analysis of one capture must take under 1 ms to run 1000 times faster than real
-// time. The counters report samples per second and the real-time factor (seconds of
-// signal analysed per second).
+// Speed of the drop analysis, and of a drop's file written and read back. A capture is
+// 15001 samples at 15000 samples per second, so the analysis of one capture must take under
+// 1 ms to run 1000 times faster than real time. The counters report samples per second and
+// the real-time factor (seconds of signal analysed per second).
+#include "acquisition/SimulationFiles.h"
 #include "calibdata/CalibState.h"
 #include "calibdata/Units.h"
 #include "drops/AccelCapture.h"
+#include "drops/DropFile.h"
 #include "drops/DropReading.h"
 #include "drops/DropRecord.h"
 #include "drops/LoadCellAnalysis.h"
@@ -17,6 +19,8 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -247,6 +251,44 @@ void BM_BothReadingsWorstCase(benchmark::State& st) {
     ReadTheTrain(st, [](drops::DropRecord& r, std::int32_t n) { return drops::ReadAccelDrop(r, n, 4.0); });
 }
 BENCHMARK(BM_BothReadingsWorstCase)->Unit(benchmark::kMicrosecond);
+
+// The drop file of a measured accelerometer capture (every sample in five scientific
+// columns), and reading it back as the simulator replays a stored drop.
+struct MeasuredCapture {
+    std::unique_ptr<calibdata::CalibState> state = accelState();
+    std::unique_ptr<drops::DropRecord> record = std::make_unique<drops::DropRecord>();
+    MeasuredCapture() {
+        drops::PrepareAccelCapture(*state, *record);
+        drops::ConvertAccelRecord(*state, *record);
+        drops::RegressionIntegration(*record, state->SampleCount);
+    }
+    std::string fileText() const { return drops::DropFileText(*state, *record, plat::DateTime{2026, 12, 14, 9, 30, 0}); }
+};
+
+void BM_AccelDropFileText(benchmark::State& st) {
+    const MeasuredCapture capture;
+    std::size_t bytes = 0;
+    for (auto _ : st) {
+        const std::string text = capture.fileText();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    st.counters["bytes"] = static_cast<double>(bytes);
+    rates(st);
+}
+BENCHMARK(BM_AccelDropFileText)->Unit(benchmark::kMillisecond);
+
+void BM_ReadStoredDropFile(benchmark::State& st) {
+    const std::string text = MeasuredCapture().fileText();
+    std::vector<float> block(kLast + 1);
+    for (auto _ : st) {
+        const acq::StoredDropValues values = acq::ReadStoredDropFile(text, block);
+        if (values.block.count != kLast + 1) st.SkipWithError("the samples were not read back");
+        benchmark::DoNotOptimize(block.data());
+    }
+    rates(st);
+}
+BENCHMARK(BM_ReadStoredDropFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -51,19 +51,30 @@ double FtoC(double fahrenheit)
 
 std::string CollapseSpaces(const std::string& text)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
     std::string out;
-    out.reserve(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i) {
-        // Replacing every pair of blanks until none is left leaves one blank of each run.
-        if (text[i] == ' ' && !out.empty() && out.back() == ' ')
-            continue;
-        out.push_back(text[i]);
-    }
+    CollapseSpacesInto(text, out);
     return out;
+}
+
+void CollapseSpacesInto(std::string_view text, std::string& out)
+{
+    // Replacing every pair of blanks until none is left leaves one blank of each run. The
+    // bytes are copied on plain pointers: a drop file's every line comes through here.
+    const char* from = text.data();
+    const char* end = from + text.size();
+    while (from < end && *from == ' ')
+        ++from;
+    while (end > from && end[-1] == ' ')
+        --end;
+    out.resize(static_cast<std::size_t>(end - from));
+    char* const first = out.data();
+    char* to = first;
+    for (; from < end; ++from) {
+        if (*from == ' ' && to != first && to[-1] == ' ')
+            continue;
+        *to++ = *from;
+    }
+    out.resize(static_cast<std::size_t>(to - first));
 }
 
 std::string GetListItem(std::int16_t k, std::string& list)

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calibdata {
@@ -33,6 +34,8 @@ double FtoC(double fahrenheit);  // (f - 32) * 5 / 9
 // The text without blanks (spaces only) at either end and with every run of blanks
 // reduced to one blank.
 std::string CollapseSpaces(const std::string& text);
+// The same into `out` (its room kept), for a reader that collapses every line of a file.
+void CollapseSpacesInto(std::string_view text, std::string& out);
 
 // Item k (from 1) of a comma-separated list, or "" when the list has no item k. Items are
 // not trimmed. The caller's list is replaced by CollapseSpaces of it (unless it is empty).

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -520,59 +521,74 @@ namespace {
 // digits are those the general path gives; it only goes straight to them. 0 when the
 // pattern is not of this form, else the number of decimals.
 int plainScientificDecimals(std::string_view p) {
-    if (p.size() < 7 || p[0] != '0' || p[1] != '.' || p.substr(p.size() - 4) != "E+00") return 0;
-    const std::string_view decimals = p.substr(2, p.size() - 6);
-    return decimals.find_first_not_of('0') == std::string_view::npos ? static_cast<int>(decimals.size()) : 0;
+    const std::size_t n = p.size();
+    if (n < 7 || p[0] != '0' || p[1] != '.' || p[n - 4] != 'E' || p[n - 3] != '+' || p[n - 2] != '0' || p[n - 1] != '0')
+        return 0;
+    for (std::size_t i = 2; i < n - 4; ++i)
+        if (p[i] != '0') return 0;
+    return static_cast<int>(n - 6);
+}
+
+// Room that scientificChars needs beyond the decimals: sign, digit, point, "E", the
+// exponent's sign and up to three digits (and "-Inf").
+constexpr int kScientificExtra = 8;
+
+// Writes the scientific form of `value` (one integer digit, `decimals` decimals, a signed
+// exponent of two digits or more, as the patterns above ask) from `out` on, which has room
+// for decimals + kScientificExtra characters, and returns the end. The value's 15
+// significant digits, as toDec gives them, are rounded half away from zero to 1 + decimals
+// digits on a buffer of their own: a drop file writes thousands of these, so nothing here
+// allocates or goes through a string.
+char* scientificChars(char* out, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        const char* text = std::isnan(value) ? "NaN" : value < 0 ? "-Inf" : "Inf";
+        while (*text) *out++ = *text++;
+        return out;
+    }
+    // "d.dddddddddddddde+xx": the 15 significant digits at 0 and 2 to 15, the exponent's sign
+    // at 17 and its digits from 18 on (zero gives "0.00000000000000e+00").
+    constexpr int kGiven = 14;  // decimals that to_chars gives
+    char buf[32];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kGiven).ptr;
+    int exponent = 0;
+    for (const char* c = buf + 18; c < end; ++c) exponent = exponent * 10 + (*c - '0');
+    if (buf[17] == '-') exponent = -exponent;
+    if (decimals < kGiven && buf[2 + decimals] >= '5') {
+        // Half away from zero: one up in the last decimal kept, carried over the nines.
+        char* digit = decimals > 0 ? buf + 1 + decimals : buf;
+        for (;;) {
+            if (*digit != '9') {
+                ++*digit;
+                break;
+            }
+            *digit = '0';
+            if (digit == buf) {  // 9.99996 rounded up to 10.0000
+                *digit = '1';
+                ++exponent;
+                break;
+            }
+            digit = digit == buf + 2 ? buf : digit - 1;
+        }
+    }
+    if (value < 0) *out++ = '-';
+    *out++ = buf[0];
+    *out++ = '.';
+    const int given = decimals < kGiven ? decimals : kGiven;
+    std::memcpy(out, buf + 2, static_cast<std::size_t>(given));
+    out += given;
+    for (int i = given; i < decimals; ++i) *out++ = '0';
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    const int power = exponent < 0 ? -exponent : exponent;
+    if (power >= 100) *out++ = static_cast<char>('0' + power / 100);
+    *out++ = static_cast<char>('0' + power / 10 % 10);
+    *out++ = static_cast<char>('0' + power % 10);
+    return out;
 }
 
 std::string plainScientific(double value, int decimals) {
-    // The value's 15 significant digits, as toDec gives them, rounded half away from zero to
-    // 1 + decimals digits on a buffer of its own: no string is built until the result, since
-    // a drop file calls this for every sample.
-    char digits[16] = {};
-    int count = 0;
-    int exponent = 0;
-    const double magnitude = std::fabs(value);
-    if (magnitude != 0) {
-        char buf[40];
-        const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
-        const char* e = std::find(buf, res.ptr, 'e');  // d.ddddddddddddddde[+-]xx
-        digits[count++] = buf[0];
-        for (const char* c = buf + 2; c < e && count < 15; ++c) digits[count++] = *c;
-        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
-        const int kept = 1 + decimals;
-        if (kept < count) {
-            const bool up = digits[kept] >= '5';
-            count = kept;
-            if (up) {
-                int i = count - 1;
-                while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-                if (i < 0) {  // 9.99996 rounded up to 10.0000
-                    digits[0] = '1';
-                    ++exponent;
-                } else {
-                    ++digits[i];
-                }
-            }
-        }
-    }
-    char power[8];
-    const int powerMagnitude = std::abs(exponent);
-    const auto powerEnd = std::to_chars(power, power + sizeof power, powerMagnitude).ptr;
-    const std::size_t powerDigits = static_cast<std::size_t>(powerEnd - power);
-
-    std::string out;
-    out.reserve(static_cast<std::size_t>(decimals) + 6 + powerDigits);
-    if (value < 0) out += '-';
-    out += count > 0 ? digits[0] : '0';
-    out += '.';
-    const int given = std::min(decimals, std::max(count - 1, 0));
-    out.append(digits + 1, static_cast<std::size_t>(given));
-    out.append(static_cast<std::size_t>(decimals - given), '0');
-    out += 'E';
-    out += exponent < 0 ? '-' : '+';
-    if (powerMagnitude < 10) out += '0';
-    out.append(power, powerDigits);
+    std::string out(static_cast<std::size_t>(decimals + kScientificExtra), '\0');
+    out.resize(static_cast<std::size_t>(scientificChars(out.data(), value, decimals) - out.data()));
     return out;
 }
 
@@ -723,13 +739,28 @@ PrintLine& PrintLine::text(std::string_view s) {
 
 PrintLine& PrintLine::number(double value) { return text(PrintNumber(value)); }
 
+PrintLine& PrintLine::scientific(double value, int decimals) {
+    char buf[48];
+    if (decimals < 1 || decimals + kScientificExtra > static_cast<int>(sizeof buf))
+        return text(Format(value, "0." + std::string(static_cast<std::size_t>(std::max(decimals, 0)), '0') + "E+00"));
+    line_.append(buf, static_cast<std::size_t>(scientificChars(buf, value, decimals) - buf));
+    return *this;
+}
+
+PrintLine& PrintLine::endLine() {
+    line_ += kCrLf;
+    lineStart_ = line_.size();
+    return *this;
+}
+
 PrintLine& PrintLine::tab(int col) {
     if (col < 1) col = 1;
-    if (column() > col) {
-        line_ += kCrLf;
-        lineStart_ = line_.size();
+    int at = column();
+    if (at > col) {
+        endLine();
+        at = 1;
     }
-    line_.append(static_cast<std::size_t>(col - column()), ' ');
+    line_.append(static_cast<std::size_t>(col - at), ' ');
     return *this;
 }
 

@@ -39,16 +39,33 @@ std::string PrintNumber(double value);
 
 // A line as the classic Print statement builds it: texts and numbers one after another,
 // Tab(n) to a column and print zones of 14 columns (starting at columns 1, 15, 29, ...).
+// Lines printed one after another into a file go into one PrintLine with endLine between
+// them (a drop file's thousands of rows are written so, without a text of their own).
 class PrintLine {
 public:
+    PrintLine() = default;
+    // An empty line in the room of `room` (its text dropped): a writer of many large files
+    // hands the room of one on to the next.
+    explicit PrintLine(std::string&& room) : line_(std::move(room)) { line_.clear(); }
     PrintLine& text(std::string_view s);
     PrintLine& number(double value);  // PrintNumber
+    // The text of Format(value, "0.0000E+00") with `decimals` zeros after the point, put
+    // straight into the line.
+    PrintLine& scientific(double value, int decimals);
+    // CR LF: what follows starts a new line, its columns counted from its start.
+    PrintLine& endLine();
     // Pads with blanks so that the next item starts at `column` (1-based). A line already
     // past it goes on at that column of a new line, as the classic Tab does.
     PrintLine& tab(int column);
     // The next item starts at the first zone start at or after the present column.
     PrintLine& zone();
     const std::string& str() const { return line_; }
+    // Room for a text of `bytes` at once; the text, handed over (the line is empty after).
+    void reserve(std::size_t bytes) { line_.reserve(bytes); }
+    std::string take() {
+        lineStart_ = 0;
+        return std::move(line_);
+    }
     // Empties the line for the next one, keeping its room (files of many rows).
     void clear() {
         line_.clear();

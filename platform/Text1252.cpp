@@ -34,23 +34,22 @@ const char* findLineBreak(const char* p, const char* end) {
     return end;
 }
 
+bool LineCursor::next(std::string_view& line) {
+    if (at_ == end_) return false;
+    const char* const brk = findLineBreak(at_, end_);
+    line = std::string_view(at_, static_cast<std::size_t>(brk - at_));
+    at_ = brk;
+    if (at_ != end_) {
+        const bool crLf = *at_ == '\r' && at_ + 1 != end_ && at_[1] == '\n';
+        at_ += crLf ? 2 : 1;
+    }
+    return true;
+}
+
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n) lines.emplace_back(text.substr(start));
+    LineCursor cursor(text);
+    for (std::string_view line; cursor.next(line);) lines.emplace_back(line);
     return lines;
 }
 
@@ -67,6 +66,12 @@ std::string joinLinesCrLf(const std::vector<std::string>& lines) {
 }
 
 std::string readFileBytes(const std::filesystem::path& path) {
+    std::string bytes;
+    readFileBytesInto(path, bytes);
+    return bytes;
+}
+
+void readFileBytesInto(const std::filesystem::path& path, std::string& bytes) {
     // Only a regular file is read: a named pipe would wait for a writer for ever, and a
     // device such as /dev/zero never ends. The type is checked before the file is opened and
     // again on what was opened (without blocking), in case the name changed in between.
@@ -85,7 +90,7 @@ std::string readFileBytes(const std::filesystem::path& path) {
     }
     // Read straight into the string, sized once from the file's size; a file that grew
     // meanwhile is read on to its end.
-    std::string bytes(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
     std::size_t have = 0;
     char more[65536];
     for (;;) {
@@ -110,7 +115,6 @@ std::string readFileBytes(const std::filesystem::path& path) {
     }
     ::close(fd);
     bytes.resize(have);
-    return bytes;
 }
 
 std::vector<std::string> readTextLines(const std::filesystem::path& path) {

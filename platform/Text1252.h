@@ -15,7 +15,20 @@ namespace plat {
 const char* findLineBreak(const char* p, const char* end);
 inline bool hasLineBreak(std::string_view s) { return findLineBreak(s.data(), s.data() + s.size()) != s.data() + s.size(); }
 
-// Splits text into lines at CR LF, LF or CR. A final line end does not make an empty last line.
+// The lines of a text one after another, as views of it (nothing copied): cut at CR LF,
+// LF or CR, a final line end making no empty last line.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    // The next line; false when there is none.
+    bool next(std::string_view& line);
+
+private:
+    const char* at_;
+    const char* end_;
+};
+
+// Splits text into lines at CR LF, LF or CR, as LineCursor reads them.
 std::vector<std::string> splitLines(std::string_view text);
 // Joins lines with CR LF after every line.
 std::string joinLinesCrLf(const std::vector<std::string>& lines);
@@ -24,6 +37,9 @@ std::string joinLinesCrLf(const std::vector<std::string>& lines);
 // reason when it cannot be read; anything but a regular file (after following links: a
 // named pipe, a device, a socket, a folder) is refused before it is opened.
 std::string readFileBytes(const std::filesystem::path& path);
+// The same into `bytes` (whose room is kept), for a reader of many large files one after
+// another; on a failure its content is left undefined.
+void readFileBytesInto(const std::filesystem::path& path, std::string& bytes);
 std::vector<std::string> readTextLines(const std::filesystem::path& path);
 
 // Windows-1252 <-> Unicode code points (the five bytes without a character map to the C1

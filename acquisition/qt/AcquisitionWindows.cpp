@@ -25,6 +25,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -221,6 +223,7 @@ KusbWindow::KusbWindow(frmKUSB& board) : board_(board) {
     txtLog_ = new QPlainTextEdit(details_);
     txtLog_->setObjectName("txtLog");
     txtLog_->setReadOnly(true);
+    txtLog_->setUndoRedoEnabled(false);  // read-only: the appended lines are no edits to undo
     detailsLayout->addWidget(txtLog_, 1);
 
     auto* row = new QHBoxLayout;
@@ -258,7 +261,20 @@ void KusbWindow::setQueueSizes(int ready, int inProcess, int done) {
 void KusbWindow::setQueueDoneAtEnd(int done) { lblQueDone2_->setNum(done); }
 
 void KusbWindow::setLog(const std::string& log) {
-    txtLog_->setPlainText(plat::linesToQString(log));
+    // A log that only grew since it was shown gets its new end appended: laying the whole
+    // text out again for every line logged costs more than the capture it logs. (A CR last
+    // shown may begin a CR LF whose LF comes now: that log is shown again whole.)
+    const bool grew = !shownLog_.empty() && log.size() > shownLog_.size() && shownLog_.back() != '\r' &&
+                      log.compare(0, shownLog_.size(), shownLog_) == 0;
+    if (grew) {
+        QTextCursor end(txtLog_->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(plat::linesToQString(std::string_view(log).substr(shownLog_.size())));
+        shownLog_.append(log, shownLog_.size());
+    } else {
+        txtLog_->setPlainText(plat::linesToQString(log));
+        shownLog_ = log;
+    }
     txtLog_->verticalScrollBar()->setValue(txtLog_->verticalScrollBar()->maximum());
 }
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 class QGroupBox;
@@ -74,6 +75,7 @@ private:
     QLabel* lblQueDone2_;
     QLabel* label1_;
     QPlainTextEdit* txtLog_;
+    std::string shownLog_;  // the log as txtLog_ shows it
 };
 
 class SimulatorWindow : public QWidget, public SimulatorView {

@@ -4,7 +4,6 @@
 #include "platform/qt/Colors.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 
@@ -63,18 +62,22 @@ void StripChart::paintEvent(QPaintEvent*) {
     const double w = width(), h = height();
     painter.setPen(plat::basicColor(calibdata::pages::ColourStripGrid));
     for (int i = 1; i < 4; ++i) painter.drawLine(QPointF(0, h * i / 4), QPointF(w, h * i / 4));
-    if (samples_.size() >= 2) {
+    const std::size_t n = samples_.size();
+    if (n >= 2) {
         const double span = static_cast<double>(yMax_) - yMin_;
-        QPainterPath path;
-        for (std::size_t i = 0; i < samples_.size(); ++i) {
-            double x = w * static_cast<double>(i) / std::max(1, xLength_ - 1);
-            double y = h - h * (samples_[i] - yMin_) / span;
-            y = std::clamp(y, 0.0, h);
-            if (i == 0) path.moveTo(x, y);
-            else path.lineTo(x, y);
+        const double across = std::max(1, xLength_ - 1);
+        const float* const sample = samples_.data();
+        trace_.clear();
+        trace_.reserve(static_cast<int>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = w * static_cast<double>(i) / across;
+            double y = h - h * (sample[i] - yMin_) / span;
+            y = y < 0.0 ? 0.0 : (h < y ? h : y);  // std::clamp(y, 0.0, h)
+            if (i == 0) trace_.moveTo(x, y);
+            else trace_.lineTo(x, y);
         }
         painter.setPen(plat::basicColor(calibdata::pages::ColourStripTrace));
-        painter.drawPath(path);
+        painter.drawPath(trace_);
     }
     if (markerOn_ && markerPos_ >= 0 && markerPos_ < xLength_) {
         double x = w * markerPos_ / std::max(1, xLength_ - 1);

@@ -3,6 +3,7 @@
 // (each buffer replaces the last), or a strip chart that appends samples at the right
 // within a fixed vertical range. A vertical marker can be shown at a sample position.
 #include <QColor>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <span>
@@ -38,6 +39,9 @@ protected:
 
 private:
     std::vector<float> samples_;
+    // The trace of the last paint, cleared and drawn again at every paint: its room stays,
+    // so a playback that paints thousands of samples many times a second allocates nothing.
+    QPainterPath trace_;
     bool strip_ = false;
     float yMin_ = -1, yMax_ = 1;
     int xLength_ = 500;

@@ -5,12 +5,15 @@
 #include "acquisition/EmulatedBoard.h"
 #include "acquisition/MemoryBufferLibrary.h"
 #include "acquisition/frmDAQ.h"
+#include "acquisition/frmKUSB.h"
 #include "acquisition/qt/AcquisitionWindows.h"
 #include "calibdata/CalibState.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
 #include "calibdata/UnhandledError.h"
 #include "platform/qt/ExceptionBarrier.h"
+#include "platform/qt/QtText.h"
+#include "platform/Text1252.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +23,7 @@
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -158,6 +162,37 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     EXPECT_TRUE(state->StopRequested);
     EXPECT_FALSE(state->AcquisitionRunning);
     EXPECT_EQ(lib->outstanding(), 0u);
+}
+
+// The log box shows the whole log after every change, whether the log grew by a line, by a
+// text with no line end, by the LF of a CR LF begun before, or lost its oldest part.
+TEST(KusbWindow, ItsLogBoxShowsTheWholeLogAfterEveryChange) {
+    plat::ScopedFakeSeams fakes;
+    auto state = std::make_unique<calibdata::CalibState>();
+    acq::MemoryBufferLibrary lib;
+    acq::EmulatedBoard board(lib);
+    acq::frmKUSB kusb(*state, board, lib);
+    acq::KusbWindow window(kusb);
+    auto* box = window.findChild<QPlainTextEdit*>("txtLog");
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::string> logs = {
+        "",
+        "\r\nStartAcq",
+        "\r\nStartAcq\r\nBegin StopAcq",
+        "\r\nStartAcq\r\nBegin StopAcq" "NumSamples=12",
+        "\r\nStartAcq\r\nBegin StopAcq" "NumSamples=12\r",
+        "\r\nStartAcq\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq",
+        "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq",  // the oldest line cut
+        "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq\r\n\x80 \xB5 \r\nStartAcq",
+        "\r\nBegin StopAcq" "NumSamples=12\r\nEnd StopAcq\r\n\x80 \xB5 \r\nStartAcq",
+        "\r\nOther",
+        "\r\nOther\n\nlone\rends",
+    };
+    for (const std::string& log : logs) {
+        window.setLog(log);
+        EXPECT_EQ(box->toPlainText(), plat::linesToQString(log)) << plat::cp1252ToUtf8(log);
+        EXPECT_EQ(box->document()->blockCount(), plat::linesToQString(log).count(QLatin1Char('\n')) + 1);
+    }
 }
 
 // Over a main window that fills the screen, the board's monitor opens where it covers none of

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -103,11 +105,28 @@ TEST(FormatNumber, ManyPatternsInTurnEachKeepTheirOwnForm) {
 
 // A drop file's samples go the short way ("0.0000E+00"); with an empty second section the
 // same pattern goes the general way. Both give the same text for every value.
-TEST(FormatNumber, ScientificSamplesTheShortWayAsTheGeneralWay) {
+// Values that a sample's scientific form rounds, carries, pads or writes with three
+// exponent digits, and a spread of ordinary ones.
+std::vector<double> scientificSampleValues() {
     std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 9.99995, 9.99994999, 0.000123455, -0.000123445, 1e-5, 99999.5,
                                   123456789012345.0, 1e100, -2.5e-100, 0.99999999, 4.999995e7, 1.00005, 1.000049999,
                                   9.99999999999999e-5, 4.9e-324, -1.7976931348623157e308, 0.5, 95.0};
     for (int k = 0; k < 400; ++k) values.push_back(std::sin(k * 1.7) * std::pow(10.0, k % 17 - 8));
+    // Any double: bit patterns of a fixed sequence, the ones that are no numbers left out.
+    std::uint64_t bits = 88172645463325252ull;
+    while (values.size() < 3000) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    return values;
+}
+
+TEST(FormatNumber, ScientificSamplesTheShortWayAsTheGeneralWay) {
+    const std::vector<double> values = scientificSampleValues();
     for (const char* pattern : {"0.0000E+00", "0.0000000E+00", "0.0E+00", "0.00000000000000000000E+00"}) {
         const std::string general = std::string(pattern) + ";";
         for (const double v : values) EXPECT_EQ(Format(v, pattern), Format(v, general)) << v << " with " << pattern;
@@ -348,6 +367,35 @@ TEST(PrintNumber, SignPlaceNoLeadingZeroTrailingBlank) {
         {1.0 / 3, " .333333333333333 "},
     };
     for (const auto& [value, expected] : cases) EXPECT_EQ(plat::PrintNumber(value), expected) << value;
+}
+
+// A drop file's rows put the scientific form of a sample straight into the line: the
+// same text as Format's, for every number of decimals (the short way up to a few dozen,
+// Format itself beyond) and for the values that are no numbers.
+TEST(PrintLine, ScientificIsFormatsText) {
+    std::vector<double> values = scientificSampleValues();
+    values.insert(values.end(), {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()});
+    for (const int decimals : {1, 4, 7, 14, 15, 20, 39, 40, 41, 60}) {
+        const std::string pattern = "0." + std::string(static_cast<std::size_t>(decimals), '0') + "E+00";
+        for (const double v : values) {
+            plat::PrintLine l;
+            l.text("x").scientific(v, decimals).text(",");
+            EXPECT_EQ(l.str(), "x" + Format(v, pattern) + ",") << v << " with " << decimals;
+        }
+    }
+    plat::PrintLine l;
+    EXPECT_EQ(l.scientific(0.5, 0).str(), Format(0.5, "0.E+00"));
+}
+
+// Lines printed one after another: each line's columns count from its own start.
+TEST(PrintLine, EndLineStartsTheColumnsAgain) {
+    plat::PrintLine l(std::string("left over from the file before"));
+    l.text("Sample,").tab(10).text("Time,").endLine();
+    l.text("1,").tab(9).text("x").endLine();
+    l.text("123456789").tab(5).text("y").zone().text("z");
+    EXPECT_EQ(l.take(), "Sample,  Time,\r\n1,      x\r\n123456789\r\n    y         z");
+    EXPECT_EQ(l.str(), "");
 }
 
 TEST(PrintLine, TabsAndZones) {
