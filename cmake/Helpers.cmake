@@ -288,6 +288,13 @@ function(skm_test_compile_settings target)
   # which these tests do not use: their data is found through SKM_TEST_DATA_DIR). Those
   # differ from program to program and would keep the shared header from being taken.
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  # AddressSanitizer checks the tests' own memory accesses through calls to its run-time
+  # rather than inline: the same checks, in less code, which takes the compiler a tenth less
+  # time on the test units (most of the build), at little cost to the tests' run, whose time
+  # goes to the code under test.
+  if(SKELLMAR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
+  endif()
   # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`) and a
   # long temporary moved into a string, which the tests write often, for copies out of bounds:
   # libstdc++'s false positives again (GCC bug 105651). Off for the tests of GCC 12's optimised
