@@ -240,29 +240,22 @@ void ForEachLine(std::string_view bytes, const std::string& path, Fn&& fn);
 std::string LineCause(std::size_t lineNumber, const std::exception& e);
 [[noreturn]] void RethrowForLine(const std::string& path, std::size_t lineNumber);
 
-// Splits `bytes` into lines one at a time.
+// Splits `bytes` into lines one at a time (plat::LineCursor), numbering them from 1.
 class LineCursor {
 public:
     // `startOfText`: the bytes begin the file, so a byte-order mark there is skipped; a block
     // read later in the file may begin with those bytes as part of a line.
     explicit LineCursor(std::string_view bytes, bool startOfText = true)
-        : bytes_(startOfText ? WithoutByteOrderMark(bytes) : bytes) {}
+        : lines_(startOfText ? WithoutByteOrderMark(bytes) : bytes) {}
     bool next(std::string_view& line) {
-        const std::size_t n = bytes_.size();
-        if (pos_ >= n) return false;
-        std::size_t end = pos_;
-        while (end < n && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
-        line = bytes_.substr(pos_, end - pos_);
+        if (!lines_.next(line)) return false;
         ++number_;
-        if (end + 1 < n && bytes_[end] == '\r' && bytes_[end + 1] == '\n') pos_ = end + 2;
-        else pos_ = end < n ? end + 1 : end;
         return true;
     }
     std::size_t number() const { return number_; }
 
 private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
+    plat::LineCursor lines_;
     std::size_t number_ = 0;
 };
 
