@@ -174,7 +174,11 @@ void writeFileAtomic(const fs::path& requested, std::string_view bytes) {
     writeFileAtomicPieces(requested, [bytes](const FilePieceWriter& write) { write(bytes); });
 }
 
-void writeFileAtomicPieces(const fs::path& requested, const std::function<void(const FilePieceWriter&)>& produce) {
+namespace {
+
+// The atomic write itself: `fill` writes the content into the open temporary file (throwing
+// FileError on a failure); the temporary then replaces the file.
+void writeFileAtomicThrough(const fs::path& requested, const std::function<void(int fd)>& fill) {
     if (requested.empty() || !requested.has_filename()) throw FileError(requested, "Not a file name");
     const fs::path path = followLinks(requested);
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -205,9 +209,7 @@ void writeFileAtomicPieces(const fs::path& requested, const std::function<void(c
     };
 
     try {
-        produce([&](std::string_view piece) {
-            if (!writeAll(fd, piece)) throw FileError(requested, errnoText(errno));
-        });
+        fill(fd);
     } catch (...) {
         ::close(fd);
         ::unlink(temp.c_str());
@@ -229,6 +231,34 @@ void writeFileAtomicPieces(const fs::path& requested, const std::function<void(c
         (void)::fsync(dfd);
         ::close(dfd);
     }
+}
+
+// Copies the rest of `from` (named `fromPath` in errors) into `to` inside the kernel where the
+// file systems allow it, else through one buffer.
+void copyDescriptor(int from, const fs::path& fromPath, int to, const fs::path& toPath) {
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+        if (n > 0) continue;
+        if (n == 0) return;
+        if (errno == EINTR) continue;
+        // Not offered between these two files (other file systems, an older kernel): copy
+        // what is left through a buffer.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EPERM) break;
+        throw FileError(errno == EBADF || errno == EIO ? fromPath : toPath, errnoText(errno));
+    }
+    readFilePieces(from, fromPath, [&](std::string_view piece) {
+        if (!writeAll(to, piece)) throw FileError(toPath, errnoText(errno));
+    });
+}
+
+}  // namespace
+
+void writeFileAtomicPieces(const fs::path& requested, const std::function<void(const FilePieceWriter&)>& produce) {
+    writeFileAtomicThrough(requested, [&](int fd) {
+        produce([&](std::string_view piece) {
+            if (!writeAll(fd, piece)) throw FileError(requested, errnoText(errno));
+        });
+    });
 }
 
 std::string fileKindText(unsigned int mode) {
@@ -253,7 +283,17 @@ void renameFile(const fs::path& from, const fs::path& to) {
 }
 
 void copyFileAtomic(const fs::path& from, const fs::path& to) {
-    writeFileAtomic(to, readFileBytes(from));
+    // The source is opened first, so that a source that cannot be read is told before the
+    // target's folder is touched; it is then copied by the kernel, or a piece at a time (a
+    // folder of drop files is archived without holding each whole file in memory).
+    const int fd = openRegularFile(from);
+    try {
+        writeFileAtomicThrough(to, [&](int out) { copyDescriptor(fd, from, out, to); });
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
 }
 
 std::optional<fs::path> findNoCase(const fs::path& folder, std::string_view name) {

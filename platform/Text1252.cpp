@@ -71,7 +71,7 @@ std::string readFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-void readFileBytesInto(const std::filesystem::path& path, std::string& bytes) {
+int openRegularFile(const std::filesystem::path& path) {
     // Only a regular file is read: a named pipe would wait for a writer for ever, and a
     // device such as /dev/zero never ends. The type is checked before the file is opened and
     // again on what was opened (without blocking), in case the name changed in between.
@@ -88,6 +88,26 @@ void readFileBytesInto(const std::filesystem::path& path, std::string& bytes) {
         ::close(fd);
         throw FileError(path, S_ISREG(st.st_mode) ? std::strerror(err) : notRegularFileText(st.st_mode));
     }
+    return fd;
+}
+
+void readFilePieces(int fd, const std::filesystem::path& path, const std::function<void(std::string_view)>& take) {
+    char piece[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(path, std::strerror(errno));
+        }
+        if (got == 0) return;
+        take(std::string_view(piece, static_cast<std::size_t>(got)));
+    }
+}
+
+void readFileBytesInto(const std::filesystem::path& path, std::string& bytes) {
+    const int fd = openRegularFile(path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) st.st_size = 0;
     // Read straight into the string, sized once from the file's size; a file that grew
     // meanwhile is read on to its end.
     bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);

@@ -4,6 +4,7 @@
 // The single QString conversion for widgets is in platform/qt/QtText.h.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ std::string readFileBytes(const std::filesystem::path& path);
 // The same into `bytes` (whose room is kept), for a reader of many large files one after
 // another; on a failure its content is left undefined.
 void readFileBytesInto(const std::filesystem::path& path, std::string& bytes);
+// Opens a file for reading under the same rules (a regular file only, refused with the
+// same errors); the descriptor is the caller's to close.
+int openRegularFile(const std::filesystem::path& path);
+// Reads the open file `fd` (named `path` in a FileError) on to its end, handing each piece
+// read to `take`: a file of any size goes through one buffer of 64 KB.
+void readFilePieces(int fd, const std::filesystem::path& path, const std::function<void(std::string_view)>& take);
 std::vector<std::string> readTextLines(const std::filesystem::path& path);
 
 // Windows-1252 <-> Unicode code points (the five bytes without a character map to the C1

@@ -283,6 +283,35 @@ TEST_F(FileSystemTest, CopyAndReadErrors) {
     EXPECT_EQ(readFileBytes(dir / "b"), "bytes");
     EXPECT_THROW(copyFileAtomic(dir / "missing", dir / "c"), FileError);
     EXPECT_FALSE(fs::exists(dir / "c"));
+    // A file of several pieces, every byte value in it, comes over byte for byte, over an
+    // older and longer copy.
+    std::string big;
+    for (int i = 0; i < 200001; ++i) big += static_cast<char>((i * 7 + i / 256) & 0xFF);
+    writeFileAtomic(dir / "big", big);
+    writeFileAtomic(dir / "b", big + big);
+    copyFileAtomic(dir / "big", dir / "b");
+    EXPECT_TRUE(readFileBytes(dir / "b") == big);
+    // A source that cannot be read is named, and nothing is left beside the target.
+    try {
+        copyFileAtomic(dir / "missing", dir / "b");
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), (dir / "missing").string() + ": No such file or directory");
+    }
+    EXPECT_THROW(copyFileAtomic(dir, dir / "b"), FileError);
+    EXPECT_TRUE(readFileBytes(dir / "b") == big);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a", "b", "big"}));
+    // From another file system (memory-backed, where the machine has one), where the kernel
+    // does not copy between the two: the copy goes through a buffer, as whole.
+    const fs::path otherFs = "/dev/shm";
+    std::error_code ec;
+    if (fs::is_directory(otherFs, ec) && ::access(otherFs.c_str(), W_OK) == 0) {
+        const fs::path elsewhere = otherFs / ("skm-copy-" + std::to_string(::getpid()));
+        writeFileAtomic(elsewhere, big + "end");
+        copyFileAtomic(elsewhere, dir / "b");
+        fs::remove(elsewhere, ec);
+        EXPECT_TRUE(readFileBytes(dir / "b") == big + "end");
+    }
     try {
         readFileBytes(dir / "missing");
         FAIL();
