@@ -1,12 +1,12 @@
 #include "acquisition/qt/StripChart.h"
 
+#include "acquisition/TracePoints.h"
 #include "calibdata/Palette.h"
 #include "platform/qt/Colors.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace acq {
 
@@ -63,50 +63,12 @@ void StripChart::paintEvent(QPaintEvent*) {
     const double w = width(), h = height();
     painter.setPen(plat::basicColor(calibdata::pages::ColourStripGrid));
     for (int i = 1; i < 4; ++i) painter.drawLine(QPointF(0, h * i / 4), QPointF(w, h * i / 4));
-    const std::size_t n = samples_.size();
-    if (n >= 2) {
-        const double span = static_cast<double>(yMax_) - yMin_;
-        const double across = std::max(1, xLength_ - 1);
-        const float* const sample = samples_.data();
-        // A record has many samples to a pixel column (15,000 across a few hundred pixels).
-        // The trace passes through each column in at its first sample, down and up to its
-        // lowest and highest (in the order they came) and out at its last: those points cover
-        // the pixels every segment of the column would, in four points instead of dozens.
+    if (samples_.size() >= 2) {
+        TraceThroughColumns(samples_, yMin_, yMax_, xLength_, w, h, points_);
         trace_.clear();
-        trace_.reserve(static_cast<int>(std::min<std::size_t>(n, 4 * (static_cast<std::size_t>(w) + 2))));
-        struct Point { double x, y; std::size_t i; };
-        Point first{}, low{}, high{}, last{};
-        double column = 0;
-        bool open = false;
-        const auto to = [&](const Point& p) {
-            if (p.i == 0) trace_.moveTo(p.x, p.y);
-            else trace_.lineTo(p.x, p.y);
-        };
-        const auto close = [&] {
-            to(first);
-            const Point& a = low.i < high.i ? low : high;
-            const Point& b = low.i < high.i ? high : low;
-            if (a.i != first.i) to(a);
-            if (b.i != a.i && b.i != first.i) to(b);
-            if (last.i != b.i && last.i != a.i && last.i != first.i) to(last);
-        };
-        for (std::size_t i = 0; i < n; ++i) {
-            const double x = w * static_cast<double>(i) / across;
-            double y = h - h * (sample[i] - yMin_) / span;
-            y = y < 0.0 ? 0.0 : (h < y ? h : y);  // std::clamp(y, 0.0, h)
-            const Point p{x, y, i};
-            if (open && std::floor(x) == column) {
-                if (y < low.y) low = p;
-                if (y > high.y) high = p;
-                last = p;
-                continue;
-            }
-            if (open) close();
-            first = low = high = last = p;
-            column = std::floor(x);
-            open = true;
-        }
-        if (open) close();
+        trace_.reserve(static_cast<int>(points_.size()));
+        trace_.moveTo(points_.front().x, points_.front().y);
+        for (std::size_t i = 1; i < points_.size(); ++i) trace_.lineTo(points_[i].x, points_[i].y);
         painter.setPen(plat::basicColor(calibdata::pages::ColourStripTrace));
         painter.drawPath(trace_);
     }

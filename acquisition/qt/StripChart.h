@@ -2,6 +2,8 @@
 // The plot of the acquisition windows: either the samples of one buffer, scaled to fit
 // (each buffer replaces the last), or a strip chart that appends samples at the right
 // within a fixed vertical range. A vertical marker can be shown at a sample position.
+#include "acquisition/TracePoints.h"
+
 #include <QColor>
 #include <QPainterPath>
 #include <QWidget>
@@ -41,6 +43,7 @@ private:
     std::vector<float> samples_;
     // The trace of the last paint, cleared and drawn again at every paint: its room stays,
     // so a playback that paints thousands of samples many times a second allocates nothing.
+    std::vector<TracePoint> points_;
     QPainterPath trace_;
     bool strip_ = false;
     float yMin_ = -1, yMax_ = 1;
