@@ -71,7 +71,7 @@ std::string readFileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
-int openRegularFile(const std::filesystem::path& path) {
+int openRegularFile(const std::filesystem::path& path, std::uintmax_t* size) {
     // Only a regular file is read: a named pipe would wait for a writer for ever, and a
     // device such as /dev/zero never ends. The type is checked before the file is opened and
     // again on what was opened (without blocking), in case the name changed in between.
@@ -88,6 +88,7 @@ int openRegularFile(const std::filesystem::path& path) {
         ::close(fd);
         throw FileError(path, S_ISREG(st.st_mode) ? std::strerror(err) : notRegularFileText(st.st_mode));
     }
+    if (size) *size = st.st_size > 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
     return fd;
 }
 
@@ -105,12 +106,11 @@ void readFilePieces(int fd, const std::filesystem::path& path, const std::functi
 }
 
 void readFileBytesInto(const std::filesystem::path& path, std::string& bytes) {
-    const int fd = openRegularFile(path);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) st.st_size = 0;
+    std::uintmax_t size = 0;
+    const int fd = openRegularFile(path, &size);
     // Read straight into the string, sized once from the file's size; a file that grew
     // meanwhile is read on to its end.
-    bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    bytes.resize(static_cast<std::size_t>(size));
     std::size_t have = 0;
     char more[65536];
     for (;;) {

@@ -42,8 +42,9 @@ std::string readFileBytes(const std::filesystem::path& path);
 // another; on a failure its content is left undefined.
 void readFileBytesInto(const std::filesystem::path& path, std::string& bytes);
 // Opens a file for reading under the same rules (a regular file only, refused with the
-// same errors); the descriptor is the caller's to close.
-int openRegularFile(const std::filesystem::path& path);
+// same errors), giving its size at the opening when asked; the descriptor is the caller's
+// to close.
+int openRegularFile(const std::filesystem::path& path, std::uintmax_t* size = nullptr);
 // Reads the open file `fd` (named `path` in a FileError) on to its end, handing each piece
 // read to `take`: a file of any size goes through one buffer of 64 KB.
 void readFilePieces(int fd, const std::filesystem::path& path, const std::function<void(std::string_view)>& take);
