@@ -295,6 +295,19 @@ function(skm_test_compile_settings target)
   if(SKELLMAR_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE --param=asan-instrumentation-with-call-threshold=0)
   endif()
+  # UndefinedBehaviorSanitizer's null and alignment checks are left out of the tests' own code
+  # (every other check stays, and the libraries under test keep all of them). At -O0 GCC puts
+  # them on every member call and every reference the tests bind, the code of gtest's macros
+  # and of the standard library's templates included: half of a test unit's object code and a
+  # quarter of its compile time, for what AddressSanitizer already stops in the tests' code
+  # (any access through a null or stray pointer). What they alone catch, a call on a null
+  # object that touches none of its members or a misaligned object, the tests never do on
+  # purpose, and the libraries' functions still report it (but for the copies of their inline
+  # members that a test unit compiles too, which the linker may keep: the compiler's own
+  # constructors, destructors and assignments and one-line accessors).
+  if(SKELLMAR_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment)
+  endif()
   # GCC 12's optimiser also takes a literal put before a temporary string (`"a" + f()`) and a
   # long temporary moved into a string, which the tests write often, for copies out of bounds:
   # libstdc++'s false positives again (GCC bug 105651). Off for the tests of GCC 12's optimised
