@@ -250,17 +250,36 @@ void KusbWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void KusbWindow::setStatus(const std::string& label1) { label1_->setText(plat::toQString(label1)); }
-
-void KusbWindow::setQueueSizes(int ready, int inProcess, int done) {
-    lblQueReady_->setNum(ready);
-    lblQueInprocess_->setNum(inProcess);
-    lblQueDone_->setNum(done);
+void KusbWindow::setStatus(const std::string& label1) {
+    status_ = plat::toQString(label1);
+    live_.changed();
 }
 
-void KusbWindow::setQueueDoneAtEnd(int done) { lblQueDone2_->setNum(done); }
+void KusbWindow::setQueueSizes(int ready, int inProcess, int done) {
+    queueSizes_ = {ready, inProcess, done};
+    live_.changed();
+}
+
+void KusbWindow::setQueueDoneAtEnd(int done) {
+    queueDoneAtEnd_ = done;
+    live_.changed();
+}
+
+void KusbWindow::showLive() {
+    if (status_) label1_->setText(*status_);
+    if (queueSizes_) {
+        lblQueReady_->setNum((*queueSizes_)[0]);
+        lblQueInprocess_->setNum((*queueSizes_)[1]);
+        lblQueDone_->setNum((*queueSizes_)[2]);
+    }
+    if (queueDoneAtEnd_) lblQueDone2_->setNum(*queueDoneAtEnd_);
+    status_.reset();
+    queueSizes_.reset();
+    queueDoneAtEnd_.reset();
+}
 
 void KusbWindow::setLog(const std::string& log) {
+    live_.flush();
     // A log that only grew since it was shown gets its new end appended: laying the whole
     // text out again for every line logged costs more than the capture it logs. (A CR last
     // shown may begin a CR LF whose LF comes now: that log is shown again whole.)
@@ -281,6 +300,7 @@ void KusbWindow::setLog(const std::string& log) {
 void KusbWindow::plotBuffer(std::span<const float> samples) { dtpGraph_->setBuffer(samples); }
 
 void KusbWindow::setMarker(bool on, int position, std::uint32_t colour) {
+    live_.flush();
     dtpGraph_->setMarker(on, position, plat::basicColor(colour));
 }
 

@@ -7,6 +7,7 @@
 // QtAcquisitionViews creates them for the acquisition front (frmDAQ::setViews).
 #include "acquisition/AcquisitionViews.h"
 #include "acquisition/EventLoop.h"
+#include "acquisition/qt/FramePacing.h"
 #include "acquisition/qt/StripChart.h"
 
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,10 @@ public:
     static constexpr QSize kDesignSize{560, 520};
     static constexpr QSize kSmallestSize{160, 110};
 
-    void setVisible(bool visible) override { showClearOfMainWindow(this, visible, kDesignSize, kSmallestSize); }
+    void setVisible(bool visible) override {
+        live_.flush();
+        showClearOfMainWindow(this, visible, kDesignSize, kSmallestSize);
+    }
     bool isShown() const override { return isVisible(); }
     void setStatus(const std::string& label1) override;
     void setQueueSizes(int ready, int inProcess, int done) override;
@@ -76,6 +82,14 @@ private:
     QLabel* label1_;
     QPlainTextEdit* txtLog_;
     std::string shownLog_;  // the log as txtLog_ shows it
+
+    // The status line and the queue sizes change with every buffer: they are shown at most
+    // once a frame, the newest then, and at once before any other change of the window.
+    void showLive();
+    std::optional<QString> status_;
+    std::optional<std::array<int, 3>> queueSizes_;
+    std::optional<int> queueDoneAtEnd_;
+    FramePacing live_{[this] { showLive(); }};
 };
 
 class SimulatorWindow : public QWidget, public SimulatorView {

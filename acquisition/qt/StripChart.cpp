@@ -31,7 +31,7 @@ void StripChart::setBuffer(std::span<const float> samples) {
             yMax_ += 1;
         }
     }
-    update();
+    paced_.changed();
 }
 
 void StripChart::startStrip(float yMin, float yMax, int visibleSamples) {
@@ -48,7 +48,7 @@ void StripChart::append(std::span<const float> samples) {
     samples_.insert(samples_.end(), samples.begin(), samples.end());
     if (samples_.size() > static_cast<std::size_t>(xLength_))
         samples_.erase(samples_.begin(), samples_.end() - xLength_);
-    update();
+    paced_.changed();
 }
 
 void StripChart::setMarker(bool on, int position, QColor colour) {

@@ -2,7 +2,10 @@
 // The plot of the acquisition windows: either the samples of one buffer, scaled to fit
 // (each buffer replaces the last), or a strip chart that appends samples at the right
 // within a fixed vertical range. A vertical marker can be shown at a sample position.
+// The samples are taken at once (what the chart holds is always the newest); the new
+// buffers and appended samples are drawn at most once a frame (FramePacing).
 #include "acquisition/TracePoints.h"
+#include "acquisition/qt/FramePacing.h"
 
 #include <QColor>
 #include <QPainterPath>
@@ -51,6 +54,7 @@ private:
     bool markerOn_ = false;
     int markerPos_ = 0;
     QColor markerColour_;
+    FramePacing paced_{[this] { update(); }};
 };
 
 }  // namespace acq

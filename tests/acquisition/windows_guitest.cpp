@@ -7,6 +7,7 @@
 #include "acquisition/frmDAQ.h"
 #include "acquisition/frmKUSB.h"
 #include "acquisition/qt/AcquisitionWindows.h"
+#include "acquisition/qt/FramePacing.h"
 #include "calibdata/CalibState.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,35 @@ TEST(SimulatorWindow, PlaysTheBlockIntoItsStripChart) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// A window fed faster than it can be drawn: the first change is drawn at once, the ones
+// within the frame once at its end with the newest state; a flush draws what waits at once.
+TEST(FramePacing, DrawsTheFirstChangeAtOnceAndTheNewestAtTheFramesEnd) {
+    int state = 0;
+    std::vector<int> drawn;
+    acq::FramePacing paced([&] { drawn.push_back(state); });
+    EXPECT_FALSE(paced.waiting());
+
+    state = 1;
+    paced.changed();
+    EXPECT_EQ(drawn, std::vector<int>{1});
+    for (state = 2; state <= 100; ++state) paced.changed();
+    state = 100;
+    EXPECT_EQ(drawn, std::vector<int>{1}) << "nothing more within the frame";
+    EXPECT_TRUE(paced.waiting());
+    ASSERT_TRUE(waitFor([&] { return drawn.size() == 2; }));
+    EXPECT_EQ(drawn.back(), 100);
+    EXPECT_FALSE(paced.waiting());
+
+    // The frame of that picture runs on: a change waits, and a flush draws it now.
+    state = 200;
+    paced.changed();
+    paced.flush();
+    EXPECT_EQ(drawn.back(), 200);
+    EXPECT_FALSE(paced.waiting());
+    paced.flush();
+    EXPECT_EQ(drawn.size(), 3u) << "a flush with nothing waiting draws nothing";
+}
+
 // A button of the simulator's window whose page throws: the operator reads the program's
 // error box and the window serves the next click.
 TEST(SimulatorWindow, AThrowingHandlerIsReportedAndTheWindowGoesOn) {
@@ -145,7 +176,10 @@ TEST(KusbWindow, ShowsABoardCaptureRunByTheFrontsTimer) {
     ASSERT_TRUE(waitFor([&] { return daq.BlockCaptured(); }));
     EXPECT_EQ(completes, 1);
     EXPECT_TRUE(window->findChild<QPlainTextEdit*>("txtLog")->toPlainText().contains("End StopAcq"));
+    // The status line is drawn at most once a frame, but the block ends with the last
+    // buffer's on it.
     EXPECT_TRUE(window->findChild<QLabel*>("Label1")->text().startsWith("Buf="));
+    EXPECT_EQ(window->findChild<QLabel*>("Label1")->text(), plat::toQString(daq.kusb()->Label1()));
     auto* chart = window->findChild<acq::StripChart*>("dtpGraph");
     EXPECT_TRUE(chart->markerOn());
     EXPECT_EQ(chart->markerPosition(), 500 - 10300);  // the plot length less PostTriggerSamples
