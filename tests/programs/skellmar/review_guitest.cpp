@@ -3,6 +3,7 @@
 // a program without a board, on another data folder, given its center configuration from the
 // start page: the review brings back the calibration's load levels, drops, units and identity,
 // and the replay of its first trial reads every stored drop file and asks for no other.
+#include "acquisition/qt/AcquisitionWindows.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/InterimCal.h"
 #include "calibdata/PDDXModel.h"
@@ -135,7 +136,20 @@ protected:
 
     // Next on the trial driver and Accept on the drop page, for as long as the driver offers
     // a drop; the peaks of the drops taken.
+    // What is checked here is what the replay reads, not its pace: the simulator's playback
+    // timer ticks at every turn of the loop instead of every 5 ms, so that the replay of many
+    // blocks waits on no clock.
+    void playBackAtEveryTurn() {
+        int windows = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<acq::SimulatorWindow*>(w)) {
+                window->timer1()->setInterval(0);
+                ++windows;
+            }
+        EXPECT_GT(windows, 0) << "no simulator window";
+    }
     std::vector<double> takeDrops() {
+        playBackAtEveryTurn();
         auto* driver = page<drops::frmOrvane_Accel>("frmOrvane_Accel");
         auto* drop = page<drops::frmOrvane_AccelDrop>("frmOrvane_AccelDrop");
         std::vector<double> peaks;
