@@ -134,8 +134,6 @@ protected:
         ASSERT_EQ(frontName(), "frmOrvane_Accel");
     }
 
-    // Next on the trial driver and Accept on the drop page, for as long as the driver offers
-    // a drop; the peaks of the drops taken.
     // What is checked here is what the replay reads, not its pace: the simulator's playback
     // timer ticks at every turn of the loop instead of every 5 ms, so that the replay of many
     // blocks waits on no clock.
@@ -148,6 +146,8 @@ protected:
             }
         EXPECT_GT(windows, 0) << "no simulator window";
     }
+    // Next on the trial driver and Accept on the drop page, for as long as the driver offers
+    // a drop; the peaks of the drops taken.
     std::vector<double> takeDrops() {
         playBackAtEveryTurn();
         auto* driver = page<drops::frmOrvane_Accel>("frmOrvane_Accel");
