@@ -9,8 +9,7 @@ FramePacing::FramePacing(std::function<void()> show) : show_(std::move(show)) {
     frame_.setInterval(kFrameMs);
     QObject::connect(&frame_, &QTimer::timeout, &frame_, [this] {
         if (!waiting_) return;
-        waiting_ = false;
-        show_();
+        flush();
         frame_.start();  // the next change waits for this picture's frame to end
     });
 }
