@@ -183,25 +183,29 @@ void AppendItem(calibdata::PDDXElement& element, std::string_view item) {
     element.setValue(std::move(v));
 }
 
-std::string DateFromParts(long long year, long long month, long long day) {
+std::optional<std::string> CalendarDate(long long year, long long month, long long day) {
     if (year >= 0 && year <= 29) year += 2000;
     else if (year >= 30 && year <= 99) year += 1900;
-    const long long m0 = month - 1;
-    const long long yearCarry = m0 >= 0 ? m0 / 12 : -((-m0 + 11) / 12);
-    year += yearCarry;
-    if (year < 0 || year > 20000) throw LineError("the date is outside the years 100 to 9999");
-    const unsigned m = static_cast<unsigned>(m0 - yearCarry * 12 + 1);
-    const long long days = plat::DayNumber(static_cast<int>(year), static_cast<int>(m), 1) + (day - 1);
-    if (days < plat::DayNumber(100, 1, 1) || days > plat::DayNumber(9999, 12, 31))
-        throw LineError("the date is outside the years 100 to 9999");
-    const plat::DateTime date = plat::DateOfDayNumber(days);
-    const unsigned dd = static_cast<unsigned>(date.day), mm = static_cast<unsigned>(date.month);
-    const long long y = date.year;
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    const int y = static_cast<int>(year), m = static_cast<int>(month);
+    const long long monthDays = plat::DayNumber(m == 12 ? y + 1 : y, m == 12 ? 1 : m + 1, 1) - plat::DayNumber(y, m, 1);
+    if (day > monthDays) return std::nullopt;
     static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02u-%s-%04lld", dd, months[mm - 1], y);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%02d-%s-%04d", static_cast<int>(day), months[m - 1], y);
+    return std::string(buf);
+}
+
+std::string DateFromParts(long long year, long long month, long long day) {
+    std::optional<std::string> date = CalendarDate(year, month, day);
+    if (!date) {
+        const long long y = year >= 0 && year <= 29 ? year + 2000 : year >= 30 && year <= 99 ? year + 1900 : year;
+        if (y < 100 || y > 9999) throw LineError("the date is outside the years 100 to 9999");
+        throw LineError("the date (year " + std::to_string(year) + ", month " + std::to_string(month) + ", day " +
+                        std::to_string(day) + ") is not a calendar date");
+    }
+    return std::move(*date);
 }
 
 void CheckSensorFields(long long numSensors, long long lastField) {
@@ -308,6 +312,68 @@ void WarnNotWritten(ConverterRunState& state, const std::string& path, std::size
                     std::string_view found, std::string_view why) {
     state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
                              Quoted(plat::TrimSpacesAndTabs(found)) + " " + std::string(why) + "; written as missing");
+}
+
+std::string_view ComputedText(std::string_view text, std::string_view what, bool mayBeEmpty) {
+    std::string_view item = text;
+    const bool plain = TrimPlainItem(item);
+    if (plain && (!item.empty() || mayBeEmpty)) return item;
+    throw LineError(std::string(what) + " " + Quoted(plat::TrimSpacesAndTabs(text)) + " is not one number");
+}
+
+std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value, std::string_view what,
+                             std::string_view found, std::string_view isNot) {
+    if (ok) return value;
+    if (!place.state || !place.path)
+        throw LineError(std::string(what) + " " + Quoted(plat::TrimSpacesAndTabs(found)) + " is not " +
+                        std::string(isNot));
+    WarnMissingAs(*place.state, *place.path, place.line, what, found, isNot);
+    return {};
+}
+
+std::string CarriedNumber(const FieldPlace& place, std::string_view text, std::string_view what) {
+    std::string_view item = text;
+    const bool ok = TrimPlainItem(item);
+    return CarriedOrMissing(place, ok, std::string(item), what, text, "one number");
+}
+
+namespace {
+
+// Digits alone, blanks around them allowed, as a whole number up to `most`.
+bool wholeUpTo(std::string_view text, long long most, long long& out) {
+    const std::string_view t = plat::TrimSpaces(text);
+    if (t.empty() || t.size() > 9) return false;
+    long long v = 0;
+    for (const char c : t) {
+        if (!isDigit(c)) return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return v <= most;
+}
+
+}  // namespace
+
+bool IsClockTime(std::string_view hour, std::string_view minute, std::string_view second) {
+    long long h = 0, m = 0, s = 0;
+    if (!wholeUpTo(hour, 23, h) || !wholeUpTo(minute, 59, m)) return false;
+    return plat::TrimSpaces(second).empty() || wholeUpTo(second, 59, s);
+}
+
+std::string CarriedTime(const FieldPlace& place, std::string_view hour, std::string_view minute,
+                        std::string_view second, std::string formatted, std::string_view what,
+                        std::string_view found) {
+    return CarriedOrMissing(place, IsClockTime(hour, minute, second), std::move(formatted), what, found,
+                            "a time of day");
+}
+
+std::string CarriedDate(const FieldPlace& place, std::string_view year, std::string_view month,
+                        std::string_view day, std::string_view what, std::string_view found) {
+    long long y = 0, m = 0, d = 0;
+    std::optional<std::string> date;
+    if (wholeUpTo(year, 9999, y) && wholeUpTo(month, 99, m) && wholeUpTo(day, 99, d)) date = CalendarDate(y, m, d);
+    return CarriedOrMissing(place, date.has_value(), date ? std::move(*date) : std::string(), what, found,
+                            "a calendar date");
 }
 
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -91,9 +92,12 @@ void Set(calibdata::PDDXFile& pddx, std::string_view section, std::string_view k
 void AppendItem(calibdata::PDDXElement& element, std::string_view item);
 
 // "DD-MMM-YYYY" from a year, month and day: a year of 0 to 29 is 2000 to 2029, 30 to 99 is
-// 1930 to 1999; a month or day beyond its range carries into the next month or year.
-// Throws LineError when the date falls outside the years 100 to 9999.
+// 1930 to 1999. Throws LineError when the parts are no calendar date (a month outside 1 to
+// 12, a day the month does not have: never carried into another date) or the date falls
+// outside the years 100 to 9999.
 std::string DateFromParts(long long year, long long month, long long day);
+// The same, nothing when the parts are no calendar date of the years 100 to 9999.
+std::optional<std::string> CalendarDate(long long year, long long month, long long day);
 
 // Throws LineError when a line whose fields are counted from 1 would need field
 // `lastField` (past kMaxFields) or a field before field 1, for a sensor count.
@@ -201,6 +205,61 @@ void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t 
 // that is no date, "a date").
 void WarnMissingAs(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
                    std::string_view found, std::string_view isNot);
+
+// ---- The three reads of a field ----
+// Every field a reader gives reaches the output through one of three reads:
+// - a value the calibration computes from (a load, a deflection, a gain, a factor, a count,
+//   a plate radius, a unit code, a sensor position) is one number in its place, or the file
+//   is refused naming the line (Computed*: they throw LineError, which the line loop turns
+//   into the refusal naming the file and the line);
+// - a value only carried along (a temperature, a time, a date, a GPS position, a station, a
+//   spacing) is a number, a real clock time or a real calendar date, or it is written as
+//   missing with one warning naming the file and the line (Carried*);
+// - a text (a serial, a name, a comment) stands as written (AsWritten).
+// No reader writes a field's text into a numeric, time or date key without one of the first
+// two.
+
+// A value the calibration computes from, as the file writes it: the text without the blanks
+// and tabs around it, which must be one plain number (IsPlainNumber). Throws LineError
+// "<what> \"<text>\" is not one number" otherwise; an empty text passes (as empty) only
+// when `mayBeEmpty` (the format marks a value not given by leaving it empty).
+std::string_view ComputedText(std::string_view text, std::string_view what, bool mayBeEmpty = false);
+// The same value as a number (any number of the files' grammar, ParseNumber).
+inline double ComputedNumber(std::string_view text, std::string_view what) { return Number(text, what); }
+// A count or code: a whole number in 16 bits.
+inline std::int16_t ComputedWhole(std::string_view text, std::string_view what) { return Whole16(text, what); }
+
+// Where a carried value was read, for its warning: the run state that keeps the warnings,
+// the file and the line. Without a run state (a line read alone, outside a conversion) a
+// carried value that is not what its place holds is refused, as there is nobody to warn.
+struct FieldPlace {
+    ConverterRunState* state = nullptr;
+    const std::string* path = nullptr;
+    std::size_t line = 0;
+};
+
+// The one way a carried value is written as missing: `value` when `ok`; otherwise empty
+// text and one warning "<path>: line N: <what> \"<found>\" is not <isNot>; written as
+// missing" (LineError with the same words when the place has no run state).
+std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value, std::string_view what,
+                             std::string_view found, std::string_view isNot);
+// A carried number: the text without the blanks and tabs around it when it is empty or one
+// plain number, else missing ("is not one number").
+std::string CarriedNumber(const FieldPlace& place, std::string_view text, std::string_view what);
+// Whether the parts are a real clock time: each digits alone (blanks around allowed), the
+// hour 0 to 23, the minute and second 0 to 59; an empty second is none.
+bool IsClockTime(std::string_view hour, std::string_view minute, std::string_view second = {});
+// A carried time the reader formats itself (`formatted`, in the format's own way) from the
+// parts: `formatted` when they are a clock time, else missing ("is not a time of day").
+std::string CarriedTime(const FieldPlace& place, std::string_view hour, std::string_view minute,
+                        std::string_view second, std::string formatted, std::string_view what,
+                        std::string_view found);
+// A carried date from its parts, each digits alone (blanks around allowed): "DD-MMM-YYYY"
+// (DateFromParts) when they are a calendar date, else missing ("is not a calendar date").
+std::string CarriedDate(const FieldPlace& place, std::string_view year, std::string_view month,
+                        std::string_view day, std::string_view what, std::string_view found);
+// A text stands as written.
+inline std::string AsWritten(std::string_view text) { return std::string(text); }
 
 // `line` without the blanks and tabs that end it when a tab is among them: a tab an editor
 // leaves at a line's end is no part of the line's last value. Blanks alone stay, since a

@@ -91,17 +91,64 @@ TEST(StrictNumber, SixteenBitWholeNumbersHalfToEven) {
     EXPECT_THROW(rd::Whole16("x", "the count"), rd::LineError);
 }
 
-TEST(ReaderSupport, DatesFromPartsCarry) {
+TEST(ReaderSupport, DatesFromPartsAreCalendarDatesOrRefused) {
     const struct {
         long long y, m, d;
-        const char* text;
+        const char* text;  // nullptr: no calendar date
     } cases[] = {{3, 5, 12, "12-May-2003"}, {99, 12, 31, "31-Dec-1999"}, {29, 1, 1, "01-Jan-2029"},
-                 {30, 1, 1, "01-Jan-1930"}, {2004, 13, 1, "01-Jan-2005"}, {2004, 2, 30, "01-Mar-2004"},
-                 {2004, 1, 0, "31-Dec-2003"}, {2004, 0, 1, "01-Dec-2003"}};
-    for (const auto& c : cases) EXPECT_EQ(rd::DateFromParts(c.y, c.m, c.d), c.text) << c.y << "-" << c.m << "-" << c.d;
-    EXPECT_THROW(rd::DateFromParts(32767, 1, 1), rd::LineError);
-    EXPECT_THROW(rd::DateFromParts(-5, 1, 1), rd::LineError);
-    EXPECT_THROW(rd::DateFromParts(9999, 12, 32), rd::LineError);
+                 {30, 1, 1, "01-Jan-1930"},  {2004, 2, 29, "29-Feb-2004"}, {2000, 2, 29, "29-Feb-2000"},
+                 {2004, 13, 1, nullptr},     {2004, 2, 30, nullptr},       {1900, 2, 29, nullptr},
+                 {2004, 1, 0, nullptr},      {2004, 0, 1, nullptr},        {2013, 13, 45, nullptr},
+                 {2004, 4, 31, nullptr},     {32767, 1, 1, nullptr},       {-5, 1, 1, nullptr},
+                 {9999, 12, 32, nullptr},    {9999, 12, 31, "31-Dec-9999"}};
+    for (const auto& c : cases) {
+        if (c.text) {
+            EXPECT_EQ(rd::DateFromParts(c.y, c.m, c.d), c.text) << c.y << "-" << c.m << "-" << c.d;
+            EXPECT_EQ(rd::CalendarDate(c.y, c.m, c.d).value_or(""), c.text);
+        } else {
+            EXPECT_THROW(rd::DateFromParts(c.y, c.m, c.d), rd::LineError) << c.y << "-" << c.m << "-" << c.d;
+            EXPECT_FALSE(rd::CalendarDate(c.y, c.m, c.d)) << c.y << "-" << c.m << "-" << c.d;
+        }
+    }
+}
+
+TEST(ReaderSupport, TheThreeReadsOfAField) {
+    // Computed: one number or refused, naming the value.
+    EXPECT_EQ(rd::ComputedText(" 150.0\t", "the plate radius"), "150.0");
+    EXPECT_EQ(rd::ComputedText("", "the gain", true), "");
+    for (const char* bad : {"15O", "", "1,5", "1.5.0", "150 mm"}) {
+        try {
+            rd::ComputedText(bad, "the plate radius");
+            ADD_FAILURE() << bad;
+        } catch (const rd::LineError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("the plate radius ") + rd::Quoted(bad) + " is not one number");
+        }
+    }
+    // Carried: the value, or missing with one warning naming the file and the line.
+    velkorn::ConverterRunState state;
+    const std::string path = "RUN.F25";
+    const rd::FieldPlace place{&state, &path, 7};
+    EXPECT_EQ(rd::CarriedNumber(place, " 21.5 ", "the air temperature"), "21.5");
+    EXPECT_EQ(rd::CarriedNumber(place, "", "the air temperature"), "");
+    EXPECT_TRUE(state.Warnings.empty());
+    EXPECT_EQ(rd::CarriedNumber(place, "2O.5", "the air temperature"), "");
+    EXPECT_EQ(rd::CarriedTime(place, "12", "30", "05", "12:30:05", "the time", "12:30:05"), "12:30:05");
+    EXPECT_EQ(rd::CarriedTime(place, "9", "05", "", "09:05:00", "the time", "9:05"), "09:05:00");
+    EXPECT_EQ(rd::CarriedTime(place, "27", "75", "", "27:75:00", "the time", "27:75"), "");
+    EXPECT_EQ(rd::CarriedTime(place, "1O", "42", "00", "1O:42:00", "the time", "1O:42:00"), "");
+    EXPECT_EQ(rd::CarriedTime(place, "23", "59", "60", "23:59:60", "the time", "23:59:60"), "");
+    EXPECT_EQ(rd::CarriedDate(place, "2024", "2", "29", "the date", "2024,2,29"), "29-Feb-2024");
+    EXPECT_EQ(rd::CarriedDate(place, "2024", "13", "45", "the date", "2024,13,45"), "");
+    EXPECT_EQ(rd::CarriedDate(place, "200O", "5", "12", "the date", "200O-05-12"), "");
+    ASSERT_EQ(state.Warnings.size(), 6u);
+    EXPECT_EQ(state.Warnings[0], "RUN.F25: line 7: the air temperature \"2O.5\" is not one number; written as missing");
+    EXPECT_EQ(state.Warnings[1], "RUN.F25: line 7: the time \"27:75\" is not a time of day; written as missing");
+    EXPECT_EQ(state.Warnings[3], "RUN.F25: line 7: the time \"23:59:60\" is not a time of day; written as missing");
+    EXPECT_EQ(state.Warnings[5],
+              "RUN.F25: line 7: the date \"200O-05-12\" is not a calendar date; written as missing");
+    // Without a run state, a line read alone: refused, as nobody could be warned.
+    EXPECT_THROW(rd::CarriedNumber(rd::FieldPlace{}, "2O.5", "the air temperature"), rd::LineError);
+    EXPECT_EQ(rd::CarriedNumber(rd::FieldPlace{}, "20.5", "the air temperature"), "20.5");
 }
 
 TEST(ReaderSupport, ColumnsAndLines) {
