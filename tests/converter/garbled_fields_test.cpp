@@ -1,0 +1,662 @@
+// Issue 71's property over every maker sample of tests/data/converter: each number of the
+// file garbled in turn (its last digit made the letter O, so fixed columns keep their
+// width), and each date and time field given an impossible value (month 13, day 45, hour
+// 27, minute and second 75, the field's width kept). Each variant goes through the
+// converter's one conversion in this process (GetDataNow: read as for a review window, whose
+// data set is the text the command line writes; a refusal again as the command line makes
+// it) and is either
+// - refused, naming the line that holds the changed field, with nothing written; or
+// - converted, and then, compared key by key with the plain sample's conversion (every
+//   section, every key, both directions), every value is the same, but for what its key's
+//   role allows (kKeyRoles): a value only carried along may be written as missing (empty,
+//   or an item of its list empty) with a warning naming that line; a text may differ by
+//   exactly that edit. Every warning names that line ("written as missing").
+// A number in a place no key comes from converts as the plain file does, and passes.
+// Never a value changed, written garbled or lost without a word.
+//
+// The failures of a sample are reported together, one line each naming the file, the line
+// and column, the field (as the variant writes it, and as the sample does) and the key, at
+// most 40 lines a sample (all of them with SKM_GARBLED_FIELDS_ALL=1 in the environment), then
+// the keys that failed with the count of variants at each: what remains, reader by reader.
+// (skellmar_fwd.ddx is no maker's file: the PDDX reader takes the project's own output, whose
+// values are written as they stand, so it is not one of these samples.)
+#include "converter/Conversion.h"
+#include "converter/ConverterPDDX.h"
+#include "calibdata/PDDXModel.h"
+#include "platform/FakeSeams.h"
+#include "platform/FileSystem.h"
+#include "tests/converter/CommandLineConversion.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace garbledfields {
+
+namespace fs = std::filesystem;
+
+// ---- The roles of the output's keys -------------------------------------------------------
+
+enum class Role { Computed, Carried, Text };
+
+// A key no row names is computed: a new key cannot slip through unchecked. A pattern's '*'
+// stands for any text.
+struct KeyRole {
+    std::string_view key;
+    Role role;
+};
+
+constexpr KeyRole kKeyRoles[] = {
+    // Only carried along for the reader: times, dates, temperatures, GPS, the station, the
+    // spacing. Each may be written as missing, with a warning naming the line.
+    {"StartTime", Role::Carried},
+    {"EndTime", Role::Carried},
+    {"TestTime", Role::Carried},
+    {"*Date", Role::Carried},  // StartDate, EndDate and the calibration dates
+    {"TestTemperatures", Role::Carried},
+    {"GPSLocation", Role::Carried},
+    {"TestLocation", Role::Carried},
+    {"NominalTestSpacing", Role::Carried},
+    // Texts: serials, names, comments. Each stands as written.
+    {"SoftwareVersion", Role::Text},
+    {"FileName", Role::Text},
+    {"OperatorName", Role::Text},
+    {"WeatherCondition", Role::Text},
+    {"DeviceDesignationName", Role::Text},
+    {"DeviceModelNumber", Role::Text},
+    {"DeviceSerialNumber", Role::Text},
+    {"LoadCellSerialNumber", Role::Text},
+    {"SensorSerialNumbers", Role::Text},
+    {"SiteName", Role::Text},
+    {"FacilityName", Role::Text},
+    {"SectionName", Role::Text},
+    {"DirectionOfTravel", Role::Text},
+    {"PavementType", Role::Text},
+    {"TestLane", Role::Text},
+    {"TestType", Role::Text},
+    {"TestComment", Role::Text},
+    // Everything else (loads, deflections, gains, factors, counts, the plate radius, unit
+    // codes, sensor positions, the drop and station counts, the temperature sensors' use)
+    // is computed from: it must be as the plain file gives it.
+};
+
+bool matches(std::string_view pattern, std::string_view key) {
+    if (!pattern.empty() && pattern.front() == '*') {
+        const std::string_view tail = pattern.substr(1);
+        return key.size() >= tail.size() && key.substr(key.size() - tail.size()) == tail;
+    }
+    return pattern == key;
+}
+
+Role roleOf(std::string_view key) {
+    for (const KeyRole& r : kKeyRoles)
+        if (matches(r.key, key)) return r.role;
+    return Role::Computed;
+}
+
+// ---- The samples ----------------------------------------------------------------------
+
+// One sample: its file, the type code it converts by, whether it writes decimal commas (a
+// number "1,0234" is one number there), and its date and time fields: for each line that
+// holds some, the line as the file writes it with each part marked "{K:text}", K being M
+// (month), D (day), h (hour), m (minute) or s (second). The marks are checked against the
+// file: a line that does not match fails the test.
+struct DateLine {
+    std::size_t line;
+    std::string marked;
+};
+
+struct Sample {
+    const char* file;
+    std::int32_t code;
+    bool decimalComma;
+    std::vector<DateLine> dates;
+};
+
+const Sample kSamples[] = {
+    // Dynatest F25: 5011 holds the end date and time (fields 4-8), each station (5301) its
+    // date and time (fields 10-14); the first 5301 of a file opens no station.
+    {"Run1.F25", 1, false,
+     {{5, "5011,x,x,2003,{M:3},{D:5},{h:14},{m:7}"},
+      {20, "5301,x,x,x,x,0.0,x,x,\"L1\",03,{M:3},{D:5},{h:9},{m:30}"},
+      {29, "5301,x,x,x,x,100.0,x,x,L2,03,{M:3},{D:5},{h:9},{m:45}"}}},
+    {"FieldF25.F25", 1, false,
+     {{5, "5011,  ,  ,2019,{M:  6},{D: 18},{h: 10},{m: 31}"},
+      {21, "5301,  1,  1,  1,   ,  0.000,  ,  ,\"L1\",2019,{M:  6},{D: 18},{h: 10},{m: 31}"},
+      {31, "5301,  1,  1,  1,   ,  0.100,  ,  ,\"L1\",2019,{M:  6},{D: 18},{h: 10},{m: 32}"}}},
+    // Dynatest F20: line 1 columns 14-19 the date (YYMMDD), a station's columns 29-32 its
+    // time (HHMM).
+    {"Run20.FWD", 2, false,
+     {{1, "F20 DATA FILE03{M:05}{D:12}        222.5"},
+      {24, "S   0.000L1                 {h:09}{m:30}"},
+      {29, "S   0.150L2                 {h:10}{m:05}"}}},
+    {"Run20E.FWD", 2, false,
+     {{1, "F20 DATA FILE99{M:12}{D:31}        382.1"}, {39, "S  12.500EB                 {h:14}{m:15}"}}},
+    // Carl Bro FWD export: the date of block 1 by its mask, each sequence's date and time.
+    {"CarlBro1.FWD", 3, true,
+     {{8, "Date [dd/mm/yy]\t{D:24}/{M:03}/09"},
+      {18, "Sequence\t1\t3\t{D:24}/{M:03} {h:14}:{m:35}"},
+      {23, "Sequence\t2\t3\t{D:24}/{M:03} {h:14}:{m:36}"},
+      {29, "Sequence\t1\t3\t{D:24}/{M:03} {h:14}:{m:40}"}}},
+    // Carl Bro configuration text: the calibration dates (day/month/year).
+    {"CB7.TXT", 4, true,
+     {{5, "[dd/mm/yy]\t{D:05}/{M:11}/98"},
+      {9, "[dd/mm/yy]\t{D:99}/{M:99}/99"},
+      {18, "[dd/mm/yy]\t{D:24}/{M:03}/2009"}}},
+    // JILS DAT: the start (month/day/year and the time), the sequences' completed times.
+    {"Jils1.DAT", 6, false,
+     {{2, "Date-Time: {M:3}/{D: 5}/2004 {h:9}:{m: 7}:{s: 2}"},
+      {10, "Drop Sequence Completed Time: {h:10}:{m:42}"},
+      {12, "Drop Sequence Completed Time: {h:10}:{m:55}"}}},
+    {"SETUP.PAR", 7, false, {}},
+    // KUAB FWD: the date created, each drop line's time.
+    {"Kuab1.FWD", 8, false,
+     {{5, "HDate Created: 2003-{M:05}-{D:12}"},
+      {15, "DA         {h:12}:{m:30}:{s:05}  50.1 120 95 70 18.5 20.1"},
+      {16, "DA         {h:12}:{m:30}:{s:40}  75.3 180 140 101 18.6 20.2"},
+      {18, "DB         {h:12}:{m:35}:{s:00}  50.0 119 94 69 18.7 20.3"},
+      {19, "DA         {h:12}:{m:40}:{s:10}  49.9 121 96 71 18.8 20.4"}}},
+    {"FVO.INI", 9, false, {}},
+    {"LOAD.CFG", 10, false, {}},
+};
+
+// ---- The variants ---------------------------------------------------------------------
+
+struct Variant {
+    std::size_t line = 0;   // from 1
+    std::size_t column = 0; // of the field's first character, from 1
+    std::string text;       // the whole file
+    std::string was, now;   // the field as the sample writes it and as the variant does
+    std::string kind;       // "number", "month 13", ...
+    std::string from, to;   // the edit itself: a text may differ from the plain one by it
+};
+
+struct LineSpan {
+    std::size_t start = 0, size = 0;
+};
+
+// The lines of a text (ending at CR LF, LF or CR), as the readers number them.
+std::vector<LineSpan> linesOf(const std::string& text) {
+    std::vector<LineSpan> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        lines.push_back({start, end - start});
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// The maximal numbers of a line, as [start, end): digits with one decimal point (or comma,
+// where the file writes decimal commas) between digits, and the sign or point before them.
+std::vector<std::pair<std::size_t, std::size_t>> numbersOf(std::string_view line, bool decimalComma) {
+    std::vector<std::pair<std::size_t, std::size_t>> numbers;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (!isDigit(line[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < line.size() && isDigit(line[i])) ++i;
+        if (i + 1 < line.size() && (line[i] == '.' || (decimalComma && line[i] == ',')) && isDigit(line[i + 1])) {
+            ++i;
+            while (i < line.size() && isDigit(line[i])) ++i;
+        }
+        if (start > 0 && line[start - 1] == '.' && (start < 2 || !isDigit(line[start - 2]))) --start;
+        if (start > 0 && (line[start - 1] == '-' || line[start - 1] == '+') && (start < 2 || !isAlnum(line[start - 2])))
+            --start;
+        numbers.emplace_back(start, i);
+    }
+    return numbers;
+}
+
+// (a) every number of the file, its last digit made the letter O.
+void addGarbledNumbers(const std::string& text, bool decimalComma, std::vector<Variant>& out) {
+    const std::vector<LineSpan> lines = linesOf(text);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::string_view line = std::string_view(text).substr(lines[l].start, lines[l].size);
+        for (const auto& [start, end] : numbersOf(line, decimalComma)) {
+            Variant v;
+            v.line = l + 1;
+            v.column = start + 1;
+            v.text = text;
+            v.text[lines[l].start + end - 1] = 'O';
+            v.was = std::string(line.substr(start, end - start));
+            v.now = v.was;
+            v.now.back() = 'O';
+            v.kind = "number";
+            v.from = std::string(1, v.was.back());
+            v.to = "O";
+            out.push_back(std::move(v));
+        }
+    }
+}
+
+// (b) every date and time part of the table, given an impossible value of the field's width.
+// A line whose marks do not match the file is a failure of the table.
+void addImpossibleDates(const std::string& text, const Sample& sample, std::vector<Variant>& out,
+                        std::vector<std::string>& tableErrors) {
+    const std::vector<LineSpan> lines = linesOf(text);
+    for (const DateLine& d : sample.dates) {
+        struct Part {
+            std::size_t at;  // in the line
+            std::string was;
+            char kind;
+        };
+        std::string plain;
+        std::vector<Part> parts;
+        for (std::size_t i = 0; i < d.marked.size();) {
+            if (d.marked[i] == '{' && i + 2 < d.marked.size() && d.marked[i + 2] == ':') {
+                const std::size_t close = d.marked.find('}', i);
+                parts.push_back({plain.size(), d.marked.substr(i + 3, close - i - 3), d.marked[i + 1]});
+                plain += parts.back().was;
+                i = close + 1;
+            } else {
+                plain += d.marked[i++];
+            }
+        }
+        if (d.line == 0 || d.line > lines.size() ||
+            text.compare(lines[d.line - 1].start, lines[d.line - 1].size, plain) != 0) {
+            tableErrors.push_back(std::string(sample.file) + ":" + std::to_string(d.line) +
+                                  ": the date table's line does not match the file: \"" + plain + "\"");
+            continue;
+        }
+        for (const Part& p : parts) {
+            std::string value, name;
+            switch (p.kind) {
+            case 'M': value = "13", name = "month 13"; break;
+            case 'D': value = "45", name = "day 45"; break;
+            case 'h': value = "27", name = "hour 27"; break;
+            case 'm': value = "75", name = "minute 75"; break;
+            case 's': value = "75", name = "second 75"; break;
+            default:
+                tableErrors.push_back(std::string(sample.file) + ":" + std::to_string(d.line) + ": unknown mark " +
+                                      p.kind);
+                continue;
+            }
+            // The field's width kept: blanks before the value where the file's field is wider.
+            if (value.size() < p.was.size()) value.insert(0, p.was.size() - value.size(), ' ');
+            Variant v;
+            v.line = d.line;
+            v.column = p.at + 1;
+            v.text = text;
+            v.text.replace(lines[d.line - 1].start + p.at, p.was.size(), value);
+            v.was = p.was;
+            v.now = value;
+            v.kind = name;
+            v.from = p.was;
+            v.to = value;
+            out.push_back(std::move(v));
+        }
+    }
+}
+
+// ---- A conversion and its output, key by key ------------------------------------------
+
+using Key = std::pair<std::string, std::string>;  // section, key
+using Keys = std::map<Key, std::string>;
+
+struct Outcome {
+    bool written = false;
+    std::string error;
+    std::vector<std::string> warnings;
+    bool outputExists = false;
+    Keys keys;
+};
+
+// Every "Key = Value" of a PDDX output under its section; an empty value is no value (the
+// writer leaves such a key out).
+Keys keysOf(const std::string& output) {
+    Keys keys;
+    std::string section;
+    for (const LineSpan& s : linesOf(output)) {
+        const std::string line = output.substr(s.start, s.size);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const std::size_t eq = line.find(" = ");
+        if (eq == std::string::npos) continue;
+        std::string value = line.substr(eq + 3);
+        if (!value.empty()) keys[{section, line.substr(0, eq)}] = std::move(value);
+    }
+    return keys;
+}
+
+// Lays down `bytes` as the input, as old as `stamp` when given (a KUAB FVO.INI gives the
+// date of its last change), with no output beside it.
+void layDown(const fs::path& input, const std::string& bytes, const fs::file_time_type* stamp) {
+    skmtest::writeBytes(input, bytes);
+    if (stamp) fs::last_write_time(input, *stamp);
+    std::error_code ec;
+    fs::remove(velkorn::OutputFileNameFor(input.string()), ec);
+}
+
+// The conversion as the command line makes it (GetDataNow, direct output): what it wrote.
+Outcome commandLine(const fs::path& input, std::int32_t code, std::string* written = nullptr) {
+    Outcome o;
+    try {
+        const convtest::Conversion c = convtest::ConvertAsCommandLine(input, code);
+        o.written = c.written;
+        o.error = c.error;
+        o.warnings = c.warnings;
+    } catch (const std::exception& e) {
+        o.error = std::string("(not a ConversionError) ") + e.what();
+    }
+    const fs::path output = velkorn::OutputFileNameFor(input.string());
+    o.outputExists = fs::exists(output);
+    if (o.outputExists) {
+        const std::string text = plat::readFileBytes(output);
+        o.keys = keysOf(text);
+        if (written) *written = text;
+    }
+    return o;
+}
+
+// The same conversion handed to a review window instead of written (GetDataNow, the same
+// reading of the file): the output's text is the data set's. Writing a file makes it durable
+// (fsync), which took three quarters of the time; the plain sample's conversion checks that
+// both roads give the same text, and every refusal is made again on the command line's road.
+class Capture : public velkorn::ReviewHost {
+public:
+    std::unique_ptr<calibdata::PDDXFile> dataSet;
+    void OpenReview(std::unique_ptr<calibdata::PDDXFile> d, const std::string&) override { dataSet = std::move(d); }
+};
+
+Outcome review(const fs::path& input, std::int32_t code, std::string* text = nullptr) {
+    velkorn::ConverterRunState run;
+    run.CommandLineMode = true;
+    run.CurrentFileType = code;
+    run.Settings.NumSensors = run.StartNumSensors;  // as a direct output starts
+    Capture host;
+    Outcome o;
+    try {
+        o.written = velkorn::GetDataNow(run, input.string(), &host) == velkorn::GetDataResult::Opened && host.dataSet;
+    } catch (const velkorn::ConversionError& e) {
+        o.error = e.what();
+    } catch (const std::exception& e) {
+        o.error = std::string("(not a ConversionError) ") + e.what();
+    }
+    o.warnings = run.Warnings;
+    if (o.written) {
+        const std::string output = velkorn::PDDXOutput(*host.dataSet);
+        o.keys = keysOf(output);
+        if (text) *text = output;
+    }
+    return o;
+}
+
+// A variant: read on the review road; a refusal is made again as the command line makes it,
+// which must refuse alike and write nothing.
+Outcome convert(const fs::path& input, std::int32_t code, const std::string& bytes, const fs::file_time_type& stamp) {
+    layDown(input, bytes, &stamp);
+    Outcome o = review(input, code);
+    if (!o.written) {
+        const Outcome c = commandLine(input, code);
+        o.outputExists = c.outputExists;
+        if (c.written) o.error = "(the command line converted what the review refused: " + o.error + ")";
+        else if (c.error != o.error) o.error = "(the command line refused otherwise: " + c.error + ")";
+    }
+    return o;
+}
+
+// ---- The judgement ----------------------------------------------------------------------
+
+std::string inQuotes(std::string_view s) {
+    std::string q = "\"";
+    for (const char c : s) {
+        if (c == '\t') q += "\\t";
+        else if (c == '\r') q += "\\r";
+        else if (c == '\n') q += "\\n";
+        else if (c == '"') q += "\\\"";
+        else q += c;
+    }
+    return q + "\"";
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::vector<std::string> itemsOf(std::string_view s) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = s.find(',', start);
+        const std::size_t size = comma == std::string_view::npos ? std::string_view::npos : comma - start;
+        items.push_back(trimmed(s.substr(start, size)));
+        if (comma == std::string_view::npos) return items;
+        start = comma + 1;
+    }
+}
+
+// A carried value written as missing: empty, or its list with some items left empty.
+bool writtenAsMissing(const std::string& plain, const std::string& variant) {
+    if (trimmed(variant).empty()) return true;
+    const std::vector<std::string> p = itemsOf(plain), v = itemsOf(variant);
+    if (p.size() != v.size()) return false;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (!v[i].empty() && v[i] != p[i]) return false;
+    return true;
+}
+
+// A text that differs from the plain one by exactly the variant's edit, once.
+bool differsByTheEdit(const std::string& plain, const std::string& variant, const Variant& v) {
+    const std::pair<std::string, std::string> edits[] = {{v.from, v.to}, {trimmed(v.from), trimmed(v.to)}};
+    for (const auto& [from, to] : edits) {
+        if (from.empty()) continue;
+        for (std::size_t at = plain.find(from); at != std::string::npos; at = plain.find(from, at + 1)) {
+            std::string edited = plain;
+            edited.replace(at, from.size(), to);
+            if (edited == variant) return true;
+        }
+    }
+    return false;
+}
+
+// The name of a key with the numbers of its numbered sections and drops left out, for the
+// summary ("Test Location N / DropData_N").
+std::string keyKind(const Key& k) {
+    std::string s = k.first + " / " + k.second;
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        if (isDigit(s[i]) && i > 0 && (s[i - 1] == ' ' || s[i - 1] == '_')) {
+            while (i < s.size() && isDigit(s[i])) ++i;
+            out += 'N';
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+
+// What one sample's variants found.
+struct Findings {
+    std::vector<std::string> lines;    // one line per failure
+    std::map<std::string, int> byKey;  // the key (or the kind of fault), and how many variants
+    std::size_t variants = 0, failedVariants = 0;
+    // Of the variants that pass: refused at their line; converted with every value in place,
+    // and of those, converted to what the plain file gives, without a warning.
+    std::size_t refused = 0, converted = 0, unchanged = 0;
+};
+
+constexpr std::size_t kKeysShownPerVariant = 3;
+// The lines shown of a sample's failures; with SKM_GARBLED_FIELDS_ALL set, every one.
+constexpr std::size_t kLinesShownPerSample = 40;
+
+std::size_t linesShown() {
+    const char* all = std::getenv("SKM_GARBLED_FIELDS_ALL");
+    return all && *all ? static_cast<std::size_t>(-1) : kLinesShownPerSample;
+}
+
+void judge(const Sample& sample, const fs::path& input, const Variant& v, const Outcome& plain, const Outcome& r,
+           Findings& found) {
+    ++found.variants;
+    const std::string at = std::string(sample.file) + ":" + std::to_string(v.line) + ":" + std::to_string(v.column) +
+                           ": " + inQuotes(v.now) + " (was " + inQuotes(v.was) + ", " + v.kind + "): ";
+    const std::string here = input.string() + ": line " + std::to_string(v.line) + ": ";
+    std::vector<std::string> faults;
+    std::vector<std::string> kinds;
+    auto fault = [&](const std::string& text, const std::string& kind) {
+        faults.push_back(at + text);
+        kinds.push_back(kind);
+    };
+    const std::string inputPrefix = input.string() + ": ";
+    auto shown = [&](const std::string& message) {
+        return inQuotes(startsWith(message, inputPrefix) ? message.substr(inputPrefix.size()) : message);
+    };
+
+    if (!r.written) {
+        if (r.error.empty()) fault("not written, and no refusal", "(not written, no refusal)");
+        else if (!startsWith(r.error, here))
+            fault("refused, but not naming line " + std::to_string(v.line) + ": " + shown(r.error),
+                  "(refused naming another line or none)");
+        if (r.outputExists) fault("refused, but an output was written", "(refused and written)");
+        if (faults.empty()) ++found.refused;
+    } else {
+        bool warnedHere = false;
+        for (const std::string& w : r.warnings) {
+            if (!startsWith(w, here)) fault("a warning names another line: " + shown(w), "(warning naming another line)");
+            else if (w.find("written as missing") == std::string::npos)
+                fault("a warning not in the one wording (\"...; written as missing\"): " + shown(w),
+                      "(warning in another wording)");
+            else warnedHere = true;
+        }
+        // Every key of either side, in order.
+        std::map<Key, std::pair<const std::string*, const std::string*>> all;
+        for (const auto& [k, value] : plain.keys) all[k].first = &value;
+        for (const auto& [k, value] : r.keys) all[k].second = &value;
+        bool same = true;
+        for (const auto& [k, values] : all) {
+            const std::string p = values.first ? *values.first : std::string();
+            const std::string q = values.second ? *values.second : std::string();
+            if (values.first && values.second && p == q) continue;
+            same = false;
+            const std::string name = k.first + " / " + k.second;
+            const std::string change = (values.first ? inQuotes(p) : std::string("(no key)")) + " became " +
+                                       (values.second ? inQuotes(q) : std::string("(no key)"));
+            switch (roleOf(k.second)) {
+            case Role::Computed:
+                fault(name + " " + change + ": a computed value changed", keyKind(k));
+                break;
+            case Role::Carried:
+                if (!values.first || !writtenAsMissing(p, q))
+                    fault(name + " " + change + ": a carried value neither as the plain file gives it nor missing",
+                          keyKind(k));
+                else if (!warnedHere)
+                    fault(name + " " + change + ": written as missing without a warning naming line " +
+                              std::to_string(v.line),
+                          keyKind(k) + " (missing, no warning)");
+                break;
+            case Role::Text:
+                if (!values.first || !values.second || !differsByTheEdit(p, q, v))
+                    fault(name + " " + change + ": a text not as written", keyKind(k));
+                break;
+            }
+        }
+        if (faults.empty()) {
+            ++found.converted;
+            if (same && !warnedHere) ++found.unchanged;
+        }
+    }
+
+    if (faults.empty()) return;
+    ++found.failedVariants;
+    for (std::size_t i = 0; i < faults.size() && i < kKeysShownPerVariant; ++i) found.lines.push_back(faults[i]);
+    if (faults.size() > kKeysShownPerVariant)
+        found.lines.push_back(at + "... and " + std::to_string(faults.size() - kKeysShownPerVariant) +
+                              " more keys of this variant");
+    std::vector<std::string> distinct;
+    for (const std::string& k : kinds)
+        if (std::find(distinct.begin(), distinct.end(), k) == distinct.end()) distinct.push_back(k);
+    for (const std::string& k : distinct) ++found.byKey[k];
+}
+
+std::string report(const Sample& sample, const Findings& f) {
+    std::ostringstream out;
+    out << sample.file << ": " << f.failedVariants << " of " << f.variants
+        << " variants fail (each number garbled, each date and time part impossible; of the others " << f.refused
+        << " are refused at their line, " << f.converted << " convert with every value in place, " << f.unchanged
+        << " of them as the plain file):\n";
+    const std::size_t shown = linesShown();
+    for (std::size_t i = 0; i < f.lines.size() && i < shown; ++i) out << "  " << f.lines[i] << "\n";
+    if (f.lines.size() > shown)
+        out << "  ... and " << f.lines.size() - shown << " more lines (SKM_GARBLED_FIELDS_ALL=1 shows them)\n";
+    out << "  the failures by key (variants):";
+    for (const auto& [key, count] : f.byKey) out << "\n    " << key << ": " << count;
+    return out.str();
+}
+
+// ---- The test ---------------------------------------------------------------------------
+
+void PrintTo(const Sample& s, std::ostream* os) { *os << s.file; }
+
+class GarbledFields : public testing::TestWithParam<Sample> {};
+
+TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPlace) {
+    const Sample& sample = GetParam();
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir tmp;
+    const fs::path input = tmp.path() / sample.file;
+    const std::string text = convtest::SampleFile(sample.file);
+    ASSERT_FALSE(text.empty());
+
+    layDown(input, text, nullptr);
+    std::string written, reviewed;
+    const Outcome plain = commandLine(input, sample.code, &written);
+    ASSERT_TRUE(plain.written) << plain.error;
+    ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
+    ASSERT_FALSE(plain.keys.empty());
+    const Outcome plainReviewed = review(input, sample.code, &reviewed);
+    ASSERT_TRUE(plainReviewed.written) << plainReviewed.error;
+    ASSERT_EQ(reviewed, written) << "the review road gives another text than the command line writes";
+    const fs::file_time_type stamp = fs::last_write_time(input);
+
+    std::vector<Variant> variants;
+    std::vector<std::string> tableErrors;
+    addGarbledNumbers(text, sample.decimalComma, variants);
+    addImpossibleDates(text, sample, variants, tableErrors);
+    for (const std::string& e : tableErrors) ADD_FAILURE() << e;
+    // In the order of the file, so that the report reads down it.
+    std::stable_sort(variants.begin(), variants.end(), [](const Variant& a, const Variant& b) {
+        return std::make_pair(a.line, a.column) < std::make_pair(b.line, b.column);
+    });
+
+    Findings found;
+    for (const Variant& v : variants) judge(sample, input, v, plain, convert(input, sample.code, v.text, stamp), found);
+    if (found.failedVariants > 0) ADD_FAILURE() << report(sample, found);
+    EXPECT_TRUE(seams.box.asked.empty());
+}
+
+std::string SampleName(const testing::TestParamInfo<Sample>& info) {
+    std::string name = info.param.file;
+    for (char& c : name)
+        if (!isAlnum(c)) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMakerSample, GarbledFields, testing::ValuesIn(kSamples), SampleName);
+
+}  // namespace garbledfields
