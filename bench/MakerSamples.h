@@ -71,11 +71,11 @@ inline std::string F25Sample(std::size_t bytes, unsigned seed) {
     });
 }
 
-// Dynatest F20, metric, narrow columns.
+// Dynatest F20, metric, narrow columns: each sensor position fills its six columns.
 inline std::string F20Sample(std::size_t bytes, unsigned seed) {
     std::string header =
         "F20 DATA FILE030512        222.5\r\n7       8000-123  1.0234\r\n"
-        "150         200   300   450   600   900  1200\r\nx\r\nRoute 66\r\nx\r\nx\r\nx\r\nx\r\n"
+        "150            200   300   450   600   900  1200\r\nx\r\nRoute 66\r\nx\r\nx\r\nx\r\nx\r\n"
         "LC  LC1234  1.002  0.998\r\n";
     for (int k = 1; k <= 10; ++k) {
         char line[64];

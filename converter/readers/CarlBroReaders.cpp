@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "calibdata/PDDXModel.h"
 #include "converter/readers/ReaderSupport.h"
@@ -23,6 +24,49 @@ void writeDevice(calibdata::PDDXFile& pddx) {
     Set(pddx, kDevInfo, "DeviceDesignationName", "CarlBro FWD");
     Set(pddx, kDevInfo, "DeviceModelNumber", "PRI 2100");
     Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
+}
+
+// A value the calibration computes from, written with the file's decimal comma or a point:
+// one number, with a decimal point, or the line is refused naming the value as written.
+std::string computedPoint(std::string_view written, const std::string& what) {
+    const std::string value = DecimalPoint(written);
+    std::string_view item = value;
+    if (rd::TrimPlainItem(item) && !item.empty()) return std::string(item);
+    throw rd::LineError(what + " " + rd::Quoted(plat::TrimSpacesAndTabs(written)) + " is not one number");
+}
+
+// A value only carried along, written with the file's decimal comma or a point: one number
+// with a decimal point, or missing with a warning naming the value as written.
+std::string carriedPoint(const rd::FieldPlace& place, std::string_view written, const std::string& what) {
+    const std::string value = DecimalPoint(written);
+    std::string_view item = value;
+    const bool ok = rd::TrimPlainItem(item);
+    return rd::CarriedOrMissing(place, ok, std::string(item), what, written, "one number");
+}
+
+// The year, month and day that the mask's letters pick from `value`, when they are a
+// calendar date: each part digits alone, and nothing of the value beyond the mask.
+std::optional<std::string> dateByMask(std::string_view mask, std::string_view value) {
+    if (value.size() > mask.size()) return std::nullopt;
+    std::string parts[3];  // year, month, day
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        const char m = static_cast<char>(plat::upper1252(static_cast<unsigned char>(mask[i])));
+        if (i >= value.size()) continue;
+        const char c = value[i];
+        if (m == 'Y') parts[0] += c;
+        else if (m == 'M') parts[1] += c;
+        else if (m == 'D') parts[2] += c;
+    }
+    long long numbers[3] = {0, 0, 0};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string_view t = plat::TrimSpaces(parts[k]);
+        if (t.empty() || t.size() > 4) return std::nullopt;
+        for (const char c : t) {
+            if (c < '0' || c > '9') return std::nullopt;
+            numbers[k] = numbers[k] * 10 + (c - '0');
+        }
+    }
+    return rd::CalendarDate(numbers[0], numbers[1], numbers[2]);
 }
 
 void join(std::string& list, std::string_view item, bool first) {
@@ -66,20 +110,11 @@ std::string BracketText(std::string_view text) {
 }
 
 std::string ParseDateMask(std::string_view mask, std::string_view value) {
-    std::string year, month, day;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        const char m = static_cast<char>(plat::upper1252(static_cast<unsigned char>(mask[i])));
-        if (i >= value.size()) continue;
-        const char c = value[i];
-        if (m == 'Y') year += c;
-        else if (m == 'M') month += c;
-        else if (m == 'D') day += c;
-    }
-    const std::string what = "the date " + rd::Quoted(value) + " read by the mask " + rd::Quoted(mask) + ": the";
-    const std::int16_t y = rd::Whole16(year, what + " year");
-    const std::int16_t m = rd::Whole16(month, what + " month");
-    const std::int16_t d = rd::Whole16(day, what + " day");
-    return rd::DateFromParts(y, m, d);
+    std::optional<std::string> date = dateByMask(mask, value);
+    if (!date)
+        throw rd::LineError("the date " + rd::Quoted(value) + " read by the mask " + rd::Quoted(mask) +
+                            " is not a calendar date");
+    return std::move(*date);
 }
 
 // --- FWD export --------------------------------------------------------------------------
@@ -95,6 +130,8 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     CarlBroTimeSet = false;
     StartTimeSet = false;
     CarlBroTempColumns.fill(0);
+    HeadingFields = 0;
+    HeadingLine = 0;
     RecordSeen = false;
     Shape = rd::DropShape("the drop number, the load, the column before the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
@@ -157,24 +194,27 @@ void CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
         Set(pddx, kLocId, "SectionName", value);
     } else if (has("Date")) {
         const std::string mask = BracketText(label);
-        // The date is only carried along: one that is no date is written as missing.
-        try {
-            Set(pddx, kOpsInfo, "EndDate", ParseDateMask(mask, value));
-        } catch (const rd::LineError&) {
-            if (!State) throw;
-            rd::WarnMissingAs(*State, Path, CurrentLine, "the date read by the mask " + rd::Quoted(mask), value, "a date");
-        }
+        // The date is only carried along: one that is no calendar date (a month 13, a day
+        // 45) is written as missing, never carried into another date.
+        std::optional<std::string> date = dateByMask(mask, value);
+        const bool isDate = date.has_value();
+        Set(pddx, kOpsInfo, "EndDate",
+            rd::CarriedOrMissing(place(), isDate, isDate ? std::move(*date) : std::string(),
+                                 "the date read by the mask " + rd::Quoted(mask), value, "a date"));
     } else if (has("FWD number")) {
         Set(pddx, kDevInfo, "DeviceSerialNumber", value);
     } else if (has("radius")) {
         Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(BracketText(label)));
-        Set(pddx, kDevConfig, "LoadPlateRadius", DecimalPoint(value));
+        Set(pddx, kDevConfig, "LoadPlateRadius", computedPoint(value, "the plate radius (field 2)"));
     } else if (has("Radial offset")) {
         Set(pddx, kUnits, "SensorsLocationUnits", UnitName(BracketText(label)));
         const std::size_t n = f.count();
         std::string xs, ys;
         for (std::size_t i = 2; i <= n; ++i) {
-            join(xs, DecimalPoint(plat::TrimSpaces(f[i])), i == 2);
+            join(xs,
+                 computedPoint(f[i], "the radial offset of sensor " + std::to_string(i - 1) + " (field " +
+                                         std::to_string(i) + ")"),
+                 i == 2);
             join(ys, "0", i == 2);
         }
         Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(xs));
@@ -206,7 +246,9 @@ void CarlBroFwdReader::location(const FieldArray& f, calibdata::PDDXFile& pddx) 
         Set(pddx, kUnits, "TestLocationUnits", std::move(u));
         CarlBroTimeSet = false;
         CarlBroLocation = &pddx.AddTestLocation(0);
-        CarlBroLocation->MutableElements()["TestLocation"].setValue(DecimalPoint(plat::TrimSpaces(f[2])) + ", 0, 0");
+        // The chainage is only carried along: one that is no number is written as missing.
+        CarlBroLocation->MutableElements()["TestLocation"].setValue(carriedPoint(place(), f[2], "the chainage (field 2)") +
+                                                                    ", 0, 0");
     } else if (ContainsText("Lane", label)) {
         currentLocation(label).MutableElements()["TestLane"].setValue(std::string(plat::TrimSpaces(f[2])));
     } else if (ContainsText("Remarks", label)) {
@@ -232,7 +274,13 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         if (clock.empty())
             throw rd::LineError("the sequence's date and time (field 4) " + rd::Quoted(when) +
                                 " holds no time after its first five characters");
-        const std::string t = std::string(clock) + ":00";
+        // The time is only carried along: one that is no clock time ("hh:mm") is written as
+        // missing, in the location and the file's times alike.
+        const std::size_t colon = clock.find(':');
+        const std::string_view hour = clock.substr(0, colon);
+        const std::string_view minute = colon == std::string_view::npos ? std::string_view() : clock.substr(colon + 1);
+        const std::string t = rd::CarriedTime(place(), hour, minute, {}, std::string(clock) + ":00",
+                                              "the sequence's time (field 4)", clock);
         if (!CarlBroTimeSet) {
             CarlBroTimeSet = true;
             loc.MutableElements()["TestTime"].setValue(t);
@@ -266,26 +314,39 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
             join(use, name, k == 1);
         }
         CarlBroTempColumns[0] = static_cast<std::int16_t>(k);
+        // The heading gives every drop row its columns: the drop number, the deflections,
+        // the column before the load and the load at least.
+        if (f.count() < static_cast<std::size_t>(n) + 3)
+            throw rd::LineError("the column heading holds " + std::to_string(f.count()) +
+                                " columns, but the drop number, the deflections of its " + std::to_string(n) +
+                                " sensors, the column before the load and the load are " + std::to_string(n + 3));
+        HeadingFields = f.count();
+        HeadingLine = CurrentLine;
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(static_cast<long long>(k)));
         Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
         RecordSeen = true;
-    } else if (!label.empty() && !rd::IsNumber(label) &&
-               (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' || label[0] == '+' ||
-                label[0] == '.' || label[0] == ',')) {
-        throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(label) +
-                             ", which is not a drop number: a drop row whose first field is not read would be lost");
     } else if (rd::IsNumber(label)) {
         // Every row whose first field is a number is a drop: one cut short is refused
         // below, never skipped (the location would keep the temperatures of the drop
         // before it and lose this one without a word).
         rd::CheckSensorFields(n, n + 3);
+        calibdata::PDDXSection& loc = currentLocation(label);
+        if (HeadingFields == 0)
+            throw rd::DropMisfit("the drop row" + rd::ShownRecord(CurrentRecord) +
+                                 " stands before the file's column heading (the \"Drop\" line), which gives its columns");
         // A row taken as a drop holds every column of the heading it needs: one cut short,
         // or one with a column too many, would give a value to the wrong sensor.
         std::size_t needed = static_cast<std::size_t>(n) + 3;
         for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t)
             needed = std::max(needed, static_cast<std::size_t>(CarlBroTempColumns[t]));
         Shape.take(CurrentLine, CurrentRecord, f.count(), needed, n, needed - (static_cast<std::size_t>(n) + 3));
-        calibdata::PDDXSection& loc = currentLocation(label);
+        // Each row holds the columns of its heading, no more and no fewer: a tab too many or
+        // too few (two where one belongs) moves every value after it to another column.
+        if (f.count() != HeadingFields)
+            throw rd::DropMisfit("the drop row" + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(f.count()) +
+                                 " fields where the column heading on line " + std::to_string(HeadingLine) + " gives " +
+                                 std::to_string(HeadingFields) +
+                                 ": a tab too many or too few would give a sensor another one's value");
         // Each value, its decimal comma read as a point, is one number; an empty cell is a
         // value the FWD did not measure.
         auto item = [&](std::string& out, std::size_t field, const std::string& what) {
@@ -303,18 +364,31 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         loc.AddDropData(0).setValue(std::move(text));
         // A temperature is only carried along: one that is no number is written as missing.
         std::string temperatures;
+        const rd::FieldPlace at = place();
         for (std::size_t t = 1; t <= static_cast<std::size_t>(CarlBroTempColumns[0]); ++t) {
             if (t > 1) temperatures += ", ";
             const std::size_t field = static_cast<std::size_t>(CarlBroTempColumns[t]);
-            std::string value;
-            appendPoint(value, f[field]);
-            if (State && !rd::IsPlainNumber(value) && !plat::TrimSpacesAndTabs(value).empty())
-                rd::WarnMissing(*State, Path, CurrentLine, "a temperature (field " + std::to_string(field) + ")", f[field]);
-            else
-                item(temperatures, field, "a temperature");
+            temperatures += carriedPoint(at, f[field], "a temperature (field " + std::to_string(field) + ")");
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;
+    } else if (!label.empty() && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
+                                  label[0] == '+' || label[0] == '.' || label[0] == ',')) {
+        throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(label) +
+                             ", which is not a drop number: a drop row whose first field is not read would be lost");
+    } else {
+        // The format's other rows here are the heading's unit row ("No.", "[kN]") and
+        // remarks: rows of words, passed over. A row that holds numbers after a first field
+        // that is no number is a drop row whose drop number is garbled or missing: passed
+        // over, it would lose its drop and move every later one up a place.
+        for (std::size_t i = 2; i <= f.count(); ++i) {
+            const std::string value = DecimalPoint(f[i]);
+            std::string_view v = value;
+            if (!rd::TrimPlainItem(v) || v.empty()) continue;
+            throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " holds values (" + rd::Quoted(f[i]) +
+                                 " in field " + std::to_string(i) + ") but starts with " + rd::Quoted(label) +
+                                 ", which is not a drop number: a drop row whose first field is not read would be lost");
+        }
     }
 }
 
@@ -324,35 +398,33 @@ namespace {
 
 enum class SensorKind { None, Geophone, LoadCell, Temperature };
 
-// A calibration date "dd/mm/yy" (or "dd/mm/yyyy") as "dd-mmm-yyyy".
-std::string calibrationDate(std::string_view value) {
-    const std::string bad = "the calibration date " + rd::Quoted(value) + " is not a valid day/month/year";
+// A calibration date "dd/mm/yy" (or "dd/mm/yyyy") as "dd-mmm-yyyy"; nothing when the value
+// is no calendar date written so.
+std::optional<std::string> calibrationDate(std::string_view value) {
     std::string_view parts[3];
     std::size_t count = 0, start = 0;
     for (;;) {
         const std::size_t slash = value.find('/', start);
-        if (count == 3) throw rd::LineError(bad);
+        if (count == 3) return std::nullopt;
         parts[count++] = plat::TrimSpaces(value.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
-    if (count != 3) throw rd::LineError(bad);
+    if (count != 3) return std::nullopt;
     int numbers[3] = {0, 0, 0};
     for (std::size_t i = 0; i < 3; ++i) {
-        if (parts[i].empty() || parts[i].size() > 4) throw rd::LineError(bad);
+        if (parts[i].empty() || parts[i].size() > 4) return std::nullopt;
         for (char c : parts[i]) {
-            if (c < '0' || c > '9') throw rd::LineError(bad);
+            if (c < '0' || c > '9') return std::nullopt;
             numbers[i] = numbers[i] * 10 + (c - '0');
         }
     }
     int year = numbers[2];
     const std::size_t yearDigits = parts[2].size();
     if (yearDigits <= 2) year += year <= 29 ? 2000 : 1900;
-    else if (yearDigits != 4 || year < 100) throw rd::LineError(bad);
-    const int month = numbers[1], day = numbers[0];
-    if (parts[0].size() > 2 || parts[1].size() > 2 || month < 1 || month > 12 || day < 1) throw rd::LineError(bad);
-    if (!plat::IsCalendarDate(year, month, day)) throw rd::LineError(bad);
-    return rd::DateFromParts(year, month, day);
+    else if (yearDigits != 4 || year < 100) return std::nullopt;
+    if (parts[0].size() > 2 || parts[1].size() > 2) return std::nullopt;
+    return rd::CalendarDate(year, numbers[1], numbers[0]);
 }
 
 }  // namespace
@@ -378,12 +450,11 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
         }
         // A calibration date is only carried along: one that is no date is written as missing.
         auto setDate = [&](std::string_view key) {
-            try {
-                Set(pddx, kDevCal, key, calibrationDate(value));
-            } catch (const rd::LineError&) {
-                if (!State) throw;
-                rd::WarnMissingAs(*State, path, number, "the calibration date", value, "a valid day/month/year");
-            }
+            std::optional<std::string> date = calibrationDate(value);
+            const bool isDate = date.has_value();
+            Set(pddx, kDevCal, key,
+                rd::CarriedOrMissing(rd::FieldPlace{State, &path, number}, isDate, isDate ? std::move(*date) : std::string(),
+                                     "the calibration date", value, "a valid day/month/year"));
         };
         auto needValue = [&]() {
             if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");

@@ -30,7 +30,11 @@ public:
     bool RecordSeen = false;  // the last read met a record of the format
     void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
-    // Applies one split non-empty line. A line that breaks a rule throws rd::LineError.
+    // Applies one split non-empty line. A line that breaks a rule throws rd::LineError: a
+    // value the calibration computes from that is not one number, a drop row whose fields
+    // are not its heading's, a row of values whose drop number is no number. A date, time,
+    // chainage or temperature that is not one is written as missing with a warning into
+    // State (refused without one).
     void ParseCarlBroRecord(const FieldArray& fields, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object: a file's drop rows never reach a test
@@ -44,6 +48,10 @@ public:
     std::string_view CurrentRecord;
     rd::DropShape Shape{"the drop number, the load, the column before the load", ""};
     std::array<std::int16_t, kCarlBroMaxTemperatureColumns + 1> CarlBroTempColumns{};
+    // The fields of the file's last column heading (0: none yet), which every drop row
+    // holds, and its line.
+    std::size_t HeadingFields = 0;
+    std::size_t HeadingLine = 0;
     std::int16_t NumSensors = 0;
     // Where a value only carried along that is garbled is said (a line read alone, with
     // neither, refuses it instead).
@@ -55,6 +63,8 @@ private:
     void location(const FieldArray& f, calibdata::PDDXFile& pddx);
     void drops(const FieldArray& f, calibdata::PDDXFile& pddx);
     calibdata::PDDXSection& currentLocation(std::string_view label) const;
+    // Where a value only carried along is read, for its warning: the current line.
+    rd::FieldPlace place() const { return rd::FieldPlace{State, &Path, CurrentLine}; }
 };
 
 class CarlBroIniReader : public ConverterReader {
@@ -79,8 +89,9 @@ void ReadCarlBroIni(const std::string& path, calibdata::PDDXFile& pddx, Converte
 std::string BracketText(std::string_view text);
 // The date that `value` gives read by `mask`: its "Y", "M" and "D" letters (either case)
 // pick the year, month and day characters at their positions; two-digit years 0..29 are
-// 2000..2029 and 30..99 are 1930..1999; months and days beyond their range carry. Written
-// "dd-mmm-yyyy". Throws rd::LineError when a part is missing or no number.
+// 2000..2029 and 30..99 are 1930..1999. Written "dd-mmm-yyyy". Throws rd::LineError when a
+// part is missing or not digits alone, the value runs past the mask, or the parts are no
+// calendar date (a month 13 or a day 45 is never carried into another date).
 std::string ParseDateMask(std::string_view mask, std::string_view value);
 
 }  // namespace velkorn

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 namespace velkorn {
@@ -24,6 +25,32 @@ constexpr std::size_t kWideLength = 50;
 
 // A calibration value as the F20 keeps it: a single-precision number.
 std::string singleText(std::string_view token, std::string_view what) { return plat::CStrSingle(rd::Number(token, what)); }
+
+// Digits alone (blanks around them allowed) as a whole number: the parts of a date.
+bool digitsValue(std::string_view text, long long& out) {
+    const std::string_view t = plat::TrimSpaces(text);
+    if (t.empty() || t.size() > 4) return false;
+    long long v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+// The columns a..b of the geometry line as a sensor position or the plate radius: one
+// number, or the file is refused naming line 3, which holds it (the layout is known only
+// once line 22 is read).
+std::string_view geometryValue(std::string_view geometry, std::size_t a, std::size_t b, const std::string& what,
+                               const std::string& path) {
+    const std::string_view text = Columns(geometry, a, b);
+    try {
+        return rd::ComputedText(text, what + " in columns " + std::to_string(a) + "-" + std::to_string(b));
+    } catch (const rd::LineError& e) {
+        throw ConversionError(path, rd::LineCause(3, e));
+    }
+}
 
 }  // namespace
 
@@ -61,19 +88,21 @@ void F20Reader::ReadText(std::string_view bytes, const std::string& path, calibd
 bool F20Reader::wide(std::string_view line) const { return !MetricUnits && line.size() >= kWideLength; }
 
 void F20Reader::ParseF20Line(std::string_view line, std::size_t n, calibdata::PDDXFile& pddx) {
+    CurrentLine = n;
     switch (n) {
     case 1: {
         Set(pddx, kOpsInfo, "SoftwareVersion", std::string(Columns(line, 30, 32)));
-        // The date is only carried along: one that is no date is written as missing.
-        try {
-            const std::int16_t year = rd::Whole16(Columns(line, 14, 15), "the year in columns 14-15");
-            const std::int16_t month = rd::Whole16(Columns(line, 16, 17), "the month in columns 16-17");
-            const std::int16_t day = rd::Whole16(Columns(line, 18, 19), "the day in columns 18-19");
-            Set(pddx, kOpsInfo, "EndDate", rd::DateFromParts(year, month, day));
-        } catch (const rd::LineError&) {
-            if (!State) throw;
-            rd::WarnMissingAs(*State, Path, n, "the date in columns 14-19", Columns(line, 14, 19), "a date");
-        }
+        // The date is only carried along: one that is no calendar date (a month 13, a
+        // day 45) is written as missing, never carried into another date.
+        long long year = 0, month = 0, day = 0;
+        std::optional<std::string> date;
+        if (digitsValue(Columns(line, 14, 15), year) && digitsValue(Columns(line, 16, 17), month) &&
+            digitsValue(Columns(line, 18, 19), day))
+            date = rd::CalendarDate(year, month, day);
+        const bool isDate = date.has_value();
+        Set(pddx, kOpsInfo, "EndDate",
+            rd::CarriedOrMissing(place(n), isDate, isDate ? std::move(*date) : std::string(), "the date in columns 14-19",
+                                 Columns(line, 14, 19), "a date"));
         HeaderLineCount = rd::Whole16(Columns(line, 28, 29), "the header line count in columns 28-29");
         return;
     }
@@ -82,7 +111,11 @@ void F20Reader::ParseF20Line(std::string_view line, std::size_t n, calibdata::PD
         NumSensors = rd::Whole16(count, "the sensor count in column 1");
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::string(count));
         Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(Columns(line, 9, 16)));
-        Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", std::string(Columns(line, 17, 24)));
+        // The DMI factor is written as its columns hold it, once they hold one number (or
+        // nothing: an FWD without a distance measuring instrument).
+        const std::string_view dmi = Columns(line, 17, 24);
+        rd::ComputedText(dmi, "the DMI calibration factor in columns 17-24", true);
+        Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", std::string(dmi));
         // The header line alone is no content: the file's records start with the sensors.
         RecordSeen = true;
         return;
@@ -146,8 +179,16 @@ void F20Reader::calibration(std::string_view line, std::size_t n, calibdata::PDD
     RecordSeen = true;
 }
 
+rd::FieldPlace F20Reader::place(std::size_t lineNumber) const { return rd::FieldPlace{State, &Path, lineNumber}; }
+
+void F20Reader::radius(std::size_t a, std::size_t b, calibdata::PDDXFile& pddx) {
+    // Written as its columns hold it, blanks and all, once they hold one number.
+    geometryValue(GeometryLine, a, b, "the plate radius", Path);
+    Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, a, b)));
+}
+
 void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
-    const double units = rd::Number(Columns(line, 1, 1), "the units code in column 1");
+    const double units = rd::ComputedNumber(Columns(line, 1, 1), "the units code in column 1");
     if (units == 1) {
         MetricUnits = false;
         Set(pddx, kUnits, "DeflectionUnits", "mil");
@@ -156,9 +197,9 @@ void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
         Set(pddx, kUnits, "LoadUnits", "pound-force");
         if (!wide(GeometryLine)) {
             Set(pddx, kUnits, "LoadUnits", "pound-force per square inch");
-            Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, 1, 6)));
+            radius(1, 6, pddx);
         } else {
-            Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, 33, 38)));
+            radius(33, 38, pddx);
         }
     } else {
         MetricUnits = true;
@@ -166,7 +207,7 @@ void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
         Set(pddx, kUnits, "SensorsLocationUnits", "millimeter");
         Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
         Set(pddx, kUnits, "LoadUnits", "kilo-Pascal");
-        Set(pddx, kDevConfig, "LoadPlateRadius", std::string(Columns(GeometryLine, 1, 4)));
+        radius(1, 4, pddx);
     }
     // The first sensor sits at the centre; the line gives the distances of the others.
     std::string distances = "0";
@@ -174,11 +215,11 @@ void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
     for (long long i = 0; i <= static_cast<long long>(NumSensors) - 2; ++i) {
         const std::size_t a = first + 6 * static_cast<std::size_t>(i);
         distances += ", ";
-        distances += plat::TrimSpaces(Columns(GeometryLine, a, a + 5));
+        distances += geometryValue(GeometryLine, a, a + 5, "the position of sensor " + std::to_string(i + 2), Path);
     }
     Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(distances));
 
-    const double temperature = rd::Number(Columns(line, 2, 2), "the temperature code in column 2");
+    const double temperature = rd::ComputedNumber(Columns(line, 2, 2), "the temperature code in column 2");
     Set(pddx, kUnits, "TemperatureUnits", temperature == 1 ? "Fahrenheit" : "Celsius");
 
     struct Code {
@@ -190,7 +231,8 @@ void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
         {"6", "foot, foot, inch"},         {"7", "yard, yard, inch"},        {"4", "mile, inch, inch"},
         {"3", "mile, inch, inch"},         {"5", "mile-feet, inch, inch"},
     };
-    const std::string_view code = Columns(line, 6, 6);
+    // A code that is no digit would leave the stations without their units.
+    const std::string_view code = rd::ComputedText(Columns(line, 6, 6), "the station units code in column 6");
     for (const Code& c : codes) {
         if (code != c.code) continue;
         Set(pddx, kUnits, "TestLocationUnits", std::string(c.units));
@@ -222,8 +264,15 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
         DropDataMode = true;
         CurrentTestLocation = &pddx.AddTestLocation(0);
         calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
-        e["TestLocation"].setValue(std::string(plat::TrimSpaces(Columns(line, 2, 9))));
-        e["TestTime"].setValue(std::string(Columns(line, 29, 30)) + ":" + std::string(Columns(line, 31, 32)) + ":00");
+        // The station and its time are only carried along: one that is no number or no
+        // clock time is written as missing. A station line without a time gives none.
+        const rd::FieldPlace at = place(CurrentLine);
+        e["TestLocation"].setValue(rd::CarriedNumber(at, Columns(line, 2, 9), "the station in columns 2-9"));
+        const std::string_view hour = Columns(line, 29, 30), minute = Columns(line, 31, 32);
+        if (!plat::TrimSpaces(Columns(line, 29, 32)).empty())
+            e["TestTime"].setValue(rd::CarriedTime(at, hour, minute, {},
+                                                   std::string(hour) + ":" + std::string(minute) + ":00",
+                                                   "the station's time in columns 29-32", Columns(line, 29, 32)));
         e["TestLane"].setValue(std::string(Columns(line, 10, 13)));
         RecordSeen = true;
         return;

@@ -28,9 +28,11 @@ public:
     // The same from the file's bytes; `path` names the file in errors and FileName.
     void ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
-    // Applies one non-empty line with its number (from 1). A header field that must be a
-    // number and is not, a short calibration line and a "B" record before the first
-    // station throw rd::LineError.
+    // Applies one non-empty line with its number (from 1). A value the calibration computes
+    // from that is not one number, a short calibration line and a "B" record before the
+    // first station throw rd::LineError (the plate radius and the sensor positions of line 3,
+    // read with line 22, a ConversionError naming line 3). A date, station or time that is
+    // not one is written as missing with a warning into State (refused without one).
     void ParseF20Line(std::string_view line, std::size_t lineNumber, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object.
@@ -53,6 +55,10 @@ private:
     bool wide(std::string_view line) const;
     void calibration(std::string_view line, std::size_t lineNumber, calibdata::PDDXFile& pddx);
     void unitsLine(std::string_view line, calibdata::PDDXFile& pddx);
+    // The plate radius of columns a..b of the geometry line.
+    void radius(std::size_t a, std::size_t b, calibdata::PDDXFile& pddx);
+    // Where a value only carried along is read, for its warning.
+    rd::FieldPlace place(std::size_t lineNumber) const;
     void record(std::string_view line, calibdata::PDDXFile& pddx);
 };
 

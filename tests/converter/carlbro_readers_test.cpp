@@ -1,6 +1,7 @@
 #include "converter/readers/CarlBroReaders.h"
 
 #include "converter/readers/ReaderSupport.h"
+#include "tests/converter/FieldRoles.h"
 #include "tests/converter/ReaderCheck.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,8 @@ const Case kCarlBroCasesFwdCases[] = {
         Case{"ChainageInFeet", kCarlbroFwd, "$2\nChainage [ft]|1\n", 0, {{U, "TestLocationUnits", "foot, inch, inch"}}},
         Case{"ChainageInKmIsNotKnown", kCarlbroFwd, "$2\nChainage [km]|1\n", 0, {{U, "TestLocationUnits", "km"}}},
         Case{"ChainageInMiles", kCarlbroFwd, "$2\nChainage [mi]|1\n", 0, {{U, "TestLocationUnits", "mile, foot, foot"}}},
-        Case{"RowsThatAreNoDropsAreSkipped", kCarlbroFwd,
-             kHeader + kLocation + "Drop|D1|D2|x|Load\n[kN]|1|2|3|4\nNo.|1|2|3|4\n1|1,5|2,5|x|50\n", 5,
+        Case{"RowsOfWordsArePassedOver", kCarlbroFwd,
+             kHeader + kLocation + "Drop|D1|D2|x|Load\n[kN]|[um]|[um]|x|[kN]\nNo.|||x|\n1|1,5|2,5|x|50\n", 5,
              {{T1, "NumberOfDrops", "1"}, {T1, "DropData_1", "50, 1.5, 2.5"}, {DC, "NumberOfTemperatureSensors", "0"},
               {DC, "TemperatureSensorUse", ""}, {T1, "TestTemperatures", ""}, {U, "LoadUnits", "kilo-Newton"}},
              {},
@@ -119,6 +120,13 @@ const ErrorCase kCarlBroErrorsFilesCases[] = {
                   0,
                   "line 6: the sensor count 39 needs field 42"},
         ErrorCase{"HeadingPastField40", kCarlbroFwd, "$3\nDrop|x\n", 38, "line 2: the sensor count 38 needs field 41"},
+        // The heading gives every drop row its columns: a row before it has none, and a
+        // heading without the columns of its sensors and its load gives no row its values.
+        ErrorCase{"ADropRowBeforeTheHeading", kCarlbroFwd, kHeader + kLocation + "1|1|2|x|9\n", 0,
+                  "line 6: the drop row \"1\t1\t2\tx\t9\" stands before the file's column heading"},
+        ErrorCase{"AHeadingWithoutTheColumnsOfItsSensors", kCarlbroFwd, kHeader + kLocation + "Drop|D1|D2|Load\n", 0,
+                  "line 6: the column heading holds 4 columns, but the drop number, the deflections of its 2 sensors, "
+                  "the column before the load and the load are 5"},
         ErrorCase{"IniCustomerWithoutValue", kCarlbroIni, "Customer\n", 0, "line 1: the \"Customer\" line has no value"},
         ErrorCase{"IniSlopeWithoutValue", kCarlbroIni, "Slope  \n", 0, "line 1: the \"Slope\" line has no value"},
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
@@ -133,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     ErrorCaseName);
 
 TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {
-    const std::string good = tabs(kHeader + kLocation + "Drop|D1|D2|Load|Air\n1|1|2|x|9|7\n");
+    const std::string good = tabs(kHeader + kLocation + "Drop|D1|D2|x|Load|Air\n1|1|2|x|9|7\n");
     ExpectFreshPerFile<CarlBroFwdReader>(good, tabs("$3\n1|1|2|x|9|7\n"), 2);
     ExpectFreshPerFile<CarlBroFwdReader>(good, tabs(kLocation + "1|1|2|x|9|7\n"), 2);
 }
@@ -168,13 +176,135 @@ TEST(CarlBroText, ParseDateMask) {
         std::string mask, value, date;
     } cases[] = {
         {"dd/mm/yy", "05/11/98", "05-Nov-1998"}, {"yyyy-mm-dd", "2009-03-24", "24-Mar-2009"},
-        {"DD.MM.YYYY", "24.03.2009", "24-Mar-2009"}, {"dd/mm/yy", "31/02/09", "03-Mar-2009"},
-        {"mm/dd/yy", "13/01/09", "01-Jan-2010"},
+        {"DD.MM.YYYY", "24.03.2009", "24-Mar-2009"}, {"mm/dd/yy", "02/29/00", "29-Feb-2000"},
+        {"dd/mm/yy", "31/12/29", "31-Dec-2029"}, {"dd/mm/yy", "01/01/30", "01-Jan-1930"},
     };
     for (const C& c : cases) EXPECT_EQ(ParseDateMask(c.mask, c.value), c.date) << c.mask << " " << c.value;
-    EXPECT_THROW(ParseDateMask("dd/mm/yy", "24/03"), rd::LineError);
-    EXPECT_THROW(ParseDateMask("dd/mm/yy", "ab/03/09"), rd::LineError);
-    EXPECT_THROW(ParseDateMask("", ""), rd::LineError);
+    // No calendar date: a month or day beyond its range is never carried into another date;
+    // a part that is not digits alone, or a value that runs past its mask, is no date either.
+    const std::pair<std::string, std::string> bad[] = {
+        {"dd/mm/yy", "31/02/09"}, {"mm/dd/yy", "13/01/09"},  {"dd/mm/yy", "45/13/09"}, {"dd/mm/yy", "00/01/09"},
+        {"dd/mm/yy", "24/03"},    {"dd/mm/yy", "ab/03/09"}, {"dd/mm/yy", "24/03/0O"}, {"dd/mm/yy", "24/3./09"},
+        {"dd/mm/yy", "24/03/2009"}, {"", ""},
+    };
+    for (const auto& [mask, value] : bad) EXPECT_THROW(ParseDateMask(mask, value), rd::LineError) << mask << " " << value;
 }
+
+// Every field of a Carl Bro export in turn, through its read: the date on line 2, the plate
+// radius and the radial offsets on lines 3 and 4, two test locations (chainages on lines 6
+// and 14, sequences on lines 8 and 16), the column heading on line 9 with its unit row, and
+// drop rows on lines 11, 12 and 17.
+const std::string kCarlBroExport = tabs(
+    "$1\nDate [dd/mm/yy]|24/03/09\nLoad plate radius [mm]|150,0\nRadial offset [mm]|0|200|300\n"
+    "$2\nChainage [m]|0,150\n$3\nSequence|1|3|24/03 14:35\nDrop|D1|D2|D3|Pulse|Load|Air|Surface\n"
+    "No.|[um]|[um]|[um]|[ms]|[kN]|[C]|[C]\n1|250,5|180|120|28|50,1|12,5|15,0\n2|251|181|121|28|50,3|12,6|15,1\n"
+    "$2\nChainage [m]|0,200\n$3\nSequence|1|3|24/03 14:40\n3|300|200|150|28|60,0|13,0|16,0\n");
+// The configuration text: two geophones and the load cell.
+const std::string kCarlBroConfiguration = tabs(
+    "Customer|DK-8012\nGeophone nr.|1\nID|A11\nSlope|1,0234\n[dd/mm/yy]|05/11/98\nGeophone nr.|2\nID|A12\n"
+    "Slope|1,0111\nForce\nID|LC-77\nSlope|0,998\n[dd/mm/yy]|24/03/2009\n");
+
+struct CarlBroEdit {
+    int code;
+    FieldEdit edit;
+};
+void PrintTo(const CarlBroEdit& e, std::ostream* os) { *os << e.edit.name; }
+std::string CarlBroEditName(const ::testing::TestParamInfo<CarlBroEdit>& info) { return info.param.edit.name; }
+// The edit with "|" for a tab, as the files above are written.
+FieldEdit carlBroTabbed(FieldEdit e) {
+    e.from = tabs(e.from);
+    e.to = tabs(e.to);
+    e.found = tabs(e.found);
+    return e;
+}
+const std::string& carlBroFileOf(int code) { return code == kCarlbroFwd ? kCarlBroExport : kCarlBroConfiguration; }
+
+// A value the calibration computes from, garbled, and a drop row whose drop number is
+// garbled or whose fields are not its heading's: refused naming the line, never a drop lost
+// or its values moved to other sensors.
+class CarlBroComputedFields : public ::testing::TestWithParam<CarlBroEdit> {};
+TEST_P(CarlBroComputedFields, AreRefusedNamingTheirLine) {
+    ExpectRefusedNamingTheLine(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
+}
+
+const std::string kCarlBroNoDropNumber = ", which is not a drop number";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CarlBroComputedFields,
+    ::testing::Values(
+        CarlBroEdit{kCarlbroFwd, {"HeaderBlockNumber", 1, "$1", "$O", "the block number after \"$\" \"O\""}},
+        CarlBroEdit{kCarlbroFwd, {"DropBlockNumber", 7, "$3", "$O", "the block number after \"$\" \"O\""}},
+        CarlBroEdit{kCarlbroFwd, {"PlateRadius", 3, "150,0", "150,O", "the plate radius (field 2) \"150,O\" is not one number"}},
+        CarlBroEdit{kCarlbroFwd, {"FirstRadialOffset", 4, "|0|", "|O|", "the radial offset of sensor 1 (field 2) \"O\""}},
+        CarlBroEdit{kCarlbroFwd, {"LastRadialOffset", 4, "300", "30O", "the radial offset of sensor 3 (field 4) \"30O\""}},
+        CarlBroEdit{kCarlbroFwd, {"AnEmptyRadialOffset", 4, "|200|", "||", "the radial offset of sensor 2 (field 3) \"\""}},
+        CarlBroEdit{kCarlbroFwd, {"DropNumber", 11, "1|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
+        CarlBroEdit{kCarlbroFwd, {"DropNumberOfAnotherLocation", 17, "3|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
+        CarlBroEdit{kCarlbroFwd, {"DropNumberLeftOut", 12, "2|", "|", "starts with \"\"" + kCarlBroNoDropNumber}},
+        CarlBroEdit{kCarlbroFwd, {"DropNumberLikeANumber", 12, "2|", "2O|", "starts with \"2O\"" + kCarlBroNoDropNumber}},
+        CarlBroEdit{kCarlbroFwd, {"Load", 11, "50,1", "50,O", "\"50.O\" as the load (field 6)"}},
+        CarlBroEdit{kCarlbroFwd, {"Deflection", 12, "181", "18O", "\"18O\" as the deflection of sensor 2 (field 3)"}},
+        CarlBroEdit{kCarlbroFwd,
+                    {"TwoTabsWhereOneBelongs", 11, "1|250,5", "1||250,5", "holds 9 fields where the column heading on line 9 gives 8"}},
+        CarlBroEdit{kCarlbroFwd, {"ATabTooFew", 12, "|28|", "|", "holds 7 items"}},
+        CarlBroEdit{kCarlbroIni, {"GeophoneNumber", 6, "|2", "|O", "the geophone number \"O\""}},
+        CarlBroEdit{kCarlbroIni, {"GeophoneSlope", 4, "1,0234", "1,023O", "the slope \"1,023O\" is not one number"}},
+        CarlBroEdit{kCarlbroIni, {"LoadCellSlope", 11, "0,998", "0,99O", "the slope \"0,99O\" is not one number"}}),
+    CarlBroEditName);
+
+// A value only carried along that is no number, no clock time or no calendar date: written
+// as missing with one warning naming its line; the file converts with every other value.
+class CarlBroCarriedFields : public ::testing::TestWithParam<CarlBroEdit> {};
+TEST_P(CarlBroCarriedFields, AreWrittenAsMissingWithAWarning) {
+    ExpectWrittenAsMissing(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
+}
+
+const std::string kCarlBroMaskDate = "the date read by the mask \"dd/mm/yy\" \"", kCarlBroNoDate = "\" is not a date; written as missing",
+                  kCarlBroNoTime = "\" is not a time of day; written as missing", kCarlBroSequenceTime = "the sequence's time (field 4) \"",
+                  kCarlBroNoCalibrationDate = "\" is not a valid day/month/year; written as missing";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CarlBroCarriedFields,
+    ::testing::Values(
+        CarlBroEdit{kCarlbroFwd, {"DateYear", 2, "24/03/09", "24/03/0O", kCarlBroMaskDate + "24/03/0O" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+        CarlBroEdit{kCarlbroFwd, {"DateMonth13", 2, "24/03/09", "24/13/09", kCarlBroMaskDate + "24/13/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+        CarlBroEdit{kCarlbroFwd, {"DateDay45", 2, "24/03/09", "45/13/09", kCarlBroMaskDate + "45/13/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+        CarlBroEdit{kCarlbroFwd, {"DateFebruary30", 2, "24/03/09", "30/02/09", kCarlBroMaskDate + "30/02/09" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+        CarlBroEdit{kCarlbroFwd,
+                    {"DatePastItsMask", 2, "24/03/09", "24/03/2009", kCarlBroMaskDate + "24/03/2009" + kCarlBroNoDate, {{OPS, "EndDate", ""}}}},
+        CarlBroEdit{kCarlbroFwd,
+                    {"Chainage", 6, "0,150", "0,15O", "the chainage (field 2) \"0,15O\" is not one number; written as missing",
+                     {{T1, "TestLocation", ", 0, 0"}}}},
+        // The first sequence gives the location's time and the file's start time.
+        CarlBroEdit{kCarlbroFwd,
+                    {"FirstTimeMinute", 8, "14:35", "14:3O", kCarlBroSequenceTime + "14:3O" + kCarlBroNoTime,
+                     {{T1, "TestTime", ""}, {OPS, "StartTime", ""}}}},
+        CarlBroEdit{kCarlbroFwd,
+                    {"FirstTimeHour27", 8, "14:35", "27:35", kCarlBroSequenceTime + "27:35" + kCarlBroNoTime,
+                     {{T1, "TestTime", ""}, {OPS, "StartTime", ""}}}},
+        // The last gives the file's end time too.
+        CarlBroEdit{kCarlbroFwd,
+                    {"LastTimeMinute75", 16, "14:40", "14:75", kCarlBroSequenceTime + "14:75" + kCarlBroNoTime,
+                     {{T2, "TestTime", ""}, {OPS, "EndTime", ""}}}},
+        CarlBroEdit{kCarlbroFwd,
+                    {"LastTimeWithoutItsColon", 16, "14:40", "1440", kCarlBroSequenceTime + "1440" + kCarlBroNoTime,
+                     {{T2, "TestTime", ""}, {OPS, "EndTime", ""}}}},
+        // A location keeps the temperatures of its last drop.
+        CarlBroEdit{kCarlbroFwd,
+                    {"LastDropsTemperature", 12, "15,1", "15,O",
+                     "a temperature (field 8) \"15,O\" is not one number; written as missing", {{T1, "TestTemperatures", "12.6, "}}}},
+        CarlBroEdit{kCarlbroFwd,
+                    {"EarlierDropsTemperature", 11, "12,5", "12,O",
+                     "a temperature (field 7) \"12,O\" is not one number; written as missing"}},
+        CarlBroEdit{kCarlbroIni,
+                    {"SensorCalibrationDate", 5, "05/11/98", "05/11/9O", "the calibration date \"05/11/9O" + kCarlBroNoCalibrationDate,
+                     {{CAL, "SensorDynamicCalibrationDate", ""}}}},
+        CarlBroEdit{kCarlbroIni,
+                    {"SensorCalibrationDateMonth13", 5, "05/11/98", "05/13/98",
+                     "the calibration date \"05/13/98" + kCarlBroNoCalibrationDate, {{CAL, "SensorDynamicCalibrationDate", ""}}}},
+        CarlBroEdit{kCarlbroIni,
+                    {"LoadCellCalibrationDateDay45", 12, "24/03/2009", "45/03/2009",
+                     "the calibration date \"45/03/2009" + kCarlBroNoCalibrationDate, {{CAL, "LoadCellCalibrationDate", ""}}}}),
+    CarlBroEditName);
 
 }  // namespace

@@ -169,7 +169,8 @@ const MisfitCase kDropRecordFitMakersCases[] = {
         MisfitCase{"JilsDecimalCommaInADeflection", 6, "Jils1.DAT", "x 9.1 10.5", "x 9.1 10,5", 7,
                    "\"10,5\" as the deflection of sensor 1"},
         // Carl Bro: tab-separated columns (a decimal comma is the file's own and is read).
-        MisfitCase{"CarlBroAnItemTooMany", 3, "CarlBro1.FWD", "12,6\t15,1", "12,6\t15,1\t9", 22, kTooMany},
+        MisfitCase{"CarlBroAnItemTooMany", 3, "CarlBro1.FWD", "12,6\t15,1", "12,6\t15,1\t9", 22,
+                   "holds 9 fields where the column heading on line 19 gives 8"},
         MisfitCase{"CarlBroAnItemMissing", 3, "CarlBro1.FWD", "12,5\t15,0", "12,5", 21,
                    "holds 7 items, but the drop number, the load, the column before the load, the deflections of "
                    "its 3 sensors and 2 temperatures are 8"},
