@@ -259,6 +259,7 @@ constexpr F25RecordRule kRecords[] = {
                  .names = {"the air temperature", "the surface temperature", "the mid-depth temperature"},
                  .to = {location("TestTemperatures")}},
                 {.read = ReadAs::TemperatureSensors, .fields = {5, 4, 3},
+                 .names = {"the air temperature", "the surface temperature", "the mid-depth temperature"},
                  .to = {file(kDevConfig, "NumberOfTemperatureSensors"), file(kDevConfig, "TemperatureSensorUse")}}},
      .layouts = {5, 0}, .fit = Fit::Temperature, .name = "the temperature record",
      .layoutText = "but its record number, one field and the mid-depth, surface and air temperatures are 5: a decimal "
@@ -665,8 +666,10 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
             std::string_view item = field(v.fields[i]);
             if (item == "N0") continue;
             // Neither a temperature nor the marker: which sensors the record has is not known,
-            // and both are written as missing (the temperature's warning names the line).
+            // and both are written as missing. The temperature's warning names the line; before
+            // the first test location, where no temperature is written, this one does.
             if (!rd::TrimPlainItem(item)) {
+                if (!CurrentTestLocation) rd::CarriedOrMissing(place(), false, {}, what(i), item, "one number");
                 given.second = std::string();
                 given.ownSecond = true;
                 return true;

@@ -273,15 +273,16 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
         "5201,\"S1\",9,1.01,0.99",                  // 12
         "5202,\"S2\",9,1.02,0.98",                  // 13
         "5218,\"S3\",9,1.03,0.97",                  // 14
-        "5301,9",                                   // 15
-        "5280,9,9,40.1,-75.2,12.5",                 // 16
-        "5301,9,9,9,9,0.0,9,9,\"L1\",03,3,5,9,30",  // 17
-        "5302,9,9,9,9,9,9,9,9,\"station 1\"",       // 18
-        "5303,9,16.0,18.5,20.5",                    // 19
-        "1,700,100,80,60",                          // 20
-        "5185,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,3",     // 21
-        "9,10,1,2,3",                               // 22
-        "7901,9",                                   // 23
+        "5303,9,1.5,2.5,N0",                        // 15: before any test location
+        "5301,9",                                   // 16
+        "5280,9,9,40.1,-75.2,12.5",                 // 17
+        "5301,9,9,9,9,0.0,9,9,\"L1\",03,3,5,9,30",  // 18
+        "5302,9,9,9,9,9,9,9,9,\"station 1\"",       // 19
+        "5303,9,16.0,18.5,20.5",                    // 20
+        "1,700,100,80,60",                          // 21
+        "5185,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,3",     // 22
+        "9,10,1,2,3",                               // 23
+        "7901,9",                                   // 24
     };
     enum Read { Computed, Carried, Text };
     struct Role {
@@ -309,15 +310,15 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
         {{11, 2}, {Text, "", {DI + "/LoadCellSerialNumber"}}},
         {{11, 4}, {Computed, "the load cell record \"5200,\"LC1234\",9,1.00O,0.998\": its gain"}},
         {{11, 5}, {Computed, "the load cell record \"5200,\"LC1234\",9,1.002,0.99O\": its calibration factor"}},
-        {{16, 4}, {Carried, "the latitude (field 4)", {TL + "GPSLocation"}}},
-        {{16, 5}, {Carried, "the longitude (field 5)", {TL + "GPSLocation"}}},
-        {{16, 6}, {Carried, "the altitude (field 6)", {TL + "GPSLocation"}}},
-        {{17, 6}, {Carried, "the station (field 6)", {TL + "TestLocation"}}},
-        {{17, 9}, {Text, "", {TL + "TestLane"}}},
-        {{18, 10}, {Text, "", {TL + "TestComment"}}},
-        {{20, 2}, {Computed, "as the load"}},
-        {{21, 17}, {Computed, "the sample count (field 17)"}},
-        {{22, 2}, {Computed, "as the first value of a time-history sample"}},
+        {{17, 4}, {Carried, "the latitude (field 4)", {TL + "GPSLocation"}}},
+        {{17, 5}, {Carried, "the longitude (field 5)", {TL + "GPSLocation"}}},
+        {{17, 6}, {Carried, "the altitude (field 6)", {TL + "GPSLocation"}}},
+        {{18, 6}, {Carried, "the station (field 6)", {TL + "TestLocation"}}},
+        {{18, 9}, {Text, "", {TL + "TestLane"}}},
+        {{19, 10}, {Text, "", {TL + "TestComment"}}},
+        {{21, 2}, {Computed, "as the load"}},
+        {{22, 17}, {Computed, "the sample count (field 17)"}},
+        {{23, 2}, {Computed, "as the first value of a time-history sample"}},
     };
     for (std::size_t f = 4; f <= 6; ++f) roles[{5, f}] = {Carried, "the end date (fields 4 to 6)", {OPS + "/EndDate"}};
     for (std::size_t f = 3; f <= 6; ++f) {
@@ -331,17 +332,23 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
         roles[{line, 5}] = {Computed, "its calibration factor"};
     }
     for (std::size_t f = 10; f <= 12; ++f)
-        roles[{17, f}] = {Carried, "the station's date (fields 10 to 12)", {OPS + "/StartDate"}};
+        roles[{18, f}] = {Carried, "the station's date (fields 10 to 12)", {OPS + "/StartDate"}};
     for (std::size_t f = 13; f <= 14; ++f)
-        roles[{17, f}] = {Carried, "the station's time (fields 13 and 14)", {OPS + "/StartTime", TL + "TestTime"}};
+        roles[{18, f}] = {Carried, "the station's time (fields 13 and 14)", {OPS + "/StartTime", TL + "TestTime"}};
     const char* const temperatures[] = {"the mid-depth", "the surface", "the air"};
+    // Before the first test location no temperature is written, but the sensors the record
+    // names are: a field that is neither a temperature nor the "N0" marker leaves them unknown.
     for (std::size_t f = 3; f <= 5; ++f)
-        roles[{19, f}] = {Carried,
+        roles[{15, f}] = {Carried,
+                          std::string(temperatures[f - 3]) + " temperature (field " + std::to_string(f) + ")",
+                          {DC + "/NumberOfTemperatureSensors", DC + "/TemperatureSensorUse"}};
+    for (std::size_t f = 3; f <= 5; ++f)
+        roles[{20, f}] = {Carried,
                           std::string(temperatures[f - 3]) + " temperature (field " + std::to_string(f) + ")",
                           {TL + "TestTemperatures", DC + "/NumberOfTemperatureSensors", DC + "/TemperatureSensorUse"}};
     for (std::size_t f = 3; f <= 5; ++f) {
-        roles[{20, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};
-        roles[{22, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};
+        roles[{21, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};
+        roles[{23, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};
     }
     for (std::size_t line = 1; line <= lines.size(); ++line) roles[{line, 1}] = {Computed, "the record number"};
 
