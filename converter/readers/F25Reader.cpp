@@ -159,7 +159,7 @@ constexpr Target location(std::string_view key) { return {Into::Location, {}, ke
 // The sensor records' layout: record number, serial, a field, gain and factor.
 constexpr const char* kSensorRecord = "the sensor record";
 
-constexpr F25RecordRule kRecords[] = {
+constexpr F25RecordRule kF25Records[] = {
     {.first = 5001, .last = 5001, .content = false,
      .values = {{.read = ReadAs::Text, .fields = {2}, .to = {file(kOpsInfo, "SoftwareVersion")}}}},
     {.first = 5002, .last = 5002, .content = false,
@@ -271,12 +271,12 @@ constexpr F25RecordRule kRecords[] = {
 // The sensor records all hold the one layout that SensorRecordsFit judges them by.
 constexpr std::size_t sensorLayout() {
     std::size_t layout = 0;
-    for (const F25RecordRule& rule : kRecords)
+    for (const F25RecordRule& rule : kF25Records)
         if (rule.fit == Fit::SensorShape) layout = rule.layouts[0];
     return layout;
 }
 constexpr bool sensorLayoutsAgree() {
-    for (const F25RecordRule& rule : kRecords)
+    for (const F25RecordRule& rule : kF25Records)
         if (rule.fit == Fit::SensorShape && rule.layouts[0] != sensorLayout()) return false;
     return sensorLayout() > 0;
 }
@@ -286,7 +286,7 @@ static_assert(sensorLayoutsAgree(), "every sensor record has the one layout");
 const F25RecordRule* ruleOf(double r) {
     // Drops and samples, nearly every line of a file, have numbers outside the table's.
     if (r < 5001 || r > 7904) return nullptr;
-    for (const F25RecordRule& rule : kRecords)
+    for (const F25RecordRule& rule : kF25Records)
         if (r >= rule.first && r <= rule.last) return &rule;
     return nullptr;
 }
