@@ -6,11 +6,10 @@
 #include "platform/Format.h"
 #include "platform/Text1252.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace velkorn {
@@ -19,10 +18,278 @@ using namespace rd::sections;
 using rd::Element;
 using rd::Set;
 
+// The names of the record table, in a namespace of their own: the readers are compiled
+// together, a few files to a unit.
+namespace f25table {
+
+// A unit code of record 5010: the unit it names, and whether that unit is metric.
+struct Unit {
+    std::string_view code;
+    std::string_view name;
+    bool metric;
+};
+
+// How a field's text reaches the data set. Every field the reader writes passes through one
+// of the three reads: a text stands as written, a value the calibration computes from is one
+// number in its place or the file is refused naming the line, a value only carried along is
+// a number, a clock time or a calendar date, or written as missing with one warning.
+enum class ReadAs : std::uint8_t {
+    // Texts, without the blanks and tabs around them.
+    Text,
+    Cleaned,        // every double quote and apostrophe removed
+    Unquoted,       // every double quote removed
+    ModelOfSerial,  // cleaned, the part before its first "-" (a serial without one gives nothing)
+    // Values the calibration computes from.
+    Number,       // one plain number (empty where the file leaves it out)
+    Gain,         // a gain or calibration factor (rd::CheckGainText)
+    Diameter,     // the load plate's diameter, written halved (the radius); 0 or less, or empty, gives nothing
+    UnitCode,     // a unit code: the name of its unit (a code the list does not hold gives nothing)
+    Positions,    // the sensor positions from the field to the "N0" marker: the first key takes their
+                  // list, the second the sensor count the marker gives
+    SampleCount,  // a whole number of 16 bits, kept nowhere
+    // Values only carried along.
+    Carried,             // each field one number; the fields joined by ", "
+    Temperatures,        // the same, where "N0" marks a temperature not measured
+    TemperatureSensors,  // the count of the fields that are not "N0" (first key) and their names
+                         // (second key); both missing when a field is neither a number nor "N0"
+    Date,                // year, month and day
+    Time,                // hour and minute
+};
+
+// Where a value is written.
+enum class Into : std::uint8_t {
+    Nothing,
+    File,         // the section and key of the data set
+    FileStart,    // the same, only from the station record that opens the file's first test location
+    Location,     // the key of the current test location (none before the first: nothing is written)
+    GpsPosition,  // the GPS position of the current test location, or held for the next one
+};
+
+struct Target {
+    Into into = Into::Nothing;
+    std::string_view section{};
+    std::string_view key{};
+};
+
+// What a record does besides writing its values.
+enum class Step : std::uint8_t {
+    None,
+    Station,  // opens a test location (the file's first 5301 record opens none)
+    History,  // opens a block of time-history samples after the current drop
+};
+
+// How a record's count of fields is judged.
+enum class Fit : std::uint8_t {
+    Any,          // read for what it holds
+    Layouts,      // at most the first layout's count, or the second's: else refused (rd::GainMisfit)
+    SensorShape,  // with the file's other sensor records, when the file has been read
+    Temperature,  // at most the layout's count: else refused as a drop record that does not fit
+};
+
+// A sensor record of serial "NA" gives nothing; the serial compared after removing quotes.
+enum class NotAvailable : std::uint8_t { Never, SerialUnquoted, SerialCleaned };
+
+}  // namespace f25table
+
+using f25table::Fit;
+using f25table::Into;
+using f25table::NotAvailable;
+using f25table::ReadAs;
+using f25table::Step;
+using f25table::Target;
+
+// One value of a record: the fields it is read from, how, and the keys it fills.
+struct F25Value {
+    ReadAs read = ReadAs::Text;
+    std::uint8_t fields[3] = {0, 0, 0};  // 0 past the last; fields[0] 0: no value
+    // What each field is, for the messages ("the latitude", "its gain").
+    const char* names[3] = {"", "", ""};
+    Target to[2] = {};
+    bool append = false;           // appended to the list the key holds (", " between), not set
+    std::string_view after = {};   // written after the value
+    std::span<const f25table::Unit> units = {};
+};
+
+// What a value gives its keys: the first key `first`; the second key `second` where the read
+// gives it a value of its own (`ownSecond`: a list and its count), else `first` too. A key
+// given nothing keeps what it holds.
+struct F25Given {
+    std::string first;
+    std::optional<std::string> second;
+    bool ownSecond = false;
+};
+
+// The records of the format: record numbers (both ends, fractional values between them
+// included), their values, what each does besides, and their layouts. Records are matched
+// in this order; any other number is a drop or a history sample.
+struct F25RecordRule {
+    double first;
+    double last;
+    // It gives the data set content (the identification lines and the records passed over
+    // give none; drops and samples count where they are taken).
+    bool content;
+    Step step = Step::None;
+    F25Value values[5] = {};
+    // The counts of fields (its record number included) of the record's layouts, 0 for none.
+    std::uint8_t layouts[2] = {0, 0};
+    Fit fit = Fit::Any;
+    bool once = false;  // given once in a file (where it gives values)
+    NotAvailable notAvailable = NotAvailable::Never;
+    const char* name = "";
+    // What the layouts hold, and what a field beyond them does, for the refusal.
+    const char* layoutText = "";
+};
+
+namespace f25table {
 namespace {
 
-// A record that cannot be applied further ends silently; this marks such a failure.
-struct RecordFailure {};
+constexpr Unit kTemperatureUnits[] = {{"0", "Celsius", true}, {"1", "Fahrenheit", false}};
+constexpr Unit kDeflectionUnits[] = {{"0", "micron", true}, {"1", "mil", false}};
+constexpr Unit kLengthUnits[] = {{"0", "millimeter", true}, {"1", "inch", false}};
+constexpr Unit kStationUnits[] = {{"2", "meter, meter, millimeter", true}, {"3", "kilometer, meter, meter", true},
+                                  {"4", "inch, inch ,inch", false},        {"5", "foot, inch, inch", false},
+                                  {"6", "yard, inch, inch", false},        {"7", "mile, inch, inch", false},
+                                  {"8", "mile, inch, inch", false},        {"9", "mile-feet, inch, inch", false}};
+constexpr Unit kLoadUnits[] = {{"0", "kilo-Pascal", true}, {"1", "pound-force per square inch", false}};
+
+constexpr Target file(std::string_view section, std::string_view key) { return {Into::File, section, key}; }
+constexpr Target fileStart(std::string_view key) { return {Into::FileStart, kOpsInfo, key}; }
+constexpr Target location(std::string_view key) { return {Into::Location, {}, key}; }
+
+// The sensor records' layout: record number, serial, a field, gain and factor.
+constexpr const char* kSensorRecord = "the sensor record";
+
+constexpr F25RecordRule kF25Records[] = {
+    {.first = 5001, .last = 5001, .content = false,
+     .values = {{.read = ReadAs::Text, .fields = {2}, .to = {file(kOpsInfo, "SoftwareVersion")}}}},
+    {.first = 5002, .last = 5002, .content = false,
+     .values = {{.read = ReadAs::Cleaned, .fields = {3}, .to = {file(kDevInfo, "DeviceSerialNumber")}},
+                {.read = ReadAs::ModelOfSerial, .fields = {3}, .to = {file(kDevInfo, "DeviceModelNumber")}}}},
+    {.first = 5003, .last = 5003, .content = false},
+    {.first = 5010, .last = 5010, .content = true,
+     .values = {{.read = ReadAs::UnitCode, .fields = {2}, .names = {"the temperature unit code"},
+                 .to = {file(kUnits, "TemperatureUnits")}, .units = kTemperatureUnits},
+                {.read = ReadAs::UnitCode, .fields = {6}, .names = {"the deflection unit code"},
+                 .to = {file(kUnits, "DeflectionUnits")}, .units = kDeflectionUnits},
+                {.read = ReadAs::UnitCode, .fields = {7}, .names = {"the sensor location unit code"},
+                 .to = {file(kUnits, "SensorsLocationUnits"), file(kUnits, "LoadPlateRadiusUnits")},
+                 .units = kLengthUnits},
+                {.read = ReadAs::UnitCode, .fields = {9}, .names = {"the station unit code"},
+                 .to = {file(kUnits, "TestLocationUnits")}, .units = kStationUnits},
+                {.read = ReadAs::UnitCode, .fields = {12}, .names = {"the load unit code"},
+                 .to = {file(kUnits, "LoadUnits")}, .units = kLoadUnits}}},
+    {.first = 5011, .last = 5011, .content = true,
+     .values = {{.read = ReadAs::Date, .fields = {4, 5, 6}, .names = {"the end date"}, .to = {file(kOpsInfo, "EndDate")}},
+                {.read = ReadAs::Time, .fields = {7, 8}, .names = {"the end time"}, .to = {file(kOpsInfo, "EndTime")}}}},
+    {.first = 5020, .last = 5020, .content = true,
+     .values = {{.read = ReadAs::Number, .fields = {2}, .names = {"the load plate radius"},
+                 .to = {file(kDevConfig, "LoadPlateRadius")}},
+                {.read = ReadAs::Positions, .fields = {3}, .names = {"the X-axis distance"},
+                 .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"),
+                        file(kDevConfig, "NumberOfDeflectionSensors")}}}},
+    {.first = 5021, .last = 5021, .content = true,
+     .values = {{.read = ReadAs::Diameter, .fields = {2}, .names = {"the load plate diameter"},
+                 .to = {file(kDevConfig, "LoadPlateRadius")}},
+                {.read = ReadAs::Positions, .fields = {3}, .names = {"the Y-axis distance"},
+                 .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"),
+                        file(kDevConfig, "NumberOfDeflectionSensors")}}}},
+    {.first = 5022, .last = 5029, .content = false},
+    {.first = 5030, .last = 5030, .content = true,
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kOpsInfo, "OperatorName")}}}},
+    {.first = 5031, .last = 5031, .content = true,
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kLocId, "FacilityName")}},
+                {.read = ReadAs::Cleaned, .fields = {5}, .to = {file(kLocId, "PavementType")}}}},
+    {.first = 5032, .last = 5032, .content = true,
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kLocId, "SectionName")}}}},
+    {.first = 5041, .last = 5044, .content = false},
+    // A block without a valid sample count is no drop history: refused at its own line,
+    // never read as drops.
+    {.first = 5185, .last = 5185, .content = true, .step = Step::History,
+     .values = {{.read = ReadAs::SampleCount, .fields = {17}, .names = {"the sample count"}}}},
+    {.first = 5200, .last = 5200, .content = true,
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "LoadCellSerialNumber")}},
+                {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
+                 .to = {file(kDevCal, "LoadCellCalibrationCenterGain")}},
+                {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
+                 .to = {file(kDevCal, "LoadCellCalibrationFactor")}}},
+     .layouts = {5, 7}, .fit = Fit::Layouts, .once = true, .name = "the load cell record",
+     .layoutText = "but a load cell record holds 5 (its record number, serial, a field, gain and factor) or 7 (two "
+                   "numbers more, as field files write it): a decimal comma or an item too many would give the load "
+                   "cell a gain or factor that is not its own"},
+    // The first sensor record starts the three lists afresh; the others add to them in the
+    // order of their records (the record number does not give the sensor's place).
+    {.first = 5201, .last = 5201, .content = true,
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}},
+                {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
+                 .to = {file(kDevCal, "SensorCalibrationCenterGain")}},
+                {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
+                 .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}}},
+     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .notAvailable = NotAvailable::SerialUnquoted,
+     .name = kSensorRecord},
+    {.first = 5202, .last = 5218, .content = true,
+     .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}, .append = true},
+                {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
+                 .to = {file(kDevCal, "SensorCalibrationCenterGain")}, .append = true},
+                {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
+                 .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}, .append = true}},
+     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .notAvailable = NotAvailable::SerialCleaned,
+     .name = kSensorRecord},
+    // Field files write a station's position just before its 5301 record; some put it right
+    // after. A position read before the first location, or after the current one has drops
+    // or a position already, waits for the location the next 5301 opens.
+    {.first = 5280, .last = 5280, .content = true,
+     .values = {{.read = ReadAs::Carried, .fields = {4, 5, 6}, .names = {"the latitude", "the longitude", "the altitude"},
+                 .to = {{Into::GpsPosition, {}, "GPSLocation"}}}}},
+    {.first = 5281, .last = 5281, .content = false},
+    // The first location's date and time are the file's start.
+    {.first = 5301, .last = 5301, .content = true, .step = Step::Station,
+     .values = {{.read = ReadAs::Time, .fields = {13, 14}, .names = {"the station's time"},
+                 .to = {location("TestTime"), fileStart("StartTime")}},
+                {.read = ReadAs::Date, .fields = {10, 11, 12}, .names = {"the station's date"},
+                 .to = {fileStart("StartDate")}},
+                {.read = ReadAs::Carried, .fields = {6}, .names = {"the station"}, .to = {location("TestLocation")},
+                 .after = ", 0, 0"},
+                {.read = ReadAs::Unquoted, .fields = {9}, .to = {location("TestLane")}}}},
+    {.first = 5302, .last = 5302, .content = true,
+     .values = {{.read = ReadAs::Cleaned, .fields = {10}, .to = {location("TestComment")}}}},
+    // Fields 5, 4 and 3 hold the air, surface and mid-depth temperatures, "N0" where one is
+    // missing; the sensors' names follow their count, not the field.
+    {.first = 5303, .last = 5303, .content = true,
+     .values = {{.read = ReadAs::Temperatures, .fields = {5, 4, 3},
+                 .names = {"the air temperature", "the surface temperature", "the mid-depth temperature"},
+                 .to = {location("TestTemperatures")}},
+                {.read = ReadAs::TemperatureSensors, .fields = {5, 4, 3},
+                 .names = {"the air temperature", "the surface temperature", "the mid-depth temperature"},
+                 .to = {file(kDevConfig, "NumberOfTemperatureSensors"), file(kDevConfig, "TemperatureSensorUse")}}},
+     .layouts = {5, 0}, .fit = Fit::Temperature, .name = "the temperature record",
+     .layoutText = "but its record number, one field and the mid-depth, surface and air temperatures are 5: a decimal "
+                   "comma or an item too many would put a temperature in another's place"},
+    {.first = 7655, .last = 7656, .content = false},
+    {.first = 7901, .last = 7904, .content = false},
+};
+
+// The sensor records all hold the one layout that SensorRecordsFit judges them by.
+constexpr std::size_t sensorLayout() {
+    std::size_t layout = 0;
+    for (const F25RecordRule& rule : kF25Records)
+        if (rule.fit == Fit::SensorShape) layout = rule.layouts[0];
+    return layout;
+}
+constexpr bool sensorLayoutsAgree() {
+    for (const F25RecordRule& rule : kF25Records)
+        if (rule.fit == Fit::SensorShape && rule.layouts[0] != sensorLayout()) return false;
+    return sensorLayout() > 0;
+}
+static_assert(sensorLayoutsAgree(), "every sensor record has the one layout");
+
+// The rule of a record number; none for a drop or a history sample.
+const F25RecordRule* ruleOf(double r) {
+    // Drops and samples, nearly every line of a file, have numbers outside the table's.
+    if (r < 5001 || r > 7904) return nullptr;
+    for (const F25RecordRule& rule : kF25Records)
+        if (r >= rule.first && r <= rule.last) return &rule;
+    return nullptr;
+}
 
 std::string removeChars(std::string_view s, std::string_view chars) {
     std::string r;
@@ -37,113 +304,10 @@ std::string cleaned(std::string_view s) { return std::string(plat::TrimSpacesAnd
 // Every double quote removed, then without the blanks and tabs around it.
 std::string unquoted(std::string_view s) { return std::string(plat::TrimSpacesAndTabs(removeChars(s, "\""))); }
 
-
-// "Deflection Data" / NumberOfTestLocations as a whole number; a record that needs it fails
-// when it is not one.
-std::int16_t testLocationCount(calibdata::PDDXFile& pddx) {
-    std::int16_t n = 0;
-    if (!calibdata::pddx::TryWhole16(
-            Element(pddx, calibdata::pddx::kDeflectionData, calibdata::pddx::kNumberOfTestLocations).Value(), n))
-        throw RecordFailure{};
-    return n;
-}
-
-calibdata::PDDXSection& current(calibdata::PDDXSection* s) {
-    if (!s) throw RecordFailure{};
-    return *s;
-}
-
-std::int16_t whole16(const std::string& text) {
-    try {
-        return plat::CInt(std::string_view(text));
-    } catch (const std::exception&) {
-        throw RecordFailure{};
-    }
-}
-
-}  // namespace
-
-// The records of the format: record numbers (both ends, fractional values between them
-// included), what each is, and the layouts of the records whose fields the calibration
-// computes from. Records are matched in this order; any other number is a drop or a
-// history sample.
-struct F25RecordRule {
-    double first;
-    double last;
-    F25Kind kind;
-    // It gives the data set content (the identification lines and the records passed over
-    // give none; drops and samples count where they are taken).
-    bool content;
-    // The texts a record of kind Texts sets: the element (section and key) and the field
-    // (without its double quotes and apostrophes where `cleaned`); an empty key for none.
-    struct Text {
-        std::string_view section;
-        std::string_view key;
-        std::uint8_t field = 0;
-        bool cleaned = false;
-    } texts[2] = {};
-    // The counts of fields (its record number included) of the record's layouts, 0 for none;
-    // a record of fewer fields is read for what it holds.
-    std::uint8_t layouts[2] = {0, 0};
-    // Given once in a file (where it gives values).
-    bool once = false;
-    const char* name = "";
-    // What the layouts hold, and what a field beyond them does, for the refusal.
-    const char* layoutText = "";
-};
-
-namespace {
-
-using K = F25Kind;
-
-constexpr F25RecordRule kF25Records[] = {
-    {5001, 5001, K::Texts, false, {{kOpsInfo, "SoftwareVersion", 2, false}}},
-    {5002, 5002, K::DeviceSerial, false},
-    {5003, 5003, K::Nothing, false},
-    {5010, 5010, K::Units, true},
-    {5011, 5011, K::EndDate, true},
-    {5020, 5020, K::GeometryX, true},
-    {5021, 5021, K::GeometryY, true},
-    {5022, 5029, K::Nothing, false},
-    {5030, 5030, K::Texts, true, {{kOpsInfo, "OperatorName", 2, true}}},
-    {5031, 5031, K::Texts, true, {{kLocId, "FacilityName", 2, true}, {kLocId, "PavementType", 5, true}}},
-    {5032, 5032, K::Texts, true, {{kLocId, "SectionName", 2, true}}},
-    {5041, 5044, K::Nothing, false},
-    {5185, 5185, K::History, true},
-    {5200, 5200, K::LoadCell, true, {}, {5, 7}, true, "the load cell record",
-     "but a load cell record holds 5 (its record number, serial, a field, gain and factor) or 7 (two numbers "
-     "more, as field files write it): a decimal comma or an item too many would give the load cell a gain or factor "
-     "that is not its own"},
-    {5201, 5201, K::FirstSensor, true, {}, {5, 0}, true, "the sensor record", ""},
-    {5202, 5218, K::Sensor, true, {}, {5, 0}, true, "the sensor record", ""},
-    {5280, 5280, K::Position, true},
-    {5281, 5281, K::Nothing, false},
-    {5301, 5301, K::Station, true},
-    {5302, 5302, K::Comment, true},
-    {5303, 5303, K::Temperatures, true, {}, {5, 0}, false, "the temperature record",
-     "but its record number, one field and the mid-depth, surface and air temperatures are 5: a decimal comma or an "
-     "item too many would put a temperature in another's place"},
-    {7655, 7656, K::Nothing, false},
-    {7901, 7904, K::Nothing, false},
-};
-
-constexpr F25RecordRule kF25Drop{0, 0, K::Drop, false};
-constexpr std::size_t kSensorFields = 5;
-
-const F25RecordRule& ruleOf(double r) {
-    // Drops and samples, nearly every line of a file, have numbers outside the table's.
-    if (r < 5001 || r > 7904) return kF25Drop;
-    for (const F25RecordRule& rule : kF25Records)
-        if (r >= rule.first && r <= rule.last) return rule;
-    return kF25Drop;
-}
-
-bool sensorKind(F25Kind k) { return k == K::FirstSensor || k == K::Sensor; }
-
 // A record without the comma at its end: the FWD's software may end a record with one, and
 // it is no item (nor does it join the last field, as the splitter would make it). Blanks
 // after that comma go with it; a comma inside an open quote stays.
-std::string_view f25WithoutEndComma(std::string_view line, bool& endsWithSeparator) {
+std::string_view withoutEndComma(std::string_view line, bool& endsWithSeparator) {
     std::string_view body = line;
     std::size_t end = body.size();
     while (end > 0 && (body[end - 1] == ' ' || body[end - 1] == '\t')) --end;
@@ -166,37 +330,77 @@ bool isDigits(std::string_view s) {
     return true;
 }
 
+// "<name> (field N)", for a message.
+std::string named(std::string_view name, std::size_t field) {
+    return std::string(name) + " (field " + std::to_string(field) + ")";
+}
+// "<name> (fields N and M)" / "(fields N to M)", for a message.
+std::string named(std::string_view name, const std::uint8_t* fields, std::size_t count) {
+    if (count == 1) return named(name, fields[0]);
+    return std::string(name) + " (fields " + std::to_string(fields[0]) + (count == 2 ? " and " : " to ") +
+           std::to_string(fields[count - 1]) + ")";
+}
+
+// The clock time of an hour and a minute that rd::IsClockTime accepts, "HH:MM:00".
+std::string clockText(std::string_view hour, std::string_view minute) {
+    auto two = [](std::string_view digits, char* out) {
+        int v = 0;
+        for (char c : plat::TrimSpaces(digits)) v = v * 10 + (c - '0');
+        out[0] = static_cast<char>('0' + v / 10);
+        out[1] = static_cast<char>('0' + v % 10);
+    };
+    std::string s = "00:00:00";
+    two(hour, s.data());
+    two(minute, s.data() + 3);
+    return s;
+}
+
+// A time carried along: empty when both fields are (no time given), else a clock time or
+// missing with a warning (rd::CarriedTime). `what()` names it, put together for a warning only.
+template <class What>
+std::string carriedTime(const rd::FieldPlace& at, std::string_view hour, std::string_view minute, What&& what) {
+    if (hour.empty() && minute.empty()) return {};
+    if (rd::IsClockTime(hour, minute)) return clockText(hour, minute);
+    return rd::CarriedTime(at, hour, minute, {}, {}, what(), std::string(hour) + ":" + std::string(minute));
+}
+
+// A date carried along: empty when its three fields are (no date given), else a calendar
+// date or missing with a warning (rd::CarriedDate).
+std::string carriedDate(const rd::FieldPlace& at, std::string_view year, std::string_view month,
+                        std::string_view day, std::string_view what) {
+    if (year.empty() && month.empty() && day.empty()) return {};
+    return rd::CarriedDate(at, year, month, day, what,
+                           std::string(year) + "," + std::string(month) + "," + std::string(day));
+}
+
 }  // namespace
+}  // namespace f25table
+
+using namespace f25table;
 
 namespace f25 {
 
-std::string DateText(const std::string& yearField, const std::string& monthField, const std::string& dayField) {
-    return rd::DateFromParts(plat::CInt(std::string_view(yearField)), plat::CInt(std::string_view(monthField)),
-                             plat::CInt(std::string_view(dayField)));
+std::string DateText(std::string_view year, std::string_view month, std::string_view day) {
+    // Without a run state a value that is not what its place holds is thrown, not warned.
+    return carriedDate(rd::FieldPlace{}, year, month, day, "the date");
 }
 
-std::string TimeText(const std::string& hourField, const std::string& minuteField) {
-    const std::string h = std::string(plat::TrimSpaces(hourField));
-    const std::string m = std::string(plat::TrimSpaces(minuteField));
-    if (isDigits(h) && isDigits(m) && h.size() <= 2 && m.size() <= 2) {
-        const int hh = std::stoi(h), mm = std::stoi(m);
-        if (hh < 24 && mm < 60) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%02d:%02d:00", hh, mm);
-            return buf;
-        }
-    }
-    return hourField + ":" + minuteField + ":00";
+std::string TimeText(std::string_view hour, std::string_view minute) {
+    if (hour.empty() && minute.empty()) throw rd::LineError("the time \":\" is not a time of day");
+    return carriedTime(rd::FieldPlace{}, hour, minute, [] { return std::string("the time"); });
 }
 
-double RecordNumber(std::string_view field) {
+std::optional<double> RecordNumber(std::string_view field) {
+    const std::string_view t = plat::TrimSpacesAndTabs(field);
     // Almost every record number is plain digits: read those directly.
-    if (!field.empty() && field.size() <= 9 && isDigits(field)) {
+    if (!t.empty() && t.size() <= 9 && isDigits(t)) {
         long v = 0;
-        for (char c : field) v = v * 10 + (c - '0');
+        for (char c : t) v = v * 10 + (c - '0');
         return static_cast<double>(v);
     }
-    return plat::Val(field);
+    double v = 0;
+    if (!rd::ParseNumber(t, v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace f25
@@ -218,6 +422,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     PositionGiven = false;
     DropsRead = false;
     RecordSeen = false;
+    heldRefusal_.reset();
+    firstLocation_ = false;
     rd::SharedSensorCount shared(state, NumSensors);
     state_ = &state;
     path_ = &path;
@@ -233,13 +439,11 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     SensorShapes.clear();
     GivenOnce.clear();
     CountDeclared = false;
-    FieldArray fields(kF25MaxFields);
-    filled_ = 0;
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
         if (plat::TrimSpacesAndTabs(line).empty()) return;
         bool endsWithSeparator = false;
-        const std::string_view record = f25WithoutEndComma(line, endsWithSeparator);
+        const std::string_view record = withoutEndComma(line, endsWithSeparator);
         std::size_t n = 0;
         try {
             n = SplitCommaViews(record, views_);
@@ -256,7 +460,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         CurrentLine = lineNumber;
         CurrentRecord = record;
         try {
-            applyLine(n, fields, pddx);
+            applyLine(n, pddx);
         } catch (const calibdata::PDDXOverflowError&) {
             throw ConversionError(path, "line " + std::to_string(lineNumber) +
                                             ": more test locations, drops or samples than 32767");
@@ -272,359 +476,316 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     if (MetricUnits) Set(pddx, kUnits, "LoadPlateRadiusUnits", "millimeter");
 }
 
-void F25Reader::applyLine(std::size_t n, FieldArray& fields, calibdata::PDDXFile& pddx) {
-    try {
-        const double record = f25::RecordNumber(views_[1]);
-        const F25RecordRule& rule = ruleOf(record);
-        if (rule.content) RecordSeen = true;
-        // Nearly every line is a drop, read from the line's own text.
-        if (rule.kind == K::Drop) return drop(n, pddx);
-        // Blanks and tabs around a field are padding, never part of its value.
-        for (std::size_t i = 1; i <= n; ++i) fields.at(i).assign(plat::TrimSpacesAndTabs(views_[i]));
-        // Fields past the count read as empty (only those an earlier record filled need it).
-        for (std::size_t i = n + 1; i <= filled_; ++i) fields.at(i).clear();
-        filled_ = n;
-        fields.at(0) = std::to_string(n);
-        if (!checkLayout(rule, record, fields)) return;
-        applyRecord(rule, fields, pddx);
-    } catch (const RecordFailure&) {
-    } catch (const rd::DropMisfit&) {
-        throw;  // the file is refused: a drop is never cut or padded
-    } catch (const rd::GainMisfit&) {
-        throw;  // the file is refused: a gain is never read as two values
-    } catch (const calibdata::PDDXOverflowError&) {
-        throw;  // a count the data set cannot hold: the caller reports it
-    } catch (const std::length_error&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // A field that should be a number and is not, a key the data set lacks: the record
-        // ends here and keeps what it had set.
+std::string_view F25Reader::field(std::size_t i) const {
+    return i >= 1 && i <= count_ ? plat::TrimSpacesAndTabs(views_[i]) : std::string_view();
+}
+
+void F25Reader::recordSeen() {
+    if (heldRefusal_) throw ConversionError(*path_, *heldRefusal_);
+    RecordSeen = true;
+}
+
+void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
+    count_ = n;
+    const std::optional<double> record = f25::RecordNumber(views_[1]);
+    if (!record) {
+        // A line is a record of the format, numbered: one whose number is garbled would be
+        // read as a drop, or passed over, and what it gives lost.
+        const std::string cause = "the record number " + rd::Quoted(field(1)) + " is not one number";
+        if (RecordSeen) throw rd::LineError(cause);
+        // Before the file has shown a record of the format, it may be a file of another kind.
+        if (!heldRefusal_) heldRefusal_ = "line " + std::to_string(CurrentLine) + ": " + cause;
+        return;
+    }
+    const F25RecordRule* rule = ruleOf(*record);
+    // Nearly every line is a drop, read from the line's own text.
+    if (!rule) return drop(n, pddx);
+    if (rule->content) recordSeen();
+    applyRecord(*rule, *record, pddx);
+}
+
+
+void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata::PDDXFile& pddx) {
+    // The first sensor record takes its serial without its double quotes, the others without
+    // quotes and apostrophes; a sensor of serial "NA" gives nothing.
+    if (rule.notAvailable == NotAvailable::SerialUnquoted && unquoted(field(2)) == "NA") return;
+    if (rule.notAvailable == NotAvailable::SerialCleaned && cleaned(field(2)) == "NA") return;
+
+    firstLocation_ = false;
+    if (rule.step == Step::Station) {
+        // A held position belongs to the station this record opens; the skipped first station
+        // takes its position with it.
+        std::optional<std::string> position = std::move(PendingPosition);
+        PendingPosition.reset();
+        if (SkipFirstStation) {
+            SkipFirstStation = false;
+            return;
+        }
+        CurrentTestLocation = &pddx.AddTestLocation(0);
+        DropsRead = false;
+        PositionGiven = false;
+        if (position) {
+            CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
+            PositionGiven = true;
+        }
+        std::int16_t locations = 0;
+        firstLocation_ = calibdata::pddx::TryWhole16(
+                             Element(pddx, kDeflData, calibdata::pddx::kNumberOfTestLocations).Value(), locations) &&
+                         locations == 1;
+    }
+
+    // One loop over the record's values, in the table's order. A value that is not one
+    // number refuses the file before the record's count of fields is judged (its message
+    // says more); a refused file is written nowhere, so what the loop wrote before is lost
+    // with it.
+    for (const F25Value& value : rule.values) {
+        if (value.fields[0] == 0) break;
+        if (!valueWanted(value)) continue;
+        F25Given given;
+        if (readValue(rule, value, given)) putValue(value, given, pddx);
+    }
+    checkLayout(rule, record);
+
+    if (rule.step == Step::Station) {
+        DropDataMode = true;
+        DropHistoryMode = false;
+    } else if (rule.step == Step::History) {
+        DropHistoryMode = true;
+        DropDataMode = false;
+        HistorySampleCount = 0;
+        // Only the first drop-history block of a file records the type.
+        if (!HistoryTypeAdded && CurrentTestLocation) {
+            CurrentTestLocation->Elements()["DropHistoryType"].setValue("load and deflections");
+            HistoryTypeAdded = true;
+        }
     }
 }
 
-// The one check of a record's fields against its rule: its gain (field 4) and calibration
-// factor (field 5) each one number in decimal-point notation; a record given once given
-// once; its count of fields that of one of its layouts (or fewer). A sensor record's count
-// is judged with the file's other sensor records when the file is read (SensorRecordsFit).
-// False when the record gives nothing (a sensor record of serial "NA").
-bool F25Reader::checkLayout(const F25RecordRule& rule, double record, const FieldArray& f) {
-    if (rule.layouts[0] == 0) return true;
-    const std::size_t n = f.count();
-    if (rule.kind == K::Temperatures) {
-        if (n > rule.layouts[0])
-            throw rd::DropMisfit(rule.name + rd::ShownRecord(CurrentRecord) + " holds " + std::to_string(n) +
-                                 " fields, " + rule.layoutText);
+bool F25Reader::valueWanted(const F25Value& value) const {
+    // A value kept nowhere is still read where the calibration computes from it: a sample
+    // count that is no number is no drop history.
+    if (value.read == ReadAs::SampleCount) return true;
+    for (const Target& t : value.to) {
+        if (t.into == Into::File || t.into == Into::GpsPosition) return true;
+        if (t.into == Into::FileStart && firstLocation_) return true;
+        if (t.into == Into::Location && CurrentTestLocation) return true;
+    }
+    return false;
+}
+
+bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given& given) {
+    const std::string_view f = field(v.fields[0]);
+    std::string& text = given.first;
+    // What field i of the value is, for a message (put together only for one).
+    auto what = [&v](std::size_t i) { return named(v.names[i], v.fields[i]); };
+    switch (v.read) {
+    case ReadAs::Text:
+        text = rd::AsWritten(f);
+        return true;
+    case ReadAs::Cleaned:
+        text = cleaned(f);
+        return true;
+    case ReadAs::Unquoted:
+        text = unquoted(f);
+        return true;
+    case ReadAs::ModelOfSerial: {
+        const std::string serial = cleaned(f);
+        const std::size_t dash = serial.find('-');
+        if (dash == std::string::npos) return false;
+        text = serial.substr(0, dash);
         return true;
     }
-    // The first sensor record takes its serial without its double quotes, the others without
-    // quotes and apostrophes.
-    if (rule.kind == K::FirstSensor && unquoted(f[2]) == "NA") return false;
-    if (rule.kind == K::Sensor && cleaned(f[2]) == "NA") return false;
+    case ReadAs::Number:
+        text = rd::ComputedText(f, what(0), true);
+        return true;
+    case ReadAs::Gain:
+        rd::CheckGainText(f, std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0]);
+        text = rd::AsWritten(f);
+        return true;
+    case ReadAs::Diameter: {
+        const std::string_view d = rd::ComputedText(f, what(0), true);
+        if (d.empty()) return false;
+        const double diameter = rd::ComputedNumber(d, what(0));
+        if (!(diameter > 0)) return false;
+        text = plat::CStr(diameter / 2);
+        return true;
+    }
+    case ReadAs::UnitCode: {
+        const std::string_view code = rd::ComputedText(f, what(0), true);
+        for (const Unit& u : v.units)
+            if (u.code == code) {
+                text = u.name;
+                MetricUnits = u.metric;
+                return true;
+            }
+        return false;
+    }
+    case ReadAs::Positions: {
+        // The first field is always the first position; the list ends at the "N0" marker,
+        // whose place gives the sensor count.
+        const std::size_t first = v.fields[0];
+        std::size_t k = first;
+        for (; k <= count_; ++k) {
+            const std::string_view item = field(k);
+            if (k > first && plat::equalsNoCase(item, "N0")) break;
+            if (k > first) text += ", ";
+            text += rd::ComputedText(
+                item, named(std::string(v.names[0]) + " of sensor " + std::to_string(k - first + 1), k), true);
+        }
+        if (k > count_)
+            throw rd::LineError("the sensor positions from field " + std::to_string(first) +
+                                " end without the \"N0\" marker that gives the sensor count");
+        const auto count = static_cast<std::int16_t>(k - first);
+        NumSensors = count;
+        CountDeclared = true;
+        given.second = calibdata::pddx::NumberText(count);
+        given.ownSecond = true;
+        return true;
+    }
+    case ReadAs::SampleCount:
+        rd::ComputedWhole(f, what(0));
+        return false;
+    case ReadAs::Carried:
+    case ReadAs::Temperatures:
+        for (std::size_t i = 0; i < std::size(v.fields) && v.fields[i] != 0; ++i) {
+            std::string_view item = field(v.fields[i]);
+            if (i > 0) text += ", ";
+            if (v.read == ReadAs::Temperatures && item == "N0") continue;
+            if (rd::TrimPlainItem(item))
+                text += item;
+            else
+                rd::CarriedOrMissing(place(), false, {}, what(i), item, "one number");
+        }
+        text += v.after;
+        return true;
+    case ReadAs::TemperatureSensors: {
+        static constexpr std::string_view kNames[] = {"air, ", "surface, ", "mid-depth, "};
+        std::size_t count = 0;
+        std::string use;
+        for (std::size_t i = 0; i < std::size(v.fields) && v.fields[i] != 0; ++i) {
+            std::string_view item = field(v.fields[i]);
+            if (item == "N0") continue;
+            // Neither a temperature nor the marker: which sensors the record has is not known,
+            // and both are written as missing. The temperature's warning names the line; before
+            // the first test location, where no temperature is written, this one does.
+            if (!rd::TrimPlainItem(item)) {
+                if (!CurrentTestLocation) rd::CarriedOrMissing(place(), false, {}, what(i), item, "one number");
+                given.second = std::string();
+                given.ownSecond = true;
+                return true;
+            }
+            use += kNames[count++];
+        }
+        text = calibdata::pddx::NumberText(static_cast<std::int16_t>(count));
+        // With every temperature missing, the names keep what they held.
+        if (!use.empty()) given.second = use.substr(0, use.size() - 2);
+        given.ownSecond = true;
+        return true;
+    }
+    case ReadAs::Date:
+        text = carriedDate(place(), f, field(v.fields[1]), field(v.fields[2]), named(v.names[0], v.fields, 3));
+        return true;
+    case ReadAs::Time:
+        text = carriedTime(place(), f, field(v.fields[1]), [&v] { return named(v.names[0], v.fields, 2); });
+        return true;
+    }
+    return false;
+}
+
+void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile& pddx) {
+    for (std::size_t i = 0; i < std::size(v.to); ++i) {
+        const Target& t = v.to[i];
+        if (t.into == Into::Nothing) continue;
+        if (i > 0 && given.ownSecond && !given.second) continue;
+        std::string text = i > 0 && given.ownSecond ? *given.second : given.first;
+        switch (t.into) {
+        case Into::Nothing:
+            break;
+        case Into::File:
+            if (v.append)
+                rd::AppendItem(Element(pddx, t.section, t.key), text);
+            else
+                Set(pddx, t.section, t.key, std::move(text));
+            break;
+        case Into::FileStart:
+            if (firstLocation_) Set(pddx, t.section, t.key, std::move(text));
+            break;
+        case Into::Location:
+            if (CurrentTestLocation) CurrentTestLocation->Elements()[t.key].setValue(std::move(text));
+            break;
+        case Into::GpsPosition:
+            if (CurrentTestLocation && !DropsRead && !PositionGiven) {
+                CurrentTestLocation->Elements()[t.key].setValue(std::move(text));
+                PositionGiven = true;
+            } else {
+                PendingPosition = std::move(text);
+            }
+            break;
+        }
+    }
+}
+
+// The one check of a record's count of fields against its rule (its gain and factor are
+// checked as they are read): a record given once given once; its count of fields that of
+// one of its layouts (or fewer). A sensor record's count is judged with the file's other
+// sensor records when the file is read (SensorRecordsFit).
+void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
+    if (rule.fit == Fit::Any) return;
+    const std::size_t n = count_;
     const std::string shown = rule.name + rd::ShownRecord(CurrentRecord);
-    rd::CheckGainText(f[4], shown + ": its gain");
-    rd::CheckGainText(f[5], shown + ": its calibration factor");
+    if (rule.fit == Fit::Temperature) {
+        if (n > rule.layouts[0]) throw rd::DropMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+        return;
+    }
     if (rule.once) {
         const auto [given, first] = GivenOnce.emplace(record, CurrentLine);
         if (!first)
-            throw rd::GainMisfit(shown + " gives record " + std::string(f[1]) + " a second time (line " +
+            throw rd::GainMisfit(shown + " gives record " + std::string(field(1)) + " a second time (line " +
                                  std::to_string(given->second) + " gave it): " +
-                                 (rule.kind == K::LoadCell
+                                 (rule.fit == Fit::Layouts
                                       ? "the load cell's gain and factor would be replaced by another's"
                                       : "every sensor after it would take the next one's serial and gain"));
     }
-    if (sensorKind(rule.kind)) {
+    if (rule.fit == Fit::SensorShape) {
         SensorShape& shape = SensorShapes[n];
         if (shape.records++ == 0) {
             shape.firstLine = CurrentLine;
             shape.firstRecord = rd::ShownRecord(CurrentRecord);
         }
-        return true;
+        return;
     }
     if (n > rule.layouts[0] && n != rule.layouts[1])
         throw rd::GainMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
-    return true;
 }
 
-void F25Reader::applyRecord(const F25RecordRule& rule, const FieldArray& f, calibdata::PDDXFile& pddx) {
-    switch (rule.kind) {
-    case K::Nothing:
-        return;
-    case K::Drop:
-        return;  // read by applyLine
-    case K::Texts:
-        for (const F25RecordRule::Text& t : rule.texts)
-            if (!t.key.empty()) Set(pddx, t.section, t.key, t.cleaned ? cleaned(f[t.field]) : f[t.field]);
-        return;
-    case K::DeviceSerial: {
-        const std::string s = cleaned(f[3]);
-        Set(pddx, kDevInfo, "DeviceSerialNumber", s);
-        const std::size_t dash = s.find('-');
-        if (dash == std::string::npos) throw RecordFailure{};
-        Set(pddx, kDevInfo, "DeviceModelNumber", s.substr(0, dash));
-        return;
-    }
-    case K::Units: {
-        struct Code {
-            std::size_t field;
-            std::string_view code;
-            std::string_view key1;
-            std::string_view key2;
-            std::string_view value;
-            bool metric;
-        };
-        static constexpr Code codes[] = {
-            {2, "0", "TemperatureUnits", "", "Celsius", true},
-            {2, "1", "TemperatureUnits", "", "Fahrenheit", false},
-            {6, "0", "DeflectionUnits", "", "micron", true},
-            {6, "1", "DeflectionUnits", "", "mil", false},
-            {7, "0", "SensorsLocationUnits", "LoadPlateRadiusUnits", "millimeter", true},
-            {7, "1", "SensorsLocationUnits", "LoadPlateRadiusUnits", "inch", false},
-            {9, "2", "TestLocationUnits", "", "meter, meter, millimeter", true},
-            {9, "3", "TestLocationUnits", "", "kilometer, meter, meter", true},
-            {9, "4", "TestLocationUnits", "", "inch, inch ,inch", false},
-            {9, "5", "TestLocationUnits", "", "foot, inch, inch", false},
-            {9, "6", "TestLocationUnits", "", "yard, inch, inch", false},
-            {9, "7", "TestLocationUnits", "", "mile, inch, inch", false},
-            {9, "8", "TestLocationUnits", "", "mile, inch, inch", false},
-            {9, "9", "TestLocationUnits", "", "mile-feet, inch, inch", false},
-            {12, "0", "LoadUnits", "", "kilo-Pascal", true},
-            {12, "1", "LoadUnits", "", "pound-force per square inch", false},
-        };
-        for (const Code& c : codes) {
-            if (f[c.field] != c.code) continue;
-            Set(pddx, kUnits, c.key1, std::string(c.value));
-            if (!c.key2.empty()) Set(pddx, kUnits, c.key2, std::string(c.value));
-            MetricUnits = c.metric;
-        }
-        return;
-    }
-    case K::EndDate:
-        // The date and the time are values of their own: one that is not what its place
-        // holds leaves the other.
-        Set(pddx, kOpsInfo, "EndDate", dateOf(f, 4, "the end date"));
-        Set(pddx, kOpsInfo, "EndTime", timeOf(f[7], f[8], "the end time", 7));
-        return;
-    case K::GeometryX:
-        Set(pddx, kDevConfig, "LoadPlateRadius", f[2]);
-        sensorList(f, pddx, "DeflectionSensorXAxisDistances");
-        return;
-    case K::GeometryY: {
-        double diameter = 0;
-        try {
-            diameter = plat::CDbl(f[2]);
-        } catch (const std::exception&) {
-            throw RecordFailure{};
-        }
-        if (diameter > 0) Set(pddx, kDevConfig, "LoadPlateRadius", plat::CStr(diameter / 2));
-        sensorList(f, pddx, "DeflectionSensorYAxisDistances");
-        return;
-    }
-    case K::History:
-        whole16(f[17]);  // a block without a valid sample count is not a drop history
-        DropHistoryMode = true;
-        DropDataMode = false;
-        HistorySampleCount = 0;
-        if (!HistoryTypeAdded) {
-            current(CurrentTestLocation).Elements()["DropHistoryType"].setValue("load and deflections");
-            HistoryTypeAdded = true;
-        }
-        return;
-    case K::LoadCell:
-        Set(pddx, kDevInfo, "LoadCellSerialNumber", cleaned(f[2]));
-        Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[4]);
-        Set(pddx, kDevCal, "LoadCellCalibrationFactor", f[5]);
-        return;
-    case K::FirstSensor:
-        Set(pddx, kDevInfo, "SensorSerialNumbers", cleaned(f[2]));
-        Set(pddx, kDevCal, "SensorReferenceCalibrationFactor", f[5]);
-        Set(pddx, kDevCal, "SensorCalibrationCenterGain", f[4]);
-        return;
-    case K::Sensor:
-        rd::AppendItem(Element(pddx, kDevInfo, "SensorSerialNumbers"), cleaned(f[2]));
-        rd::AppendItem(Element(pddx, kDevCal, "SensorCalibrationCenterGain"), f[4]);
-        rd::AppendItem(Element(pddx, kDevCal, "SensorReferenceCalibrationFactor"), f[5]);
-        return;
-    case K::Position: {
-        // Field files write a station's position just before its 5301 record; some put it
-        // right after. A position read before the first location, or after the current one
-        // has drops or a position already, waits for the location the next 5301 opens.
-        std::string position = carried(f[4], "the latitude (field 4)") + ", " +
-                               carried(f[5], "the longitude (field 5)") + ", " +
-                               carried(f[6], "the altitude (field 6)");
-        if (CurrentTestLocation && !DropsRead && !PositionGiven) {
-            CurrentTestLocation->Elements()["GPSLocation"].setValue(std::move(position));
-            PositionGiven = true;
-        } else {
-            PendingPosition = std::move(position);
-        }
-        return;
-    }
-    case K::Station:
-        station(f, pddx);
-        return;
-    case K::Comment:
-        if (testLocationCount(pddx) > 0)
-            current(CurrentTestLocation).Elements()["TestComment"].setValue(cleaned(f[10]));
-        return;
-    case K::Temperatures:
-        temperatures(f, pddx);
-        return;
-    }
-}
-
-void F25Reader::station(const FieldArray& f, calibdata::PDDXFile& pddx) {
-    // A held position belongs to the station this record opens; the skipped first station
-    // takes its position with it.
-    std::optional<std::string> position = std::move(PendingPosition);
-    PendingPosition.reset();
-    if (SkipFirstStation) {
-        SkipFirstStation = false;
-        return;
-    }
-    CurrentTestLocation = &pddx.AddTestLocation(0);
-    DropsRead = false;
-    PositionGiven = false;
-    if (position) {
-        CurrentTestLocation->MutableElements()["GPSLocation"].setValue(std::move(*position));
-        PositionGiven = true;
-    }
-    std::string time = timeOf(f[13], f[14], "the station's time", 13);
-    // The first location's date and time are the file's start.
-    if (testLocationCount(pddx) == 1) {
-        Set(pddx, kOpsInfo, "StartDate", dateOf(f, 10, "the station's date"));
-        Set(pddx, kOpsInfo, "StartTime", time);
-    }
-    calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
-    e["TestLocation"].setValue(carried(f[6], "the station (field 6)") + ", 0, 0");
-    e["TestTime"].setValue(std::move(time));
-    e["TestLane"].setValue(unquoted(f[9]));
-    DropDataMode = true;
-    DropHistoryMode = false;
-}
-
-void F25Reader::warn(std::string_view what, std::string_view found) {
-    if (state_ && path_) rd::WarnMissing(*state_, *path_, CurrentLine, what, found);
-}
-
-std::string F25Reader::carried(std::string_view text, std::string_view what) {
-    if (text.empty() || rd::IsPlainNumber(text)) return std::string(text);
-    warn(what, text);
-    return {};
-}
-
-std::string F25Reader::timeOf(const std::string& hour, const std::string& minute, const char* what,
-                              std::size_t field) {
-    if (hour.empty() && minute.empty()) return {};
-    const bool hourWhole = isDigits(hour), minuteWhole = isDigits(minute);
-    if (hourWhole && minuteWhole) return f25::TimeText(hour, minute);
-    if (!hourWhole) warn("the hour of " + std::string(what) + " (field " + std::to_string(field) + ")", hour);
-    if (!minuteWhole) warn("the minute of " + std::string(what) + " (field " + std::to_string(field + 1) + ")", minute);
-    return {};
-}
-
-std::string F25Reader::dateOf(const FieldArray& f, std::size_t yearField, const char* what) {
-    const std::string& year = f[yearField];
-    const std::string& month = f[yearField + 1];
-    const std::string& day = f[yearField + 2];
-    if (year.empty() && month.empty() && day.empty()) return {};
-    static constexpr const char* kParts[] = {"year", "month", "day"};
-    bool numbers = true;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string& part = f[yearField + i];
-        std::int16_t v = 0;
-        if (!rd::IsPlainNumber(part) || !rd::ParseWhole16(part, v)) {
-            warn("the " + std::string(kParts[i]) + " of " + what + " (field " + std::to_string(yearField + i) + ")", part);
-            numbers = false;
-        }
-    }
-    if (!numbers) return {};
-    try {
-        return f25::DateText(year, month, day);
-    } catch (const std::exception&) {
-        if (state_ && path_)
-            rd::WarnNotWritten(*state_, *path_, CurrentLine, what, year + "," + month + "," + day,
-                               "is outside the years 100 to 9999");
-        return {};
-    }
-}
-
-// Sensor records hold the fields of their layout: record number, serial, a field, gain and
-// factor. Where their counts differ, or pass the layout's, the refusal names the first
-// record whose count is not the layout's: it holds a decimal comma or an item too many or
-// too few, and from it on each gain would be another sensor's.
+// Sensor records hold the fields of their layout in the record table: record number,
+// serial, a field, gain and factor. Where their counts differ, or pass the layout's, the
+// refusal names the first record whose count is not the layout's: it holds a decimal comma
+// or an item too many or too few, and from it on each gain would be another sensor's.
 void F25Reader::SensorRecordsFit(const std::string& path) const {
+    constexpr std::size_t layout = sensorLayout();
     if (SensorShapes.empty()) return;
-    if (SensorShapes.size() == 1 && SensorShapes.begin()->first <= kSensorFields) return;
+    if (SensorShapes.size() == 1 && SensorShapes.begin()->first <= layout) return;
     const SensorShape* odd = nullptr;
     std::size_t oddCount = 0;
     for (const auto& [count, shape] : SensorShapes)
-        if (count != kSensorFields && (!odd || shape.firstLine < odd->firstLine)) {
+        if (count != layout && (!odd || shape.firstLine < odd->firstLine)) {
             odd = &shape;
             oddCount = count;
         }
-    const bool others = SensorShapes.count(kSensorFields) > 0;
+    const bool others = SensorShapes.count(layout) > 0;
     throw ConversionError(
         path, "line " + std::to_string(odd->firstLine) + ": the sensor record" + odd->firstRecord + " holds " +
                   std::to_string(oddCount) +
-                  (others ? " fields where the file's other sensor records hold " + std::to_string(kSensorFields)
-                          : " fields where a sensor record holds " + std::to_string(kSensorFields) +
+                  (others ? " fields where the file's other sensor records hold " + std::to_string(layout)
+                          : " fields where a sensor record holds " + std::to_string(layout) +
                                 " (its record number, serial, a field, gain and factor)") +
                   "; a decimal comma or an item too many or too few would give a sensor another one's gain");
 }
 
-// The distance list of 5020 / 5021: field 3, then ", " + every further field up to the "N0"
-// marker, which sets the sensor count. A line without the marker sets nothing more.
-void F25Reader::sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* key) {
-    std::string list = f[3];
-    std::size_t k = 4;
-    for (; k <= f.upperBound(); ++k) {
-        const std::string& item = f[k];
-        if (plat::toUpper(item) == "N0") break;
-        list += ", ";
-        list += item;
-    }
-    if (k > f.upperBound()) throw RecordFailure{};
-    const auto count = static_cast<std::int16_t>(k - 3);
-    NumSensors = count;
-    CountDeclared = true;
-    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(count));
-    Set(pddx, kDevConfig, key, std::move(list));
-}
-
-// Fields 5, 4 and 3 hold the air, surface and mid-depth temperatures, "N0" where one is
-// missing. A temperature that is not one number is written as missing, with a warning; a
-// record cut short is read for what it holds (checkLayout refuses one of more fields).
-void F25Reader::temperatures(const FieldArray& f, calibdata::PDDXFile& pddx) {
-    static constexpr const char* kTemperatureNames[] = {"the mid-depth temperature (field 3)",
-                                                        "the surface temperature (field 4)",
-                                                        "the air temperature (field 5)"};
-    std::string values[3];  // mid-depth, surface, air
-    bool given[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::string& t = f[3 + i];
-        given[i] = t != "N0";
-        if (given[i]) values[i] = carried(t, kTemperatureNames[i]);
-    }
-    if (testLocationCount(pddx) > 0)
-        current(CurrentTestLocation).Elements()["TestTemperatures"].setValue(values[2] + ", " + values[1] + ", " +
-                                                                             values[0]);
-    static constexpr std::string_view names[] = {"air, ", "surface, ", "mid-depth, "};
-    int count = 0;
-    std::string use;
-    for (std::size_t i = 3; i-- > 0;) {
-        if (!given[i]) continue;
-        use += names[count];
-        ++count;
-    }
-    Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(count));
-    if (use.empty()) throw RecordFailure{};
-    Set(pddx, kDevConfig, "TemperatureSensorUse", use.substr(0, use.size() - 2));
-}
-
 void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
-    if (!DropDataMode && !DropHistoryMode) return;
+    // Lines before the first test location are never drops (nor samples).
+    if ((!DropDataMode && !DropHistoryMode) || !CurrentTestLocation) return;
     if (NumSensors > kF25MaxSensors)
         throw std::length_error("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kF25MaxSensors) + " deflections a line can hold");
@@ -665,32 +826,34 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
         if (!items[k].empty()) std::memcpy(out, items[k].data(), items[k].size());
         out += items[k].size();
     }
+    calibdata::PDDXSection& location = *CurrentTestLocation;
+    recordSeen();
     if (DropDataMode) {
-        calibdata::PDDXSection& location = current(CurrentTestLocation);
-        // A drop number the section holds already ends the record; the existing drop stays.
         const std::int16_t last =
             calibdata::pddx::ReadCounter(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),
                                          calibdata::PDDXCounterRule::Strict, calibdata::pddx::kNumberOfDrops);
         if (last == INT16_MAX)
             throw calibdata::PDDXOverflowError(calibdata::pddx::kNumberOfDrops, calibdata::pddx::NumberText(last));
-        if (location.Elements().Contains(std::string(calibdata::pddx::kDropDataPrefix) +
-                                         calibdata::pddx::NumberText(last + 1)))
-            throw RecordFailure{};
+        const std::string handle = std::string(calibdata::pddx::kDropDataPrefix) + calibdata::pddx::NumberText(last + 1);
+        // Only a data set that held drops before the read can have it: the drop is not
+        // written over, nor lost without a word.
+        if (location.Elements().Contains(handle)) throw rd::LineError("the drop " + handle + " is given already");
         location.AddDropData(0).setValue(std::move(text));
-        DropsRead = true;
-        RecordSeen = true;
     } else {
         if (HistorySampleCount == INT16_MAX) throw calibdata::PDDXOverflowError("DropHistoryData", "32768");
         ++HistorySampleCount;
-        calibdata::PDDXSection& location = current(CurrentTestLocation);
-        const std::int16_t d = whole16(location.Elements()[calibdata::pddx::kNumberOfDrops].Value());
+        const std::int16_t d = rd::ComputedWhole(location.Elements()[calibdata::pddx::kNumberOfDrops].Value(),
+                                                 "the test location's count of drops");
         const std::string handle =
             "DropHistoryData_" + calibdata::pddx::NumberText(d) + "_" + calibdata::pddx::NumberText(HistorySampleCount);
-        if (location.Elements().Contains(handle)) throw RecordFailure{};  // the first sample stays
+        // A second drop-history block after the same drop: its samples would be lost, or
+        // written over the first block's.
+        if (location.Elements().Contains(handle))
+            throw rd::LineError("the time-history sample " + handle +
+                                " is given a second time: a second drop-history block follows the same drop");
         location.AddHistoryData(d, HistorySampleCount).setValue(std::move(text));
-        DropsRead = true;
-        RecordSeen = true;
     }
+    DropsRead = true;
 }
 
 std::unique_ptr<ConverterReader> MakeF25Reader() { return std::make_unique<F25Reader>(); }

@@ -25,38 +25,25 @@ inline constexpr std::size_t kF25MaxFields = 40;
 // The most deflections a drop line can carry (the fields after the record number and load).
 inline constexpr std::int16_t kF25MaxSensors = kF25MaxFields - 2;
 
-// What a record of the file is: the record numbers and their layouts are one table
-// (F25Reader.cpp), from which the reader takes each record's handling and the checks of its
-// fields.
-enum class F25Kind : std::uint8_t {
-    Nothing,
-    Texts,
-    DeviceSerial,
-    Units,
-    EndDate,
-    GeometryX,
-    GeometryY,
-    History,
-    LoadCell,
-    FirstSensor,
-    Sensor,
-    Position,
-    Station,
-    Comment,
-    Temperatures,
-    Drop,
-};
-
+// A record of the format: its record numbers, its fields with the read each goes through
+// and the keys it fills, and its layouts. The records stand in one table (F25Reader.cpp).
 struct F25RecordRule;
+struct F25Value;
+struct F25Given;
 
 class F25Reader : public ConverterReader {
 public:
     F25Reader();  // out of line: its reader state is made in one unit, not in every one that makes a reader
-    // Reads the whole file, then sets the file-level elements. A line with more than 40
-    // fields, a record that does not fit (a drop, a temperature record, a configuration
-    // record beyond its layout or given twice), a counter that passes 32767 and a file that
-    // cannot be read throw; a value only carried along that is not one number is written as
-    // missing, with a line in state.Warnings.
+    // Reads the whole file, then sets the file-level elements. Every field the reader
+    // writes goes through one of the three reads: a value the calibration computes from (a
+    // unit code, the plate radius or diameter, a sensor position, a gain, a factor, a load,
+    // a deflection, a count) that is not one number refuses the file naming the line; a
+    // value only carried along (a temperature, a time, a date, a position, a station) that
+    // is not a number, a clock time or a calendar date is written as missing, with a line in
+    // state.Warnings; a text stands as written. A line with more than 40 fields, a line
+    // whose record number is not one number, a record that does not fit (a drop, a
+    // temperature record, a configuration record beyond its layout or given twice), a
+    // counter that passes 32767 and a file that cannot be read throw.
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
@@ -92,10 +79,10 @@ public:
     };
     std::map<std::size_t, SensorShape> SensorShapes;
     // Throws ConversionError naming `path` and the line of the first sensor record whose
-    // count of fields is not that of a sensor record's layout, where the file's sensor
-    // records hold more than one count of fields or more than the layout's: a decimal comma
-    // in its gain or factor, or an item too many or too few. (Sensor records all short of
-    // the layout alike are read for what they hold.)
+    // count of fields is not that of the sensor records' layout in the record table, where
+    // the file's sensor records hold more than one count of fields or more than the layout's:
+    // a decimal comma in its gain or factor, or an item too many or too few. (Sensor records
+    // all short of the layout alike are read for what they hold.)
     void SensorRecordsFit(const std::string& path) const;
     // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
     bool CountDeclared = false;
@@ -104,35 +91,36 @@ public:
     std::map<double, std::size_t> GivenOnce;
 
 private:
-    // Applies one non-empty line, its `n` fields in views_, to `pddx` and to the reader
-    // state; a record other than a drop is applied from `fields`, its fields without the
-    // blanks and tabs around them. A record that fails part-way (a field that should be a
-    // number, a record that needs a test location before one exists) ends silently, keeping
-    // what it had set. A value only carried along (a temperature, a time, a date, a position,
-    // a station) that is not one number is written as missing, with a warning. A gain or
-    // factor that is not one number, a configuration record beyond its layout or given twice
-    // (rd::GainMisfit) and a drop or temperature record that does not fit (rd::DropMisfit)
-    // refuse the file: they are thrown.
-    void applyLine(std::size_t n, FieldArray& fields, calibdata::PDDXFile& pddx);
-    void applyRecord(const F25RecordRule& rule, const FieldArray& f, calibdata::PDDXFile& pddx);
-    bool checkLayout(const F25RecordRule& rule, double record, const FieldArray& f);
-    void sensorList(const FieldArray& f, calibdata::PDDXFile& pddx, const char* element);
-    void temperatures(const FieldArray& f, calibdata::PDDXFile& pddx);
-    void station(const FieldArray& f, calibdata::PDDXFile& pddx);
+    // Applies one non-empty line, its `n` fields in views_: a drop or a history sample, or
+    // the record of its record number as the table gives it. Every failure is thrown, and
+    // refuses the file naming the line.
+    void applyLine(std::size_t n, calibdata::PDDXFile& pddx);
+    void applyRecord(const F25RecordRule& rule, double record, calibdata::PDDXFile& pddx);
+    // The record's count of fields against its layouts, and a record given once given once.
+    void checkLayout(const F25RecordRule& rule, double record);
+    // Reads `value` through its read into `given`; false when it gives nothing (its keys
+    // keep what they hold). A value that is not what its read takes is thrown or warned.
+    bool readValue(const F25RecordRule& rule, const F25Value& value, F25Given& given);
+    void putValue(const F25Value& value, F25Given& given, calibdata::PDDXFile& pddx);
+    // Whether any of the value's keys takes a value now (a key of a test location needs one).
+    bool valueWanted(const F25Value& value) const;
     void drop(std::size_t n, calibdata::PDDXFile& pddx);
-    // A carried-along value: `text` when it is one number or empty, else empty with a warning.
-    std::string carried(std::string_view text, std::string_view what);
-    // "HH:MM:SS" of an hour and a minute field; empty when both are (no warning), or when
-    // either is no whole number (a warning for each such field).
-    std::string timeOf(const std::string& hour, const std::string& minute, const char* what, std::size_t field);
-    // "DD-MMM-YYYY" of a year, month and day field; empty when all three are, or (with a
-    // warning) when they give no date.
-    std::string dateOf(const FieldArray& f, std::size_t yearField, const char* what);
-    void warn(std::string_view what, std::string_view found);
+    // Marks the file as one of the format; a line before it whose record number is no
+    // number is refused now.
+    void recordSeen();
+    // Field i of the line without the blanks and tabs around it (empty past the last).
+    std::string_view field(std::size_t i) const;
+    rd::FieldPlace place() const { return rd::FieldPlace{state_, path_, CurrentLine}; }
 
     // The fields of the line being read, views of its text (1 to the line's count).
     std::string_view views_[kF25MaxFields + 1];
-    std::size_t filled_ = 0;  // the fields of the FieldArray that the last record filled
+    std::size_t count_ = 0;  // the fields of the line being read
+    // The station record being applied opens the file's first test location.
+    bool firstLocation_ = false;
+    // The first line, before the file showed a record of the format, whose record number
+    // is no number: refused once the file shows one (a file of another kind is refused as
+    // holding no F25 records instead).
+    std::optional<std::string> heldRefusal_;
     ConverterRunState* state_ = nullptr;
     const std::string* path_ = nullptr;
 };
@@ -142,17 +130,19 @@ std::unique_ptr<ConverterReader> MakeF25Reader();
 // Reads the F25 file at `path` into `pddx` with a reader of fresh state (F25Reader::Read).
 void ReadF25(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
-// Helpers of the F25 record rules, exposed for tests.
+// The reads of dates, times and record numbers, exposed for tests.
 namespace f25 {
-// "DD-MMM-YYYY" from year, month and day fields read as 16-bit whole numbers (two-digit years
-// 0..29 are 2000..2029, 30..99 are 1930..1999; months and days beyond their range carry).
-// Throws when a field is not a number or the date is out of range.
-std::string DateText(const std::string& year, const std::string& month, const std::string& day);
-// "HH:MM:SS" from an hour and a minute field; text that is not a time of day comes back as
-// hour + ":" + minute + ":00".
-std::string TimeText(const std::string& hour, const std::string& minute);
-// The record number: the decimal number at the start of the field, 0 when none.
-double RecordNumber(std::string_view field);
+// "DD-MMM-YYYY" of a year, month and day field, as the reader writes a date: each field
+// digits alone (blanks around allowed); two-digit years 0..29 are 2000..2029, 30..99 are
+// 1930..1999. Throws rd::LineError when they give no calendar date (a month or day beyond
+// its range is never carried into another date).
+std::string DateText(std::string_view year, std::string_view month, std::string_view day);
+// "HH:MM:SS" of an hour and a minute field, as the reader writes a time; throws
+// rd::LineError when they are no clock time (27:75 is none).
+std::string TimeText(std::string_view hour, std::string_view minute);
+// The record number: the field, without the blanks and tabs around it, as one number;
+// nothing when it is not one.
+std::optional<double> RecordNumber(std::string_view field);
 }  // namespace f25
 
 }  // namespace velkorn

@@ -101,9 +101,12 @@ const std::string kCarriedTL1 = "[Test Location 1]\r\n", kCarriedTL2 = "[Test Lo
 
 const CarriedCase kCarriedValuesFieldF25Cases[] = {
         // As the FWD wrote it: four fields where the others have five, the last one garbled.
+        // Which temperature sensors the record has is then not known either (a garbled "N0"
+        // would look the same): the last record's count and names are written as missing.
         CarriedCase{"AShortTemperatureRecordWithAGarbledTemperature",
                     &garbledSecondTemperatures,
-                    {{kCarriedTL2, kCarriedTL2}, {"TestTemperatures = 18.0, 24.0, 21.5", "TestTemperatures = , , 18.0"}},
+                    {{"NumberOfTemperatureSensors = 3\r\nTemperatureSensorUse = air, surface, mid-depth\r\n", ""},
+                     {kCarriedTL2, kCarriedTL2}, {"TestTemperatures = 18.0, 24.0, 21.5", "TestTemperatures = , , 18.0"}},
                     {"32: the surface temperature (field 4) \"22.17.7\" is not one number; written as missing"}},
         CarriedCase{"TheFirstStationsTemperatureGarbled",
                     [](const std::string& s) { return carriedEdit(s, "  21.5,  24.0", "  NN00,  24.0"); },
@@ -116,7 +119,7 @@ const CarriedCase kCarriedValuesFieldF25Cases[] = {
         CarriedCase{"AStationTimeGarbled",
                     [](const std::string& s) { return carriedEdit(s, "18, 10, 32", "18, 1O, 32"); },
                     {{kCarriedTL2, kCarriedTL2}, {"TestTime = 10:32:00\r\n", ""}},
-                    {"31: the hour of the station's time (field 13) \"1O\" is not one number; written as missing"}},
+                    {"31: the station's time (fields 13 and 14) \"1O:32\" is not a time of day; written as missing"}},
         CarriedCase{"AStationGarbled",
                     [](const std::string& s) { return carriedEdit(s, "  0.100,", "  0.1.0,"); },
                     {{kCarriedTL2, kCarriedTL2}, {"TestLocation = 0.100, 0, 0", "TestLocation = , 0, 0"}},
@@ -124,15 +127,34 @@ const CarriedCase kCarriedValuesFieldF25Cases[] = {
         CarriedCase{"TheStartDateGarbled",
                     [](const std::string& s) { return carriedEdit(s, "\"L1\",2019,  6, 18, 10, 31", "\"L1\",2019,  Jun, 18, 10, 31"); },
                     {{"StartDate = 18-Jun-2019\r\n", ""}},
-                    {"21: the month of the station's date (field 11) \"Jun\" is not one number; written as missing"}},
+                    {"21: the station's date (fields 10 to 12) \"2019,Jun,18\" is not a calendar date; written as missing"}},
         CarriedCase{"TheEndDateGarbledKeepsTheEndTime",
                     [](const std::string& s) { return carriedEdit(s, "2019,  6, 18, 10, 31", "2019,  6, 18th, 10, 31"); },
                     {{"EndDate = 18-Jun-2019\r\n", ""}},
-                    {"5: the day of the end date (field 6) \"18th\" is not one number; written as missing"}},
+                    {"5: the end date (fields 4 to 6) \"2019,6,18th\" is not a calendar date; written as missing"}},
         CarriedCase{"AnEndDateOutsideTheCalendar",
                     [](const std::string& s) { return carriedEdit(s, "2019,  6, 18, 10, 31", "32000,  6, 18, 10, 31"); },
                     {{"EndDate = 18-Jun-2019\r\n", ""}},
-                    {"5: the end date \"32000,6,18\" is outside the years 100 to 9999; written as missing"}},
+                    {"5: the end date (fields 4 to 6) \"32000,6,18\" is not a calendar date; written as missing"}},
+        // A month or day beyond its range is no date: never carried into the next month or year.
+        CarriedCase{"AnEndDateOfMonth13AndDay45",
+                    [](const std::string& s) { return carriedEdit(s, "2019,  6, 18, 10, 31", "2024,  13, 45, 10, 31"); },
+                    {{"EndDate = 18-Jun-2019\r\n", ""}},
+                    {"5: the end date (fields 4 to 6) \"2024,13,45\" is not a calendar date; written as missing"}},
+        CarriedCase{"TheTwentyNinthOfFebruaryOfAYearWithout",
+                    [](const std::string& s) { return carriedEdit(s, "\"L1\",2019,  6, 18", "\"L1\",2019,  2, 29"); },
+                    {{"StartDate = 18-Jun-2019\r\n", ""}},
+                    {"21: the station's date (fields 10 to 12) \"2019,2,29\" is not a calendar date; written as missing"}},
+        // A time is a clock time: 27:75 is none. The station's time is the file's start too;
+        // one warning says it.
+        CarriedCase{"TheFirstStationsTimeAt27Past75",
+                    [](const std::string& s) { return carriedEdit(s, "18, 10, 31\r\n5303", "18, 27, 75\r\n5303"); },
+                    {{"StartTime = 10:31:00\r\n", ""}, {kCarriedTL1, kCarriedTL1}, {"TestTime = 10:31:00\r\n", ""}},
+                    {"21: the station's time (fields 13 and 14) \"27:75\" is not a time of day; written as missing"}},
+        CarriedCase{"AnEndTimeOfMinute60",
+                    [](const std::string& s) { return carriedEdit(s, "18, 10, 31", "18, 10, 60"); },
+                    {{"EndTime = 10:31:00\r\n", ""}},
+                    {"5: the end time (fields 7 and 8) \"10:60\" is not a time of day; written as missing"}},
         CarriedCase{"APositionGarbled",
                     [](const std::string& s) {
                         return carriedEdit(s, "5301,  1,  1,  1,   ,  0.100", "5280,0,101010,55.6x,12.5,10.0\r\n5301,  1,  1,  1,   ,  0.100");

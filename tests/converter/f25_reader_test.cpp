@@ -3,10 +3,18 @@
 #include "calibdata/PDDXModel.h"
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
+#include "platform/Text1252.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 using namespace velkorn;
 
@@ -90,21 +98,19 @@ const F25Case kF25TestRecordsCases[] = {
                 {}, 3},
         F25Case{"GeometryLowerCaseMarker", "5020,150,0,203,n0", 7,
                 {{DC, "NumberOfDeflectionSensors", "2"}, {DC, "DeflectionSensorXAxisDistances", "0, 203"}}, {}, 2},
-        F25Case{"GeometryMarkerInField3IsStillTheFirstDistance", "5020,150,N0,N0", 7,
-                {{DC, "NumberOfDeflectionSensors", "1"}, {DC, "DeflectionSensorXAxisDistances", "N0"}}, {}, 1},
-        F25Case{"GeometryWithoutMarkerSetsOnlyTheRadius", "5020,150,0,203,305", 7,
-                {{DC, "LoadPlateRadius", "150"}, {DC, "NumberOfDeflectionSensors", "0"},
-                 {DC, "DeflectionSensorXAxisDistances", ""}},
-                {}, 7},
+        F25Case{"GeometryPositionsLeftOutAreEmpty", "5020, ,, 203,,N0", 7,
+                {{DC, "LoadPlateRadius", ""}, {DC, "NumberOfDeflectionSensors", "3"},
+                 {DC, "DeflectionSensorXAxisDistances", ", 203, "}},
+                {}, 3},
         F25Case{"GeometryDiameterHalved", "5020,150,0,N0\n5021,301,0,0,n0", 0,
                 {{DC, "LoadPlateRadius", "150.5"}, {DC, "DeflectionSensorYAxisDistances", "0, 0"},
                  {DC, "NumberOfDeflectionSensors", "2"}},
                 {}, 2},
         F25Case{"GeometryZeroDiameterKeepsTheRadius", "5020,150,0,N0\n5021,0,5,N0", 0,
                 {{DC, "LoadPlateRadius", "150"}, {DC, "DeflectionSensorYAxisDistances", "5"}}},
-        F25Case{"GeometryDiameterNotANumberAbandons", "5020,150,0,N0\n5021,abc,5,6,N0", 0,
-                {{DC, "LoadPlateRadius", "150"}, {DC, "DeflectionSensorYAxisDistances", ""},
-                 {DC, "NumberOfDeflectionSensors", "1"}}},
+        F25Case{"GeometryDiameterLeftOutKeepsTheRadius", "5020,150,0,N0\n5021, ,5,6,N0", 0,
+                {{DC, "LoadPlateRadius", "150"}, {DC, "DeflectionSensorYAxisDistances", "5, 6"},
+                 {DC, "NumberOfDeflectionSensors", "2"}}},
         F25Case{"Sensors",
                 "5200,\"LC1\",x,1.002,0.998\n5201,\"'S1'\",x,1.01,0.99\n5202,NA,x,9,9\n5205,S2 ,x,1.02,0.98\n"
                 "5218,\"S3\",x, 1.03,0.97",
@@ -141,7 +147,7 @@ const F25Case kF25TestRecordsCases[] = {
                 {{DD, "NumberOfTestLocations", "3"}, {OPS, "StartDate", "05-Mar-2003"},
                  {OPS, "StartTime", "09:30:00"}, {T1, "TestLocation", "0.0, 0, 0"}, {T1, "TestLane", "L1"},
                  {T1, "TestTime", "09:30:00"}, {T2, "TestLocation", "250.5, 0, 0"}, {T2, "TestTime", "07:05:00"},
-                 {"Test Location 3", "TestTime", "25:61:00"}}},
+                 {"Test Location 3", "TestTime", ""}}},
         F25Case{"FirstStationWithABadDateStillOpensItsDrops",
                 "5301,skipped\n5301,x,x,x,x,7,x,x,L1,yy,3,5,9,30\n1,700,100", 1,
                 {{OPS, "StartDate", ""}, {OPS, "StartTime", "09:30:00"}, {T1, "TestLocation", "7, 0, 0"},
@@ -172,16 +178,14 @@ const F25Case kF25TestRecordsCases[] = {
                 {{T1, "DropHistoryType", "load and deflections"}, {T1, "DropHistoryData_3_1", "10, 1"},
                  {T1, "DropHistoryData_3_2", "11, 2"}, {T1, "NumberOfDrops", "3"},
                  {T2, "DropHistoryType", ""}, {T2, "DropHistoryData_1_1", "12, 3"}}},
-        F25Case{"HistoryHeaderWithoutASampleCountIsIgnored",
-                kStations + "5185,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,x\n1,700,5", 1,
-                {{T1, "DropHistoryType", ""}, {T1, "DropData_1", "700, 5"}}},
+        F25Case{"AHistoryBlockBeforeAnyStationIsPassedOver",
+                "5185,,,,,,,,,,,,,,,,2\n9,1,2\n" + kStations + "1,700,5", 1,
+                {{T1, "DropHistoryType", ""}, {T1, "DropData_1", "700, 5"}, {T1, "NumberOfDrops", "1"}}},
         F25Case{"IgnoredRecordNumbers",
                 kStations + "5003,1\n5022,1\n5029,1\n5041,1\n5044,1\n5281,1\n7655,1\n7656,1\n7901,1\n7904,1\n"
                             "5022.5,1",
                 1, {{T1, "NumberOfDrops", "0"}}},
-        F25Case{"ARecordNumberBeyondAnyNumberEndsItsRecord", kStations + std::string(400, '1') + ",5\n2,6", 0,
-                {{T1, "NumberOfDrops", "1"}, {T1, "DropData_1", "6"}}},
-        F25Case{"FractionalAndOddRecordNumbersAreDrops", kStations + "5201.5,1\n12abc,2\nabc,3", 0,
+        F25Case{"FractionalAndPaddedRecordNumbersAreDrops", kStations + "5201.5,1\n 12 ,2\n\t3e0,3", 0,
                 {{T1, "NumberOfDrops", "3"}, {T1, "DropData_1", "1"}, {T1, "DropData_2", "2"},
                  {T1, "DropData_3", "3"}}}
 };
@@ -190,6 +194,251 @@ INSTANTIATE_TEST_SUITE_P(
     Records, F25Test,
     ::testing::ValuesIn(kF25TestRecordsCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A line whose value the calibration computes from is not one number, whose record number
+// is none, or which does not fit refuses the file naming that line, never the next one.
+struct RefusalCase {
+    const char* name;
+    std::string text;
+    std::size_t line;
+    std::string cause;  // the refusal's cause after "line N: " starts with it
+};
+
+class F25Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(F25Refusal, NamesItsOwnLine) {
+    const RefusalCase& c = GetParam();
+    ConverterRunState state;
+    state.Settings.NumSensors = 1;
+    try {
+        read(c.text, state);
+        ADD_FAILURE() << "converted";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.path(), "t/RUN.F25");
+        const std::string expected = "line " + std::to_string(c.line) + ": " + c.cause;
+        EXPECT_EQ(e.cause().substr(0, expected.size()), expected) << e.cause();
+    }
+}
+
+const RefusalCase kF25RefusalCases[] = {
+    {"TheFirstPositionIsTheMarker", "5001,x\n5020,150,N0,N0", 2,
+     "the X-axis distance of sensor 1 (field 3) \"N0\" is not one number"},
+    {"PositionsWithoutTheMarker", "5020,150,0,203,305", 1,
+     "the sensor positions from field 3 end without the \"N0\" marker that gives the sensor count"},
+    {"ADiameterThatIsNoNumber", "5020,150,0,N0\n5021,abc,5,6,N0", 2,
+     "the load plate diameter (field 2) \"abc\" is not one number"},
+    // A sample count that is none refuses its own record, not the first sample after it.
+    {"AHistoryBlockWithoutASampleCount", kStations + "1,700,5\n5185,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,x\n9,1,2", 4,
+     "the sample count (field 17) \"x\" is not a whole number"},
+    {"AHistoryBlockWhoseSampleCountIsGarbled", kStations + "1,700,5\n5185,,,,,,,,,,,,,,,,6O\n9,1,2\n9,2,3", 4,
+     "the sample count (field 17) \"6O\" is not a whole number"},
+    {"AHistoryBlockWhoseSampleCountIsLeftOut", kStations + "1,700,5\n5185,,,\n9,1,2", 4,
+     "the sample count (field 17) \"\" is not a whole number"},
+    // A second block after the same drop would lose its samples or write over the first's.
+    {"TwoHistoryBlocksAfterOneDrop",
+     kStations + "1,700,5\n5185,,,,,,,,,,,,,,,,1\n9,1,2\n5185,,,,,,,,,,,,,,,,1\n9,3,4", 7,
+     "the time-history sample DropHistoryData_1_1 is given a second time"},
+    {"ARecordNumberThatIsNoNumber", kStations + "1,700,5\n12abc,2,3", 4, "the record number \"12abc\" is not one number"},
+    {"ARecordNumberLeftOut", kStations + "1,700,5\n,2,3", 4, "the record number \"\" is not one number"},
+    {"ARecordNumberBeyondAnyNumber", kStations + std::string(400, '1') + ",5\n2,6", 3, "the record number \"1111"},
+    // Before the file has shown a record of the format such a line waits (a file of another
+    // kind holds no F25 records); an F25 file whose first line is garbled is refused at it.
+    {"AGarbledRecordNumberBeforeTheFirstRecord", "500O,FWDwin 2.1.3\n5002,F25,\"8002-123\"\n5010,0", 1,
+     "the record number \"500O\" is not one number"},
+    {"TheFirstOfTwoBeforeTheFirstRecord", "5001,x\nx,y\n5003\n500O,z\n5020,150,0,N0", 2,
+     "the record number \"x\" is not one number"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, F25Refusal, ::testing::ValuesIn(kF25RefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every field of every record the reader writes from, garbled in turn (its last digit made
+// the letter O): a value the calibration computes from refuses the file naming the line and
+// the value; a value only carried along is written as missing with one warning naming the
+// line and the value, the rest of the file as it was; a text is written as it stands; a field
+// the reader does not read changes nothing.
+TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
+    const std::vector<std::string> lines = {
+        "5001,FWDwin 2.1.3",                        // 1
+        "5002,F25,\"8002-123\"",                    // 2
+        "5003,1",                                   // 3
+        "5010,0,9,9,9,0,0,9,2,9,9,0",               // 4
+        "5011,9,9,2003,3,5,14,7",                   // 5
+        "5020,150,0,200,300,N0",                    // 6
+        "5021,300,0,0,0,N0",                        // 7
+        "5030,\"J. O'Brien 2\"",                    // 8
+        "5031,\"I-95\",9,9,\"Flexible 1\"",         // 9
+        "5032,\"Sec 1\"",                           // 10
+        "5200,\"LC1234\",9,1.002,0.998",            // 11
+        "5201,\"S1\",9,1.01,0.99",                  // 12
+        "5202,\"S2\",9,1.02,0.98",                  // 13
+        "5218,\"S3\",9,1.03,0.97",                  // 14
+        "5303,9,1.5,2.5,N0",                        // 15: before any test location
+        "5301,9",                                   // 16
+        "5280,9,9,40.1,-75.2,12.5",                 // 17
+        "5301,9,9,9,9,0.0,9,9,\"L1\",03,3,5,9,30",  // 18
+        "5302,9,9,9,9,9,9,9,9,\"station 1\"",       // 19
+        "5303,9,16.0,18.5,20.5",                    // 20
+        "1,700,100,80,60",                          // 21
+        "5185,9,9,9,9,9,9,9,9,9,9,9,9,9,9,9,3",     // 22
+        "9,10,1,2,3",                               // 23
+        "7901,9",                                   // 24
+    };
+    enum Read { Computed, Carried, Text };
+    struct Role {
+        Read read;
+        std::string what;               // in the refusal or the warning
+        std::vector<std::string> keys;  // what a carried value or a text may change ("section/key")
+    };
+    const std::string TL = "Test Location 1/";
+    std::map<std::pair<std::size_t, std::size_t>, Role> roles = {
+        {{1, 2}, {Text, "", {OPS + "/SoftwareVersion"}}},
+        {{2, 3}, {Text, "", {DI + "/DeviceSerialNumber", DI + "/DeviceModelNumber"}}},
+        {{4, 2}, {Computed, "the temperature unit code (field 2)"}},
+        {{4, 6}, {Computed, "the deflection unit code (field 6)"}},
+        {{4, 7}, {Computed, "the sensor location unit code (field 7)"}},
+        {{4, 9}, {Computed, "the station unit code (field 9)"}},
+        {{4, 12}, {Computed, "the load unit code (field 12)"}},
+        {{5, 7}, {Carried, "the end time (fields 7 and 8)", {OPS + "/EndTime"}}},
+        {{5, 8}, {Carried, "the end time (fields 7 and 8)", {OPS + "/EndTime"}}},
+        {{6, 2}, {Computed, "the load plate radius (field 2)"}},
+        {{7, 2}, {Computed, "the load plate diameter (field 2)"}},
+        {{8, 2}, {Text, "", {OPS + "/OperatorName"}}},
+        {{9, 2}, {Text, "", {"Location Identification/FacilityName"}}},
+        {{9, 5}, {Text, "", {"Location Identification/PavementType"}}},
+        {{10, 2}, {Text, "", {"Location Identification/SectionName"}}},
+        {{11, 2}, {Text, "", {DI + "/LoadCellSerialNumber"}}},
+        {{11, 4}, {Computed, "the load cell record \"5200,\"LC1234\",9,1.00O,0.998\": its gain"}},
+        {{11, 5}, {Computed, "the load cell record \"5200,\"LC1234\",9,1.002,0.99O\": its calibration factor"}},
+        {{17, 4}, {Carried, "the latitude (field 4)", {TL + "GPSLocation"}}},
+        {{17, 5}, {Carried, "the longitude (field 5)", {TL + "GPSLocation"}}},
+        {{17, 6}, {Carried, "the altitude (field 6)", {TL + "GPSLocation"}}},
+        {{18, 6}, {Carried, "the station (field 6)", {TL + "TestLocation"}}},
+        {{18, 9}, {Text, "", {TL + "TestLane"}}},
+        {{19, 10}, {Text, "", {TL + "TestComment"}}},
+        {{21, 2}, {Computed, "as the load"}},
+        {{22, 17}, {Computed, "the sample count (field 17)"}},
+        {{23, 2}, {Computed, "as the first value of a time-history sample"}},
+    };
+    for (std::size_t f = 4; f <= 6; ++f) roles[{5, f}] = {Carried, "the end date (fields 4 to 6)", {OPS + "/EndDate"}};
+    for (std::size_t f = 3; f <= 6; ++f) {
+        const std::string sensor = " of sensor " + std::to_string(f - 2) + " (field " + std::to_string(f) + ")";
+        roles[{6, f}] = {Computed, "the X-axis distance" + sensor};
+        roles[{7, f}] = {Computed, "the Y-axis distance" + sensor};
+    }
+    for (std::size_t line = 12; line <= 14; ++line) {
+        roles[{line, 2}] = {Text, "", {DI + "/SensorSerialNumbers"}};
+        roles[{line, 4}] = {Computed, "its gain"};
+        roles[{line, 5}] = {Computed, "its calibration factor"};
+    }
+    for (std::size_t f = 10; f <= 12; ++f)
+        roles[{18, f}] = {Carried, "the station's date (fields 10 to 12)", {OPS + "/StartDate"}};
+    for (std::size_t f = 13; f <= 14; ++f)
+        roles[{18, f}] = {Carried, "the station's time (fields 13 and 14)", {OPS + "/StartTime", TL + "TestTime"}};
+    const char* const temperatures[] = {"the mid-depth", "the surface", "the air"};
+    // Before the first test location no temperature is written, but the sensors the record
+    // names are: a field that is neither a temperature nor the "N0" marker leaves them unknown.
+    for (std::size_t f = 3; f <= 5; ++f)
+        roles[{15, f}] = {Carried,
+                          std::string(temperatures[f - 3]) + " temperature (field " + std::to_string(f) + ")",
+                          {DC + "/NumberOfTemperatureSensors", DC + "/TemperatureSensorUse"}};
+    for (std::size_t f = 3; f <= 5; ++f)
+        roles[{20, f}] = {Carried,
+                          std::string(temperatures[f - 3]) + " temperature (field " + std::to_string(f) + ")",
+                          {TL + "TestTemperatures", DC + "/NumberOfTemperatureSensors", DC + "/TemperatureSensorUse"}};
+    for (std::size_t f = 3; f <= 5; ++f) {
+        roles[{21, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};
+        roles[{23, f}] = {Computed, "as the deflection of sensor " + std::to_string(f - 2)};
+    }
+    for (std::size_t line = 1; line <= lines.size(); ++line) roles[{line, 1}] = {Computed, "the record number"};
+
+    auto join = [](const std::vector<std::string>& ls) {
+        std::string t;
+        for (const std::string& l : ls) t += l + "\r\n";
+        return t;
+    };
+    // The data set's elements by "section/key" (an element left empty is not written).
+    auto elements = [](const calibdata::PDDXFile& p) {
+        std::map<std::string, std::string> m;
+        std::string section;
+        std::istringstream in(PDDXOutput(p));
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            if (!l.empty() && l.front() == '[') section = l.substr(1, l.size() - 2);
+            const std::size_t eq = l.find(" = ");
+            if (eq != std::string::npos) m[section + "/" + l.substr(0, eq)] = l.substr(eq + 3);
+        }
+        return m;
+    };
+    ConverterRunState plainState;
+    const std::map<std::string, std::string> plain = elements(*read(join(lines), plainState));
+    ASSERT_TRUE(plainState.Warnings.empty());
+    ASSERT_EQ(plain.at("Test Location 1/DropHistoryData_1_1"), "10, 1, 2, 3");
+
+    std::set<std::pair<std::size_t, std::size_t>> unseen;  // every field the roles name is garbled
+    for (const auto& [place, role] : roles) unseen.insert(place);
+    for (std::size_t line = 1; line <= lines.size(); ++line) {
+        std::vector<std::string> fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t comma = lines[line - 1].find(',', at);
+            fields.push_back(lines[line - 1].substr(at, comma - at));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        for (std::size_t f = 1; f <= fields.size(); ++f) {
+            const std::size_t digit = fields[f - 1].find_last_of("0123456789");
+            if (digit == std::string::npos) continue;
+            std::string garbled = fields[f - 1];
+            garbled[digit] = 'O';
+            std::vector<std::string> edited = lines;
+            edited[line - 1].clear();
+            for (std::size_t i = 1; i <= fields.size(); ++i)
+                edited[line - 1] += (i > 1 ? "," : "") + (i == f ? garbled : fields[i - 1]);
+            SCOPED_TRACE("line " + std::to_string(line) + ", field " + std::to_string(f) + ": " + edited[line - 1]);
+            unseen.erase({line, f});
+            const auto role = roles.find({line, f});
+            ConverterRunState state;
+            std::unique_ptr<calibdata::PDDXFile> p;
+            try {
+                p = read(join(edited), state);
+            } catch (const ConversionError& e) {
+                ASSERT_TRUE(role != roles.end() && role->second.read == Computed) << "refused: " << e.cause();
+                EXPECT_EQ(e.cause().rfind("line " + std::to_string(line) + ": ", 0), 0u) << e.cause();
+                EXPECT_NE(e.cause().find(role->second.what), std::string::npos) << e.cause();
+                EXPECT_NE(e.cause().find("\"" + std::string(plat::TrimSpacesAndTabs(garbled)) + "\""), std::string::npos)
+                    << e.cause();
+                continue;
+            }
+            ASSERT_TRUE(role == roles.end() || role->second.read != Computed) << "converted";
+            const std::map<std::string, std::string> got = elements(*p);
+            const std::vector<std::string> noKeys;
+            const std::vector<std::string>& mayChange = role == roles.end() ? noKeys : role->second.keys;
+            for (const auto& [key, value] : plain) {
+                const std::string now = got.count(key) ? got.at(key) : "";
+                if (std::find(mayChange.begin(), mayChange.end(), key) == mayChange.end()) {
+                    EXPECT_EQ(now, value) << key;
+                } else if (role->second.read == Carried) {
+                    // Missing, whole or item by item.
+                    const std::size_t items = std::count(value.begin(), value.end(), ',');
+                    EXPECT_TRUE(now.empty() || (std::count(now.begin(), now.end(), ',') == items &&
+                                                now.find('O') == std::string::npos))
+                        << key << " = " << now;
+                }
+            }
+            if (role != roles.end() && role->second.read == Carried) {
+                ASSERT_EQ(state.Warnings.size(), 1u) << testing::PrintToString(state.Warnings);
+                EXPECT_EQ(state.Warnings[0].rfind("t/RUN.F25: line " + std::to_string(line) + ": " + role->second.what +
+                                                      " \"",
+                                                  0),
+                          0u)
+                    << state.Warnings[0];
+            } else {
+                EXPECT_TRUE(state.Warnings.empty()) << testing::PrintToString(state.Warnings);
+            }
+        }
+    }
+    EXPECT_TRUE(unseen.empty()) << "fields named but not garbled: " << unseen.size();
+}
 
 // Field files write a station's GPS record just before its station record: 5280, 5301, 5302,
 // 5303, drops, station after station. Some write it right after its 5301. Every location
@@ -340,37 +589,52 @@ TEST(F25, ReadF25ReadsAFileFromDisk) {
 }
 
 struct DateCase {
-    std::string y, m, d, text;
+    std::string y, m, d, text;  // text empty: no calendar date, refused
 };
 
+// A date is a calendar date or none: a month or day beyond its range is never carried into
+// another date (13/45 of 2024 is no 14 February 2025).
 TEST(F25Dates, TwoDigitYearsAndCarries) {
     const DateCase cases[] = {
         {"2003", "3", "5", "05-Mar-2003"}, {"03", "3", "5", "05-Mar-2003"},   {"29", "1", "1", "01-Jan-2029"},
-        {"30", "1", "1", "01-Jan-1930"},   {"99", "12", "31", "31-Dec-1999"}, {"2004", "13", "1", "01-Jan-2005"},
-        {"2004", "2", "30", "01-Mar-2004"}, {"2003", "2", "29", "01-Mar-2003"}, {"2004", "1", "0", "31-Dec-2003"},
-        {"2004", "0", "1", "01-Dec-2003"}, {" 2004 ", " 7 ", "4", "04-Jul-2004"},
+        {"30", "1", "1", "01-Jan-1930"},   {"99", "12", "31", "31-Dec-1999"}, {"2004", "2", "29", "29-Feb-2004"},
+        {" 2004 ", " 7 ", "4", "04-Jul-2004"},
+        {"2004", "13", "1", ""},  {"2024", "13", "45", ""}, {"2004", "2", "30", ""}, {"2003", "2", "29", ""},
+        {"2004", "1", "0", ""},   {"2004", "0", "1", ""},   {"2004", "4", "31", ""}, {"x", "1", "1", ""},
+        {"2004", "", "1", ""},    {"40000", "1", "1", ""},  {"2004.0", "1", "1", ""}, {"-2004", "1", "1", ""},
     };
-    for (const DateCase& c : cases) EXPECT_EQ(f25::DateText(c.y, c.m, c.d), c.text) << c.y << "-" << c.m << "-" << c.d;
-    EXPECT_ANY_THROW(f25::DateText("x", "1", "1"));
-    EXPECT_ANY_THROW(f25::DateText("2004", "", "1"));
-    EXPECT_ANY_THROW(f25::DateText("40000", "1", "1"));
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.y + "-" + c.m + "-" + c.d);
+        if (c.text.empty())
+            EXPECT_THROW(f25::DateText(c.y, c.m, c.d), rd::LineError);
+        else
+            EXPECT_EQ(f25::DateText(c.y, c.m, c.d), c.text);
+    }
 }
 
-TEST(F25Times, TwoDigitsOrTheTextUnchanged) {
-    EXPECT_EQ(f25::TimeText("9", "5"), "09:05:00");
-    EXPECT_EQ(f25::TimeText(" 23", "59 "), "23:59:00");
-    EXPECT_EQ(f25::TimeText("24", "00"), "24:00:00");
-    EXPECT_EQ(f25::TimeText("x", ""), "x::00");
+TEST(F25Times, AClockTimeOrNone) {
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{"9", "5"}, "09:05:00"}, {{" 23", "59 "}, "23:59:00"}, {{"0", "0"}, "00:00:00"}, {{"007", "08"}, "07:08:00"},
+        {{"24", "00"}, nullptr},  {{"27", "75"}, nullptr},      {{"10", "60"}, nullptr}, {{"x", ""}, nullptr},
+        {{"1O", "30"}, nullptr},  {{"9.5", "0"}, nullptr},      {{"", ""}, nullptr},     {{"-1", "5"}, nullptr},
+    };
+    for (const auto& [parts, text] : cases) {
+        SCOPED_TRACE(std::string(parts.first) + ":" + parts.second);
+        if (text)
+            EXPECT_EQ(f25::TimeText(parts.first, parts.second), text);
+        else
+            EXPECT_THROW(f25::TimeText(parts.first, parts.second), rd::LineError);
+    }
 }
 
-TEST(F25RecordNumbers, ReadLikeANumberAtTheStart) {
-    EXPECT_EQ(f25::RecordNumber("5301"), 5301);
-    EXPECT_EQ(f25::RecordNumber(" 5301"), 5301);
-    EXPECT_EQ(f25::RecordNumber("53 01"), 5301);
-    EXPECT_EQ(f25::RecordNumber("5022.5"), 5022.5);
-    EXPECT_EQ(f25::RecordNumber("12abc"), 12);
-    EXPECT_EQ(f25::RecordNumber(""), 0);
-    EXPECT_EQ(f25::RecordNumber("abc"), 0);
+TEST(F25RecordNumbers, AreOneNumber) {
+    const std::pair<std::string, std::optional<double>> cases[] = {
+        {"5301", 5301},          {" 5301", 5301},         {"\t5301 ", 5301},          {"5022.5", 5022.5},
+        {"1", 1},                {"0.067", 0.067},        {"5.301e3", 5301},          {"53 01", std::nullopt},
+        {"12abc", std::nullopt}, {"", std::nullopt},      {"abc", std::nullopt},      {"530O", std::nullopt},
+        {"1.5.1", std::nullopt}, {std::string(400, '1'), std::nullopt},
+    };
+    for (const auto& [field, number] : cases) EXPECT_EQ(f25::RecordNumber(field), number) << field;
 }
 
 }  // namespace
