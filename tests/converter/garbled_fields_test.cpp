@@ -1,4 +1,4 @@
-// Issue 71's property over every maker sample of tests/data/converter: each number of the
+// A property over every maker sample of tests/data/converter: each number of the
 // file garbled in turn (its last digit made the letter O, so fixed columns keep their
 // width), and each date and time field given an impossible value (month 13, day 45, hour
 // 27, minute and second 75, the field's width kept). Each variant goes through the
