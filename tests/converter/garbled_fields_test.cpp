@@ -69,6 +69,10 @@ constexpr KeyRole kKeyRoles[] = {
     {"GPSLocation", Role::Carried},
     {"TestLocation", Role::Carried},
     {"NominalTestSpacing", Role::Carried},
+    // Which temperature sensors a file has only describes its temperatures: where a garbled
+    // temperature leaves it unknown, it is written as missing with the temperature's warning.
+    {"NumberOfTemperatureSensors", Role::Carried},
+    {"TemperatureSensorUse", Role::Carried},
     // Texts: serials, names, comments. Each stands as written.
     {"SoftwareVersion", Role::Text},
     {"FileName", Role::Text},
