@@ -737,7 +737,7 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
         const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
         ASSERT_TRUE(r.ok) << r.description();
     }
-    // Without its version the file is read as an older program's, by the older rule: whole.
+    // Without its version the file is still a save, held to the same keys: whole.
     const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder", "DeviceOwnerSNDateFolder",
                                                 "SensorFinalDate", "InterimFileVersion"};
     const std::set<std::string> freeTexts = {"DeviceOwner", "DeviceSerialNumber", "CalibrationComment",
@@ -805,8 +805,8 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
 // places: each continue is refused in one message naming the file and the key, before
 // anything of it is taken (the state and the file as they were), or the file restores whole.
 // What restores: a free text emptied or given any text, a folder key removed (a folder not
-// set is not written), the keys the restore does not read back, and the version removed (the
-// file is then an older program's, read by the older rule); the optional elements of the
+// set is not written), the keys the restore does not read back, and the version removed (a
+// save without it is held to the same keys); the optional elements of the
 // FWD's data set may be missing, as the FWD's own file may not give them.
 TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
     saved_->SensorRefCalComplete = true;

@@ -55,7 +55,7 @@ std::vector<SaveVariant> VersionlessVariants(const std::string& good);
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
 // radius and the serials): refused; taken though its key changed (a text that a save may
 // write empty emptied, a free text given any text, a folder key removed as a folder never
-// set is not written, the version removed so that the file is an older program's, an
+// set is not written, the version removed (a save without it is held to the same keys), an
 // optional element of the FWD's data set that its own file may not give); the key is one the
 // restore does not read back; the folder key names a folder that is not there (the
 // continue's reading finds it as it goes).
