@@ -272,9 +272,9 @@ std::optional<StoredCalibrationProblem> CheckStoredCounts(const plat::IniFile& i
 
 bool IsSavedCalibration(const plat::IniFile& ini) {
     if (savedkeys::SavedByThisProgram(ini)) return true;
-    // The interim keys that no configuration holds (a center configuration holds the units,
-    // the pages write the owner and the folders into its copy) and no older program's file:
-    // each of its trials' families by its first key.
+    // An interim key that no configuration holds (a center configuration holds the units,
+    // the pages write the owner and the folders into its copy) and no older program's file;
+    // a key of the trials or the sensors by its name for the first of them.
     for (const ik::Key& key : ik::Table()) {
         if (key.How == ik::Read::Never || savedkeys::MayBeEmpty(key.Fmt) || key.Fmt == ik::Format::Folder) continue;
         const auto& center = centerkeys::Table();
