@@ -1,10 +1,9 @@
 #include "calibdata/CenterConfig.h"
 
 #include "calibdata/CalibState.h"
-#include "calibdata/CommentLines.h"
+#include "calibdata/CenterKeyTable.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
-#include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
@@ -19,10 +18,6 @@ ProgramVersionInfo& versionStore() {
     static ProgramVersionInfo version;
     return version;
 }
-
-std::string number(double v) { return plat::CStr(v); }
-std::string whole(long long v) { return plat::CStr(v); }
-std::string flag(bool v) { return v ? "True" : "False"; }
 
 // A value as it can stand on one line of the file.
 std::string oneLine(std::string_view value) {
@@ -66,66 +61,12 @@ std::string ListItemLine(std::int16_t n, std::string& list) {
 
 std::vector<IniKeyWrite> CenterConfigKeys(const CalibState& s, const std::string& fileName,
                                           const plat::DateTime& now) {
-    const std::string hdr(centercfg::kHeaderSection);
-    const std::string ops(centercfg::kOperationsSection);
-    const std::string cen(centercfg::kCenterSection);
-
-    std::string coefficients = number(s.ReferenceLoadCellCalibrationCoefficients(0));
-    for (int k = 1; k <= 4; ++k) coefficients += "," + number(s.ReferenceLoadCellCalibrationCoefficients(k));
-    std::string accelCoefficients = number(s.AccelRefCalibrationCoefficients(0));
-    for (int k = 1; k <= 3; ++k) accelCoefficients += "," + number(s.AccelRefCalibrationCoefficients(k));
-    const std::string notes = NotesKeyValue(s);
-    const char* plusKey = s.UseBCalPosition ? "ReferenceLoadCell+BVoltage" : "ReferenceLoadCell+AVoltage";
-    const char* minusKey = s.UseBCalPosition ? "ReferenceLoadCell-BVoltage" : "ReferenceLoadCell-AVoltage";
-
-    return {
-        {hdr, "PDDXVersionNumber", s.PDDXVersionNumber},
-        {hdr, "DelimiterSymbol", s.DelimiterSymbol},
-        {hdr, "DecimalSymbol", s.DecimalSymbol},
-        {ops, "FileName", fileName},
-        {ops, "EndTime", plat::Format(now, "hh:nn")},
-        {ops, "EndDate", plat::Format(now, "mm-dd-yyyy")},
-        {cen, "CalibrationCenter", s.CalibrationCenter},
-        {cen, "CalCenterIDCode", whole(s.CalCenterIDCode)},
-        {cen, "VersionNumber", VersionText(ProgramVersion())},
-        {cen, "CalibrationCenterOperator", s.CalibrationCenterOperator},
-        {cen, "SignalConditionerSerialNumber", s.SignalConditionerSerialNumber},
-        {cen, "AtoDBoardSerialNumber", s.AtoDBoardSerialNumber},
-        {cen, "ReferenceLoadCellName", s.ReferenceLoadCellName},
-        {cen, "ReferenceLoadCellCalibrationDate", plat::Format(s.ReferenceLoadCellCalibrationDate, "mm-dd-yyyy")},
-        {cen, "ReferenceLoadCellExcitationVolts", number(s.ReferenceLoadCellExcitationVolts)},
-        {cen, "ReferenceLoadCellGain", s.ReferenceLoadCellGain},
-        {cen, plusKey, number(s.ReferenceLoadCellPlusVoltage)},
-        {cen, minusKey, number(s.ReferenceLoadCellMinusVoltage)},
-        {cen, "ReferenceLoadCellUnbalancedZero", number(s.ReferenceLoadCellUnbalancedZero)},
-        {cen, "ReferenceLoadCellUnits", s.ReferenceLoadCellUnits},
-        {cen, "ReferenceLoadCellSensitivity", number(s.ReferenceLoadCellSensitivity)},
-        {cen, "ReferenceLoadCellCalibrationCoefficients", coefficients},
-        {cen, "ShuntCalibrationMultiplier", number(s.ShuntCalibrationMultiplier)},
-        {cen, "AccelerometerSerialNumber", s.AccelerometerSerialNumber},
-        {cen, "AccelerometerModelNumber", s.AccelerometerModelNumber},
-        {cen, "AccelReferenceCalibrationDate", plat::FormatShortDate(s.AccelReferenceCalibrationDate)},
-        {cen, "AccelRef+1GDC", number(s.AccelRefPlus1GDC)},
-        {cen, "AccelRef-1GDC", number(s.AccelRefMinus1GDC)},
-        {cen, "AccelRefCalibrationCoefficients", accelCoefficients},
-        {cen, "AccelDailyCalibrationDate", plat::Format(s.AccelDailyCalibrationDate, "dd-mmm-yyyy")},
-        {cen, "AccelDailyCalibrationTime", plat::Format(s.AccelDailyCalibrationTime, "hh:nn")},
-        {cen, "AccelDailyCalibrationTemperatureUnit", s.AccelDailyCalibrationTemperatureUnit},
-        {cen, "AccelDailyCalibrationTemp", number(s.AccelDailyCalibrationTemp)},
-        {cen, "AccelExcitationVolts", number(s.AccelExcitationVolts)},
-        {cen, "AccelGain", s.AccelGain},
-        {cen, "AccelNewSlopeFactor", number(s.AccelNewSlopeFactor)},
-        {cen, "AccelDailyCalibration+1GVoltage", number(s.AccelDailyCalibrationPlus1GVoltage)},
-        {cen, "AccelDailyCalibration-1GVoltage", number(s.AccelDailyCalibrationMinus1GVoltage)},
-        {cen, "AccelDailyCalibration+1GFlipVoltage", number(s.AccelDailyCalibrationPlus1GFlipVoltage)},
-        {cen, "AccelSensitivity", number(s.AccelSensitivity)},
-        {cen, "AccelDailyCalibration+1GStdDev", number(s.AccelDailyPlus1G.StdDev)},
-        {cen, "AccelDailyCalibration-1GStdDev", number(s.AccelDailyMinus1G.StdDev)},
-        {cen, "AccelDailyCalibration+1GFlipStdDev", number(s.AccelDailyFlipPlus1G.StdDev)},
-        {cen, "LocationOfFWDDataTransfer", s.LocationOfFWDDataTransfer},
-        {cen, "EnglishUnits", flag(s.EnglishUnits)},
-        {cen, "Notes", notes},
-    };
+    std::vector<IniKeyWrite> keys;
+    for (const centerkeys::Key& key : centerkeys::Table())
+        if (centerkeys::Written(key, s.UseBCalPosition))
+            keys.push_back({std::string(savedkeys::SectionName(key.Sect)), key.Name,
+                            centerkeys::ValueText(s, key, fileName, now)});
+    return keys;
 }
 
 void ApplyKeyWrites(plat::IniFile& ini, const std::vector<IniKeyWrite>& writes) {

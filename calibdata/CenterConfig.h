@@ -61,9 +61,10 @@ std::string ListItemText(std::string_view item);
 // single), without the blank that the list's ", " puts after each comma.
 std::string ListItemLine(std::int16_t n, std::string& list);
 
-// The keys `WritePDDXHeader` writes, in their order: the three header keys, "FileName"
-// (= fileName), "EndTime" and "EndDate" (from `now`), and the 40 center keys.
-// "ReferenceLoadCell+BVoltage"/"-BVoltage" with UseBCalPosition, the A pair otherwise.
+// The keys `WritePDDXHeader` writes, in their order (the rows of calibdata/CenterKeyTable.h):
+// the three header keys, "FileName" (= fileName), "EndTime" and "EndDate" (from `now`), and
+// the 40 center keys. "ReferenceLoadCell+BVoltage"/"-BVoltage" with UseBCalPosition, the A
+// pair otherwise.
 std::vector<IniKeyWrite> CenterConfigKeys(const CalibState& state, const std::string& fileName,
                                           const plat::DateTime& now);
 

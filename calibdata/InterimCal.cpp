@@ -119,10 +119,9 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
         result.problem = interimtext::UnfinishedCalibration();
         return result;
     }
-    // A file of this program is checked whole before the setup page reads anything of it.
-    if (SavedByThisProgram(text))
-        if (const auto problem = CheckStoredCalibrationText(text, state.NumberOfDeflectionSensors))
-            return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
+    // A save is checked whole before the setup page reads anything of it.
+    if (const auto problem = CheckStoredCalibrationText(text, state.NumberOfDeflectionSensors))
+        return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
     try {
         requireStoredFolders(text);
         ReadStoredConfigurations(state, pages, file);

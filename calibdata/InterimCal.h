@@ -12,11 +12,11 @@
 //
 // A restore has the setup page read the file's configurations, reads the interim keys into
 // the state (ReadInterimState, no page called), and then refreshes the pages. Before
-// anything of a file of this program is taken, the setup page's reading included, the file
-// is checked whole as a stored calibration (calibdata/StoredCalibration.h): every key its
-// save writes (the FWD's data set, the PDDX header, the center section, the interim keys)
-// there once, of its type, counts the setup's lists offer that agree with its trials; a file
-// of an older program is checked so before its interim keys are taken. It stops at the
+// anything of a save is taken, the setup page's reading included, the file is checked whole
+// as a stored calibration (calibdata/StoredCalibration.h): every key its save writes (the
+// FWD's data set, the PDDX header, the center section, the interim keys) there once, of its
+// type, counts the setup's lists offer that agree with its trials, whether it names the
+// version of this program's saves or not. It stops at the
 // first error (an untested key missing or empty, a value that does not convert, a count
 // outside the records, a folder that no longer exists, a page call that fails): what was
 // read until then stays, the later steps do not run, the operator is told which key of

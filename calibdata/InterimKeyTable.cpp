@@ -103,10 +103,10 @@ const Key kTable[] = {
      .At = [](CalibState& s, int, int, int n) -> Slot { return &s.SensorData(n).FinalGain; }},
     {.Name = "SensorFinalDate", .Sect = S::Calibration, .Fmt = F::SaveDate, .Written = When::FinalGain},
     // The relative calibration's acceptance; a file of an earlier version without them restores.
-    {.Name = "NewSensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Text,
+    {.Name = "NewSensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::FreeText,
      .Written = When::SensorAccepted, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NewSensorCalibrationCenterDate; }},
-    {.Name = "NewSensorCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::Text,
+    {.Name = "NewSensorCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::FreeText,
      .Written = When::SensorAccepted, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NewSensorCalibrationCenterGain; }},
     {.Name = "SensorRefTrial{i}AdjFactor", .Sect = S::Calibration, .Fmt = F::NumberList, .Over = Trials::Reference,
@@ -179,12 +179,12 @@ const Key kTable[] = {
     {.Name = "Manufacturer", .Sect = S::DeviceInformation, .Fmt = F::Whole, .ReadAt = Step::Position,
      .How = Read::Required, .Rank = 5, .Lo = kInt32Min, .Hi = kInt32Max,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.Manufacturer; }},
-    {.Name = "DeviceOwner", .Sect = S::DeviceInformation, .Fmt = F::Text, .ReadAt = Step::Flags,
+    {.Name = "DeviceOwner", .Sect = S::DeviceInformation, .Fmt = F::FreeText, .ReadAt = Step::Flags,
      .How = Read::Tested, .Rank = 4, .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwner; }},
     {.Name = "DeviceOwnerFolder", .Sect = S::Calibration, .Fmt = F::Folder, .Written = When::FolderSet,
      .ReadAt = Step::Flags, .How = Read::Tested, .Rank = 5,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwnerFolder; }},
-    {.Name = "DeviceSerialNumber", .Sect = S::DeviceInformation, .Fmt = F::Text, .ReadAt = Step::Flags,
+    {.Name = "DeviceSerialNumber", .Sect = S::DeviceInformation, .Fmt = F::FreeText, .ReadAt = Step::Flags,
      .How = Read::Tested, .Rank = 6,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceSerialNumber; }},
     {.Name = "DeviceOwnerSNFolder", .Sect = S::Calibration, .Fmt = F::Folder, .Written = When::FolderSet,
@@ -198,16 +198,6 @@ const Key kTable[] = {
 }  // namespace
 
 std::span<const Key> Table() { return kTable; }
-
-std::string_view SectionName(Section section) {
-    switch (section) {
-    case Section::Header: return "Pavement Deflection Data Exchange File";
-    case Section::Calibration: return "Device Calibration";
-    case Section::DeviceInformation: return "Device Information";
-    case Section::Center: return "FWD Calibration Center";
-    }
-    return {};
-}
 
 std::string KeyName(const Key& key, int i, int j) {
     std::string name;

@@ -2,12 +2,14 @@
 // The keys of the interim calibration file: one row per key or family of keys, giving its
 // name, section, value format, when the save writes it, at which step of the restore it is
 // read back, how (required, tested, a gate for the rest of its step), the range a whole
-// number must keep, and the state variable it holds. The save and the restore both walk
-// this one table (calibdata/InterimCal.cpp); a new key is one new row.
+// number must keep, and the state variable it holds. The save, the restore and the checks of
+// a stored calibration walk this one table (calibdata/InterimCal.cpp,
+// calibdata/StoredCalibration.cpp); a new key is one new row.
 //
 // Rows are in the order the save writes them. A name holds "{i}" for the trial number,
 // "{j}" for the sensor number and "{k}" for the set number, each counted from 1.
 #include "calibdata/CalibState.h"
+#include "calibdata/SavedKeys.h"
 #include "platform/DateTime.h"
 
 #include <cstdint>
@@ -23,22 +25,11 @@ namespace calibdata {
 
 namespace interimkeys {
 
-enum class Section { Header, Calibration, DeviceInformation, Center };
-
-enum class Format {
-    Whole,       // a count or code in decimal; the restore accepts only a whole number in range
-    Number,      // the general number form, 15 significant digits ("NaN", "Inf", "-Inf" when not finite)
-    Gain8,       // "0.00000000"
-    Flag,        // "True" or "False"
-    ExactTrue,   // a flag the restore takes as true exactly when the value is "True"
-    Text,        // free text on one line
-    Folder,      // a folder's full path; the restore needs the folder to exist
-    SaveDate,    // the date of the save as "dd-mmm-yyyy"
-    NumberList,  // numbers joined by ", "
-    WholeList,   // whole numbers joined by ", " (read back through a number, rounded)
-    Comment,     // the comment lines, joined as a list
-    Version,     // the version of this program's saves (calibdata/SavedKeys.h), not read back
-};
+// The sections, the value types and the variables of the saved keys (calibdata/SavedKeys.h).
+using savedkeys::Format;
+using savedkeys::Section;
+using savedkeys::SectionName;
+using savedkeys::Slot;
 
 // What the i of a name counts: the trials of one kind, 1 to the count.
 enum class Trials { None, LoadCell, Reference, Relative };
@@ -69,10 +60,6 @@ enum class Step {
     RelCalComplete,
 };
 
-// The state variable of a key (of element n of a list).
-using Slot = std::variant<std::monostate, double*, std::int16_t*, std::int32_t*, bool*, std::string*,
-                          std::optional<std::filesystem::path>*, plat::DateTime*>;
-
 struct Key {
     const char* Name;
     Section Sect;
@@ -94,21 +81,13 @@ struct Key {
 
 std::span<const Key> Table();
 
-// The variable of a slot as the key's format has it; a slot of another type is a fault of
-// the table (std::logic_error naming the key).
+// The variable of a slot as the key's format has it (savedkeys::SlotRef).
 template <class T>
 T& SlotRef(Slot slot, const Key& key) {
-    if (T** p = std::get_if<T*>(&slot)) return **p;
-    throw std::logic_error(std::string("interim key ") + key.Name + " has no variable of its format");
+    return savedkeys::SlotRef<T>(slot, key.Name);
 }
-// A whole-number slot's value (16 or 32 bits).
-inline long long WholeOf(Slot slot, const Key& key) {
-    if (auto p = std::get_if<std::int16_t*>(&slot)) return **p;
-    if (auto p = std::get_if<std::int32_t*>(&slot)) return **p;
-    throw std::logic_error(std::string("interim key ") + key.Name + " is not a whole number");
-}
+inline long long WholeOf(Slot slot, const Key& key) { return savedkeys::WholeOf(slot, key.Name); }
 
-std::string_view SectionName(Section section);
 // The key's name for trial i and sensor or set j (from 0).
 std::string KeyName(const Key& key, int i, int j);
 // How many trials the key's i runs over, how many sensors or sets its j runs over, how many

@@ -9,6 +9,7 @@
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/InterimRefit.h"
+#include "calibdata/SavedKeys.h"
 #include "calibdata/StoredCalibration.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/Format.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 
 namespace calibdata {
 
@@ -40,8 +42,15 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
     case ik::Format::Number:
     case ik::Format::Gain8: ik::SlotRef<double>(at(0), key) = r.toNumber(section, name, value); break;
     case ik::Format::Flag: ik::SlotRef<bool>(at(0), key) = r.toFlag(section, name, value); break;
-    case ik::Format::ExactTrue: ik::SlotRef<bool>(at(0), key) = value == "True"; break;
-    case ik::Format::Text: ik::SlotRef<std::string>(at(0), key) = std::move(value); break;
+    case ik::Format::ExactTrue: {
+        // Anything but the exact "True" is false.
+        bool v = false;
+        savedkeys::ToExactFlag(value, v);
+        ik::SlotRef<bool>(at(0), key) = v;
+        break;
+    }
+    case ik::Format::Text:
+    case ik::Format::FreeText: ik::SlotRef<std::string>(at(0), key) = std::move(value); break;
     case ik::Format::Folder: ik::SlotRef<std::optional<fs::path>>(at(0), key) = r.toFolder(section, name, value); break;
     case ik::Format::SaveDate: ik::SlotRef<plat::DateTime>(at(0), key) = r.toDate(section, name, value); break;
     case ik::Format::NumberList:
@@ -67,6 +76,9 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
         }
         break;
     case ik::Format::Version: break;
+    case ik::Format::Date:
+    case ik::Format::TextList:
+        throw std::logic_error(std::string("interim key ") + key.Name + " has a format the restore does not read");
     case ik::Format::Comment: {
         // The lines in their places, from the center section's notes when the two keys agree.
         const std::string notes = interimcal::ValueAsRead("Notes", r.ini().get(centercfg::kCenterSection, "Notes", ""));

@@ -18,6 +18,7 @@
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
 
+#include <stdexcept>
 #include <system_error>
 
 namespace calibdata {
@@ -69,15 +70,18 @@ std::string valueText(CalibState& s, const ik::Key& key, int i, int j, const std
     case ik::Format::Gain8: return plat::Format(ik::SlotRef<double>(at(0), key), "0.00000000");
     case ik::Format::Flag:
     case ik::Format::ExactTrue: return ik::SlotRef<bool>(at(0), key) ? "True" : "False";
-    case ik::Format::Text: return ik::SlotRef<std::string>(at(0), key);
+    case ik::Format::Text:
+    case ik::Format::FreeText: return ik::SlotRef<std::string>(at(0), key);
     case ik::Format::Folder: return ik::SlotRef<std::optional<fs::path>>(at(0), key)->string();
     case ik::Format::SaveDate: return today;
     case ik::Format::NumberList: return list([&](int n) { return plat::CStr(ik::SlotRef<double>(at(n), key)); });
     case ik::Format::WholeList: return list([&](int n) { return plat::CStr(ik::WholeOf(at(n), key)); });
     case ik::Format::Comment: return CommentKeyValue(s);
     case ik::Format::Version: return std::string(savedkeys::kVersion);
+    case ik::Format::Date:
+    case ik::Format::TextList: break;
     }
-    return {};
+    throw std::logic_error(std::string("interim key ") + key.Name + " has a format the save does not write");
 }
 
 }  // namespace

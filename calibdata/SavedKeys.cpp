@@ -1,5 +1,8 @@
 #include "calibdata/SavedKeys.h"
 
+#include "calibdata/CenterConfig.h"
+#include "calibdata/InterimCal.h"
+#include "calibdata/PDDXModel.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
@@ -14,92 +17,6 @@
 namespace calibdata::savedkeys {
 
 namespace {
-
-constexpr const char* kSavedHeader = "Pavement Deflection Data Exchange File";
-constexpr const char* kSavedCenter = "FWD Calibration Center";
-constexpr const char* kSavedDeviceInformation = "Device Information";
-constexpr const char* kSavedDeviceConfiguration = "Device Configuration";
-constexpr const char* kSavedDeviceCalibration = "Device Calibration";
-constexpr const char* kSavedOperations = "Operations Information";
-
-constexpr long long kSavedInt16Lo = std::numeric_limits<std::int16_t>::min();
-constexpr long long kSavedInt16Hi = std::numeric_limits<std::int16_t>::max();
-
-using K = Kind;
-
-// Every key of the head that the restore or the review takes back. The center keys are those
-// calibdata::CenterConfigKeys writes (the pair of shunt voltages, A or B, is checked apart);
-// the FWD's data set is written by the PDDX writer, which leaves out an empty element, so a
-// key of it that is there is never empty.
-const HeadKey kHeadKeys[] = {
-    // The header the center configuration gave; a calibration whose center was typed on its
-    // page has none, and its save writes them empty.
-    {kSavedHeader, "PDDXVersionNumber", K::FreeText},
-    {kSavedHeader, "DelimiterSymbol", K::FreeText},
-    {kSavedHeader, "DecimalSymbol", K::FreeText},
-
-    // The center's texts as its configuration gave them or its page was filled: a center
-    // configuration may leave any of them out, and the save then writes it empty.
-    {kSavedCenter, "CalibrationCenter", K::FreeText},
-    {kSavedCenter, "CalCenterIDCode", K::Whole, 0, true, kSavedInt16Lo, kSavedInt16Hi},
-    {kSavedCenter, "VersionNumber", K::Text},
-    {kSavedCenter, "CalibrationCenterOperator", K::FreeText},
-    {kSavedCenter, "SignalConditionerSerialNumber", K::FreeText},
-    {kSavedCenter, "AtoDBoardSerialNumber", K::FreeText},
-    {kSavedCenter, "ReferenceLoadCellName", K::FreeText},
-    {kSavedCenter, "ReferenceLoadCellCalibrationDate", K::Date},
-    {kSavedCenter, "ReferenceLoadCellExcitationVolts", K::Number},
-    {kSavedCenter, "ReferenceLoadCellGain", K::FreeText},
-    {kSavedCenter, "ReferenceLoadCell+BVoltage", K::Number, 0, false},
-    {kSavedCenter, "ReferenceLoadCell-BVoltage", K::Number, 0, false},
-    {kSavedCenter, "ReferenceLoadCell+AVoltage", K::Number, 0, false},
-    {kSavedCenter, "ReferenceLoadCell-AVoltage", K::Number, 0, false},
-    {kSavedCenter, "ReferenceLoadCellUnbalancedZero", K::Number},
-    {kSavedCenter, "ReferenceLoadCellUnits", K::FreeText},
-    {kSavedCenter, "ReferenceLoadCellSensitivity", K::Number},
-    {kSavedCenter, "ReferenceLoadCellCalibrationCoefficients", K::NumberList, 5},
-    {kSavedCenter, "ShuntCalibrationMultiplier", K::Number},
-    {kSavedCenter, "AccelerometerSerialNumber", K::FreeText},
-    {kSavedCenter, "AccelerometerModelNumber", K::FreeText},
-    {kSavedCenter, "AccelReferenceCalibrationDate", K::Date},
-    {kSavedCenter, "AccelRef+1GDC", K::Number},
-    {kSavedCenter, "AccelRef-1GDC", K::Number},
-    {kSavedCenter, "AccelRefCalibrationCoefficients", K::NumberList, 4},
-    {kSavedCenter, "AccelDailyCalibrationDate", K::Date},
-    {kSavedCenter, "AccelDailyCalibrationTime", K::Date},
-    {kSavedCenter, "AccelDailyCalibrationTemperatureUnit", K::FreeText},
-    {kSavedCenter, "AccelDailyCalibrationTemp", K::Number},
-    {kSavedCenter, "AccelExcitationVolts", K::Number},
-    {kSavedCenter, "AccelGain", K::FreeText},
-    {kSavedCenter, "AccelNewSlopeFactor", K::Number},
-    {kSavedCenter, "AccelDailyCalibration+1GVoltage", K::Number},
-    {kSavedCenter, "AccelDailyCalibration-1GVoltage", K::Number},
-    {kSavedCenter, "AccelDailyCalibration+1GFlipVoltage", K::Number},
-    {kSavedCenter, "AccelSensitivity", K::Number},
-    {kSavedCenter, "AccelDailyCalibration+1GStdDev", K::Number},
-    {kSavedCenter, "AccelDailyCalibration-1GStdDev", K::Number},
-    {kSavedCenter, "AccelDailyCalibration+1GFlipStdDev", K::Number},
-    // The FWD data folder, which a calibration read from a folder set on the setup page leaves
-    // empty.
-    {kSavedCenter, "LocationOfFWDDataTransfer", K::FreeText},
-    {kSavedCenter, "EnglishUnits", K::Flag},
-    // The notes are the comment's lines, which the operator may leave empty.
-    {kSavedCenter, "Notes", K::FreeText},
-
-    // The FWD's data set: its sensor count and gains, which the setup cannot be completed
-    // without, and what the FWD's file gave of the rest.
-    {kSavedDeviceConfiguration, "NumberOfDeflectionSensors", K::Whole, 0, true, 0, 12},
-    {kSavedDeviceConfiguration, "LoadPlateRadius", K::Number, 0, false},
-    {kSavedDeviceCalibration, "LoadCellCalibrationCenterGain", K::Number},
-    {kSavedDeviceCalibration, "SensorCalibrationCenterGain", K::NumberList, kSensorItems},
-    {kSavedDeviceCalibration, "LoadCellCalibrationCenterDate", K::Text, 0, false},
-    {kSavedDeviceCalibration, "SensorCalibrationCenterDate", K::Text, 0, false},
-    {kSavedDeviceInformation, "SensorSerialNumbers", K::TextList, kSensorItems, false},
-    {kSavedDeviceInformation, "LoadCellSerialNumber", K::Text, 0, false},
-    {kSavedDeviceInformation, "DeviceDesignationName", K::Text, 0, false},
-    {kSavedDeviceInformation, "DeviceModelNumber", K::Text, 0, false},
-    {kSavedOperations, "OperatorName", K::Text, 0, false},
-};
 
 std::string_view savedTrimmed(std::string_view s) { return plat::TrimSpacesAndTabs(s); }
 
@@ -148,6 +65,13 @@ Fault ToFlag(std::string_view text, bool& out) {
     return Fault::None;
 }
 
+Fault ToExactFlag(std::string_view text, bool& out) {
+    if (text == "True") out = true;
+    else if (text == "False") out = false;
+    else return Fault::NotOfType;
+    return Fault::None;
+}
+
 Fault ToDate(std::string_view text, plat::DateTime& out) {
     const auto d = plat::ParseDate(text);
     if (!d) return Fault::NotOfType;
@@ -175,9 +99,23 @@ std::string FlagProblem(std::string_view text) {
 
 std::string DateProblem(std::string_view text) { return "the value " + QuotedValue(text) + " is not a date"; }
 
-std::span<const HeadKey> HeadKeys() { return kHeadKeys; }
+std::string_view SectionName(Section section) {
+    switch (section) {
+    case Section::Header: return centercfg::kHeaderSection;
+    case Section::Operations: return centercfg::kOperationsSection;
+    case Section::DeviceInformation: return interimcal::kDeviceInformationSection;
+    case Section::DeviceConfiguration: return pddx::kDeviceConfiguration;
+    case Section::Calibration: return interimcal::kCalibrationSection;
+    case Section::Center: return centercfg::kCenterSection;
+    }
+    return {};
+}
 
-bool SavedByThisProgram(const plat::IniFile& ini) { return ini.hasKey(kSavedHeader, kVersionKey); }
+bool MayBeEmpty(Format format) { return format == Format::FreeText || format == Format::Comment; }
+
+bool SavedByThisProgram(const plat::IniFile& ini) {
+    return ini.hasKey(SectionName(Section::Header), kVersionKey);
+}
 
 std::optional<TwiceGiven> KeyGivenTwice(std::string_view text) {
     // The lines as the INI service reads them: a section header, a key line, or neither.

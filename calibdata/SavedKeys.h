@@ -1,20 +1,24 @@
 #pragma once
-// The one reader of a saved calibration's keys: how a value of each type a save writes is
-// converted back (a number, a whole number, a flag, a date), and which keys a save of this
-// program writes besides the interim keys (calibdata/InterimKeyTable.h): the PDDX header,
-// the center section and the FWD's data set at the head of the file.
+// The one reader of a saved calibration's keys: the sections they stand in, the types of the
+// values a save writes, and how a value of each type is converted back (a number, a whole
+// number, a flag, a date). The keys stand in their tables: the interim keys
+// (calibdata/InterimKeyTable.h) and the center keys with the PDDX header
+// (calibdata/CenterKeyTable.h); the FWD's data set at the head of the file is what the FWD's
+// own file gave (calibdata/StoredCalibration.h checks what the restore takes of it).
 //
 // A file of this program is known by the version key its save writes into the PDDX header
-// section, the first of the file (kVersionKey = kVersion); a file without it was written by an older
-// program (or an earlier build of this one) and is read by the older rule. The checks of a
-// stored calibration (calibdata/StoredCalibration.h) walk these tables; the restore, the
-// review and the center reading convert through these functions.
+// section, the first of the file (kVersionKey = kVersion). The checks of a stored calibration
+// (calibdata/StoredCalibration.h) walk the tables; the restore, the review and the center
+// reading convert through these functions.
 #include "platform/DateTime.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
-#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace plat { class IniFile; }
 
@@ -37,6 +41,9 @@ Fault ToWhole(std::string_view text, long long lo, long long hi, long long& out)
 Fault ToNumber(std::string_view text, double& out);
 // A flag: "True" or "False" in any case, or a number (not 0 is true).
 Fault ToFlag(std::string_view text, bool& out);
+// A flag of the exact form: "True" or "False" as written, nothing else. The restore takes
+// such a flag as true exactly when it reads "True"; the checks refuse any other value.
+Fault ToExactFlag(std::string_view text, bool& out);
 // A date or time as the save writes it (calibdata and platform date forms).
 Fault ToDate(std::string_view text, plat::DateTime& out);
 
@@ -48,34 +55,51 @@ std::string NumberProblem(std::string_view text);
 std::string FlagProblem(std::string_view text);
 std::string DateProblem(std::string_view text);
 
-// The type of a key of the head of the file.
-enum class Kind {
+// Where a saved key stands: the sections of a saved calibration and of a center configuration.
+enum class Section { Header, Operations, DeviceInformation, DeviceConfiguration, Calibration, Center };
+std::string_view SectionName(Section section);
+
+// The type of a saved key's value, as a save writes it and the checks and readings take it:
+// one set of types for the interim keys (calibdata/InterimKeyTable.h), the center keys
+// (calibdata/CenterKeyTable.h) and the FWD's data set at the head of the file.
+enum class Format {
+    Whole,       // a count or code in decimal, within the key's range
+    Number,      // the general number form, 15 significant digits ("NaN", "Inf", "-Inf" when not finite)
+    Gain8,       // a number written "0.00000000"
+    Flag,        // "True" or "False" (a number reads as a flag too)
+    ExactTrue,   // a flag that is true exactly when its value is "True" (ToExactFlag)
     Text,        // text on one line, never empty
-    FreeText,    // text that a save may write empty (what a person typed, or was never given)
-    Number,
-    Whole,       // within Lo to Hi
-    Flag,
-    Date,
+    FreeText,    // text on one line that a save may write empty (what a person typed, or was never given)
+    Folder,      // a folder's full path; the restore needs the folder to exist
+    Date,        // a date or time, in the pattern of its key
+    SaveDate,    // the date of the save as "dd-mmm-yyyy"
     NumberList,  // numbers separated by commas, every item there
+    WholeList,   // whole numbers separated by commas (read back through a number, rounded)
     TextList,    // texts separated by commas, items may be empty
+    Comment,     // the comment lines, joined as a list
+    Version,     // the version of this program's saves (kVersionKey), not read back
 };
 
-// A key of the head of the file: the PDDX header, the center section, the FWD's data set.
-struct HeadKey {
-    const char* Section;
-    const char* Name;
-    Kind Type;
-    // Lists: how many items (kSensorItems: one per deflection sensor of the file).
-    int Items = 0;
-    // Whether every save writes it; a key of the FWD's data set that its file need not give
-    // is checked only when it is there.
-    bool Always = true;
-    long long Lo = 0;
-    long long Hi = 0;
-};
-inline constexpr int kSensorItems = -1;
+// Whether a value of the format may be empty in a save (a text that was never given).
+bool MayBeEmpty(Format format);
 
-std::span<const HeadKey> HeadKeys();
+// The state variable of a key (of element n of a list).
+using Slot = std::variant<std::monostate, double*, std::int16_t*, std::int32_t*, bool*, std::string*,
+                          std::optional<std::filesystem::path>*, plat::DateTime*>;
+
+// The variable of a slot as the key's format has it; a slot of another type is a fault of
+// the key's table (std::logic_error naming the key).
+template <class T>
+T& SlotRef(Slot slot, const char* key) {
+    if (T** p = std::get_if<T*>(&slot)) return **p;
+    throw std::logic_error(std::string("saved key ") + key + " has no variable of its format");
+}
+// A whole-number slot's value (16 or 32 bits).
+inline long long WholeOf(Slot slot, const char* key) {
+    if (auto p = std::get_if<std::int16_t*>(&slot)) return **p;
+    if (auto p = std::get_if<std::int32_t*>(&slot)) return **p;
+    throw std::logic_error(std::string("saved key ") + key + " is not a whole number");
+}
 
 // Whether the file names the version of this program's saves (any value of kVersionKey
 // counts: a later version is refused by the checks, not read as an older program's file).

@@ -2,6 +2,7 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/CenterKeyTable.h"
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/InterimKeyTable.h"
 #include "calibdata/PDDXModel.h"
@@ -47,8 +48,6 @@ const char* trialCountKey(ik::Trials over) {
     return "";
 }
 
-bool isFreeText(const ik::Key& key) { return key.Fmt == ik::Format::Text || key.Fmt == ik::Format::Comment; }
-
 // Item n (from 1) of a list as the reading splits it, blanks around removed.
 std::string storedListItem(const std::string& list, int n) {
     std::string copy = list;
@@ -87,50 +86,104 @@ std::optional<std::string> storedWholeProblem(const std::string& text, long long
     return savedkeys::WholeProblem(fault, text, lo, hi);
 }
 
-// The value of an interim key against the type the save writes it in; nullopt when it is.
-std::optional<std::string> storedInterimValueProblem(const ik::Key& key, const std::string& value, long long items) {
-    switch (key.Fmt) {
-    case ik::Format::Whole: return storedWholeProblem(value, key.Lo, key.Hi);
-    case ik::Format::Number:
-    case ik::Format::Gain8: return storedNumberProblem(value);
-    case ik::Format::Flag: {
+// A value against the type the save writes it in (`items` values for a list, a whole number
+// within lo to hi); nullopt when it is.
+std::optional<std::string> storedValueProblem(savedkeys::Format format, const std::string& value, long long items,
+                                              long long lo, long long hi) {
+    using F = savedkeys::Format;
+    switch (format) {
+    case F::Whole: return storedWholeProblem(value, lo, hi);
+    case F::Number:
+    case F::Gain8: return storedNumberProblem(value);
+    case F::Flag: {
         bool v = false;
         if (savedkeys::ToFlag(value, v) == savedkeys::Fault::None) return std::nullopt;
         return savedkeys::FlagProblem(value);
     }
-    case ik::Format::ExactTrue:
-        if (value == "True" || value == "False") return std::nullopt;
+    case F::ExactTrue: {
+        bool v = false;
+        if (savedkeys::ToExactFlag(value, v) == savedkeys::Fault::None) return std::nullopt;
         return savedkeys::FlagProblem(value);
-    case ik::Format::SaveDate: {
+    }
+    case F::Date:
+    case F::SaveDate: {
         plat::DateTime d{};
         if (savedkeys::ToDate(value, d) == savedkeys::Fault::None) return std::nullopt;
         return savedkeys::DateProblem(value);
     }
-    case ik::Format::NumberList: return storedListProblem(value, items, false, storedNumberProblem);
-    case ik::Format::WholeList:
-        return storedListProblem(value, items, false, [&](const std::string& t) { return storedWholeProblem(t, key.Lo, key.Hi); });
-    case ik::Format::Text:
-    case ik::Format::Folder:
-    case ik::Format::Version:
-    case ik::Format::Comment: break;
+    case F::NumberList: return storedListProblem(value, items, false, storedNumberProblem);
+    case F::WholeList:
+        return storedListProblem(value, items, false, [&](const std::string& t) { return storedWholeProblem(t, lo, hi); });
+    case F::TextList:
+        return storedListProblem(value, items, true, [](const std::string&) { return std::optional<std::string>(); });
+    case F::Text:
+    case F::FreeText:
+    case F::Folder:
+    case F::Comment:
+    case F::Version: break;
     }
     return std::nullopt;
 }
 
-// The version key and the head of a file of this program: the PDDX header, the center
-// section and the FWD's data set, each key there, of its type, empty only where a save
-// may write it so. `sensors` is set to the file's count of deflection sensors.
-std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& ini, int& sensors) {
-    using savedkeys::Kind;
-    const std::string header(centercfg::kHeaderSection);
+// The key of `section` against the type the save writes it in: there when `always`, empty
+// only where the type may be; nullopt when it is as a save writes it or missing where it
+// may be.
+std::optional<StoredCalibrationProblem> storedKeyProblem(const plat::IniFile& ini, const std::string& section,
+                                                         const std::string& name, savedkeys::Format format,
+                                                         bool always, long long items, long long lo, long long hi) {
+    if (!ini.hasKey(section, name)) {
+        if (always) return StoredCalibrationProblem{section, name, "the key is missing; every save of this program writes it"};
+        return std::nullopt;
+    }
+    const std::string value = storedValue(ini, section, name);
+    if (plat::TrimSpacesAndTabs(value).empty()) {
+        if (savedkeys::MayBeEmpty(format)) return std::nullopt;
+        return StoredCalibrationProblem{section, name, "the value is empty"};
+    }
+    if (auto problem = storedValueProblem(format, value, items, lo, hi)) return StoredCalibrationProblem{section, name, *problem};
+    return std::nullopt;
+}
+
+// A key of the FWD's data set at the head of the file that the restore or the review takes
+// back. The data set is written by the PDDX writer, which leaves out an empty element, so a
+// key of it that is there is never empty; one that the FWD's own file need not give is
+// checked only when it is there.
+struct DataSetKey {
+    savedkeys::Section Sect;
+    const char* Name;
+    savedkeys::Format Fmt;
+    bool Always;
+    bool OverSensors = false;  // a list of one value per deflection sensor of the file
+};
+const DataSetKey kDataSetKeys[] = {
+    {savedkeys::Section::DeviceConfiguration, "LoadPlateRadius", savedkeys::Format::Number, false},
+    // The sensors' and the load cell's gains, without which the setup cannot be completed.
+    {savedkeys::Section::Calibration, "LoadCellCalibrationCenterGain", savedkeys::Format::Number, true},
+    {savedkeys::Section::Calibration, "SensorCalibrationCenterGain", savedkeys::Format::NumberList, true, true},
+    {savedkeys::Section::Calibration, "LoadCellCalibrationCenterDate", savedkeys::Format::Text, false},
+    {savedkeys::Section::Calibration, "SensorCalibrationCenterDate", savedkeys::Format::Text, false},
+    {savedkeys::Section::DeviceInformation, "SensorSerialNumbers", savedkeys::Format::TextList, false, true},
+    {savedkeys::Section::DeviceInformation, "LoadCellSerialNumber", savedkeys::Format::Text, false},
+    {savedkeys::Section::DeviceInformation, "DeviceDesignationName", savedkeys::Format::Text, false},
+    {savedkeys::Section::DeviceInformation, "DeviceModelNumber", savedkeys::Format::Text, false},
+    {savedkeys::Section::Operations, "OperatorName", savedkeys::Format::Text, false},
+};
+
+// The head of a save: its version (when `ours`), the FWD's data set, the PDDX header and the
+// center section, each key there, of its type, empty only where a save may write it so.
+// `sensors` is set to the file's count of deflection sensors.
+std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& ini, bool ours, int& sensors) {
+    const std::string header(savedkeys::SectionName(savedkeys::Section::Header));
     const std::string versionKey(savedkeys::kVersionKey);
-    const std::string version(plat::TrimSpacesAndTabs(storedValue(ini, header, versionKey)));
-    if (version.empty()) return StoredCalibrationProblem{header, versionKey, "the value is empty"};
-    if (version != savedkeys::kVersion)
-        return StoredCalibrationProblem{header, versionKey,
-                                        "the file names the version " + savedkeys::QuotedValue(version) +
-                                            "; this program reads the saves of version \"" +
-                                            std::string(savedkeys::kVersion) + "\" and of older programs"};
+    if (ours) {
+        const std::string version(plat::TrimSpacesAndTabs(storedValue(ini, header, versionKey)));
+        if (version.empty()) return StoredCalibrationProblem{header, versionKey, "the value is empty"};
+        if (version != savedkeys::kVersion)
+            return StoredCalibrationProblem{header, versionKey,
+                                            "the file names the version " + savedkeys::QuotedValue(version) +
+                                                "; this program reads the saves of version \"" +
+                                                std::string(savedkeys::kVersion) + "\" and of older programs"};
+    }
 
     // The sensor count first: the lists over the sensors hold that many values.
     sensors = 0;
@@ -148,50 +201,22 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
                                                                                     CalibLimits::MaxSensors)};
     sensors = static_cast<int>(count);
 
+    // The center keys that anything reads back. The save writes one pair of the shunt
+    // voltages, A or B.
     const std::string center(centercfg::kCenterSection);
-    // The save writes one pair of the shunt voltages, A or B.
     const bool pairB = ini.hasKey(center, "ReferenceLoadCell+BVoltage") || ini.hasKey(center, "ReferenceLoadCell-BVoltage");
-    for (const savedkeys::HeadKey& key : savedkeys::HeadKeys()) {
-        const std::string section(key.Section);
-        const std::string name(key.Name);
-        const std::string_view n(key.Name);
-        bool always = key.Always;
-        if (n == "ReferenceLoadCell+BVoltage" || n == "ReferenceLoadCell-BVoltage") always = pairB;
-        if (n == "ReferenceLoadCell+AVoltage" || n == "ReferenceLoadCell-AVoltage") always = !pairB;
-        const long long items = key.Items == savedkeys::kSensorItems ? sensors : key.Items;
+    for (const centerkeys::Key& key : centerkeys::Table()) {
+        if (!key.ReadBack) continue;
+        if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
+                                            centerkeys::Written(key, pairB), key.Items, key.Lo, key.Hi))
+            return problem;
+    }
+    for (const DataSetKey& key : kDataSetKeys) {
         // A list over no sensors is not written.
-        if (key.Items == savedkeys::kSensorItems && sensors == 0) always = false;
-        if (!ini.hasKey(section, name)) {
-            if (always) return StoredCalibrationProblem{section, name, "the key is missing; every save of this program writes it"};
-            continue;
-        }
-        const std::string value = storedValue(ini, section, name);
-        if (plat::TrimSpacesAndTabs(value).empty()) {
-            if (key.Type == Kind::FreeText) continue;
-            return StoredCalibrationProblem{section, name, "the value is empty"};
-        }
-        std::optional<std::string> problem;
-        switch (key.Type) {
-        case Kind::Text:
-        case Kind::FreeText: break;
-        case Kind::Number: problem = storedNumberProblem(value); break;
-        case Kind::Whole: problem = storedWholeProblem(value, key.Lo, key.Hi); break;
-        case Kind::Flag: {
-            bool v = false;
-            if (savedkeys::ToFlag(value, v) != savedkeys::Fault::None) problem = savedkeys::FlagProblem(value);
-            break;
-        }
-        case Kind::Date: {
-            plat::DateTime d{};
-            if (savedkeys::ToDate(value, d) != savedkeys::Fault::None) problem = savedkeys::DateProblem(value);
-            break;
-        }
-        case Kind::NumberList: problem = storedListProblem(value, items, false, storedNumberProblem); break;
-        case Kind::TextList:
-            problem = storedListProblem(value, items, true, [](const std::string&) { return std::optional<std::string>(); });
-            break;
-        }
-        if (problem) return StoredCalibrationProblem{section, name, *problem};
+        const bool always = key.Always && !(key.OverSensors && sensors == 0);
+        if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
+                                            always, key.OverSensors ? sensors : 0, 0, 0))
+            return problem;
     }
     return std::nullopt;
 }
@@ -245,22 +270,37 @@ std::optional<StoredCalibrationProblem> CheckStoredCounts(const plat::IniFile& i
     return std::nullopt;
 }
 
-std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini, int sensors) {
-    if (auto problem = CheckStoredCounts(ini)) return problem;
-    const bool ours = savedkeys::SavedByThisProgram(ini);
-    if (ours) {
-        if (auto problem = storedHeadProblem(ini, sensors)) return problem;
-    } else if (!HoldsSaveSetupKeys(ini)) {
-        return std::nullopt;
+bool IsSavedCalibration(const plat::IniFile& ini) {
+    if (savedkeys::SavedByThisProgram(ini)) return true;
+    // An interim key that no configuration holds (a center configuration holds the units,
+    // the pages write the owner and the folders into its copy) and no older program's file;
+    // a key of the trials or the sensors by its name for the first of them.
+    for (const ik::Key& key : ik::Table()) {
+        if (key.How == ik::Read::Never || savedkeys::MayBeEmpty(key.Fmt) || key.Fmt == ik::Format::Folder) continue;
+        const auto& center = centerkeys::Table();
+        if (std::any_of(center.begin(), center.end(), [&](const centerkeys::Key& c) {
+                return c.Sect == key.Sect && std::string_view(c.Name) == key.Name;
+            }))
+            continue;
+        if (ini.hasKey(ik::SectionName(key.Sect), ik::KeyName(key, 0, 0))) return true;
     }
+    return false;
+}
 
-    // The counts the lists run over, as the file gives them; a count that does not read is
-    // left to the reading, which names it.
+std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini, [[maybe_unused]] int sensors) {
+    if (auto problem = CheckStoredCounts(ini)) return problem;
+    // An older program's file holds its configurations only: what else it holds is left to
+    // the reading of it (its review takes the configurations, its continue is refused).
+    if (!IsSavedCalibration(ini)) return std::nullopt;
+    // A save without its version (written before the version, or its line lost) is checked
+    // as a save of this program: only what a save leaves out may be missing from it.
+    int fileSensors = 0;
+    if (auto problem = storedHeadProblem(ini, savedkeys::SavedByThisProgram(ini), fileSensors)) return problem;
+
+    // The counts the lists run over, as the file gives them: every count is there and reads.
     const std::string center(centercfg::kCenterSection);
     const std::string calibration(interimcal::kCalibrationSection);
     auto s = std::make_unique<CalibState>();
-    // In a file of this program every count is there and reads; what reads as no count in an
-    // older program's file is left to the reading, which names it.
     const auto countRefused = [&](const std::string& section, const char* key, long long lo,
                                   long long hi) -> std::optional<StoredCalibrationProblem> {
         if (!ini.hasKey(section, key))
@@ -270,29 +310,24 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
         if (auto wrong = storedWholeProblem(value, lo, hi)) return StoredCalibrationProblem{section, key, *wrong};
         return std::nullopt;
     };
-    if (ours) {
-        if (auto p = countRefused(center, "NumberLoadLevels", sequence::FirstLoadLevels, sequence::LastLoadLevels))
-            return p;
-        if (auto p = countRefused(center, "NumberDropsPerLoadLevel", sequence::FirstDropsPerLevel,
-                                  sequence::LastDropsPerLevel))
-            return p;
-    }
+    if (auto p = countRefused(center, "NumberLoadLevels", sequence::FirstLoadLevels, sequence::LastLoadLevels))
+        return p;
+    if (auto p = countRefused(center, "NumberDropsPerLoadLevel", sequence::FirstDropsPerLevel,
+                              sequence::LastDropsPerLevel))
+        return p;
     const auto levels = storedCount(ini, center, "NumberLoadLevels", 0, CalibLimits::MaxLoadLevels);
     const auto drops = storedCount(ini, center, "NumberDropsPerLoadLevel", 0, CalibLimits::MaxReferenceDrops);
-    if (!levels || !drops || sensors < 0 || sensors > CalibLimits::MaxSensors) return std::nullopt;
+    if (!levels || !drops) return std::nullopt;
     s->NumberLoadLevels = static_cast<std::int16_t>(*levels);
     s->NumberDropsPerLoadLevel = static_cast<std::int16_t>(*drops);
-    s->NumberOfDeflectionSensors = static_cast<std::int16_t>(sensors);
+    s->NumberOfDeflectionSensors = static_cast<std::int16_t>(fileSensors);
     for (auto [over, count] : {std::pair{ik::Trials::LoadCell, &s->LoadCellRefTrials},
                                std::pair{ik::Trials::Reference, &s->RefTrials},
                                std::pair{ik::Trials::Relative, &s->RelTrials}}) {
         const char* key = trialCountKey(over);
-        if (!ini.hasKey(calibration, key)) continue;
         // The save writes a count only with its trials.
-        if (storedValue(ini, calibration, key).empty())
-            return StoredCalibrationProblem{calibration, key, "the value is empty"};
-        if (ours)
-            if (auto p = countRefused(calibration, key, 0, CalibLimits::MaxTrials)) return p;
+        if (!ini.hasKey(calibration, key)) continue;
+        if (auto p = countRefused(calibration, key, 0, CalibLimits::MaxTrials)) return p;
         const auto n = storedCount(ini, calibration, key, 0, CalibLimits::MaxTrials);
         if (!n) return std::nullopt;
         *count = static_cast<std::int16_t>(*n);
@@ -300,8 +335,8 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
 
     // Keys written together: one of them there means the save wrote the other.
     const auto saved = [&](const char* key) { return ini.hasKey(calibration, key); };
-    const bool referenceAccepted = plat::equalsNoCase(
-        plat::TrimSpacesAndTabs(storedValue(ini, calibration, "SensorRefCalComplete")), "True");
+    bool referenceAccepted = false;
+    savedkeys::ToFlag(storedValue(ini, calibration, "SensorRefCalComplete"), referenceAccepted);
     const auto savedUnder = [&](ik::When when) {
         switch (when) {
         case ik::When::Always: return true;
@@ -347,40 +382,15 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
     ik::Walk(rows, *s, false, [&](const ik::Key& key, int i, int j) {
         if (problem) return;
         const std::string section(ik::SectionName(key.Sect));
-        const std::string name = ik::KeyName(key, i, j);
-        auto refuse = [&](const std::string& what) { problem = StoredCalibrationProblem{section, name, what}; };
-        if (!ini.hasKey(section, name)) {
-            if (savedUnder(key.Written)) refuse("the key is missing; every save of this program writes it");
-            return;
-        }
-        const std::string value = storedValue(ini, section, name);
-        if (value.empty()) {
-            if (!isFreeText(key)) refuse("the value is empty");
-            return;
-        }
-        const long long expected = ik::ValueCount(*s, key.Count);
-        if (ours) {
-            if (auto wrong = storedInterimValueProblem(key, value, expected)) refuse(*wrong);
-            return;
-        }
-        // The older rule: lists whole, the exact flag.
-        if (key.Fmt == ik::Format::NumberList || key.Fmt == ik::Format::WholeList) {
-            if (auto wrong = storedListProblem(value, expected, false, [](const std::string&) {
-                    return std::optional<std::string>();
-                })) {
-                refuse(*wrong);
-                return;
-            }
-        }
-        if (key.Fmt == ik::Format::ExactTrue && value != "True" && value != "False")
-            refuse("the value \"" + value + "\" is neither True nor False");
+        problem = storedKeyProblem(ini, section, ik::KeyName(key, i, j), key.Fmt, savedUnder(key.Written),
+                                   ik::ValueCount(*s, key.Count), key.Lo, key.Hi);
     });
     return problem;
 }
 
 std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, int sensors) {
     const plat::IniFile ini = plat::IniFile::parse(text);
-    if (savedkeys::SavedByThisProgram(ini))
+    if (IsSavedCalibration(ini))
         if (const auto twice = savedkeys::KeyGivenTwice(text))
             return StoredCalibrationProblem{twice->section, twice->key,
                                             "the key is given twice, with the values " +

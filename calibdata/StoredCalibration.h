@@ -6,15 +6,16 @@
 // For every file: its load levels and drops per level, where it holds them, are whole numbers
 // the setup page's lists offer (calibdata/SequenceChoices.h), and every drop list of its
 // trials holds their product of values.
-// For a file of this program, known by the version its save writes (calibdata/SavedKeys.h):
-// every key that its save writes and the restore or the review reads (the FWD's data set at
-// the head, the PDDX header, the center section, the interim keys) is there, holds a value
-// of its type (free texts may be empty), no key is given twice with two values, and every
-// list holds as many values as the save wrote, none of them empty; the trial counts agree
-// with the trials' keys. A file without the version was written by an older program (or an
-// earlier build of this one): when it holds the setup values every save writes
-// (HoldsSaveSetupKeys) its interim keys must be there and its lists whole; otherwise a key
-// that is not there is skipped where it may be.
+// For a save (IsSavedCalibration): every key that its save writes and the restore or the
+// review reads (the FWD's data set at the head, the PDDX header, the center section, the
+// interim keys) is there, holds a value of its type (free texts may be empty), no key is
+// given twice with two values, and every list holds as many values as the save wrote, none
+// of them empty; the trial counts agree with the trials' keys. A save of this program names
+// its version (calibdata/SavedKeys.h), which must be this program's; a save without it (an
+// earlier build's, or one whose line was lost) is held to the same keys: only what a save
+// leaves out may be missing (a folder never set, the shunt pair of the other position, the
+// trials not made, the elements the FWD's own file did not give). A file that is no save (an
+// older program's, which holds its configurations only) is checked for its counts alone.
 #include "platform/IniFile.h"
 
 #include <optional>
@@ -40,14 +41,18 @@ bool HoldsSaveSetupKeys(const plat::IniFile& ini);
 // The counts of the file, as above; nullopt when they may be restored.
 std::optional<StoredCalibrationProblem> CheckStoredCounts(const plat::IniFile& ini);
 
-// CheckStoredCounts, then, for a file of this program, its keys as above, its lists over the
-// sensors of as many values as its own sensor count; for an older program's file that holds
-// the setup values, its interim keys and lists over the sensors of `sensors` values (the
-// count its FWD configuration gave); nullopt when the file may be restored.
+// Whether the file is a saved calibration: it names the version of this program's saves, or
+// holds an interim key that only a save writes (no configuration and no older program's file
+// holds it).
+bool IsSavedCalibration(const plat::IniFile& ini);
+
+// CheckStoredCounts, then, for a save, its keys as above, its lists over the sensors of as
+// many values as its own sensor count (`sensors`, the count the FWD configuration gave, is
+// not what a save's lists are counted against); nullopt when the file may be restored.
 std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFile& ini, int sensors);
 
-// CheckStoredCalibration of the file's text, which for a file of this program first refuses
-// a key given twice with two values (in one section or in a section given twice).
+// CheckStoredCalibration of the file's text, which for a save first refuses a key given
+// twice with two values (in one section or in a section given twice).
 std::optional<StoredCalibrationProblem> CheckStoredCalibrationText(std::string_view text, int sensors);
 
 // Whether the text names the version of this program's saves.

@@ -2,7 +2,9 @@
 
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/CenterKeyTable.h"
 #include "calibdata/CommentLines.h"
+#include "calibdata/InterimCal.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SavedKeys.h"
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -25,62 +29,136 @@ namespace setup {
 
 namespace {
 
-constexpr const char* kHeaderSection = "Pavement Deflection Data Exchange File";
-constexpr const char* kCenterSection = "FWD Calibration Center";
+// The names stand as literals in calibdata: their text ends in a null character.
+constexpr const char* kCenterSection = calibdata::centercfg::kCenterSection.data();
 
-// The keys of one data set, converted as the key table says.
-class Keys {
-public:
-    Keys(const calibdata::PDDXFile& pdx, std::string file) : pdx_(pdx), file_(std::move(file)) {}
+namespace ck = calibdata::centerkeys;
+namespace sk = calibdata::savedkeys;
 
-    std::string text(const char* key, const char* section = kCenterSection) const {
-        const calibdata::PDDXSection* s = pdx_.Sections().Find(section);
-        const calibdata::PDDXElement* e = s ? s->Elements().Find(key) : nullptr;
-        return e ? e->Value() : std::string();
+// Whether the data set's template holds the key: the rest of the center keys are read from
+// the file's text.
+bool inTemplate(const ck::Key& key) {
+    const std::string_view section = sk::SectionName(key.Sect);
+    for (const calibdata::PDDXSectionRow& row : calibdata::SkellmarPDDXSchema().Sections) {
+        if (row.Name != section) continue;
+        return std::any_of(row.Elements.begin(), row.Elements.end(),
+                           [&](const calibdata::PDDXElementRow& e) { return e.Handle == key.Name; });
     }
-    double number(const char* key) const { return numberOf(key, text(key)); }
-    double numberOf(const char* key, const std::string& value) const {
+    return false;
+}
+
+// Takes the value of a center key into the state, converted as its format says; `value` as
+// the data set or the file gives it. A value that does not convert throws CenterConfigError
+// naming `file`, the key and the value.
+void takeCenterValue(calibdata::CalibState& s, const ck::Key& key, const std::string& value, const std::string& file,
+                     const plat::DateTime& now) {
+    const char* name = key.Name;
+    if (key.Source == ck::From::Notes) {
+        calibdata::SetCommentLines(s, calibdata::CommentLinesFromNotes(value));
+        return;
+    }
+    const std::string taken = value.empty() && key.IfEmpty ? std::string(key.IfEmpty) : value;
+    auto number = [&](const std::string& text) {
         double v = 0;
-        if (calibdata::savedkeys::ToNumber(calibdata::ZeroIfEmpty(value), v) != calibdata::savedkeys::Fault::None)
-            throw CenterConfigError(file_, key, value, "is not a number");
+        if (sk::ToNumber(calibdata::ZeroIfEmpty(text), v) != sk::Fault::None)
+            throw CenterConfigError(file, name, text, "is not a number");
         return v;
-    }
-    std::int16_t whole(const char* key) const {
-        const std::string value = text(key);
+    };
+    auto at = [&](int n) { return key.At(s, n); };
+    switch (key.Fmt) {
+    case sk::Format::Text:
+    case sk::Format::FreeText: sk::SlotRef<std::string>(at(0), name) = taken; return;
+    case sk::Format::Number: sk::SlotRef<double>(at(0), name) = number(taken); return;
+    case sk::Format::Whole:
         try {
-            return plat::CInt(calibdata::ZeroIfEmpty(value));
+            sk::SlotRef<std::int16_t>(at(0), name) = plat::CInt(calibdata::ZeroIfEmpty(taken));
         } catch (const std::exception&) {
-            throw CenterConfigError(file_, key, value, "is not a whole number between -32768 and 32767");
+            throw CenterConfigError(file, name, value, "is not a whole number between -32768 and 32767");
         }
+        return;
+    case sk::Format::Flag: {
+        bool v = false;
+        if (sk::ToFlag(calibdata::CollapseSpaces(taken), v) != sk::Fault::None)
+            throw CenterConfigError(file, name, value, "is not True, False or a number");
+        sk::SlotRef<bool>(at(0), name) = v;
+        return;
     }
-    plat::DateTime date(const char* key) const {
-        const std::string value = text(key);
-        if (plat::TrimSpacesAndTabs(value).empty()) return plat::DateTime{};
-        const auto d = plat::ParseDate(value);
-        if (!d) throw CenterConfigError(file_, key, value, "is not a date");
-        return *d;
-    }
-    bool flagOrTrue(const char* key) const {
-        std::string value = text(key);
-        if (value.empty()) return true;
-        bool v = true;
-        if (calibdata::savedkeys::ToFlag(calibdata::CollapseSpaces(value), v) != calibdata::savedkeys::Fault::None)
-            throw CenterConfigError(file_, key, value, "is not True, False or a number");
-        return v;
-    }
-    template <class Array>
-    void list(const char* key, Array& into, int last) const {
-        std::string value = text(key);
-        for (int i = 0; i <= last; ++i) {
-            const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(i + 1), value);
-            into(i) = numberOf(key, item);
+    case sk::Format::Date: {
+        plat::DateTime& into = sk::SlotRef<plat::DateTime>(at(0), name);
+        if (key.TodayWhenRestored && s.InterimCalRestored) {
+            into = now;
+            return;
         }
+        if (plat::TrimSpacesAndTabs(taken).empty()) {
+            into = plat::DateTime{};
+            return;
+        }
+        const auto d = plat::ParseDate(taken);
+        if (!d) throw CenterConfigError(file, name, value, "is not a date");
+        into = *d;
+        return;
     }
+    case sk::Format::NumberList: {
+        std::string list = taken;
+        for (int n = 0; n < key.Items; ++n)
+            sk::SlotRef<double>(at(n), name) = number(calibdata::GetListItem(static_cast<std::int16_t>(n + 1), list));
+        return;
+    }
+    case sk::Format::Gain8:
+    case sk::Format::ExactTrue:
+    case sk::Format::Folder:
+    case sk::Format::SaveDate:
+    case sk::Format::WholeList:
+    case sk::Format::TextList:
+    case sk::Format::Comment:
+    case sk::Format::Version: break;
+    }
+    throw std::logic_error(std::string("center key ") + name + " has a format the reading does not know");
+}
 
-private:
-    const calibdata::PDDXFile& pdx_;
-    std::string file_;
-};
+// What the page is told once the row is taken.
+void tell(const calibdata::CalibState& s, ck::Then then, const CenterReadHooks& hooks) {
+    switch (then) {
+    case ck::Then::Nothing: break;
+    case ck::Then::ShuntPosition:
+        if (hooks.shuntPosition) hooks.shuntPosition(s.UseBCalPosition);
+        break;
+    case ck::Then::Units:
+        if (hooks.units) hooks.units(s.EnglishUnits);
+        break;
+    case ck::Then::LoadCellTrigger:
+        if (hooks.loadCellTrigger) hooks.loadCellTrigger(LoadCellTriggerPlainText(s));
+        break;
+    case ck::Then::AccelerometerSerial:
+        if (hooks.accelerometerSerial) hooks.accelerometerSerial();
+        break;
+    case ck::Then::AccelTrigger:
+        if (hooks.accelTrigger) hooks.accelTrigger(plat::CStr(s.AccelSensitivity));
+        break;
+    }
+}
+
+// Takes the rows of the reading, in its order, that one source gives: the data set (the keys
+// of its template, `fromTemplate`) or the file's text (the others).
+template <class Value>
+void takeCenterRows(calibdata::CalibState& s, bool fromTemplate, Value&& valueOf, const std::string& file,
+                    const plat::DateTime& now, const CenterReadHooks& hooks) {
+    std::optional<bool> pairB;
+    for (const ck::Key* key : ck::ReadOrder()) {
+        if (inTemplate(*key) != fromTemplate) continue;
+        const std::string value = valueOf(*key);
+        if (key->Shunt != ck::Pair::None) {
+            // Position B whenever the first key of its pair holds a value (the B pair is met first).
+            if (!pairB) {
+                pairB = key->Shunt == ck::Pair::B && !value.empty();
+                s.UseBCalPosition = *pairB;
+            }
+            if (!ck::Written(*key, *pairB)) continue;
+        }
+        takeCenterValue(s, *key, value, file, now);
+        tell(s, key->After, hooks);
+    }
+}
 
 // A key of an INI file in the FWD data folder, as the classic service reads it into a
 // buffer of 1000 characters; empty when the folder, the file or the key is missing.
@@ -109,77 +187,20 @@ std::string LoadCellTriggerPlainText(const calibdata::CalibState& s) {
 
 void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& s, const std::string& file,
                     const plat::DateTime& now, const CenterReadHooks& hooks) {
-    const Keys k(pdx, file);
-    s.PDDXVersionNumber = k.text("PDDXVersionNumber", kHeaderSection);
-    s.DecimalSymbol = k.text("DecimalSymbol", kHeaderSection);
-    s.DelimiterSymbol = k.text("DelimiterSymbol", kHeaderSection);
-    s.CalCenterIDCode = k.whole("CalCenterIDCode");
-    s.CalibrationCenter = k.text("CalibrationCenter");
-    s.CalibrationCenterOperator = k.text("CalibrationCenterOperator");
-    s.SignalConditionerSerialNumber = k.text("SignalConditionerSerialNumber");
-    s.AtoDBoardSerialNumber = k.text("AtoDBoardSerialNumber");
-    s.ReferenceLoadCellName = k.text("ReferenceLoadCellName");
-    s.ReferenceLoadCellExcitationVolts = k.number("ReferenceLoadCellExcitationVolts");
-    s.ReferenceLoadCellGain = k.text("ReferenceLoadCellGain");
-    if (!k.text("ReferenceLoadCell+BVoltage").empty()) {
-        s.UseBCalPosition = true;
-        s.ReferenceLoadCellPlusVoltage = k.number("ReferenceLoadCell+BVoltage");
-        s.ReferenceLoadCellMinusVoltage = k.number("ReferenceLoadCell-BVoltage");
-    } else {
-        s.UseBCalPosition = false;
-        s.ReferenceLoadCellPlusVoltage = k.number("ReferenceLoadCell+AVoltage");
-        s.ReferenceLoadCellMinusVoltage = k.number("ReferenceLoadCell-AVoltage");
-    }
-    if (hooks.shuntPosition) hooks.shuntPosition(s.UseBCalPosition);
-    s.EnglishUnits = k.flagOrTrue("EnglishUnits");
-    if (hooks.units) hooks.units(s.EnglishUnits);
-    s.ReferenceLoadCellUnbalancedZero = k.number("ReferenceLoadCellUnbalancedZero");
-    s.ReferenceLoadCellCalibrationDate = k.date("ReferenceLoadCellCalibrationDate");
-    s.ReferenceLoadCellUnits = k.text("ReferenceLoadCellUnits");
-    k.list("ReferenceLoadCellCalibrationCoefficients", s.ReferenceLoadCellCalibrationCoefficients, 4);
-    s.ReferenceLoadCellSensitivity = k.number("ReferenceLoadCellSensitivity");
-    s.ReferenceLoadCellUnits = k.text("ReferenceLoadCellUnits");
-    s.ShuntCalibrationMultiplier =
-        k.text("ShuntCalibrationMultiplier").empty() ? 1.0 : k.number("ShuntCalibrationMultiplier");
-    if (hooks.loadCellTrigger) hooks.loadCellTrigger(LoadCellTriggerPlainText(s));
-    s.AccelerometerSerialNumber = k.text("AccelerometerSerialNumber");
-    if (hooks.accelerometerSerial) hooks.accelerometerSerial();
-    s.AccelerometerModelNumber = k.text("AccelerometerModelNumber");
-    s.AccelExcitationVolts = k.number("AccelExcitationVolts");
-    s.AccelGain = k.text("AccelGain");
-    s.AccelReferenceCalibrationDate = k.date("AccelReferenceCalibrationDate");
-    s.AccelRefPlus1GDC = k.number("AccelRef+1GDC");
-    s.AccelRefMinus1GDC = k.number("AccelRef-1GDC");
-    k.list("AccelRefCalibrationCoefficients", s.AccelRefCalibrationCoefficients, 3);
-    if (s.InterimCalRestored) {
-        s.AccelDailyCalibrationDate = now;
-        s.AccelDailyCalibrationTime = now;
-    } else {
-        s.AccelDailyCalibrationDate = k.date("AccelDailyCalibrationDate");
-        s.AccelDailyCalibrationTime = k.date("AccelDailyCalibrationTime");
-    }
-    s.AccelDailyCalibrationPlus1GVoltage = k.number("AccelDailyCalibration+1GVoltage");
-    s.AccelDailyCalibrationMinus1GVoltage = k.number("AccelDailyCalibration-1GVoltage");
-    s.AccelDailyCalibrationPlus1GFlipVoltage = k.number("AccelDailyCalibration+1GFlipVoltage");
-    s.AccelDailyCalibrationTemp = k.number("AccelDailyCalibrationTemp");
-    s.AccelDailyCalibrationTemperatureUnit = k.text("AccelDailyCalibrationTemperatureUnit");
-    s.AccelNewSlopeFactor = k.number("AccelNewSlopeFactor");
-    s.AccelSensitivity = k.number("AccelSensitivity");
-    if (hooks.accelTrigger) hooks.accelTrigger(plat::CStr(s.AccelSensitivity));
-    s.LocationOfFWDDataTransfer = k.text("LocationOfFWDDataTransfer");
+    takeCenterRows(
+        s, true,
+        [&](const ck::Key& key) {
+            const calibdata::PDDXSection* section = pdx.Sections().Find(std::string(sk::SectionName(key.Sect)));
+            const calibdata::PDDXElement* e = section ? section->Elements().Find(key.Name) : nullptr;
+            return e ? e->Value() : std::string();
+        },
+        file, now, hooks);
 }
 
 void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState& s) {
-    auto number = [&](const char* key) {
-        const std::string value = file.get(kCenterSection, key);
-        double v = 0;
-        if (calibdata::savedkeys::ToNumber(calibdata::ZeroIfEmpty(value), v) != calibdata::savedkeys::Fault::None)
-            throw CenterConfigError(file.path(), key, value, "is not a number");
-        return v;
-    };
-    s.AccelDailyPlus1G.StdDev = number("AccelDailyCalibration+1GStdDev");
-    s.AccelDailyMinus1G.StdDev = number("AccelDailyCalibration-1GStdDev");
-    s.AccelDailyFlipPlus1G.StdDev = number("AccelDailyCalibration+1GFlipStdDev");
+    takeCenterRows(
+        s, false, [&](const ck::Key& key) { return file.get(sk::SectionName(key.Sect), key.Name); }, file.path(),
+        plat::DateTime{}, {});
 }
 
 void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
@@ -243,8 +264,6 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
         }
     }
 
-    calibdata::SetCommentLines(s, calibdata::CommentLinesFromNotes(Keys(pdx, fileName).text("Notes")));
-
     // The copy is replaced as a whole: a failure leaves the old one intact. Before the first
     // calibration of a run this is the program folder's own configuration.
     const fs::path copy = InterimCenterConfigPath(s);
@@ -255,8 +274,8 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
 
 namespace {
 
-constexpr const char* kDeviceInformation = "Device Information";
-constexpr const char* kDeviceCalibration = "Device Calibration";
+constexpr const char* kDeviceInformation = calibdata::interimcal::kDeviceInformationSection.data();
+constexpr const char* kDeviceCalibration = calibdata::interimcal::kCalibrationSection.data();
 
 // The last name of a folder path as this program writes it ("/" between names; "\\" read
 // as well), trailing separators aside.

@@ -58,11 +58,10 @@ std::optional<fs::path> StoredCalibrationIn(const fs::path& folder) {
 }
 
 std::optional<calibdata::StoredCalibrationProblem> ProbeStoredCalibration(const fs::path& file) {
-    // A file of this program is checked whole, key by key, before anything else.
+    // A save is checked whole, key by key, before anything else.
     try {
         const std::string text = plat::readFileBytes(file);
-        if (calibdata::SavedByThisProgram(text))
-            if (auto problem = calibdata::CheckStoredCalibrationText(text, 0)) return problem;
+        if (auto problem = calibdata::CheckStoredCalibrationText(text, 0)) return problem;
     } catch (const std::exception& e) {
         return calibdata::StoredCalibrationProblem{{}, {}, e.what()};
     }

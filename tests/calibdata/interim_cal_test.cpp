@@ -25,6 +25,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -319,6 +320,45 @@ protected:
         e->CalibrationComment(0) = "Calibration at Nordwick";
         e->CalibrationComment(2) = "Wind; light";
         return e;
+    }
+
+    // Continues a variant of a save, as ExpectedOutcome says it goes: refused in one message
+    // naming the file and the key, the file as it was and, unless the folder it names is
+    // missing (which the reading finds as it goes), no page called and nothing of it taken;
+    // otherwise restored. Returns the restored state, or nullptr for a refused variant.
+    std::unique_ptr<CalibState> continueVariant(const skmtest::SaveVariant& v) {
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << v.text;
+        skmtest::RecordingPages fakes;
+        auto restored = restoring(fakes);
+        const CalibState before = *restored;
+        fakes_.box.asked.clear();
+        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+        const skmtest::SaveOutcome outcome = skmtest::ExpectedOutcome(v);
+        if (outcome == skmtest::SaveOutcome::Taken || outcome == skmtest::SaveOutcome::NotReadBack) {
+            EXPECT_TRUE(r.ok) << r.description();
+            return r.ok ? std::move(restored) : nullptr;
+        }
+        EXPECT_FALSE(r.ok);
+        if (!v.key.empty()) {
+            EXPECT_EQ(r.key, v.key) << r.description();
+        }
+        EXPECT_FALSE(r.key.empty()) << r.description();
+        EXPECT_EQ(fakes_.box.asked.size(), 1u);
+        if (!fakes_.box.asked.empty()) {
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(r.key));
+        }
+        EXPECT_EQ(plat::readFileBytes(file()), v.text);
+        if (outcome == skmtest::SaveOutcome::FolderNotThere) return nullptr;
+        EXPECT_TRUE(fakes.log.empty());
+        // Nothing taken: only the failure is remembered.
+        CalibState unchanged = before;
+        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
+        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
+        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
+        unchanged.ErrMsgText = restored->ErrMsgText;
+        EXPECT_TRUE(*restored == unchanged);
+        return nullptr;
     }
 
     skmtest::TempDir tmp_;
@@ -697,7 +737,7 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
         const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
         ASSERT_TRUE(r.ok) << r.description();
     }
-    // Without its version the file is read as an older program's, by the older rule: whole.
+    // Without its version the file is still a save, held to the same keys: whole.
     const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder", "DeviceOwnerSNDateFolder",
                                                 "SensorFinalDate", "InterimFileVersion"};
     const std::set<std::string> freeTexts = {"DeviceOwner", "DeviceSerialNumber", "CalibrationComment",
@@ -765,8 +805,8 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
 // places: each continue is refused in one message naming the file and the key, before
 // anything of it is taken (the state and the file as they were), or the file restores whole.
 // What restores: a free text emptied or given any text, a folder key removed (a folder not
-// set is not written), the keys the restore does not read back, and the version removed (the
-// file is then an older program's, read by the older rule); the optional elements of the
+// set is not written), the keys the restore does not read back, and the version removed (a
+// save without it is held to the same keys); the optional elements of the
 // FWD's data set may be missing, as the FWD's own file may not give them.
 TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
     saved_->SensorRefCalComplete = true;
@@ -785,38 +825,53 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
     ASSERT_GT(variants.size(), 500u);
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
-        std::ofstream(file(), std::ios::binary | std::ios::trunc) << v.text;
-        skmtest::RecordingPages fakes;
-        auto restored = restoring(fakes);
-        const CalibState before = *restored;
-        fakes_.box.asked.clear();
-        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
-        const skmtest::SaveOutcome outcome = skmtest::ExpectedOutcome(v);
-        if (outcome == skmtest::SaveOutcome::Taken || outcome == skmtest::SaveOutcome::NotReadBack) {
-            ASSERT_TRUE(r.ok) << r.description();
-            if (outcome == skmtest::SaveOutcome::NotReadBack) {
-                EXPECT_TRUE(*restored == *whole);
-            }
-            continue;
+        const std::unique_ptr<CalibState> restored = continueVariant(v);
+        if (restored && skmtest::ExpectedOutcome(v) == skmtest::SaveOutcome::NotReadBack) {
+            EXPECT_TRUE(*restored == *whole);
         }
-        ASSERT_FALSE(r.ok);
-        if (!v.key.empty()) {
-            EXPECT_EQ(r.key, v.key) << r.description();
-        }
-        EXPECT_FALSE(r.key.empty()) << r.description();
-        ASSERT_EQ(fakes_.box.asked.size(), 1u);
-        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
-        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(r.key));
-        EXPECT_EQ(plat::readFileBytes(file()), v.text);
-        if (outcome == skmtest::SaveOutcome::FolderNotThere) continue;
-        EXPECT_TRUE(fakes.log.empty());
-        // Nothing taken: only the failure is remembered.
-        CalibState unchanged = before;
-        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
-        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
-        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
-        unchanged.ErrMsgText = restored->ErrMsgText;
-        EXPECT_TRUE(*restored == unchanged);
+    }
+    plat::writeFileAtomic(file(), good);
+}
+
+// A save without its version line (an earlier build's, the line deleted by an editor, its
+// first section renamed or removed) is held to the keys of a save with it: the save alone
+// and with every key in turn removed besides, each continue is refused in one message naming
+// the file and the key, the file and the state as they were, or the file restores whole. Only
+// what a save leaves out may be missing, and its absence means what the save meant by it: a
+// folder that was never set; the keys not read back and the FWD's own optional elements change
+// nothing of the state.
+TEST_F(InterimCal, ASaveWithoutItsVersionIsTakenWholeOrRefusedInOneMessage) {
+    saved_->SensorRefCalComplete = true;
+    saved_->SensorRelCalComplete = true;
+    saved_->NewSensorCalibrationCenterDate = "05-Mar-2005";
+    saved_->NewSensorCalibrationCenterGain = "1.12000000, 1.22000000, 1.32000000";
+    const fs::path dateFolder = dir_ / "Calibrations" / "State DOT" / "8002-061" / "05-Mar-2005";
+    fs::create_directories(dateFolder);
+    saved_->DeviceOwnerSNDateFolder = dateFolder;
+    PDDXFile& warm = pages_.setup.warmUp;
+    warm.Sections()["Device Configuration"].Elements()["LoadPlateRadius"].setValue("150");
+    warm.Sections()["Device Information"].Elements()["SensorSerialNumbers"].setValue("S1, S2, S3");
+    warm.Sections()["Device Information"].Elements()["LoadCellSerialNumber"].setValue("LC-88");
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    const auto whole = expectedAfterRestore();
+    const std::map<std::string, void (*)(CalibState&)> absenceMeans = {
+        {"DeviceOwnerFolder", [](CalibState& s) { s.DeviceOwnerFolder.reset(); }},
+        {"DeviceOwnerSNFolder", [](CalibState& s) { s.DeviceOwnerSNFolder.reset(); }},
+        {"DeviceOwnerSNDateFolder", [](CalibState& s) { s.DeviceOwnerSNDateFolder.reset(); }},
+    };
+
+    const auto variants = skmtest::VersionlessVariants(good);
+    ASSERT_TRUE(std::any_of(variants.begin(), variants.end(), [](const skmtest::SaveVariant& v) {
+        return v.kind == skmtest::SaveVariant::Kind::SectionRenamed;
+    }));
+    for (const skmtest::SaveVariant& v : variants) {
+        SCOPED_TRACE(v.what);
+        const std::unique_ptr<CalibState> restored = continueVariant(v);
+        if (!restored) continue;
+        CalibState expected = *whole;
+        if (const auto means = absenceMeans.find(v.key); means != absenceMeans.end()) means->second(expected);
+        EXPECT_TRUE(*restored == expected);
     }
     plat::writeFileAtomic(file(), good);
 }

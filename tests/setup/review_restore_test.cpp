@@ -18,7 +18,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -216,6 +218,41 @@ protected:
         return RestoreForReview(s, rec.setup, &rec.results, file.string(), ReviewLists{3, 6, 5});
     }
 
+    // Reviews a variant of the save, as ExpectedOutcome says it goes: refused in one message
+    // naming the file and the key, nothing taken, no page called and the file as it was; or
+    // reviewed. Returns the reviewed state, or nullptr for a refused variant.
+    std::unique_ptr<calibdata::CalibState> reviewVariant(const skmtest::SaveVariant& v) {
+        std::ofstream(stored_, std::ios::binary | std::ios::trunc) << v.text;
+        skmtest::RecordingPages rec;
+        calibdata::PDDXFile center, fwd;
+        auto s = reviewing(rec, center, fwd);
+        const calibdata::CalibState before = *s;
+        fakes_.box.asked.clear();
+        const bool ok = review(*s, rec, stored_);
+        if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
+            EXPECT_TRUE(ok) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
+            return ok ? std::move(s) : nullptr;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(fakes_.box.asked.size(), 1u);
+        if (!fakes_.box.asked.empty()) {
+            const std::string& text = fakes_.box.asked[0].text;
+            EXPECT_THAT(text, ::testing::HasSubstr(stored_.string()));
+            if (!v.key.empty()) {
+                EXPECT_THAT(text, ::testing::HasSubstr("Key \"" + v.key + "\""));
+            }
+            EXPECT_THAT(text, ::testing::HasSubstr("Key \""));
+        }
+        EXPECT_EQ(plat::readFileBytes(stored_), v.text);
+        EXPECT_TRUE(rec.log.empty());
+        calibdata::CalibState unchanged = before;
+        unchanged.ErrMsgNumber = s->ErrMsgNumber;
+        unchanged.ErrMsgTitle = s->ErrMsgTitle;
+        unchanged.ErrMsgText = s->ErrMsgText;
+        EXPECT_TRUE(*s == unchanged);
+        return nullptr;
+    }
+
     skmtest::TempDir dir_;
     plat::ScopedFakeSeams fakes_;
     skmtest::RecordingPages pages_;
@@ -251,33 +288,48 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
     ASSERT_GT(variants.size(), 300u);
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
-        std::ofstream(stored_, std::ios::binary | std::ios::trunc) << v.text;
+        if (const auto s = reviewVariant(v)) reviewed(*s);
+    }
+}
+
+// A save without its version line (an earlier build's, the line deleted by an editor, its
+// first section renamed or removed) is held to the keys of a save with it: the save alone and
+// with every key in turn removed besides, each review is refused in one message naming the
+// file and the key, nothing taken and the file as it was, or the calibration is reviewed
+// whole, as from the save itself. Only what a save leaves out may be missing, and its absence
+// means what the save meant by it: an element the FWD's own file did not give, a folder that
+// was never set; the keys not read back change nothing.
+TEST_F(ReviewOfASave, ASaveWithoutItsVersionIsReviewedWholeOrRefusedInOneMessage) {
+    std::unique_ptr<calibdata::CalibState> whole;
+    {
         skmtest::RecordingPages rec;
         calibdata::PDDXFile center, fwd;
-        auto s = reviewing(rec, center, fwd);
-        const calibdata::CalibState before = *s;
-        fakes_.box.asked.clear();
-        const bool ok = review(*s, rec, stored_);
-        if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
-            ASSERT_TRUE(ok) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
-            reviewed(*s);
-            continue;
-        }
-        ASSERT_FALSE(ok);
-        ASSERT_EQ(fakes_.box.asked.size(), 1u);
-        const std::string& text = fakes_.box.asked[0].text;
-        EXPECT_THAT(text, ::testing::HasSubstr(stored_.string()));
-        if (!v.key.empty()) {
-            EXPECT_THAT(text, ::testing::HasSubstr("Key \"" + v.key + "\""));
-        }
-        EXPECT_THAT(text, ::testing::HasSubstr("Key \""));
-        EXPECT_EQ(plat::readFileBytes(stored_), v.text);
-        EXPECT_TRUE(rec.log.empty());
-        calibdata::CalibState unchanged = before;
-        unchanged.ErrMsgNumber = s->ErrMsgNumber;
-        unchanged.ErrMsgTitle = s->ErrMsgTitle;
-        unchanged.ErrMsgText = s->ErrMsgText;
-        EXPECT_TRUE(*s == unchanged);
+        whole = reviewing(rec, center, fwd);
+        ASSERT_TRUE(review(*whole, rec, stored_)) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
+    }
+    const std::map<std::string, void (*)(calibdata::CalibState&)> absenceMeans = {
+        {"SensorSerialNumbers",
+         [](calibdata::CalibState& s) {
+             for (int j = 0; j < s.NumberOfDeflectionSensors; ++j) s.SensorData(j).Serial.clear();
+         }},
+        {"LoadCellSerialNumber", [](calibdata::CalibState& s) { s.LoadCell.Serial.clear(); }},
+        {"DeviceDesignationName", [](calibdata::CalibState& s) { s.DeviceDesignationName.clear(); }},
+    };
+    const auto variants = skmtest::VersionlessVariants(good_);
+    ASSERT_TRUE(std::any_of(variants.begin(), variants.end(), [](const skmtest::SaveVariant& v) {
+        return v.kind == skmtest::SaveVariant::Kind::SectionRenamed;
+    }));
+    for (const skmtest::SaveVariant& v : variants) {
+        SCOPED_TRACE(v.what);
+        const auto s = reviewVariant(v);
+        if (!s) continue;
+        calibdata::CalibState expected = *whole;
+        if (const auto means = absenceMeans.find(v.key); means != absenceMeans.end()) means->second(expected);
+        // The review's own names are made anew for each review.
+        expected.InterimFileName = s->InterimFileName;
+        expected.InterimBaseName = s->InterimBaseName;
+        expected.InterimCenterConfigPath = s->InterimCenterConfigPath;
+        EXPECT_TRUE(*s == expected);
     }
 }
 

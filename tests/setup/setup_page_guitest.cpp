@@ -4,7 +4,9 @@
 // boxes, colours and tool tips, the load cell's age, the interim copy's keys, the centers list;
 // reading a center configuration (message 101, a bad value, a review with and without a stored
 // calibration); and a screenshot of the center page with its accelerometer panel.
+#include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
+#include "calibdata/InterimCal.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
@@ -14,6 +16,7 @@
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Children.h"
+#include "tests/calibdata/CenterTestState.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +34,7 @@
 #include <fstream>
 #include <random>
 #include <functional>
+#include <memory>
 
 namespace fs = std::filesystem;
 using skmtest::logged;
@@ -935,6 +939,30 @@ TEST_F(SetupPageTest, DialogsTakeFolderAndFileNamesWithLettersOutsideAscii) {
 class SetupReviewTest : public SetupPageTest {
 protected:
     fs::path data;
+    // A whole save of a calibration of six sensors without trials, as a save of an earlier
+    // build leaves it (no version line), written by a program of `version`: the center of the
+    // review's folder, with what `set` gives the calibration.
+    std::string storedSave(const calibdata::ProgramVersionInfo& version,
+                           const std::function<void(calibdata::CalibState&)>& set) const {
+        auto saved = std::make_unique<calibdata::CalibState>();
+        calibtest::FillCenterConfig(*saved);
+        saved->CalibrationCenter = "Harlow";
+        saved->LocationOfFWDDataTransfer = data.string() + "/";
+        set(*saved);
+        calibdata::PDDXFile fwd;
+        saved->NumberOfDeflectionSensors = 6;
+        fwd.Sections()["Device Information"].Elements()["SensorSerialNumbers"].setValue("S1, S2, S3, S4, S5, S6");
+        fwd.Sections()["Device Configuration"].Elements()["NumberOfDeflectionSensors"].setValue("6");
+        fwd.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
+        fwd.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3, 1.4, 1.5, 1.6");
+        const calibdata::ProgramVersionInfo running = calibdata::ProgramVersion();
+        calibdata::SetProgramVersion(version);
+        std::string text = calibdata::InterimCalText(*saved, fwd, "InterimCal.DDX", {2026, 12, 15, 9, 0, 0});
+        calibdata::SetProgramVersion(running);
+        const std::size_t at = text.find("InterimFileVersion=");
+        if (at != std::string::npos) text.erase(at, text.find("\r\n", at) + 2 - at);
+        return text;
+    }
     void SetUp() override {
         SetupPageTest::SetUp();
         calibdata::CalibState& s = *state;
@@ -974,11 +1002,16 @@ TEST_F(SetupReviewTest, AReviewWithoutAStoredCalibrationReadsTheConfigurationOnl
 
 TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
     calibdata::CalibState& s = *state;
-    writeText(data / "InterimCal.DDX",
-              "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nVersionNumber=Version 2.2.14  01-Mar-2005\r\n"
-              "LocationOfFWDDataTransfer=" + data.string() + "/\r\nNumberLoadLevels=3\r\nNumberDropsPerLoadLevel=8\r\n"
-              "EnglishUnits=False\r\nSensorStand=1\r\n[Device Information]\r\nManufacturer=2\r\n"
-              "[Device Calibration]\r\nCalibrationComment=Dry, calm\r\n");
+    writeText(data / "InterimCal.DDX", storedSave({2, 2, 14, "01-Mar-2005"}, [](calibdata::CalibState& c) {
+                  c.NumberLoadLevels = 3;
+                  c.NumberDropsPerLoadLevel = 8;
+                  c.EnglishUnits = false;
+                  c.SensorStand = 1;
+                  c.Manufacturer = 2;
+                  c.CalibrationComment.fill("");
+                  c.CalibrationComment(0) = "Dry";
+                  c.CalibrationComment(1) = "calm";
+              }));
     seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
     page->cmdReadCalCenter_Click();
     EXPECT_TRUE(s.InterimCalRestored);
@@ -1007,12 +1040,17 @@ TEST_F(SetupReviewTest, AReviewRestoresAStoredCalibration) {
 // setup values too, so its calibration comes back whole, with the FWD's owner and name.
 TEST_F(SetupReviewTest, ACalibrationOfThisProgramIsRestoredWhateverVersionItNames) {
     calibdata::CalibState& s = *state;
-    writeText(data / "InterimCal.DDX",
-              "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nVersionNumber=Version 1.0.0  15-Dec-2026\r\n"
-              "LocationOfFWDDataTransfer=" + data.string() + "/\r\nNumberLoadLevels=3\r\nNumberDropsPerLoadLevel=5\r\n"
-              "EnglishUnits=False\r\nSensorStand=1\r\n[Device Information]\r\nManufacturer=3\r\n"
-              "DeviceOwner=Model Roads Agency\r\n[Device Calibration]\r\nCurrentProcedure=4\r\nCurrentProcStep=43\r\n"
-              "DeviceOwnerSNFolder=/home/center/Calibrations/Model Roads Agency/8002-241\r\n");
+    writeText(data / "InterimCal.DDX", storedSave({1, 0, 0, "15-Dec-2026"}, [](calibdata::CalibState& c) {
+                  c.NumberLoadLevels = 3;
+                  c.NumberDropsPerLoadLevel = 5;
+                  c.EnglishUnits = false;
+                  c.SensorStand = 1;
+                  c.Manufacturer = 3;
+                  c.DeviceOwner = "Model Roads Agency";
+                  c.CurrentProcedure = 4;
+                  c.CurrentProcStep = 43;
+                  c.DeviceOwnerSNFolder = fs::path("/home/center/Calibrations/Model Roads Agency/8002-241");
+              }));
     s.NumberLoadLevels = 4;
     s.NumberDropsPerLoadLevel = 6;
     seams.files.openAnswers = {(data / "OrvaneCenterConfig.ini").string()};
@@ -1035,13 +1073,20 @@ TEST_F(SetupReviewTest, ACalibrationOfThisProgramIsRestoredWhateverVersionItName
 // new name: its review restores it as that of an unfinished calibration does.
 TEST_F(SetupReviewTest, AFinishedCalibrationIsReviewedFromItsRecord) {
     calibdata::CalibState& s = *state;
-    const std::string stored =
-        "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nVersionNumber=Version 1.0.0  15-Dec-2026\r\n"
-        "LocationOfFWDDataTransfer=" + data.string() + "/\r\nNumberLoadLevels=3\r\nNumberDropsPerLoadLevel=6\r\n"
-        "EnglishUnits=False\r\nSensorStand=0\r\n[Device Information]\r\nManufacturer=0\r\n"
-        "DeviceOwner=Model Roads Agency\r\n[Device Calibration]\r\nCurrentProcedure=10\r\nCurrentProcStep=0\r\n"
-        "CalibrationComment=Stand at 20 C, second note\r\n"
-        "DeviceOwnerSNFolder=/home/center/Calibrations/Model Roads Agency/8002-241\r\n";
+    const std::string stored = storedSave({1, 0, 0, "15-Dec-2026"}, [](calibdata::CalibState& c) {
+        c.NumberLoadLevels = 3;
+        c.NumberDropsPerLoadLevel = 6;
+        c.EnglishUnits = false;
+        c.SensorStand = 0;
+        c.Manufacturer = 0;
+        c.DeviceOwner = "Model Roads Agency";
+        c.CurrentProcedure = 10;
+        c.CurrentProcStep = 0;
+        c.CalibrationComment.fill("");
+        c.CalibrationComment(0) = "Stand at 20 C";
+        c.CalibrationComment(1) = "second note";
+        c.DeviceOwnerSNFolder = fs::path("/home/center/Calibrations/Model Roads Agency/8002-241");
+    });
     // An older record of another day, and the record of the certificate's day.
     writeText(data / "DARAveibrationRecord 14-Dec-2026.ddx",
               "[FWD Calibration Center]\r\nCalibrationCenter=Older\r\n");

@@ -63,6 +63,41 @@ std::vector<SaveVariant> SaveVariants(const std::string& good, const std::string
     return out;
 }
 
+std::vector<SaveVariant> VersionlessVariants(const std::string& good) {
+    using K = SaveVariant::Kind;
+    const std::string versionLine = "InterimFileVersion=";
+    const std::size_t at = good.find("\r\n" + versionLine);
+    if (at == std::string::npos) return {};
+    std::string base = good;
+    base.erase(at + 2, good.find("\r\n", at + 2) + 2 - (at + 2));
+    std::vector<SaveVariant> out{{K::Removed, "the version line removed", "InterimFileVersion", base}};
+    const std::vector<SavedLine> lines = SavedLines(base);
+    for (const SavedLine& l : lines) {
+        std::string text = base;
+        text.erase(l.at, l.end + 2 - l.at);
+        out.push_back({K::Removed, "without the version line, " + l.key + " removed", l.key, text});
+    }
+    // The first section: its header line and the key lines up to the next section.
+    const std::size_t open = base.find('[');
+    const std::size_t close = base.find("]\r\n", open);
+    const std::size_t next = base.find("\r\n[", close);
+    if (open == std::string::npos || close == std::string::npos || next == std::string::npos) return out;
+    const std::string name = base.substr(open + 1, close - open - 1);
+    std::string firstKey;
+    for (const SavedLine& l : lines)
+        if (l.at > close && l.at < next) {
+            firstKey = l.key;
+            break;
+        }
+    std::string renamed = base;
+    renamed.replace(open + 1, name.size(), name + " (renamed)");
+    out.push_back({K::SectionRenamed, "without the version line, [" + name + "] renamed", firstKey, renamed});
+    std::string removed = base;
+    removed.erase(open, next + 2 - open);
+    out.push_back({K::SectionRemoved, "without the version line, [" + name + "] removed", firstKey, removed});
+    return out;
+}
+
 SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     using K = SaveVariant::Kind;
     static const std::set<std::string> freeTexts = {
@@ -76,7 +111,7 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     static const std::set<std::string> notReadBack = {"SensorFinalDate", "FileName", "EndTime", "EndDate",
                                                       "DeflectionUnits", "LoadUnits"};
     static const std::set<std::string> mayBeMissing = {"DeviceOwnerFolder", "DeviceOwnerSNFolder",
-                                                       "InterimFileVersion", "LoadPlateRadius",
+                                                       "DeviceOwnerSNDateFolder", "InterimFileVersion", "LoadPlateRadius",
                                                        "SensorSerialNumbers", "LoadCellSerialNumber",
                                                        "DeviceDesignationName"};
     // Texts of any words: a word in place of one is still text.
@@ -98,7 +133,9 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     case K::GivenTwice:
     case K::CountChanged:
     case K::SectionTwice:
-    case K::Cut: break;
+    case K::Cut:
+    case K::SectionRenamed:
+    case K::SectionRemoved: break;
     }
     return SaveOutcome::Refused;
 }

@@ -21,7 +21,18 @@ struct SavedLine {
 std::vector<SavedLine> SavedLines(const std::string& text);
 
 struct SaveVariant {
-    enum class Kind { Removed, Emptied, WrongType, GivenTwice, EmptyItem, CountChanged, SectionTwice, Cut };
+    enum class Kind {
+        Removed,
+        Emptied,
+        WrongType,
+        GivenTwice,
+        EmptyItem,
+        CountChanged,
+        SectionTwice,
+        Cut,
+        SectionRenamed,  // the file's first section under another name
+        SectionRemoved,  // the file's first section gone with its keys
+    };
     Kind kind;
     std::string what;
     std::string key;  // the key changed; empty for a cut or a count changed (the refusal names a key it counts)
@@ -33,10 +44,18 @@ struct SaveVariant {
 std::vector<SaveVariant> SaveVariants(const std::string& good, const std::string& section,
                                       const std::string& key, const std::string& other);
 
+// The forms of a save that an editor or an older save leaves without the version line
+// ("InterimFileVersion", which only this program's saves write): the save without it as it
+// stands (kind Removed, key "InterimFileVersion"), then with every key line in turn removed as
+// well, and with its first section renamed or removed (the version line is in that section).
+// A renamed or removed section names its first key, the first that the check of a save meets
+// missing.
+std::vector<SaveVariant> VersionlessVariants(const std::string& good);
+
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
 // radius and the serials): refused; taken though its key changed (a text that a save may
 // write empty emptied, a free text given any text, a folder key removed as a folder never
-// set is not written, the version removed so that the file is an older program's, an
+// set is not written, the version removed (a save without it is held to the same keys), an
 // optional element of the FWD's data set that its own file may not give); the key is one the
 // restore does not read back; the folder key names a folder that is not there (the
 // continue's reading finds it as it goes).
