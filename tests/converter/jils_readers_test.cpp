@@ -180,13 +180,44 @@ TEST(JilsDat, ASensorsLineAfterTheDropsCountsTheDropsBeforeIt) {
     }
 }
 
-// "SENSORS:" is the file's own count, whatever count a file converted before it left.
+// "SENSORS:" is the file's own count, whatever count a file converted before it left: also in
+// the first pass, which picks the layout (with a count of 1 left, a line of four items would
+// be an extended drop line).
 TEST(JilsDat, ASensorsLineInCapitalsIsTheFilesOwnCount) {
+    for (const char* keyword : {"Sensors:", "SENSORS:", "sensors:"}) {
+        for (std::int16_t stale = 0; stale <= 8; ++stale) {
+            SCOPED_TRACE(std::string(keyword) + " after a count of " + std::to_string(stale));
+            ConverterRunState state;
+            state.Settings.NumSensors = stale;
+            auto p = ReadBytes(kDat, std::string("FWD\n") + keyword + " a b c\n1 4 5 6\n2 7 8 9\n", state, "d/a.DAT");
+            ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "3"}, {DD, "NumberOfTestLocations", "1"},
+                                {T1, "DropData_1", "1000, 4, 5, 6"}, {T1, "DropData_2", "2000, 7, 8, 9"},
+                                {T1, "TestLane", ""}});
+            EXPECT_EQ(state.Settings.NumSensors, 3);
+        }
+    }
+}
+
+// Each line is a keyword line, a drop line or a blank one. A line of neither kind is refused
+// naming it once the file shows JILS records (before, during or after its drops); a file of
+// no JILS record at all is left to the caller, which says so.
+TEST(JilsDat, ALineOfNeitherKindIsRefusedNamingIt) {
+    const std::pair<std::string, int> refused[] = {
+        {"FWD\nstray words\nSensors: a\n1 2\n", 2},
+        {"FWD\nSensors: a\nO 2\n1 2\n", 3},
+        {"FWD\nSensors: a\n1 2\nx 2\n", 4},
+        {"FWD\nSensors: a\n1 2\n--------\n", 4},
+    };
+    for (const auto& [text, line] : refused) {
+        const std::string e = ErrorOf(kDat, text, 0, "d/a.DAT");
+        EXPECT_EQ(e.rfind("d/a.DAT: line " + std::to_string(line) + ": the line ", 0), 0u) << e;
+    }
     ConverterRunState state;
-    state.Settings.NumSensors = 5;
-    auto p = ReadBytes(kDat, "FWD\nSENSORS: a b c\n1 4 5 6\n", state, "d/a.DAT");
-    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "3"}, {T1, "DropData_1", "1000, 4, 5, 6"}});
-    EXPECT_EQ(state.Settings.NumSensors, 3);
+    JilsDatReader reader;
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    reader.ReadText("FWD\nstray words\nmore words\n", "d/a.DAT", p, state);
+    EXPECT_FALSE(reader.RecognisedAnyRecord());
+    EXPECT_EQ(ErrorOf(kDat, "FWD\nLane: 2\n \t \nSensors: a\n1 2\nEnd:\n", 0, "d/a.DAT"), "");
 }
 
 // A clock time or nothing: an hour 24, a minute 60 or a part that is no digits is no time.

@@ -158,6 +158,43 @@ TEST(KuabFwd, ThePositionLineCannotReachPastTheDistances) {
     EXPECT_EQ(ErrorOf(kKuabFwd, "x\nHSensor Position: a b\n", 25, "d/a.FWD"), "");
 }
 
+// One bound for the sensors of the distance line and of the heading: "D0" to "D24", each
+// with its distance and its deflection.
+TEST(KuabFwd, TwentyFiveSensorsFromTheDistancesToTheDrops) {
+    std::string distances, headings, dashes, deflections, xs, values;
+    for (int k = 0; k < 25; ++k) {
+        distances += " " + std::to_string(k * 100);
+        headings += " D" + std::to_string(k);
+        dashes += " ---";
+        deflections += " " + std::to_string(300 - k);
+        xs += (k ? ", " : "") + std::to_string(k * 100);
+        values += ", " + std::to_string(300 - k);
+    }
+    const std::string text = "x\nHSensor Distance:" + distances + " mm\nJ Distance Time Load" + headings +
+                             " Air\nJ-------- -------- -----" + dashes + " ----\nDA        10:00:00 50.1" + deflections +
+                             " 18.5\n";
+    ConverterRunState state;
+    auto p = ReadBytes(kKuabFwd, text, state, "d/a.FWD");
+    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "25"}, {DC, "DeflectionSensorXAxisDistances", xs},
+                        {T1, "DropData_1", "50.1" + values}, {T1, "TestTemperatures", "18.5"},
+                        {T1, "TestTime", " 10:00:00"}});
+    EXPECT_EQ(state.Settings.NumSensors, 25);
+}
+
+// A station groups the drops into test locations. Where the file's first station is a
+// number, a station that is not one (a digit garbled) is refused, never a location of its
+// own; stations written as names stay names.
+TEST(KuabFwd, StationsOfAFileOfNumberedStations) {
+    const std::string head = "x\nHSensor Distance: 0 200 mm\nJ Distance Time Load D0 D1\nJ---- ---- ---- -- --\n";
+    EXPECT_NE(ErrorOf(kKuabFwd, head + "D25 9:00 50 1 2\nD25 9:01 51 1 2\nD2O 9:02 52 1 2\n", 0, "d/a.FWD")
+                  .find("d/a.FWD: line 7: the station \"2O\" is not one number, as the file's first station is"),
+              std::string::npos);
+    ConverterRunState state;
+    auto p = ReadBytes(kKuabFwd, head + "DA1 9:00 50 1 2\nD25 9:01 51 1 2\nD2O 9:02 52 1 2\n", state, "d/a.FWD");
+    ExpectElements(*p, {{DD, "NumberOfTestLocations", "3"}, {T2, "TestLocation", "25, 0, 0"},
+                        {T3, "TestLocation", "2O, 0, 0"}});
+}
+
 TEST(KuabIni, ReadsTheFileAndItsDateOfLastChange) {
     const std::string path = std::string(SKM_TEST_DATA_DIR) + "/converter/FVO.INI";
     ConverterRunState state;
