@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ struct FieldCase {
     std::vector<std::pair<std::string, std::string>> outputChanges = {};
     std::vector<std::string> warnings = {};
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 class FieldReads : public testing::TestWithParam<FieldCase> {};
 
