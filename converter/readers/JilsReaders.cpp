@@ -161,7 +161,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
         CurrentLine = number;
         CurrentRecord = line;
         if (number == 1) {
-            Set(pddx, kDevInfo, "DeviceDesignationName", std::string(rd::WithoutTabbedEdges(plat::TrimSpaces(line))));
+            Set(pddx, kDevInfo, "DeviceDesignationName", rd::AsWritten(rd::WithoutTabbedEdges(plat::TrimSpaces(line))));
             return;
         }
         if (line.empty()) return;
@@ -236,21 +236,22 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         }
         Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(list));
     } else if (rd::IsKeyword(key, "Location:")) {
-        Set(pddx, kLocId, "SiteName", std::string(plat::TrimSpaces(f[2])));
+        Set(pddx, kLocId, "SiteName", rd::AsWritten(plat::TrimSpaces(f[2])));
     } else if (rd::IsKeyword(key, "Temp:")) {
         // The air temperature is only carried along: one that is no number is written as missing.
         AirTemperature = rd::CarriedNumber(place(), f[2], "the air temperature");
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", ExtendedLayout ? "2" : "1");
         Set(pddx, kDevConfig, "TemperatureSensorUse", ExtendedLayout ? "air, surface" : "air");
     } else if (rd::IsKeyword(key, "Operator:")) {
-        Set(pddx, kOpsInfo, "OperatorName", std::string(plat::TrimSpaces(f[2])));
+        Set(pddx, kOpsInfo, "OperatorName", rd::AsWritten(plat::TrimSpaces(f[2])));
     } else if (rd::IsKeyword(key, "Comments:") || rd::IsKeyword(key, "Note:")) {
     } else if (rd::IsKeyword(key, "Drop")) {
         // "Drop Sequence Completed Time: hh:mm": a time only carried along.
         const std::string_view written = plat::TrimSpaces(f[5]);
         std::optional<std::string> time = jils::TimeText(written);
-        const std::string t = rd::CarriedOrMissing(place(), time.has_value(), time ? std::move(*time) : std::string(),
-                                                   "the completion time", written, "a time of day");
+        const std::string t = rd::CarriedOrMissing(place(), time.has_value() || written.empty(),
+                                                   time ? std::move(*time) : std::string(), "the completion time",
+                                                   written, "a time of day");
         Set(pddx, kOpsInfo, "EndTime", t);
         // Before the first drop line there is no test location to give the time to.
         if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
@@ -291,15 +292,15 @@ void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
         }
     }
     // The date and the time are only carried along: a date that is no calendar date or a
-    // time that is no clock time is written as missing.
+    // time that is no clock time is written as missing (one not given is none).
     const std::string_view dateText = plat::TrimSpaces(f[2]), timeText = plat::TrimSpaces(f[3]);
     std::optional<std::string> date = jils::DateText(dateText), time = jils::TimeText(timeText);
     Set(pddx, kOpsInfo, "StartDate",
-        rd::CarriedOrMissing(place(), date.has_value(), date ? std::move(*date) : std::string(), "the start date",
-                             dateText, "a calendar date"));
+        rd::CarriedOrMissing(place(), date.has_value() || dateText.empty(), date ? std::move(*date) : std::string(),
+                             "the start date", dateText, "a calendar date"));
     Set(pddx, kOpsInfo, "StartTime",
-        rd::CarriedOrMissing(place(), time.has_value(), time ? std::move(*time) : std::string(), "the start time",
-                             timeText, "a time of day"));
+        rd::CarriedOrMissing(place(), time.has_value() || timeText.empty(), time ? std::move(*time) : std::string(),
+                             "the start time", timeText, "a time of day"));
 }
 
 void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {

@@ -153,14 +153,14 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     auto has = [&](std::string_view key) { return ContainsText(key, label); };
 
     if (has("Road Name")) {
-        Set(pddx, kLocId, "FacilityName", std::string(value));
+        Set(pddx, kLocId, "FacilityName", rd::AsWritten(value));
     } else if (has("Site")) {
         // The site is recorded as the day of the conversion.
         Set(pddx, kLocId, "SiteName", plat::FormatShortDate(plat::Now()));
     } else if (has("Operator") || has("Operat\xF6r")) {
-        Set(pddx, kOpsInfo, "OperatorName", std::string(value));
+        Set(pddx, kOpsInfo, "OperatorName", rd::AsWritten(value));
     } else if (has("weather")) {
-        Set(pddx, kOpsInfo, "WeatherCondition", std::string(value));
+        Set(pddx, kOpsInfo, "WeatherCondition", rd::AsWritten(value));
     } else if (has("Date Created")) {
         // Only carried along, as written: a text that is no calendar date is written as missing.
         Set(pddx, kOpsInfo, "StartDate",
@@ -199,8 +199,9 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         std::string xs, ys;
         for (std::size_t s = 1; s <= static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0); ++s) {
             std::string x = std::string(plat::TrimSpaces(SensorDistances[s]));
-            // A sensor in front of the plate lies on the negative side.
-            if (ContainsText("FRONT", words[s])) {
+            // A sensor in front of the plate lies on the negative side (one without a distance
+            // has no side to take).
+            if (!x.empty() && ContainsText("FRONT", words[s])) {
                 x = "-" + x;
                 SensorDistances.at(s) = x;
             }
