@@ -26,6 +26,14 @@ void shiftLeft(FieldArray& f, std::size_t from) {
     for (std::size_t i = from; i < f.upperBound(); ++i) f.at(i) = f[i + 1];
 }
 
+// A value only carried along, as rd::CarriedNumber reads it, with the usual case (one plain
+// number) inline: a drop line carries two.
+std::string carriedNumber(const rd::FieldPlace& place, std::string_view text, std::string_view what) {
+    std::string_view item = text;
+    if (rd::TrimPlainItem(item)) return std::string(item);
+    return rd::CarriedNumber(place, text, what);
+}
+
 bool digitsOnly(std::string_view s) {
     if (s.empty() || s.size() > 2) return false;
     for (char c : s)
@@ -59,9 +67,12 @@ std::optional<std::string> TimeText(std::string_view text) {
         start = colon + 1;
     }
     if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
-    return buf;
+    std::string hms = "00:00:00";
+    for (std::size_t i = 0; i < 3; ++i) {
+        hms[i * 3] = static_cast<char>('0' + parts[i] / 10);
+        hms[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return hms;
 }
 
 }  // namespace jils
@@ -323,7 +334,8 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
 
     // The location number decides which drops share a test location: one number, or the
     // file is refused.
-    if (ExtendedLayout) rd::ComputedText(f[1], "the location number");
+    if (std::string_view number = f[1]; ExtendedLayout && !rd::TrimPlainItem(number))
+        rd::ComputedText(f[1], "the location number");
     auto locationNumber = [&]() {
         const double r = std::nearbyint(first);
         if (r < -2147483648.0 || r > 2147483647.0)
@@ -346,9 +358,9 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
     std::size_t firstDeflection = 0;
     if (ExtendedLayout) {
         // The surface temperature and the station are only carried along; the lane is a text.
-        const std::string surface = rd::CarriedNumber(place(), f[static_cast<std::size_t>(n) + 6], "the surface temperature");
-        e["TestTemperatures"].setValue(AirTemperature + ", " + surface);
-        e["TestLocation"].setValue(rd::CarriedNumber(place(), f[3], "the station") + ", 0, 0");
+        e["TestTemperatures"].setValue(AirTemperature + ", " +
+                                       carriedNumber(place(), f[static_cast<std::size_t>(n) + 6], "the surface temperature"));
+        e["TestLocation"].setValue(carriedNumber(place(), f[3], "the station") + ", 0, 0");
         e["TestLane"].setValue(rd::AsWritten(plat::TrimSpaces(f[2])));
         text = plat::CStr(rd::Number(f[5], "the load") * 1000);
         rd::RequirePlainNumber(f[5], "the load", CurrentRecord);

@@ -66,10 +66,19 @@ std::string carriedClockTime(const rd::FieldPlace& place, std::string cut) {
         if (colon == std::string_view::npos) break;
         start = colon + 1;
     }
-    if (n < 2 || (n == 3 && parts[2].empty()))
-        return rd::CarriedOrMissing(place, false, {}, "the time", t, "a time of day");
-    const std::string found(t);
-    return rd::CarriedTime(place, parts[0], parts[1], parts[2], std::move(cut), "the time", found);
+    if (n >= 2 && !(n == 3 && parts[2].empty()) && rd::IsClockTime(parts[0], parts[1], parts[2])) return cut;
+    return rd::CarriedOrMissing(place, false, {}, "the time", t, "a time of day");
+}
+
+// The carried temperature of a drop line's column appended to `out`; the column's name is
+// made only for a warning.
+void appendTemperature(std::string& out, const rd::FieldPlace& place, std::string_view item, int column) {
+    std::string_view number = item;
+    if (rd::TrimPlainItem(number)) {
+        out += number;
+        return;
+    }
+    out += rd::CarriedNumber(place, item, "the temperature of column " + std::to_string(column));
 }
 
 }  // namespace
@@ -322,8 +331,7 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     std::string temperatures;
     for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t) {
         if (t > 1) temperatures += ", ";
-        temperatures += rd::CarriedNumber(place(), f[static_cast<std::size_t>(TemperatureColumns[t])],
-                                          "the temperature of column " + std::to_string(TemperatureColumns[t]));
+        appendTemperature(temperatures, place(), f[static_cast<std::size_t>(TemperatureColumns[t])], TemperatureColumns[t]);
     }
 
     // The station groups the drops into test locations. A station may be a name; but where the
@@ -348,17 +356,17 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
         // moves the time out of the columns of the dash line, and the line is refused.
         std::string blanks(line);
         std::replace(blanks.begin(), blanks.end(), '\t', ' ');
-        const std::string time(rd::Columns(blanks, start, start + length - 1));
+        std::string time(rd::Columns(blanks, start, start + length - 1));
         if (line.find('\t') != std::string_view::npos &&
             plat::TrimSpaces(time) != std::string_view(f[static_cast<std::size_t>(TimeColumn)]))
             throw rd::DropMisfit("the drop line" + rd::ShownRecord(written) +
                                  " has tabs that move its time out of the columns of the dash line (column " +
                                  std::to_string(start) + ", " + std::to_string(length) + " characters)");
         // Only carried along: a time that is no clock time is written as missing.
-        const std::string carried = carriedClockTime(place(), time);
+        std::string carried = carriedClockTime(place(), std::move(time));
         if (!DropLineSeen) Set(pddx, kOpsInfo, "StartTime", carried);
         e["TestTime"].setValue(carried);
-        Set(pddx, kOpsInfo, "EndTime", carried);
+        Set(pddx, kOpsInfo, "EndTime", std::move(carried));
     }
 
     CurrentStation = f[1];
