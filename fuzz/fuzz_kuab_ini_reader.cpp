@@ -5,7 +5,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzzing::FuzzReader(
         data, size, [](std::string_view bytes, calibdata::PDDXFile& pddx, velkorn::ConverterRunState& state) {
-            (void)state;
-            velkorn::KuabIniReader().ReadText(bytes, "FVO.INI", plat::DateTime{2024, 3, 5, 12, 0, 0}, pddx);
+            velkorn::KuabIniReader().ReadText(bytes, "FVO.INI", plat::DateTime{2024, 3, 5, 12, 0, 0}, pddx, state);
         });
 }

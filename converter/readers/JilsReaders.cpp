@@ -26,6 +26,14 @@ void shiftLeft(FieldArray& f, std::size_t from) {
     for (std::size_t i = from; i < f.upperBound(); ++i) f.at(i) = f[i + 1];
 }
 
+// A value only carried along, as rd::CarriedNumber reads it, with the usual case (one plain
+// number) inline: a drop line carries two.
+std::string carriedNumber(const rd::FieldPlace& place, std::string_view text, std::string_view what) {
+    std::string_view item = text;
+    if (rd::TrimPlainItem(item)) return std::string(item);
+    return rd::CarriedNumber(place, text, what);
+}
+
 bool digitsOnly(std::string_view s) {
     if (s.empty() || s.size() > 2) return false;
     for (char c : s)
@@ -37,29 +45,34 @@ bool digitsOnly(std::string_view s) {
 
 namespace jils {
 
-std::string DateText(std::string_view text) {
+std::optional<std::string> DateText(std::string_view text) {
     // A text with a time in it is no date.
-    if (text.find(':') != std::string_view::npos) return std::string(text);
+    if (text.find(':') != std::string_view::npos) return std::nullopt;
+    // The platform's reading takes only calendar dates: a month 13 or a day 45 is no date,
+    // never carried into another one.
     const std::optional<plat::DateTime> d = plat::ParseDate(text);
-    if (!d) return std::string(text);
+    if (!d) return std::nullopt;
     return plat::Format(*d, "dd-mmm-yyyy");
 }
 
-std::string TimeText(std::string_view text) {
+std::optional<std::string> TimeText(std::string_view text) {
     int parts[3] = {0, 0, 0};
     std::size_t count = 0, start = 0;
     for (;;) {
         const std::size_t colon = text.find(':', start);
         const std::string_view part = text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
-        if (count == 3 || !digitsOnly(part)) return std::string(text);
+        if (count == 3 || !digitsOnly(part)) return std::nullopt;
         parts[count++] = (part.size() == 2 ? (part[0] - '0') * 10 + (part[1] - '0') : part[0] - '0');
         if (colon == std::string_view::npos) break;
         start = colon + 1;
     }
-    if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::string(text);
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", parts[0], parts[1], parts[2]);
-    return buf;
+    if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    std::string hms = "00:00:00";
+    for (std::size_t i = 0; i < 3; ++i) {
+        hms[i * 3] = static_cast<char>('0' + parts[i] / 10);
+        hms[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
+    }
+    return hms;
 }
 
 }  // namespace jils
@@ -139,6 +152,8 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
     rd::SharedSensorCount shared(state, NumSensors);
 
     FileSensors = -1;
+    StrayLine = 0;
+    StrayRecord.clear();
     const rd::RunStateForRead forRead(State, state);
     Path = path;
 
@@ -157,7 +172,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
         CurrentLine = number;
         CurrentRecord = line;
         if (number == 1) {
-            Set(pddx, kDevInfo, "DeviceDesignationName", std::string(rd::WithoutTabbedEdges(plat::TrimSpaces(line))));
+            Set(pddx, kDevInfo, "DeviceDesignationName", rd::AsWritten(rd::WithoutTabbedEdges(plat::TrimSpaces(line))));
             return;
         }
         if (line.empty()) return;
@@ -187,13 +202,24 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
     Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", state.Settings.SensorYAxis);
 }
 
-bool JilsDatReader::carried(std::string_view value, std::string_view what) {
-    if (!State || value.empty() || rd::IsPlainNumber(value)) {
-        rd::RequirePlainNumber(value, what, CurrentRecord, true);
-        return true;
+void JilsDatReader::strayLine(std::string_view first) {
+    if (StrayLine == 0) {
+        StrayLine = CurrentLine;
+        StrayRecord = rd::ShownRecord(CurrentRecord);
+        StrayRecord += " starts with " + rd::Quoted(first);
     }
-    rd::WarnMissing(*State, Path, CurrentLine, what, value);
-    return false;
+    if (RecordSeen) recordSeen();
+}
+
+void JilsDatReader::recordSeen() {
+    RecordSeen = true;
+    if (StrayLine == 0) return;
+    // Every line of a JILS file is a keyword line, a drop line or a blank one: a line of
+    // neither kind may be a drop or a station whose first item is garbled, and read as no
+    // line it would be lost without a word.
+    throw ConversionError(Path, "line " + std::to_string(StrayLine) + ": the line" + StrayRecord +
+                                    ", which is neither a keyword (a word ending in \":\") nor one number: the line "
+                                    "is no record of a JILS DAT file, and a drop or station in it would be lost");
 }
 
 void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
@@ -221,18 +247,22 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         }
         Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(list));
     } else if (rd::IsKeyword(key, "Location:")) {
-        Set(pddx, kLocId, "SiteName", std::string(plat::TrimSpaces(f[2])));
+        Set(pddx, kLocId, "SiteName", rd::AsWritten(plat::TrimSpaces(f[2])));
     } else if (rd::IsKeyword(key, "Temp:")) {
-        AirTemperature = std::string(plat::TrimSpaces(f[2]));
         // The air temperature is only carried along: one that is no number is written as missing.
-        if (!carried(AirTemperature, "the air temperature")) AirTemperature.clear();
+        AirTemperature = rd::CarriedNumber(place(), f[2], "the air temperature");
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", ExtendedLayout ? "2" : "1");
         Set(pddx, kDevConfig, "TemperatureSensorUse", ExtendedLayout ? "air, surface" : "air");
     } else if (rd::IsKeyword(key, "Operator:")) {
-        Set(pddx, kOpsInfo, "OperatorName", std::string(plat::TrimSpaces(f[2])));
+        Set(pddx, kOpsInfo, "OperatorName", rd::AsWritten(plat::TrimSpaces(f[2])));
     } else if (rd::IsKeyword(key, "Comments:") || rd::IsKeyword(key, "Note:")) {
     } else if (rd::IsKeyword(key, "Drop")) {
-        const std::string t = std::string(plat::TrimSpaces(f[5])) + ":00";
+        // "Drop Sequence Completed Time: hh:mm": a time only carried along.
+        const std::string_view written = plat::TrimSpaces(f[5]);
+        std::optional<std::string> time = jils::TimeText(written);
+        const std::string t = rd::CarriedOrMissing(place(), time.has_value() || written.empty(),
+                                                   time ? std::move(*time) : std::string(), "the completion time",
+                                                   written, "a time of day");
         Set(pddx, kOpsInfo, "EndTime", t);
         // Before the first drop line there is no test location to give the time to.
         if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
@@ -247,11 +277,15 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
             throw rd::DropMisfit("the line" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(key) +
                                  ", which is neither a keyword nor one number written with a decimal point: a drop "
                                  "line whose first item is not read would be lost");
+        } else if (!key.empty() && !endsWith(key, ':')) {
+            strayLine(key);
         }
+        // A keyword line this reader has no use for, and a line of blanks, are lines the
+        // format passes over.
         return;
     }
     // The first line (the FWD's name) is read apart; any keyed line after it is the format's.
-    RecordSeen = true;
+    recordSeen();
 }
 
 void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
@@ -268,8 +302,16 @@ void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
             }
         }
     }
-    Set(pddx, kOpsInfo, "StartDate", jils::DateText(plat::TrimSpaces(f[2])));
-    Set(pddx, kOpsInfo, "StartTime", jils::TimeText(plat::TrimSpaces(f[3])));
+    // The date and the time are only carried along: a date that is no calendar date or a
+    // time that is no clock time is written as missing (one not given is none).
+    const std::string_view dateText = plat::TrimSpaces(f[2]), timeText = plat::TrimSpaces(f[3]);
+    std::optional<std::string> date = jils::DateText(dateText), time = jils::TimeText(timeText);
+    Set(pddx, kOpsInfo, "StartDate",
+        rd::CarriedOrMissing(place(), date.has_value() || dateText.empty(), date ? std::move(*date) : std::string(),
+                             "the start date", dateText, "a calendar date"));
+    Set(pddx, kOpsInfo, "StartTime",
+        rd::CarriedOrMissing(place(), time.has_value() || timeText.empty(), time ? std::move(*time) : std::string(),
+                             "the start time", timeText, "a time of day"));
 }
 
 void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {
@@ -290,6 +332,10 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
         Shape.take(CurrentLine, CurrentRecord, f.count(), ExtendedLayout ? sensors + 5 : sensors + 1, n > 0 ? n : 0);
     }
 
+    // The location number decides which drops share a test location: one number, or the
+    // file is refused.
+    if (std::string_view number = f[1]; ExtendedLayout && !rd::TrimPlainItem(number))
+        rd::ComputedText(f[1], "the location number");
     auto locationNumber = [&]() {
         const double r = std::nearbyint(first);
         if (r < -2147483648.0 || r > 2147483647.0)
@@ -311,11 +357,11 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
     std::string text;
     std::size_t firstDeflection = 0;
     if (ExtendedLayout) {
-        std::string surface(plat::TrimSpaces(f[static_cast<std::size_t>(n) + 6]));
-        if (!carried(surface, "the surface temperature")) surface.clear();
-        e["TestTemperatures"].setValue(AirTemperature + ", " + surface);
-        e["TestLocation"].setValue(std::string(plat::TrimSpaces(f[3])) + ", 0, 0");
-        e["TestLane"].setValue(std::string(plat::TrimSpaces(f[2])));
+        // The surface temperature and the station are only carried along; the lane is a text.
+        e["TestTemperatures"].setValue(AirTemperature + ", " +
+                                       carriedNumber(place(), f[static_cast<std::size_t>(n) + 6], "the surface temperature"));
+        e["TestLocation"].setValue(carriedNumber(place(), f[3], "the station") + ", 0, 0");
+        e["TestLane"].setValue(rd::AsWritten(plat::TrimSpaces(f[2])));
         text = plat::CStr(rd::Number(f[5], "the load") * 1000);
         rd::RequirePlainNumber(f[5], "the load", CurrentRecord);
         firstDeflection = 6;
@@ -332,7 +378,7 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
         text += f[firstDeflection + i];
     }
     CurrentTestLocation->AddDropData(0).setValue(std::move(text));
-    RecordSeen = true;
+    recordSeen();
 }
 
 // --- Setup.Par ---------------------------------------------------------------------------
@@ -377,12 +423,28 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, ca
         if (line.empty()) return;
         JilsParTarget(line, section, element);
         if (section.empty()) return;
-        splitJilsItems(line, f);
+        // A target comment selects the element the lines after it fill: its own text is no
+        // count or gain, and the element keeps its value until a line gives one.
+        if (line.find('#') != std::string_view::npos) {
+            RecordSeen = true;
+            return;
+        }
+        splitJilsItems(rd::WithoutEndComma(line), f);
         const std::size_t count = f.count();
         std::string value = f[1];
+        if (element == "NumberOfDeflectionSensors") {
+            // The sensor count is computed from (it cuts the gain list): one whole number, or
+            // the file is refused naming this line, not the gain line that would use it.
+            if (count > 1)
+                throw rd::LineError("the sensor count line" + rd::ShownRecord(line) +
+                                    " holds more than one item: a count written with a decimal comma, or another "
+                                    "setting's line");
+            value = rd::ComputedText(f[1], "the sensor count");
+            rd::ComputedWhole(value, "the sensor count");
+        }
         // A gain line: each item one gain in decimal-point notation (a gain written with a
         // decimal comma would become two, and every later sensor's gain shifted).
-        if (element == "SensorCalibrationCenterGain" && line.find('#') == std::string_view::npos)
+        if (element == "SensorCalibrationCenterGain")
             for (std::size_t k = 1; k <= count; ++k)
                 rd::CheckGainText(f[k], "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k));
         if (element == "SensorCalibrationCenterGain" && count > 1) {
@@ -428,7 +490,7 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
             if (f.count() > 1)
                 throw rd::LineError("the sensor count line" + rd::ShownRecord(line) +
                                     " holds more than one item: the file is not a JILS CFG file");
-            NumSensors = rd::Whole16(f[1], "the sensor count");
+            NumSensors = rd::ComputedWhole(rd::ComputedText(f[1], "the sensor count"), "the sensor count");
             if (NumSensors < 0 || NumSensors > kJilsCfgMostSensors)
                 throw rd::LineError("the sensor count " + rd::Quoted(plat::TrimSpaces(f[1])) + " is outside 0 to " +
                                     std::to_string(kJilsCfgMostSensors) + ": the file is not a JILS CFG file");
@@ -438,7 +500,8 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
         }
         if (n > 1 && n == NumSensors + 3) {
             splitJilsItems(line, f);
-            const std::int16_t k = rd::Whole16(f[1], "the count before the load cell gain");
+            const std::string_view what = "the count before the load cell gain";
+            const std::int16_t k = rd::ComputedWhole(rd::ComputedText(f[1], what), what);
             gainLine = NumSensors + k + 4;
         }
         if (n > 1 && n == gainLine) {
@@ -450,7 +513,7 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
                 throw rd::GainMisfit("the load cell gain line" + rd::ShownRecord(line) +
                                      " holds a whole number followed by digits: a gain written with a decimal comma, "
                                      "which would be read as two items");
-            Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", f[1]);
+            Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", std::string(rd::ComputedText(f[1], "the load cell gain")));
         }
     });
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".CFG", ".DDX"));

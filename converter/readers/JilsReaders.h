@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,13 +53,21 @@ public:
     // neither, refuses it instead).
     ConverterRunState* State = nullptr;
     std::string Path;
+    // The first line that is neither a record of the format nor one it passes over, seen
+    // before any record (0: none): the file is refused naming it once it shows itself a JILS
+    // file, and a file of no JILS record at all is refused as such.
+    std::size_t StrayLine = 0;
+    std::string StrayRecord;
 
 private:
+    rd::FieldPlace place() const { return {State, &Path, CurrentLine}; }
+    // A line that is no record of the format and no line it passes over: refused naming it
+    // once the file has shown a record of the format.
+    void strayLine(std::string_view first);
+    void recordSeen();
     // Whether the drop lines have the extended layout; `declared` receives the count of the
     // file's first "Sensors:" line, or -1 when it has none.
     bool extendedLayout(std::string_view bytes, const std::string& path, long long& declared) const;
-    // A value only carried along that is no number: written as missing with a warning.
-    bool carried(std::string_view value, std::string_view what);
     void dateTime(FieldArray& f, calibdata::PDDXFile& pddx);
     void drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx);
 };
@@ -99,11 +108,12 @@ void ReadJilsPar(const std::string& path, calibdata::PDDXFile& pddx, ConverterRu
 void ReadJilsCfg(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
 namespace jils {
-// "dd-mmm-yyyy" of a date written m/d/yyyy, dd-mmm-yyyy or yyyy-mm-dd; other text unchanged.
-std::string DateText(std::string_view text);
-// "hh:nn:ss" of a time h:m or h:m:s (24-hour clock, one or two digits a part); other text
-// unchanged.
-std::string TimeText(std::string_view text);
+// "dd-mmm-yyyy" of a calendar date written m/d/yyyy, dd-mmm-yyyy or yyyy-mm-dd; nothing for
+// any other text.
+std::optional<std::string> DateText(std::string_view text);
+// "hh:nn:ss" of a clock time h:m or h:m:s (24-hour clock, one or two digits a part); nothing
+// for any other text.
+std::optional<std::string> TimeText(std::string_view text);
 }  // namespace jils
 
 }  // namespace velkorn

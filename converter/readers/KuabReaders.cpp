@@ -42,6 +42,45 @@ std::string zeros(long long n) {
     return s;
 }
 
+// A date only carried along, kept as the file writes it when it is a calendar date (in one
+// of the forms the platform reads, a time after it allowed); an empty one is none given.
+bool isDateText(std::string_view text) {
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    if (t.empty()) return true;
+    // A time alone is no date.
+    if (t.substr(0, t.find_first_of(" \t")).find(':') != std::string_view::npos) return false;
+    return plat::ParseDate(t).has_value();
+}
+
+// A time only carried along, cut from its columns: kept as cut (blanks and all) when it is a
+// clock time h:m or h:m:s, else written as missing; blank columns are no time given.
+std::string carriedClockTime(const rd::FieldPlace& place, std::string cut) {
+    const std::string_view t = plat::TrimSpaces(cut);
+    if (t.empty()) return cut;
+    std::string_view parts[3];
+    std::size_t n = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = t.find(':', start);
+        if (n == 3) return rd::CarriedOrMissing(place, false, {}, "the time", t, "a time of day");
+        parts[n++] = t.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (n >= 2 && !(n == 3 && parts[2].empty()) && rd::IsClockTime(parts[0], parts[1], parts[2])) return cut;
+    return rd::CarriedOrMissing(place, false, {}, "the time", t, "a time of day");
+}
+
+// The carried temperature of a drop line's column appended to `out`; the column's name is
+// made only for a warning.
+void appendTemperature(std::string& out, const rd::FieldPlace& place, std::string_view item, int column) {
+    std::string_view number = item;
+    if (rd::TrimPlainItem(number)) {
+        out += number;
+        return;
+    }
+    out += rd::CarriedNumber(place, item, "the temperature of column " + std::to_string(column));
+}
+
 }  // namespace
 
 // --- data file ---------------------------------------------------------------------------
@@ -63,6 +102,7 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     ColumnWidths.fill(0);
     DashLineSeen = false;
     RecordSeen = false;
+    StationsAreNumbers = false;
     Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
@@ -122,42 +162,55 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     auto has = [&](std::string_view key) { return ContainsText(key, label); };
 
     if (has("Road Name")) {
-        Set(pddx, kLocId, "FacilityName", std::string(value));
+        Set(pddx, kLocId, "FacilityName", rd::AsWritten(value));
     } else if (has("Site")) {
         // The site is recorded as the day of the conversion.
         Set(pddx, kLocId, "SiteName", plat::FormatShortDate(plat::Now()));
     } else if (has("Operator") || has("Operat\xF6r")) {
-        Set(pddx, kOpsInfo, "OperatorName", std::string(value));
+        Set(pddx, kOpsInfo, "OperatorName", rd::AsWritten(value));
     } else if (has("weather")) {
-        Set(pddx, kOpsInfo, "WeatherCondition", std::string(value));
+        Set(pddx, kOpsInfo, "WeatherCondition", rd::AsWritten(value));
     } else if (has("Date Created")) {
-        Set(pddx, kOpsInfo, "StartDate", std::string(value));
+        // Only carried along, as written: a text that is no calendar date is written as missing.
+        Set(pddx, kOpsInfo, "StartDate",
+            rd::CarriedOrMissing(place(), isDateText(value), std::string(value), "the date created", value,
+                                 "a calendar date"));
     } else if (has("Plate Radius")) {
         SplitSpaces(text, words);
-        Set(pddx, kDevConfig, "LoadPlateRadius", words[1]);
+        // The calibration computes from the plate radius: one number, or the file is refused.
+        Set(pddx, kDevConfig, "LoadPlateRadius", std::string(rd::ComputedText(words[1], "the plate radius", true)));
         Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(words[2]));
     } else if (has("Distance")) {
         try {
             SplitSpaces(text, SensorDistances);
         } catch (const std::out_of_range&) {
             throw rd::LineError("the sensor distances have more than " + std::to_string(kKuabMaxDistanceWords) +
-                                " words (24 sensors and the unit)");
+                                " words (" + std::to_string(kKuabMaxSensors) + " sensors and the unit)");
         }
         const std::size_t count = SensorDistances.count();
         if (count == 0) throw rd::LineError("the sensor distances are empty: no distance and no unit");
+        // Each distance a sensor position the calibration computes from, the last word their
+        // unit: a number there is a distance whose unit is missing, and the count one short.
+        for (std::size_t k = 1; k < count; ++k)
+            rd::ComputedText(SensorDistances[k], "the distance of sensor D" + std::to_string(k - 1));
+        if (rd::IsNumber(SensorDistances[count]))
+            throw rd::LineError("the sensor distances end with " + rd::Quoted(SensorDistances[count]) +
+                                ", a number where their unit stands: the unit is missing, and the sensors would be "
+                                "counted one too few");
         NumSensors = static_cast<std::int16_t>(count - 1);
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
         Set(pddx, kUnits, "SensorsLocationUnits", UnitName(SensorDistances[count]));
     } else if (has("Position")) {
         SplitSpaces(text, words);
-        if (NumSensors > static_cast<std::int16_t>(kKuabMaxDistanceWords))
+        if (NumSensors > static_cast<std::int16_t>(kKuabMaxSensors))
             throw rd::LineError("the sensor count " + std::to_string(NumSensors) + " is more than the " +
-                                std::to_string(kKuabMaxDistanceWords) + " sensor distances a file holds");
+                                std::to_string(kKuabMaxSensors) + " sensor distances a file holds");
         std::string xs, ys;
         for (std::size_t s = 1; s <= static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0); ++s) {
             std::string x = std::string(plat::TrimSpaces(SensorDistances[s]));
-            // A sensor in front of the plate lies on the negative side.
-            if (ContainsText("FRONT", words[s])) {
+            // A sensor in front of the plate lies on the negative side (one without a distance
+            // has no side to take).
+            if (!x.empty() && ContainsText("FRONT", words[s])) {
                 x = "-" + x;
                 SensorDistances.at(s) = x;
             }
@@ -169,7 +222,8 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     } else if (has("Testpoint spacing")) {
         SplitSpaces(text, words);
         Set(pddx, kUnits, "NominalTestSpacingUnits", UnitName(words[2]));
-        Set(pddx, kDeflData, "NominalTestSpacing", std::string(plat::TrimSpaces(words[1])));
+        // Only carried along: a spacing that is no number is written as missing.
+        Set(pddx, kDeflData, "NominalTestSpacing", rd::CarriedNumber(place(), words[1], "the test point spacing"));
     } else {
         return;
     }
@@ -180,6 +234,7 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
     FieldArray f(kKuabMaxColumns);
     splitColumns(body, f, "heading");
     const std::size_t n = f.count();
+    const std::size_t distances = SensorDistances.count();
     std::size_t temperatures = 0, sensors = 0;
     std::string names, xs;
     for (std::size_t i = 1; i <= n; ++i) {
@@ -204,9 +259,15 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
             ContainsText("D", h) && (firstForm ? h.size() == 2 || twoDigits : h.size() <= 3);
         if (deflection) {
             const std::int16_t k = rd::Whole16(std::string_view(h).substr(1), "the sensor number of heading " + rd::Quoted(h) + ":");
-            if (k < 0 || k > static_cast<std::int16_t>(kKuabMaxDistanceWords) - 1)
+            if (k < 0 || k > static_cast<std::int16_t>(kKuabMaxSensors) - 1)
                 throw rd::LineError("the sensor number of heading " + rd::Quoted(h) + " is outside 0 to " +
-                                    std::to_string(kKuabMaxDistanceWords - 1));
+                                    std::to_string(kKuabMaxSensors - 1));
+            // The column's sensor position is its distance: a sensor the distances do not
+            // give would take their unit, or nothing, for its position.
+            if (distances > 0 && static_cast<std::size_t>(k) + 1 >= distances)
+                throw rd::LineError("the heading " + rd::Quoted(h) + " names sensor " + std::to_string(k) +
+                                    ", but the sensor distances give " + std::to_string(distances - 1) +
+                                    (distances == 2 ? " sensor" : " sensors") + ", from D0");
             ++sensors;
             join(xs, plat::TrimSpaces(SensorDistances[static_cast<std::size_t>(k) + 1]));
         }
@@ -267,19 +328,23 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     for (std::size_t i = 1; i <= static_cast<std::size_t>(NumSensors); ++i)
         rd::RequirePlainNumber(f[3 + i], "the deflection of sensor " + std::to_string(i), written);
     // A temperature is only carried along: one that is no number is written as missing.
-    std::array<bool, kKuabMaxTemperatureColumns + 1> missing{};
+    std::string temperatures;
     for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t) {
-        const std::string& item = f[static_cast<std::size_t>(TemperatureColumns[t])];
-        const std::string what = "the temperature of column " + std::to_string(TemperatureColumns[t]);
-        if (!State || rd::IsPlainNumber(item)) {
-            rd::RequirePlainNumber(item, what, written);
-            continue;
-        }
-        rd::WarnMissing(*State, Path, CurrentLine, what, item);
-        missing[t] = true;
+        if (t > 1) temperatures += ", ";
+        appendTemperature(temperatures, place(), f[static_cast<std::size_t>(TemperatureColumns[t])], TemperatureColumns[t]);
     }
 
-    if (!DropLineSeen || f[1] != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
+    // The station groups the drops into test locations. A station may be a name; but where the
+    // file's first station is a number, one that is not (a digit garbled) would open a test
+    // location of its own and part the drops of its station: refused.
+    const std::string& station = f[1];
+    if (!DropLineSeen) StationsAreNumbers = rd::IsPlainNumber(station);
+    else if (StationsAreNumbers && !rd::IsPlainNumber(station))
+        throw rd::LineError("the station " + rd::Quoted(station) +
+                            " is not one number, as the file's first station is: its drops would be counted at a "
+                            "station of their own");
+
+    if (!DropLineSeen || station != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
     calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
 
     // The time is cut from the line by the widths of the dash line, at the time column.
@@ -291,15 +356,17 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
         // moves the time out of the columns of the dash line, and the line is refused.
         std::string blanks(line);
         std::replace(blanks.begin(), blanks.end(), '\t', ' ');
-        const std::string time(rd::Columns(blanks, start, start + length - 1));
+        std::string time(rd::Columns(blanks, start, start + length - 1));
         if (line.find('\t') != std::string_view::npos &&
             plat::TrimSpaces(time) != std::string_view(f[static_cast<std::size_t>(TimeColumn)]))
             throw rd::DropMisfit("the drop line" + rd::ShownRecord(written) +
                                  " has tabs that move its time out of the columns of the dash line (column " +
                                  std::to_string(start) + ", " + std::to_string(length) + " characters)");
-        if (!DropLineSeen) Set(pddx, kOpsInfo, "StartTime", time);
-        e["TestTime"].setValue(time);
-        Set(pddx, kOpsInfo, "EndTime", time);
+        // Only carried along: a time that is no clock time is written as missing.
+        std::string carried = carriedClockTime(place(), std::move(time));
+        if (!DropLineSeen) Set(pddx, kOpsInfo, "StartTime", carried);
+        e["TestTime"].setValue(carried);
+        Set(pddx, kOpsInfo, "EndTime", std::move(carried));
     }
 
     CurrentStation = f[1];
@@ -313,11 +380,6 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     }
     CurrentTestLocation->AddDropData(0).setValue(std::move(value));
 
-    std::string temperatures;
-    for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t) {
-        if (t > 1) temperatures += ", ";
-        if (!missing[t]) temperatures += f[static_cast<std::size_t>(TemperatureColumns[t])];
-    }
     e["TestTemperatures"].setValue(std::move(temperatures));
 }
 
@@ -363,6 +425,11 @@ public:
     // "line N: " of the first line that gives `key` in `section` (both without regard to
     // case), for a message; empty when no line does.
     std::string lineOf(std::string_view section, std::string_view key) const {
+        const std::size_t n = lineNumber(section, key);
+        return n == 0 ? std::string() : "line " + std::to_string(n) + ": ";
+    }
+    // The number of that line, or 0.
+    std::size_t lineNumber(std::string_view section, std::string_view key) const {
         rd::LineCursor cursor(bytes_);
         std::string_view line;
         bool inSection = false;
@@ -376,10 +443,11 @@ public:
             }
             const std::size_t eq = t.find('=');
             if (inSection && eq != std::string_view::npos && plat::equalsNoCase(plat::TrimSpacesAndTabs(t.substr(0, eq)), key))
-                return "line " + std::to_string(cursor.number()) + ": ";
+                return cursor.number();
         }
-        return {};
+        return 0;
     }
+    bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
 
 private:
     plat::IniFile ini_;
@@ -390,19 +458,47 @@ private:
 
 }  // namespace
 
-void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState&) {
+void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) {
     const std::string bytes = plat::readFileBytes(path);
-    ReadText(bytes, path, plat::FileLastChange(path), pddx);
+    ReadText(bytes, path, plat::FileLastChange(path), pddx, state);
 }
 
+namespace {
+
+// A section named "sensor" or "loadplate" and one or two characters more is a sensor's or a
+// load plate's section, which the reader finds by its number ("sensors" is the count's own).
+// One whose number is no number is a section the reader would never find, and that sensor's
+// serial and factors would be written as missing: refused, naming its line.
+void checkNumberedSection(std::string_view line) {
+    const std::string_view t = plat::TrimSpacesAndTabs(line);
+    if (t.size() < 2 || t.front() != '[') return;
+    const std::size_t close = t.find(']');
+    if (close == std::string_view::npos) return;
+    const std::string_view name = plat::TrimSpacesAndTabs(t.substr(1, close - 1));
+    for (const std::string_view family : {std::string_view("sensor"), std::string_view("loadplate")}) {
+        if (name.size() <= family.size() || name.size() > family.size() + 2) continue;
+        if (!plat::equalsNoCase(name.substr(0, family.size()), family)) continue;
+        const std::string_view number = name.substr(family.size());
+        if (family == "sensor" && plat::equalsNoCase(number, "s")) return;
+        if (rd::IsDigitRun(number)) return;
+        throw rd::LineError("the section [" + std::string(name) + "] is no " +
+                            (family == "sensor" ? "sensor's" : "load plate's") + " section: " + rd::Quoted(number) +
+                            " is not a whole number, and the values it holds would be written as missing");
+    }
+}
+
+}  // namespace
+
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
-                             calibdata::PDDXFile& pddx) {
-    rd::ForEachLine(bytes, path, [](std::string_view, std::size_t) {});  // no NUL byte in any line
+                             calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    // No NUL byte in any line, and every numbered section's number a number.
+    rd::ForEachLine(bytes, path, [](std::string_view line, std::size_t) { checkNumberedSection(line); });
     // A byte-order mark is no part of the first section's heading.
     const FvoIni ini(rd::WithoutByteOrderMark(bytes), path);
     RecordSeen = false;
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
 
+    // The model is only carried along: a type that names no model is written as missing.
     const std::string type = ini.text("rack", "fwdtype");
     double code = 0;
     const char* model = nullptr;
@@ -412,6 +508,9 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         model = "New York -01 (heightsensor)";
     }
     if (model) Set(pddx, kDevInfo, "DeviceModelNumber", model);
+    else if (!type.empty())
+        rd::CarriedOrMissing({&state, &path, ini.lineNumber("rack", "fwdtype")}, false, {}, "[rack] fwdtype", type,
+                             "a model code (1, 2, 3 or \"New York\")");
 
     Set(pddx, kDevCal, "LoadCellCalibrationFactor", ini.number("loadplate1", "calfac"));
     Set(pddx, kDevCal, "LoadCellCalibrationIntercept", ini.number("loadplate1", "caladd"));
@@ -420,9 +519,10 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     double count = 0;
     Set(pddx, kDevConfig, "NumberOfDeflectionSensors", ini.number("sensors", "numberofsensors", &count));
     const double n = std::nearbyint(count);
-    if (n < 0 || n > 24)
-        throw ConversionError(path, "[sensors] numberofsensors " + rd::Quoted(ini.text("sensors", "numberofsensors")) +
-                                        " is outside 0 to 24");
+    if (n < 0 || n > static_cast<double>(kKuabMaxSensors))
+        throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + "[sensors] numberofsensors " +
+                                        rd::Quoted(ini.text("sensors", "numberofsensors")) + " is outside 0 to " +
+                                        std::to_string(kKuabMaxSensors));
 
     struct Key {
         std::string_view key;
@@ -445,6 +545,17 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
             if (s == 0) el.setValue(std::move(v));
             else rd::AppendItem(el, v);
         }
+    }
+
+    // A sensor the count names whose section the file lacks would have its serial and every
+    // factor written as missing.
+    for (int s = 0; s < static_cast<int>(n); ++s) {
+        const std::string section = "sensor" + std::to_string(s);
+        if (!ini.hasSection(section))
+            throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + "[sensors] numberofsensors " +
+                                            rd::Quoted(ini.text("sensors", "numberofsensors")) + " counts sensor " +
+                                            std::to_string(s) + ", but the file has no section [" + section +
+                                            "]: its serial number and factors would be written as missing");
     }
 
     Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", ini.number("distmeter", "calfac"));

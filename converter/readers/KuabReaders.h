@@ -19,10 +19,17 @@ class PDDXSection;
 
 namespace velkorn {
 
-// The most columns of a heading or dash line, temperature columns and sensor-distance words.
-inline constexpr std::size_t kKuabMaxColumns = 25;
+// The most sensors of a KUAB FWD, "D0" to "D24": one bound for the sensor distances, the
+// column heading and the configuration file's count.
+inline constexpr std::size_t kKuabMaxSensors = 25;
+// The most columns of a heading or dash line: a column number picks a field of the drop
+// lines, which hold at most rd::kMaxFields (the station, the time, the load, 25 sensors and
+// the temperature columns fit).
+inline constexpr std::size_t kKuabMaxColumns = rd::kMaxFields;
+// The most temperature columns, and the words of a sensor-distance line (a distance per
+// sensor and the unit).
 inline constexpr std::size_t kKuabMaxTemperatureColumns = 10;
-inline constexpr std::size_t kKuabMaxDistanceWords = 25;
+inline constexpr std::size_t kKuabMaxDistanceWords = kKuabMaxSensors + 1;
 
 // The data file: the first line is skipped; then the first character of a line gives its
 // kind: "C", "H" or "I" a header label and value, "J" a column heading, units or dash line,
@@ -56,8 +63,12 @@ public:
     // neither, refuses it instead).
     ConverterRunState* State = nullptr;
     std::string Path;
+    // Whether the file's first drop line gives its station as a number: then every station
+    // of the file is one.
+    bool StationsAreNumbers = false;
 
 private:
+    rd::FieldPlace place() const { return {State, &Path, CurrentLine}; }
     void header(std::string_view line, calibdata::PDDXFile& pddx);
     void heading(std::string_view body, bool firstForm, calibdata::PDDXFile& pddx);
     void unitsLine(std::string_view body, bool metric, calibdata::PDDXFile& pddx);
@@ -72,9 +83,10 @@ public:
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
-    // The same from the file's bytes; `lastChange` (local time) gives EndDate.
+    // The same from the file's bytes; `lastChange` (local time) gives EndDate. `state` keeps
+    // the warnings of values only carried along.
     void ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
-                  calibdata::PDDXFile& pddx);
+                  calibdata::PDDXFile& pddx, ConverterRunState& state);
 };
 
 std::unique_ptr<ConverterReader> MakeKuabFwdReader();

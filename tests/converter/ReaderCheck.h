@@ -44,7 +44,7 @@ inline void ReadInto(int code, const std::string& text, ConverterRunState& state
     case 6: JilsDatReader().ReadText(text, path, p, state); break;
     case 7: JilsParReader().ReadText(text, path, p); break;
     case 8: KuabFwdReader().ReadText(text, path, p, state); break;
-    case 9: KuabIniReader().ReadText(text, path, kLastChange, p); break;
+    case 9: KuabIniReader().ReadText(text, path, kLastChange, p, state); break;
     case 10: JilsCfgReader().ReadText(text, path, p, state); break;
     default: ADD_FAILURE() << "no reader for code " << code;
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace velkorn;
 using namespace readertest;
 
@@ -66,8 +68,10 @@ const Case kJilsCasesDatCases[] = {
               {T1, "TestTime", ""}, {T1, "TestLocation", "7.25, 0, 0"}, {T1, "DropData_1", "9000, 1"}}},
         Case{"ADateAndTimeOfThreeFieldsAreNotJoined", kDat, "FWD\nDate-Time: 2004-03-05 14:07\n", 0,
              {{OPS, "StartDate", "05-Mar-2004"}, {OPS, "StartTime", "14:07:00"}}},
-        Case{"ADateAndTimeThatDoNotConvertStayAsWritten", kDat, "FWD\nDate-Time: 31/12/2004 25:00 x\n", 0,
-             {{OPS, "StartDate", "31/12/2004"}, {OPS, "StartTime", "25:00"}}},
+        // A date or time that is no calendar date or clock time is written as missing (the
+        // warnings are checked apart).
+        Case{"ADateAndTimeThatDoNotConvertAreMissing", kDat, "FWD\nDate-Time: 31/12/2004 25:00 x\n", 0,
+             {{OPS, "StartDate", ""}, {OPS, "StartTime", ""}}},
         Case{"BothTimeJoins", kDat, "FWD\nDate-Time: 12-Jan-2005 9: 5: 7 trailing\n", 0,
              {{OPS, "StartDate", "12-Jan-2005"}, {OPS, "StartTime", "09:05:07"}}},
         Case{"SensorsWithoutSerials", kDat, "FWD\nSensors:\n", 7,
@@ -102,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AHashClearsTheTargetAndCaseCounts", kPar,
              "# number of sensor channel\n4\n5 # not a count\n6\n# Number of sensor channel\n8\n", 0,
              {{DC, "NumberOfDeflectionSensors", "4"}}},
-        Case{"ATargetWithoutDataKeepsTheCommentText", kPar, "# number of sensor channel, and more\n# next\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "# number of sensor channel"}, {OPS, "FileName", "d/Setup.Par"}},
+        // The target comment's own text is no count: the element keeps the template's value.
+        Case{"ATargetWithoutDataLeavesTheElement", kPar, "# number of sensor channel, and more\n# next\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "0"}, {OPS, "FileName", "d/Setup.Par"}},
              {},
              -1,
              "d/Setup.Par"}),
@@ -142,9 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DatSensorsPastField40", kDat, "FWD\nDrop Sequence Completed Time: 1:00\n1 2 3 4 5\n", 35,
                   "line 3: the sensor count 35 needs field 41"},
         ErrorCase{"DatBasicSensorsPastField40", kDat, "FWD\n1\n", 40, "line 2: the sensor count 40 needs field 41"},
+        // The count is refused at its own line, not at the gain line that uses it.
         ErrorCase{"ParCountNotANumber", kPar,
                   "# number of sensor channel\nseven\n# Sensor channels EU conversion factor\n1,2\n", 0,
-                  "line 4: the sensor count NumberOfDeflectionSensors \"seven\""},
+                  "line 2: the sensor count \"seven\" is not one number"},
         ErrorCase{"CfgCountNotANumber", kCfg, "seven\n", 0, "line 1: the sensor count \"seven\""},
         ErrorCase{"CfgKNotANumber", kCfg, "0\n2\nK\n", 0, "line 3: the count before the load cell gain \"K\""}),
     ErrorCaseName);
@@ -174,28 +180,67 @@ TEST(JilsDat, ASensorsLineAfterTheDropsCountsTheDropsBeforeIt) {
     }
 }
 
-// "SENSORS:" is the file's own count, whatever count a file converted before it left.
+// "SENSORS:" is the file's own count, whatever count a file converted before it left: also in
+// the first pass, which picks the layout (with a count of 1 left, a line of four items would
+// be an extended drop line).
 TEST(JilsDat, ASensorsLineInCapitalsIsTheFilesOwnCount) {
-    ConverterRunState state;
-    state.Settings.NumSensors = 5;
-    auto p = ReadBytes(kDat, "FWD\nSENSORS: a b c\n1 4 5 6\n", state, "d/a.DAT");
-    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "3"}, {T1, "DropData_1", "1000, 4, 5, 6"}});
-    EXPECT_EQ(state.Settings.NumSensors, 3);
+    for (const char* keyword : {"Sensors:", "SENSORS:", "sensors:"}) {
+        for (std::int16_t stale = 0; stale <= 8; ++stale) {
+            SCOPED_TRACE(std::string(keyword) + " after a count of " + std::to_string(stale));
+            ConverterRunState state;
+            state.Settings.NumSensors = stale;
+            auto p = ReadBytes(kDat, std::string("FWD\n") + keyword + " a b c\n1 4 5 6\n2 7 8 9\n", state, "d/a.DAT");
+            ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "3"}, {DD, "NumberOfTestLocations", "1"},
+                                {T1, "DropData_1", "1000, 4, 5, 6"}, {T1, "DropData_2", "2000, 7, 8, 9"},
+                                {T1, "TestLane", ""}});
+            EXPECT_EQ(state.Settings.NumSensors, 3);
+        }
+    }
 }
 
+// Each line is a keyword line, a drop line or a blank one. A line of neither kind is refused
+// naming it once the file shows JILS records (before, during or after its drops); a file of
+// no JILS record at all is left to the caller, which says so.
+TEST(JilsDat, ALineOfNeitherKindIsRefusedNamingIt) {
+    const std::pair<std::string, int> refused[] = {
+        {"FWD\nstray words\nSensors: a\n1 2\n", 2},
+        {"FWD\nSensors: a\nO 2\n1 2\n", 3},
+        {"FWD\nSensors: a\n1 2\nx 2\n", 4},
+        {"FWD\nSensors: a\n1 2\n--------\n", 4},
+    };
+    for (const auto& [text, line] : refused) {
+        const std::string e = ErrorOf(kDat, text, 0, "d/a.DAT");
+        EXPECT_EQ(e.rfind("d/a.DAT: line " + std::to_string(line) + ": the line ", 0), 0u) << e;
+    }
+    ConverterRunState state;
+    JilsDatReader reader;
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    reader.ReadText("FWD\nstray words\nmore words\n", "d/a.DAT", p, state);
+    EXPECT_FALSE(reader.RecognisedAnyRecord());
+    EXPECT_EQ(ErrorOf(kDat, "FWD\nLane: 2\n \t \nSensors: a\n1 2\nEnd:\n", 0, "d/a.DAT"), "");
+}
+
+// A clock time or nothing: an hour 24, a minute 60 or a part that is no digits is no time.
 TEST(JilsTimes, TwentyFourHourClockOneOrTwoDigitsAPart) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"9:7", "09:07:00"}, {"09:07:02", "09:07:02"}, {"23:59:59", "23:59:59"}, {"24:00", "24:00"},
-        {"9:60", "9:60"},    {"9", "9"},               {"9:07:02:01", "9:07:02:01"}, {"9:7 PM", "9:7 PM"},
-        {"123:4", "123:4"},  {"", ""},                 {":", ":"},
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"9:7", "09:07:00"},        {"09:07:02", "09:07:02"},  {"23:59:59", "23:59:59"}, {"0:0", "00:00:00"},
+        {"24:00", std::nullopt},    {"9:60", std::nullopt},    {"27:07", std::nullopt},  {"09:75:02", std::nullopt},
+        {"9:07:60", std::nullopt},  {"9", std::nullopt},       {"9:07:02:01", std::nullopt},
+        {"9:7 PM", std::nullopt},   {"123:4", std::nullopt},   {"", std::nullopt},       {":", std::nullopt},
+        {"1O:42", std::nullopt},    {"10:4O", std::nullopt},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(jils::TimeText(in), out) << in;
 }
 
-TEST(JilsDates, MonthDayYearOrTheOtherTwoFormsElseUnchanged) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"3/05/2004", "05-Mar-2004"}, {"12/31/99", "31-Dec-1999"}, {"05-Mar-2004", "05-Mar-2004"},
-        {"2004-03-05", "05-Mar-2004"}, {"31/12/2004", "31/12/2004"}, {"9:07", "9:07"}, {"soon", "soon"},
+// A calendar date or nothing: a month 13 or a day the month does not have is never carried
+// into another date.
+TEST(JilsDates, MonthDayYearOrTheOtherTwoFormsElseNothing) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"3/05/2004", "05-Mar-2004"},  {"12/31/99", "31-Dec-1999"},  {"05-Mar-2004", "05-Mar-2004"},
+        {"2004-03-05", "05-Mar-2004"}, {"2/29/2004", "29-Feb-2004"}, {"31/12/2004", std::nullopt},
+        {"13/05/2004", std::nullopt},  {"3/45/2004", std::nullopt},  {"2/29/2005", std::nullopt},
+        {"2004-13-05", std::nullopt},  {"O/05/2004", std::nullopt},  {"3/05/200O", std::nullopt},
+        {"9:07", std::nullopt},        {"soon", std::nullopt},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(jils::DateText(in), out) << in;
 }

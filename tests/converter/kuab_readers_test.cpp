@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
              "d/fvo.ini"},
         Case{"ALongValueIsCutTo254", kKuabIni, "[sensor0]\nseismoid=" + std::string(300, 'x') + "\n", 0,
              {{DI, "SensorSerialNumbers", std::string(254, 'x')}}},
-        Case{"CountRoundedHalfToEven", kKuabIni, "[sensors]\nnumberofsensors=2.5\n[sensor1]\nseismoid=B\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "2.5"}, {DI, "SensorSerialNumbers", ", B"}}}),
+        Case{"CountRoundedHalfToEven", kKuabIni,
+             "[sensors]\nnumberofsensors=2.5\n[sensor0]\nseismoid=A\n[sensor1]\nseismoid=B\n[sensor2]\nseismoid=C\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "2.5"}, {DI, "SensorSerialNumbers", "A, B"}}}),
     CaseName);
 
 TEST(KuabIni, ModelCodes) {
@@ -123,24 +124,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ErrorCase{"Empty", kKuabFwd, "", 0, "the file is empty"},
         ErrorCase{"FortyOneFields", kKuabFwd, "x\nD" + words("f", 41) + "\n", 0, "line 2: more than 40 fields"},
-        ErrorCase{"TwentySixHeadingColumns", kKuabFwd, "x\nJ Distance" + words("c", 25) + "\n", 0,
-                  "line 2: a heading line has more than 25 columns"},
-        ErrorCase{"TwentySixDashColumns", kKuabFwd, "x\nJ" + words("---", 26) + "\n", 0,
-                  "line 2: a dash line has more than 25 columns"},
+        // A column number picks a field of the drop lines: a heading or dash line holds as many.
+        ErrorCase{"FortyOneHeadingColumns", kKuabFwd, "x\nJ Distance" + words("c", 40) + "\n", 0,
+                  "line 2: a heading line has more than 40 columns"},
+        ErrorCase{"FortyOneDashColumns", kKuabFwd, "x\nJ" + words("---", 41) + "\n", 0,
+                  "line 2: a dash line has more than 40 columns"},
         ErrorCase{"ElevenTemperatureColumns", kKuabFwd, "x\nJ Station" + words("Air", 11) + "\n", 0,
                   "line 2: a heading line has more than 10 temperature columns"},
         ErrorCase{"SensorD25", kKuabFwd, "x\nJ Station D25\n", 0, "line 2: the sensor number of heading \"D25\" is outside 0 to 24"},
         ErrorCase{"SensorNumberNotANumber", kKuabFwd, "x\nJ Distance Dx\n", 0, "line 2: the sensor number of heading \"Dx\""},
-        ErrorCase{"TwentySixDistanceWords", kKuabFwd, "x\nHSensor Distance:" + words("", 26) + "\n", 0,
-                  "line 2: the sensor distances have more than 25 words"},
+        ErrorCase{"TwentySevenDistanceWords", kKuabFwd, "x\nHSensor Distance:" + words("", 27) + "\n", 0,
+                  "line 2: the sensor distances have more than 26 words (25 sensors and the unit)"},
         ErrorCase{"NoDistanceWords", kKuabFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
         ErrorCase{"SensorCountPastField40", kKuabFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
         ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "[loadplate1] calfac \"1,5\" is not a number"},
         ErrorCase{"IniSensorNotANumber", kKuabIni, "[sensors]\nnumberofsensors=2\n[sensor1]\ndyncalfac=&H10\n", 0,
                   "[sensor1] dyncalfac \"&H10\" is not a number"},
-        ErrorCase{"IniTooManySensors", kKuabIni, "[sensors]\nnumberofsensors=25\n", 0,
-                  "[sensors] numberofsensors \"25\" is outside 0 to 24"},
-        ErrorCase{"IniNegativeSensors", kKuabIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 24"},
+        ErrorCase{"IniTooManySensors", kKuabIni, "[sensors]\nnumberofsensors=26\n", 0,
+                  "line 2: [sensors] numberofsensors \"26\" is outside 0 to 25"},
+        ErrorCase{"IniNegativeSensors", kKuabIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 25"},
         ErrorCase{"IniBeyondASingle", kKuabIni, "[distmeter]\ncalfac=1e39\n", 0, "[distmeter] calfac \"1e39\" is beyond"}),
     ErrorCaseName);
 
@@ -154,6 +156,43 @@ TEST(KuabFwd, ThePositionLineCannotReachPastTheDistances) {
     EXPECT_NE(ErrorOf(kKuabFwd, "x\nHSensor Position: a b\n", 26, "d/a.FWD").find("line 2: the sensor count 26 is more than"),
               std::string::npos);
     EXPECT_EQ(ErrorOf(kKuabFwd, "x\nHSensor Position: a b\n", 25, "d/a.FWD"), "");
+}
+
+// One bound for the sensors of the distance line and of the heading: "D0" to "D24", each
+// with its distance and its deflection.
+TEST(KuabFwd, TwentyFiveSensorsFromTheDistancesToTheDrops) {
+    std::string distances, headings, dashes, deflections, xs, values;
+    for (int k = 0; k < 25; ++k) {
+        distances += " " + std::to_string(k * 100);
+        headings += " D" + std::to_string(k);
+        dashes += " ---";
+        deflections += " " + std::to_string(300 - k);
+        xs += (k ? ", " : "") + std::to_string(k * 100);
+        values += ", " + std::to_string(300 - k);
+    }
+    const std::string text = "x\nHSensor Distance:" + distances + " mm\nJ Distance Time Load" + headings +
+                             " Air\nJ-------- -------- -----" + dashes + " ----\nDA        10:00:00 50.1" + deflections +
+                             " 18.5\n";
+    ConverterRunState state;
+    auto p = ReadBytes(kKuabFwd, text, state, "d/a.FWD");
+    ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "25"}, {DC, "DeflectionSensorXAxisDistances", xs},
+                        {T1, "DropData_1", "50.1" + values}, {T1, "TestTemperatures", "18.5"},
+                        {T1, "TestTime", " 10:00:00"}});
+    EXPECT_EQ(state.Settings.NumSensors, 25);
+}
+
+// A station groups the drops into test locations. Where the file's first station is a
+// number, a station that is not one (a digit garbled) is refused, never a location of its
+// own; stations written as names stay names.
+TEST(KuabFwd, StationsOfAFileOfNumberedStations) {
+    const std::string head = "x\nHSensor Distance: 0 200 mm\nJ Distance Time Load D0 D1\nJ---- ---- ---- -- --\n";
+    EXPECT_NE(ErrorOf(kKuabFwd, head + "D25 9:00 50 1 2\nD25 9:01 51 1 2\nD2O 9:02 52 1 2\n", 0, "d/a.FWD")
+                  .find("d/a.FWD: line 7: the station \"2O\" is not one number, as the file's first station is"),
+              std::string::npos);
+    ConverterRunState state;
+    auto p = ReadBytes(kKuabFwd, head + "DA1 9:00 50 1 2\nD25 9:01 51 1 2\nD2O 9:02 52 1 2\n", state, "d/a.FWD");
+    ExpectElements(*p, {{DD, "NumberOfTestLocations", "3"}, {T2, "TestLocation", "25, 0, 0"},
+                        {T3, "TestLocation", "2O, 0, 0"}});
 }
 
 TEST(KuabIni, ReadsTheFileAndItsDateOfLastChange) {
