@@ -4,6 +4,7 @@
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 
 #include <gtest/gtest.h>
 

@@ -25,6 +25,7 @@
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "tests/converter/CommandLineConversion.h"
 #include "tests/support/TempDir.h"
 
@@ -49,7 +50,7 @@ namespace fs = std::filesystem;
 
 // ---- The roles of the output's keys -------------------------------------------------------
 
-enum class Role { Computed, Carried, Text };
+enum class Role { Computed, Carried, Text, CodedText };
 
 // A key no row names is computed: a new key cannot slip through unchecked. A pattern's '*'
 // stands for any text.
@@ -79,7 +80,9 @@ constexpr KeyRole kKeyRoles[] = {
     {"OperatorName", Role::Text},
     {"WeatherCondition", Role::Text},
     {"DeviceDesignationName", Role::Text},
-    {"DeviceModelNumber", Role::Text},
+    // The model: a text where the file writes it, a name where the file gives a code of the
+    // maker's (KUAB's fwdtype), written as missing with a warning where the code names none.
+    {"DeviceModelNumber", Role::CodedText},
     {"DeviceSerialNumber", Role::Text},
     {"LoadCellSerialNumber", Role::Text},
     {"SensorSerialNumbers", Role::Text},
@@ -574,6 +577,9 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
                               std::to_string(v.line),
                           keyKind(k) + " (missing, no warning)");
                 break;
+            case Role::CodedText:
+                if (values.first && warnedHere && writtenAsMissing(p, q)) break;
+                [[fallthrough]];
             case Role::Text:
                 if (!values.first || !values.second || !differsByTheEdit(p, q, v))
                     fault(name + " " + change + ": a text not as written", keyKind(k));
