@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/IniLines.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
@@ -363,22 +364,24 @@ public:
     // "line N: " of the first line that gives `key` in `section` (both without regard to
     // case), for a message; empty when no line does.
     std::string lineOf(std::string_view section, std::string_view key) const {
+        // The lines as the INI service reads them.
+        bool inSection = false;
+        std::size_t at = std::string_view::npos;
+        plat::ini::ForEachLine(bytes_, [&](const plat::ini::Line& line, std::size_t start) {
+            if (line.kind == plat::ini::LineKind::Section) {
+                inSection = plat::equalsNoCase(line.name, section);
+                return true;
+            }
+            if (!inSection || !plat::equalsNoCase(line.name, key)) return true;
+            at = start;
+            return false;
+        });
+        if (at == std::string_view::npos) return {};
         rd::LineCursor cursor(bytes_);
         std::string_view line;
-        bool inSection = false;
-        while (cursor.next(line)) {
-            const std::string_view t = plat::TrimSpacesAndTabs(line);
-            if (!t.empty() && t.front() == '[') {
-                const std::size_t close = t.find(']');
-                inSection = close != std::string_view::npos &&
-                            plat::equalsNoCase(plat::TrimSpacesAndTabs(t.substr(1, close - 1)), section);
-                continue;
-            }
-            const std::size_t eq = t.find('=');
-            if (inSection && eq != std::string_view::npos && plat::equalsNoCase(plat::TrimSpacesAndTabs(t.substr(0, eq)), key))
-                return "line " + std::to_string(cursor.number()) + ": ";
-        }
-        return {};
+        while (cursor.next(line))
+            if (static_cast<std::size_t>(line.data() - bytes_.data()) >= at) break;
+        return "line " + std::to_string(cursor.number()) + ": ";
     }
 
 private:
@@ -398,8 +401,8 @@ void KuabIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Con
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
                              calibdata::PDDXFile& pddx) {
     rd::ForEachLine(bytes, path, [](std::string_view, std::size_t) {});  // no NUL byte in any line
-    // A byte-order mark is no part of the first section's heading.
-    const FvoIni ini(rd::WithoutByteOrderMark(bytes), path);
+    // The INI reading skips a byte-order mark at the start (platform/IniLines.h).
+    const FvoIni ini(bytes, path);
     RecordSeen = false;
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
 

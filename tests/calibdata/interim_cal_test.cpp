@@ -1038,7 +1038,7 @@ TEST_F(InterimCal, AKeyThatFailsLeavesThePagesUnpainted) {
     EXPECT_EQ(fakes.log, std::vector<std::string>{});
 }
 
-// Values past the trial's drops keep what they held; a value is cut to 999 characters.
+// Values past the trial's drops keep what they held; a value comes back whole, however long.
 TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
     SaveInterimCal(*saved_, pages_.pages);
     plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), "DeviceOwner=State DOT",
@@ -1050,7 +1050,7 @@ TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
     EXPECT_EQ(restored->SensorData(1).InterimGain, 1.21);
     EXPECT_EQ(restored->LoadCell.Trial(0).DropData(14), 304);
     for (int k = 15; k <= 40; ++k) EXPECT_EQ(restored->LoadCell.Trial(0).DropData(k), 9) << k;
-    EXPECT_EQ(restored->DeviceOwner, std::string(999, 'x'));
+    EXPECT_EQ(restored->DeviceOwner, std::string(1500, 'x'));
 }
 
 // The comment: when the notes of the center section agree with it, the lines are the
@@ -1509,7 +1509,7 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
     s.LoadCellCalComplete = r.chance(50);
     s.SensorRefCalComplete = r.chance(50);
     s.SensorRelCalComplete = r.chance(50);
-    s.DeviceOwner = largest ? std::string(999, 'O') : r.text(200);
+    s.DeviceOwner = largest ? std::string(5000, 'O') : r.text(200);
     s.DeviceSerialNumber = r.text(40);
     auto folder_ = [&](const char* name) -> std::optional<fs::path> {
         if (r.chance(30)) return std::nullopt;
@@ -1519,9 +1519,10 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
     s.DeviceOwnerFolder = folder_("Owner");
     s.DeviceOwnerSNFolder = folder_("Owner Serial");
     s.DeviceOwnerSNDateFolder = folder_("Owner Serial 20051203");
-    // Comment lines: the whole list stays within the 999 characters a value can have.
+    // Comment lines of any length: the largest state's fill far more than a classic reader's
+    // buffer of 1000 characters.
     for (int k = 0; k < CalibLimits::CommentLines; ++k)
-        if (r.chance(60)) s.CalibrationComment(k) = r.text(90);
+        if (largest || r.chance(60)) s.CalibrationComment(k) = r.text(largest ? 700 : 90);
 
     // A new gain is written with eight decimals.
     s.LoadCell.NewGain = r.chance(40) ? 0 : r.chance(10) ? std::numeric_limits<double>::infinity()
@@ -1668,9 +1669,9 @@ const LossyText kLossy[] = {
          EXPECT_EQ(s.CalibrationComment(1), "a CurrentProcStep=99 b");
          EXPECT_EQ(s.CurrentProcStep, 43);
      }},
-    {"owner_longer_than_999", [](CalibState& s) { s.DeviceOwner = std::string(999, 'x') + "yyyy"; },
+    {"owner_longer_than_a_classic_buffer", [](CalibState& s) { s.DeviceOwner = std::string(999, 'x') + "yyyy"; },
      [](const CalibState& s) {
-         EXPECT_EQ(s.DeviceOwner, std::string(999, 'x'));
+         EXPECT_EQ(s.DeviceOwner, std::string(999, 'x') + "yyyy");
          EXPECT_EQ(s.DeviceSerialNumber, "8002-061");
      }},
     // A folder is never cut: one deeper than a value's 999 characters comes back whole.
@@ -1688,7 +1689,7 @@ const LossyText kLossy[] = {
          EXPECT_TRUE(fs::is_directory(*s.DeviceOwnerSNDateFolder));
          EXPECT_EQ(s.DeviceOwnerSNDateFolder->string().rfind(s.DeviceOwnerSNFolder->string(), 0), 0u);
      }},
-    {"comment_list_longer_than_999",
+    {"comment_list_longer_than_a_classic_buffer",
      [](CalibState& s) {
          s.CalibrationComment(0) = std::string(600, 'a');
          s.CalibrationComment(1) = std::string(600, 'b');
@@ -1696,8 +1697,8 @@ const LossyText kLossy[] = {
      },
      [](const CalibState& s) {
          EXPECT_EQ(s.CalibrationComment(0), std::string(600, 'a'));
-         EXPECT_EQ(s.CalibrationComment(1), std::string(999 - 602, 'b'));
-         EXPECT_EQ(s.CalibrationComment(2), "");
+         EXPECT_EQ(s.CalibrationComment(1), std::string(600, 'b'));
+         EXPECT_EQ(s.CalibrationComment(2), "c");
      }},
     {"runs_of_blanks_and_blanks_at_the_ends",
      [](CalibState& s) {
