@@ -781,8 +781,12 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
     const std::string good = plat::readFileBytes(file());
     const auto whole = expectedAfterRestore();
 
-    const auto variants = skmtest::SaveVariants(good, "FWD Calibration Center", "NumberLoadLevels", "4");
+    auto variants = skmtest::SaveVariants(good, "FWD Calibration Center", "NumberLoadLevels", "4");
     ASSERT_GT(variants.size(), 500u);
+    // As editors leave it too: with a byte-order mark, a key given again after a heading whose
+    // "]" is missing.
+    for (const auto& more : {skmtest::MarkedSaveVariants(good), skmtest::UnclosedHeadingVariants(good)})
+        variants.insert(variants.end(), more.begin(), more.end());
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
         std::ofstream(file(), std::ios::binary | std::ios::trunc) << v.text;
@@ -794,7 +798,7 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
         const skmtest::SaveOutcome outcome = skmtest::ExpectedOutcome(v);
         if (outcome == skmtest::SaveOutcome::Taken || outcome == skmtest::SaveOutcome::NotReadBack) {
             ASSERT_TRUE(r.ok) << r.description();
-            if (outcome == skmtest::SaveOutcome::NotReadBack) {
+            if (outcome == skmtest::SaveOutcome::NotReadBack || v.kind == skmtest::SaveVariant::Kind::Marked) {
                 EXPECT_TRUE(*restored == *whole);
             }
             continue;
@@ -1095,11 +1099,12 @@ INSTANTIATE_TEST_SUITE_P(Comments, InterimComment, ::testing::ValuesIn(kComments
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A comment as the operator typed it comes back from a save and a continue with its lines as
-// typed, each in its place; the boxes show it so.
+// typed, each in its place; the boxes show it so, and the next save writes it as the first.
 class InterimCommentRoundTrip : public InterimCal, public ::testing::WithParamInterface<skmtest::TypedComment> {};
 TEST_P(InterimCommentRoundTrip, TheTypedLinesComeBack) {
     TakeCommentText(*saved_, GetParam().typed);
     SaveInterimCal(*saved_, pages_.pages);
+    const plat::IniFile first = plat::IniFile::load(file());
     skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     for (int k = 0; k <= CalibLimits::CommentLines; ++k) restored->CalibrationComment(k) = "old" + std::to_string(k);
@@ -1111,8 +1116,13 @@ TEST_P(InterimCommentRoundTrip, TheTypedLinesComeBack) {
     EXPECT_EQ(fakes.setup.commentText, GetParam().shown);
     EXPECT_EQ(fakes.results.commentText, GetParam().shown);
     // The notes keep their ten places.
-    const std::string notes = plat::IniFile::load(file()).get(centercfg::kCenterSection, "Notes");
+    const std::string notes = first.get(centercfg::kCenterSection, "Notes");
     EXPECT_EQ(std::count(notes.begin(), notes.end(), ','), CalibLimits::CommentLines - 1) << notes;
+    SaveInterimCal(*restored, pages_.pages);
+    const plat::IniFile next = plat::IniFile::load(file());
+    EXPECT_EQ(next.get(centercfg::kCenterSection, "Notes"), notes);
+    EXPECT_EQ(next.get(interimcal::kCalibrationSection, "CalibrationComment"),
+              first.get(interimcal::kCalibrationSection, "CalibrationComment"));
 }
 INSTANTIATE_TEST_SUITE_P(Typed, InterimCommentRoundTrip, ::testing::ValuesIn(skmtest::kTypedComments),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -1130,7 +1140,18 @@ struct FailCase {
     const char* problem;
     std::function<void(const CalibState&)> check;  // what was or was not read
 };
+// Numbers longer than any a save writes: no save's value is cut, but these are no values of
+// a save at all.
+const std::string kLongStep = "CurrentProcStep=" + std::string(300, '0') + "43";
+const std::string kLongGain = "SensorRefTrial1AdjFactor=2, " + std::string(260, '0') + "4, 0.5";
 const FailCase kFailures[] = {
+    {"step_longer_than_any_number_a_save_writes", "CurrentProcStep=43", kLongStep.c_str(), nullptr,
+     "Device Calibration", "CurrentProcStep",
+     "of 302 characters is longer than any whole number a save writes",
+     [](const CalibState& s) { EXPECT_EQ(s.CurrentProcStep, 0); }},
+    {"list_item_longer_than_any_number_a_save_writes", "SensorRefTrial1AdjFactor=2, 4, 0.5", kLongGain.c_str(),
+     nullptr, "Device Calibration", "SensorRefTrial1AdjFactor", "longer than any number a save writes",
+     [](const CalibState& s) { EXPECT_EQ(s.SensorData(1).RefTrial(0).AdjFactor, 0); }},
     {"missing_load_levels", "NumberLoadLevels=3", "", nullptr, "FWD Calibration Center", "NumberLoadLevels",
      "the key is missing",
      [](const CalibState& s) {

@@ -234,12 +234,16 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
         EXPECT_TRUE(s.SetupDone);
         EXPECT_FALSE(s.SetupPending);
     };
+    std::unique_ptr<calibdata::CalibState> whole;
     {
         skmtest::RecordingPages rec;
         calibdata::PDDXFile center, fwd;
         auto s = reviewing(rec, center, fwd);
         ASSERT_TRUE(review(*s, rec, stored_)) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
         reviewed(*s);
+        whole = std::make_unique<calibdata::CalibState>(*s);
+        EXPECT_EQ(s->PDDXVersionNumber, "1.0");
+        EXPECT_EQ(s->DecimalSymbol, ".");
         EXPECT_EQ(s->DeviceOwner, "State DOT");
         EXPECT_EQ(s->SensorData(2).InitialGain, 1.3);
         EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(1), 10000.5);
@@ -247,8 +251,12 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
         EXPECT_EQ(s->ShuntCalibrationMultiplier, 1.5);
         EXPECT_EQ(s->CalibrationCenterOperator, "J. Marsh");
     }
-    const auto variants = skmtest::SaveVariants(good_, "FWD Calibration Center", "NumberLoadLevels", "3");
+    auto variants = skmtest::SaveVariants(good_, "FWD Calibration Center", "NumberLoadLevels", "3");
     ASSERT_GT(variants.size(), 300u);
+    // As editors leave it too: with a byte-order mark, a key given again after a heading whose
+    // "]" is missing.
+    for (const auto& more : {skmtest::MarkedSaveVariants(good_), skmtest::UnclosedHeadingVariants(good_)})
+        variants.insert(variants.end(), more.begin(), more.end());
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
         std::ofstream(stored_, std::ios::binary | std::ios::trunc) << v.text;
@@ -261,6 +269,9 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
         if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
             ASSERT_TRUE(ok) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
             reviewed(*s);
+            if (v.kind == skmtest::SaveVariant::Kind::Marked) {
+                EXPECT_TRUE(*s == *whole);
+            }
             continue;
         }
         ASSERT_FALSE(ok);

@@ -21,7 +21,7 @@ struct SavedLine {
 std::vector<SavedLine> SavedLines(const std::string& text);
 
 struct SaveVariant {
-    enum class Kind { Removed, Emptied, WrongType, GivenTwice, EmptyItem, CountChanged, SectionTwice, Cut };
+    enum class Kind { Removed, Emptied, WrongType, GivenTwice, EmptyItem, CountChanged, SectionTwice, Cut, Marked };
     Kind kind;
     std::string what;
     std::string key;  // the key changed; empty for a cut or a count changed (the refusal names a key it counts)
@@ -32,6 +32,17 @@ struct SaveVariant {
 // with another value of its key.
 std::vector<SaveVariant> SaveVariants(const std::string& good, const std::string& section,
                                       const std::string& key, const std::string& other);
+
+// The save as a Windows editor writes it back, with a UTF-8 byte-order mark before its first
+// line: each key line removed in turn (Kind::Removed, as SaveVariants gives them), and the
+// whole save (Kind::Marked). A mark is no part of the file: each reads as the same text
+// without it.
+std::vector<SaveVariant> MarkedSaveVariants(const std::string& good);
+
+// Each key given again with another value, on the line after a heading whose "]" is missing
+// ("[Device Calibration"): such a line heads no section, so the key is given twice in its own
+// section (Kind::GivenTwice).
+std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good);
 
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
 // radius and the serials): refused; taken though its key changed (a text that a save may
