@@ -1,7 +1,6 @@
 #include "calibdata/CommentLines.h"
 
 #include "calibdata/CenterConfig.h"
-#include "calibdata/InterimCal.h"
 #include "calibdata/SharedRoutines.h"
 #include "platform/LineEnd.h"
 
@@ -109,9 +108,7 @@ CommentLineArray CommentLinesFromKeys(std::string_view notes, std::string_view c
     if (items.size() == static_cast<std::size_t>(kSavedLines)) {
         const CommentLineArray lines = linesFromItems(items);
         const std::string written = commentListOf(lines);
-        // The comment key may have been cut by the reader where the notes were not.
-        const bool cut = comment.size() == interimcal::kMaxValueLength && std::string_view(written).starts_with(comment);
-        if (written == comment || cut) return lines;
+        if (written == comment) return lines;
     }
     // The comment key alone: its items in order, as an older reading took them.
     std::string list(comment);

@@ -42,9 +42,9 @@ std::string CommentKeyValue(const CalibState& state);
 // inside a line) stay with the tenth line.
 CommentLineArray CommentLinesFromNotes(std::string_view notes);
 
-// The lines a saved calibration's two keys give back. When "Notes" holds the ten lines and
-// agrees with "CalibrationComment" (which may be cut short by the reader), the lines are
-// Notes' own, each in its place. Otherwise (a file of another program, or one key edited)
+// The lines a saved calibration's two keys give back (each read whole). When "Notes" holds
+// the ten lines and agrees with "CalibrationComment", the lines are Notes' own, each in its
+// place. Otherwise (a file of another program, or one key edited)
 // they come from "CalibrationComment" alone: item k is line k - 1, without the blank the
 // list puts after each comma, blank runs made single; items past the tenth stay with the
 // tenth line; lines it does not reach are empty.

@@ -26,10 +26,7 @@ namespace calibdata {
 
 namespace fs = std::filesystem;
 
-std::string interimcal::ValueAsRead(const std::string& key, std::string value) {
-    if (value.size() > kMaxValueLength && !PDDXKeyHoldsPath(key)) value.resize(kMaxValueLength);
-    return value;
-}
+std::string interimcal::ValueAsRead(const std::string&, std::string value) { return value; }
 
 namespace {
 

@@ -53,10 +53,9 @@ namespace interimcal {
 inline constexpr std::string_view kCopyName = "InterimCal.DDX";
 inline constexpr std::string_view kCalibrationSection = "Device Calibration";
 inline constexpr std::string_view kDeviceInformationSection = "Device Information";
-// A value is read into a buffer of 1000 characters: at most 999 arrive.
-inline constexpr std::size_t kMaxValueLength = 999;
-// `value` of `key` as the restore takes it: cut to kMaxValueLength, but a folder or file
-// comes back whole (a cut one would name another place).
+// `value` of `key` as the restore and the review take it: whole, as the save wrote it. A cut
+// value would lose what was typed (the end of a comment line and the lines after it) or name
+// another place (a folder); what is wrong with a value is told, naming the key.
 std::string ValueAsRead(const std::string& key, std::string value);
 }  // namespace interimcal
 

@@ -1,6 +1,6 @@
 #pragma once
-// Reading one key of an interim calibration file as the restore takes it: the value as the
-// profile service answers it (at most 999 characters), and its conversion to a number, a
+// Reading one key of an interim calibration file as the restore takes it: the value whole,
+// as the save wrote it, and its conversion to a number, a
 // whole number in range, a flag, a date or an existing folder. Whatever does not convert
 // ends the restore (RestoreStop) naming the section and the key. Internal to calibdata.
 #include "calibdata/InterimCal.h"
@@ -31,7 +31,7 @@ public:
 
     [[noreturn]] void fail(const std::string& section, const std::string& key, const std::string& problem) const;
 
-    // The value, "" when the key is missing; cut to 999 characters.
+    // The value, "" when the key is missing; whole (interimcal::ValueAsRead).
     std::string get(const std::string& section, const std::string& key);
     // An untested key: missing or empty is an error.
     std::string required(const std::string& section, const std::string& key);

@@ -41,8 +41,10 @@ bool PDDXKeyHoldsPath(std::string_view key) {
                        [&](std::string_view k) { return plat::equalsNoCase(k, key); });
 }
 
+bool PDDXKeyComesWhole(std::string_view key) { return PDDXKeyHoldsPath(key) || plat::equalsNoCase(key, "Notes"); }
+
 std::string PDDXValueAsRead(std::string_view key, std::string_view v) {
-    if (v.size() <= kPDDXMaxValueLength || PDDXKeyHoldsPath(key)) return std::string(v);
+    if (v.size() <= kPDDXMaxValueLength || PDDXKeyComesWhole(key)) return std::string(v);
     return std::string(v.substr(0, kPDDXMaxValueLength));
 }
 

@@ -4,8 +4,8 @@
 // does not list are never read. The file is parsed once by the INI service
 // (plat::IniFile) and every key answered from it as the profile service would (section
 // and key without regard to case, blanks around "=" and the value ignored, one pair of
-// quotes dropped), values cut to 254 bytes, except those that hold a path (see
-// PDDXKeyHoldsPath), which come back whole.
+// quotes dropped), values cut to 254 bytes, except those that hold a path or the notes a
+// person typed (see PDDXKeyComesWhole), which come back whole.
 //
 // Reading mode (skipCounters false): the file's values replace the data set's, empty
 // ones included. Merge mode (skipCounters true): empty file values do not overwrite, the
@@ -62,7 +62,12 @@ inline constexpr std::size_t kPDDXMaxValueLength = 254;
 // place. Every other value keeps the 254-byte cut that its readers rely on (a drop line at
 // the limit is refused as one that may have been cut).
 bool PDDXKeyHoldsPath(std::string_view key);
-// The value as a reader of `key` takes it: whole for a path, else cut to 254 bytes.
+// Whether the key's value comes back whole: a path, or the center section's "Notes", which
+// hold the lines of the calibration's comment as the operator typed them (a save writes them
+// there, and a center configuration or a save read back must not lose the end of a line or
+// the lines after it).
+bool PDDXKeyComesWhole(std::string_view key);
+// The value as a reader of `key` takes it: whole for such a key, else cut to 254 bytes.
 std::string PDDXValueAsRead(std::string_view key, std::string_view value);
 
 void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state);

@@ -5,6 +5,7 @@
 #include "calibdata/PDDXModel.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
+#include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
 #include <charconv>
@@ -20,6 +21,13 @@ namespace {
 
 std::string_view savedTrimmed(std::string_view s) { return plat::TrimSpacesAndTabs(s); }
 
+bool savedTooLong(std::string_view text) { return text.size() > kLongestValueOfType; }
+
+std::string savedTooLongProblem(std::string_view text, const char* what) {
+    return "the value " + QuotedValue(text) + " of " + std::to_string(text.size()) +
+           " characters is longer than any " + what + " a save writes";
+}
+
 std::string savedLowered(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -30,6 +38,7 @@ std::string savedLowered(std::string_view s) {
 }  // namespace
 
 Fault ToWhole(std::string_view text, long long lo, long long hi, long long& out) {
+    if (savedTooLong(text)) return Fault::NotOfType;
     const std::string_view t = savedTrimmed(text);
     const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
     const char* last = t.data() + t.size();
@@ -42,6 +51,7 @@ Fault ToWhole(std::string_view text, long long lo, long long hi, long long& out)
 }
 
 Fault ToNumber(std::string_view text, double& out) {
+    if (savedTooLong(text)) return Fault::NotOfType;
     const std::string_view t = savedTrimmed(text);
     if (t == "NaN") out = std::numeric_limits<double>::quiet_NaN();
     else if (t == "Inf") out = std::numeric_limits<double>::infinity();
@@ -57,6 +67,7 @@ Fault ToNumber(std::string_view text, double& out) {
 }
 
 Fault ToFlag(std::string_view text, bool& out) {
+    if (savedTooLong(text)) return Fault::NotOfType;
     const std::string_view t = savedTrimmed(text);
     if (plat::equalsNoCase(t, "True")) out = true;
     else if (plat::equalsNoCase(t, "False")) out = false;
@@ -73,6 +84,7 @@ Fault ToExactFlag(std::string_view text, bool& out) {
 }
 
 Fault ToDate(std::string_view text, plat::DateTime& out) {
+    if (savedTooLong(text)) return Fault::NotOfType;
     const auto d = plat::ParseDate(text);
     if (!d) return Fault::NotOfType;
     out = *d;
@@ -88,16 +100,24 @@ std::string WholeProblem(Fault fault, std::string_view text, long long lo, long 
     if (fault == Fault::OutOfRange)
         return "the value " + QuotedValue(savedTrimmed(text)) + " is out of range (" + std::to_string(lo) + " to " +
                std::to_string(hi) + ")";
+    if (savedTooLong(text)) return savedTooLongProblem(text, "whole number");
     return "the value " + QuotedValue(text) + " is not a whole number";
 }
 
-std::string NumberProblem(std::string_view text) { return "the value " + QuotedValue(text) + " is not a number"; }
+std::string NumberProblem(std::string_view text) {
+    if (savedTooLong(text)) return savedTooLongProblem(text, "number");
+    return "the value " + QuotedValue(text) + " is not a number";
+}
 
 std::string FlagProblem(std::string_view text) {
+    if (savedTooLong(text)) return savedTooLongProblem(text, "flag");
     return "the value " + QuotedValue(text) + " is neither True nor False";
 }
 
-std::string DateProblem(std::string_view text) { return "the value " + QuotedValue(text) + " is not a date"; }
+std::string DateProblem(std::string_view text) {
+    if (savedTooLong(text)) return savedTooLongProblem(text, "date");
+    return "the value " + QuotedValue(text) + " is not a date";
+}
 
 std::string_view SectionName(Section section) {
     switch (section) {
@@ -118,34 +138,22 @@ bool SavedByThisProgram(const plat::IniFile& ini) {
 }
 
 std::optional<TwiceGiven> KeyGivenTwice(std::string_view text) {
-    // The lines as the INI service reads them: a section header, a key line, or neither.
+    // The lines as the INI service reads them (platform/IniLines.h).
     std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> seen;
-    std::string section;
-    bool inSection = false;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = savedTrimmed(text.substr(at, end - at));
-        at = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-        if (line.empty()) continue;
-        if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            section = std::string(savedTrimmed(line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1)));
-            inSection = true;
-            continue;
+    std::string_view section;
+    std::optional<TwiceGiven> twice;
+    plat::ini::ForEachLine(text, [&](const plat::ini::Line& line, std::size_t) {
+        if (line.kind == plat::ini::LineKind::Section) {
+            section = line.name;
+            return true;
         }
-        if (!inSection || line.front() == ';') continue;
-        const std::size_t eq = line.find('=', 1);
-        if (eq == std::string_view::npos) continue;
-        const std::string key(savedTrimmed(line.substr(0, eq)));
-        std::string value(savedTrimmed(line.substr(eq + 1)));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-            value = value.substr(1, value.size() - 2);
-        auto [it, added] = seen.try_emplace({savedLowered(section), savedLowered(key)}, key, value);
-        if (!added && it->second.second != value) return TwiceGiven{section, key, it->second.second, value};
-    }
-    return std::nullopt;
+        auto [it, added] = seen.try_emplace({savedLowered(section), savedLowered(line.name)}, std::string(line.name),
+                                            std::string(line.value));
+        if (added || it->second.second == line.value) return true;
+        twice = TwiceGiven{std::string(section), std::string(line.name), it->second.second, std::string(line.value)};
+        return false;
+    });
+    return twice;
 }
 
 }  // namespace calibdata::savedkeys

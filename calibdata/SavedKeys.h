@@ -33,6 +33,12 @@ inline constexpr std::string_view kVersionPrefix = "Skellmar ";
 // What is wrong with a value for its type.
 enum class Fault { None, NotOfType, OutOfRange };
 
+// No number, whole number, flag or date that a save writes is longer than this (blanks
+// included): the save's own are at most 25 characters, and those of the FWD's data set come
+// through the PDDX reader, which takes at most 254. A longer value is none of them (NotOfType);
+// its problem words say so. Texts have no such bound: they come back whole.
+inline constexpr std::size_t kLongestValueOfType = 254;
+
 // A whole number: decimal digits with an optional sign and blanks around, nothing else
 // ("3.7" is no count of load levels), within lo to hi.
 Fault ToWhole(std::string_view text, long long lo, long long hi, long long& out);

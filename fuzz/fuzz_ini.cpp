@@ -1,6 +1,8 @@
 // Parses arbitrary bytes as an INI file, looks keys up, sets one and checks that the text
-// round-trips: parsing the written text gives the same text again.
+// round-trips: parsing the written text gives the same text again; the same bytes after a
+// byte-order mark read as the bytes alone.
 #include "platform/IniFile.h"
+#include "platform/IniLines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     plat::IniFile ini = plat::IniFile::parse(bytes);
+    if (plat::ini::ByteOrderMarkSize(bytes) == 0) {
+        const plat::IniFile marked = plat::IniFile::parse(std::string(plat::ini::kByteOrderMark) + std::string(bytes));
+        if (marked.sections() != ini.sections()) std::abort();
+        for (const auto& section : ini.sections())
+            for (const auto& key : ini.keys(section))
+                if (marked.get(section, key, "<none>") != ini.get(section, key)) std::abort();
+    }
     for (const auto& section : ini.sections()) {
         if (!ini.hasSection(section)) std::abort();
         for (const auto& key : ini.keys(section)) {

@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    // The reader answers as the INI service does, cut to the classic buffer unless a path.
+    // The reader answers as the INI service does, cut to the classic buffer unless the key
+    // comes back whole.
     {
         const plat::IniFile ini = plat::IniFile::parse(text);
         const calibdata::PDDXSource src = calibdata::PDDXSource::parse(text, "fuzz.ddx");

@@ -1,7 +1,11 @@
-// The converter's PDDX reader over arbitrary bytes, and the writer over what it read.
+// The converter's PDDX reader over arbitrary bytes, and the writer over what it read. Every
+// value the reader took is what the INI service reads of the same bytes: the two read the
+// lines alike (platform/IniLines.h).
+#include "calibdata/PDDXReader.h"
 #include "converter/ConverterPDDX.h"
 #include "converter/ConverterReader.h"
 #include "converter/readers/PDDXFileReader.h"
+#include "platform/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const velkorn::ConversionError&) {
         return 0;
     }
+    const plat::IniFile ini = plat::IniFile::view(bytes);
+    for (const calibdata::PDDXSection& section : pddx.Sections())
+        for (const calibdata::PDDXElement& element : section.Elements()) {
+            std::string_view found;
+            const std::string want = ini.find(section.Handle(), element.Handle(), found)
+                                         ? calibdata::PDDXValueAsRead(element.Handle(), found)
+                                         : std::string();
+            if (element.Value() != want) __builtin_trap();
+        }
     (void)velkorn::PDDXOutput(pddx);
     return 0;
 }

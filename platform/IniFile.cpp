@@ -2,6 +2,7 @@
 
 #include "platform/CharClass.h"
 #include "platform/FileSystem.h"
+#include "platform/IniLines.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
@@ -13,13 +14,6 @@
 namespace plat {
 
 namespace {
-
-// One pair of matching quotes around the whole value is not part of it.
-std::string_view unquoted(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        return v.substr(1, v.size() - 2);
-    return v;
-}
 
 // Hash of a key alone (entries of one section compare it first); never 0.
 std::uint32_t keyHash(std::string_view key) { return static_cast<std::uint32_t>(hashNoCase(key)) | 1u; }
@@ -36,20 +30,6 @@ std::uint32_t slotHash(std::uint32_t section, std::uint32_t key) {
 // found stays in the cache where a hash table's probes would not (a test location of a
 // hundred drops is one such section).
 constexpr std::uint32_t kScanLimit = 128;
-
-// Calls f(start, line) for each line of `text` (CR LF, LF or CR ends; a last line without
-// an end counts; an empty text has no lines).
-template <class F>
-void forEachLine(std::string_view text, F&& f) {
-    const char* base = text.data();
-    const std::size_t n = text.size();
-    std::size_t pos = 0;
-    while (pos < n) {
-        const std::size_t end = static_cast<std::size_t>(findLineBreak(base + pos, base + n) - base);
-        f(pos, std::string_view(base + pos, end - pos));
-        pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
-    }
-}
 
 }  // namespace
 
@@ -117,36 +97,25 @@ void IniFile::build() {
         entries_.reserve(lines);
     }
     SectionId section = kNoSection;
-    forEachLine(text, [&](std::size_t start, std::string_view raw) {
-        const std::string_view t = TrimSpacesAndTabs(raw);
-        if (t.empty()) return;
-        if (t.front() == '[') {
-            const std::size_t close = t.find(']');
-            if (close != std::string_view::npos) {
-                if (section != kNoSection) infos_[section].open = false;
-                const std::string_view name = TrimSpacesAndTabs(t.substr(1, close - 1));
-                auto it = sectionIds_.find(name);
-                if (it == sectionIds_.end()) {
-                    section = addSection(name, 0);
-                    infos_[section].anchor = static_cast<std::uint32_t>(start);
-                } else {
-                    section = it->second;
-                    SectionInfo& info = infos_[section];
-                    // The same section again: its entries are no longer contiguous.
-                    if (!info.hashed) {
-                        if (info.count > 0) hashSection(section);
-                        else info.first = static_cast<std::uint32_t>(entries_.size());
-                    }
+    ini::ForEachLine(text, [&](const ini::Line& line, std::size_t start) {
+        if (line.kind == ini::LineKind::Section) {
+            if (section != kNoSection) infos_[section].open = false;
+            auto it = sectionIds_.find(line.name);
+            if (it == sectionIds_.end()) {
+                section = addSection(line.name, 0);
+                infos_[section].anchor = static_cast<std::uint32_t>(start);
+            } else {
+                section = it->second;
+                SectionInfo& info = infos_[section];
+                // The same section again: its entries are no longer contiguous.
+                if (!info.hashed) {
+                    if (info.count > 0) hashSection(section);
+                    else info.first = static_cast<std::uint32_t>(entries_.size());
                 }
-                return;
             }
+            return;
         }
-        if (section == kNoSection || t.front() == ';') return;
-        const std::size_t eq = t.find('=');
-        if (eq == std::string_view::npos || eq == 0) return;
-        std::string_view key = t.substr(0, eq);
-        while (!key.empty() && isBlank(key.back())) key.remove_suffix(1);
-        insertEntry(section, key, unquoted(TrimSpacesAndTabs(t.substr(eq + 1))));
+        insertEntry(section, line.name, line.value);
         if (infos_[section].open) infos_[section].anchor = static_cast<std::uint32_t>(start);
     });
     if (section != kNoSection) infos_[section].open = false;
@@ -305,7 +274,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
         line += keyText;
         line += '=';
         line += value;
-        const std::string_view v = unquoted(TrimSpacesAndTabs(std::string_view(line).substr(keyText.size() + 1)));
+        const std::string_view v = ini::Unquoted(TrimSpacesAndTabs(std::string_view(line).substr(keyText.size() + 1)));
         e.keyOff = 0;
         e.keyLen = static_cast<std::uint32_t>(keyText.size());
         e.valOff = static_cast<std::uint32_t>(v.data() - line.data());
@@ -321,10 +290,12 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
             if (e.buf != 0) {
                 edited_[e.buf - 1] = makeLine(keyText, e);
             } else {
-                // The parsed line starts at the first byte after the previous line end.
+                // The parsed line starts at the first byte after the previous line end (or
+                // after the byte-order mark).
                 std::uint32_t start = e.keyOff;
                 const std::string_view text = bytes();
-                while (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
+                const std::size_t first = ini::ByteOrderMarkSize(text);
+                while (start > first && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
                 edited_.push_back(makeLine(keyText, e));
                 e.buf = static_cast<std::uint32_t>(edited_.size());
                 replaced_[start] = e.buf - 1;
@@ -360,7 +331,9 @@ std::string IniFile::text() const {
     for (const std::string& l : edited_) total += l.size() + 2;
     std::string out;
     out.reserve(total);
-    forEachLine(text, [&](std::size_t start, std::string_view raw) {
+    // A byte-order mark stays where it was, before the first line.
+    out += text.substr(0, ini::ByteOrderMarkSize(text));
+    ini::ForEachRawLine(text, [&](std::size_t start, std::string_view raw) {
         if (!replaced_.empty()) {
             auto r = replaced_.find(static_cast<std::uint32_t>(start));
             if (r != replaced_.end()) raw = edited_[r->second];

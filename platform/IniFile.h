@@ -24,12 +24,10 @@ namespace plat {
 // (readers mostly ask for keys in file order); larger or repeated sections go through a
 // hash table. set() keeps its changes beside the parsed text and text() merges them in.
 //
-// The rules: lines end at CR LF, LF or CR; a line is trimmed of blanks and tabs; "[" ...
-// "]" is a section header (the name trimmed, up to the first "]"); in a section, a line
-// not starting with ";" with an "=" after its first byte is a key line (key right-trimmed,
-// value trimmed, one pair of matching " or ' quotes dropped); the first line of a key wins,
-// also across repeated sections of the same name; lines before the first section belong to
-// no section.
+// The lines are read as platform/IniLines.h says (the one reading every reader of INI
+// syntax shares: a byte-order mark at the start skipped, CR LF, LF or CR line ends, section
+// headings, key lines, comments); the first line of a key wins, also across repeated
+// sections of the same name. text() keeps a byte-order mark where it was.
 class IniFile {
 public:
     // Compiled once, in IniFile.cpp: each of them handles every table of the file, and an

@@ -299,11 +299,9 @@ void ApplyStoredCalibrationVersion(calibdata::CalibState& s, const fs::path& fil
 std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) {
     const plat::IniFile ini = plat::IniFile::load(file);
     const std::string name = file.string();
-    // As the classic service reads into a buffer of 1000 characters; a folder whole.
+    // As the restore reads them: whole.
     auto value = [&](const char* section, const char* key) {
-        std::string v = ini.get(section, key, "");
-        if (v.size() > 999 && !calibdata::PDDXKeyHoldsPath(key)) v.resize(999);
-        return v;
+        return calibdata::interimcal::ValueAsRead(key, ini.get(section, key, ""));
     };
     auto whole = [&](const char* section, const char* key, int lo, int hi) -> std::int16_t {
         const std::string v = value(section, key);

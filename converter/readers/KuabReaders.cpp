@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/IniLines.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
@@ -428,24 +429,25 @@ public:
         const std::size_t n = lineNumber(section, key);
         return n == 0 ? std::string() : "line " + std::to_string(n) + ": ";
     }
-    // The number of that line, or 0.
+    // The number of that line, as the INI service reads the lines, or 0.
     std::size_t lineNumber(std::string_view section, std::string_view key) const {
+        bool inSection = false;
+        std::size_t at = std::string_view::npos;
+        plat::ini::ForEachLine(bytes_, [&](const plat::ini::Line& line, std::size_t start) {
+            if (line.kind == plat::ini::LineKind::Section) {
+                inSection = plat::equalsNoCase(line.name, section);
+                return true;
+            }
+            if (!inSection || !plat::equalsNoCase(line.name, key)) return true;
+            at = start;
+            return false;
+        });
+        if (at == std::string_view::npos) return 0;
         rd::LineCursor cursor(bytes_);
         std::string_view line;
-        bool inSection = false;
-        while (cursor.next(line)) {
-            const std::string_view t = plat::TrimSpacesAndTabs(line);
-            if (!t.empty() && t.front() == '[') {
-                const std::size_t close = t.find(']');
-                inSection = close != std::string_view::npos &&
-                            plat::equalsNoCase(plat::TrimSpacesAndTabs(t.substr(1, close - 1)), section);
-                continue;
-            }
-            const std::size_t eq = t.find('=');
-            if (inSection && eq != std::string_view::npos && plat::equalsNoCase(plat::TrimSpacesAndTabs(t.substr(0, eq)), key))
-                return cursor.number();
-        }
-        return 0;
+        while (cursor.next(line))
+            if (static_cast<std::size_t>(line.data() - bytes_.data()) >= at) break;
+        return cursor.number();
     }
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
 
@@ -470,11 +472,9 @@ namespace {
 // One whose number is no number is a section the reader would never find, and that sensor's
 // serial and factors would be written as missing: refused, naming its line.
 void checkNumberedSection(std::string_view line) {
-    const std::string_view t = plat::TrimSpacesAndTabs(line);
-    if (t.size() < 2 || t.front() != '[') return;
-    const std::size_t close = t.find(']');
-    if (close == std::string_view::npos) return;
-    const std::string_view name = plat::TrimSpacesAndTabs(t.substr(1, close - 1));
+    const plat::ini::Line read = plat::ini::ReadLine(line);
+    if (read.kind != plat::ini::LineKind::Section) return;
+    const std::string_view name = read.name;
     for (const std::string_view family : {std::string_view("sensor"), std::string_view("loadplate")}) {
         if (name.size() <= family.size() || name.size() > family.size() + 2) continue;
         if (!plat::equalsNoCase(name.substr(0, family.size()), family)) continue;
@@ -493,8 +493,8 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
                              calibdata::PDDXFile& pddx, ConverterRunState& state) {
     // No NUL byte in any line, and every numbered section's number a number.
     rd::ForEachLine(bytes, path, [](std::string_view line, std::size_t) { checkNumberedSection(line); });
-    // A byte-order mark is no part of the first section's heading.
-    const FvoIni ini(rd::WithoutByteOrderMark(bytes), path);
+    // The INI reading skips a byte-order mark at the start.
+    const FvoIni ini(bytes, path);
     RecordSeen = false;
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
 

@@ -5,6 +5,7 @@
 #include "converter/readers/ReaderSupport.h"
 #include "platform/CharClass.h"
 #include "platform/IniFile.h"
+#include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -108,14 +109,16 @@ private:
 
     std::string_view nameOf(const Range& r) const { return std::string_view(names_).substr(r.nameAt, r.nameLength); }
 
-    // A line of the file at offset `at`: a heading starts a section and ends the one before.
+    // A line of the file at offset `at` (after the byte-order mark, which the line source
+    // skips): a heading starts a section and ends the one before.
     void note(std::string_view line, std::size_t at) {
-        const std::string_view t = plat::TrimSpacesAndTabs(line);
-        if (t.empty() || t.front() != '[') return;
-        const std::size_t close = t.find(']');
-        if (close == std::string_view::npos) return;
+        // Only a line that starts with "[" can be a heading: the others need no reading.
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] != '[') return;
+        const plat::ini::Line read = plat::ini::ReadLine(line);
+        if (read.kind != plat::ini::LineKind::Section) return;
         if (!ranges_.empty()) ranges_.back().end = at;
-        const std::string_view name = plat::TrimSpacesAndTabs(t.substr(1, close - 1));
+        const std::string_view name = read.name;
         ranges_.push_back(Range{at, kUnbounded, static_cast<std::uint32_t>(names_.size()),
                                 static_cast<std::uint32_t>(name.size())});
         names_ += name;
@@ -151,39 +154,23 @@ private:
         return std::string_view(window_).substr(std::min(from, window_.size()), r.end - r.begin);
     }
 
-    // The value of the first key line of the section whose key is `key`, by the INI
-    // service's rules: lines trimmed of blanks and tabs, ";" lines skipped, the key before
-    // the first "=" (not at the start) right-trimmed, the value trimmed and one pair of
-    // matching quotes dropped.
+    // The value of the first key line of the section whose key is `key`, read as the INI
+    // service reads the lines (platform/IniLines.h); the section's own heading comes first.
     // With `anyKey`, the first key line's key is returned, whatever it is.
     static std::string_view scan(std::string_view section, std::string_view key, bool anyKey = false) {
         key = plat::TrimSpacesAndTabs(key);
-        const char* base = section.data();
-        const std::size_t n = section.size();
-        std::size_t pos = 0;
-        bool heading = true;  // the section's own heading comes first
-        while (pos < n) {
-            const std::size_t end = static_cast<std::size_t>(plat::findLineBreak(base + pos, base + n) - base);
-            const std::string_view t = plat::TrimSpacesAndTabs(std::string_view(base + pos, end - pos));
-            pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
-            if (t.empty()) continue;
-            if (heading) {
-                heading = false;
-                continue;
+        std::string_view found;
+        plat::ini::ForEachLine(section, [&](const plat::ini::Line& line, std::size_t) {
+            if (line.kind != plat::ini::LineKind::Key) return true;
+            if (anyKey) {
+                found = line.name;
+                return false;
             }
-            if (t.front() == ';') continue;
-            const std::size_t eq = t.find('=');
-            if (eq == std::string_view::npos || eq == 0) continue;
-            std::string_view k = t.substr(0, eq);
-            while (!k.empty() && plat::isBlank(k.back())) k.remove_suffix(1);
-            if (anyKey) return k;
-            if (!plat::equalsNoCase(k, key)) continue;
-            std::string_view v = plat::TrimSpacesAndTabs(t.substr(eq + 1));
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-                v = v.substr(1, v.size() - 2);
-            return v;
-        }
-        return {};
+            if (!plat::equalsNoCase(line.name, key)) return true;
+            found = line.value;
+            return false;
+        });
+        return found;
     }
 
     std::string_view text_;

@@ -4,6 +4,7 @@
 // checks of the field arrays.
 #include "calibdata/PDDXModel.h"
 #include "converter/ConverterReader.h"
+#include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
 #include <cstdint>
@@ -185,13 +186,10 @@ inline void RefuseNulBytes(std::string_view line) {
 }
 
 // The UTF-8 byte-order mark a common Windows editor puts at the start of a text file. It is
-// no part of the file's first value.
-inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+// no part of the file's first value, as it is no part of an INI file (platform/IniLines.h).
+inline constexpr std::string_view kUtf8ByteOrderMark = plat::ini::kByteOrderMark;
 // `bytes` without a byte-order mark at its start.
-inline std::string_view WithoutByteOrderMark(std::string_view bytes) {
-    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-    return bytes;
-}
+inline std::string_view WithoutByteOrderMark(std::string_view bytes) { return plat::ini::WithoutByteOrderMark(bytes); }
 
 // A value only carried along for the reader (a temperature, a time, a date, a text) that is
 // not what its place holds: it is written as missing, and `state` keeps one warning naming

@@ -96,8 +96,8 @@ TEST(CommentLines, TheKeysAreWrittenAsToday) {
 // The lines from the two keys as a reader gives them: the notes' own when both agree,
 // otherwise the comment's list alone.
 TEST(CommentLines, TheLinesComeFromTheKeysThatAgree) {
-    // A comment list longer than the reader's 999 characters where the notes are not.
-    const std::string first(979, 'x');
+    // Lines far longer than a classic reader's buffer: read whole, the two keys agree.
+    const std::string first(4979, 'x');
     const std::string written = first + ", a, b, c, d, e, f, g, h, i";
     struct Case {
         const char* name;
@@ -112,8 +112,10 @@ TEST(CommentLines, TheLinesComeFromTheKeysThatAgree) {
         {"notes_of_another_count", "a,b", "a, b", {"a", "b"}},
         {"comment_blanks_collapse", "", "a,   b  c", {"a", "b c"}},
         {"comment_past_the_tenth", "", "1,2,3,4,5,6,7,8,9,10, 11,12", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10, 11,12"}},
-        {"comment_cut_by_the_reader", first + ",a,b,c,d,e,f,g,h,i", written.substr(0, 999),
-         {first, "a", "b", "c", "d", "e", "f", "g", "h", "i"}},
+        {"long_lines_agree", first + ",a,b,c,d,e,f,g,h,i", written, {first, "a", "b", "c", "d", "e", "f", "g", "h", "i"}},
+        // A comment cut short (an editor's, or an older reader's doing) no longer agrees with
+        // the notes: it is what the file says, item by item.
+        {"comment_cut_short", first + ",a,b,c,d,e,f,g,h,i", written.substr(0, 4999), {first, "a", "b", "c", "d", "e", "f"}},
         {"comment_shorter_but_not_cut", "a,b,,,,,,,,", "a", {"a"}},
         {"nothing", "", "", {}},
     };

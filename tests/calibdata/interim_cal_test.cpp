@@ -821,12 +821,17 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
     const std::string good = plat::readFileBytes(file());
     const auto whole = expectedAfterRestore();
 
-    const auto variants = skmtest::SaveVariants(good, "FWD Calibration Center", "NumberLoadLevels", "4");
+    auto variants = skmtest::SaveVariants(good, "FWD Calibration Center", "NumberLoadLevels", "4");
     ASSERT_GT(variants.size(), 500u);
+    // As editors leave it too: with a byte-order mark, a key given again after a heading whose
+    // "]" is missing.
+    for (const auto& more : {skmtest::MarkedSaveVariants(good), skmtest::UnclosedHeadingVariants(good)})
+        variants.insert(variants.end(), more.begin(), more.end());
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
         const std::unique_ptr<CalibState> restored = continueVariant(v);
-        if (restored && skmtest::ExpectedOutcome(v) == skmtest::SaveOutcome::NotReadBack) {
+        if (restored && (skmtest::ExpectedOutcome(v) == skmtest::SaveOutcome::NotReadBack ||
+                         v.kind == skmtest::SaveVariant::Kind::Marked)) {
             EXPECT_TRUE(*restored == *whole);
         }
     }
@@ -1093,7 +1098,7 @@ TEST_F(InterimCal, AKeyThatFailsLeavesThePagesUnpainted) {
     EXPECT_EQ(fakes.log, std::vector<std::string>{});
 }
 
-// Values past the trial's drops keep what they held; a value is cut to 999 characters.
+// Values past the trial's drops keep what they held; a value comes back whole, however long.
 TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
     SaveInterimCal(*saved_, pages_.pages);
     plat::writeFileAtomic(file(), withLine(plat::readFileBytes(file()), "DeviceOwner=State DOT",
@@ -1105,7 +1110,7 @@ TEST_F(InterimCal, ListsAndValuesAsTheyAreRead) {
     EXPECT_EQ(restored->SensorData(1).InterimGain, 1.21);
     EXPECT_EQ(restored->LoadCell.Trial(0).DropData(14), 304);
     for (int k = 15; k <= 40; ++k) EXPECT_EQ(restored->LoadCell.Trial(0).DropData(k), 9) << k;
-    EXPECT_EQ(restored->DeviceOwner, std::string(999, 'x'));
+    EXPECT_EQ(restored->DeviceOwner, std::string(1500, 'x'));
 }
 
 // The comment: when the notes of the center section agree with it, the lines are the
@@ -1150,11 +1155,12 @@ INSTANTIATE_TEST_SUITE_P(Comments, InterimComment, ::testing::ValuesIn(kComments
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A comment as the operator typed it comes back from a save and a continue with its lines as
-// typed, each in its place; the boxes show it so.
+// typed, each in its place; the boxes show it so, and the next save writes it as the first.
 class InterimCommentRoundTrip : public InterimCal, public ::testing::WithParamInterface<skmtest::TypedComment> {};
 TEST_P(InterimCommentRoundTrip, TheTypedLinesComeBack) {
     TakeCommentText(*saved_, GetParam().typed);
     SaveInterimCal(*saved_, pages_.pages);
+    const plat::IniFile first = plat::IniFile::load(file());
     skmtest::RecordingPages fakes;
     auto restored = restoring(fakes);
     for (int k = 0; k <= CalibLimits::CommentLines; ++k) restored->CalibrationComment(k) = "old" + std::to_string(k);
@@ -1166,8 +1172,13 @@ TEST_P(InterimCommentRoundTrip, TheTypedLinesComeBack) {
     EXPECT_EQ(fakes.setup.commentText, GetParam().shown);
     EXPECT_EQ(fakes.results.commentText, GetParam().shown);
     // The notes keep their ten places.
-    const std::string notes = plat::IniFile::load(file()).get(centercfg::kCenterSection, "Notes");
+    const std::string notes = first.get(centercfg::kCenterSection, "Notes");
     EXPECT_EQ(std::count(notes.begin(), notes.end(), ','), CalibLimits::CommentLines - 1) << notes;
+    SaveInterimCal(*restored, pages_.pages);
+    const plat::IniFile next = plat::IniFile::load(file());
+    EXPECT_EQ(next.get(centercfg::kCenterSection, "Notes"), notes);
+    EXPECT_EQ(next.get(interimcal::kCalibrationSection, "CalibrationComment"),
+              first.get(interimcal::kCalibrationSection, "CalibrationComment"));
 }
 INSTANTIATE_TEST_SUITE_P(Typed, InterimCommentRoundTrip, ::testing::ValuesIn(skmtest::kTypedComments),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -1185,7 +1196,18 @@ struct FailCase {
     const char* problem;
     std::function<void(const CalibState&)> check;  // what was or was not read
 };
+// Numbers longer than any a save writes: no save's value is cut, but these are no values of
+// a save at all.
+const std::string kLongStep = "CurrentProcStep=" + std::string(300, '0') + "43";
+const std::string kLongGain = "SensorRefTrial1AdjFactor=2, " + std::string(260, '0') + "4, 0.5";
 const FailCase kFailures[] = {
+    {"step_longer_than_any_number_a_save_writes", "CurrentProcStep=43", kLongStep.c_str(), nullptr,
+     "Device Calibration", "CurrentProcStep",
+     "of 302 characters is longer than any whole number a save writes",
+     [](const CalibState& s) { EXPECT_EQ(s.CurrentProcStep, 0); }},
+    {"list_item_longer_than_any_number_a_save_writes", "SensorRefTrial1AdjFactor=2, 4, 0.5", kLongGain.c_str(),
+     nullptr, "Device Calibration", "SensorRefTrial1AdjFactor", "longer than any number a save writes",
+     [](const CalibState& s) { EXPECT_EQ(s.SensorData(1).RefTrial(0).AdjFactor, 0); }},
     {"missing_load_levels", "NumberLoadLevels=3", "", nullptr, "FWD Calibration Center", "NumberLoadLevels",
      "the key is missing",
      [](const CalibState& s) {
@@ -1564,7 +1586,7 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
     s.LoadCellCalComplete = r.chance(50);
     s.SensorRefCalComplete = r.chance(50);
     s.SensorRelCalComplete = r.chance(50);
-    s.DeviceOwner = largest ? std::string(999, 'O') : r.text(200);
+    s.DeviceOwner = largest ? std::string(5000, 'O') : r.text(200);
     s.DeviceSerialNumber = r.text(40);
     auto folder_ = [&](const char* name) -> std::optional<fs::path> {
         if (r.chance(30)) return std::nullopt;
@@ -1574,9 +1596,10 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
     s.DeviceOwnerFolder = folder_("Owner");
     s.DeviceOwnerSNFolder = folder_("Owner Serial");
     s.DeviceOwnerSNDateFolder = folder_("Owner Serial 20051203");
-    // Comment lines: the whole list stays within the 999 characters a value can have.
+    // Comment lines of any length: the largest state's fill far more than a classic reader's
+    // buffer of 1000 characters.
     for (int k = 0; k < CalibLimits::CommentLines; ++k)
-        if (r.chance(60)) s.CalibrationComment(k) = r.text(90);
+        if (largest || r.chance(60)) s.CalibrationComment(k) = r.text(largest ? 700 : 90);
 
     // A new gain is written with eight decimals.
     s.LoadCell.NewGain = r.chance(40) ? 0 : r.chance(10) ? std::numeric_limits<double>::infinity()
@@ -1723,9 +1746,9 @@ const LossyText kLossy[] = {
          EXPECT_EQ(s.CalibrationComment(1), "a CurrentProcStep=99 b");
          EXPECT_EQ(s.CurrentProcStep, 43);
      }},
-    {"owner_longer_than_999", [](CalibState& s) { s.DeviceOwner = std::string(999, 'x') + "yyyy"; },
+    {"owner_longer_than_a_classic_buffer", [](CalibState& s) { s.DeviceOwner = std::string(999, 'x') + "yyyy"; },
      [](const CalibState& s) {
-         EXPECT_EQ(s.DeviceOwner, std::string(999, 'x'));
+         EXPECT_EQ(s.DeviceOwner, std::string(999, 'x') + "yyyy");
          EXPECT_EQ(s.DeviceSerialNumber, "8002-061");
      }},
     // A folder is never cut: one deeper than a value's 999 characters comes back whole.
@@ -1743,7 +1766,7 @@ const LossyText kLossy[] = {
          EXPECT_TRUE(fs::is_directory(*s.DeviceOwnerSNDateFolder));
          EXPECT_EQ(s.DeviceOwnerSNDateFolder->string().rfind(s.DeviceOwnerSNFolder->string(), 0), 0u);
      }},
-    {"comment_list_longer_than_999",
+    {"comment_list_longer_than_a_classic_buffer",
      [](CalibState& s) {
          s.CalibrationComment(0) = std::string(600, 'a');
          s.CalibrationComment(1) = std::string(600, 'b');
@@ -1751,8 +1774,8 @@ const LossyText kLossy[] = {
      },
      [](const CalibState& s) {
          EXPECT_EQ(s.CalibrationComment(0), std::string(600, 'a'));
-         EXPECT_EQ(s.CalibrationComment(1), std::string(999 - 602, 'b'));
-         EXPECT_EQ(s.CalibrationComment(2), "");
+         EXPECT_EQ(s.CalibrationComment(1), std::string(600, 'b'));
+         EXPECT_EQ(s.CalibrationComment(2), "c");
      }},
     {"runs_of_blanks_and_blanks_at_the_ends",
      [](CalibState& s) {

@@ -46,8 +46,8 @@ TEST(PDDXReader, WrittenDataSetReadsBackTheSame) {
     EXPECT_EQ(st.NumberCalibrations, 1);
 }
 
-// A path written into a data set comes back whole, however deep its folders lie; every
-// other value keeps the classic 254-byte cut.
+// A path written into a data set comes back whole, however deep its folders lie, and so do
+// the notes (the comment's lines as typed); every other value keeps the classic 254-byte cut.
 TEST(PDDXReader, PathsComeBackWholeOtherValuesCut) {
     std::string deep = "/tmp";
     while (deep.size() < 600) deep += "/a-rather-long-folder-name-of-an-operator";
@@ -60,6 +60,8 @@ TEST(PDDXReader, PathsComeBackWholeOtherValuesCut) {
     } cases[] = {
         {"Operations Information", "FileName", deep + "/8002-241 History.ddx", deep + "/8002-241 History.ddx"},
         {"FWD Calibration Center", "LocationOfFWDDataTransfer", deep + "/", deep + "/"},
+        {"FWD Calibration Center", "Notes", longText + ",second line,,,,,,,,", longText + ",second line,,,,,,,,"},
+        {"FWD Calibration Center", "CalibrationCenter", longText, longText.substr(0, kPDDXMaxValueLength)},
         {"Operations Information", "OperatorName", longText, longText.substr(0, kPDDXMaxValueLength)},
         {"Operations Information", "WeatherCondition", longText, longText.substr(0, kPDDXMaxValueLength)},
     };
@@ -203,8 +205,8 @@ TEST(PDDXReader, LongValuesAreCutTo254Bytes) {
     const std::string longValue(300, 'v');
     PDDXFile f;
     CalibState st = freshState();
-    ReadPDDXText("[FWD Calibration Center]\nNotes = \"" + longValue + "\"\n", "f", f, false, st);
-    EXPECT_EQ(val(f, "FWD Calibration Center", "Notes"), longValue.substr(0, 254));
+    ReadPDDXText("[FWD Calibration Center]\nCalibrationCenterOperator = \"" + longValue + "\"\n", "f", f, false, st);
+    EXPECT_EQ(val(f, "FWD Calibration Center", "CalibrationCenterOperator"), longValue.substr(0, 254));
 }
 
 TEST(PDDXReader, EveryKeyReadRaisesItsEvents) {

@@ -137,7 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: the sensor distances have more than 26 words (25 sensors and the unit)"},
         ErrorCase{"NoDistanceWords", kKuabFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
         ErrorCase{"SensorCountPastField40", kKuabFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
-        ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "[loadplate1] calfac \"1,5\" is not a number"},
+        ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "line 2: [loadplate1] calfac \"1,5\" is not a number"},
+        // The line is found as the INI service reads the file: a heading without its "]" heads
+        // no section, and a byte-order mark is no line.
+        ErrorCase{"IniNotANumberAfterAnUnclosedHeading", kKuabIni, "[loadplate1]\n[other\ncalfac=1,5\n", 0,
+                  "line 3: [loadplate1] calfac \"1,5\" is not a number"},
+        ErrorCase{"IniNotANumberAfterAByteOrderMark", kKuabIni, "\xEF\xBB\xBF[loadplate1]\r\ncalfac=1,5\r\n", 0,
+                  "line 2: [loadplate1] calfac \"1,5\" is not a number"},
         ErrorCase{"IniSensorNotANumber", kKuabIni, "[sensors]\nnumberofsensors=2\n[sensor1]\ndyncalfac=&H10\n", 0,
                   "[sensor1] dyncalfac \"&H10\" is not a number"},
         ErrorCase{"IniTooManySensors", kKuabIni, "[sensors]\nnumberofsensors=26\n", 0,

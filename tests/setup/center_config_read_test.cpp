@@ -13,6 +13,7 @@
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
 #include "setup/CenterConfigRead.h"
+#include "setup/CenterPage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextEdits.h"
 #include "tests/support/TypedComments.h"
@@ -253,6 +254,35 @@ TEST_F(CenterConfigRead, TheInterimCopyIsRewrittenWhole) {
         plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "setup" / "center_config_reread.ini");
     EXPECT_EQ(plat::readFileBytes(copy), replaceAll(golden, "@FILE@", copy.string()));
     EXPECT_EQ(s->InterimCenterConfigPath, copy.string());
+}
+
+// A center configuration that a Windows editor wrote back begins with a byte-order mark: it
+// reads as the same file without it, and the program's own copy keeps every key, the PDDX
+// header's too.
+TEST_F(CenterConfigRead, AByteOrderMarkIsNoPartOfTheFile) {
+    const std::string input = replaceAll(
+        plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "calibdata" / "center_config_new.ini"), "@FILE@", "elsewhere");
+    s->InterimBaseName = "InterimCal20050305";
+    const fs::path copy = dir.path() / s->InterimBaseName / "OrvaneCenterConfig.Ini";
+    fs::create_directories(copy.parent_path());
+    read(input);
+    const calibdata::CalibState plain = *s;
+    const std::string plainCopy = plat::readFileBytes(copy);
+    ASSERT_EQ(s->PDDXVersionNumber, "1.0");
+    for (const char* key : {"PDDXVersionNumber=1.0\r\n", "DelimiterSymbol=,\r\n", "DecimalSymbol=.\r\n"})
+        EXPECT_NE(plainCopy.find(key), std::string::npos) << key;
+
+    s = std::make_unique<calibdata::CalibState>();
+    s->ProgramFolder = dir.path();
+    s->InterimBaseName = "InterimCal20050305";
+    fs::remove(copy);
+    read("\xEF\xBB\xBF" + input);
+    EXPECT_TRUE(*s == plain);
+    EXPECT_EQ(s->PDDXVersionNumber, "1.0");
+    EXPECT_EQ(s->DelimiterSymbol, ",");
+    EXPECT_EQ(s->DecimalSymbol, ".");
+    EXPECT_EQ(plat::readFileBytes(copy), plainCopy);
+    EXPECT_FALSE(setup::RefuseCenterFile(dir.path() / "center.ini", false).has_value());
 }
 
 // The flip calibration's block deviations go out with every rewrite of the center keys; what

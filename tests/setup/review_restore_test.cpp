@@ -271,12 +271,16 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
         EXPECT_TRUE(s.SetupDone);
         EXPECT_FALSE(s.SetupPending);
     };
+    std::unique_ptr<calibdata::CalibState> whole;
     {
         skmtest::RecordingPages rec;
         calibdata::PDDXFile center, fwd;
         auto s = reviewing(rec, center, fwd);
         ASSERT_TRUE(review(*s, rec, stored_)) << (fakes_.box.asked.empty() ? "" : fakes_.box.asked[0].text);
         reviewed(*s);
+        whole = std::make_unique<calibdata::CalibState>(*s);
+        EXPECT_EQ(s->PDDXVersionNumber, "1.0");
+        EXPECT_EQ(s->DecimalSymbol, ".");
         EXPECT_EQ(s->DeviceOwner, "State DOT");
         EXPECT_EQ(s->SensorData(2).InitialGain, 1.3);
         EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(1), 10000.5);
@@ -284,11 +288,26 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
         EXPECT_EQ(s->ShuntCalibrationMultiplier, 1.5);
         EXPECT_EQ(s->CalibrationCenterOperator, "J. Marsh");
     }
-    const auto variants = skmtest::SaveVariants(good_, "FWD Calibration Center", "NumberLoadLevels", "3");
+    auto variants = skmtest::SaveVariants(good_, "FWD Calibration Center", "NumberLoadLevels", "3");
     ASSERT_GT(variants.size(), 300u);
+    // As editors leave it too: with a byte-order mark, a key given again after a heading whose
+    // "]" is missing.
+    for (const auto& more : {skmtest::MarkedSaveVariants(good_), skmtest::UnclosedHeadingVariants(good_)})
+        variants.insert(variants.end(), more.begin(), more.end());
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
-        if (const auto s = reviewVariant(v)) reviewed(*s);
+        const auto s = reviewVariant(v);
+        if (!s) continue;
+        reviewed(*s);
+        if (v.kind == skmtest::SaveVariant::Kind::Marked) {
+            // A mark is no part of the file: the review is the save's own. The review's own
+            // names are made anew for each review.
+            calibdata::CalibState expected = *whole;
+            expected.InterimFileName = s->InterimFileName;
+            expected.InterimBaseName = s->InterimBaseName;
+            expected.InterimCenterConfigPath = s->InterimCenterConfigPath;
+            EXPECT_TRUE(*s == expected);
+        }
     }
 }
 

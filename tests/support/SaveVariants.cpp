@@ -98,6 +98,25 @@ std::vector<SaveVariant> VersionlessVariants(const std::string& good) {
     return out;
 }
 
+std::vector<SaveVariant> MarkedSaveVariants(const std::string& good) {
+    const std::string mark = "\xEF\xBB\xBF";
+    std::vector<SaveVariant> out = {{SaveVariant::Kind::Marked, "the save with a byte-order mark", "", mark + good}};
+    for (SaveVariant& v : SaveVariants(good, "", "", ""))
+        if (v.kind == SaveVariant::Kind::Removed)
+            out.push_back({v.kind, v.what + ", with a byte-order mark", v.key, mark + v.text});
+    return out;
+}
+
+std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good) {
+    std::vector<SaveVariant> out;
+    for (const SavedLine& l : SavedLines(good)) {
+        std::string text = good;
+        text.insert(l.end + 2, "[Device Calibration\r\n" + l.key + "=" + l.value + "1\r\n");
+        out.push_back({SaveVariant::Kind::GivenTwice, l.key + " given again after an unclosed heading", l.key, text});
+    }
+    return out;
+}
+
 SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     using K = SaveVariant::Kind;
     static const std::set<std::string> freeTexts = {
@@ -124,6 +143,7 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     const bool free = freeTexts.count(k) > 0;
     if (notReadBack.count(k) && v.kind != K::GivenTwice && v.kind != K::EmptyItem) return SaveOutcome::NotReadBack;
     switch (v.kind) {
+    case K::Marked: return SaveOutcome::Taken;
     case K::Removed: return mayBeMissing.count(k) ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::Emptied: return free ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::WrongType:

@@ -32,6 +32,7 @@ struct SaveVariant {
         Cut,
         SectionRenamed,  // the file's first section under another name
         SectionRemoved,  // the file's first section gone with its keys
+        Marked,          // the whole save with a byte-order mark
     };
     Kind kind;
     std::string what;
@@ -51,6 +52,17 @@ std::vector<SaveVariant> SaveVariants(const std::string& good, const std::string
 // A renamed or removed section names its first key, the first that the check of a save meets
 // missing.
 std::vector<SaveVariant> VersionlessVariants(const std::string& good);
+
+// The save as a Windows editor writes it back, with a UTF-8 byte-order mark before its first
+// line: each key line removed in turn (Kind::Removed, as SaveVariants gives them), and the
+// whole save (Kind::Marked). A mark is no part of the file: each reads as the same text
+// without it.
+std::vector<SaveVariant> MarkedSaveVariants(const std::string& good);
+
+// Each key given again with another value, on the line after a heading whose "]" is missing
+// ("[Device Calibration"): such a line heads no section, so the key is given twice in its own
+// section (Kind::GivenTwice).
+std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good);
 
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
 // radius and the serials): refused; taken though its key changed (a text that a save may

@@ -1,0 +1,124 @@
+#pragma once
+// The one reading of the lines of a file of INI syntax (the center configuration, the saves
+// and records of a calibration, the FWD's history and data sets, every PDDX file). The INI
+// service (platform/IniFile.h), the check of a saved calibration, the converter's PDDX
+// reader and the line numbers of its messages take each line for what this reading says it
+// is, so that a file means one thing to all of them.
+//
+// The rules:
+// - A UTF-8 byte-order mark at the very start of the text (a Windows editor writes one
+//   when it saves a file) is no part of the file: the first line begins after it. The same
+//   bytes anywhere else are bytes of their line.
+// - Lines end at CR LF, LF or CR; a last line without an end counts; an empty text has no
+//   lines.
+// - Blanks and tabs around a line are no part of it.
+// - "[" name "]" is a section heading: the name is what stands between the "[" and the
+//   first "]", blanks and tabs around it removed; what follows the "]" is ignored. A "["
+//   without a "]" heads no section: the line is read as any other line of the section it
+//   stands in.
+// - A line starting with ";" is a comment.
+// - Any other line with an "=" after its first character is a key line: the key is what
+//   stands before the first "=" and the value what follows it, each without the blanks and
+//   tabs around it; one pair of matching quotes (" or ') around the whole value is dropped.
+//   A line without "=", or with nothing before it (a blank key), is nothing.
+// - Key lines before the first section heading belong to no section and are not read.
+//
+// Everything here is inline: the INI service parses PDDX files of hundreds of megabytes
+// with it, a line at a time.
+#include "platform/CharClass.h"
+#include "platform/Text1252.h"
+
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+
+namespace plat::ini {
+
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// How many bytes of `text` the byte-order mark at its start takes: 3 or 0.
+inline std::size_t ByteOrderMarkSize(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
+// `text` without the byte-order mark at its start.
+inline std::string_view WithoutByteOrderMark(std::string_view text) { return text.substr(ByteOrderMarkSize(text)); }
+
+enum class LineKind { Nothing, Section, Key };
+
+struct Line {
+    LineKind kind = LineKind::Nothing;
+    std::string_view name;   // the section's name, or the key
+    std::string_view value;  // a key line's value
+};
+
+// One pair of matching quotes around the whole value is not part of it.
+inline std::string_view Unquoted(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// What one line (without its line end) is, by the rules above; the views are into `raw`.
+inline Line ReadLine(std::string_view raw) {
+    const std::string_view t = TrimSpacesAndTabs(raw);
+    Line line;
+    if (t.empty()) return line;
+    if (t.front() == '[') {
+        const std::size_t close = t.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = LineKind::Section;
+            line.name = TrimSpacesAndTabs(t.substr(1, close - 1));
+            return line;
+        }
+    }
+    if (t.front() == ';') return line;
+    const std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos || eq == 0) return line;
+    std::string_view key = t.substr(0, eq);
+    while (!key.empty() && isBlank(key.back())) key.remove_suffix(1);
+    line.kind = LineKind::Key;
+    line.name = key;
+    line.value = Unquoted(TrimSpacesAndTabs(t.substr(eq + 1)));
+    return line;
+}
+
+// Calls f(start, raw) for each line of `text` after its byte-order mark: `start` is the
+// offset in `text` of the line's first byte, `raw` the line without its end.
+template <class F>
+void ForEachRawLine(std::string_view text, F&& f) {
+    const char* base = text.data();
+    const std::size_t n = text.size();
+    std::size_t pos = ByteOrderMarkSize(text);
+    while (pos < n) {
+        const std::size_t end = static_cast<std::size_t>(findLineBreak(base + pos, base + n) - base);
+        f(pos, std::string_view(base + pos, end - pos));
+        pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
+    }
+}
+
+// Reads `text` by the rules above and calls f(line, start) for each section heading and
+// each key line within a section, in file order (`start` as ForEachRawLine gives it). When f
+// returns a bool, false stops the reading.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
+    bool inSection = false;
+    const char* base = text.data();
+    const std::size_t n = text.size();
+    std::size_t pos = ByteOrderMarkSize(text);
+    while (pos < n) {
+        const std::size_t end = static_cast<std::size_t>(findLineBreak(base + pos, base + n) - base);
+        const Line line = ReadLine(std::string_view(base + pos, end - pos));
+        if (line.kind == LineKind::Section) inSection = true;
+        if (line.kind != LineKind::Nothing && inSection) {
+            if constexpr (std::is_same_v<decltype(f(line, pos)), bool>) {
+                if (!f(line, pos)) return;
+            } else {
+                f(line, pos);
+            }
+        }
+        pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
+    }
+}
+
+}  // namespace plat::ini
