@@ -322,6 +322,27 @@ protected:
         return e;
     }
 
+    // The calibration whole, for a save that holds every key: both calibrations completed and
+    // their results, the owner's date folder (`dateFolder`), the optional elements of the
+    // FWD's data set (`fwdElements`).
+    void completeTheCalibration(bool dateFolder, bool fwdElements) {
+        saved_->SensorRefCalComplete = true;
+        saved_->SensorRelCalComplete = true;
+        saved_->NewSensorCalibrationCenterDate = "05-Mar-2005";
+        saved_->NewSensorCalibrationCenterGain = "1.12000000, 1.22000000, 1.32000000";
+        if (dateFolder) {
+            const fs::path folder = dir_ / "Calibrations" / "State DOT" / "8002-061" / "05-Mar-2005";
+            fs::create_directories(folder);
+            saved_->DeviceOwnerSNDateFolder = folder;
+        }
+        if (fwdElements) {
+            PDDXFile& warm = pages_.setup.warmUp;
+            warm.Sections()["Device Configuration"].Elements()["LoadPlateRadius"].setValue("150");
+            warm.Sections()["Device Information"].Elements()["SensorSerialNumbers"].setValue("S1, S2, S3");
+            warm.Sections()["Device Information"].Elements()["LoadCellSerialNumber"].setValue("LC-88");
+        }
+    }
+
     // Continues a variant of a save, as ExpectedOutcome says it goes: refused in one message
     // naming the file and the key, the file as it was and, unless the folder it names is
     // missing (which the reading finds as it goes), no page called and nothing of it taken;
@@ -722,13 +743,7 @@ TEST_F(InterimCal, SaveThenRestoreAtTheRecordBounds) {
 // message naming the key, the file left as it is; but for what a save writes too: no key for
 // a folder never set, an empty free text, and SensorFinalDate, which is not read back.
 TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
-    saved_->SensorRefCalComplete = true;
-    saved_->SensorRelCalComplete = true;
-    saved_->NewSensorCalibrationCenterDate = "05-Mar-2005";
-    saved_->NewSensorCalibrationCenterGain = "1.12000000, 1.22000000, 1.32000000";
-    const fs::path dateFolder = dir_ / "Calibrations" / "State DOT" / "8002-061" / "05-Mar-2005";
-    fs::create_directories(dateFolder);
-    saved_->DeviceOwnerSNDateFolder = dateFolder;
+    completeTheCalibration(/*dateFolder=*/true, /*fwdElements=*/false);
     SaveInterimCal(*saved_, pages_.pages);
     const std::string good = plat::readFileBytes(file());
     {
@@ -809,14 +824,7 @@ TEST_F(InterimCal, EveryKeyOfASaveRemovedEmptiedOrOfTheWrongTypeIsRefused) {
 // save without it is held to the same keys); the optional elements of the
 // FWD's data set may be missing, as the FWD's own file may not give them.
 TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
-    saved_->SensorRefCalComplete = true;
-    saved_->SensorRelCalComplete = true;
-    saved_->NewSensorCalibrationCenterDate = "05-Mar-2005";
-    saved_->NewSensorCalibrationCenterGain = "1.12000000, 1.22000000, 1.32000000";
-    PDDXFile& warm = pages_.setup.warmUp;
-    warm.Sections()["Device Configuration"].Elements()["LoadPlateRadius"].setValue("150");
-    warm.Sections()["Device Information"].Elements()["SensorSerialNumbers"].setValue("S1, S2, S3");
-    warm.Sections()["Device Information"].Elements()["LoadCellSerialNumber"].setValue("LC-88");
+    completeTheCalibration(/*dateFolder=*/false, /*fwdElements=*/true);
     SaveInterimCal(*saved_, pages_.pages);
     const std::string good = plat::readFileBytes(file());
     const auto whole = expectedAfterRestore();
@@ -846,17 +854,7 @@ TEST_F(InterimCal, EveryKeyOfTheWholeSaveIsTakenWholeOrRefusedInOneMessage) {
 // folder that was never set; the keys not read back and the FWD's own optional elements change
 // nothing of the state.
 TEST_F(InterimCal, ASaveWithoutItsVersionIsTakenWholeOrRefusedInOneMessage) {
-    saved_->SensorRefCalComplete = true;
-    saved_->SensorRelCalComplete = true;
-    saved_->NewSensorCalibrationCenterDate = "05-Mar-2005";
-    saved_->NewSensorCalibrationCenterGain = "1.12000000, 1.22000000, 1.32000000";
-    const fs::path dateFolder = dir_ / "Calibrations" / "State DOT" / "8002-061" / "05-Mar-2005";
-    fs::create_directories(dateFolder);
-    saved_->DeviceOwnerSNDateFolder = dateFolder;
-    PDDXFile& warm = pages_.setup.warmUp;
-    warm.Sections()["Device Configuration"].Elements()["LoadPlateRadius"].setValue("150");
-    warm.Sections()["Device Information"].Elements()["SensorSerialNumbers"].setValue("S1, S2, S3");
-    warm.Sections()["Device Information"].Elements()["LoadCellSerialNumber"].setValue("LC-88");
+    completeTheCalibration(/*dateFolder=*/true, /*fwdElements=*/true);
     SaveInterimCal(*saved_, pages_.pages);
     const std::string good = plat::readFileBytes(file());
     const auto whole = expectedAfterRestore();
