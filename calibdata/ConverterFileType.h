@@ -99,4 +99,24 @@ constexpr std::string_view ConverterFileTypeCaption(std::int32_t code) {
     return row ? row->caption : std::string_view();
 }
 
+// Where a file of a type gives its load plate's radius, as the file's own layout names it, for
+// the messages that refuse a radius: the operator looks there in the file chosen, not in its
+// conversion. A Dynatest F25 gives the radius in its 5020 record and may give the plate's
+// diameter in its 5021 record instead (`diameterToo`: the value may be half that diameter; a
+// diameter that is not a positive number gives none). A JILS DAT file gives none: its
+// conversion takes the converter's own setting. A PDDX file, and a type whose reader sets no
+// radius, are named by the PDDX key.
+constexpr std::string_view PlateRadiusPlace(std::int32_t code, bool diameterToo) {
+    switch (static_cast<ConverterFileType>(code)) {
+    case ConverterFileType::DynatestF25:
+        return diameterToo ? "field 2 of its 5020 record, or half the diameter in field 2 of its 5021 record"
+                           : "field 2 of its 5020 record";
+    case ConverterFileType::DynatestF20: return "on its line 3";
+    case ConverterFileType::CarlBroFWD: return "on its plate radius line";
+    case ConverterFileType::KuabFwd: return "on its Plate Radius line";
+    case ConverterFileType::JilsDat: return "the converter's setting LoadPlateRadius: a JILS file gives none";
+    default: return "LoadPlateRadius in [Device Configuration]";
+    }
+}
+
 }  // namespace calibdata

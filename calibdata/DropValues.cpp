@@ -2,6 +2,7 @@
 
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
+#include "platform/Format.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -89,6 +90,31 @@ NoReadings::NoReadings(const std::string& file, int item, int location)
     : DropLineError(NoReadingsText(file, item, location), 0, location), item_(item) {}
 
 std::string NoReadings::textFor(const std::string& file) const { return NoReadingsText(file, item_, location()); }
+
+std::string UnusablePlateRadiusText(const std::string& file, PlateRadiusError::Kind kind, const std::string& value,
+                                    const std::string& unit, const std::string& place) {
+    using Kind = PlateRadiusError::Kind;
+    const std::string given = "The FWD file " + file + " gives the plate's radius (" + place + ") as ";
+    switch (kind) {
+    case Kind::NotANumber: return given + "\"" + value + "\", which is not a number." + kChooseTheTrialsFile;
+    case Kind::NotPositive:
+        return given + value + " " + unit + ", not a positive number, so no load can be had from its stresses." +
+               kChooseTheTrialsFile;
+    case Kind::TooLarge:
+        return given + value + " " + unit + ", larger than any load plate (at most " +
+               plat::Format(measurement::kMaxPlateRadiusMeters, "0") + " meter)." + kChooseTheTrialsFile;
+    }
+    return given + value + " " + unit + "." + kChooseTheTrialsFile;
+}
+
+UnusablePlateRadius::UnusablePlateRadius(const std::string& file, const PlateRadiusError& radius,
+                                         const std::string& place)
+    : DropLineError(UnusablePlateRadiusText(file, radius.kind(), radius.value(), radius.unit(), place), 0, 0),
+      kind_(radius.kind()), value_(radius.value()), unit_(radius.unit()), place_(place) {}
+
+std::string UnusablePlateRadius::textFor(const std::string& file) const {
+    return UnusablePlateRadiusText(file, kind_, value_, unit_, place_);
+}
 
 void RequireMeasurement(double value, const MeasurementBound& bound, const std::string& text,
                         const std::string& fileUnit, const std::string& file, int drop, int item, int location) {

@@ -98,6 +98,28 @@ private:
     int item_;
 };
 
+// A plate's radius that turns no stress into a load (PlateRadiusError), told as the file the
+// operator chose gives it: `place` is where that file holds it (PlateRadiusPlace of its type).
+// drop() and location() are 0: the radius is every drop's.
+class UnusablePlateRadius : public DropLineError {
+public:
+    UnusablePlateRadius(const std::string& file, const PlateRadiusError& radius, const std::string& place);
+
+    std::string textFor(const std::string& file) const override;
+
+private:
+    PlateRadiusError::Kind kind_;
+    std::string value_, unit_, place_;
+};
+
+// "The FWD file <file> gives the plate's radius (<place>) as <value> <unit>, not a positive
+// number, so no load can be had from its stresses. The trial is not counted; choose the file
+// of the trial's drops." A radius larger than any plate: "... as <value> <unit>, larger than
+// any load plate (at most 1 meter). ..."; one that is no number: "... as "<value>", which is
+// not a number. ...".
+std::string UnusablePlateRadiusText(const std::string& file, PlateRadiusError::Kind kind, const std::string& value,
+                                    const std::string& unit, const std::string& place);
+
 // "The FWD file <file> gives the <item> of drop <d>[ of test location <t>] as <value>
 // <unit>, which is no measurement: an FWD measures at most <bound>. The trial is not counted;
 // choose the file of the trial's drops." The item is "load" or "sensor j deflection".

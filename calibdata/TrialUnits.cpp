@@ -45,6 +45,17 @@ std::string declaredUnit(const PDDXFile& pddx, const std::string& key, const std
 
 }  // namespace
 
+PlateRadiusError::PlateRadiusError(Kind kind, const std::string& value, const std::string& unit)
+    : TrialUnitError(kind == Kind::NotANumber
+                         ? "the plate's radius (LoadPlateRadius in [Device Configuration]) is not a number: \"" + value +
+                               "\""
+                         : "the plate's radius (LoadPlateRadius in [Device Configuration]) is " + value + " " + unit +
+                               (kind == Kind::NotPositive
+                                    ? ", not a positive number, so no load can be had from its stresses"
+                                    : ", larger than any load plate (at most " +
+                                          plat::Format(measurement::kMaxPlateRadiusMeters, "0") + " meter)")),
+      kind_(kind), value_(value), unit_(unit) {}
+
 DeflectionScale ReadDeflectionScale(const PDDXFile& pddx, UnitSystem calibration) {
     const std::string unit = declaredUnit(pddx, "DeflectionUnits", "deflections");
     // A file in the calibration's own unit is taken as written; mils * 25.4 = microns.
@@ -111,13 +122,10 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration) 
     try {
         r = plat::CDbl(*radiusText);
     } catch (const std::exception&) {
-        throw TrialUnitError("the plate's radius (LoadPlateRadius in [Device Configuration]) is not a number: \"" +
-                             *radiusText + "\"");
+        throw PlateRadiusError(PlateRadiusError::Kind::NotANumber, *radiusText, *radiusUnit);
     }
     // A radius of 0 would turn every stress into a load of 0, and a gain would be fitted to it.
-    if (!(r > 0))
-        throw TrialUnitError("the plate's radius (LoadPlateRadius in [Device Configuration]) is " + *radiusText + " " +
-                             *radiusUnit + ", not a positive number, so no load can be had from its stresses");
+    if (!(r > 0)) throw PlateRadiusError(PlateRadiusError::Kind::NotPositive, *radiusText, *radiusUnit);
     const bool psi = f.kind_ == Kind::Psi;
     // Each radius as the file gives it is taken unchanged where it is already in the unit the
     // stress needs, so that those files read exactly as before.
@@ -136,9 +144,7 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration) 
     }
     const double meters = psi ? r * units::kMicronsPerMil / 1000 : r;
     if (!(meters <= measurement::kMaxPlateRadiusMeters))
-        throw TrialUnitError("the plate's radius (LoadPlateRadius in [Device Configuration]) is " + *radiusText + " " +
-                             *radiusUnit + ", larger than any load plate (at most " +
-                             plat::Format(measurement::kMaxPlateRadiusMeters, "0") + " meter)");
+        throw PlateRadiusError(PlateRadiusError::Kind::TooLarge, *radiusText, *radiusUnit);
     f.radius_ = r;
     f.radiusText_ = *radiusText + " " + *radiusUnit;
     return f;

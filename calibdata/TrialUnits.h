@@ -27,6 +27,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A plate's radius that turns no stress into a load: no number, not a positive number, or
+// larger than any plate. what() names it by the converted file's key; the trial readings tell
+// it as the file the operator chose gives it (calibdata/DropValues.h, UnusablePlateRadius).
+class PlateRadiusError : public TrialUnitError {
+public:
+    enum class Kind { NotANumber, NotPositive, TooLarge };
+    // value: LoadPlateRadius as the file writes it; unit: LoadPlateRadiusUnits.
+    PlateRadiusError(Kind kind, const std::string& value, const std::string& unit);
+    Kind kind() const { return kind_; }
+    const std::string& value() const { return value_; }
+    const std::string& unit() const { return unit_; }
+
+private:
+    Kind kind_;
+    std::string value_, unit_;
+};
+
 // How a file's deflections become the calibration's: value * multiplier / divisor.
 struct DeflectionScale {
     std::string fileUnit;  // DeflectionUnits as the file writes it
@@ -68,8 +85,9 @@ private:
     std::string radiusText_;  // for a stress: the radius as the file gives it, with its unit
 };
 // Throws TrialUnitError for a missing, empty or unknown LoadUnits, and for a stress without a
-// known LoadPlateRadiusUnits or a LoadPlateRadius that is not a positive number (a radius of
-// 0 would make every load 0) or is larger than any plate (measurement::kMaxPlateRadiusMeters).
+// known LoadPlateRadiusUnits; PlateRadiusError for a LoadPlateRadius that is not a positive
+// number (a radius of 0 would make every load 0) or is larger than any plate
+// (measurement::kMaxPlateRadiusMeters).
 LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration);
 
 // How a field relative trial's loads become the calibration's system. The load of a field

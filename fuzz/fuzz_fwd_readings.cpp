@@ -2,7 +2,7 @@
 // sensor trial and a load cell trial, and fitted when the readings were taken. A file that
 // cannot be used is an FWDDataError, a DropLineError (a drop without its load or a
 // deflection, or with an item too many, a value that is no measurement, a sensor that read
-// nothing) or the reader's count error, and a trial that no gain can be fitted to a
+// nothing, a plate's radius that gives no load) or the reader's count error, and a trial that no gain can be fitted to a
 // TrialFitError; anything else escaping, a trial record changed by a refused file or fit, or
 // a fit that stores a gain of 0 or no number, is a fault.
 #include "calibdata/CalibState.h"

@@ -1,6 +1,7 @@
 #include "fwddata/FWDReadings.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/ConverterFileType.h"
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SharedRoutines.h"
@@ -92,6 +93,12 @@ public:
     calibdata::LoadCellForces loadCellForces(const calibdata::CalibState& state) const {
         try {
             return calibdata::ReadLoadCellForces(pddx_, calibdata::UnitSystemOf(state.EnglishUnits));
+        } catch (const calibdata::PlateRadiusError& e) {
+            // Told as the chosen file (of the type just converted) gives it.
+            throw calibdata::UnusablePlateRadius(
+                file_, e,
+                std::string(calibdata::PlateRadiusPlace(state.ConverterFileTypeCode,
+                                                        e.kind() == calibdata::PlateRadiusError::Kind::TooLarge)));
         } catch (const calibdata::TrialUnitError& e) {
             fail(e.what());
         }

@@ -16,8 +16,9 @@
 // plate are read and held to them as a load cell trial's are), and a sensor or a
 // load cell that reads 0 in every drop (no gain could be fitted to it); a sensor without an
 // initial gain (none from the setup, none or 0 in the file) throws FWDDataError, and a load
-// given as a stress on a plate whose radius is not a positive number, or larger than any
-// plate, throws FWDDataError naming the radius.
+// given as a stress on a plate whose radius is no number, not a positive number, or larger
+// than any plate, throws calibdata::UnusablePlateRadius naming the radius where the chosen
+// file's type gives it (state.ConverterFileTypeCode).
 // A file that does not give the unit of what the trial reads (DeflectionUnits, LoadUnits and,
 // for a stress, LoadPlateRadiusUnits), or gives one the program does not know, throws
 // FWDDataError naming the key and the unit before any message about its drops.

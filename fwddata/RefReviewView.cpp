@@ -76,7 +76,7 @@ ReviewGrid RefTrialGrid(const calibdata::CalibState& s, int n) {
     g.rows.push_back(emptyRow(columns));
     std::vector<ReviewCell> change = emptyRow(columns);
     change[1].text = "Avg.Change";
-    change[5].text = plat::Format(s.RefTrialStats(t).Change, "Percent");
+    change[5].text = plat::FormatDifference(s.RefTrialStats(t).Change, "Percent");
     g.rows.push_back(std::move(change));
     return g;
 }
@@ -105,7 +105,7 @@ ReviewSummary RefSummaryView(const calibdata::CalibState& s, const RefSensorStat
             const double diff = stats.SensorPairDiff[k];
             const bool fails = PairDiffFails(diff);
             pairFailed = pairFailed || fails;
-            row[n + 4] = {plat::Format(diff, "0.0000"), fails ? calibdata::pages::ColourLightOrange : ColourLightGreen};
+            row[n + 4] = {plat::FormatDifference(diff, "0.0000"), fails ? calibdata::pages::ColourLightOrange : ColourLightGreen};
             if (n == 4) {
                 const double sd = stats.SensorGainStdDev[k];
                 row[8] = {plat::Format(sd, "0.0000"), std::fabs(sd) > RefPairLimit
@@ -118,7 +118,7 @@ ReviewSummary RefSummaryView(const calibdata::CalibState& s, const RefSensorStat
     g.rows.push_back(emptyRow(columns));
     std::vector<ReviewCell> change = emptyRow(columns);
     change[1].text = "Avg.Change";
-    for (int t = 1; t <= n; ++t) change[t + 2].text = plat::Format(s.RefTrialStats(t - 1).Change, "Percent");
+    for (int t = 1; t <= n; ++t) change[t + 2].text = plat::FormatDifference(s.RefTrialStats(t - 1).Change, "Percent");
     g.rows.push_back(std::move(change));
 
     if (!pairFailed) {

@@ -594,6 +594,18 @@ std::string plainScientific(double value, int decimals) {
 
 }  // namespace
 
+std::string FormatDifference(double value, std::string_view pattern) {
+    std::string text = Format(value, pattern);
+    const std::size_t minus = text.find('-');
+    if (minus == std::string::npos) return text;
+    // The number's own digits: up to its exponent, whose digits say nothing of its sign.
+    const std::size_t exponent = text.find_first_of("Ee", minus);
+    const std::string_view digits =
+        std::string_view(text).substr(minus, exponent == std::string::npos ? std::string::npos : exponent - minus);
+    if (digits.find_first_of("123456789") == std::string_view::npos) text.erase(minus, 1);
+    return text;
+}
+
 std::string Format(double value, std::string_view pattern) {
     if (!std::isfinite(value)) return nonFinite(value);
     if (const int decimals = plainScientificDecimals(pattern)) return plainScientific(value, decimals);

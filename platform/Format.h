@@ -17,6 +17,10 @@
 namespace plat {
 
 std::string Format(double value, std::string_view pattern);
+// A difference or a change (of gains, of readings) as Format writes it, but a value that
+// rounds to zero at the pattern's digits shows without a sign: "0.0000", not "-0.0000", and
+// "0.00%", not "-0.00%". Every place that shows such a value uses this one rule.
+std::string FormatDifference(double value, std::string_view pattern);
 // Text patterns: "@" a character or a blank, "&" a character or nothing, filled from the
 // right ("!" from the left); "<" / ">" lower / upper case; longer texts are kept whole.
 std::string FormatText(std::string_view text, std::string_view pattern);

@@ -1,6 +1,7 @@
 #include "relative/CenterAnalysis.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/ConverterFileType.h"
 #include "calibdata/DropValues.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
@@ -105,6 +106,12 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
     try {
         scale = calibdata::ReadDeflectionScale(pddx, calibdata::UnitSystemOf(state.EnglishUnits));
         forces = calibdata::ReadLoadCellForces(pddx, calibdata::UnitSystemOf(state.EnglishUnits));
+    } catch (const calibdata::PlateRadiusError& e) {
+        // Told as the chosen file (of the type just converted) gives it.
+        throw calibdata::UnusablePlateRadius(
+            file, e,
+            std::string(calibdata::PlateRadiusPlace(state.ConverterFileTypeCode,
+                                                    e.kind() == calibdata::PlateRadiusError::Kind::TooLarge)));
     } catch (const calibdata::TrialUnitError& e) {
         throw RelativeDataError(file, e.what());
     }

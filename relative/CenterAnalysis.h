@@ -47,13 +47,15 @@ public:
 // (DropCountWarningText) unless it holds a warning already; nothing is shown. At most 40
 // drops of a location are read. Throws
 // RelativeDataError for a file without its DeflectionUnits or LoadUnits (and, for a stress,
-// the plate's radius), or with a unit the program does not know (before the drop count
+// the plate's radius or its unit), or with a unit the program does not know (before the drop count
 // warning), a fifth trial, a missing test location or drop line, an initial
 // gain of 0, an item that is not a number, or more values than the trial's 50 slots, and
 // calibdata::DropLineError for a drop line without its load or a sensor's deflection, or with
 // more items than the load and the sensors' deflections, for a deflection that is no
 // measurement once in the calibration's unit (calibdata::UnmeasuredDropValue: not finite or
-// beyond DeflectionBound, in the file's unit) and for a sensor whose every deflection is 0 (calibdata::NoReadings);
+// beyond DeflectionBound, in the file's unit), for a sensor whose every deflection is 0 (calibdata::NoReadings)
+// and for a stress on a plate whose radius gives no load (calibdata::UnusablePlateRadius, named
+// where the chosen file's type gives it);
 // what
 // was stored before stays stored (callers read into a copy: ReadCenterRelativeTrial).
 void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, calibdata::CalibState& state,

@@ -250,11 +250,11 @@ SensorView RunSensorView(calibdata::CalibState& s, calibdata::pages::Colour opti
         std::vector<std::string> chg{"-", "Change", ""};
         for (int t = 0; t < T; ++t) {
             avg.push_back(plat::Format(s.RefTrialStats(t).Avg, "0.000"));
-            chg.push_back(plat::Format(s.RefTrialStats(t).Change, "0.0%"));
+            chg.push_back(plat::FormatDifference(s.RefTrialStats(t).Change, "0.0%"));
         }
         if (interim) {
             avg.push_back(plat::Format(s.RefCal.Avg, "0.000"));
-            chg.push_back(plat::Format(s.RefCal.Change, "0.0%"));
+            chg.push_back(plat::FormatDifference(s.RefCal.Change, "0.0%"));
         }
         v.refGrid.addRow(avg);
         v.refGrid.addRow(chg);
@@ -296,8 +296,9 @@ SensorView RunSensorView(calibdata::CalibState& s, calibdata::pages::Colour opti
             trialSums[t] += sensor.RelTrial(t).Gain;
         }
         row.push_back(plat::Format(sensor.FinalGain, "0.000"));
-        row.push_back(sensor.InitialGain != 0 ? plat::Format((sensor.FinalGain - sensor.InitialGain) / sensor.InitialGain, "0.0%")
-                                              : std::string());
+        row.push_back(sensor.InitialGain != 0
+                          ? plat::FormatDifference((sensor.FinalGain - sensor.InitialGain) / sensor.InitialGain, "0.0%")
+                          : std::string());
         finalSum += sensor.FinalGain;
         const int rowIndex = v.relGrid.rows();
         v.relGrid.addRow(row);
@@ -317,7 +318,7 @@ SensorView RunSensorView(calibdata::CalibState& s, calibdata::pages::Colour opti
     v.relGrid.addRow(avg);
     std::vector<std::string> chg{"Change"};
     for (int t = 0; t <= R; ++t) chg.push_back("");
-    chg.push_back(plat::Format(s.RefCal.Change, "0.0%"));
+    chg.push_back(plat::FormatDifference(s.RefCal.Change, "0.0%"));
     v.relGrid.addRow(chg);
 
     ShowANOVAFinal(s, msg);

@@ -52,7 +52,7 @@ LoadCellView RunLoadCellView(calibdata::CalibState& s, calibdata::pages::Colour 
     for (int t = 0; t < n; ++t) {
         const double gain = s.LoadCell.Trial(t).Gain;
         v.grid.set(2, t + 2, plat::Format(gain, "0.000"));
-        if (initial != 0) v.grid.set(4, t + 2, plat::Format(change(gain), "Percent"));
+        if (initial != 0) v.grid.set(4, t + 2, plat::FormatDifference(change(gain), "Percent"));
         sum += gain;
         sumSq += gain * gain;
     }
@@ -113,7 +113,7 @@ LoadCellView RunLoadCellView(calibdata::CalibState& s, calibdata::pages::Colour 
             v.grid.cellColours[changeCell] = calibdata::pages::ColourLightOrange;
         } else {
             const double ch = change(finalGain);
-            v.grid.set(4, n + 2, plat::Format(ch, "Percent"));
+            v.grid.set(4, n + 2, plat::FormatDifference(ch, "Percent"));
             if (std::fabs(ch) > kChangeLimit) {
                 msg += std::string("     Percent change is greater than 1.0%") + kCrLf;
                 v.grid.cellColours[changeCell] = calibdata::pages::ColourLightOrange;

@@ -8,6 +8,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
+#include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -424,22 +425,29 @@ PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& cho
     p.path = chosen;
     if (state.ConverterFileTypeCode != 0) {
         p.converted = true;
-        const calibdata::ConversionResult r = ConvertFWDFile(state, p.path);
+        calibdata::TrialFileConversion conversion(state, chosen);
+        const calibdata::ConversionResult& r = conversion.result();
         if (r.outcome == calibdata::ConversionOutcome::Failed) {
-            p.message = std::string(kReadProblem) + plat::kCrLf + r.reason;
+            p.message = std::string(kReadProblem) + plat::kCrLf + conversion.NamingChosen(r.reason);
             return p;
         }
-        if (p.path.find("cvt.ddx") == std::string::npos) {
+        // Declined: the earlier conversion is kept, and nothing is read.
+        if (r.outcome == calibdata::ConversionOutcome::Declined) {
             p.message = std::string(kReadProblem);
             return p;
         }
+        p.path = conversion.path();
+        p.aside = conversion.Keep();
     }
     p.ok = true;
     return p;
 }
 
-std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
-                                               const std::string& path) {
+namespace {
+
+// The prepared file read into the page's data set and the FWD's variables, or what to tell.
+std::optional<std::string> readPrepared(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                                        const std::string& path) {
     // A refused file changes nothing: neither the FWD's variables nor the data set.
     if (auto refusal = FWDConfigRefusal(warmUp, path)) return refusal;
     try {
@@ -447,7 +455,38 @@ std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, cal
     } catch (const std::exception&) {
         return std::string(kReadProblem);
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                                               const std::string& path) {
+    if (auto refusal = readPrepared(state, warmUp, path)) return refusal;
     if (state.AutoPrint) calibdata::PrintTextFile(path);
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                                               PreparedFile& file) {
+    const calibdata::AsideTrialFiles aside = std::exchange(file.aside, {});
+    if (auto refusal = readPrepared(state, warmUp, file.path)) {
+        // What stays is removed at the next read or start.
+        calibdata::DiscardTrialFiles(aside);
+        return refusal;
+    }
+    std::string printed = file.path;
+    if (!aside.empty()) {
+        const std::string problems = calibdata::TakeTrialFiles(aside);
+        if (!problems.empty())
+            plat::MsgBox("The FWD's configuration file could not be kept in the calibration's folder:" + plat::kCrLf +
+                             problems,
+                         plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
+        // The conversion, under the calibration's name once taken.
+        std::error_code ec;
+        if (!fs::exists(aside.converted, ec)) printed = aside.convertedTarget.string();
+    }
+    if (state.AutoPrint) calibdata::PrintTextFile(printed);
     return std::nullopt;
 }
 

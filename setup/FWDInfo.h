@@ -5,6 +5,7 @@
 // converter turns into one) into the FWD configuration data set and the shared variables.
 //
 // Texts are Windows-1252 bytes. Colours are classic colour numbers (pages::Colour).
+#include "calibdata/AsideTrialFiles.h"
 #include "calibdata/PageServices.h"
 #include "platform/DateTime.h"
 #include "platform/Seams.h"
@@ -188,13 +189,19 @@ std::optional<std::int32_t> MakerFromName(std::string_view name);
 plat::FileDialogRequest ReadFWDConfigDialog(const calibdata::CalibState& state);
 
 // The chosen FWD file made ready for reading: the transfer folder, the extension, the JILS
-// filter, the type code, and the conversion when the code is not 0.
+// filter, the type code, and the conversion when the code is not 0. The conversion is made
+// aside (calibdata/TrialFileConversion.h), as a trial file's is: the chosen file's copy and its
+// conversion replace the calibration's (the copy and the converted file of that name in the
+// interim calibration's folder) only once the file is read, and go when it is refused, so that
+// a refused file leaves nothing behind and the next read asks no replace question for it.
 struct PreparedFile {
     bool ok = false;
     bool converted = false;  // the converter made `path`: the read button is done
     std::string path;        // ok: the PDDX file to read
     std::string message;     // not ok: what to show
+    calibdata::AsideTrialFiles aside;  // ok and converted: the files made aside, until the read
 };
+// Not ok: nothing is left aside.
 PreparedFile PrepareFWDFile(calibdata::CalibState& state, const std::string& chosen);
 
 // Whether a configuration file would be refused, judged before anything is read into the
@@ -209,5 +216,10 @@ std::optional<std::string> FWDConfigRefusal(const calibdata::PDDXFile& warmUp, c
 // (FWDConfigRefusal): a refused file changes nothing, so the page keeps what it showed.
 std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
                                                const std::string& path);
+// The same for a file PrepareFWDFile made ready: read, its aside files are taken (a file
+// that cannot be taken is told through the message box; the read stands) and the taken
+// conversion is printed; refused, they are removed. Either way `file` holds none after.
+std::optional<std::string> ReadPreparedFWDFile(calibdata::CalibState& state, calibdata::PDDXFile& warmUp,
+                                               PreparedFile& file);
 
 }  // namespace setup

@@ -77,10 +77,10 @@ Lamp SlopeLamp(double newSlope, double previousSlope) {
     // Without a previous slope there is nothing to compare with (and nothing to divide by).
     if (previousSlope == 0) return {"No previous slope", calibdata::pages::ColourLightYellow};
     const double r = (newSlope - previousSlope) / previousSlope;
-    return {plat::Format(r, "0.00%"), BandColour(r, 0.0025, 0.01)};
+    return {plat::FormatDifference(r, "0.00%"), BandColour(r, 0.0025, 0.01)};
 }
 
-Lamp OffsetLamp(double d) { return {plat::Format(d, "0.0000"), BandColour(d, 0.01, 0.02)}; }
+Lamp OffsetLamp(double d) { return {plat::FormatDifference(d, "0.0000"), BandColour(d, 0.01, 0.02)}; }
 
 Lamp TemperatureLamp(double celsius) {
     if (celsius < -15) return {"Too cold (less than -15\xB0" "C)", calibdata::pages::ColourLightOrange};

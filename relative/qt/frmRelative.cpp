@@ -337,9 +337,7 @@ void frmRelative::cmdBrowse_Click() {
     const std::optional<std::string> chosen = plat::seams().fileDialog->open(calibdata::FWDFileOpenRequest(s));
     if (!chosen || chosen->empty()) return;  // Cancel stays silent
 
-    std::string path = *chosen;
-    txtFilename_->setText(plat::pathToQString(path));
-    const fs::path chosenPath(path);
+    const fs::path chosenPath(*chosen);
     s.LocationOfFWDDataTransfer = chosenPath.parent_path().string() + "/";
     if (calibdata::pages::SetupPage* setup = context().pages.setup)
         setup->SetFWDDataFolder(s.LocationOfFWDDataTransfer);
@@ -364,6 +362,9 @@ void frmRelative::cmdBrowse_Click() {
         plat::MsgBox(conversion->NamingChosen(read.refusal), plat::vbOKOnly + plat::vbExclamation, plat::appTitle());
         return;
     }
+    // Read: the box names the file taken. A refused one leaves it naming the earlier trial's,
+    // whose results and Next stay.
+    txtFilename_->setText(plat::pathToQString(*chosen));
     calibdata::AsideTrialFiles taken = conversion->Keep();
     calibdata::TakePendingTrialFiles(taken);
     FieldDataFile_ = std::move(read.file);

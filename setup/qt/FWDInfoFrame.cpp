@@ -92,12 +92,15 @@ void FWDInfoFrame::buildIdentityFrame() {
 }
 
 void FWDInfoFrame::buildMakerRow() {
-    // Maker, sensor type and the read button.
-    lblFWDMfg_ = addLabel("lblFWDMfg", 3480, 400, 2200, "Manufacturer:", fraFWD_);
+    // Maker, sensor type and the read button; the captions stand close to their lists, right of
+    // the unit system and the JILS help panel.
+    lblFWDMfg_ = addLabel("lblFWDMfg", 4440, 400, 1260, "Manufacturer:", fraFWD_);
+    lblFWDMfg_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cboFWDMfg_ = page_.addControl<QComboBox>("cboFWDMfg", 5760, 360, 2200, 375, kTag, fraFWD_);
     for (const char* maker : setup::kMakerNames) cboFWDMfg_->addItem(QString::fromLatin1(maker));
     cboFWDMfg_->setCurrentIndex(-1);
-    lblSensorType_ = addLabel("lblSensorType", 3480, 880, 2200, "Sensor Type:", fraFWD_);
+    lblSensorType_ = addLabel("lblSensorType", 4440, 880, 1260, "Sensor Type:", fraFWD_);
+    lblSensorType_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cboSensorType_ = page_.addControl<QComboBox>("cboSensorType", 5760, 840, 2200, 375, kTag, fraFWD_);
     for (const std::string& t : setup::SensorTypeEntriesBeforeMaker()) cboSensorType_->addItem(toQString(t));
     cmdReadFWDConfig_ = page_.addControl<QPushButton>("cmdReadFWDConfig", 8160, 360, 3120, 480, kTag, fraFWD_,

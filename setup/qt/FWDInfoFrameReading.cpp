@@ -72,7 +72,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
     const auto chosen = plat::seams().fileDialog->open(setup::ReadFWDConfigDialog(s));
     if (!chosen || chosen->empty()) return;
 
-    const setup::PreparedFile file = setup::PrepareFWDFile(s, *chosen);
+    setup::PreparedFile file = setup::PrepareFWDFile(s, *chosen);
     setup_.SetFWDDataFolder(s.LocationOfFWDDataTransfer);
     setup_.txtFWDDataFolder_validate();
     setup_.SetSimDataLocation(s.LocationOfFWDDataTransfer);
@@ -82,7 +82,7 @@ void FWDInfoFrame::cmdReadFWDConfig_Click() {
         return;
     }
     if (file.converted) plat::setBackColor(cmdReadFWDConfig_, calibdata::pages::ColourButtonFace);
-    if (auto problem = setup::ReadPreparedFWDFile(s, warmUp_, file.path)) {
+    if (auto problem = setup::ReadPreparedFWDFile(s, warmUp_, file)) {
         plat::MsgBox(*problem, plat::vbOKOnly);
         return;
     }

@@ -17,22 +17,24 @@ using shell::kTag;
 
 void frmSetup::buildFWDPage() {
     QGroupBox* f = fraFWD_;
-    fraUnits_ = addControl<QGroupBox>("fraUnits", 240, 360, 3000, 1200, kTag, f, QStringLiteral("FWD Unit System"));
-    optEnglish_ = addControl<QRadioButton>("optEnglish", 120, 360, 2700, 340, kTag, fraUnits_, QStringLiteral("English"));
-    optMetric_ = addControl<QRadioButton>("optMetric", 120, 740, 2700, 340, kTag, fraUnits_, QStringLiteral("Metric"));
+    // The top of the frame, left of the maker row: the unit system, then the JILS help panel
+    // in a place of its own, so that it opens over none of the page's boxes (the load cell's
+    // Initial Gain is one the operator fills for a JILS FWD).
+    fraUnits_ = addControl<QGroupBox>("fraUnits", 240, 360, 1560, 1200, kTag, f, QStringLiteral("FWD Unit System"));
+    optEnglish_ = addControl<QRadioButton>("optEnglish", 120, 360, 1320, 340, kTag, fraUnits_, QStringLiteral("English"));
+    optMetric_ = addControl<QRadioButton>("optMetric", 120, 740, 1320, 340, kTag, fraUnits_, QStringLiteral("Metric"));
     optEnglish_->setChecked(true);
-    fraSetupHelp_ = addControl<QGroupBox>("fraSetupHelp", 8160, 960, 3120, 1500, kTag, f,
+    fraSetupHelp_ = addControl<QGroupBox>("fraSetupHelp", 1920, 360, 2400, 1200, kTag, f,
                                           QStringLiteral("JILS Files to Open"));
     const char* help[3] = {"*.cfg (Load cell gain) ", "*.DAT (sensor numbers)", "SETUp.PAr (sensor gains)"};
     for (int i = 0; i < 3; ++i)
-        addControl<QLabel>(shell::ArrayControlName("lblSetupHelp", i).c_str(), 120, 330 + 360 * i, 2880, 300, kTag,
+        addControl<QLabel>(shell::ArrayControlName("lblSetupHelp", i).c_str(), 120, 270 + 290 * i, 2160, 280, kTag,
                            fraSetupHelp_, QString::fromLatin1(help[i]));
     fraSetupHelp_->setVisible(false);
     fraSetupHelp_->installEventFilter(this);
     // The FWD information page makes the rest of the frame's controls and runs their operations.
     fwd_ = new FWDInfoFrame(*this, *this, f);
-    // The help panel lies over the load cell frame: drawn above the page's frames, its lines
-    // are seen whole wherever it is dragged.
+    // Drawn above the page's frames: its lines are seen whole wherever the operator drags it.
     fraSetupHelp_->raise();
     cboFWDMfg_ = findChild<QComboBox*>(QStringLiteral("cboFWDMfg"));
     lblSensorType_ = findChild<QLabel*>(QStringLiteral("lblSensorType"));

@@ -136,6 +136,48 @@ TEST_F(TrialFileConversionTest, ARefusedFileLeavesTheTrialsFilesAndATakenOneRepl
     }
 }
 
+// Taking a trial's files replaces the converted file before the copy: the conversion is what
+// a later reading takes, so a take stopped between its renames (the program killed) leaves
+// the new file's conversion with the earlier copy, never the new copy beside the earlier
+// trial's conversion. Looked at before each file call of the take, as a kill there leaves it.
+TEST_F(TrialFileConversionTest, TakingReplacesTheConvertedFileBeforeTheCopy) {
+    struct Seen : TrialFileCallHook {
+        fs::path folder;
+        std::vector<std::string> calls;
+        std::vector<Files> states;
+        void before(std::string_view call, const fs::path& path) override {
+            calls.push_back(std::string(call) + " " + path.filename().string());
+            states.push_back(filesIn(folder));
+        }
+    };
+    resetInterim(kEarlier);
+    const fs::path chosen = fwd.path() / "T1.F25";
+    writeConversionFile(chosen, "the chosen drops");
+    seams.box.answers.assign({plat::vbYes});
+    TrialFileConversion conversion(*state, chosen.string());
+    ASSERT_EQ(conversion.result().outcome, ConversionOutcome::Converted) << conversion.result().reason;
+    const AsideTrialFiles aside = conversion.Keep();
+
+    Seen seen;
+    seen.folder = interim;
+    SetTrialFileCallHook(&seen);
+    const std::string problems = TakeTrialFiles(aside);
+    SetTrialFileCallHook(nullptr);
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(seen.calls, (std::vector<std::string>{"rename " + aside.converted.filename().string(),
+                                                    "rename " + aside.copy.filename().string()}));
+    seen.states.push_back(filesIn(interim));  // the take done
+    for (std::size_t k = 0; k < seen.states.size(); ++k) {
+        SCOPED_TRACE("before file call " + std::to_string(k + 1));
+        const Files& at = seen.states[k];
+        const bool newCopy = at.at("T1.F25") == "the chosen drops";
+        const bool newConversion = at.at("T1cvt.DDX") == "[Deflection Data]\r\n";
+        EXPECT_TRUE(newConversion || !newCopy) << "the new copy beside the earlier trial's conversion";
+    }
+    EXPECT_EQ(filesIn(interim), (Files{{"T1.F25", "the chosen drops"}, {"T1cvt.DDX", "[Deflection Data]\r\n"},
+                                       {"InterimCal.DDX", "kept"}}));
+}
+
 // The field relative calibrations convert where the file lies: the aside files lie beside it,
 // a refusal leaves the folder as it was, and a taken file adds (or replaces) the converted one.
 TEST_F(TrialFileConversionTest, AFileConvertedWhereItLiesKeepsItsFolder) {

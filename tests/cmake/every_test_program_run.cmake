@@ -1,10 +1,12 @@
 # cmake -DHELPERS=<cmake/Helpers.cmake> -DWORK=<scratch folder> -DGENERATOR=<generator>
-#       -DCXX=<compiler> -P every_test_program_run.cmake
+#       -DCXX=<compiler> -DCTEST=<ctest> -P every_test_program_run.cmake
 # Writes small projects that use the project's Helpers.cmake as the top CMakeLists.txt does
 # (the check deferred to the end, a tests/ and a fuzz/ folder configured to their ends), one
 # program per case, and configures them: the first with every case, where the check must name
 # exactly the programs of the cases that leave theirs unrun, word for word; the second with the
-# other cases alone, which must configure without an error.
+# other cases alone, which must configure without an error, and where ctest itself (without
+# -C, as the test command runs it) must list the entry of every case restricted to
+# CONFIGURATIONS that the check counts as run.
 cmake_minimum_required(VERSION 3.25)
 
 # The cases: name | folder of the entry (tests: where the program is made; top: the top
@@ -27,6 +29,8 @@ name_then_command_name_only|tests|unrun|add_test(@P@ ${CMAKE_COMMAND} -E true)
 argument_only|tests|unrun|add_test(NAME @T@ COMMAND ${CMAKE_COMMAND} -E echo @P@)
 target_file_argument_only|tests|unrun|add_test(NAME @T@ COMMAND ${CMAKE_COMMAND} -E echo $<TARGET_FILE:@P@>)
 working_directory_only|tests|unrun|add_test(NAME @T@ WORKING_DIRECTORY @P@ COMMAND ${CMAKE_COMMAND} -E true)
+configurations_empty|tests|run|add_test(NAME @T@ CONFIGURATIONS "" COMMAND @P@)
+configurations_empty_among_others|tests|run|add_test(NAME @T@ COMMAND @P@ CONFIGURATIONS Debug "")
 configurations|tests|unrun: its entry @T@ runs only under ctest -C Nowhere (CONFIGURATIONS)|add_test(NAME @T@ CONFIGURATIONS Nowhere COMMAND @P@)
 configurations_after_command|tests|unrun: its entry @T@ runs only under ctest -C Debug or -C Release (CONFIGURATIONS)|add_test(NAME @T@ COMMAND @P@ CONFIGURATIONS Debug Release)
 disabled|tests|unrun: its entry @T@ is DISABLED|add_test(NAME @T@ COMMAND @P@) && set_tests_properties(@T@ PROPERTIES DISABLED TRUE)
@@ -158,6 +162,16 @@ endif()
 configure_case_project(${WORK}/run-cases OFF result output)
 if(NOT result EQUAL 0 OR output MATCHES "CMake Error")
   list(APPEND failures "the project with only the cases that run their programs did not configure:\n${output}")
+else()
+  # What the check takes for run, ctest runs: an entry it leaves out would pass unseen.
+  execute_process(COMMAND ${CTEST} -N WORKING_DIRECTORY ${WORK}/run-cases/build
+    RESULT_VARIABLE listed OUTPUT_VARIABLE entries ERROR_VARIABLE entries)
+  foreach(name IN LISTS names)
+    if(expect_${name} STREQUAL "run" AND code_${name} MATCHES "CONFIGURATIONS"
+       AND NOT entries MATCHES "Test +#[0-9]+: t_${name}\n")
+      list(APPEND failures "ctest without -C does not list the entry t_${name}, which the check counts as run:\n${entries}")
+    endif()
+  endforeach()
 endif()
 
 if(failures)

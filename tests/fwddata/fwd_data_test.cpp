@@ -602,7 +602,9 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
     const std::map<std::string, std::string> psi{{"DeflectionUnits", "mils"},
                                                  {"LoadUnits", "pound-force per square inch"},
                                                  {"LoadPlateRadiusUnits", "inch"}};
-    const std::string radius = "the plate's radius (LoadPlateRadius in [Device Configuration]) is ";
+    // A PDDX file chosen: the radius is named by its own key.
+    const std::string radius =
+        "The FWD file /i/T1cvt.ddx gives the plate's radius (LoadPlateRadius in [Device Configuration]) as ";
     const std::string gains = "1.01, 0.99";
     const std::string huge = "9" + std::string(99, '0') + ".0";  // 9e99 written out
     const Case cases[] = {
@@ -650,11 +652,13 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
         {"load inf", loadCell, true, mils, "5.9", gains, {"4400, 10, 20", "-inf, 15, 25", "4500, 30, 40"},
          unusable + "the load in DropData_2 is not a number: \"-inf\""},
         {"radius 0", loadCell, true, psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
-         unusable + radius + "0 inch, not a positive number, so no load can be had from its stresses"},
+         radius + "0 inch, not a positive number, so no load can be had from its stresses." + tail},
         {"radius negative", loadCell, true, psi, "-5.9", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
-         unusable + radius + "-5.9 inch, not a positive number, so no load can be had from its stresses"},
+         radius + "-5.9 inch, not a positive number, so no load can be had from its stresses." + tail},
+        {"radius no number", loadCell, true, psi, "5.9x", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
+         radius + "\"5.9x\", which is not a number." + tail},
         {"radius 1e300", loadCell, true, psi, "1e300", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
-         unusable + radius + "1e300 inch, larger than any load plate (at most 1 meter)"},
+         radius + "1e300 inch, larger than any load plate (at most 1 meter)." + tail},
         {"the load cell read nothing", loadCell, true, mils, "5.9", gains, {"0, 10, 20", "0, 15, 25", "0.0, 30, 40"},
          noMeasurement + "load as 0 in every drop: no gain can be fitted to a load cell that read nothing." + tail},
         {"load at the bound", loadCell, true, mils, "5.9", gains, {"1000000, 10, 20", "-1000000, 15, 25", "0, 30, 40"},
@@ -666,7 +670,7 @@ TEST_F(FWDDataTest, ReadingsThatAreNoMeasurementRefuseTheTrial) {
                          "FWD measures at most 9,144.2 pound-force per square inch on a plate of radius 5.9 inch." +
              tail},
         {"a sensor trial's plate radius of 0", sensors, true, psi, "0", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
-         unusable + radius + "0 inch, not a positive number, so no load can be had from its stresses"},
+         radius + "0 inch, not a positive number, so no load can be had from its stresses." + tail},
         {"a sensor trial's load unit unknown", sensors, true, {{"DeflectionUnits", "mils"}, {"LoadUnits", "furlong"}},
          "5.9", gains, {"80, 10, 20", "80, 15, 25", "80, 30, 40"},
          unusable + "it gives its loads in \"furlong\" (LoadUnits in [Units]), a unit the program cannot read loads "

@@ -74,11 +74,17 @@ TEST_F(FWDDataValuesPageTest, AFileOfNoMeasurementsIsRefusedWithNothingStored) {
          "gives the load of drop 2 as 1e308 pound-force, which is no measurement: an FWD measures at most 1,000,000 "
          "pound-force." + tail,
          true},
+        // The radius named as the chosen F25 gives it, not by its conversion's key.
         {"a stress on a plate of radius 0", loadCell, "pound-force per square inch", "0",
          {"80, 1, 1, 1", "81, 1, 1, 1", "82, 1, 1, 1"},
-         " cannot be used: the plate's radius (LoadPlateRadius in [Device Configuration]) is 0 inch, not a positive "
-         "number, so no load can be had from its stresses",
-         false},
+         "gives the plate's radius (field 2 of its 5020 record) as 0 inch, not a positive number, so no load can be "
+         "had from its stresses." + tail,
+         true},
+        {"a stress on a plate larger than any", sensors, "pound-force per square inch", "1e300",
+         {"80, 10, 5, 20", "81, 20, 10, 40", "82, 30, 15, 60"},
+         "gives the plate's radius (field 2 of its 5020 record, or half the diameter in field 2 of its 5021 record) "
+         "as 1e300 inch, larger than any load plate (at most 1 meter)." + tail,
+         true},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -130,6 +130,17 @@ TEST_F(RefReviewViewTest, TwoTrialSummaryCells) {
     EXPECT_EQ(texts(v.grid.rows[3]), (Row{"", "Avg.Change", "", "0.50%", "0.90%", "", ""}));
 }
 
+// A pair difference or a trial's change that rounds to zero shows without a sign, whichever
+// way the two trials lie.
+TEST_F(RefReviewViewTest, ADifferenceThatRoundsToZeroShowsWithoutASign) {
+    setGains({{1.00003, 1.0}, {1.0, 1.00003}, {0.99996, 0.99996}});
+    const ReviewSummary v = RefSummaryView(*state, stats, 2);
+    ASSERT_EQ(v.grid.rows.size(), 5u);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(v.grid.rows[s][6].text, "0.0000") << "sensor " << s + 1;
+    EXPECT_EQ(texts(v.grid.rows[4]), (Row{"", "Avg.Change", "", "0.00%", "0.00%", "", ""}));
+    EXPECT_EQ(texts(RefTrialGrid(*state, 2).rows[4]), (Row{"", "Avg.Change", "", "", "", "0.00%"}));
+}
+
 TEST_F(RefReviewViewTest, FourTrialsShowTheStandardDeviationInColumnEight) {
     // Pair differences +0.008 and -0.008 cancel; the deviation of the four gains stays.
     setGains({{1.000, 1.008, 1.008, 1.000}, {1.0, 1.0, 1.0, 1.0}});

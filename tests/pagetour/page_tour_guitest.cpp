@@ -59,10 +59,11 @@ namespace {
 
 // Frames that pages open over other controls on purpose (a detail panel, the ANOVA results,
 // a deletion choice, an error message, the wait note).
+// The JILS help panel is none of them: it opens where it covers nothing.
 const std::set<QString> kOverFrames = {
-    QStringLiteral("fraCalCentersID"), QStringLiteral("fraLoadCell"),    QStringLiteral("fraAccelerometer"),
-    QStringLiteral("fraSetupHelp"),    QStringLiteral("fraANOVA"),       QStringLiteral("fraDelRefCal"),
-    QStringLiteral("fraDelLCTrails"),  QStringLiteral("fraMessage"),     QStringLiteral("txtPleaseWait"),
+    QStringLiteral("fraCalCentersID"), QStringLiteral("fraLoadCell"),   QStringLiteral("fraAccelerometer"),
+    QStringLiteral("fraANOVA"),        QStringLiteral("fraDelRefCal"),  QStringLiteral("fraDelLCTrails"),
+    QStringLiteral("fraMessage"),      QStringLiteral("txtPleaseWait"),
 };
 
 // Boxes whose every line the operator reads at a glance: the main menu's status.
@@ -277,6 +278,16 @@ TEST_F(PageTour, Start) {
         if (!setup->findChild<QWidget*>(QString::fromLatin1(section))->isVisible()) continue;  // board mode only
         Click(setup, section);
         tour.look(QString::fromLatin1(section));
+    }
+    // The FWD section with the JILS maker chosen: its help panel opens over nothing.
+    if (setup->findChild<QWidget*>(QStringLiteral("optFWD"))->isVisible()) {
+        Click(setup, "optFWD");
+        auto* maker = setup->findChild<QComboBox*>(QStringLiteral("cboFWDMfg"));
+        maker->setCurrentIndex(2);
+        emit maker->activated(2);
+        ASSERT_TRUE(setup->findChild<QWidget*>(QStringLiteral("fraSetupHelp"))->isVisible());
+        tour.look(QStringLiteral("optFWD_jils"));
+        Click(setup, "optCalCenter");
     }
     for (auto [open, close] : {std::pair{"cmdSelectCenter", "cmdCloseCalCenters"}, std::pair{"cmdShowLC", "cmdCloseLC"},
                                std::pair{"cmdShowAccel", "cmdCloseAcc"}}) {

@@ -82,6 +82,29 @@ const NumCase kFormatNumberTableCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatNumber, ::testing::ValuesIn(kFormatNumberTableCases));
 
+// A difference that rounds to zero at the pattern's digits has no sign; any other keeps
+// Format's text, its sign included.
+TEST(FormatDifference, ZeroAtThePatternsDigitsHasNoSign) {
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-0.00004, "0.0000", "0.0000"},       {-0.0, "0.0000", "0.0000"},
+        {0.00004, "0.0000", "0.0000"},        {-0.00005, "0.0000", "-0.0001"},
+        {-0.004, "0.0000", "-0.0040"},        {-0.00004, "Percent", "0.00%"},
+        {-0.00006, "Percent", "-0.01%"},      {-0.0004, "0.0%", "0.0%"},
+        {-0.0006, "0.0%", "-0.1%"},           {-0.00004, "#0.0000", "0.0000"},
+        {-1e-9, "0.0000E+00", "-1.0000E-09"}, {-12.5, "#0.0", "-12.5"},
+        {-0.04, "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.value));
+        EXPECT_EQ(plat::FormatDifference(c.value, c.pattern), c.text);
+    }
+}
+
 TEST(FormatNumber, NotFiniteValues) {
     EXPECT_EQ(Format(std::numeric_limits<double>::quiet_NaN(), "0.00"), "NaN");
     EXPECT_EQ(Format(-std::numeric_limits<double>::infinity(), "0.00"), "-Inf");

@@ -23,15 +23,19 @@ struct RelativeFile {
     std::string dropCountText;  // empty: the drops of location 1
     std::string deflectionUnits = "mil";  // empty: no DeflectionUnits
     std::string loadUnits = "pound-force";  // empty: no LoadUnits
+    std::string radius;       // empty: no LoadPlateRadius
+    std::string radiusUnits;  // empty: no LoadPlateRadiusUnits
 };
 
 inline std::string text(const RelativeFile& f) {
     std::string t = "[Device Information]\r\nSensorSerialNumbers = " + f.serials + "\r\n";
     t += "[Device Configuration]\r\nNumberOfDeflectionSensors = " + std::to_string(f.sensors) + "\r\n";
+    if (!f.radius.empty()) t += "LoadPlateRadius = " + f.radius + "\r\n";
     t += "[Device Calibration]\r\nSensorCalibrationCenterGain = " + f.gains + "\r\n";
     t += "[Units]\r\n";
     if (!f.deflectionUnits.empty()) t += "DeflectionUnits = " + f.deflectionUnits + "\r\n";
     if (!f.loadUnits.empty()) t += "LoadUnits = " + f.loadUnits + "\r\n";
+    if (!f.radiusUnits.empty()) t += "LoadPlateRadiusUnits = " + f.radiusUnits + "\r\n";
     t += "[Deflection Data]\r\nNumberOfTestLocations = " +
          (f.locationsText.empty() ? std::to_string(f.locations.size()) : f.locationsText) + "\r\n";
     for (std::size_t l = 0; l < f.locations.size(); ++l) {

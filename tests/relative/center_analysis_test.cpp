@@ -454,26 +454,42 @@ TEST_F(CenterAnalysisTest, TheSameTrialInMilsAndInMicronsGivesTheSameGains) {
     }
 }
 
-// A file whose deflections are in a unit the program does not know, or that does not say
-// its unit, is refused with one message naming the file, the key and the unit; the drop count
-// warning it would get otherwise is not shown, and the records stay as they were.
+// A file whose deflections or loads are in a unit the program does not know, or that does
+// not say their unit, is refused with one message naming the file, the key and the unit; the
+// drop count warning it would get otherwise is not shown, and the records stay as they were.
+// The loads are not analysed, but a file whose loads cannot be read is no file of the trial.
 TEST_F(CenterAnalysisTest, AnUnknownOrMissingUnitRefusesTheTrial) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"furlong", "it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the program cannot "
-                    "read deflections in; it reads mils, microns, millimeters and inches"},
-        {"", "it does not say what unit its deflections are in (DeflectionUnits in [Units] is missing or empty), so "
-             "they cannot be read in the calibration's units"},
+    struct Case {
+        const char* deflectionUnits;
+        const char* loadUnits;
+        std::string problem;
     };
-    for (const auto& [unit, problem] : cases) {
+    const Case cases[] = {
+        {"furlong", "pound-force",
+         "it gives its deflections in \"furlong\" (DeflectionUnits in [Units]), a unit the program cannot read "
+         "deflections in; it reads mils, microns, millimeters and inches"},
+        {"", "pound-force",
+         "it does not say what unit its deflections are in (DeflectionUnits in [Units] is missing or empty), so "
+         "they cannot be read in the calibration's units"},
+        {"mil", "furlong",
+         "it gives its loads in \"furlong\" (LoadUnits in [Units]), a unit the program cannot read loads in; it "
+         "reads pound-force, kilonewtons, kips, kilogram-force, psi and kilopascals (with the plate's radius)"},
+        {"mil", "",
+         "it does not say what unit its loads are in (LoadUnits in [Units] is missing or empty), so they cannot be "
+         "read in the calibration's units"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.deflectionUnits) + " / " + c.loadUnits);
         RelativeFile f = file(35);  // a count the warning would name
-        f.deflectionUnits = unit;
+        f.deflectionUnits = c.deflectionUnits;
+        f.loadUnits = c.loadUnits;
         const calibdata::CalibState before = *state;
         const fs::path p = put(f, "Furlong.DDX");
         try {
             ReadCenterRelativeTrial(p.string(), *state);
-            ADD_FAILURE() << unit;
+            ADD_FAILURE() << "read";
         } catch (const RelativeDataError& e) {
-            EXPECT_EQ(std::string(e.what()), "The relative drop data file " + p.string() + " cannot be used: " + problem);
+            EXPECT_EQ(std::string(e.what()), "The relative drop data file " + p.string() + " cannot be used: " + c.problem);
         }
         EXPECT_TRUE(seams.box.asked.empty());
         EXPECT_TRUE(*state == before);

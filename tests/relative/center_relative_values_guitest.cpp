@@ -66,6 +66,10 @@ TEST_F(CenterRelativeValuesTest, AFileOfNoMeasurementsIsRefusedWithNothingStored
     };
     skmtest::RelativeFile silent = skmtest::centerTrialFile(40);  // sensor 6 reads 0 in every drop
     for (int d = 1; d <= 40; ++d) silent = withItem(std::move(silent), d, 7, " 0");
+    skmtest::RelativeFile noPlate = skmtest::centerTrialFile(40);  // stresses on a plate of radius 0
+    noPlate.loadUnits = "pound-force per square inch";
+    noPlate.radius = "0";
+    noPlate.radiusUnits = "inch";
     const std::string tail = " The trial is not counted; choose the file of the trial's drops.";
     struct Case {
         const char* name;
@@ -83,6 +87,10 @@ TEST_F(CenterRelativeValuesTest, AFileOfNoMeasurementsIsRefusedWithNothingStored
         {"a sensor that read nothing", silent, true,
          " gives the sensor 6 deflection as 0 in every drop: no gain can be fitted to a sensor that read nothing." +
              tail},
+        // Named as the chosen F25 gives it, not by its conversion's key.
+        {"a stress on a plate of radius 0", noPlate, true,
+         " gives the plate's radius (field 2 of its 5020 record) as 0 inch, not a positive number, so no load can "
+         "be had from its stresses." + tail},
     };
     int n = 0;
     for (const Case& c : cases) {

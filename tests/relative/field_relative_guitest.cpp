@@ -442,6 +442,42 @@ TEST_F(FieldRelativeTest, AFileWithoutATestLocationIsRefusedAndBrowseWorksAgain)
     EXPECT_TRUE(fs::exists(fwd.path() / "M0309-4_03-Mar-2009.MC1"));
 }
 
+// A Browse whose file is refused before it is taken (the converter refuses it) leaves the
+// set-up page naming the earlier trial's file, whose results and Next stay: the trial counted
+// is that file's, under its name.
+TEST_F(FieldRelativeTest, ARefusedBrowseKeepsTheEarlierTrialsFileName) {
+    chooseMonthly();
+    browse(trialText());
+    ASSERT_EQ(front(), "frmRelResults");
+    const QString first = QString::fromStdString((fwd.path() / "M0309-1.F25").string());
+    EXPECT_EQ(on<QLineEdit>(setup, "txtFilename")->text(), first);
+    click(results, "cmdShowPlot");
+    host.bringToFront(setup);
+
+    const plat::ProcessResult converts = seams.process.result;
+    seams.process.result = {true, 2, "", false, "Velkorn: M0309-2.F25: line 4: no drop records\n"};
+    const std::size_t boxes = seams.box.asked.size();
+    browse(trialText());
+    ASSERT_EQ(seams.box.asked.size(), boxes + 1);
+    EXPECT_NE(seams.box.asked.back().text.find("M0309-2.F25: line 4: no drop records"), std::string::npos)
+        << seams.box.asked.back().text;
+    EXPECT_EQ(on<QLineEdit>(setup, "txtFilename")->text(), first);
+    for (const QSize size : {QSize(1024, 700), QSize(1280, 955)}) {
+        host.resize(size);
+        QApplication::processEvents();
+        host.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/refused_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
+    host.resize(1000, 700);
+
+    seams.process.result = converts;
+    host.bringToFront(results);
+    EXPECT_TRUE(on(results, "cmdNext")->isVisibleTo(results));
+    click(results, "cmdNext");
+    EXPECT_EQ(state->RelTrials, 1);
+    EXPECT_TRUE(fs::exists(fwd.path() / "M0309-1_03-Mar-2009.MC1"));
+    EXPECT_FALSE(fs::exists(fwd.path() / "M0309-2_03-Mar-2009.MC1"));
+}
+
 // A sensor count of 0 belongs to the file, not to a location: message 250 comes once, however
 // many locations the file holds, and the results page offers nothing.
 TEST_F(FieldRelativeTest, NoSensorsAreToldOnceForTheFile) {

@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         // (0.99788 - 0.988) / 0.988 is 0.01 exactly in binary too (1.01 against 1.0 is not).
         LoadCellCase{"ChangeExactlyOnePercent", 0.988, {0.99788, 0.99788}, "All data checks passed", true, Cyan,
                      "0.9979", "1.00%", Green, Green},
+        // A change that rounds to zero shows without a sign.
+        LoadCellCase{"ChangeBelowItsDigits", 1.0, {0.99996, 0.99996}, "All data checks passed", true, Cyan, "1.0000",
+                     "0.00%", Green, Green},
         LoadCellCase{"ChangeAboveOnePercent", 1.0, {1.012, 1.012}, "     Percent change is greater than 1.0%\r\n", false,
                      Orange, "1.0120", "1.20%", Green, Orange},
         LoadCellCase{"InitialGainZero", 0.0, {1.0, 1.0},

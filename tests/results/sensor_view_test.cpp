@@ -102,6 +102,20 @@ TEST(SensorView, StateAReferenceTrialsPending) {
     EXPECT_EQ(*odd.controls.find("cmdAdditionalRefTrial")->colour, calibdata::pages::ColourLightYellow);
 }
 
+// A change that rounds to zero shows without a sign: a sensor's final gain against its
+// initial one, and the reference trials' and calibration's.
+TEST(SensorView, AChangeThatRoundsToZeroShowsWithoutASign) {
+    auto s = calibration(7, 2, {0.9996, 1.0004});
+    for (int i = 0; i < 7; ++i) s->SensorData(i).RefTrial(0).Gain = s->SensorData(i).RefTrial(1).Gain = 0.9996;
+    s->RefTrialStats(0).Change = s->RefTrialStats(1).Change = -0.0004;  // as the review computed them
+    const results::SensorView v = results::RunSensorView(*s, calibdata::pages::ColourWindowBackground, false);
+    EXPECT_EQ(v.relGrid.at(2, 4), "0.0%");
+    EXPECT_EQ(v.relGrid.at(3, 4), "0.0%");
+    EXPECT_EQ(v.relGrid.at(v.relGrid.rows() - 1, 4), "0.0%");
+    EXPECT_EQ(v.refGrid.at(11, 3), "0.0%");
+    EXPECT_EQ(v.refGrid.at(11, 4), "0.0%");
+}
+
 TEST(SensorView, StateBCriteriaMetReadyToAccept) {
     auto s = calibration(7, 2);
     s->SensorRefCalComplete = true;

@@ -333,6 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LampCase{setup::SlopeLamp(1.01, 1.0), {"1.00%", calibdata::pages::ColourLightYellow}},
                     LampCase{setup::SlopeLamp(1.0101, 1.0), {"1.01%", calibdata::pages::ColourLightOrange}},
                     LampCase{setup::SlopeLamp(0.9975, 1.0), {"-0.25%", calibdata::pages::ColourLightCyan}},
+                    // A change or difference that rounds to zero shows without a sign.
+                    LampCase{setup::SlopeLamp(0.99996, 1.0), {"0.00%", calibdata::pages::ColourLightCyan}},
+                    LampCase{setup::OffsetLamp(-0.00004), {"0.0000", calibdata::pages::ColourLightCyan}},
                     LampCase{setup::OffsetLamp(0.01), {"0.0100", calibdata::pages::ColourLightCyan}},
                     LampCase{setup::OffsetLamp(-0.02), {"-0.0200", calibdata::pages::ColourLightYellow}},
                     LampCase{setup::OffsetLamp(0.0201), {"0.0201", calibdata::pages::ColourLightOrange}},

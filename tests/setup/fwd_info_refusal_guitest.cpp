@@ -6,6 +6,7 @@
 #include "acquisition/ModelFWD.h"
 #include "calibdata/Lifecycle.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "platform/qt/QtText.h"
 #include "setup/FWDInfo.h"
 #include "setup/qt/FWDInfoFrame.h"
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -150,6 +152,64 @@ TEST_F(FWDRefusalTest, AFileWhoseSensorCountThePageDoesNotOfferIsRefusedAndFills
     EXPECT_EQ(seams.box.asked[0].text,
               "There was a problem reading the PDDX file.\r\nThe number of sensors, 3, is not one of 6 to 12.");
     EXPECT_EQ(pageAndState(), before);
+}
+
+// A KUAB FVO.INI of three sensors, converted by the converter program itself, is refused and
+// leaves nothing in the calibration's folder: read again, it asks no question whether to
+// replace its conversion, and is refused again. A file of six sensors is read, and its copy
+// and conversion are kept there.
+TEST_F(FWDRefusalTest, ARefusedKuabConfigurationLeavesNothingAndIsReadAgainWithoutAQuestion) {
+    skmtest::Child<QComboBox>(page, "cboFWDMfg")->setCurrentIndex(3);
+    page->fwdPage().cboFWDMfg_Click();
+    auto* types = skmtest::Child<QComboBox>(page, "cboSensorType");
+    types->setCurrentIndex(1);
+    emit types->activated(1);
+    ASSERT_FALSE(skmtest::Child<QPushButton>(page, "cmdReadFWDConfig")->isHidden());
+    const int sensors = state->NumberOfDeflectionSensors;
+
+    const std::string three = plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / "converter" / "FVO.INI");
+    ASSERT_NE(three.find("numberofsensors=3\r\n"), std::string::npos);
+    std::string six = three;
+    six.replace(six.find("numberofsensors=3"), 17, "numberofsensors=6");
+    six += "[sensor4]\r\nseismoid=S-104\r\ncalfac=5\r\n[sensor5]\r\nseismoid=S-105\r\ncalfac=6\r\n";
+
+    plat::resetSeams();
+    auto process = plat::seams().process;
+    plat::ScopedFakeSeams withConverter;
+    plat::seams().process = process;
+    skmtest::TempDir velkornHome;
+    ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
+    calibdata::lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+    const fs::path interim = state->ProgramFolder / "InterimCal20261215";
+    auto interimFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(interim)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto read = [&](const std::string& bytes) {
+        plat::writeFileAtomic(fwdFiles / "FVO.INI", bytes);
+        withConverter.box.asked.clear();
+        withConverter.files.openAnswers.push_back((fwdFiles / "FVO.INI").string());
+        QTest::mouseClick(skmtest::Child<QPushButton>(page, "cmdReadFWDConfig"), Qt::LeftButton);
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        read(three);
+        ASSERT_EQ(withConverter.box.asked.size(), 1u) << withConverter.box.asked[0].text;
+        EXPECT_EQ(withConverter.box.asked[0].text,
+                  "There was a problem reading the PDDX file.\r\nThe number of sensors, 3, is not one of 6 to 12.");
+        EXPECT_EQ(interimFiles(), std::vector<std::string>{});
+        EXPECT_EQ(state->NumberOfDeflectionSensors, sensors);
+    }
+    read(six);
+    for (const auto& asked : withConverter.box.asked) ADD_FAILURE() << asked.text;
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 6);
+    EXPECT_EQ(state->SensorData(5).Serial, "S-105");
+    EXPECT_EQ(interimFiles(), (std::vector<std::string>{"FVO.INI", "FVOcvt.DDX"}));
+    EXPECT_EQ(plat::readFileBytes(interim / "FVO.INI"), six);
+    calibdata::lifecycle::SetExecutableFolder({});
+    ::unsetenv("VELKORN_HOME");
 }
 
 }  // namespace

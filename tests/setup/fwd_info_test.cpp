@@ -7,11 +7,13 @@
 #include "calibdata/PDDXReader.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
+#include "platform/Text1252.h"
 #include "setup/FWDInfo.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -449,23 +451,53 @@ protected:
     plat::ScopedFakeSeams seams;
     skmtest::TempDir data, bin, fwd;
     std::unique_ptr<calibdata::CalibState> state = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile warmUp;
 
     void SetUp() override {
         state->ProgramFolder = data.path();
         state->InterimBaseName = "InterimCal20240315";
         state->CurrentProcStep = calibdata::StepCode::SetupNewCalibration;
         calibdata::lifecycle::SetExecutableFolder(bin.path());
+        // The conversion is the file's own bytes.
         seams.process.onRun = [](const std::string&, const std::vector<std::string>& args) {
             const std::string input = args.at(0).substr(0, args.at(0).rfind(','));
-            plat::writeFileAtomic(calibdata::OutputFileNameFor(input), "[Device Information]\r\n");
+            plat::writeFileAtomic(calibdata::OutputFileNameFor(input), plat::readFileBytes(input));
         };
     }
     void TearDown() override { calibdata::lifecycle::SetExecutableFolder({}); }
 
-    std::string fwdFile(const std::string& folder, const std::string& name) {
+    std::string fwdFile(const std::string& folder, const std::string& name, const std::string& bytes = "x") {
         fs::create_directories(fwd.path() / folder);
-        plat::writeFileAtomic(fwd.path() / folder / name, "x");
+        plat::writeFileAtomic(fwd.path() / folder / name, bytes);
         return (fwd.path() / folder / name).string();
+    }
+
+    using Files = std::map<std::string, std::string>;
+    // Every file of a folder with its bytes.
+    static Files filesIn(const fs::path& folder) {
+        Files files;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            files[it->path().filename().string()] = plat::readFileBytes(it->path());
+        return files;
+    }
+    Files interimFiles() const { return filesIn(data.path() / "InterimCal20240315"); }
+    void resetInterim(const Files& files) {
+        fs::remove_all(data.path() / "InterimCal20240315");
+        fs::create_directories(data.path() / "InterimCal20240315");
+        for (const auto& [name, bytes] : files) plat::writeFileAtomic(data.path() / "InterimCal20240315" / name, bytes);
+    }
+    // A configuration of n sensors as the converter writes it (the scripted converter takes the
+    // chosen file's bytes as its conversion).
+    static std::string sensorsFile(int n) {
+        std::string serials, gains;
+        for (int i = 1; i <= n; ++i) {
+            serials += (i > 1 ? ", S" : "S") + std::to_string(i);
+            gains += (i > 1 ? ", 1.0" : "1.0") + std::to_string(i);
+        }
+        return "[Device Information]\r\nSensorSerialNumbers = " + serials +
+               "\r\n\r\n[Device Configuration]\r\nNumberOfDeflectionSensors = " + std::to_string(n) +
+               "\r\n\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = " + gains + "\r\n";
     }
 };
 
@@ -473,15 +505,99 @@ TEST_F(PrepareTest, AMakersFileIsConvertedInTheInterimFolder) {
     state->Manufacturer = 0;
     // The folder's name holds the file's name: the folder is the file's parent all the same.
     const std::string chosen = fwdFile("T1.F25 copies", "T1.F25");
-    const PreparedFile p = PrepareFWDFile(*state, chosen);
+    PreparedFile p = PrepareFWDFile(*state, chosen);
     ASSERT_TRUE(p.ok) << p.message;
     EXPECT_EQ(state->LocationOfFWDDataTransfer, (fwd.path() / "T1.F25 copies").string() + "/");
     EXPECT_EQ(state->FWDDataFileExtension, "F25");
     EXPECT_EQ(state->ConverterFileTypeCode, 1);
-    EXPECT_EQ(p.path, (data.path() / "InterimCal20240315" / "T1cvt.ddx").string());
     EXPECT_TRUE(p.converted);
+    // Converted aside in the interim folder, from a copy there.
+    const fs::path interim = data.path() / "InterimCal20240315";
+    EXPECT_EQ(fs::path(p.path).parent_path(), interim);
     ASSERT_EQ(seams.process.calls.size(), 1u);
-    EXPECT_EQ(seams.process.calls[0].args[0], (data.path() / "InterimCal20240315" / "T1.F25").string() + ",1");
+    EXPECT_EQ(seams.process.calls[0].args[0], p.aside.copy.string() + ",1");
+    EXPECT_EQ(p.aside.copyTarget, interim / "T1.F25");
+    // Read, the copy and its conversion stand under the file's own names.
+    EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, p), std::nullopt);
+    EXPECT_TRUE(p.aside.empty());
+    EXPECT_EQ(interimFiles(), (Files{{"T1.F25", "x"}, {"T1cvt.DDX", "x"}}));
+}
+
+// Read FWD Configuration with a maker's file: the chosen file's copy and conversion replace
+// the interim folder's files of that name only when the file is read. A file refused (its
+// sensor count not one the page offers, a converter that fails) or an earlier conversion kept
+// leaves the folder as it was, so that the next read asks no question for a refused file.
+TEST_F(PrepareTest, AConfigurationFilesConversionIsTakenOnlyWhenTheFileIsRead) {
+    const Files earlier{{"FVO.INI", "the earlier configuration"}, {"FVOcvt.DDX", "the earlier conversion"}};
+    const std::string six = sensorsFile(6), three = sensorsFile(3);
+    struct Case {
+        const char* name;
+        Files before;
+        std::string file;  // the FVO.INI chosen, which the scripted converter takes as it is
+        bool converterFails;
+        std::vector<int> answers;
+        std::optional<std::string> problem;  // nullopt: read
+        Files after;
+    };
+    const std::string threeSensors =
+        std::string(kReadProblem) + "\r\nThe number of sensors, 3, is not one of 6 to 12.";
+    const Case cases[] = {
+        {"read", {}, six, false, {}, std::nullopt, {{"FVO.INI", six}, {"FVOcvt.DDX", six}}},
+        {"refused for its sensor count", {}, three, false, {}, threeSensors, {}},
+        {"an earlier read's files replaced", earlier, six, false, {plat::vbYes}, std::nullopt,
+         {{"FVO.INI", six}, {"FVOcvt.DDX", six}}},
+        {"refused, an earlier read's files there", earlier, three, false, {plat::vbYes}, threeSensors, earlier},
+        {"the converter fails", earlier, six, true, {plat::vbYes},
+         std::string(kReadProblem) + "\r\nVelkorn: FVO.INI: line 3: cut", earlier},
+        {"the earlier conversion kept", earlier, six, false, {plat::vbNo}, std::string(kReadProblem), earlier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetInterim(c.before);
+        state->Manufacturer = 3;
+        state->NumberOfDeflectionSensors = 7;
+        const std::string chosen = fwdFile("x", "FVO.INI", c.file);
+        seams.box.answers.assign(c.answers.begin(), c.answers.end());
+        seams.box.asked.clear();
+        seams.process.result = {true, c.converterFails ? 2 : 0, "", false,
+                                c.converterFails ? "Velkorn: FVO.INI: line 3: cut\n" : ""};
+        PreparedFile p = PrepareFWDFile(*state, chosen);
+        std::optional<std::string> problem = p.ok ? ReadPreparedFWDFile(*state, warmUp, p) : p.message;
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(state->NumberOfDeflectionSensors, c.problem ? 7 : 6);
+        EXPECT_EQ(seams.box.asked.size(), c.answers.size()) << "the replace question, and nothing else";
+        EXPECT_EQ(interimFiles(), c.after);
+        EXPECT_EQ(filesIn(fwd.path() / "x"), (Files{{"FVO.INI", c.file}})) << "the chosen file untouched";
+    }
+}
+
+// A KUAB FVO.INI of three sensors is refused, and nothing of it stays: read again, it is
+// converted again without a question. A file of six sensors is read and its files kept, so
+// that the next read asks whether to replace its conversion.
+TEST_F(PrepareTest, ARefusedConfigurationIsReadAgainWithoutAQuestion) {
+    state->Manufacturer = 3;
+    auto read = [&](const std::string& content) {
+        PreparedFile p = PrepareFWDFile(*state, fwdFile("x", "FVO.INI", content));
+        return p.ok ? ReadPreparedFWDFile(*state, warmUp, p) : p.message;
+    };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(read(sensorsFile(3)), std::string(kReadProblem) + "\r\nThe number of sensors, 3, is not one of 6 to 12.");
+        EXPECT_TRUE(seams.box.asked.empty());
+        EXPECT_EQ(interimFiles(), Files{});
+    }
+    EXPECT_EQ(read(sensorsFile(6)), std::nullopt);
+    EXPECT_TRUE(seams.box.asked.empty());
+    EXPECT_EQ(interimFiles(), (Files{{"FVO.INI", sensorsFile(6)}, {"FVOcvt.DDX", sensorsFile(6)}}));
+    seams.box.answers.assign({plat::vbNo});
+    EXPECT_EQ(read(sensorsFile(8)), std::string(kReadProblem));
+    ASSERT_EQ(seams.box.asked.size(), 1u);
+    EXPECT_EQ(seams.box.asked[0].text.rfind("The file " + (data.path() / "InterimCal20240315" / "FVOcvt.DDX").string() +
+                                                " already exist.",
+                                            0),
+              0u)
+        << seams.box.asked[0].text;
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 6);
 }
 
 TEST_F(PrepareTest, APDDXFileIsReadAsItIs) {

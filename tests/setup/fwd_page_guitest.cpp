@@ -446,7 +446,7 @@ TEST_F(FWDPageTest, MakerChoiceKuabQuestionAndJilsPanel) {
 }
 
 // The JILS help panel names the three files to open, each line whole inside the panel and
-// drawn above the frames it lies over, before and after the FWD's configuration is read.
+// drawn there, before and after the FWD's configuration is read.
 TEST_F(FWDPageTest, TheJilsHelpPanelShowsItsThreeLines) {
     auto* panel = control<QGroupBox>("fraSetupHelp");
     const char* lines[] = {"*.cfg (Load cell gain) ", "*.DAT (sensor numbers)", "SETUp.PAr (sensor gains)"};
@@ -598,6 +598,59 @@ struct NewRun {
     shell::PageHost host;  // goes before the header values it shows
     setup::frmSetup* page = nullptr;
 };
+
+// What lies under the JILS help panel: every control shown in its frame (a box, a list, a
+// button, a label, another frame) that is neither the panel, one of its lines, nor what holds
+// it, and whose area meets the panel's; and the panel cut by its frame's edge.
+std::vector<std::string> underThePanel(QWidget* panel) {
+    std::vector<std::string> found;
+    QWidget* frame = panel->parentWidget();
+    if (!frame->contentsRect().contains(panel->geometry())) found.push_back("the panel runs past its frame's edge");
+    for (QWidget* w : frame->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w == panel || panel->isAncestorOf(w)) continue;
+        const QRect area(w->mapTo(frame, QPoint(0, 0)), w->size());
+        if (area.intersects(panel->geometry())) found.push_back(w->objectName().toStdString());
+    }
+    return found;
+}
+
+// The JILS help panel opens where it covers nothing of the page: not the load cell's boxes
+// (the Initial Gain is the box the operator fills for a JILS FWD, whose SETUP.PAR gives no
+// load cell gain), nor any other control, before and after the FWD's configuration is read
+// and after a continue, in the page's windows of the main window's two common sizes.
+TEST_F(FWDPageTest, TheJilsHelpPanelOpensOverNoControl) {
+    auto look = [](shell::PageHost& h, setup::frmSetup* p, const QString& when) {
+        auto* panel = skmtest::Child<QGroupBox>(p, "fraSetupHelp");
+        for (const QSize size : {p->designSizePixels(), QSize(1024, 700), QSize(1280, 955)}) {
+            h.resize(size);
+            QApplication::processEvents();
+            const QString at = when + QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+            SCOPED_TRACE(at.toStdString());
+            ASSERT_TRUE(panel->isVisible());
+            for (const std::string& covered : underThePanel(panel)) ADD_FAILURE() << "under the panel: " << covered;
+            h.grab().save(skmtest::ScreenshotFolder() + QStringLiteral("/") + at + QStringLiteral(".png"));
+        }
+    };
+    chooseMaker(2);
+    look(host, page, QStringLiteral("chosen"));
+    readFile(warmUpPDDX());
+    createOwnerAndFWD();
+    ASSERT_TRUE(control<QGroupBox>("fraFWDLoadCell")->isVisible());
+    chooseMaker(2);
+    look(host, page, QStringLiteral("read"));
+
+    state->SetupDone = true;
+    SaveInterimCal(*state, fakes.pages);
+    NewRun run(*state);
+    const calibdata::InterimRestoreResult r = RestoreInterimCal(*run.restored, run.fakes.pages);
+    ASSERT_TRUE(r.ok) << r.description();
+    ASSERT_EQ(run.restored->Manufacturer, 2);
+    run.host.show();
+    run.host.bringToFront(run.page);
+    run.page->optFWD_Click();
+    ASSERT_TRUE(skmtest::Child<QGroupBox>(run.page, "fraFWDLoadCell")->isVisible());
+    look(run.host, run.page, QStringLiteral("continued"));
+}
 
 TEST_F(FWDPageTest, ARestoredCalibrationFillsThePage) {
     setUpCalibration();

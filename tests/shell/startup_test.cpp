@@ -113,6 +113,50 @@ TEST(Startup, WaitingInterimCalibrations) {
     }
 }
 
+// A review killed before it ended leaves its working file and folder (the stored
+// calibration's copy, its drop files): the start removes them before it looks for interim
+// calibrations, so the start page offers nothing of them; a waiting calibration stays.
+TEST(Startup, WhatAKilledReviewLeftIsGoneBeforeTheStartPageLooks) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        bool open;
+    };
+    const Case cases[] = {
+        {"a review's file and folder", {"ReviewCal20240315.DDX"}, false},
+        {"a later review's, in another spelling", {"REVIEWCAL20240315-1.ddx"}, false},
+        {"a review's beside a waiting calibration", {"ReviewCal20240315.DDX", "InterimCal20240314.DDX"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        skmtest::TempDir data;
+        for (const std::string& f : c.files) {
+            touch(data.path() / f);
+            const fs::path folder = data.path() / f.substr(0, f.size() - 4);
+            fs::create_directories(folder);
+            touch(folder / "InterimCal.DDX");
+            touch(folder / "Reference1-H1D1.txt");
+        }
+        auto state = std::make_unique<calibdata::CalibState>();
+        state->ProgramFolder = data.path();
+        RecordingPages rec{*state};
+        shell::Clone clone;
+        auto buffers = std::make_shared<acq::MemoryBufferLibrary>();
+        acq::frmDAQ daq(*state, acq::CreateDaqDevice("none", buffers), buffers);
+        shell::RunStartup(*state, rec.pages, clone, daq);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(data.path())) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> kept;
+        for (const std::string& f : c.files)
+            if (f.rfind("Interim", 0) == 0) kept.insert(kept.end(), {f, f.substr(0, f.size() - 4)});
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(left, kept);
+        EXPECT_EQ(state->InterimOpen, c.open);
+        EXPECT_EQ(skmtest::logged(rec.log, "frmAbout.SetInterimButtonsEnabled(true)"), c.open);
+    }
+}
+
 TEST(DataFolder, FromTheEnvironment) {
     ::setenv("SKELLMAR_HOME", "/srv/skm", 1);
     EXPECT_EQ(shell::DataFolder(), fs::path("/srv/skm"));
