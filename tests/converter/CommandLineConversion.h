@@ -12,9 +12,26 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace convtest {
+
+// The output `text` with each (before, after) change made in turn, each found after the
+// one before; a change whose text is not there fails the test.
+inline std::string WithChanges(std::string text, const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::size_t from = 0;
+    for (const auto& [before, after] : changes) {
+        const std::size_t at = text.find(before, from);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "not in the output: " << before;
+            continue;
+        }
+        text.replace(at, before.size(), after);
+        from = at + after.size();
+    }
+    return text;
+}
 
 struct Conversion {
     bool written = false;

@@ -78,14 +78,7 @@ TEST_P(CarriedValues, AreWrittenAsMissingWithAWarningAndTheFileConvertsWhole) {
 
     const CarriedConverted expectedFile = convertCarried(plain.path(), original);
     ASSERT_TRUE(expectedFile.conversion.written) << expectedFile.conversion.error;
-    std::string expected = expectedFile.output;
-    std::size_t from = 0;
-    for (const auto& [before, after] : c.outputChanges) {
-        const std::size_t at = expected.find(before, from);
-        ASSERT_NE(at, std::string::npos) << before;
-        expected.replace(at, before.size(), after);
-        from = at + after.size();
-    }
+    const std::string expected = convtest::WithChanges(expectedFile.output, c.outputChanges);
 
     const CarriedConverted r = convertCarried(tmp.path(), text);
     ASSERT_TRUE(r.conversion.written) << r.conversion.error;

@@ -57,14 +57,7 @@ TEST_P(FieldReads, RefuseNamingTheLineOrWriteTheValueMissingWithOneWarning) {
         ASSERT_TRUE(r.written) << r.error;
         const Converted expectedFile = convertText(plain.path(), c.file, c.code, original);
         ASSERT_TRUE(expectedFile.written) << expectedFile.error;
-        std::string expected = expectedFile.output;
-        std::size_t from = 0;
-        for (const auto& [before, after] : c.outputChanges) {
-            const std::size_t at = expected.find(before, from);
-            ASSERT_NE(at, std::string::npos) << before;
-            expected.replace(at, before.size(), after);
-            from = at + after.size();
-        }
+        const std::string expected = convtest::WithChanges(expectedFile.output, c.outputChanges);
         EXPECT_EQ(r.output, expected);
         ASSERT_EQ(r.warnings.size(), c.warnings.size()) << testing::PrintToString(r.warnings);
         for (std::size_t i = 0; i < c.warnings.size(); ++i)

@@ -13,6 +13,7 @@
 #include "setup/qt/frmSetup.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Children.h"
+#include "tests/support/RealConverter.h"
 #include "tests/support/TempDir.h"
 
 #include <QComboBox>
@@ -115,17 +116,10 @@ TEST_F(FWDRefusalTest, AWarmUpFileWithAGainWrittenWithADecimalCommaShowsTheConve
     plat::writeFileAtomic(fwdFiles / "WarmUp.F25", warmUp);
 
     // The converter program itself, as the calibration program starts it.
-    plat::resetSeams();
-    auto process = plat::seams().process;
-    plat::ScopedFakeSeams withConverter;
-    plat::seams().process = process;
-    skmtest::TempDir velkornHome;
-    ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
-    calibdata::lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+    skmtest::RealConverter converter;
+    plat::ScopedFakeSeams& withConverter = converter.fakes;
     withConverter.files.openAnswers.push_back((fwdFiles / "WarmUp.F25").string());
     QTest::mouseClick(skmtest::Child<QPushButton>(page, "cmdReadFWDConfig"), Qt::LeftButton);
-    calibdata::lifecycle::SetExecutableFolder({});
-    ::unsetenv("VELKORN_HOME");
 
     ASSERT_EQ(withConverter.box.asked.size(), 1u);
     const std::string& message = withConverter.box.asked[0].text;
@@ -173,13 +167,8 @@ TEST_F(FWDRefusalTest, ARefusedKuabConfigurationLeavesNothingAndIsReadAgainWitho
     six.replace(six.find("numberofsensors=3"), 17, "numberofsensors=6");
     six += "[sensor4]\r\nseismoid=S-104\r\ncalfac=5\r\n[sensor5]\r\nseismoid=S-105\r\ncalfac=6\r\n";
 
-    plat::resetSeams();
-    auto process = plat::seams().process;
-    plat::ScopedFakeSeams withConverter;
-    plat::seams().process = process;
-    skmtest::TempDir velkornHome;
-    ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
-    calibdata::lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+    skmtest::RealConverter converter;
+    plat::ScopedFakeSeams& withConverter = converter.fakes;
     const fs::path interim = state->ProgramFolder / "InterimCal20261215";
     auto interimFiles = [&] {
         std::vector<std::string> names;
@@ -208,8 +197,6 @@ TEST_F(FWDRefusalTest, ARefusedKuabConfigurationLeavesNothingAndIsReadAgainWitho
     EXPECT_EQ(state->SensorData(5).Serial, "S-105");
     EXPECT_EQ(interimFiles(), (std::vector<std::string>{"FVO.INI", "FVOcvt.DDX"}));
     EXPECT_EQ(plat::readFileBytes(interim / "FVO.INI"), six);
-    calibdata::lifecycle::SetExecutableFolder({});
-    ::unsetenv("VELKORN_HOME");
 }
 
 }  // namespace

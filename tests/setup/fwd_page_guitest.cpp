@@ -17,6 +17,7 @@
 #include "setup/qt/frmSetup.h"
 #include "tests/shell/PageFixture.h"
 #include "tests/support/Children.h"
+#include "tests/support/RealConverter.h"
 #include "tests/support/GridChecks.h"
 #include "tests/support/Screenshots.h"
 
@@ -248,21 +249,14 @@ TEST_F(FWDPageTest, ReadingErrorsAreReportedAndACancelSaysNothing) {
 }
 
 TEST_F(FWDPageTest, ADynatestFileThroughTheConverterBuiltHere) {
-    plat::resetSeams();
-    auto process = plat::seams().process;
-    plat::ScopedFakeSeams fakesNow;
-    plat::seams().process = process;
-    skmtest::TempDir velkornHome;
-    ::setenv("VELKORN_HOME", velkornHome.path().c_str(), 1);
-    calibdata::lifecycle::SetExecutableFolder(fs::path(SKM_BINARY_DIR) / "bin");
+    skmtest::RealConverter converter;
+    plat::ScopedFakeSeams& fakesNow = converter.fakes;
     const fs::path f25 = fwdFiles / "Warmup.F25";
     fs::copy_file(fs::path(SKM_TEST_DATA_DIR) / "setup" / "Warmup.F25", f25);
 
     chooseMaker(0);
     fakesNow.files.openAnswers.push_back(f25.string());
     QTest::mouseClick(control<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
-    calibdata::lifecycle::SetExecutableFolder({});
-    ::unsetenv("VELKORN_HOME");
     for (const auto& asked : fakesNow.box.asked) ADD_FAILURE() << asked.text;
     EXPECT_TRUE(plat::findNoCase(program / "InterimCal20240315", "Warmupcvt.ddx").has_value());
     EXPECT_EQ(state->ConverterFileTypeCode, 1);
