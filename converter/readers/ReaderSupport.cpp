@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -416,6 +417,13 @@ FileBlocks::~FileBlocks() {
 }
 
 bool FileBlocks::readMore(std::string& buffer, std::size_t n) {
+    // No more room than the file has left, and a byte to meet its end: a small file is not
+    // read into a block's worth of zeroes. Past the size it gave (a file that grows, or one
+    // that tells no size), a page at a time.
+    if (const off_t at = ::lseek(fd_, 0, SEEK_CUR); at >= 0) {
+        const std::size_t total = size(), done = static_cast<std::size_t>(at);
+        n = std::min(n, total > done ? total - done + 1 : std::size_t{4096});
+    }
     const std::size_t have = buffer.size();
     buffer.resize(have + n);
     for (;;) {
