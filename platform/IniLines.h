@@ -84,7 +84,8 @@ inline Line ReadLine(std::string_view raw) {
 }
 
 // Calls f(start, raw) for each line of `text` after its byte-order mark: `start` is the
-// offset in `text` of the line's first byte, `raw` the line without its end.
+// offset in `text` of the line's first byte, `raw` the line without its end. When f returns
+// a bool, false stops the reading.
 template <class F>
 void ForEachRawLine(std::string_view text, F&& f) {
     const char* base = text.data();
@@ -92,7 +93,12 @@ void ForEachRawLine(std::string_view text, F&& f) {
     std::size_t pos = ByteOrderMarkSize(text);
     while (pos < n) {
         const std::size_t end = static_cast<std::size_t>(findLineBreak(base + pos, base + n) - base);
-        f(pos, std::string_view(base + pos, end - pos));
+        const std::string_view raw(base + pos, end - pos);
+        if constexpr (std::is_same_v<decltype(f(pos, raw)), bool>) {
+            if (!f(pos, raw)) return;
+        } else {
+            f(pos, raw);
+        }
         pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
     }
 }
@@ -103,22 +109,17 @@ void ForEachRawLine(std::string_view text, F&& f) {
 template <class F>
 void ForEachLine(std::string_view text, F&& f) {
     bool inSection = false;
-    const char* base = text.data();
-    const std::size_t n = text.size();
-    std::size_t pos = ByteOrderMarkSize(text);
-    while (pos < n) {
-        const std::size_t end = static_cast<std::size_t>(findLineBreak(base + pos, base + n) - base);
-        const Line line = ReadLine(std::string_view(base + pos, end - pos));
+    ForEachRawLine(text, [&](std::size_t start, std::string_view raw) {
+        const Line line = ReadLine(raw);
         if (line.kind == LineKind::Section) inSection = true;
-        if (line.kind != LineKind::Nothing && inSection) {
-            if constexpr (std::is_same_v<decltype(f(line, pos)), bool>) {
-                if (!f(line, pos)) return;
-            } else {
-                f(line, pos);
-            }
+        if (line.kind == LineKind::Nothing || !inSection) return true;
+        if constexpr (std::is_same_v<decltype(f(line, start)), bool>) {
+            return f(line, start);
+        } else {
+            f(line, start);
+            return true;
         }
-        pos = (end < n && base[end] == '\r' && end + 1 < n && base[end + 1] == '\n') ? end + 2 : end + 1;
-    }
+    });
 }
 
 }  // namespace plat::ini

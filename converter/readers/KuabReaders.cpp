@@ -432,22 +432,15 @@ public:
     // The number of that line, as the INI service reads the lines, or 0.
     std::size_t lineNumber(std::string_view section, std::string_view key) const {
         bool inSection = false;
-        std::size_t at = std::string_view::npos;
-        plat::ini::ForEachLine(bytes_, [&](const plat::ini::Line& line, std::size_t start) {
-            if (line.kind == plat::ini::LineKind::Section) {
-                inSection = plat::equalsNoCase(line.name, section);
-                return true;
-            }
-            if (!inSection || !plat::equalsNoCase(line.name, key)) return true;
-            at = start;
-            return false;
+        std::size_t number = 0, found = 0;
+        plat::ini::ForEachRawLine(bytes_, [&](std::size_t, std::string_view raw) {
+            ++number;
+            const plat::ini::Line line = plat::ini::ReadLine(raw);
+            if (line.kind == plat::ini::LineKind::Section) inSection = plat::equalsNoCase(line.name, section);
+            else if (inSection && line.kind == plat::ini::LineKind::Key && plat::equalsNoCase(line.name, key)) found = number;
+            return found == 0;
         });
-        if (at == std::string_view::npos) return 0;
-        rd::LineCursor cursor(bytes_);
-        std::string_view line;
-        while (cursor.next(line))
-            if (static_cast<std::size_t>(line.data() - bytes_.data()) >= at) break;
-        return cursor.number();
+        return found;
     }
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
 

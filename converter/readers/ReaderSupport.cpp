@@ -278,16 +278,6 @@ void DropShape::check(const std::string& path) const {
                                     "one's deflection");
 }
 
-void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
-                 std::string_view found) {
-    WarnNotWritten(state, path, line, what, found, "is not one number");
-}
-
-void WarnMissingAs(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
-                   std::string_view found, std::string_view isNot) {
-    WarnNotWritten(state, path, line, what, found, "is not " + std::string(isNot));
-}
-
 namespace {
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -309,11 +299,6 @@ std::string_view WithoutTabbedEdges(std::string_view text) {
     return tab ? text.substr(start) : text;
 }
 
-void WarnNotWritten(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
-                    std::string_view found, std::string_view why) {
-    state.Warnings.push_back(path + ": line " + std::to_string(line) + ": " + std::string(what) + " " +
-                             Quoted(plat::TrimSpacesAndTabs(found)) + " " + std::string(why) + "; written as missing");
-}
 
 std::string_view ComputedText(std::string_view text, std::string_view what, bool mayBeEmpty) {
     std::string_view item = text;
@@ -328,7 +313,9 @@ std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value
     if (!place.state || !place.path)
         throw LineError(std::string(what) + " " + Quoted(plat::TrimSpacesAndTabs(found)) + " is not " +
                         std::string(isNot));
-    WarnMissingAs(*place.state, *place.path, place.line, what, found, isNot);
+    place.state->Warnings.push_back(*place.path + ": line " + std::to_string(place.line) + ": " + std::string(what) +
+                                    " " + Quoted(plat::TrimSpacesAndTabs(found)) + " is not " + std::string(isNot) +
+                                    "; written as missing");
     return {};
 }
 

@@ -191,19 +191,6 @@ inline constexpr std::string_view kUtf8ByteOrderMark = plat::ini::kByteOrderMark
 // `bytes` without a byte-order mark at its start.
 inline std::string_view WithoutByteOrderMark(std::string_view bytes) { return plat::ini::WithoutByteOrderMark(bytes); }
 
-// A value only carried along for the reader (a temperature, a time, a date, a text) that is
-// not what its place holds: it is written as missing, and `state` keeps one warning naming
-// the file, the line, the value and what was found, so that a real file is not lost for it.
-// (Values the calibration computes from are refused instead, naming the line.)
-void WarnMissing(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
-                 std::string_view found);
-
-// A value only carried along that is not what its place holds, said in the reader's own
-// words: "<path>: line N: <what> \"<found>\" is not <isNot>; written as missing" (a date
-// that is no date, "a date").
-void WarnMissingAs(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
-                   std::string_view found, std::string_view isNot);
-
 // ---- The three reads of a field ----
 // Every field a reader gives reaches the output through one of three reads:
 // - a value the calibration computes from (a load, a deflection, a gain, a factor, a count,
@@ -281,11 +268,6 @@ private:
 
 // Whether a keyword the format spells in one case is `text`, in any case.
 inline bool IsKeyword(std::string_view text, std::string_view keyword) { return plat::equalsNoCase(text, keyword); }
-
-// The same for a value that is no value of its place for another reason: "<what> \"<found>\"
-// <why>; written as missing" (a date outside the calendar's years).
-void WarnNotWritten(ConverterRunState& state, const std::string& path, std::size_t line, std::string_view what,
-                    std::string_view found, std::string_view why);
 
 // Calls fn(line, number) for every line of `bytes` (lines end at CR LF, LF or CR; numbers
 // from 1, empty lines included). A failure of fn becomes a ConversionError naming `path`
