@@ -1,0 +1,111 @@
+#include "platform/Grammar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace g = plat::grammar;
+
+namespace {
+
+TEST(Grammar, NumbersOfTheFilesAndNoOther) {
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+        bool plain;
+    };
+    const std::vector<Case> cases = {
+        {"1.0234", true, 1.0234, true},   {" -5 ", true, -5, true},       {"\t.998\t", true, 0.998, true},
+        {"5.", true, 5, true},            {"+2", true, 2, true},          {"1E-05", true, 1e-5, false},
+        {"1.5e+3", true, 1500, false},    {"1e-400", true, 0, false},     {"1e400", false, 0, false},
+        {"1,02", false, 0, false},        {"1,020.5", false, 0, false},   {"&H10", false, 0, false},
+        {"1.0.2", false, 0, false},       {"1-2", false, 0, false},       {"5 mm", false, 0, false},
+        {"", false, 0, false},            {".", false, 0, false},         {"-", false, 0, false},
+        {"1e", false, 0, false},          {"1O10.0", false, 0, false},    {"0x10", false, 0, false},
+        {"nan", false, 0, false},         {"inf", false, 0, false},       {"1 2", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = g::Number(c.text);
+        EXPECT_EQ(v.has_value(), c.number);
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, c.value);
+        }
+        EXPECT_EQ(g::IsPlainNumber(c.text), c.plain);
+    }
+}
+
+TEST(Grammar, WholeNumbersAreDigitsAlone) {
+    EXPECT_EQ(g::Whole(" 7 ", 0, 100), 7);
+    EXPECT_EQ(g::Whole("-3", -10, 10), -3);
+    EXPECT_EQ(g::Whole("007", 0, 10), 7);
+    for (const char* no : {"2.6", "7.0", "7e0", "", "+", "1,0", "12x", "101", "99999999999999999999"}) {
+        SCOPED_TRACE(no);
+        EXPECT_FALSE(g::Whole(no, 0, 100).has_value());
+    }
+    EXPECT_EQ(g::Whole16("32767"), 32767);
+    EXPECT_FALSE(g::Whole16("32768").has_value());
+    EXPECT_FALSE(g::Digits("-1", 10).has_value());
+}
+
+TEST(Grammar, DecimalCommaMadeAPointOnlyWhereItIsOne) {
+    EXPECT_EQ(g::WithDecimalPoint("0,9988"), "0.9988");
+    EXPECT_EQ(g::WithDecimalPoint("-1,5"), "-1.5");
+    for (const char* same : {"1,020.5", "1,2,3", ",5", "5,", "a,b", "1.5", "09988"}) EXPECT_EQ(g::WithDecimalPoint(same), same);
+}
+
+TEST(Grammar, ClockTimes) {
+    EXPECT_TRUE(g::ClockTimeOf("9:07").has_value());
+    EXPECT_EQ(g::ClockTimeOf("23:59:59")->second, 59);
+    for (const char* no : {"24:00", "12:60", "12:30:60", "27:75", "12", "12:30:", "a:00", "12:-1", "1.5:00"}) {
+        SCOPED_TRACE(no);
+        EXPECT_FALSE(g::ClockTimeOf(no).has_value());
+    }
+    EXPECT_TRUE(g::IsClockTime("12", "30"));
+    EXPECT_FALSE(g::IsClockTime("12", "30", "x"));
+}
+
+TEST(Grammar, CalendarDatesAreNeverRolledOver) {
+    EXPECT_EQ(g::CalendarDate(9, 3, 24)->year, 2009);
+    EXPECT_EQ(g::CalendarDate(45, 3, 24)->year, 1945);
+    EXPECT_TRUE(g::CalendarDate(2024, 2, 29).has_value());
+    EXPECT_FALSE(g::CalendarDate(2023, 2, 29).has_value());
+    EXPECT_FALSE(g::CalendarDate(2024, 13, 1).has_value());
+    EXPECT_FALSE(g::CalendarDate(2024, 4, 31).has_value());
+    EXPECT_FALSE(g::CalendarDate("2024", "1x", "1").has_value());
+}
+
+TEST(Grammar, DatesInTheirOrder) {
+    using O = g::DateOrder;
+    const auto d = g::DateInOrder("24.03.2009", O::DayMonthYear);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->month, 3);
+    EXPECT_EQ(g::DateInOrder("03/24/09", O::MonthDayYear)->day, 24);
+    EXPECT_EQ(g::DateInOrder("2009-03-24", O::YearMonthDay)->day, 24);
+    EXPECT_EQ(g::DateInOrder("090324", O::YearMonthDay)->day, 24);
+    EXPECT_EQ(g::DateInOrder("24-Mar-2009", O::DayMonthYear)->month, 3);
+    EXPECT_FALSE(g::DateInOrder("24/03/2009", O::MonthDayYear).has_value());
+    EXPECT_FALSE(g::DateInOrder("031345", O::YearMonthDay).has_value());
+}
+
+TEST(Grammar, ADayNamedInAnyOrderADeviceWrites) {
+    for (const char* day : {"24/03/2009", "24.03.2009", "2009/03/24", "20090324", "12 May 2003", "29/02/2024",
+                            "3/24/2009", "24-Mar-2009", "2009-03-24", "May 12, 2003", "12-SEPT-2003", "24.03.09"}) {
+        SCOPED_TRACE(day);
+        EXPECT_TRUE(g::NamesADay(day));
+    }
+    for (const char* no : {"45/13/2009", "2009-13-45", "29/02/2023", "20091345", "", "yesterday", "12 Mai 2003",
+                           "24/03", "24/03/2009/1", "2400324", "24/O3/2009", "24,03,2009"}) {
+        SCOPED_TRACE(no);
+        EXPECT_FALSE(g::NamesADay(no));
+    }
+}
+
+TEST(Grammar, OneWordingOfAFault) {
+    EXPECT_EQ(g::Fault("the load", " 1O10.0 ", g::kNotANumber), "the load \"1O10.0\" is not one number");
+    EXPECT_EQ(g::Quoted(std::string(45, 'x')), "\"" + std::string(40, 'x') + "...\"");
+}
+
+}  // namespace
