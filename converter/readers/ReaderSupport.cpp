@@ -12,107 +12,35 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <new>
 
 namespace velkorn::rd {
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The sign, digits and decimal point that open `t`: where they end, and how many digits.
-struct Mantissa {
-    std::size_t end = 0;
-    std::size_t digits = 0;
-};
-
-Mantissa scanMantissa(std::string_view t) {
-    Mantissa m;
-    std::size_t& i = m.end;
-    const std::size_t n = t.size();
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    while (i < n && isDigit(t[i])) ++i, ++m.digits;
-    if (i < n && t[i] == '.') {
-        ++i;
-        while (i < n && isDigit(t[i])) ++i, ++m.digits;
-    }
-    return m;
-}
-
-}  // namespace
+namespace grammar = plat::grammar;
 
 bool ParseNumber(std::string_view text, double& out) {
-    const std::string_view t = plat::TrimSpaces(text);
-    const Mantissa m = scanMantissa(t);
-    std::size_t i = m.end;
-    const std::size_t n = t.size();
-    if (m.digits == 0) return false;
-    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-        std::size_t expDigits = 0;
-        while (i < n && isDigit(t[i])) ++i, ++expDigits;
-        if (expDigits == 0) return false;
-    }
-    if (i != n) return false;
-    // The grammar is checked above; from_chars takes no leading "+".
-    const std::string_view body = t[0] == '+' ? t.substr(1) : t;
-    double v = 0;
-    const auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Far below the smallest double: zero; far above: not a number this reader can hold.
-        std::size_t e = body.find_first_of("eE");
-        if (e != std::string_view::npos && body.size() > e + 1 && body[e + 1] == '-') {
-            out = 0;
-            return true;
-        }
-        return false;
-    }
-    if (res.ec != std::errc() || res.ptr != body.data() + body.size()) return false;
-    out = v;
-    return std::isfinite(v);
-}
-
-bool IsNumber(std::string_view text) {
-    double v = 0;
-    return ParseNumber(text, v);
-}
-
-bool ParseWhole16(std::string_view text, std::int16_t& out) {
-    double v = 0;
-    if (!ParseNumber(text, v)) return false;
-    const double r = std::nearbyint(v);  // the default rounding mode: half to even
-    if (r < -32768.0 || r > 32767.0) return false;
-    out = static_cast<std::int16_t>(r);
+    const std::optional<double> v = grammar::Number(text);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
 bool IsDigitRun(std::string_view text) {
-    const std::string_view t = plat::TrimSpaces(text);
-    if (t.empty()) return false;
-    for (char c : t)
-        if (!isDigit(c)) return false;
-    return true;
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    return grammar::IsPlainNumber(t) && t.find_first_of(".+-") == std::string_view::npos;
 }
 
 void CheckGainText(std::string_view text, std::string_view what) {
-    const std::string_view t = plat::TrimSpaces(text);
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
     if (t.empty()) return;
-    if (!IsNumber(t))
-        throw GainMisfit(std::string(what) + " " + Quoted(t) + " is not a number written with a decimal point");
-    if (t.size() >= 2 && IsDigitRun(t))
+    if (!grammar::IsPlainNumber(t)) throw GainMisfit(grammar::Fault(what, t, grammar::kNotANumber));
+    const std::string_view digits = t.front() == '+' || t.front() == '-' ? t.substr(1) : t;
+    if (digits.size() >= 2 && digits.find('.') == std::string_view::npos)
         throw GainMisfit(std::string(what) + " " + Quoted(t) +
                          " is no gain or factor: these lie near 1, and a whole number of two or more digits is what "
                          "follows a decimal comma, which splits one number into two items");
-}
-
-bool IsPlainNumber(std::string_view item) {
-    const std::string_view t = plat::TrimSpacesAndTabs(item);
-    const Mantissa m = scanMantissa(t);
-    return m.digits > 0 && m.end == t.size();
 }
 
 std::string_view WithoutEndComma(std::string_view record) {
@@ -136,16 +64,15 @@ void RequirePlainNumber(std::string_view item, std::string_view what, std::strin
 }
 
 std::int16_t Whole16(std::string_view text, std::string_view what) {
-    std::int16_t v = 0;
-    if (!ParseWhole16(text, v))
-        throw LineError(std::string(what) + " " + Quoted(text) + " is not a whole number from -32768 to 32767");
-    return v;
+    const std::optional<std::int16_t> v = grammar::Whole16(text);
+    if (!v) throw LineError(grammar::Fault(what, text, grammar::kNotAWholeNumber));
+    return *v;
 }
 
 double Number(std::string_view text, std::string_view what) {
-    double v = 0;
-    if (!ParseNumber(text, v)) throw LineError(std::string(what) + " " + Quoted(text) + " is not a number");
-    return v;
+    const std::optional<double> v = grammar::Number(text);
+    if (!v) throw LineError(grammar::Fault(what, text, grammar::kNotANumber));
+    return *v;
 }
 
 std::string_view Columns(std::string_view line, std::size_t a, std::size_t b) {
@@ -158,15 +85,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     if (from.empty()) return text;
     for (std::size_t p = 0; (p = text.find(from, p)) != std::string::npos; p += to.size()) text.replace(p, from.size(), to);
     return text;
-}
-
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    std::string q(1, '"');
-    q += text.substr(0, kShown);
-    if (text.size() > kShown) q += "...";
-    q += '"';
-    return q;
 }
 
 calibdata::PDDXElement& Element(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key) {
@@ -185,28 +103,13 @@ void AppendItem(calibdata::PDDXElement& element, std::string_view item) {
 }
 
 std::optional<std::string> CalendarDate(long long year, long long month, long long day) {
-    if (year >= 0 && year <= 29) year += 2000;
-    else if (year >= 30 && year <= 99) year += 1900;
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1) return std::nullopt;
-    const int y = static_cast<int>(year), m = static_cast<int>(month);
-    const long long monthDays = plat::DayNumber(m == 12 ? y + 1 : y, m == 12 ? 1 : m + 1, 1) - plat::DayNumber(y, m, 1);
-    if (day > monthDays) return std::nullopt;
+    const std::optional<plat::DateTime> date = grammar::CalendarDate(year, month, day);
+    if (!date) return std::nullopt;
     static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%s-%04d", static_cast<int>(day), months[m - 1], y);
+    std::snprintf(buf, sizeof buf, "%02d-%s-%04d", date->day, months[date->month - 1], date->year);
     return std::string(buf);
-}
-
-std::string DateFromParts(long long year, long long month, long long day) {
-    std::optional<std::string> date = CalendarDate(year, month, day);
-    if (!date) {
-        const long long y = year >= 0 && year <= 29 ? year + 2000 : year >= 30 && year <= 99 ? year + 1900 : year;
-        if (y < 100 || y > 9999) throw LineError("the date is outside the years 100 to 9999");
-        throw LineError("the date (year " + std::to_string(year) + ", month " + std::to_string(month) + ", day " +
-                        std::to_string(day) + ") is not a calendar date");
-    }
-    return std::move(*date);
 }
 
 void CheckSensorFields(long long numSensors, long long lastField) {
@@ -304,17 +207,30 @@ std::string_view ComputedText(std::string_view text, std::string_view what, bool
     std::string_view item = text;
     const bool plain = TrimPlainItem(item);
     if (plain && (!item.empty() || mayBeEmpty)) return item;
-    throw LineError(std::string(what) + " " + Quoted(plat::TrimSpacesAndTabs(text)) + " is not one number");
+    throw LineError(grammar::Fault(what, text, grammar::kNotANumber));
 }
+
+namespace {
+
+// The one wording of what a carried value is not, from the kind a reader names.
+std::string wordingOf(std::string_view isNot) {
+    if (isNot.rfind("is not ", 0) == 0) isNot.remove_prefix(7);
+    if (isNot == "one number" || isNot == "a number") return std::string(grammar::kNotANumber);
+    if (isNot == "a whole number") return std::string(grammar::kNotAWholeNumber);
+    if (isNot.find("time") != std::string_view::npos) return std::string(grammar::kNotATime);
+    if (isNot.find("date") != std::string_view::npos || isNot.find("day/month/year") != std::string_view::npos)
+        return std::string(grammar::kNotADate);
+    return "is not " + std::string(isNot);
+}
+
+}  // namespace
 
 std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value, std::string_view what,
                              std::string_view found, std::string_view isNot) {
     if (ok) return value;
-    if (!place.state || !place.path)
-        throw LineError(std::string(what) + " " + Quoted(plat::TrimSpacesAndTabs(found)) + " is not " +
-                        std::string(isNot));
-    place.state->Warnings.push_back(*place.path + ": line " + std::to_string(place.line) + ": " + std::string(what) +
-                                    " " + Quoted(plat::TrimSpacesAndTabs(found)) + " is not " + std::string(isNot) +
+    const std::string fault = grammar::Fault(what, plat::TrimSpacesAndTabs(found), wordingOf(isNot));
+    if (!place.state || !place.path) throw LineError(fault);
+    place.state->Warnings.push_back(*place.path + ": line " + std::to_string(place.line) + ": " + fault +
                                     "; written as missing");
     return {};
 }
@@ -322,46 +238,22 @@ std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value
 std::string CarriedNumber(const FieldPlace& place, std::string_view text, std::string_view what) {
     std::string_view item = text;
     const bool ok = TrimPlainItem(item);
-    return CarriedOrMissing(place, ok, std::string(item), what, text, "one number");
-}
-
-namespace {
-
-// Digits alone, blanks around them allowed, as a whole number up to `most`.
-bool wholeUpTo(std::string_view text, long long most, long long& out) {
-    const std::string_view t = plat::TrimSpaces(text);
-    if (t.empty() || t.size() > 9) return false;
-    long long v = 0;
-    for (const char c : t) {
-        if (!isDigit(c)) return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return v <= most;
-}
-
-}  // namespace
-
-bool IsClockTime(std::string_view hour, std::string_view minute, std::string_view second) {
-    long long h = 0, m = 0, s = 0;
-    if (!wholeUpTo(hour, 23, h) || !wholeUpTo(minute, 59, m)) return false;
-    return plat::TrimSpaces(second).empty() || wholeUpTo(second, 59, s);
+    return CarriedOrMissing(place, ok, std::string(item), what, text, grammar::kNotANumber);
 }
 
 std::string CarriedTime(const FieldPlace& place, std::string_view hour, std::string_view minute,
                         std::string_view second, std::string formatted, std::string_view what,
                         std::string_view found) {
     return CarriedOrMissing(place, IsClockTime(hour, minute, second), std::move(formatted), what, found,
-                            "a time of day");
+                            grammar::kNotATime);
 }
 
 std::string CarriedDate(const FieldPlace& place, std::string_view year, std::string_view month,
                         std::string_view day, std::string_view what, std::string_view found) {
-    long long y = 0, m = 0, d = 0;
     std::optional<std::string> date;
-    if (wholeUpTo(year, 9999, y) && wholeUpTo(month, 99, m) && wholeUpTo(day, 99, d)) date = CalendarDate(y, m, d);
+    if (const auto d = grammar::CalendarDate(year, month, day)) date = CalendarDate(d->year, d->month, d->day);
     return CarriedOrMissing(place, date.has_value(), date ? std::move(*date) : std::string(), what, found,
-                            "a calendar date");
+                            grammar::kNotADate);
 }
 
 std::string LineCause(std::size_t lineNumber, const std::exception& e) {

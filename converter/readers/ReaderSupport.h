@@ -4,6 +4,7 @@
 // checks of the field arrays.
 #include "calibdata/PDDXModel.h"
 #include "converter/ConverterReader.h"
+#include "platform/Grammar.h"
 #include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
@@ -36,45 +37,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Numbers as the files write them, in the C locale whatever the user's locale: blanks
-// around, an optional sign, digits with an optional decimal point where at least one side
-// has digits (".998", "5." and "5"), an optional exponent. Nothing else: no thousands
-// separators, hexadecimal or currency signs.
+// Numbers as the files write them, read through the one grammar (plat::grammar): blanks and
+// tabs around, an optional sign, digits with an optional decimal point where at least one
+// side has digits (".998", "5." and "5"), an optional exponent. Nothing else: no thousands
+// separators, hexadecimal or currency signs. The names stay those the readers call.
 bool ParseNumber(std::string_view text, double& out);
-bool IsNumber(std::string_view text);
-// The number rounded half to even to a 16-bit whole number; false when it is no number or
-// out of range.
-bool ParseWhole16(std::string_view text, std::int16_t& out);
-// The same, throwing LineError("<what> \"<text>\" is not a whole number ...") on failure.
+using plat::grammar::IsNumber;
+// A count or code: a whole number in 16 bits (digits alone, a sign allowed: "2.6" and "7.0"
+// are no count). Throws LineError("<what> \"<text>\" is not a whole number") otherwise.
 std::int16_t Whole16(std::string_view text, std::string_view what);
+// One number of the grammar; throws LineError("<what> \"<text>\" is not one number") otherwise.
 double Number(std::string_view text, std::string_view what);
 
 // One item of a list the converter writes (a load, a deflection, a temperature): one number
-// in decimal-point notation, blanks and tabs around it allowed: an optional sign, digits
-// with an optional decimal point where at least one side has digits. A decimal comma, a
-// second point, an exponent, a unit or any other text is not one.
-bool IsPlainNumber(std::string_view item);
+// in decimal-point notation, blanks and tabs around it allowed (plat::grammar::IsPlainNumber).
+// A decimal comma, a second point, an exponent, a unit or any other text is not one.
+using plat::grammar::IsPlainNumber;
 
 // `item` without the blanks and tabs around it, and whether it is then empty or one plain
-// number (IsPlainNumber): one pass over the item, inline, for readers that check every item
-// of every drop.
-inline bool TrimPlainItem(std::string_view& item) {
-    const char* b = item.data();
-    const char* e = b + item.size();
-    while (b < e && (*b == ' ' || *b == '\t')) ++b;
-    while (e > b && (e[-1] == ' ' || e[-1] == '\t')) --e;
-    item = std::string_view(b, static_cast<std::size_t>(e - b));
-    if (b == e) return true;
-    const char* p = b;
-    if (*p == '+' || *p == '-') ++p;
-    bool digits = false;
-    while (p < e && *p >= '0' && *p <= '9') ++p, digits = true;
-    if (p < e && *p == '.') {
-        ++p;
-        while (p < e && *p >= '0' && *p <= '9') ++p, digits = true;
-    }
-    return digits && p == e;
-}
+// number (plat::grammar::TrimPlainItem).
+using plat::grammar::TrimPlainItem;
 
 // A record without the comma at its end: a comma ending a record is no item, whatever the
 // maker. Blanks and tabs after it go with it; so do those before it.
@@ -84,20 +66,18 @@ std::string_view WithoutEndComma(std::string_view record);
 std::string_view Columns(std::string_view line, std::size_t a, std::size_t b);
 // Every occurrence of `from` replaced by `to`, compared with case.
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
-// The text in double quotes, for error messages.
-std::string Quoted(std::string_view text);
+// The text in double quotes, for error messages (its first 40 characters).
+using plat::grammar::Quoted;
 
 calibdata::PDDXElement& Element(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key);
 void Set(calibdata::PDDXFile& pddx, std::string_view section, std::string_view key, std::string value);
 // The element's value followed by ", " and `item`.
 void AppendItem(calibdata::PDDXElement& element, std::string_view item);
 
-// "DD-MMM-YYYY" from a year, month and day: a year of 0 to 29 is 2000 to 2029, 30 to 99 is
-// 1930 to 1999. Throws LineError when the parts are no calendar date (a month outside 1 to
-// 12, a day the month does not have: never carried into another date) or the date falls
-// outside the years 100 to 9999.
-std::string DateFromParts(long long year, long long month, long long day);
-// The same, nothing when the parts are no calendar date of the years 100 to 9999.
+// "DD-MMM-YYYY" from a year, month and day when they are a calendar date of the years 100 to
+// 9999 (plat::grammar::CalendarDate: a year of 0 to 29 is 2000 to 2029, 30 to 99 is 1930 to
+// 1999; a month outside 1 to 12 or a day the month does not have is never carried into
+// another date); nothing otherwise.
 std::optional<std::string> CalendarDate(long long year, long long month, long long day);
 
 // Throws LineError when a line whose fields are counted from 1 would need field
@@ -171,11 +151,12 @@ public:
 };
 
 // Throws GainMisfit unless `text` (blanks around it aside) is empty (not given) or one gain
-// or factor in decimal-point notation. Gains and factors lie near 1: a whole number of two
+// or factor in decimal-point notation (plat::grammar::IsPlainNumber). Gains and factors lie near 1: a whole number of two
 // or more digits ("0013", "9987") is what follows a decimal comma that split one number
 // into two items ("1,0013"), and so is refused too. `what` names the value in the message.
 void CheckGainText(std::string_view text, std::string_view what);
-// Whether `text` (blanks around it aside) is digits alone, as the part after a decimal comma.
+// Whether `text` (blanks around it aside) is digits alone, as the part after a decimal comma:
+// a plain number with neither sign nor point.
 bool IsDigitRun(std::string_view text);
 
 // Throws LineError when a line holds a NUL byte: such a file holds binary data (or is
@@ -209,9 +190,10 @@ inline std::string_view WithoutByteOrderMark(std::string_view bytes) { return pl
 // "<what> \"<text>\" is not one number" otherwise; an empty text passes (as empty) only
 // when `mayBeEmpty` (the format marks a value not given by leaving it empty).
 std::string_view ComputedText(std::string_view text, std::string_view what, bool mayBeEmpty = false);
-// The same value as a number (any number of the files' grammar, ParseNumber).
+// The same value as a number (any number of the grammar, plat::grammar::Number).
 inline double ComputedNumber(std::string_view text, std::string_view what) { return Number(text, what); }
-// A count or code: a whole number in 16 bits.
+// A count or code: a whole number in 16 bits (plat::grammar::Whole16: "2.6" and "7.0" are
+// no count).
 inline std::int16_t ComputedWhole(std::string_view text, std::string_view what) { return Whole16(text, what); }
 
 // Where a carried value was read, for its warning: the run state that keeps the warnings,
@@ -224,23 +206,27 @@ struct FieldPlace {
 };
 
 // The one way a carried value is written as missing: `value` when `ok`; otherwise empty
-// text and one warning "<path>: line N: <what> \"<found>\" is not <isNot>; written as
-// missing" (LineError with the same words when the place has no run state).
+// text and one warning "<path>: line N: <what> \"<found>\" <wording>; written as missing"
+// (LineError with the same words when the place has no run state). `isNot` names the kind
+// of value ("one number", "a time of day", "a calendar date", or the grammar's wording
+// itself): the warning takes the one wording of that kind (plat::grammar::kNot*), whatever
+// words a reader passes for a date ("a date", "a valid day/month/year").
 std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value, std::string_view what,
                              std::string_view found, std::string_view isNot);
 // A carried number: the text without the blanks and tabs around it when it is empty or one
 // plain number, else missing ("is not one number").
 std::string CarriedNumber(const FieldPlace& place, std::string_view text, std::string_view what);
-// Whether the parts are a real clock time: each digits alone (blanks around allowed), the
-// hour 0 to 23, the minute and second 0 to 59; an empty second is none.
-bool IsClockTime(std::string_view hour, std::string_view minute, std::string_view second = {});
+// Whether the parts are a real clock time (plat::grammar::IsClockTime): each digits alone
+// (blanks around allowed), the hour 0 to 23, the minute and second 0 to 59; an empty second
+// is none.
+using plat::grammar::IsClockTime;
 // A carried time the reader formats itself (`formatted`, in the format's own way) from the
 // parts: `formatted` when they are a clock time, else missing ("is not a time of day").
 std::string CarriedTime(const FieldPlace& place, std::string_view hour, std::string_view minute,
                         std::string_view second, std::string formatted, std::string_view what,
                         std::string_view found);
 // A carried date from its parts, each digits alone (blanks around allowed): "DD-MMM-YYYY"
-// (DateFromParts) when they are a calendar date, else missing ("is not a calendar date").
+// (CalendarDate) when they are a calendar date, else missing ("is not a calendar date").
 std::string CarriedDate(const FieldPlace& place, std::string_view year, std::string_view month,
                         std::string_view day, std::string_view what, std::string_view found);
 // A text stands as written.

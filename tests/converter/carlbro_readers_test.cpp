@@ -131,7 +131,7 @@ const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"IniSlopeWithoutValue", kCarlbroIni, "Slope  \n", 0, "line 1: the \"Slope\" line has no value"},
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
         ErrorCase{"IniFirstGeophoneDateInvalid", kCarlbroIni, "Geophone nr.|1\n[dd/mm/yy]|31/02/09\n", 0,
-                  "line 2: the calibration date \"31/02/09\" is not a valid day/month/year"},
+                  "line 2: the calibration date \"31/02/09\" is not a calendar date"},
         ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"}
 };
 
@@ -259,9 +259,9 @@ TEST_P(CarlBroCarriedFields, AreWrittenAsMissingWithAWarning) {
     ExpectWrittenAsMissing(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
 }
 
-const std::string kCarlBroMaskDate = "the date read by the mask \"dd/mm/yy\" \"", kCarlBroNoDate = "\" is not a date; written as missing",
+const std::string kCarlBroMaskDate = "the date read by the mask \"dd/mm/yy\" \"", kCarlBroNoDate = "\" is not a calendar date; written as missing",
                   kCarlBroNoTime = "\" is not a time of day; written as missing", kCarlBroSequenceTime = "the sequence's time (field 4) \"",
-                  kCarlBroNoCalibrationDate = "\" is not a valid day/month/year; written as missing";
+                  kCarlBroNoCalibrationDate = "\" is not a calendar date; written as missing";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CarlBroCarriedFields,

@@ -106,7 +106,7 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
                    "records hold 5"},
         ConfigCase{"F25SensorGainWithOneDecimalAfterAComma", 1, "WarmUp.F25", "0,0.9968,1", "0,1,5,1", 13, kSensorShape},
         ConfigCase{"F25SensorGainThatIsNoNumber", 1, "WarmUp.F25", "0,0.9912,1", "0,0.99;12,1", 11,
-                   "its gain \"0.99;12\" is not a number written with a decimal point"},
+                   "its gain \"0.99;12\" is not one number"},
         ConfigCase{"F25LoadCellWithMoreFieldsConverts", 1, "WarmUp.F25", "0,1.0013,1\r\n", "0,1.0013,1,0,0\r\n",
                    kConverts, "LoadCellCalibrationFactor = 1\r\nLoadCellCalibrationCenterGain = 1.0013\r\n"},
         ConfigCase{"F25WholeGainsConvert", 1, "WarmUp.F25", "0,1.0021,1", "0,1,1", kConverts,
@@ -162,7 +162,7 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         ConfigCase{"ParGainsWithDecimalCommas", 7, "SETUP.PAR", "1.01,1.02,1.03", "1,01,1,02,1,03", 5,
                    "the gain line \"1,01,1,02,1,03,1.04,1.05,1.06,1.07,1.08\": its item 2 \"01\" is no gain"},
         ConfigCase{"ParAGainThatIsNoNumber", 7, "SETUP.PAR", "1.04,", "1.0.4,", 5,
-                   "its item 4 \"1.0.4\" is not a number written with a decimal point"},
+                   "its item 4 \"1.0.4\" is not one number"},
         ConfigCase{"ParPaddedWithNul", 7, "SETUP.PAR", "", "<NUL>", 8, kNul},
         // JILS CFG: the load cell gain, and files of other makers in its place.
         ConfigCase{"CfgGainWithADecimalComma", 10, "LOAD.CFG", "1.0123,extra", "1,0123", 13,

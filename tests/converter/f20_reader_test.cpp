@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShortCalibrationLine", 2, text(with(header("22", "1", kNarrow, "00   2"), 10, "LC LC1 1.5")), 0,
                   "line 10: a calibration line needs four words"},
         ErrorCase{"GainNotANumber", 2, text(with(header("22", "1", kNarrow, "00   2"), 11, "D1 S1 1,5 2")), 0,
-                  "line 11: the gain \"1,5\" is not a number"},
+                  "line 11: the gain \"1,5\" is not one number"},
         ErrorCase{"UnitsNotANumber", 2, text(header("22", "1", kNarrow, "x0   2")), 0, "line 22: the units code"},
         ErrorCase{"HistoryBeforeAStation", 2, text(header("22", "1", kNarrow, "00   2"), {"B"}), 0,
                   "line 23: a drop-history record (\"B\") before the first station"},
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 class F20CarriedFields : public ::testing::TestWithParam<F20Edit> {};
 TEST_P(F20CarriedFields, AreWrittenAsMissingWithAWarning) { ExpectWrittenAsMissing(2, *GetParam().file, GetParam().edit); }
 
-const std::string kF20NoDate = "\" is not a date; written as missing";
+const std::string kF20NoDate = "\" is not a calendar date; written as missing";
 const std::string kF20NoTime = "\" is not a time of day; written as missing";
 
 INSTANTIATE_TEST_SUITE_P(

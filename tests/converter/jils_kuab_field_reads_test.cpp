@@ -119,7 +119,7 @@ const FieldCase kFieldReadsJilsCases[] = {
                   "the location number \"2e0\" is not one number"},
         FieldCase{"JilsAWordLineBeforeTheRecords", 6, "Jils1.DAT", "Operator:", "Route 7\r\nOperator:", 3,
                   "the line \"Route 7\" starts with \"Route\""},
-        FieldCase{"JilsLoadGarbled", 6, "Jils1.DAT", "x 9.1 10.5", "x 9.O 10.5", 7, "the load \"9.O\" is not a number"},
+        FieldCase{"JilsLoadGarbled", 6, "Jils1.DAT", "x 9.1 10.5", "x 9.O 10.5", 7, "the load \"9.O\" is not one number"},
         FieldCase{"JilsDeflectionGarbled", 6, "Jils1.DAT", "14.1 11.0", "14.1 11.O", 9,
                   "gives \"11.O\" as the deflection of sensor 2"},
         // A keyword line the reader has no use for, and a line of blanks, are passed over.
@@ -128,7 +128,7 @@ const FieldCase kFieldReadsJilsCases[] = {
                   "the sensor count \"O\" is not one number"},
         FieldCase{"ParSensorCountWithADecimalComma", 7, "SETUP.PAR", "channel\r\n7\r\n", "channel\r\n7,0\r\n", 3,
                   "the sensor count line \"7,0\" holds more than one item"},
-        FieldCase{"ParGainGarbled", 7, "SETUP.PAR", "1.03,", "1.0O,", 5, "its item 3 \"1.0O\" is not a number"},
+        FieldCase{"ParGainGarbled", 7, "SETUP.PAR", "1.03,", "1.0O,", 5, "its item 3 \"1.0O\" is not one number"},
         FieldCase{"CfgSensorCountGarbled", 10, "LOAD.CFG", "7\r\nsensor 1", "O\r\nsensor 1", 1,
                   "the sensor count \"O\" is not one number"},
         FieldCase{"CfgCountBeforeTheGainGarbled", 10, "LOAD.CFG", "\r\n2\r\nx", "\r\nO\r\nx", 10,

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AnEmptyFirstLineReadsNoCount", kCfg, "\n\n2\nx\nx\n1.5\n", 5,
              {{DC, "NumberOfDeflectionSensors", "0"}, {CAL, "LoadCellCalibrationCenterGain", "1.5"}}, {}, 0},
         Case{"AnEmptyCountLineGivesNoGain", kCfg, "1\n\n\n\n\n\n2.5\n", 0, {{CAL, "LoadCellCalibrationCenterGain", ""}}, {}, 1},
-        Case{"CountsAreRoundedHalfToEven", kCfg, "2.5\nx\nx\nx\n0.5\n0.7\n", 0,
+        Case{"ACountIsAWholeNumber", kCfg, "2\nx\nx\nx\n0\n0.7\n", 0,
              {{DC, "NumberOfDeflectionSensors", "2"}, {CAL, "LoadCellCalibrationCenterGain", "0.7"}}, {}, 2}),
     CaseName);
 
@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
         // file's line (a SETUP.PAR count), never a drop of the load alone.
         ErrorCase{"DatDropWithoutSensors", kDat, "FWD\n1 2 3 4 9\n", 0,
                   "line 2: a drop line, but no deflection sensor is named before it"},
-        ErrorCase{"DatLoadNotANumber", kDat, "FWD\n1 L x y 1,5 1 2\n", 1, "line 2: the load \"1,5\" is not a number"},
+        ErrorCase{"DatLoadNotANumber", kDat, "FWD\n1 L x y 1,5 1 2\n", 1, "line 2: the load \"1,5\" is not one number"},
+        // A count is a whole number: "2.5" sensors is no count, never rounded to two.
+        ErrorCase{"CfgCountNotAWholeNumber", kCfg, "2.5\nx\nx\nx\n0\n0.7\n", 0, "line 1: the sensor count \"2.5\" is not a whole number"},
+        ErrorCase{"CfgGainCountNotAWholeNumber", kCfg, "2\nx\nx\nx\n0.5\n0.7\n", 0, "line 5: the count before the load cell gain \"0.5\" is not a whole number"},
         ErrorCase{"DatLocationBeyond32Bits", kDat, "FWD\n3e9 L x 1 9 1 2\n", 1, "line 2: the location number \"3e9\""},
         ErrorCase{"DatFortyOneFields", kDat, "FWD\n1" + std::string(40, ' ') + "\n" + [] {
                       std::string s = "1";

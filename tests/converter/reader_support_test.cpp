@@ -31,7 +31,7 @@ TEST(StrictNumber, OneGrammarInTheCLocale) {
         {"1d2", false, 0},       {"$5", false, 0},       {"", false, 0},          {"  ", false, 0},
         {".", false, 0},         {"-", false, 0},        {"e5", false, 0},        {"1e", false, 0},
         {"1e+", false, 0},       {"inf", false, 0},      {"nan", false, 0},       {"0x10", false, 0},
-        {"1e400", false, 0},     {"\t5", false, 0},      {"5 5", false, 0},       {"++5", false, 0},
+        {"1e400", false, 0},     {"\t5", true, 5},      {"5 5", false, 0},       {"++5", false, 0},
         {"5%", false, 0},        {"1.2.3", false, 0},
     };
     for (const NumberCase& c : cases) {
@@ -76,19 +76,19 @@ TEST(PlainNumber, TheCommaEndingARecordIsNoItem) {
     for (const auto& [record, without] : cases) EXPECT_EQ(rd::WithoutEndComma(record), without) << '"' << record << '"';
 }
 
-TEST(StrictNumber, SixteenBitWholeNumbersHalfToEven) {
-    const std::pair<std::string, int> ok[] = {{"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {" 7 ", 7},
-                                              {"-32768", -32768}, {"32767.4", 32767}, {"1e2", 100}};
-    for (const auto& [text, value] : ok) {
-        std::int16_t v = 0;
-        EXPECT_TRUE(rd::ParseWhole16(text, v)) << text;
-        EXPECT_EQ(v, value) << text;
+// A count or code is a whole number: digits alone with an optional sign, never a number
+// rounded to one ("2.6" read as three sensors, "7.0" as seven).
+TEST(StrictNumber, SixteenBitWholeNumbersAreDigitsAlone) {
+    const std::pair<std::string, int> ok[] = {{" 7 ", 7}, {"-32768", -32768}, {"32767", 32767}, {"+2", 2}, {"007", 7}};
+    for (const auto& [text, value] : ok) EXPECT_EQ(rd::Whole16(text, "the count"), value) << text;
+    for (const std::string bad : {"2.6", "7.0", "2.5", "1e2", "32768", "-32769", "x", "", "1,5", "7."}) {
+        try {
+            rd::Whole16(bad, "the count");
+            ADD_FAILURE() << bad;
+        } catch (const rd::LineError& e) {
+            EXPECT_EQ(std::string(e.what()), "the count " + rd::Quoted(bad) + " is not a whole number");
+        }
     }
-    for (const std::string bad : {"32767.5", "32768", "-32769", "x", "", "1,5"}) {
-        std::int16_t v = 0;
-        EXPECT_FALSE(rd::ParseWhole16(bad, v)) << bad;
-    }
-    EXPECT_THROW(rd::Whole16("x", "the count"), rd::LineError);
 }
 
 TEST(ReaderSupport, DatesFromPartsAreCalendarDatesOrRefused) {
@@ -103,10 +103,8 @@ TEST(ReaderSupport, DatesFromPartsAreCalendarDatesOrRefused) {
                  {9999, 12, 32, nullptr},    {9999, 12, 31, "31-Dec-9999"}};
     for (const auto& c : cases) {
         if (c.text) {
-            EXPECT_EQ(rd::DateFromParts(c.y, c.m, c.d), c.text) << c.y << "-" << c.m << "-" << c.d;
-            EXPECT_EQ(rd::CalendarDate(c.y, c.m, c.d).value_or(""), c.text);
+            EXPECT_EQ(rd::CalendarDate(c.y, c.m, c.d).value_or(""), c.text) << c.y << "-" << c.m << "-" << c.d;
         } else {
-            EXPECT_THROW(rd::DateFromParts(c.y, c.m, c.d), rd::LineError) << c.y << "-" << c.m << "-" << c.d;
             EXPECT_FALSE(rd::CalendarDate(c.y, c.m, c.d)) << c.y << "-" << c.m << "-" << c.d;
         }
     }
@@ -149,6 +147,32 @@ TEST(ReaderSupport, TheThreeReadsOfAField) {
     // Without a run state, a line read alone: refused, as nobody could be warned.
     EXPECT_THROW(rd::CarriedNumber(rd::FieldPlace{}, "2O.5", "the air temperature"), rd::LineError);
     EXPECT_EQ(rd::CarriedNumber(rd::FieldPlace{}, "20.5", "the air temperature"), "20.5");
+}
+
+// Whatever words a reader names the kind of a carried value with, its warning says what is
+// wrong in the one wording of that kind.
+TEST(ReaderSupport, ACarriedValueMissingIsWarnedInTheOneWordingOfItsKind) {
+    const std::pair<const char*, const char*> kinds[] = {
+        {"a date", "is not a calendar date"},          {"a valid day/month/year", "is not a calendar date"},
+        {"a calendar date", "is not a calendar date"}, {"is not a calendar date", "is not a calendar date"},
+        {"a time of day", "is not a time of day"},     {"is not a time of day", "is not a time of day"},
+        {"one number", "is not one number"},           {"a number", "is not one number"},
+        {"is not one number", "is not one number"},    {"a whole number", "is not a whole number"},
+    };
+    for (const auto& [kind, wording] : kinds) {
+        velkorn::ConverterRunState state;
+        const std::string path = "RUN.X";
+        EXPECT_EQ(rd::CarriedOrMissing(rd::FieldPlace{&state, &path, 3}, false, "x", "the value", " 3O ", kind), "");
+        ASSERT_EQ(state.Warnings.size(), 1u) << kind;
+        EXPECT_EQ(state.Warnings[0], std::string("RUN.X: line 3: the value \"3O\" ") + wording + "; written as missing")
+            << kind;
+        try {
+            rd::CarriedOrMissing(rd::FieldPlace{}, false, "x", "the value", "3O", kind);
+            ADD_FAILURE() << kind;
+        } catch (const rd::LineError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("the value \"3O\" ") + wording) << kind;
+        }
+    }
 }
 
 TEST(ReaderSupport, ColumnsAndLines) {
