@@ -1,10 +1,13 @@
 #include "converter/CommandLine.h"
 
 #include "converter/Conversion.h"
+#include "platform/Grammar.h"
 #include "platform/Printable.h"
 #include "platform/Text1252.h"
 
-#include <charconv>
+#include <climits>
+#include <filesystem>
+#include <system_error>
 
 namespace velkorn {
 
@@ -32,14 +35,12 @@ std::optional<CommandLine> ParseCommandLine(std::string_view text, std::string& 
         return std::nullopt;
     }
     const std::string_view code = plat::TrimSpacesAndTabs(text.substr(comma + 1));
-    const char* first = code.data();
-    const char* last = code.data() + code.size();
-    if (first != last && *first == '+') ++first;
-    auto [p, ec] = std::from_chars(first, last, cl.FileType);
-    if (code.empty() || first == last || ec != std::errc() || p != last) {
+    const std::optional<long long> type = plat::grammar::Whole(code, INT32_MIN, INT32_MAX);
+    if (!type) {
         error = "the type code \"" + std::string(code) + "\" is not a whole number from 0 to 10";
         return std::nullopt;
     }
+    cl.FileType = static_cast<std::int32_t>(*type);
     return cl;
 }
 
@@ -69,6 +70,17 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
     state.CurrentFileType = cl->FileType;
     state.OutputFileName = calibdata::OutputFileNameFor(cl->Path);
 
+    // A refusal of a file that was read removes its earlier output, so that nobody reads it as
+    // this file's conversion: the run says so, naming it, as the window's batch does.
+    std::error_code ec;
+    const bool outputBefore =
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(state.OutputFileName, ec));
+    auto sayRemoved = [&] {
+        std::error_code gone;
+        if (outputBefore && !std::filesystem::exists(std::filesystem::symlink_status(state.OutputFileName, gone)))
+            errorLine(err, state.OutputFileName + ": the earlier output was removed, so that it is not read as this "
+                                                  "file's conversion");
+    };
     int status = ExitConverted;
     try {
         switch (GetDataNow(state, cl->Path)) {
@@ -85,9 +97,11 @@ int RunCommandLine(ConverterRunState& state, std::string_view argText, const std
         for (const std::string& warning : state.Warnings) errorLine(err, "warning: " + warning);
     } catch (const ConversionError& e) {
         errorLine(err, e.what());
+        sayRemoved();
         status = ExitConversionFailed;
     } catch (const std::exception& e) {
         errorLine(err, cl->Path + ": " + e.what());
+        sayRemoved();
         status = ExitConversionFailed;
     }
 

@@ -2,9 +2,10 @@
 
 #include "calibdata/ConverterFileType.h"
 #include "platform/FileSystem.h"
+#include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
-#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -31,28 +32,25 @@ std::uint32_t fnv1a(std::string_view bytes) {
     return h;
 }
 
-// Reads a decimal number ending at `stop`; advances `pos` past the stop character.
+// Reads a length or count ending at `stop` (digits alone, at most nine); advances `pos` past
+// the stop character.
 bool readNumber(std::string_view s, std::size_t& pos, char stop, std::size_t& out) {
     const std::size_t end = s.find(stop, pos);
-    if (end == std::string_view::npos || end == pos || end - pos > 9) return false;
-    std::size_t v = 0;
-    for (std::size_t i = pos; i < end; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + static_cast<std::size_t>(s[i] - '0');
-    }
-    out = v;
+    if (end == std::string_view::npos || end == pos) return false;
+    const std::string_view digits = s.substr(pos, end - pos);
+    if (plat::TrimSpacesAndTabs(digits).size() != digits.size()) return false;  // the bag writes no blanks
+    const std::optional<long long> v = plat::grammar::Digits(digits, 999999999);
+    if (!v) return false;
+    out = static_cast<std::size_t>(*v);
     pos = end + 1;
     return true;
 }
 
 std::optional<std::int32_t> parseInt32(std::string_view text) {
-    std::int32_t v = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;
-    auto [p, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || p != last || first == last) return std::nullopt;
-    return v;
+    if (plat::TrimSpacesAndTabs(text).size() != text.size()) return std::nullopt;  // the bag writes no blanks
+    const std::optional<long long> v = plat::grammar::Whole(text, INT32_MIN, INT32_MAX);
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
 }
 
 std::string folderText(const std::filesystem::path& p) {

@@ -1,10 +1,10 @@
 #include "converter/ReviewRules.h"
 
 #include "converter/TextRoutines.h"
+#include "platform/Grammar.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
-#include <charconv>
 
 namespace velkorn {
 
@@ -27,14 +27,10 @@ std::string DropCountPrompt(const std::string& testLocationNumber) {
 
 DropCountAnswer ParseDropCount(const std::optional<std::string>& answer) {
     if (!answer) return {};
-    const std::string text(plat::TrimSpacesAndTabs(*answer));
-    if (text.empty()) return {};
-    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return {DropCountAnswer::Invalid, 0};
-    int v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    if (v > 32767) return {DropCountAnswer::Invalid, 0};
-    return {DropCountAnswer::Count, static_cast<std::int16_t>(v)};
+    if (plat::TrimSpacesAndTabs(*answer).empty()) return {};
+    const std::optional<long long> v = plat::grammar::Digits(*answer, 32767);
+    if (!v) return {DropCountAnswer::Invalid, 0};
+    return {DropCountAnswer::Count, static_cast<std::int16_t>(*v)};
 }
 
 }  // namespace velkorn

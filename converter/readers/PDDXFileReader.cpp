@@ -4,11 +4,13 @@
 #include "calibdata/PDDXReader.h"
 #include "converter/readers/ReaderSupport.h"
 #include "platform/CharClass.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,16 +19,28 @@ namespace velkorn {
 
 namespace {
 
-// A count from the file: not a number reads as 0; a number beyond 16 bits is an error.
+// A count from the file, read through the one grammar: a whole number (digits alone, a sign
+// allowed). Text that is no number reads as 0; a number that is not a whole one ("2.6", "7.0",
+// "1e1") is refused, as it would be read as another count; a whole number beyond 16 bits is
+// an error.
 std::int16_t countOf(std::string_view text, const std::string& path, std::string_view section, std::string_view key) {
-    try {
-        return calibdata::pddx::ReadCounter(text, calibdata::PDDXCounterRule::Strict, key);
-    } catch (const calibdata::PDDXOverflowError&) {
-        throw ConversionError(path, "[" + std::string(section) + "] " + std::string(key) + " = " + std::string(text) +
-                                        " is more than 32767");
-    } catch (const calibdata::PDDXError&) {
-        return 0;
-    }
+    namespace grammar = plat::grammar;
+    if (const std::optional<long long> n = grammar::Whole(text, -32768, 32767)) return static_cast<std::int16_t>(*n);
+    const std::optional<double> v = grammar::Number(text);
+    if (!v) return 0;
+    const std::string where = "[" + std::string(section) + "] " + std::string(key);
+    // A whole number written as digits alone, only too large.
+    if (std::trunc(*v) == *v && text.find_first_of(".eE") == std::string_view::npos)
+        throw ConversionError(path, where + " = " + std::string(text) + " is more than 32767");
+    throw ConversionError(path, grammar::Fault(where, text, grammar::kNotAWholeNumber));
+}
+
+// The working sensor count from the file's NumberOfDeflectionSensors: a whole number above 0,
+// else none.
+std::optional<std::int16_t> sensorCountOf(std::string_view text) {
+    const std::optional<std::int16_t> n = plat::grammar::Whole16(text);
+    if (n && *n > 0) return n;
+    return std::nullopt;
 }
 
 // The file's sections, found by one pass with the INI service's rule for a heading; the keys
@@ -211,8 +225,7 @@ void readAll(const Source& source, const std::string& path, calibdata::PDDXFile&
     // 2. The working sensor count, when the file gives a whole number above 0.
     if (const calibdata::PDDXSection* config = sections.Find(calibdata::pddx::kDeviceConfiguration))
         if (const calibdata::PDDXElement* e = config->Elements().Find(calibdata::pddx::kNumberOfDeflectionSensors)) {
-            std::int16_t sensors = 0;
-            if (calibdata::pddx::TryWhole16(e->Value(), sensors) && sensors > 0) state.Settings.NumSensors = sensors;
+            if (const std::optional<std::int16_t> sensors = sensorCountOf(e->Value())) state.Settings.NumSensors = *sensors;
         }
 
     // 3. The file's own count of test locations, and the drops each asks for, checked first.
@@ -251,8 +264,7 @@ void readAll(const Source& source, const std::string& path, calibdata::PDDXFile&
             calibdata::PDDXElement& element = elements.At(e);
             element.setValue(source.get(fileSection, element.Handle()));
         }
-        std::int16_t drops = 0;
-        if (!calibdata::pddx::TryWhole16(elements[calibdata::pddx::kNumberOfDrops].Value(), drops)) drops = 0;
+        const std::int16_t drops = plat::grammar::Whole16(elements[calibdata::pddx::kNumberOfDrops].Value()).value_or(0);
         if (drops > 0) elements.Reserve(elements.Count() + static_cast<std::size_t>(drops));
         for (int j = 1; j <= drops; ++j) {
             calibdata::PDDXElement& drop = section->AddDropData(static_cast<std::int16_t>(j));

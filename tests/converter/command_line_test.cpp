@@ -188,7 +188,16 @@ TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndWritesNoOutput) {
     EXPECT_EQ(run(arg), c.status);
     const std::string message = err.str();
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
-    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+    // One line; a refusal of a file that was read removes the earlier output and names it on
+    // a second line.
+    const std::string removed = "Velkorn: " + (dir / "data" / "Run1cvt.DDX").string() +
+                                ": the earlier output was removed, so that it is not read as this file's conversion\n";
+    const std::size_t firstEnd = message.find('\n');
+    if (c.inputRead) {
+        EXPECT_EQ(message.substr(firstEnd == std::string::npos ? 0 : firstEnd + 1), removed) << message;
+    } else {
+        EXPECT_EQ(firstEnd, message.size() - 1) << message;
+    }
     if (!c.outputIsAFolder) {
         if (c.inputRead) {
             EXPECT_FALSE(fs::exists(dir / "data" / "Run1cvt.DDX"));
@@ -205,6 +214,19 @@ TEST_P(RunFailureTest, ExitsNonZeroWithOneLineAndWritesNoOutput) {
     } else {
         EXPECT_FALSE(fs::exists(dir / "home" / "Config.bag"));
     }
+}
+
+// A refused file with no earlier output says nothing of one; one whose earlier output is
+// another spelling of the name leaves that file and says nothing either.
+TEST_F(RunTest, ARefusalNamesOnlyAnEarlierOutputItRemoved) {
+    const std::string in = put("Run1.F25", "not an F25 file\r\n");
+    EXPECT_EQ(run(in + ",1"), ExitConversionFailed);
+    EXPECT_EQ(err.str(), "Velkorn: " + in + ": holds no Dynatest F25 records\n");
+    put("Run1cvt.ddx", "other file");
+    err.str("");
+    EXPECT_EQ(run(in + ",1"), ExitConversionFailed);
+    EXPECT_EQ(err.str(), "Velkorn: " + in + ": holds no Dynatest F25 records\n");
+    EXPECT_EQ(plat::readFileBytes(dir / "data" / "Run1cvt.ddx"), "other file");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -209,7 +209,7 @@ TEST_F(ReaderTest, ValuesAreCutTo254Bytes) {
 }
 
 TEST_F(ReaderTest, SensorCountZeroOrEmptyLeavesTheWorkingCount) {
-    for (const char* count : {"0", "", "abc", "-3"}) {
+    for (const char* count : {"0", "", "abc", "-3", "2.6", "7.0"}) {
         calibdata::PDDXFile p(VelkornPDDXSchema());
         state.Settings.NumSensors = 7;
         PDDXFileReader().Read(
@@ -229,6 +229,29 @@ TEST_F(ReaderTest, CountsThatAreNotNumbersReadAsZero) {
                           q, state);
     EXPECT_EQ(q.Sections()["Test Location 1"].Elements().Count(), 9u);  // no drops for a bad count
     EXPECT_EQ(value(q, "Test Location 2", "DropData_1"), "5");
+}
+
+// A count is a whole number: a number that is not one ("2.6" or "2.0" locations, "1e1" drops)
+// would be read as another count, and the file is refused naming its key.
+TEST_F(ReaderTest, ACountThatIsNoWholeNumberIsRefusedNamingItsKey) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[Deflection Data]\nNumberOfTestLocations=2.6\n", "[Deflection Data] NumberOfTestLocations \"2.6\""},
+        {"[Deflection Data]\nNumberOfTestLocations=2.0\n", "[Deflection Data] NumberOfTestLocations \"2.0\""},
+        {"[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=1e1\n",
+         "[Test Location 1] NumberOfDrops \"1e1\""},
+        {"[Deflection Data]\nNumberOfTestLocations=1\n[Test Location 1]\nNumberOfDrops=1.5\nDropData_1=1\n",
+         "[Test Location 1] NumberOfDrops \"1.5\""},
+    };
+    for (const auto& [text, key] : cases) {
+        calibdata::PDDXFile p(VelkornPDDXSchema());
+        const std::string path = write("c.DDX", text);
+        try {
+            PDDXFileReader().Read(path, p, state);
+            ADD_FAILURE() << text;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": " + key + " is not a whole number") << text;
+        }
+    }
 }
 
 TEST_F(ReaderTest, CountsBeyondWhatTheDataSetHoldsAreErrors) {
