@@ -1,23 +1,34 @@
-// A property over every maker sample of tests/data/converter: each number of the
-// file garbled in turn (its last digit made the letter O, so fixed columns keep their
-// width), and each date and time field given an impossible value (month 13, day 45, hour
-// 27, minute and second 75, the field's width kept). Each variant goes through the
-// converter's one conversion in this process (GetDataNow: read as for a review window, whose
-// data set is the text the command line writes; a refusal again as the command line makes
-// it) and is either
+// A property over every maker sample of tests/data/converter: each edit that a hand, a
+// device in another locale or an interrupted copy makes, one at a time, over every sample:
+// - each number with its first digit and its last digit the letter O (fixed columns keep
+//   their width), a second decimal point inside it, a minus sign inside it, its decimal point
+//   a comma (in a file of decimal commas, its comma a point);
+// - the letter, word or record number that names each line's kind another (in a
+//   configuration file: each key's name garbled);
+// - each date and time field given an impossible value (month 13, day 45, hour 27, minute
+//   and second 75, the field's width kept); each date the file carries as written rewritten
+//   in every order a device writes (day, month and year in each order and separator, a
+//   month's name, compact yyyymmdd), and made impossible (30 February, month 13, ...).
+// Each variant goes through the converter's one conversion in this process (GetDataNow:
+// read as for a review window, whose data set is the text the command line writes; the first
+// refusal of each kind of edit again as the command line makes it) and is either
 // - refused, naming the line that holds the changed field, with nothing written; or
 // - converted, and then, compared key by key with the plain sample's conversion (every
 //   section, every key, both directions), every value is the same, but for what its key's
 //   role allows (kKeyRoles): a value only carried along may be written as missing (empty,
 //   or an item of its list empty) with a warning naming that line; a text may differ by
-//   exactly that edit. Every warning names that line ("written as missing").
+//   exactly that edit, or be passed over with a warning naming that line. A date the file
+//   carries as written, rewritten in another order that names a day, is kept as it is then
+//   written, without a warning. Every warning names that line, and says what it did: the
+//   value "written as missing", or the line "passed over".
 // A number in a place no key comes from converts as the plain file does, and passes.
 // Never a value changed, written garbled or lost without a word.
 //
-// The failures of a sample are reported together, one line each naming the file, the line
-// and column, the field (as the variant writes it, and as the sample does) and the key, at
-// most 40 lines a sample (all of them with SKM_GARBLED_FIELDS_ALL=1 in the environment), then
-// the keys that failed with the count of variants at each: what remains, reader by reader.
+// The failures of a sample are reported together, by kind of edit: one line each naming
+// the file, the line and column, the field (as the variant writes it, and as the sample
+// does) and the key, at most 8 lines a kind (all of them with SKM_GARBLED_FIELDS_ALL=1 in the
+// environment), then the keys that failed with the count of variants at each. At the end
+// of the suite, a table of the failing variants by maker and kind of edit.
 // (skellmar_fwd.ddx is no maker's file: the PDDX reader takes the project's own output, whose
 // values are written as they stand, so it is not one of these samples.)
 #include "converter/Conversion.h"
@@ -35,6 +46,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -125,12 +137,42 @@ struct DateLine {
     std::string marked;
 };
 
+// A date the file carries as it writes it (the converter does not rewrite it): its line,
+// its text there, and the day it names.
+struct KeptDate {
+    std::size_t line;
+    std::string text;
+    int year, month, day;
+};
+
 struct Sample {
     const char* file;
     std::int32_t code;
     bool decimalComma;
     std::vector<DateLine> dates;
+    std::vector<KeptDate> keptDates = {};
 };
+
+// What names a line's kind in a sample: its leading letter or word, or (Dynatest F25) its
+// record number; in a configuration file, what names a key.
+bool recordNumbered(const Sample& s) { return s.code == 1; }
+bool isConfiguration(const Sample& s) { return s.code == 4 || s.code == 7 || s.code == 9 || s.code == 10; }
+
+// The maker of a sample's type code, for the summary.
+std::string makerOf(std::int32_t code) {
+    switch (code) {
+    case 1: return "Dynatest F25";
+    case 2: return "Dynatest F20";
+    case 3: return "Carl Bro FWD";
+    case 4: return "Carl Bro configuration";
+    case 6: return "JILS DAT";
+    case 7: return "JILS SETUP.PAR";
+    case 8: return "KUAB FWD";
+    case 9: return "KUAB FVO.INI";
+    case 10: return "JILS CFG";
+    }
+    return "code " + std::to_string(code);
+}
 
 const Sample kSamples[] = {
     // Dynatest F25: 5011 holds the end date and time (fields 4-8), each station (5301) its
@@ -174,7 +216,9 @@ const Sample kSamples[] = {
       {15, "DA         {h:12}:{m:30}:{s:05}  50.1 120 95 70 18.5 20.1"},
       {16, "DA         {h:12}:{m:30}:{s:40}  75.3 180 140 101 18.6 20.2"},
       {18, "DB         {h:12}:{m:35}:{s:00}  50.0 119 94 69 18.7 20.3"},
-      {19, "DA         {h:12}:{m:40}:{s:10}  49.9 121 96 71 18.8 20.4"}}},
+      {19, "DA         {h:12}:{m:40}:{s:10}  49.9 121 96 71 18.8 20.4"}},
+     // The date created is carried as the file writes it.
+     {{5, "2003-05-12", 2003, 5, 12}}},
     {"FVO.INI", 9, false, {}},
     {"LOAD.CFG", 10, false, {}},
 };
@@ -186,9 +230,15 @@ struct Variant {
     std::size_t column = 0; // of the field's first character, from 1
     std::string text;       // the whole file
     std::string was, now;   // the field as the sample writes it and as the variant does
-    std::string kind;       // "number", "month 13", ...
+    std::string kind;       // the kind of edit: "last digit a letter", "month 13", ...
     std::string from, to;   // the edit itself: a text may differ from the plain one by it
+    // A date carried as written, rewritten in another order that names a day: it must be kept
+    // as the variant writes it.
+    bool keep = false;
+    std::string group;      // the kind of edit the summary counts it under (kind when empty)
 };
+
+const std::string& groupOf(const Variant& v) { return v.group.empty() ? v.kind : v.group; }
 
 struct LineSpan {
     std::size_t start = 0, size = 0;
@@ -235,25 +285,140 @@ std::vector<std::pair<std::size_t, std::size_t>> numbersOf(std::string_view line
     return numbers;
 }
 
-// (a) every number of the file, its last digit made the letter O.
-void addGarbledNumbers(const std::string& text, bool decimalComma, std::vector<Variant>& out) {
+// One variant: `text` with the `size` characters at `at` (of line `line`, which starts at
+// `lineStart`) replaced by `to`; `was` is the field as the sample writes it, `field` where it
+// starts in the text. Nothing when the edit changes nothing.
+void addEdit(const std::string& text, std::size_t line, std::size_t lineStart, std::size_t field,
+             const std::string& was, std::size_t at, std::size_t size, const std::string& to, const std::string& kind,
+             std::vector<Variant>& out) {
+    if (text.compare(at, size, to) == 0) return;
+    Variant v;
+    v.line = line;
+    v.column = field - lineStart + 1;
+    v.text = text;
+    v.text.replace(at, size, to);
+    v.was = was;
+    v.now = was;
+    v.now.replace(at - field, size, to);
+    v.kind = kind;
+    v.from = text.substr(at, size);
+    v.to = to;
+    out.push_back(std::move(v));
+}
+
+// Every number of the file, each edit in turn: its first digit and its last digit the letter
+// O, a second decimal point inside it, a minus sign inside it, its decimal point a comma (a
+// comma a point where the file writes decimal commas). The point and the minus sign take an
+// inner digit's place, so that fixed columns keep their width.
+void addNumberEdits(const std::string& text, bool decimalComma, std::vector<Variant>& out) {
     const std::vector<LineSpan> lines = linesOf(text);
+    const char point = decimalComma ? ',' : '.';
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        const std::string_view line = std::string_view(text).substr(lines[l].start, lines[l].size);
+        const std::size_t ls = lines[l].start;
+        const std::string_view line = std::string_view(text).substr(ls, lines[l].size);
         for (const auto& [start, end] : numbersOf(line, decimalComma)) {
-            Variant v;
-            v.line = l + 1;
-            v.column = start + 1;
-            v.text = text;
-            v.text[lines[l].start + end - 1] = 'O';
-            v.was = std::string(line.substr(start, end - start));
-            v.now = v.was;
-            v.now.back() = 'O';
-            v.kind = "number";
-            v.from = std::string(1, v.was.back());
-            v.to = "O";
-            out.push_back(std::move(v));
+            const std::string was(line.substr(start, end - start));
+            const std::size_t field = ls + start;
+            std::size_t first = start;
+            while (first < end && !isDigit(line[first])) ++first;
+            addEdit(text, l + 1, ls, field, was, ls + end - 1, 1, "O", "last digit a letter", out);
+            if (first != end - 1) addEdit(text, l + 1, ls, field, was, ls + first, 1, "O", "first digit a letter", out);
+            // An inner digit: one with a character of the number on each side.
+            std::size_t inner = std::string_view::npos;
+            for (std::size_t i = first + 1; i + 1 < end; ++i)
+                if (isDigit(line[i])) {
+                    inner = i;
+                    break;
+                }
+            const std::size_t pointAt = line.substr(start, end - start).find(point);
+            if (inner != std::string_view::npos) {
+                // A second point only where the number has one; a point in a whole number
+                // makes another number that no reader could tell from a true one.
+                if (pointAt != std::string_view::npos)
+                    addEdit(text, l + 1, ls, field, was, ls + inner, 1, ".", "a second decimal point inside", out);
+                // Not in a quoted text: a serial's "-" parts its model from its number there.
+                if (std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(start), '"') % 2 == 0)
+                    addEdit(text, l + 1, ls, field, was, ls + inner, 1, "-", "a minus sign inside", out);
+            }
+            if (pointAt != std::string_view::npos)
+                addEdit(text, l + 1, ls, field, was, field + pointAt, 1, decimalComma ? "." : ",",
+                        decimalComma ? "its decimal comma a point" : "its decimal point a comma", out);
         }
+    }
+}
+
+// The letter, word or record number that names each line's kind made another: the first
+// letter of a line (after blanks and a "[") another letter, a Carl Bro block's "$" another
+// sign, a Dynatest F25 record number's first digit another. In a configuration file this is
+// each key's (and heading's) name garbled.
+void addLineKindEdits(const std::string& text, const Sample& sample, std::vector<Variant>& out) {
+    const std::vector<LineSpan> lines = linesOf(text);
+    const std::string kind = isConfiguration(sample) ? "key name garbled" : "line kind another";
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::size_t ls = lines[l].start;
+        const std::string_view line = std::string_view(text).substr(ls, lines[l].size);
+        std::size_t i = 0;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i < line.size() && line[i] == '[') ++i;
+        if (i >= line.size()) continue;
+        std::size_t wordEnd = i;
+        while (wordEnd < line.size() && line[wordEnd] != ' ' && line[wordEnd] != '\t' && line[wordEnd] != ',' &&
+               line[wordEnd] != '=' && line[wordEnd] != ']')
+            ++wordEnd;
+        const std::string word(line.substr(i, wordEnd - i));
+        const char c = line[i];
+        std::string to;
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            const bool upper = std::isupper(static_cast<unsigned char>(c)) != 0;
+            to = (c == 'x' || c == 'X') ? (upper ? "Q" : "q") : (upper ? "X" : "x");
+        } else if (c == '$') {
+            to = "%";
+        } else if (recordNumbered(sample) && word.size() == 4 && isDigit(c)) {
+            to = c == '4' ? "6" : "4";  // no record of the format is numbered 4xxx or 6xxx
+        } else {
+            continue;
+        }
+        addEdit(text, l + 1, ls, ls + i, word, ls + i, 1, to, kind, out);
+    }
+}
+
+// Each date the file carries as written, rewritten in every order a device writes (each
+// must be kept as written), and made impossible (each must be written as missing with a
+// warning, or refused).
+void addKeptDates(const std::string& text, const Sample& sample, std::vector<Variant>& out,
+                  std::vector<std::string>& tableErrors) {
+    static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
+    const std::vector<LineSpan> lines = linesOf(text);
+    for (const KeptDate& d : sample.keptDates) {
+        const std::size_t at = d.line >= 1 && d.line <= lines.size()
+                                   ? text.substr(lines[d.line - 1].start, lines[d.line - 1].size).find(d.text)
+                                   : std::string::npos;
+        if (at == std::string::npos) {
+            tableErrors.push_back(std::string(sample.file) + ":" + std::to_string(d.line) + ": the kept date \"" +
+                                  d.text + "\" is not on its line");
+            continue;
+        }
+        auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+        const std::string y = std::to_string(d.year), yy = two(d.year % 100), m = two(d.month), dd = two(d.day),
+                          name = kMonths[d.month - 1], abbr = name.substr(0, 3);
+        const std::vector<std::string> orders = {
+            dd + "/" + m + "/" + y,  dd + "." + m + "." + y,  dd + "-" + m + "-" + y,  m + "/" + dd + "/" + y,
+            std::to_string(d.month) + "/" + std::to_string(d.day) + "/" + y,  y + "/" + m + "/" + dd,
+            y + "." + m + "." + dd,  y + "-" + m + "-" + dd,  y + m + dd,  dd + "/" + m + "/" + yy,
+            dd + " " + name + " " + y,  name + " " + std::to_string(d.day) + ", " + y,  dd + "-" + abbr + "-" + y,
+            std::to_string(d.day) + " " + abbr + " " + y,  "29/02/2024",  "2024-02-29"};
+        const std::vector<std::string> impossible = {
+            y + "-02-30", "30/02/" + y, y + "-13-" + dd, "31.04." + y, y + "1345", "45/" + m + "/" + y,
+            "29/02/2023", "2003-00-12", "31 April " + y};
+        const std::size_t ls = lines[d.line - 1].start;
+        for (const std::string& o : orders) {
+            addEdit(text, d.line, ls, ls + at, d.text, ls + at, d.text.size(), o, "a kept date in another order", out);
+            if (!out.empty() && out.back().kind == "a kept date in another order" && out.back().to == o)
+                out.back().keep = true;
+        }
+        for (const std::string& o : impossible)
+            addEdit(text, d.line, ls, ls + at, d.text, ls + at, d.text.size(), o, "a kept date made impossible", out);
     }
 }
 
@@ -309,6 +474,7 @@ void addImpossibleDates(const std::string& text, const Sample& sample, std::vect
             v.was = p.was;
             v.now = value;
             v.kind = name;
+            v.group = "a date or time part impossible";
             v.from = p.was;
             v.to = value;
             out.push_back(std::move(v));
@@ -411,12 +577,14 @@ Outcome review(const fs::path& input, std::int32_t code, std::string* text = nul
     return o;
 }
 
-// A variant: read on the review road; a refusal is made again as the command line makes it,
-// which must refuse alike and write nothing.
-Outcome convert(const fs::path& input, std::int32_t code, const std::string& bytes, const fs::file_time_type& stamp) {
+// A variant: read on the review road; a refusal is made again as the command line makes it
+// when `again` (it must refuse alike and write nothing). Once per kind of edit is enough to
+// hold the two roads together: the command line's durable write took most of the time.
+Outcome convert(const fs::path& input, std::int32_t code, const std::string& bytes, const fs::file_time_type& stamp,
+                bool again) {
     layDown(input, bytes, &stamp);
     Outcome o = review(input, code);
-    if (!o.written) {
+    if (!o.written && again) {
         const Outcome c = commandLine(input, code);
         o.outputExists = c.outputExists;
         if (c.written) o.error = "(the command line converted what the review refused: " + o.error + ")";
@@ -499,7 +667,7 @@ std::string keyKind(const Key& k) {
     return out;
 }
 
-// What one sample's variants found.
+// What one kind of edit of one sample found.
 struct Findings {
     std::vector<std::string> lines;    // one line per failure
     std::map<std::string, int> byKey;  // the key (or the kind of fault), and how many variants
@@ -510,12 +678,19 @@ struct Findings {
 };
 
 constexpr std::size_t kKeysShownPerVariant = 3;
-// The lines shown of a sample's failures; with SKM_GARBLED_FIELDS_ALL set, every one.
-constexpr std::size_t kLinesShownPerSample = 40;
+// The lines shown of the failures of one kind of edit of a sample; with
+// SKM_GARBLED_FIELDS_ALL set, every one.
+constexpr std::size_t kLinesShownPerKind = 8;
 
 std::size_t linesShown() {
     const char* all = std::getenv("SKM_GARBLED_FIELDS_ALL");
-    return all && *all ? static_cast<std::size_t>(-1) : kLinesShownPerSample;
+    return all && *all ? static_cast<std::size_t>(-1) : kLinesShownPerKind;
+}
+
+// What a warning naming the variant's line says it did: a value written as missing, or the
+// line passed over.
+bool saysWhatItDid(const std::string& warning) {
+    return warning.find("written as missing") != std::string::npos || warning.find("passed over") != std::string::npos;
 }
 
 void judge(const Sample& sample, const fs::path& input, const Variant& v, const Outcome& plain, const Outcome& r,
@@ -537,6 +712,9 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
 
     if (!r.written) {
         if (r.error.empty()) fault("not written, and no refusal", "(not written, no refusal)");
+        else if (v.keep)
+            fault("refused a date that names a day, which is kept as written: " + shown(r.error),
+                  "(a date that names a day refused)");
         else if (!startsWith(r.error, here))
             fault("refused, but not naming line " + std::to_string(v.line) + ": " + shown(r.error),
                   "(refused naming another line or none)");
@@ -546,11 +724,14 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
         bool warnedHere = false;
         for (const std::string& w : r.warnings) {
             if (!startsWith(w, here)) fault("a warning names another line: " + shown(w), "(warning naming another line)");
-            else if (w.find("written as missing") == std::string::npos)
-                fault("a warning not in the one wording (\"...; written as missing\"): " + shown(w),
+            else if (!saysWhatItDid(w))
+                fault("a warning in neither wording (\"...; written as missing\", \"... passed over\"): " + shown(w),
                       "(warning in another wording)");
             else warnedHere = true;
         }
+        if (v.keep && warnedHere)
+            fault("a date that names a day, kept as written, warned of: " + shown(r.warnings.front()),
+                  "(a date that names a day warned of)");
         // Every key of either side, in order.
         std::map<Key, std::pair<const std::string*, const std::string*>> all;
         for (const auto& [k, value] : plain.keys) all[k].first = &value;
@@ -564,23 +745,30 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
             const std::string name = k.first + " / " + k.second;
             const std::string change = (values.first ? inQuotes(p) : std::string("(no key)")) + " became " +
                                        (values.second ? inQuotes(q) : std::string("(no key)"));
+            // A value passed over with its line, which the warning names.
+            const bool passedOver = values.first && warnedHere && trimmed(q).empty();
             switch (roleOf(k.second)) {
             case Role::Computed:
                 fault(name + " " + change + ": a computed value changed", keyKind(k));
                 break;
             case Role::Carried:
-                if (!values.first || !writtenAsMissing(p, q))
+                if (v.keep) {
+                    if (!values.first || !values.second || !differsByTheEdit(p, q, v))
+                        fault(name + " " + change + ": a date that names a day not kept as written", keyKind(k));
+                } else if (!values.first || !writtenAsMissing(p, q)) {
                     fault(name + " " + change + ": a carried value neither as the plain file gives it nor missing",
                           keyKind(k));
-                else if (!warnedHere)
+                } else if (!warnedHere) {
                     fault(name + " " + change + ": written as missing without a warning naming line " +
                               std::to_string(v.line),
                           keyKind(k) + " (missing, no warning)");
+                }
                 break;
             case Role::CodedText:
                 if (values.first && warnedHere && writtenAsMissing(p, q)) break;
                 [[fallthrough]];
             case Role::Text:
+                if (passedOver) break;
                 if (!values.first || !values.second || !differsByTheEdit(p, q, v))
                     fault(name + " " + change + ": a text not as written", keyKind(k));
                 break;
@@ -604,26 +792,64 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
     for (const std::string& k : distinct) ++found.byKey[k];
 }
 
-std::string report(const Sample& sample, const Findings& f) {
+// The findings of one sample, by kind of edit in the order the kinds were made.
+using FindingsByKind = std::vector<std::pair<std::string, Findings>>;
+
+Findings& findingsOf(FindingsByKind& all, const std::string& kind) {
+    for (auto& [k, f] : all)
+        if (k == kind) return f;
+    all.emplace_back(kind, Findings{});
+    return all.back().second;
+}
+
+std::string report(const Sample& sample, const FindingsByKind& all) {
     std::ostringstream out;
-    out << sample.file << ": " << f.failedVariants << " of " << f.variants
-        << " variants fail (each number garbled, each date and time part impossible; of the others " << f.refused
-        << " are refused at their line, " << f.converted << " convert with every value in place, " << f.unchanged
-        << " of them as the plain file):\n";
+    std::size_t variants = 0, failed = 0;
+    for (const auto& [kind, f] : all) variants += f.variants, failed += f.failedVariants;
+    out << sample.file << " (" << makerOf(sample.code) << "): " << failed << " of " << variants
+        << " variants fail, by kind of edit:";
     const std::size_t shown = linesShown();
-    for (std::size_t i = 0; i < f.lines.size() && i < shown; ++i) out << "  " << f.lines[i] << "\n";
-    if (f.lines.size() > shown)
-        out << "  ... and " << f.lines.size() - shown << " more lines (SKM_GARBLED_FIELDS_ALL=1 shows them)\n";
-    out << "  the failures by key (variants):";
-    for (const auto& [key, count] : f.byKey) out << "\n    " << key << ": " << count;
+    for (const auto& [kind, f] : all) {
+        if (f.failedVariants == 0) continue;
+        out << "\n" << kind << ": " << f.failedVariants << " of " << f.variants << " fail (of the others " << f.refused
+            << " are refused at their line, " << f.converted << " convert with every value in place, " << f.unchanged
+            << " of them as the plain file):\n";
+        for (std::size_t i = 0; i < f.lines.size() && i < shown; ++i) out << "  " << f.lines[i] << "\n";
+        if (f.lines.size() > shown)
+            out << "  ... and " << f.lines.size() - shown << " more lines (SKM_GARBLED_FIELDS_ALL=1 shows them)\n";
+        out << "  the failures by key (variants):";
+        for (const auto& [key, count] : f.byKey) out << "\n    " << key << ": " << count;
+    }
     return out.str();
+}
+
+// The failing variants of every sample, by maker and kind of edit: failed and all.
+std::map<std::string, std::map<std::string, std::pair<std::size_t, std::size_t>>>& summary() {
+    static std::map<std::string, std::map<std::string, std::pair<std::size_t, std::size_t>>> s;
+    return s;
 }
 
 // ---- The test ---------------------------------------------------------------------------
 
 void PrintTo(const Sample& s, std::ostream* os) { *os << s.file; }
 
-class GarbledFields : public testing::TestWithParam<Sample> {};
+class GarbledFields : public testing::TestWithParam<Sample> {
+public:
+    // The failures by maker and kind of edit, once for all the samples.
+    static void TearDownTestSuite() {
+        std::ostringstream out;
+        for (const auto& [maker, kinds] : summary()) {
+            std::size_t failed = 0, all = 0;
+            for (const auto& [kind, counts] : kinds) failed += counts.first, all += counts.second;
+            if (failed == 0) continue;
+            out << "  " << maker << ": " << failed << " of " << all << " variants fail\n";
+            for (const auto& [kind, counts] : kinds)
+                if (counts.first > 0) out << "      " << kind << ": " << counts.first << " of " << counts.second << "\n";
+        }
+        if (!out.str().empty()) std::cout << "The garbled-fields variants that fail, by maker and kind of edit:\n" << out.str();
+        summary().clear();
+    }
+};
 
 TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPlace) {
     const Sample& sample = GetParam();
@@ -646,17 +872,36 @@ TEST_P(GarbledFields, EachVariantIsRefusedAtItsLineOrConvertsWithEveryValueInPla
 
     std::vector<Variant> variants;
     std::vector<std::string> tableErrors;
-    addGarbledNumbers(text, sample.decimalComma, variants);
+    addNumberEdits(text, sample.decimalComma, variants);
+    addLineKindEdits(text, sample, variants);
     addImpossibleDates(text, sample, variants, tableErrors);
+    addKeptDates(text, sample, variants, tableErrors);
     for (const std::string& e : tableErrors) ADD_FAILURE() << e;
     // In the order of the file, so that the report reads down it.
     std::stable_sort(variants.begin(), variants.end(), [](const Variant& a, const Variant& b) {
         return std::make_pair(a.line, a.column) < std::make_pair(b.line, b.column);
     });
 
-    Findings found;
-    for (const Variant& v : variants) judge(sample, input, v, plain, convert(input, sample.code, v.text, stamp), found);
-    if (found.failedVariants > 0) ADD_FAILURE() << report(sample, found);
+    FindingsByKind found;
+    for (const char* kind : {"last digit a letter", "first digit a letter", "a second decimal point inside",
+                             "a minus sign inside", "its decimal point a comma", "its decimal comma a point",
+                             "line kind another", "key name garbled", "a date or time part impossible",
+                             "a kept date in another order", "a kept date made impossible"})
+        findingsOf(found, kind);
+    for (const Variant& v : variants) {
+        Findings& f = findingsOf(found, groupOf(v));
+        // The first refusal of each kind of edit is made again on the command line's road.
+        judge(sample, input, v, plain, convert(input, sample.code, v.text, stamp, f.refused == 0), f);
+    }
+    std::size_t failed = 0;
+    for (const auto& [kind, f] : found) {
+        failed += f.failedVariants;
+        if (f.variants == 0) continue;
+        auto& counts = summary()[makerOf(sample.code)][kind];
+        counts.first += f.failedVariants;
+        counts.second += f.variants;
+    }
+    if (failed > 0) ADD_FAILURE() << report(sample, found);
     EXPECT_TRUE(seams.box.asked.empty());
 }
 
