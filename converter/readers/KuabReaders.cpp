@@ -72,6 +72,17 @@ std::string carriedClockTime(const rd::FieldPlace& place, std::string cut) {
     return rd::CarriedOrMissing(place, false, {}, "the time", t, notWhat(gr::kNotATime));
 }
 
+// Whether a line holds what makes a column block line a heading, units or dash line.
+bool readsAsColumnBlock(std::string_view line) {
+    for (const char* kind : {"Distance", "Station", "kN", "lbf", "---"})
+        if (ContainsText(kind, line)) return true;
+    return false;
+}
+// A header line that sets nothing but reads as a column block line: its "J" garbled into a
+// header's letter, and the columns it named lost.
+constexpr const char* columnBlockAsHeader =
+    "a header line that sets nothing, but reads as a column heading, units or dash line (its letter not \"J\")";
+
 // Whether a line holds a number among its words (blanks, tabs and commas part them; a
 // decimal comma counts, as a device in another locale writes it).
 bool holdsNumbers(std::string_view line) {
@@ -167,6 +178,12 @@ void KuabFwdReader::ParseKUABLine(std::string_view line, calibdata::PDDXFile& pd
         header(line, pddx);
         return;
     case 'J': {
+        // A heading, units or dash line names its columns: one that holds numbers is a
+        // header line or a drop whose letter was garbled into a "J".
+        if (holdsNumbers(line.substr(1))) {
+            lineOfNoKind(line, "a column block line, which names columns");
+            return;
+        }
         const std::string_view body = line.substr(1);
         if (ContainsText("Distance", line)) heading(body, true, pddx);
         else if (ContainsText("Station", line)) heading(body, false, pddx);
@@ -202,9 +219,9 @@ void KuabFwdReader::ParseKUABLine(std::string_view line, calibdata::PDDXFile& pd
     }
 }
 
-void KuabFwdReader::lineOfNoKind(std::string_view line, const std::string& what) {
+void KuabFwdReader::lineOfNoKind(std::string_view line, const std::string& what, bool refuseNumbers) {
     // A line that holds numbers held a drop or a value of the header: refused, never lost.
-    if (holdsNumbers(line))
+    if (refuseNumbers && holdsNumbers(line))
         throw rd::LineError("the line" + rd::ShownRecord(line) + " is " + what +
                             ", but holds numbers: a drop or a value of the header would be lost (or the file is not "
                             "a KUAB FWD file)");
@@ -221,6 +238,7 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     const std::size_t colon = line.find(':', 1);
     if (colon == std::string_view::npos) {
         if (holdsNumbers(line.substr(1))) lineOfNoKind(line, "a header line without a label (no colon)");
+        else if (readsAsColumnBlock(line)) lineOfNoKind(line, columnBlockAsHeader, false);
         return;
     }
     const std::string_view label = line.substr(1, colon - 1);
@@ -296,6 +314,7 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         Set(pddx, kDeflData, "NominalTestSpacing", rd::CarriedNumber(place(), words[1], "the test point spacing"));
     } else {
         if (holdsNumbers(label)) lineOfNoKind(line, "a header line whose label " + rd::Quoted(label) + " is no label");
+        else if (readsAsColumnBlock(line)) lineOfNoKind(line, columnBlockAsHeader, false);
         return;
     }
     RecordSeen = true;

@@ -78,7 +78,7 @@ private:
     void dashLine(std::string_view body);
     // A line the format does not name: refused when it holds numbers, else passed over with a
     // warning naming it. `what` says what it is.
-    void lineOfNoKind(std::string_view line, const std::string& what);
+    void lineOfNoKind(std::string_view line, const std::string& what, bool refuseNumbers = true);
     void drop(std::string_view line, calibdata::PDDXFile& pddx);
 };
 
