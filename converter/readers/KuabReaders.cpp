@@ -153,7 +153,8 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
         CurrentLine = number;
         // A tab an editor left at the line's end is no part of its last value.
         const std::string_view line = rd::WithoutTabbedEnd(written);
-        if (number > 1 && !line.empty()) ParseKUABLine(line, pddx);
+        // A line of blanks, or the end-of-file mark an old editor leaves, is no line.
+        if (number > 1 && line.find_first_not_of(" \t\x1A") != std::string_view::npos) ParseKUABLine(line, pddx);
     });
     Shape.check(path);
     // Where most drop lines give their station as a number, a station that is not one is one

@@ -255,6 +255,21 @@ TEST(KuabLines, TheGarbledRecordsOfTheIssue) {
     }
 }
 
+// A line of blanks or tabs, and the end-of-file mark an old editor leaves, are no lines: no
+// warning, the file as without them.
+TEST(KuabLines, BlankLinesAndTheEndOfFileMarkAreNoLines) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const Outcome plain = convert(kKuabFwd, sample);
+    std::string text = sample;
+    text.insert(text.find("DB "), "   \r\n\t \r\n");
+    text += "\x1A";
+    const Outcome r = convert(kKuabFwd, text);
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_EQ(r.output, plain.output);
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+}
+
 // A station of a file of numbered stations that is no number is refused at its line, the
 // first station as any other; a file of named stations keeps its names.
 TEST(KuabStations, AGarbledStationIsRefusedWhereverItStands) {
