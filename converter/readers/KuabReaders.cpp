@@ -11,7 +11,6 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -260,10 +259,11 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     } else if (has("weather")) {
         Set(pddx, kOpsInfo, "WeatherCondition", rd::AsWritten(value));
     } else if (has("Date Created")) {
-        // Only carried along, as written: a text that is no calendar date is written as missing.
+        // Only carried along, as written: a text that names no day in any order a device
+        // writes is written as missing.
         Set(pddx, kOpsInfo, "StartDate",
             rd::CarriedOrMissing(place(), isDateText(value), std::string(value), "the date created", value,
-                                 "a calendar date"));
+                                 notWhat(gr::kNotADate)));
     } else if (has("Plate Radius")) {
         SplitSpaces(text, words);
         // The calibration computes from the plate radius: one number, or the file is refused.
@@ -343,9 +343,8 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
             join(names, name);
         }
         // The first form names sensor k "Dk": a sensor from 10 on takes two digits.
-        const bool twoDigits = h.size() == 3 && (h[0] == 'D' || h[0] == 'd') &&
-                               std::isdigit(static_cast<unsigned char>(h[1])) &&
-                               std::isdigit(static_cast<unsigned char>(h[2]));
+        const bool twoDigits =
+            h.size() == 3 && (h[0] == 'D' || h[0] == 'd') && gr::Digits(std::string_view(h).substr(1), 99).has_value();
         const bool deflection =
             ContainsText("D", h) && (firstForm ? h.size() == 2 || twoDigits : h.size() <= 3);
         if (deflection) {
