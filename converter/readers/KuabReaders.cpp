@@ -4,17 +4,21 @@
 #include "converter/readers/ReaderSupport.h"
 #include "platform/Format.h"
 #include "platform/FileSystem.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/IniLines.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
+#include <climits>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace velkorn {
 
+namespace gr = plat::grammar;
 using namespace rd::sections;
 
 using rd::Set;
@@ -43,39 +47,71 @@ std::string zeros(long long n) {
     return s;
 }
 
-// A date only carried along, kept as the file writes it when it is a calendar date (in one
-// of the forms the platform reads, a time after it allowed); an empty one is none given.
+// The wording of a fault after its "is not " (a carried value's warning adds it).
+std::string_view notWhat(std::string_view wording) {
+    constexpr std::string_view isNot = "is not ";
+    return wording.substr(wording.rfind(isNot, 0) == 0 ? isNot.size() : 0);
+}
+
+// A date only carried along, kept as the file writes it whenever it names a day in an order
+// a device writes (a clock time after it allowed); an empty one is none given.
 bool isDateText(std::string_view text) {
     const std::string_view t = plat::TrimSpacesAndTabs(text);
-    if (t.empty()) return true;
-    // A time alone is no date.
-    if (t.substr(0, t.find_first_of(" \t")).find(':') != std::string_view::npos) return false;
-    return plat::ParseDate(t).has_value();
+    if (t.empty() || gr::NamesADay(t)) return true;
+    const std::size_t blank = t.find_last_of(" \t");
+    return blank != std::string_view::npos && gr::ClockTimeOf(t.substr(blank + 1)).has_value() &&
+           gr::NamesADay(t.substr(0, blank));
 }
 
 // A time only carried along, cut from its columns: kept as cut (blanks and all) when it is a
-// clock time h:m or h:m:s, else written as missing; blank columns are no time given.
+// clock time h:mm or h:mm:ss, else written as missing; blank columns are no time given.
 std::string carriedClockTime(const rd::FieldPlace& place, std::string cut) {
     const std::string_view t = plat::TrimSpaces(cut);
-    if (t.empty()) return cut;
-    std::string_view parts[3];
-    std::size_t n = 0;
-    for (std::size_t start = 0;;) {
-        const std::size_t colon = t.find(':', start);
-        if (n == 3) return rd::CarriedOrMissing(place, false, {}, "the time", t, "a time of day");
-        parts[n++] = t.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
-        if (colon == std::string_view::npos) break;
-        start = colon + 1;
+    if (t.empty() || gr::ClockTimeOf(t)) return cut;
+    return rd::CarriedOrMissing(place, false, {}, "the time", t, notWhat(gr::kNotATime));
+}
+
+// Whether a line holds what makes a column block line a heading, units or dash line.
+bool readsAsColumnBlock(std::string_view line) {
+    for (const char* kind : {"Distance", "Station", "kN", "lbf", "---"})
+        if (ContainsText(kind, line)) return true;
+    return false;
+}
+// A header line that sets nothing but reads as a column block line: its "J" garbled into a
+// header's letter, and the columns it named lost.
+constexpr const char* columnBlockAsHeader =
+    "a header line that sets nothing, but reads as a column heading, units or dash line (its letter not \"J\")";
+
+// Whether a line holds a number among its words (blanks, tabs and commas part them; a
+// decimal comma counts, as a device in another locale writes it).
+bool holdsNumbers(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t", i);
+        if (start == std::string_view::npos) break;
+        std::size_t end = line.find_first_of(" \t", start);
+        if (end == std::string_view::npos) end = line.size();
+        std::string_view word = line.substr(start, end - start);
+        while (!word.empty() && (word.back() == ':' || word.back() == ';')) word.remove_suffix(1);
+        if (gr::IsNumber(word) || gr::IsNumber(gr::WithDecimalPoint(word))) return true;
+        // "1,2,3": items parted by commas.
+        if (word.find(',') != std::string_view::npos) {
+            for (std::size_t a = 0; a <= word.size();) {
+                const std::size_t comma = std::min(word.find(',', a), word.size());
+                if (gr::IsNumber(word.substr(a, comma - a))) return true;
+                a = comma + 1;
+            }
+        }
+        i = end;
     }
-    if (n >= 2 && !(n == 3 && parts[2].empty()) && rd::IsClockTime(parts[0], parts[1], parts[2])) return cut;
-    return rd::CarriedOrMissing(place, false, {}, "the time", t, "a time of day");
+    return false;
 }
 
 // The carried temperature of a drop line's column appended to `out`; the column's name is
 // made only for a warning.
 void appendTemperature(std::string& out, const rd::FieldPlace& place, std::string_view item, int column) {
     std::string_view number = item;
-    if (rd::TrimPlainItem(number)) {
+    if (gr::TrimPlainItem(number)) {
         out += number;
         return;
     }
@@ -103,7 +139,8 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     ColumnWidths.fill(0);
     DashLineSeen = false;
     RecordSeen = false;
-    StationsAreNumbers = false;
+    NumberedStationDrops = NamedStationDrops = FirstNamedStationLine = 0;
+    FirstNamedStation.clear();
     Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
@@ -115,9 +152,17 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
         CurrentLine = number;
         // A tab an editor left at the line's end is no part of its last value.
         const std::string_view line = rd::WithoutTabbedEnd(written);
-        if (number > 1 && !line.empty()) ParseKUABLine(line, pddx);
+        // A line of blanks, or the end-of-file mark an old editor leaves, is no line.
+        if (number > 1 && line.find_first_not_of(" \t\x1A") != std::string_view::npos) ParseKUABLine(line, pddx);
     });
     Shape.check(path);
+    // Where most drop lines give their station as a number, a station that is not one is one
+    // garbled (a letter for a digit), at the file's first drop as at any other.
+    if (NamedStationDrops > 0 && NumberedStationDrops >= NamedStationDrops)
+        throw ConversionError(path, "line " + std::to_string(FirstNamedStationLine) + ": the station " +
+                                        rd::Quoted(FirstNamedStation) +
+                                        " is not one number, as the file's other stations are: its drops would be "
+                                        "counted at a station of their own");
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".FWD", ".DDX"));
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
@@ -129,16 +174,26 @@ void KuabFwdReader::ParseKUABLine(std::string_view line, calibdata::PDDXFile& pd
     case 'C':
     case 'H':
     case 'I':
+        // A header line that sets nothing (a comment, a label of no row, no colon) is nothing.
         header(line, pddx);
         return;
     case 'J': {
+        // A heading, units or dash line names its columns: one that holds numbers is a
+        // header line or a drop whose letter was garbled into a "J".
+        if (holdsNumbers(line.substr(1))) {
+            lineOfNoKind(line, "a column block line, which names columns");
+            return;
+        }
         const std::string_view body = line.substr(1);
         if (ContainsText("Distance", line)) heading(body, true, pddx);
         else if (ContainsText("Station", line)) heading(body, false, pddx);
         else if (ContainsText("kN", line)) unitsLine(body, true, pddx);
         else if (ContainsText("lbf", line)) unitsLine(body, false, pddx);
         else if (ContainsText("---", line)) dashLine(body);
-        else return;
+        else {
+            lineOfNoKind(line, "a column block line of no kind the format names (no heading, units or dash line)");
+            return;
+        }
         RecordSeen = true;
         return;
     }
@@ -146,14 +201,46 @@ void KuabFwdReader::ParseKUABLine(std::string_view line, calibdata::PDDXFile& pd
         drop(line, pddx);
         RecordSeen = true;
         return;
+    case 'c':
+    case 'h':
+    case 'i':
+    case 'j':
+    case 'd':
+        // A "d" line of words is a note the device passes over. One that holds numbers is a
+        // drop whose letter was garbled; a header or column line in lower case would lose a
+        // value or a column: such a line is taken as a line of no kind.
+        if (line[0] != 'd' || holdsNumbers(line))
+            lineOfNoKind(line, "of no kind a KUAB FWD file names (its kind letter in lower case)");
+        return;
     default:
+        lineOfNoKind(line, "of no kind a KUAB FWD file names (" + rd::Quoted(line.substr(0, 1)) +
+                               " is none of C, H, I, J and D)");
         return;
     }
 }
 
+void KuabFwdReader::lineOfNoKind(std::string_view line, const std::string& what, bool refuseNumbers) {
+    // A line that holds numbers held a drop or a value of the header: refused, never lost.
+    if (refuseNumbers && holdsNumbers(line))
+        throw rd::LineError("the line" + rd::ShownRecord(line) + " is " + what +
+                            ", but holds numbers: a drop or a value of the header would be lost (or the file is not "
+                            "a KUAB FWD file)");
+    // A line of words only is passed over, with a word.
+    const std::string said = "the line" + rd::ShownRecord(line) + " is " + what;
+    if (!State) throw rd::LineError(said);
+    State->Warnings.push_back(Path + ": line " + std::to_string(CurrentLine) + ": " + said + "; passed over");
+}
+
 void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
+    // A header line that sets nothing is nothing: a comment, a label of no row, a line
+    // without a colon. But a label is words: a line without one that holds numbers, or a
+    // label of no row that holds them, is a drop line or a value whose letter was garbled.
     const std::size_t colon = line.find(':', 1);
-    if (colon == std::string_view::npos) return;
+    if (colon == std::string_view::npos) {
+        if (holdsNumbers(line.substr(1))) lineOfNoKind(line, "a header line without a label (no colon)");
+        else if (readsAsColumnBlock(line)) lineOfNoKind(line, columnBlockAsHeader, false);
+        return;
+    }
     const std::string_view label = line.substr(1, colon - 1);
     const std::string_view value = rd::WithoutTabbedEdges(line.substr(colon + 1));
     // A tab parts the words of a value as a blank does.
@@ -172,10 +259,11 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     } else if (has("weather")) {
         Set(pddx, kOpsInfo, "WeatherCondition", rd::AsWritten(value));
     } else if (has("Date Created")) {
-        // Only carried along, as written: a text that is no calendar date is written as missing.
+        // Only carried along, as written: a text that names no day in any order a device
+        // writes is written as missing.
         Set(pddx, kOpsInfo, "StartDate",
             rd::CarriedOrMissing(place(), isDateText(value), std::string(value), "the date created", value,
-                                 "a calendar date"));
+                                 notWhat(gr::kNotADate)));
     } else if (has("Plate Radius")) {
         SplitSpaces(text, words);
         // The calibration computes from the plate radius: one number, or the file is refused.
@@ -194,7 +282,7 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         // unit: a number there is a distance whose unit is missing, and the count one short.
         for (std::size_t k = 1; k < count; ++k)
             rd::ComputedText(SensorDistances[k], "the distance of sensor D" + std::to_string(k - 1));
-        if (rd::IsNumber(SensorDistances[count]))
+        if (gr::IsNumber(SensorDistances[count]))
             throw rd::LineError("the sensor distances end with " + rd::Quoted(SensorDistances[count]) +
                                 ", a number where their unit stands: the unit is missing, and the sensors would be "
                                 "counted one too few");
@@ -226,6 +314,8 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         // Only carried along: a spacing that is no number is written as missing.
         Set(pddx, kDeflData, "NominalTestSpacing", rd::CarriedNumber(place(), words[1], "the test point spacing"));
     } else {
+        if (holdsNumbers(label)) lineOfNoKind(line, "a header line whose label " + rd::Quoted(label) + " is no label");
+        else if (readsAsColumnBlock(line)) lineOfNoKind(line, columnBlockAsHeader, false);
         return;
     }
     RecordSeen = true;
@@ -253,9 +343,8 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
             join(names, name);
         }
         // The first form names sensor k "Dk": a sensor from 10 on takes two digits.
-        const bool twoDigits = h.size() == 3 && (h[0] == 'D' || h[0] == 'd') &&
-                               std::isdigit(static_cast<unsigned char>(h[1])) &&
-                               std::isdigit(static_cast<unsigned char>(h[2]));
+        const bool twoDigits =
+            h.size() == 3 && (h[0] == 'D' || h[0] == 'd') && gr::Digits(std::string_view(h).substr(1), 99).has_value();
         const bool deflection =
             ContainsText("D", h) && (firstForm ? h.size() == 2 || twoDigits : h.size() <= 3);
         if (deflection) {
@@ -335,15 +424,16 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
         appendTemperature(temperatures, place(), f[static_cast<std::size_t>(TemperatureColumns[t])], TemperatureColumns[t]);
     }
 
-    // The station groups the drops into test locations. A station may be a name; but where the
-    // file's first station is a number, one that is not (a digit garbled) would open a test
-    // location of its own and part the drops of its station: refused.
+    // The station groups the drops into test locations. A station may be a name; but in a
+    // file whose stations are numbers, one that is not (a digit garbled) would open a test
+    // location of its own and part the drops of its station: counted here, judged when the
+    // whole file is read (the first station may be the garbled one).
     const std::string& station = f[1];
-    if (!DropLineSeen) StationsAreNumbers = rd::IsPlainNumber(station);
-    else if (StationsAreNumbers && !rd::IsPlainNumber(station))
-        throw rd::LineError("the station " + rd::Quoted(station) +
-                            " is not one number, as the file's first station is: its drops would be counted at a "
-                            "station of their own");
+    if (gr::IsPlainNumber(station)) ++NumberedStationDrops;
+    else if (NamedStationDrops++ == 0) {
+        FirstNamedStationLine = CurrentLine;
+        FirstNamedStation = station;
+    }
 
     if (!DropLineSeen || station != CurrentStation) CurrentTestLocation = &pddx.AddTestLocation(0);
     calibdata::PDDXElements& e = CurrentTestLocation->MutableElements();
@@ -406,21 +496,20 @@ public:
         return v;
     }
     // A number as the single-precision text the FWD keeps; empty for a missing or empty key.
-    std::string number(std::string_view section, std::string_view key, double* value = nullptr) const {
+    std::string number(std::string_view section, std::string_view key) const {
         const std::string v = text(section, key);
         if (v.empty()) return v;
-        double d = 0;
-        if (!rd::ParseNumber(v, d))
-            throw ConversionError(path_, lineOf(section, key) + "[" + std::string(section) + "] " + std::string(key) +
-                                             " " + rd::Quoted(v) + " is not a number");
+        const std::optional<double> d = gr::Number(v);
+        if (!d) throw ConversionError(path_, lineOf(section, key) + gr::Fault(named(section, key), v, gr::kNotANumber));
         try {
-            const std::string single = plat::CStrSingle(d);
-            if (value) *value = static_cast<double>(static_cast<float>(d));
-            return single;
+            return plat::CStrSingle(*d);
         } catch (const plat::OverflowError&) {
-            throw ConversionError(path_, lineOf(section, key) + "[" + std::string(section) + "] " + std::string(key) +
-                                             " " + rd::Quoted(v) + " is beyond the range of the number the FWD keeps");
+            throw ConversionError(path_, lineOf(section, key) + named(section, key) + " " + rd::Quoted(v) +
+                                             " is beyond the range of the number the FWD keeps");
         }
+    }
+    static std::string named(std::string_view section, std::string_view key) {
+        return "[" + std::string(section) + "] " + std::string(key);
     }
 
     // "line N: " of the first line that gives `key` in `section` (both without regard to
@@ -443,6 +532,17 @@ public:
         return found;
     }
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
+    // "line N: " of the section's first heading (without regard to case), or empty.
+    std::string lineOfSection(std::string_view section) const {
+        std::size_t number = 0, found = 0;
+        plat::ini::ForEachRawLine(bytes_, [&](std::size_t, std::string_view raw) {
+            ++number;
+            const plat::ini::Line line = plat::ini::ReadLine(raw);
+            if (line.kind == plat::ini::LineKind::Section && plat::equalsNoCase(line.name, section)) found = number;
+            return found == 0;
+        });
+        return found == 0 ? std::string() : "line " + std::to_string(found) + ": ";
+    }
 
 private:
     plat::IniFile ini_;
@@ -473,11 +573,56 @@ void checkNumberedSection(std::string_view line) {
         if (!plat::equalsNoCase(name.substr(0, family.size()), family)) continue;
         const std::string_view number = name.substr(family.size());
         if (family == "sensor" && plat::equalsNoCase(number, "s")) return;
-        if (rd::IsDigitRun(number)) return;
+        if (gr::Digits(number, 99)) return;
         throw rd::LineError("the section [" + std::string(name) + "] is no " +
                             (family == "sensor" ? "sensor's" : "load plate's") + " section: " + rd::Quoted(number) +
                             " is not a whole number, and the values it holds would be written as missing");
     }
+}
+
+// The keys the format reads, by section (a sensor's section is "sensor" and its number): a
+// key of another name in one of these sections is none the reader takes.
+bool isSensorSection(std::string_view name) {
+    constexpr std::string_view family = "sensor";
+    return name.size() > family.size() && plat::equalsNoCase(name.substr(0, family.size()), family) &&
+           gr::Digits(name.substr(family.size()), 99).has_value();
+}
+std::span<const std::string_view> keysOf(std::string_view section) {
+    static constexpr std::string_view rack[] = {"fwdtype"};
+    static constexpr std::string_view loadplate[] = {"calfac", "caladd", "sharpcalfac"};
+    static constexpr std::string_view sensors[] = {"numberofsensors"};
+    static constexpr std::string_view sensor[] = {"seismoid", "calfac", "dyncalfac", "sharpcalfac"};
+    static constexpr std::string_view distmeter[] = {"calfac"};
+    auto list = [](const auto& keys) { return std::span<const std::string_view>(keys); };
+    if (plat::equalsNoCase(section, "rack")) return list(rack);
+    if (plat::equalsNoCase(section, "loadplate1")) return list(loadplate);
+    if (plat::equalsNoCase(section, "sensors")) return list(sensors);
+    if (plat::equalsNoCase(section, "distmeter")) return list(distmeter);
+    if (isSensorSection(section)) return list(sensor);
+    return {};
+}
+
+// A key of no name the format reads, in a section it reads (a name garbled, "xentergain"),
+// is said with its line: its value is passed over.
+void warnKeysOfNoName(std::string_view bytes, const std::string& path, ConverterRunState& state) {
+    std::string_view section;
+    bool read = false;
+    std::size_t number = 0;
+    plat::ini::ForEachRawLine(bytes, [&](std::size_t, std::string_view raw) {
+        ++number;
+        const plat::ini::Line line = plat::ini::ReadLine(raw);
+        if (line.kind == plat::ini::LineKind::Section) {
+            section = line.name;
+            read = keysOf(section).size() > 0;
+        } else if (read && line.kind == plat::ini::LineKind::Key) {
+            const auto keys = keysOf(section);
+            if (std::none_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, line.name); }))
+                state.Warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
+                                         " of [" + std::string(section) +
+                                         "] is none a KUAB FVO.INI names; passed over");
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -493,10 +638,10 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
 
     // The model is only carried along: a type that names no model is written as missing.
     const std::string type = ini.text("rack", "fwdtype");
-    double code = 0;
+    const std::optional<double> code = gr::Number(type);
     const char* model = nullptr;
-    if (rd::ParseNumber(type, code)) {
-        model = code == 1 ? "model 50 type endswitches" : code == 2 ? "model 150 type endswitches" : code == 3 ? "model NAVY" : nullptr;
+    if (code) {
+        model = *code == 1 ? "model 50 type endswitches" : *code == 2 ? "model 150 type endswitches" : *code == 3 ? "model NAVY" : nullptr;
     } else if (type == "New York") {
         model = "New York -01 (heightsensor)";
     }
@@ -509,50 +654,71 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     Set(pddx, kDevCal, "LoadCellCalibrationIntercept", ini.number("loadplate1", "caladd"));
     Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", ini.number("loadplate1", "sharpcalfac"));
 
-    double count = 0;
-    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", ini.number("sensors", "numberofsensors", &count));
-    const double n = std::nearbyint(count);
-    if (n < 0 || n > static_cast<double>(kKuabMaxSensors))
-        throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + "[sensors] numberofsensors " +
-                                        rd::Quoted(ini.text("sensors", "numberofsensors")) + " is outside 0 to " +
-                                        std::to_string(kKuabMaxSensors));
+    // The sensor count the calibration computes from: a whole number (2.6 is no count), or
+    // the file is refused naming the key. A file without one is refused below, once it is
+    // known to be an FVO.INI at all.
+    const std::string countText = ini.text("sensors", "numberofsensors");
+    const std::string countKey = "[sensors] numberofsensors";
+    int n = 0;
+    if (!countText.empty()) {
+        const std::optional<long long> count = gr::Whole(countText, LLONG_MIN, LLONG_MAX);
+        if (!count) throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") +
+                                                    gr::Fault(countKey, countText, gr::kNotAWholeNumber));
+        if (*count < 0 || *count > static_cast<long long>(kKuabMaxSensors))
+            throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + countKey + " " +
+                                            rd::Quoted(countText) + " is outside 0 to " + std::to_string(kKuabMaxSensors));
+        n = static_cast<int>(*count);
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::to_string(n));
+    } else {
+        Set(pddx, kDevConfig, "NumberOfDeflectionSensors", "");
+    }
+
+    // A sensor the count names whose section the file lacks would have its serial and every
+    // factor written as missing.
+    for (int s = 0; s < n; ++s) {
+        const std::string section = "sensor" + std::to_string(s);
+        if (!ini.hasSection(section))
+            throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + countKey + " " +
+                                            rd::Quoted(countText) + " counts sensor " + std::to_string(s) +
+                                            ", but the file has no section [" + section +
+                                            "]: its serial number and factors would be written as missing");
+    }
 
     struct Key {
         std::string_view key;
         std::string_view section;
         std::string_view element;
         bool number;
+        bool computed;  // the calibration computes from it: given for every counted sensor
     };
     static constexpr Key keys[] = {
-        {"seismoid", kDevInfo, "SensorSerialNumbers", false},
-        {"calfac", kDevCal, "SensorStaticCalibrationFactor", true},
-        {"dyncalfac", kDevCal, "SensorDynamicCalibrationFactor", true},
-        {"sharpcalfac", kDevCal, "SensorCalibrationCenterGain", true},
+        {"seismoid", kDevInfo, "SensorSerialNumbers", false, false},
+        {"calfac", kDevCal, "SensorStaticCalibrationFactor", true, false},
+        {"dyncalfac", kDevCal, "SensorDynamicCalibrationFactor", true, false},
+        {"sharpcalfac", kDevCal, "SensorCalibrationCenterGain", true, true},
     };
     // Sensor 0 is read even when the count is 0; its values replace what the elements held.
-    for (int s = 0; s == 0 || s < static_cast<int>(n); ++s) {
+    for (int s = 0; s == 0 || s < n; ++s) {
         const std::string section = "sensor" + std::to_string(s);
         for (const Key& k : keys) {
             std::string v = k.number ? ini.number(section, k.key) : ini.text(section, k.key);
+            if (v.empty() && k.computed && s < n)
+                throw ConversionError(path, ini.lineOfSection(section) + "[" + section + "] " + std::string(k.key) +
+                                                " is not given: the gain of sensor " + std::to_string(s) +
+                                                ", which the calibration computes from, would be written as missing");
             calibdata::PDDXElement& el = rd::Element(pddx, k.section, k.element);
             if (s == 0) el.setValue(std::move(v));
             else rd::AppendItem(el, v);
         }
     }
 
-    // A sensor the count names whose section the file lacks would have its serial and every
-    // factor written as missing.
-    for (int s = 0; s < static_cast<int>(n); ++s) {
-        const std::string section = "sensor" + std::to_string(s);
-        if (!ini.hasSection(section))
-            throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + "[sensors] numberofsensors " +
-                                            rd::Quoted(ini.text("sensors", "numberofsensors")) + " counts sensor " +
-                                            std::to_string(s) + ", but the file has no section [" + section +
-                                            "]: its serial number and factors would be written as missing");
-    }
-
     Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", ini.number("distmeter", "calfac"));
     RecordSeen = ini.anyKeyFound();
+    if (RecordSeen && countText.empty())
+        throw ConversionError(path, ini.lineOfSection("sensors") + countKey +
+                                        " is not given: the count of sensors the calibration computes from would be "
+                                        "written as missing");
+    warnKeysOfNoName(bytes, path, state);
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".INI", ".DDX"));
     Set(pddx, kOpsInfo, "EndDate", plat::Format(lastChange, "dd-mmm-yyyy"));
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");

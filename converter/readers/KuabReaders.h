@@ -63,9 +63,12 @@ public:
     // neither, refuses it instead).
     ConverterRunState* State = nullptr;
     std::string Path;
-    // Whether the file's first drop line gives its station as a number: then every station
-    // of the file is one.
-    bool StationsAreNumbers = false;
+    // The drop lines whose station is a number and those whose station is not, and the first
+    // of the latter: where most stations of a file are numbers, every station is one.
+    std::size_t NumberedStationDrops = 0;
+    std::size_t NamedStationDrops = 0;
+    std::size_t FirstNamedStationLine = 0;
+    std::string FirstNamedStation;
 
 private:
     rd::FieldPlace place() const { return {State, &Path, CurrentLine}; }
@@ -73,6 +76,9 @@ private:
     void heading(std::string_view body, bool firstForm, calibdata::PDDXFile& pddx);
     void unitsLine(std::string_view body, bool metric, calibdata::PDDXFile& pddx);
     void dashLine(std::string_view body);
+    // A line the format does not name: refused when it holds numbers, else passed over with a
+    // warning naming it. `what` says what it is.
+    void lineOfNoKind(std::string_view line, const std::string& what, bool refuseNumbers = true);
     void drop(std::string_view line, calibdata::PDDXFile& pddx);
 };
 

@@ -182,9 +182,9 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         ConfigCase{"DatPaddedWithNul", 6, "Jils1.DAT", "", "<NUL>", 14, kNul},
         // KUAB: FVO.INI, and the data file padded with NUL bytes.
         ConfigCase{"FvoGainWithADecimalComma", 9, "FVO.INI", "sharpcalfac=1.03", "sharpcalfac=1,03", 13,
-                   "[sensor0] sharpcalfac \"1,03\" is not a number"},
+                   "[sensor0] sharpcalfac \"1,03\" is not one number"},
         ConfigCase{"FvoLoadCellGainWithADecimalComma", 9, "FVO.INI", "sharpcalfac=0.98765432",
-                   "sharpcalfac=0,98765432", 6, "[loadplate1] sharpcalfac \"0,98765432\" is not a number"},
+                   "sharpcalfac=0,98765432", 6, "[loadplate1] sharpcalfac \"0,98765432\" is not one number"},
         ConfigCase{"FvoPaddedWithNul", 9, "FVO.INI", "", "<NUL>", 29, kNul},
         ConfigCase{"KuabPaddedWithNul", 8, "Kuab1.FWD", "", "<NUL>", 20, kNul},
         // Carl Bro configuration text: its decimal comma is its own; a slope of two is not.

@@ -176,8 +176,8 @@ const MisfitCase kDropRecordFitMakersCases[] = {
                    "its 3 sensors and 2 temperatures are 8"},
         // Files of other makers read as KUAB FWD files (all end in ".FWD").
         MisfitCase{"CarlBroReadAsKuab", 8, "CarlBro1.FWD", "Districtnumber", "Districtnumber", 5, kNotKuab},
-        MisfitCase{"F20ReadAsKuab", 8, "Run20.FWD", "D1 S1001", "D1 S1001", 11, kNotKuab},
-        MisfitCase{"EnglishF20ReadAsKuab", 8, "Run20E.FWD", "D 6", "D 6", 6, kNotKuab}
+        MisfitCase{"F20ReadAsKuab", 8, "Run20.FWD", "D1 S1001", "D1 S1001", 2, kNotKuab},
+        MisfitCase{"EnglishF20ReadAsKuab", 8, "Run20E.FWD", "D 6", "D 6", 2, kNotKuab}
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,8 +295,8 @@ TEST(DropRecordFit, ABatchNamesEveryRefusedFileAndWritesNothingForIt) {
     const std::pair<const char*, const char*> failed[] = {
         {"CarlBro1.FWD", "line 5: a drop line, but no deflection sensor is named before it"},
         {"Cut.FWD", "line 16: the drop record \"DA         12:30:40  75.3 18\" holds 4 items"},
-        {"Run20.FWD", "line 11: a drop line, but no deflection sensor"},
-        {"Run20E.FWD", "line 6: a drop line, but no deflection sensor"},
+        {"Run20.FWD", "line 2: the line \"3       8000-123  1.0234\" is of no kind a KUAB FWD file names"},
+        {"Run20E.FWD", "line 2: the line \"2       DT-0042   0.9871\" is of no kind a KUAB FWD file names"},
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(summary.Failed[i].File, failed[i].first);

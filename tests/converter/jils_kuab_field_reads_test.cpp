@@ -187,7 +187,7 @@ const FieldCase kFieldReadsKuabCases[] = {
         FieldCase{"FvoCountedSensorWithoutASection", 9, "FVO.INI", "[sensor2]", "[sensor7]", 8,
                   "[sensors] numberofsensors \"3\" counts sensor 2, but the file has no section [sensor2]"},
         FieldCase{"FvoFactorGarbled", 9, "FVO.INI", "dyncalfac=3.02", "dyncalfac=3.0O", 22,
-                  "[sensor2] dyncalfac \"3.0O\" is not a number"},
+                  "[sensor2] dyncalfac \"3.0O\" is not one number"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kuab, FieldReads, testing::ValuesIn(kFieldReadsKuabCases),

@@ -80,27 +80,28 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ini, KuabCases,
     ::testing::Values(
+        // The factors only carried along may be missing; every counted sensor's gain is given.
         Case{"ThreeSensorsAndTheFourthIsNotRead", kKuabIni,
-             "[sensors]\nnumberofsensors=3\n[sensor0]\nseismoid=A\ncalfac=1.0\n[sensor1]\nseismoid=B\n[sensor2]\nseismoid=C\n"
-             "dyncalfac=3\n[sensor3]\nseismoid=D\n",
+             "[sensors]\nnumberofsensors=3\n[sensor0]\nseismoid=A\ncalfac=1.0\nsharpcalfac=1\n[sensor1]\nseismoid=B\n"
+             "sharpcalfac=2\n[sensor2]\nseismoid=C\ndyncalfac=3\nsharpcalfac=3\n[sensor3]\nseismoid=D\n",
              5,
              {{DI, "SensorSerialNumbers", "A, B, C"}, {CAL, "SensorStaticCalibrationFactor", "1, , "},
-              {CAL, "SensorDynamicCalibrationFactor", ", , 3"}, {OPS, "EndDate", "05-Mar-2024"},
+              {CAL, "SensorDynamicCalibrationFactor", ", , 3"}, {CAL, "SensorCalibrationCenterGain", "1, 2, 3"},
+              {OPS, "EndDate", "05-Mar-2024"},
               {OPS, "FileName", "d/FVO.DDX"}, {DI, "DeviceDesignationName", "KUAB FWD"}},
              {},
              5,
              "d/FVO.INI"},
-        Case{"NoSensorCountStillReadsSensor0", kKuabIni, "[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n", 0,
-             {{DC, "NumberOfDeflectionSensors", ""}, {DI, "SensorSerialNumbers", "A"},
+        Case{"NoSensorCountedStillReadsSensor0", kKuabIni,
+             "[sensors]\nnumberofsensors=0\n[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "SensorSerialNumbers", "A"},
               {CAL, "SensorCalibrationCenterGain", "0.9876543"}, {OPS, "FileName", "d/fvo.ini"}},
              {},
              -1,
              "d/fvo.ini"},
-        Case{"ALongValueIsCutTo254", kKuabIni, "[sensor0]\nseismoid=" + std::string(300, 'x') + "\n", 0,
-             {{DI, "SensorSerialNumbers", std::string(254, 'x')}}},
-        Case{"CountRoundedHalfToEven", kKuabIni,
-             "[sensors]\nnumberofsensors=2.5\n[sensor0]\nseismoid=A\n[sensor1]\nseismoid=B\n[sensor2]\nseismoid=C\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "2.5"}, {DI, "SensorSerialNumbers", "A, B"}}}),
+        Case{"ALongValueIsCutTo254", kKuabIni,
+             "[sensors]\nnumberofsensors=1\n[sensor0]\nsharpcalfac=1\nseismoid=" + std::string(300, 'x') + "\n", 0,
+             {{DI, "SensorSerialNumbers", std::string(254, 'x')}}}),
     CaseName);
 
 TEST(KuabIni, ModelCodes) {
@@ -111,7 +112,7 @@ TEST(KuabIni, ModelCodes) {
     };
     for (const auto& [value, model] : cases) {
         ConverterRunState state;
-        auto p = ReadBytes(kKuabIni, "[rack]\nfwdtype=" + value + "\n", state, "d/FVO.INI");
+        auto p = ReadBytes(kKuabIni, "[rack]\nfwdtype=" + value + "\n[sensors]\nnumberofsensors=0\n", state, "d/FVO.INI");
         EXPECT_EQ(p->Sections()[DI].Elements()["DeviceModelNumber"].Value(), model) << value;
     }
 }
@@ -137,15 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: the sensor distances have more than 26 words (25 sensors and the unit)"},
         ErrorCase{"NoDistanceWords", kKuabFwd, "x\nHSensor Distance:   \n", 0, "line 2: the sensor distances are empty"},
         ErrorCase{"SensorCountPastField40", kKuabFwd, "x\nDA 1 2\n", 38, "line 2: the sensor count 38 needs field 41"},
-        ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "line 2: [loadplate1] calfac \"1,5\" is not a number"},
+        ErrorCase{"IniNotANumber", kKuabIni, "[loadplate1]\ncalfac=1,5\n", 0, "line 2: [loadplate1] calfac \"1,5\" is not one number"},
         // The line is found as the INI service reads the file: a heading without its "]" heads
         // no section, and a byte-order mark is no line.
         ErrorCase{"IniNotANumberAfterAnUnclosedHeading", kKuabIni, "[loadplate1]\n[other\ncalfac=1,5\n", 0,
-                  "line 3: [loadplate1] calfac \"1,5\" is not a number"},
+                  "line 3: [loadplate1] calfac \"1,5\" is not one number"},
         ErrorCase{"IniNotANumberAfterAByteOrderMark", kKuabIni, "\xEF\xBB\xBF[loadplate1]\r\ncalfac=1,5\r\n", 0,
-                  "line 2: [loadplate1] calfac \"1,5\" is not a number"},
-        ErrorCase{"IniSensorNotANumber", kKuabIni, "[sensors]\nnumberofsensors=2\n[sensor1]\ndyncalfac=&H10\n", 0,
-                  "[sensor1] dyncalfac \"&H10\" is not a number"},
+                  "line 2: [loadplate1] calfac \"1,5\" is not one number"},
+        ErrorCase{"IniSensorNotANumber", kKuabIni, "[sensors]\nnumberofsensors=2\n[sensor0]\nsharpcalfac=1\n[sensor1]\ndyncalfac=&H10\n", 0,
+                  "[sensor1] dyncalfac \"&H10\" is not one number"},
         ErrorCase{"IniTooManySensors", kKuabIni, "[sensors]\nnumberofsensors=26\n", 0,
                   "line 2: [sensors] numberofsensors \"26\" is outside 0 to 25"},
         ErrorCase{"IniNegativeSensors", kKuabIni, "[sensors]\nnumberofsensors=-1\n", 0, "is outside 0 to 25"},
@@ -193,7 +194,7 @@ TEST(KuabFwd, TwentyFiveSensorsFromTheDistancesToTheDrops) {
 TEST(KuabFwd, StationsOfAFileOfNumberedStations) {
     const std::string head = "x\nHSensor Distance: 0 200 mm\nJ Distance Time Load D0 D1\nJ---- ---- ---- -- --\n";
     EXPECT_NE(ErrorOf(kKuabFwd, head + "D25 9:00 50 1 2\nD25 9:01 51 1 2\nD2O 9:02 52 1 2\n", 0, "d/a.FWD")
-                  .find("d/a.FWD: line 7: the station \"2O\" is not one number, as the file's first station is"),
+                  .find("d/a.FWD: line 7: the station \"2O\" is not one number, as the file's other stations are"),
               std::string::npos);
     ConverterRunState state;
     auto p = ReadBytes(kKuabFwd, head + "DA1 9:00 50 1 2\nD25 9:01 51 1 2\nD2O 9:02 52 1 2\n", state, "d/a.FWD");

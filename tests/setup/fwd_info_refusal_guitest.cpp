@@ -165,7 +165,10 @@ TEST_F(FWDRefusalTest, ARefusedKuabConfigurationLeavesNothingAndIsReadAgainWitho
     ASSERT_NE(three.find("numberofsensors=3\r\n"), std::string::npos);
     std::string six = three;
     six.replace(six.find("numberofsensors=3"), 17, "numberofsensors=6");
-    six += "[sensor4]\r\nseismoid=S-104\r\ncalfac=5\r\n[sensor5]\r\nseismoid=S-105\r\ncalfac=6\r\n";
+    // Every counted sensor's gain is given: the converter refuses a file without one.
+    six.replace(six.find("calfac=4\r\n"), 10, "calfac=4\r\nsharpcalfac=4.03\r\n");
+    six += "[sensor4]\r\nseismoid=S-104\r\ncalfac=5\r\nsharpcalfac=5.03\r\n[sensor5]\r\nseismoid=S-105\r\ncalfac=6\r\n"
+           "sharpcalfac=6.03\r\n";
 
     skmtest::RealConverter converter;
     plat::ScopedFakeSeams& withConverter = converter.fakes;

@@ -1,0 +1,415 @@
+// The KUAB samples with one edit a hand, a device in another locale or a cut copy makes, each
+// in turn over every line or key: a date in every order a device writes, each line's kind
+// letter another, each FVO.INI key's name garbled, each section heading in another case.
+// Every variant is refused naming its line, or converts with every value as the plain file
+// gives it but for what a warning naming the line says was passed over or written as missing.
+#include "converter/ConverterPDDX.h"
+#include "platform/FakeSeams.h"
+#include "tests/converter/CommandLineConversion.h"
+#include "tests/converter/ReaderCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+using namespace velkorn;
+using namespace readertest;
+
+// A named namespace: the tests of this folder are built together in one unit.
+namespace kuab_garbled {
+
+constexpr int kKuabFwd = 8, kKuabIni = 9;
+const std::string kFwdPath = "d/Kuab1.FWD", kIniPath = "d/FVO.INI";
+
+struct Outcome {
+    bool written = false;
+    std::string error;
+    std::string output;
+    std::vector<std::string> warnings;
+};
+
+Outcome convert(int code, const std::string& text) {
+    Outcome o;
+    ConverterRunState state;
+    try {
+        auto p = ReadBytes(code, text, state, code == kKuabFwd ? kFwdPath : kIniPath);
+        o.output = PDDXOutput(*p);
+        o.written = true;
+    } catch (const ConversionError& e) {
+        o.error = e.what();
+    }
+    o.warnings = state.Warnings;
+    return o;
+}
+
+// The lines of a sample (CR LF ends), numbered from 1 as the readers number them.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+}
+
+std::string at(const std::string& path, std::size_t line) { return path + ": line " + std::to_string(line) + ": "; }
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// A value of the output: "Key = value" of the first line that gives the key.
+std::string valueOf(const std::string& output, const std::string& key) {
+    const std::size_t k = output.find("\r\n" + key + " = ");
+    if (k == std::string::npos) return "(no key)";
+    const std::size_t start = k + 2 + key.size() + 3;
+    return output.substr(start, output.find("\r\n", start) - start);
+}
+
+// ---- Date Created: kept as written in every order a device writes ----------------------
+
+struct Day {
+    int year, month, day;
+};
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The day written in every order, with every separator, its month as digits, its English
+// abbreviation (any case) or its name, its year of four digits (and of two where the month is
+// digits), compact "yyyymmdd", and "May 12, 2003".
+std::vector<std::string> everyForm(const Day& d, bool twoDigitYears) {
+    const std::string name = kMonthNames[d.month - 1];
+    std::vector<std::string> months = {two(d.month), std::to_string(d.month), name.substr(0, 3), name,
+                                       std::string(1, static_cast<char>(std::toupper(name[0]))) + "" +
+                                           std::string(1, static_cast<char>(std::toupper(name[1]))) +
+                                           std::string(1, static_cast<char>(std::toupper(name[2])))};
+    std::vector<std::string> forms;
+    for (const std::string sep : {"/", ".", "-", " "})
+        for (std::size_t m = 0; m < months.size(); ++m)
+            for (const bool shortYear : {false, true}) {
+                if (shortYear && (!twoDigitYears || m > 1)) continue;
+                const std::string year = shortYear ? two(d.year % 100) : std::to_string(d.year);
+                const std::string& month = months[m];
+                const std::string day = m == 1 ? std::to_string(d.day) : two(d.day);
+                forms.push_back(day + sep + month + sep + year);
+                if (m < 2 || sep == " ") forms.push_back(month + sep + day + sep + year);
+                forms.push_back(year + sep + month + sep + day);
+            }
+    forms.push_back(std::to_string(d.year) + two(d.month) + two(d.day));
+    forms.push_back(name.substr(0, 3) + " " + std::to_string(d.day) + ", " + std::to_string(d.year));
+    return forms;
+}
+
+const std::string kDateLine = "HDate Created: 2003-05-12";
+constexpr std::size_t kDateLineNumber = 5;
+
+TEST(KuabDateCreated, KeptAsWrittenInEveryOrderADeviceWrites) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    ASSERT_NE(sample.find(kDateLine + "\r\n"), std::string::npos);
+    for (const Day& d : {Day{2003, 5, 12}, Day{2009, 3, 24}, Day{2024, 2, 29}, Day{1999, 12, 31}}) {
+        std::vector<std::string> forms = everyForm(d, true);
+        // A clock time after the date, as a device may stamp it.
+        forms.push_back(forms.front() + " 10:30");
+        for (const std::string& form : forms) {
+            std::string text = sample;
+            text.replace(text.find(kDateLine), kDateLine.size(), "HDate Created: " + form);
+            const Outcome r = convert(kKuabFwd, text);
+            ASSERT_TRUE(r.written) << form << ": " << r.error;
+            EXPECT_EQ(valueOf(r.output, "StartDate"), " " + form) << form;
+            EXPECT_TRUE(r.warnings.empty()) << form << ": " << r.warnings.front();
+        }
+    }
+}
+
+TEST(KuabDateCreated, ATextThatNamesNoDayIsWrittenMissingWithOneWarning) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const Outcome plain = convert(kKuabFwd, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    // Days no calendar has, in every order (four-digit years: no order reads them as another
+    // day), and texts that name no day at all.
+    std::vector<std::string> forms;
+    for (const Day& d : {Day{2003, 2, 29}, Day{2003, 4, 31}, Day{2003, 2, 30}})
+        for (const std::string& f : everyForm(d, false)) forms.push_back(f);
+    for (const char* f : {"2003-13-12", "32/05/2003", "200O-05-12", "12 Mai 2003", "2003-05", "12/05/2003/7",
+                          "2003--05-12", "20031312", "unknown"})
+        forms.push_back(f);
+    for (const std::string& form : forms) {
+        std::string text = sample;
+        text.replace(text.find(kDateLine), kDateLine.size(), "HDate Created: " + form);
+        const Outcome r = convert(kKuabFwd, text);
+        ASSERT_TRUE(r.written) << form << ": " << r.error;
+        std::string expected = plain.output;
+        // An empty value is no line of the output.
+        const std::string dateLine = "StartDate =  2003-05-12\r\n";
+        expected.erase(expected.find(dateLine), dateLine.size());
+        EXPECT_EQ(r.output, expected) << form;
+        ASSERT_EQ(r.warnings.size(), 1u) << form;
+        EXPECT_EQ(r.warnings[0], at(kFwdPath, kDateLineNumber) + "the date created \"" + form +
+                                     "\" is not a calendar date; written as missing");
+    }
+}
+
+// ---- Each line's kind letter another --------------------------------------------------
+
+// Every line of Kuab1.FWD after the first with its first character changed in turn: to a
+// character that names no kind, to the same letter in lower case, and to each other kind
+// letter. Each variant is refused naming its line, converts with a warning naming its line,
+// or converts exactly as the plain file (a header line under another header letter, a
+// comment made a header line of no label: still nothing). A line that holds a drop or a value the calibration computes from (the plate
+// radius, the sensor distances) is refused, never passed over.
+TEST(KuabLines, EachKindLetterAnotherIsRefusedOrSaidAtItsLine) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const std::vector<std::string> lines = linesOf(sample);
+    const Outcome plain = convert(kKuabFwd, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
+    // The lines of values the calibration computes from, and the drop lines.
+    const std::vector<std::size_t> mustRefuse = {6, 7, 15, 16, 18, 19};
+
+    std::size_t variants = 0, refused = 0, said = 0;
+    for (std::size_t n = 2; n <= lines.size(); ++n) {
+        const std::string& line = lines[n - 1];
+        if (line.empty()) continue;
+        std::string others = "X7 #;";
+        others += static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+        others += "CHIJD";
+        for (const char c : others) {
+            if (c == line[0]) continue;
+            std::vector<std::string> edited = lines;
+            edited[n - 1][0] = c;
+            const Outcome r = convert(kKuabFwd, joined(edited));
+            const std::string where = "line " + std::to_string(n) + " \"" + edited[n - 1] + "\": ";
+            ++variants;
+            const std::string here = at(kFwdPath, n);
+            if (!r.written) {
+                ++refused;
+                EXPECT_TRUE(startsWith(r.error, here)) << where << r.error;
+                continue;
+            }
+            for (const std::string& w : r.warnings) EXPECT_TRUE(startsWith(w, here)) << where << w;
+            if (r.output != plain.output) {
+                EXPECT_EQ(std::find(mustRefuse.begin(), mustRefuse.end(), n), mustRefuse.end())
+                    << where << "converted, and what the line held is lost";
+                EXPECT_FALSE(r.warnings.empty()) << where << "converted otherwise than the plain file, without a word";
+                said += r.warnings.empty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(said, 0u);
+    EXPECT_GT(variants, refused + said);
+}
+
+// The issue's cases: a drop line "D" -> "X" would lose its drop and move every later drop up
+// one; "DB" -> "XB" would merge three stations into one; a header "H" -> "X" would lose the
+// plate radius's unit, the distances' unit or the date.
+TEST(KuabLines, TheGarbledRecordsOfTheIssue) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    struct Edit {
+        const char* from;
+        const char* to;
+        std::size_t line;
+        bool refused;
+        const char* said;
+    };
+    const Edit edits[] = {
+        {"DA         12:30:40", "XA         12:30:40", 16, true, "holds numbers"},
+        {"DB         12:35:00", "XB         12:35:00", 18, true, "holds numbers"},
+        {"HPlate Radius: 150 mm", "XPlate Radius: 150 mm", 6, true, "\"X\" is none of C, H, I, J and D"},
+        {"HSensor Distance:", "XSensor Distance:", 7, true, "holds numbers"},
+        {"HDate Created:", "XDate Created:", 5, false, "is of no kind a KUAB FWD file names"},
+        {"DA         12:30:05", "dA         12:30:05", 15, true, "its kind letter in lower case"},
+        {"DA         12:40:10", "HA         12:40:10", 19, true, "a header line whose label \"A         12\" is no label"},
+        {"J Distance Time", "J Distanze Time", 12, false, "a column block line of no kind"},
+        {"J Distance Time", "j Distance Time", 12, false, "its kind letter in lower case"},
+        {"J-------- ", "X-------- ", 14, false, "passed over"},
+    };
+    for (const Edit& e : edits) {
+        std::string text = sample;
+        ASSERT_NE(text.find(e.from), std::string::npos) << e.from;
+        text.replace(text.find(e.from), std::string(e.from).size(), e.to);
+        const Outcome r = convert(kKuabFwd, text);
+        if (e.refused) {
+            EXPECT_FALSE(r.written) << e.to;
+            EXPECT_TRUE(startsWith(r.error, at(kFwdPath, e.line))) << e.to << ": " << r.error;
+            EXPECT_NE(r.error.find(e.said), std::string::npos) << r.error;
+        } else {
+            ASSERT_TRUE(r.written) << e.to << ": " << r.error;
+            ASSERT_EQ(r.warnings.size(), 1u) << e.to;
+            EXPECT_TRUE(startsWith(r.warnings[0], at(kFwdPath, e.line))) << r.warnings[0];
+            EXPECT_NE(r.warnings[0].find(e.said), std::string::npos) << r.warnings[0];
+            EXPECT_NE(r.warnings[0].find("; passed over"), std::string::npos) << r.warnings[0];
+        }
+    }
+}
+
+// A line of blanks or tabs, and the end-of-file mark an old editor leaves, are no lines: no
+// warning, the file as without them.
+TEST(KuabLines, BlankLinesAndTheEndOfFileMarkAreNoLines) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const Outcome plain = convert(kKuabFwd, sample);
+    std::string text = sample;
+    text.insert(text.find("DB "), "   \r\n\t \r\n");
+    text += "\x1A";
+    const Outcome r = convert(kKuabFwd, text);
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_EQ(r.output, plain.output);
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+}
+
+// A station of a file of numbered stations that is no number is refused at its line, the
+// first station as any other; a file of named stations keeps its names.
+TEST(KuabStations, AGarbledStationIsRefusedWhereverItStands) {
+    const std::string head = "x\nHSensor Distance: 0 200 mm\nJ Distance Time Load D0 D1\nJ---- ---- ---- -- --\n";
+    const std::vector<std::string> stations = {"10", "10", "20", "30"};
+    for (std::size_t garbled = 0; garbled < stations.size(); ++garbled) {
+        std::string text = head;
+        for (std::size_t i = 0; i < stations.size(); ++i)
+            text += "D" + (i == garbled ? stations[i].substr(0, 1) + "O" : stations[i]) + " 9:0" +
+                    std::to_string(i) + " 50 1 2\n";
+        const std::string error = ErrorOf(kKuabFwd, text, 0, "d/a.FWD");
+        EXPECT_TRUE(startsWith(error, at("d/a.FWD", 5 + garbled) + "the station \"" +
+                                          stations[garbled].substr(0, 1) + "O\" is not one number"))
+            << garbled << ": " << error;
+    }
+    ConverterRunState state;
+    auto p = ReadBytes(kKuabFwd, head + "DA1 9:00 50 1 2\nDB2 9:01 51 1 2\nD3 9:02 52 1 2\n", state, "d/a.FWD");
+    ExpectElements(*p, {{DD, "NumberOfTestLocations", "3"}, {T1, "TestLocation", "A1, 0, 0"},
+                        {T3, "TestLocation", "3, 0, 0"}});
+}
+
+// ---- FVO.INI ---------------------------------------------------------------------------
+
+// The keys of the sample whose value the calibration computes from: the count and the gain
+// of every counted sensor.
+bool computedKey(const std::string& section, const std::string& key) {
+    return key == "numberofsensors" ||
+           (key == "sharpcalfac" && (section == "sensor0" || section == "sensor1" || section == "sensor2"));
+}
+
+// Each key's name of FVO.INI garbled in turn (its first letter another, a letter lost, a
+// letter doubled): a key the calibration computes from is refused naming the key; any other
+// converts with one warning naming the garbled line, and only that key's value missing.
+TEST(KuabIniKeys, EachKeyNameGarbledIsRefusedOrWarnedAtItsLine) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = linesOf(sample);
+    const Outcome plain = convert(kKuabIni, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
+    std::string section;
+    std::size_t keys = 0;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        const std::string& line = lines[n - 1];
+        if (startsWith(line, "[")) {
+            section = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (line.empty() || line[0] == ';' || eq == std::string::npos) continue;
+        const std::string key = line.substr(0, line.find_first_of(" ="));
+        ++keys;
+        for (const std::string& garbled : {"x" + key.substr(1), key.substr(1), key.substr(0, 1) + key}) {
+            std::vector<std::string> edited = lines;
+            edited[n - 1] = garbled + line.substr(key.size());
+            const Outcome r = convert(kKuabIni, joined(edited));
+            const std::string where = "[" + section + "] " + garbled + " (line " + std::to_string(n) + "): ";
+            if (section == "sensor3") {
+                // A sensor past the count is not read; its garbled key is still said.
+                ASSERT_TRUE(r.written) << where << r.error;
+                EXPECT_EQ(r.output, plain.output) << where;
+                ASSERT_EQ(r.warnings.size(), 1u) << where;
+                continue;
+            }
+            if (computedKey(section, key)) {
+                EXPECT_FALSE(r.written) << where << "converted without the value the calibration computes from";
+                EXPECT_NE(r.error.find("[" + section + "] " + key + " is not given"), std::string::npos)
+                    << where << r.error;
+                continue;
+            }
+            ASSERT_TRUE(r.written) << where << r.error;
+            ASSERT_EQ(r.warnings.size(), 1u) << where;
+            EXPECT_EQ(r.warnings[0], at(kIniPath, n) + "the key \"" + garbled + "\" of [" + section +
+                                         "] is none a KUAB FVO.INI names; passed over");
+            EXPECT_NE(r.output, plain.output) << where << "the value was read through a garbled name";
+        }
+    }
+    EXPECT_EQ(keys, 19u);
+}
+
+// The count is a whole number: one the calibration would round, or read as more or fewer
+// sensors than written, is refused naming its line.
+TEST(KuabIniKeys, TheSensorCountIsAWholeNumber) {
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::string count = "numberofsensors=3";
+    for (const char* written : {"2.6", "2.5", "3.0", "3,0", "3e0", "3x", "O3", "+", "3 3"}) {
+        std::string text = sample;
+        text.replace(text.find(count), count.size(), std::string("numberofsensors=") + written);
+        const std::string error = ErrorOf(kKuabIni, text, 0, kIniPath);
+        EXPECT_EQ(error, at(kIniPath, 8) + "[sensors] numberofsensors \"" + written + "\" is not a whole number")
+            << written;
+    }
+    for (const char* written : {" 3 ", "03", "+3"}) {
+        std::string text = sample;
+        text.replace(text.find(count), count.size(), std::string("numberofsensors=") + written);
+        ConverterRunState state;
+        auto p = ReadBytes(kKuabIni, text, state, kIniPath);
+        ExpectElements(*p, {{DC, "NumberOfDeflectionSensors", "3"}, {CAL, "SensorCalibrationCenterGain", "1.03, 2.03, 3.03"}});
+    }
+}
+
+// A section heading in another case than the format's own ("[SENSOR1]" for "[sensor1]") is
+// the same section: the file converts as the plain one, and a fault in the section is named
+// with its line, the key's line where it stands, the heading's where the key is missing.
+TEST(KuabIniKeys, AHeadingInAnotherCaseIsNamedWithItsLine) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = linesOf(sample);
+    const Outcome plain = convert(kKuabIni, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        if (!startsWith(lines[n - 1], "[")) continue;
+        std::vector<std::string> edited = lines;
+        for (char& c : edited[n - 1]) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string heading = edited[n - 1];
+        const Outcome same = convert(kKuabIni, joined(edited));
+        ASSERT_TRUE(same.written) << heading << ": " << same.error;
+        EXPECT_EQ(same.output, plain.output) << heading;
+        EXPECT_TRUE(same.warnings.empty()) << heading << ": " << same.warnings.front();
+        // The section's "sharpcalfac" with a decimal comma, then without the key.
+        std::size_t gain = 0;
+        for (std::size_t k = n + 1; k <= lines.size() && !startsWith(lines[k - 1], "["); ++k)
+            if (startsWith(lines[k - 1], "sharpcalfac=")) gain = k;
+        if (gain == 0) continue;
+        std::vector<std::string> comma = edited;
+        comma[gain - 1] = "sharpcalfac=1,5";
+        const Outcome r = convert(kKuabIni, joined(comma));
+        EXPECT_FALSE(r.written) << heading;
+        EXPECT_TRUE(startsWith(r.error, at(kIniPath, gain))) << heading << ": " << r.error;
+        const std::string section = lines[n - 1].substr(1, lines[n - 1].find(']') - 1);
+        if (section == "loadplate1" || section == "sensor3") continue;  // not a counted sensor's gain
+        std::vector<std::string> missing = edited;
+        missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(gain - 1));
+        const Outcome m = convert(kKuabIni, joined(missing));
+        EXPECT_FALSE(m.written) << heading << ": converted without the gain";
+        EXPECT_EQ(m.error, at(kIniPath, n) + "[" + section +
+                                "] sharpcalfac is not given: the gain of sensor " + section.substr(6) +
+                                ", which the calibration computes from, would be written as missing")
+            << heading;
+    }
+}
+
+}  // namespace kuab_garbled
