@@ -1076,7 +1076,7 @@ TEST_P(InterimReading, FillsTheStateWithoutAPage) {
     } else {
         EXPECT_EQ(r.result.key, "SensorRelTrial1Sensor1DropData");
         EXPECT_EQ(r.result.section, "Device Calibration");
-        EXPECT_THAT(r.result.problem, HasSubstr("not a number"));
+        EXPECT_THAT(r.result.problem, HasSubstr("is not one number"));
     }
     // Nothing is shown to the operator by the reading itself.
     EXPECT_TRUE(fakes_.box.asked.empty());
@@ -1248,7 +1248,7 @@ const FailCase kFailures[] = {
     {"load_cell_trials", "LoadCellRefTrials=1", "LoadCellRefTrials=-1", nullptr, "Device Calibration",
      "LoadCellRefTrials", "out of range", [](const CalibState& s) { EXPECT_EQ(s.LoadCellRefTrials, 0); }},
     {"load_cell_gain", "LoadCellTrial1Gain=1.0012", "LoadCellTrial1Gain=x1", nullptr, "Device Calibration",
-     "LoadCellTrial1Gain", "not a number",
+     "LoadCellTrial1Gain", "is not one number",
      [](const CalibState& s) {
          EXPECT_EQ(s.LoadCellRefTrials, 0);
          EXPECT_EQ(s.LoadCell.Trial(0).Gain, 0);
@@ -1262,7 +1262,7 @@ const FailCase kFailures[] = {
      }},
     {"drop_value", "SensorRefTrial1Sensor2DropData=2.5, 2.75, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5",
      "SensorRefTrial1Sensor2DropData=2.5, x, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5", nullptr, "Device Calibration", "SensorRefTrial1Sensor2DropData",
-     "not a number",
+     "is not one number",
      [](const CalibState& s) {
          EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(0), 0);
          EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(1), 0);
