@@ -12,7 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <map>
+#include <unordered_map>
 #include <system_error>
 #include <utility>
 
@@ -143,19 +143,23 @@ bool SavedByThisProgram(const plat::IniFile& ini) {
 }
 
 std::optional<TwiceGiven> KeyGivenTwice(std::string_view text) {
-    // The lines as the INI service reads them (platform/IniLines.h).
-    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> seen;
+    // The lines as the INI service reads them (platform/IniLines.h); section and key without
+    // regard to case, as the service finds them.
+    std::unordered_map<std::string, std::string_view> seen;
     std::string_view section;
     std::optional<TwiceGiven> twice;
+    std::string at;
     plat::ini::ForEachLine(text, [&](const plat::ini::Line& line, std::size_t) {
         if (line.kind == plat::ini::LineKind::Section) {
             section = line.name;
             return true;
         }
-        auto [it, added] = seen.try_emplace({savedLowered(section), savedLowered(line.name)}, std::string(line.name),
-                                            std::string(line.value));
-        if (added || it->second.second == line.value) return true;
-        twice = TwiceGiven{std::string(section), std::string(line.name), it->second.second, std::string(line.value)};
+        at = savedLowered(section);
+        at += '\0';
+        at += savedLowered(line.name);
+        const auto [it, added] = seen.try_emplace(at, line.value);
+        if (added || it->second == line.value) return true;
+        twice = TwiceGiven{std::string(section), std::string(line.name), std::string(it->second), std::string(line.value)};
         return false;
     });
     return twice;

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace calibdata {
@@ -211,23 +212,52 @@ bool templatePutsItThere(std::string_view section, std::string_view key) {
 // A key that a table of the save knows (the interim keys, the FWD's data set, the center
 // keys) found in a section where the table does not put it: the file is refused, naming the
 // key and both sections, rather than the key taken as missing or its value lost.
+// A name as the look-up of the known keys takes it: case folded, each run of digits (of a
+// file's key) or each "{i}", "{j}", "{k}" (of a row's name) one '#'.
+std::string lookupForm(std::string_view name) {
+    std::string form;
+    form.reserve(name.size());
+    for (std::size_t n = 0; n < name.size(); ++n) {
+        const bool digit = name[n] >= '0' && name[n] <= '9';
+        if (name[n] == '{' && n + 2 < name.size() && name[n + 2] == '}') n += 2;
+        else if (!digit) {
+            form += folded(name[n]);
+            continue;
+        }
+        if (form.empty() || form.back() != '#') form += '#';
+    }
+    return form;
+}
+
+struct KnownKey {
+    std::string_view name;
+    Section sect;
+};
+
+// The keys the save's tables know, by their look-up form.
+const std::unordered_multimap<std::string, KnownKey>& knownKeys() {
+    static const std::unordered_multimap<std::string, KnownKey> known = [] {
+        std::unordered_multimap<std::string, KnownKey> k;
+        for (const ik::Key& key : ik::Table()) k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
+        for (const ik::DataSetKey& key : ik::DataSetTable()) k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
+        for (const centerkeys::Key& key : centerkeys::Table())
+            k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
+        return k;
+    }();
+    return known;
+}
+
 std::optional<StoredCalibrationProblem> misplacedKeyProblem(const plat::IniFile& ini) {
-    struct Known {
-        std::string_view name;
-        Section sect;
-    };
-    std::vector<Known> known;
-    for (const ik::Key& key : ik::Table()) known.push_back({key.Name, key.Sect});
-    for (const ik::DataSetKey& key : ik::DataSetTable()) known.push_back({key.Name, key.Sect});
-    for (const centerkeys::Key& key : centerkeys::Table()) known.push_back({key.Name, key.Sect});
+    const auto& known = knownKeys();
     for (const std::string& section : ini.sections()) {
         for (const std::string& key : ini.keys(section)) {
-            const Known* elsewhere = nullptr;
+            const KnownKey* elsewhere = nullptr;
             bool here = false;
-            for (const Known& k : known) {
-                if (!namedBy(k.name, key)) continue;
-                if (sameNoCase(savedkeys::SectionName(k.sect), section)) here = true;
-                else elsewhere = &k;
+            const auto [first, last] = known.equal_range(lookupForm(key));
+            for (auto it = first; it != last; ++it) {
+                if (!namedBy(it->second.name, key)) continue;
+                if (sameNoCase(savedkeys::SectionName(it->second.sect), section)) here = true;
+                else elsewhere = &it->second;
             }
             if (here || !elsewhere || templatePutsItThere(section, key)) continue;
             const std::string belongs(savedkeys::SectionName(elsewhere->sect));

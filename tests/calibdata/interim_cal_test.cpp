@@ -3,6 +3,8 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/CommentLines.h"
+#include "calibdata/InterimKeyTable.h"
+#include "calibdata/KeyPresence.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/Statistics.h"
 #include "platform/FakeSeams.h"
@@ -29,6 +31,8 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <type_traits>
+#include <variant>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +45,7 @@
 using namespace calibdata;
 
 namespace fs = std::filesystem;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 
 namespace {
@@ -875,6 +880,83 @@ TEST_F(InterimCal, ASaveWithoutItsVersionIsTakenWholeOrRefusedInOneMessage) {
         CalibState expected = *whole;
         if (const auto means = absenceMeans.find(v.key); means != absenceMeans.end()) means->second(expected);
         EXPECT_TRUE(*restored == expected);
+    }
+    plat::writeFileAtomic(file(), good);
+}
+
+// A save as a hand, an editor, a device in another locale or an interrupted copy leaves it:
+// each key line in turn removed, moved under the heading of another section, its number
+// written with a decimal comma, and the file cut after each of its lines. Each continue is
+// refused in one message naming the file and the key (for a cut, a key cut away), the file
+// as it was and nothing of it taken; or it restores whole, but for what the key tables say
+// a save without the key means. A number is never read as another number ("1,002" as 1002),
+// and a key is never taken as missing while it stands under another heading.
+TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRestoredWhole) {
+    completeTheCalibration(/*dateFolder=*/true, /*fwdElements=*/true);
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    const auto whole = expectedAfterRestore();
+    // A save without a key the tables let it leave out restores as a state that never held
+    // its variable (a folder never set); one without a variable changes nothing.
+    const auto leftOut = [](const std::string& name, CalibState& s) {
+        for (const interimkeys::Key& key : interimkeys::Table())
+            if (name == key.Name && key.Present == Presence::MayLeaveOut && key.At) {
+                const auto unset = std::make_unique<CalibState>();
+                std::visit(
+                    [&](auto to) {
+                        using P = decltype(to);
+                        if constexpr (!std::is_same_v<P, std::monostate>) *to = *std::get<P>(key.At(*unset, 0, 0, 0));
+                    },
+                    key.At(s, 0, 0, 0));
+            }
+    };
+    const std::vector<skmtest::SaveVariant> variants = skmtest::EditedSaveVariants(good);
+    // Every key line moved, every line but the last a place of a cut, every number of the
+    // interim keys, the center section and the FWD's data set in another locale's grammar.
+    std::map<skmtest::SaveVariant::Kind, std::size_t> kinds;
+    for (const skmtest::SaveVariant& v : variants) ++kinds[v.kind];
+    const std::size_t keyLines = skmtest::SavedLines(good).size();
+    EXPECT_EQ(kinds[skmtest::SaveVariant::Kind::Moved], keyLines);
+    EXPECT_EQ(kinds[skmtest::SaveVariant::Kind::Cut], static_cast<std::size_t>(std::count(good.begin(), good.end(), '\n')) - 1);
+    EXPECT_GT(kinds[skmtest::SaveVariant::Kind::DecimalComma], 60u);
+    // One set of pages for all (their data sets are costly to build), its record cleared.
+    skmtest::RecordingPages fakes;
+    for (const skmtest::SaveVariant& v : variants) {
+        SCOPED_TRACE(v.what);
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << v.text;
+        fakes.log.clear();
+        auto restored = restoring(fakes);
+        const CalibState before = *restored;
+        fakes_.box.asked.clear();
+        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+        if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
+            ASSERT_TRUE(r.ok) << r.description();
+            if (v.kind == skmtest::SaveVariant::Kind::DecimalComma) continue;  // a text that reads as a text
+            CalibState expected = *whole;
+            leftOut(v.key, expected);
+            EXPECT_TRUE(*restored == expected);
+            continue;
+        }
+        ASSERT_FALSE(r.ok);
+        if (v.kind == skmtest::SaveVariant::Kind::Cut) {
+            std::vector<std::string> cutAway;
+            for (const skmtest::SavedLine& l : skmtest::SavedLines(good))
+                if (l.at >= v.text.size()) cutAway.push_back(l.key);
+            EXPECT_THAT(cutAway, Contains(r.key)) << r.description();
+        } else {
+            EXPECT_EQ(r.key, v.key) << r.description();
+        }
+        ASSERT_EQ(fakes_.box.asked.size(), 1u);
+        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr("\"" + r.key + "\""));
+        EXPECT_EQ(plat::readFileBytes(file()), v.text);
+        EXPECT_TRUE(fakes.log.empty());
+        CalibState unchanged = before;
+        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
+        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
+        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
+        unchanged.ErrMsgText = restored->ErrMsgText;
+        EXPECT_TRUE(*restored == unchanged);
     }
     plat::writeFileAtomic(file(), good);
 }
