@@ -207,6 +207,8 @@ const Key kTable[] = {
 constexpr const char* kNotGiven = "the FWD's own file did not give it: the pages and the certificate show it empty";
 
 const DataSetKey kDataSetTable[] = {
+    // The count the lists over the sensors hold, read before any of them.
+    {.Name = "NumberOfDeflectionSensors", .Sect = S::DeviceConfiguration, .Fmt = F::Whole},
     {.Name = "LoadPlateRadius", .Sect = S::DeviceConfiguration, .Fmt = F::Number, .Present = Presence::MayLeaveOut,
      .IfLeftOut = "the FWD's own file gave no plate radius: its loads are forces, not stresses on the plate"},
     // The sensors' and the load cell's gains, without which the setup cannot be completed.

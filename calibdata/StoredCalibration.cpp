@@ -314,7 +314,8 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
             return problem;
     }
     for (const ik::DataSetKey& key : ik::DataSetTable()) {
-        if (key.Present == Presence::NotReadBack) continue;
+        // The sensor count is read first, above.
+        if (key.Present == Presence::NotReadBack || key.Name == countKey) continue;
         // A list over the sensors is written when the file has sensors.
         const bool written = !key.OverSensors || sensors > 0;
         if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,

@@ -67,6 +67,19 @@ std::string withLine(const std::string& text, const std::string& line, const std
     return out;
 }
 
+// The section that a key line of a save stands in.
+std::string sectionOf(const std::string& text, const std::string& key) {
+    for (const skmtest::SavedLine& l : skmtest::SavedLines(text)) {
+        if (l.key != key) continue;
+        // The heading before it: on the first line or after a line end.
+        const std::size_t end = text.rfind("\r\n[", l.at);
+        const std::size_t open = end == std::string::npos ? 0 : end + 2;
+        return text.substr(open + 1, text.find(']', open) - open - 1);
+    }
+    ADD_FAILURE() << "no key " << key;
+    return {};
+}
+
 // The trial values of the golden file. The sensors' reference drops are proportional to
 // the reference peaks (factors 2, 4 and 0.5), so the regression gives those slopes.
 void FillInterim(CalibState& s, const fs::path& programFolder) {
@@ -949,6 +962,11 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
         ASSERT_EQ(fakes_.box.asked.size(), 1u);
         EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
         EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr("\"" + r.key + "\""));
+        if (v.kind == skmtest::SaveVariant::Kind::Moved) {
+            // Where the key stands and where it belongs.
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(v.what.substr(v.what.find('['))));
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr("[" + sectionOf(good, v.key) + "]"));
+        }
         EXPECT_EQ(plat::readFileBytes(file()), v.text);
         EXPECT_TRUE(fakes.log.empty());
         CalibState unchanged = before;
@@ -960,6 +978,94 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
     }
     plat::writeFileAtomic(file(), good);
 }
+
+// One edit of a save's line and what its continue must give: refused in one message naming
+// the key (`problem` in it), the file as it was and nothing taken; or restored, `check`
+// looking at what was taken.
+struct LineEditCase {
+    const char* name;
+    const char* line;         // the line as the save writes it
+    const char* replacement;  // the lines the edit leaves (CR LF between them)
+    bool withoutVersion;      // the version line removed as well
+    const char* key;          // the key refused; nullptr when the save restores
+    const char* problem;
+    void (*check)(const CalibState&) = nullptr;
+};
+void PrintTo(const LineEditCase& c, std::ostream* os) { *os << c.name; }
+
+const LineEditCase kLineEdits[] = {
+    // A number in another grammar is no number: never read as another one (1,002 as 1002).
+    {"decimal_comma_gain", "LoadCellCalibrationCenterGain = 1.002", "LoadCellCalibrationCenterGain = 1,002", false,
+     "LoadCellCalibrationCenterGain", "the value \"1,002\" is not one number"},
+    {"decimal_comma_gain_without_version", "LoadCellCalibrationCenterGain = 1.002",
+     "LoadCellCalibrationCenterGain = 1,002", true, "LoadCellCalibrationCenterGain", "is not one number"},
+    {"decimal_comma_trial", "LoadCellTrial1Gain=1.0012", "LoadCellTrial1Gain=1,0012", true, "LoadCellTrial1Gain",
+     "is not one number"},
+    {"decimal_comma_center", "ReferenceLoadCell+AVoltage=2.5", "ReferenceLoadCell+AVoltage=2,5", false,
+     "ReferenceLoadCell+AVoltage", "is not one number"},
+    {"thousands_separator", "RefTrial1Avg=1.01", "RefTrial1Avg=1,010.5", false, "RefTrial1Avg", "is not one number"},
+    {"hexadecimal", "RefCalAvg=1.015", "RefCalAvg=&H10", true, "RefCalAvg", "is not one number"},
+    {"hexadecimal_count", "CurrentProcStep=43", "CurrentProcStep=&H2B", false, "CurrentProcStep",
+     "is not a whole number"},
+    {"decimal_comma_flag", "FlagUnacceptedTrial=True", "FlagUnacceptedTrial=1,0", false, "FlagUnacceptedTrial",
+     "neither True nor False"},
+    // One key given twice with two values in two spellings of its case, or under its
+    // section's heading spelled in another case, is given twice.
+    {"twice_in_two_cases", "CalibrationCenter=Nordwick Center", "CalibrationCenter=A\r\ncalibrationcenter=B", false,
+     "calibrationcenter", "the key is given twice, with the values \"A\" and \"B\""},
+    {"twice_under_a_heading_in_another_case", "SensorStand=1", "SensorStand=1\r\n[fwd calibration center]\r\nSENSORSTAND=2",
+     true, "SENSORSTAND", "given twice"},
+    // An exact flag is "True" or "False" as the save writes it, nothing else.
+    {"exact_flag_in_lower_case", "SensorRelCalComplete=False", "SensorRelCalComplete=true", false,
+     "SensorRelCalComplete", "the value \"true\" is neither True nor False"},
+    {"exact_flag_in_capitals", "SensorRelCalComplete=False", "SensorRelCalComplete=TRUE", true, "SensorRelCalComplete",
+     "neither True nor False"},
+    {"exact_flag_after_a_blank", "SensorRelCalComplete=False", "SensorRelCalComplete=\" True\"", false,
+     "SensorRelCalComplete", "the value \" True\" is neither True nor False"},
+    {"exact_flag_as_a_number", "SensorRelCalComplete=False", "SensorRelCalComplete=1", false, "SensorRelCalComplete",
+     "neither True nor False"},
+    {"exact_flag_true", "SensorRelCalComplete=False", "SensorRelCalComplete=True", false, nullptr, nullptr,
+     [](const CalibState& s) { EXPECT_TRUE(s.SensorRelCalComplete); }},
+    // Blanks around "=" are no part of a value, as the profile service reads every key.
+    {"exact_flag_with_blanks_around_the_sign", "SensorRelCalComplete=False", "SensorRelCalComplete = True", true,
+     nullptr, nullptr, [](const CalibState& s) { EXPECT_TRUE(s.SensorRelCalComplete); }},
+    // A key in a section where the save never writes it is not taken as missing.
+    {"owner_folder_moved", "DeviceOwnerFolder=@PROGRAM@/Calibrations/State DOT", "", false, "DeviceOwnerFolder",
+     "the key belongs in section [Device Calibration]; a save never writes it in section [Device Information]"},
+};
+
+class InterimLineEdit : public InterimCal, public ::testing::WithParamInterface<LineEditCase> {};
+TEST_P(InterimLineEdit, IsRefusedInOneMessageOrRestored) {
+    const LineEditCase& c = GetParam();
+    SaveInterimCal(*saved_, pages_.pages);
+    std::string text = plat::readFileBytes(file());
+    const std::string line = replaceAll(c.line, "@PROGRAM@", dir_.string());
+    text = withLine(text, line, c.replacement);
+    // A moved line: under the heading of the FWD's information.
+    if (std::string(c.replacement).empty())
+        text = replaceAll(text, "[Device Information]\r\n", "[Device Information]\r\n" + line + "\r\n");
+    if (c.withoutVersion) text = withLine(text, "InterimFileVersion=Skellmar 1", "");
+    plat::writeFileAtomic(file(), text);
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    if (!c.key) {
+        ASSERT_TRUE(r.ok) << r.description();
+        c.check(*restored);
+        return;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.key, c.key) << r.description();
+    EXPECT_THAT(r.problem, HasSubstr(c.problem));
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+    EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(c.problem));
+    EXPECT_TRUE(fakes.log.empty());
+    EXPECT_EQ(restored->NumberLoadLevels, 0);
+    EXPECT_EQ(plat::readFileBytes(file()), text);
+}
+INSTANTIATE_TEST_SUITE_P(Edits, InterimLineEdit, ::testing::ValuesIn(kLineEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The counts of a saved calibration are those the setup's lists offer and those of its
 // trials: any other is refused with one message, before any key of the file is taken.
