@@ -943,14 +943,16 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
         fakes_.box.asked.clear();
         const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
         if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
-            ASSERT_TRUE(r.ok) << r.description();
+            EXPECT_TRUE(r.ok) << r.description();
+            if (!r.ok) continue;
             if (v.kind == skmtest::SaveVariant::Kind::DecimalComma) continue;  // a text that reads as a text
             CalibState expected = *whole;
             leftOut(v.key, expected);
             EXPECT_TRUE(*restored == expected);
             continue;
         }
-        ASSERT_FALSE(r.ok);
+        EXPECT_FALSE(r.ok) << "restored";
+        if (r.ok) continue;
         if (v.kind == skmtest::SaveVariant::Kind::Cut) {
             std::vector<std::string> cutAway;
             for (const skmtest::SavedLine& l : skmtest::SavedLines(good))
@@ -959,7 +961,8 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
         } else {
             EXPECT_EQ(r.key, v.key) << r.description();
         }
-        ASSERT_EQ(fakes_.box.asked.size(), 1u);
+        EXPECT_EQ(fakes_.box.asked.size(), 1u);
+        if (fakes_.box.asked.size() != 1) continue;
         EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
         EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr("\"" + r.key + "\""));
         if (v.kind == skmtest::SaveVariant::Kind::Moved) {
