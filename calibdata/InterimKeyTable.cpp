@@ -204,7 +204,7 @@ const Key kTable[] = {
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwnerSNDateFolder; }},
 };
 
-constexpr const char* kNotGiven = "the FWD's own file did not give it: the pages and the certificate show it empty";
+constexpr const char* kNotGiven = "the FWD's own file did not give it: the calibration holds none";
 
 const DataSetKey kDataSetTable[] = {
     // The count the lists over the sensors hold, read before any of them.
