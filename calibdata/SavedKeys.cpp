@@ -9,11 +9,10 @@
 #include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
-#include <system_error>
 #include <utility>
 
 namespace calibdata::savedkeys {

@@ -13,7 +13,6 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
