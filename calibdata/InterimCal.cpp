@@ -19,6 +19,7 @@
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -104,6 +105,22 @@ void requireStoredFolders(std::string_view text) {
     }
 }
 
+// A continue takes a saved calibration only. A file that holds none of the keys only a save
+// writes (an older program's file, or a save cut short before them) is refused before the
+// pages read anything of it, naming the first key the restore would need and not find.
+std::optional<RestoreStop> noSavedCalibration(std::string_view text) {
+    const plat::IniFile ini = plat::IniFile::parse(text);
+    if (IsSavedCalibration(ini)) return std::nullopt;
+    const interimkeys::Key* first = nullptr;
+    for (const interimkeys::Key& key : interimkeys::Table())
+        if (key.ReadAt == interimkeys::Step::Position && key.How == interimkeys::Read::Required &&
+            (!first || key.Rank < first->Rank))
+            first = &key;
+    if (!first) return std::nullopt;
+    return RestoreStop{std::string(interimkeys::SectionName(first->Sect)), first->Name,
+                       "the key is missing; every save of this program writes it"};
+}
+
 // The setup page reads the configurations, the state is read whole, then the pages show it.
 InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std::string_view text,
                                      const fs::path& file) {
@@ -119,6 +136,7 @@ InterimRestoreResult restoreFromText(CalibState& state, pages::Pages& pages, std
     // A save is checked whole before the setup page reads anything of it.
     if (const auto problem = CheckStoredCalibrationText(text, state.NumberOfDeflectionSensors))
         return StoppedBy(file, RestoreStop{problem->section, problem->key, problem->problem});
+    if (const auto stop = noSavedCalibration(text)) return StoppedBy(file, *stop);
     try {
         requireStoredFolders(text);
         ReadStoredConfigurations(state, pages, file);

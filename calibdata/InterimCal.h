@@ -123,7 +123,9 @@ struct InterimRestoreResult {
 // Once the file has been read InterimOpen is set, so that quitting keeps it. A file of a
 // calibration that was never saved (IsUnfinishedInterimText) is refused before anything is
 // read, and so is a file of this program that its check refuses (calibdata/
-// StoredCalibration.h). On failure: the state keeps what was read (nothing, when the check
+// StoredCalibration.h), and so is a file that is no save at all (an older program's, or a
+// save cut short before its first key only a save writes), naming the first key the restore
+// needs. On failure: the state keeps what was read (nothing, when the check
 // refused the file; up to the failure, when it was found on the way, as a folder that is no
 // longer there or a page call that failed), the message 304 variables are set
 // (ErrMsgNumber 304, so that the start page skips its second preparation and quitting

@@ -24,13 +24,18 @@ constexpr long long kTrials = CalibLimits::MaxTrials;
 constexpr int kSavedRelativeDrops = 40;
 constexpr int kSavedRelativeSets = 8;
 
+// A folder key is written once the folder is set.
+constexpr const char* kFolderNeverSet = "the folder was never set: the calibration keeps none";
+
 const Key kTable[] = {
     // What tells a file of this program, at the head of the file, where any cut keeps it.
-    {.Name = savedkeys::kVersionKey.data(), .Sect = S::Header, .Fmt = F::Version},
+    {.Name = savedkeys::kVersionKey.data(), .Sect = S::Header, .Fmt = F::Version, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = "a save of an earlier build, or one whose line was lost: it is held to the same keys as a save "
+                  "that names its version"},
 
     // The load cell trials.
     {.Name = "LoadCellRefTrials", .Sect = S::Calibration, .Fmt = F::Whole, .Written = When::LoadCellTrials,
-     .ReadAt = Step::LoadCellTrials, .How = Read::Gate, .Lo = 0, .Hi = kTrials,
+     .Present = Presence::WhenWritten, .ReadAt = Step::LoadCellTrials, .How = Read::Gate, .Lo = 0, .Hi = kTrials,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.LoadCellRefTrials; }},
     {.Name = "LoadCellTrial{i}Gain", .Sect = S::Calibration, .Fmt = F::Number, .Over = Trials::LoadCell,
      .ReadAt = Step::LoadCellTrials, .How = Read::Required, .Group = 1,
@@ -39,10 +44,10 @@ const Key kTable[] = {
      .ReadAt = Step::LoadCellTrials, .How = Read::Required, .Group = 1,
      .At = [](CalibState& s, int i, int, int) -> Slot { return &s.LoadCell.Trial(i).AdjFactor; }},
     {.Name = "NewLoadCellCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::SaveDate,
-     .Written = When::NewGain, .ReadAt = Step::NewLoadCellGain, .How = Read::Gate,
+     .Written = When::NewGain, .Present = Presence::WhenWritten, .ReadAt = Step::NewLoadCellGain, .How = Read::Gate,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.LoadCell.CalibrationCenterDate; }},
     {.Name = "NewLoadCellCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::Gain8, .Written = When::NewGain,
-     .ReadAt = Step::NewLoadCellGain, .How = Read::Required,
+     .Present = Presence::WhenWritten, .ReadAt = Step::NewLoadCellGain, .How = Read::Required,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.LoadCell.NewGain; }},
     {.Name = "LCTrial{i}DropData", .Sect = S::Calibration, .Fmt = F::NumberList, .Over = Trials::LoadCell,
      .Count = Values::Drops, .ReadAt = Step::LoadCellTrials, .How = Read::Tested,
@@ -53,7 +58,7 @@ const Key kTable[] = {
 
     // The statistics of the reference trials and of the reference calibration.
     {.Name = "RefTrials", .Sect = S::Calibration, .Fmt = F::Whole, .Written = When::RefTrials,
-     .ReadAt = Step::RefTrials, .How = Read::Gate, .Lo = 0, .Hi = kTrials,
+     .Present = Presence::WhenWritten, .ReadAt = Step::RefTrials, .How = Read::Gate, .Lo = 0, .Hi = kTrials,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.RefTrials; }},
     {.Name = "RefTrial{i}Avg", .Sect = S::Calibration, .Fmt = F::Number, .Over = Trials::Reference,
      .ReadAt = Step::RefTrials, .How = Read::Required, .Rank = 1, .Group = 2,
@@ -65,18 +70,18 @@ const Key kTable[] = {
      .ReadAt = Step::RefTrials, .How = Read::Required, .Rank = 2, .Group = 2,
      .At = [](CalibState& s, int i, int, int) -> Slot { return &s.RefTrialStats(i).Change; }},
     {.Name = "RefCalAvg", .Sect = S::Calibration, .Fmt = F::Number, .Written = When::RefTrials,
-     .ReadAt = Step::RefCal, .How = Read::Gate,
+     .Present = Presence::WhenWritten, .ReadAt = Step::RefCal, .How = Read::Gate,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.RefCal.Avg; }},
     {.Name = "RefCalStdDev", .Sect = S::Calibration, .Fmt = F::Number, .Written = When::RefTrials,
-     .ReadAt = Step::RefCal, .How = Read::Required, .Rank = 2,
+     .Present = Presence::WhenWritten, .ReadAt = Step::RefCal, .How = Read::Required, .Rank = 2,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.RefCal.StdDev; }},
     {.Name = "RefCalChange", .Sect = S::Calibration, .Fmt = F::Number, .Written = When::RefTrials,
-     .ReadAt = Step::RefCal, .How = Read::Required, .Rank = 1,
+     .Present = Presence::WhenWritten, .ReadAt = Step::RefCal, .How = Read::Required, .Rank = 1,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.RefCal.Change; }},
 
     // The statistics of the relative trials.
     {.Name = "RelTrials", .Sect = S::Calibration, .Fmt = F::Whole, .Written = When::RelTrials,
-     .ReadAt = Step::RelTrials, .How = Read::Gate, .Lo = 0, .Hi = kTrials,
+     .Present = Presence::WhenWritten, .ReadAt = Step::RelTrials, .How = Read::Gate, .Lo = 0, .Hi = kTrials,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.RelTrials; }},
     {.Name = "RelTrial{i}Avg", .Sect = S::Calibration, .Fmt = F::Number, .Over = Trials::Relative,
      .ReadAt = Step::RelTrials, .How = Read::Required, .Rank = 3, .Group = 3,
@@ -96,18 +101,21 @@ const Key kTable[] = {
 
     // The sensors: gains, then the reference and relative trials.
     {.Name = "SensorInterimGain", .Sect = S::Calibration, .Fmt = F::NumberList, .Count = Values::Sensors,
-     .Written = When::InterimGain, .ReadAt = Step::SensorGains, .How = Read::Tested,
+     .Written = When::InterimGain, .Present = Presence::WhenWritten, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int n) -> Slot { return &s.SensorData(n).InterimGain; }},
     {.Name = "SensorFinalGain", .Sect = S::Calibration, .Fmt = F::NumberList, .Count = Values::Sensors,
-     .Written = When::FinalGain, .ReadAt = Step::SensorGains, .How = Read::Tested,
+     .Written = When::FinalGain, .Present = Presence::WhenWritten, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int n) -> Slot { return &s.SensorData(n).FinalGain; }},
-    {.Name = "SensorFinalDate", .Sect = S::Calibration, .Fmt = F::SaveDate, .Written = When::FinalGain},
+    {.Name = "SensorFinalDate", .Sect = S::Calibration, .Fmt = F::SaveDate, .Written = When::FinalGain,
+     .Present = Presence::NotReadBack},
     // The relative calibration's acceptance; a file of an earlier version without them restores.
     {.Name = "NewSensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::FreeText,
-     .Written = When::SensorAccepted, .ReadAt = Step::SensorGains, .How = Read::Tested,
+     .Written = When::SensorAccepted,
+     .Present = Presence::WhenWritten, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NewSensorCalibrationCenterDate; }},
     {.Name = "NewSensorCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::FreeText,
-     .Written = When::SensorAccepted, .ReadAt = Step::SensorGains, .How = Read::Tested,
+     .Written = When::SensorAccepted,
+     .Present = Presence::WhenWritten, .ReadAt = Step::SensorGains, .How = Read::Tested,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NewSensorCalibrationCenterGain; }},
     {.Name = "SensorRefTrial{i}AdjFactor", .Sect = S::Calibration, .Fmt = F::NumberList, .Over = Trials::Reference,
      .Count = Values::Sensors, .ReadAt = Step::SensorRefTrials, .How = Read::Tested, .Rank = 1,
@@ -182,22 +190,66 @@ const Key kTable[] = {
     {.Name = "DeviceOwner", .Sect = S::DeviceInformation, .Fmt = F::FreeText, .ReadAt = Step::Flags,
      .How = Read::Tested, .Rank = 4, .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwner; }},
     {.Name = "DeviceOwnerFolder", .Sect = S::Calibration, .Fmt = F::Folder, .Written = When::FolderSet,
+     .Present = Presence::MayLeaveOut, .IfLeftOut = kFolderNeverSet,
      .ReadAt = Step::Flags, .How = Read::Tested, .Rank = 5,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwnerFolder; }},
     {.Name = "DeviceSerialNumber", .Sect = S::DeviceInformation, .Fmt = F::FreeText, .ReadAt = Step::Flags,
      .How = Read::Tested, .Rank = 6,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceSerialNumber; }},
     {.Name = "DeviceOwnerSNFolder", .Sect = S::Calibration, .Fmt = F::Folder, .Written = When::FolderSet,
+     .Present = Presence::MayLeaveOut, .IfLeftOut = kFolderNeverSet,
      .ReadAt = Step::Flags, .How = Read::Tested, .Rank = 7,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwnerSNFolder; }},
     {.Name = "DeviceOwnerSNDateFolder", .Sect = S::Calibration, .Fmt = F::Folder, .Written = When::FolderSet,
+     .Present = Presence::MayLeaveOut, .IfLeftOut = kFolderNeverSet,
      .ReadAt = Step::Flags, .How = Read::Tested, .Rank = 8,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwnerSNDateFolder; }},
+};
+
+constexpr const char* kNotGiven = "the FWD's own file did not give it: the calibration holds none";
+
+const DataSetKey kDataSetTable[] = {
+    // The count the lists over the sensors hold, read before any of them.
+    {.Name = "NumberOfDeflectionSensors", .Sect = S::DeviceConfiguration, .Fmt = F::Whole},
+    {.Name = "LoadPlateRadius", .Sect = S::DeviceConfiguration, .Fmt = F::Number, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = "the FWD's own file gave no plate radius: its loads are forces, not stresses on the plate"},
+    // The sensors' and the load cell's gains, without which the setup cannot be completed.
+    {.Name = "LoadCellCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::Number},
+    {.Name = "SensorCalibrationCenterGain", .Sect = S::Calibration, .Fmt = F::NumberList,
+     .Present = Presence::WhenWritten, .OverSensors = true},
+    {.Name = "LoadCellCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = "the FWD's own file gave no earlier calibration center date: the FWD Information page shows none"},
+    {.Name = "SensorCalibrationCenterDate", .Sect = S::Calibration, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = "the FWD's own file gave no earlier calibration center date: the FWD Information page shows none"},
+    {.Name = "SensorSerialNumbers", .Sect = S::DeviceInformation, .Fmt = F::TextList, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = kNotGiven, .OverSensors = true},
+    {.Name = "LoadCellSerialNumber", .Sect = S::DeviceInformation, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = kNotGiven},
+    {.Name = "DeviceDesignationName", .Sect = S::DeviceInformation, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = kNotGiven},
+    {.Name = "DeviceModelNumber", .Sect = S::DeviceInformation, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = kNotGiven},
+    {.Name = "OperatorName", .Sect = S::Operations, .Fmt = F::Text, .Present = Presence::MayLeaveOut,
+     .IfLeftOut = kNotGiven},
 };
 
 }  // namespace
 
 std::span<const Key> Table() { return kTable; }
+
+std::span<const DataSetKey> DataSetTable() { return kDataSetTable; }
+
+std::string LeftOutList() {
+    std::string list;
+    auto line = [&](const char* name, Section sect, const char* means) {
+        list += "- `" + std::string(name) + "` ([" + std::string(SectionName(sect)) + "]): " + means + "\n";
+    };
+    for (const Key& key : kTable)
+        if (key.Present == Presence::MayLeaveOut) line(key.Name, key.Sect, key.IfLeftOut);
+    for (const DataSetKey& key : kDataSetTable)
+        if (key.Present == Presence::MayLeaveOut) line(key.Name, key.Sect, key.IfLeftOut);
+    return list;
+}
 
 std::string KeyName(const Key& key, int i, int j) {
     std::string name;

@@ -1,6 +1,7 @@
 #pragma once
 // The keys of the interim calibration file: one row per key or family of keys, giving its
-// name, section, value format, when the save writes it, at which step of the restore it is
+// name, section, value format, when the save writes it, whether a save may leave it out and
+// what a save without it then means (calibdata/KeyPresence.h), at which step of the restore it is
 // read back, how (required, tested, a gate for the rest of its step), the range a whole
 // number must keep, and the state variable it holds. The save, the restore and the checks of
 // a stored calibration walk this one table (calibdata/InterimCal.cpp,
@@ -9,6 +10,7 @@
 // Rows are in the order the save writes them. A name holds "{i}" for the trial number,
 // "{j}" for the sensor number and "{k}" for the set number, each counted from 1.
 #include "calibdata/CalibState.h"
+#include "calibdata/KeyPresence.h"
 #include "calibdata/SavedKeys.h"
 #include "platform/DateTime.h"
 
@@ -68,6 +70,11 @@ struct Key {
     Inner In = Inner::None;
     Values Count = Values::One;
     When Written = When::Always;
+    // Whether a save may leave the key out: a key the save writes under a condition is
+    // WhenWritten, and the file's other keys tell whether the condition held.
+    Presence Present = Presence::Given;
+    // What a save without the key means, for a key it may leave out.
+    const char* IfLeftOut = nullptr;
     Step ReadAt = Step::None;
     Read How = Read::Never;
     int Rank = 0;   // the restore's order within its step (rows of equal rank keep the table's order)
@@ -80,6 +87,26 @@ struct Key {
 };
 
 std::span<const Key> Table();
+
+// The keys of the FWD's data set at the head of a save that the restore or the review takes
+// back. The data set is what the FWD's own file gave, written by the PDDX writer, which
+// leaves out an empty element: those its own file need not give a save may leave out.
+struct DataSetKey {
+    const char* Name;
+    Section Sect;
+    Format Fmt;
+    Presence Present = Presence::Given;
+    const char* IfLeftOut = nullptr;
+    // A list of one value per deflection sensor of the file; written when the file has
+    // sensors (WhenWritten).
+    bool OverSensors = false;
+};
+std::span<const DataSetKey> DataSetTable();
+
+// The keys a save may leave out (the interim keys, then the data set's), each with its
+// section and what a save without it means, one line each as the README lists them:
+// "- `Name` ([Section]): what it means".
+std::string LeftOutList();
 
 // The variable of a slot as the key's format has it (savedkeys::SlotRef).
 template <class T>

@@ -4,15 +4,15 @@
 #include "calibdata/InterimCal.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/IniLines.h"
 #include "platform/Text1252.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <system_error>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace calibdata::savedkeys {
@@ -35,19 +35,27 @@ std::string savedLowered(std::string_view s) {
     return out;
 }
 
+// The save writes 15 significant digits: the largest doubles come out as a text one step above
+// the largest double, which no number grammar holds. Only that text is read back as them.
+std::optional<double> savedLargest(std::string_view t) {
+    static const std::string largest = plat::CStr(std::numeric_limits<double>::max());
+    if (t == largest) return std::numeric_limits<double>::max();
+    if (!t.empty() && t[0] == '-' && t.substr(1) == largest) return -std::numeric_limits<double>::max();
+    return std::nullopt;
+}
+
 }  // namespace
 
 Fault ToWhole(std::string_view text, long long lo, long long hi, long long& out) {
     if (savedTooLong(text)) return Fault::NotOfType;
+    if (const auto v = plat::grammar::Whole(text, lo, hi)) {
+        out = *v;
+        return Fault::None;
+    }
+    // Sign and digits alone that the range does not hold; anything else is no whole number.
     const std::string_view t = savedTrimmed(text);
-    const char* first = t.data() + (!t.empty() && t[0] == '+' ? 1 : 0);
-    const char* last = t.data() + t.size();
-    long long v = 0;
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (t.empty() || first == last || end != last || ec == std::errc::invalid_argument) return Fault::NotOfType;
-    if (ec == std::errc::result_out_of_range || v < lo || v > hi) return Fault::OutOfRange;
-    out = v;
-    return Fault::None;
+    const bool whole = plat::grammar::IsNumber(t) && t.find_first_of(".eE") == std::string_view::npos;
+    return whole ? Fault::OutOfRange : Fault::NotOfType;
 }
 
 Fault ToNumber(std::string_view text, double& out) {
@@ -56,13 +64,9 @@ Fault ToNumber(std::string_view text, double& out) {
     if (t == "NaN") out = std::numeric_limits<double>::quiet_NaN();
     else if (t == "Inf") out = std::numeric_limits<double>::infinity();
     else if (t == "-Inf") out = -std::numeric_limits<double>::infinity();
-    else {
-        try {
-            out = plat::CDbl(text);
-        } catch (const std::exception&) {
-            return Fault::NotOfType;
-        }
-    }
+    else if (const auto v = plat::grammar::Number(t)) out = *v;
+    else if (const auto largest = savedLargest(t)) out = *largest;
+    else return Fault::NotOfType;
     return Fault::None;
 }
 
@@ -71,7 +75,7 @@ Fault ToFlag(std::string_view text, bool& out) {
     const std::string_view t = savedTrimmed(text);
     if (plat::equalsNoCase(t, "True")) out = true;
     else if (plat::equalsNoCase(t, "False")) out = false;
-    else if (plat::IsNumeric(t)) out = plat::CDbl(t) != 0;
+    else if (const auto v = plat::grammar::Number(t)) out = *v != 0;
     else return Fault::NotOfType;
     return Fault::None;
 }
@@ -101,12 +105,12 @@ std::string WholeProblem(Fault fault, std::string_view text, long long lo, long 
         return "the value " + QuotedValue(savedTrimmed(text)) + " is out of range (" + std::to_string(lo) + " to " +
                std::to_string(hi) + ")";
     if (savedTooLong(text)) return savedTooLongProblem(text, "whole number");
-    return "the value " + QuotedValue(text) + " is not a whole number";
+    return "the value " + QuotedValue(text) + " " + std::string(plat::grammar::kNotAWholeNumber);
 }
 
 std::string NumberProblem(std::string_view text) {
     if (savedTooLong(text)) return savedTooLongProblem(text, "number");
-    return "the value " + QuotedValue(text) + " is not a number";
+    return "the value " + QuotedValue(text) + " " + std::string(plat::grammar::kNotANumber);
 }
 
 std::string FlagProblem(std::string_view text) {
@@ -138,19 +142,23 @@ bool SavedByThisProgram(const plat::IniFile& ini) {
 }
 
 std::optional<TwiceGiven> KeyGivenTwice(std::string_view text) {
-    // The lines as the INI service reads them (platform/IniLines.h).
-    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> seen;
+    // The lines as the INI service reads them (platform/IniLines.h); section and key without
+    // regard to case, as the service finds them.
+    std::unordered_map<std::string, std::string_view> seen;
     std::string_view section;
     std::optional<TwiceGiven> twice;
+    std::string at;
     plat::ini::ForEachLine(text, [&](const plat::ini::Line& line, std::size_t) {
         if (line.kind == plat::ini::LineKind::Section) {
             section = line.name;
             return true;
         }
-        auto [it, added] = seen.try_emplace({savedLowered(section), savedLowered(line.name)}, std::string(line.name),
-                                            std::string(line.value));
-        if (added || it->second.second == line.value) return true;
-        twice = TwiceGiven{std::string(section), std::string(line.name), it->second.second, std::string(line.value)};
+        at = savedLowered(section);
+        at += '\0';
+        at += savedLowered(line.name);
+        const auto [it, added] = seen.try_emplace(at, line.value);
+        if (added || it->second == line.value) return true;
+        twice = TwiceGiven{std::string(section), std::string(line.name), std::string(it->second), std::string(line.value)};
         return false;
     });
     return twice;

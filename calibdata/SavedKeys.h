@@ -39,13 +39,17 @@ enum class Fault { None, NotOfType, OutOfRange };
 // its problem words say so. Texts have no such bound: they come back whole.
 inline constexpr std::size_t kLongestValueOfType = 254;
 
+// Numbers are read through the one grammar of the values read from files (platform/
+// Grammar.h): a decimal comma ("1,02"), a thousands separator ("1,020.5") or "&H10" is no
+// number of a save, never read as another number.
+//
 // A whole number: decimal digits with an optional sign and blanks around, nothing else
 // ("3.7" is no count of load levels), within lo to hi.
 Fault ToWhole(std::string_view text, long long lo, long long hi, long long& out);
-// A number: the classic conversion, or "NaN", "Inf", "-Inf" as the save writes a value that
-// is not finite.
+// A number as the save writes it: the grammar's number, or "NaN", "Inf", "-Inf" for a value
+// that is not finite (and the largest doubles as their 15 digits write them).
 Fault ToNumber(std::string_view text, double& out);
-// A flag: "True" or "False" in any case, or a number (not 0 is true).
+// A flag: "True" or "False" in any case, or a number of the grammar (not 0 is true).
 Fault ToFlag(std::string_view text, bool& out);
 // A flag of the exact form: "True" or "False" as written, nothing else. The restore takes
 // such a flag as true exactly when it reads "True"; the checks refuse any other value.

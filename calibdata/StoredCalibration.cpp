@@ -5,6 +5,7 @@
 #include "calibdata/CenterKeyTable.h"
 #include "calibdata/InterimKeyReader.h"
 #include "calibdata/InterimKeyTable.h"
+#include "calibdata/KeyPresence.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/SavedKeys.h"
 #include "calibdata/SequenceChoices.h"
@@ -12,14 +13,17 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace calibdata {
 
 namespace {
 
 namespace ik = interimkeys;
+using savedkeys::Section;
 
 // A value as the restore reads it.
 std::string storedValue(const plat::IniFile& ini, const std::string& section, const std::string& key) {
@@ -144,30 +148,125 @@ std::optional<StoredCalibrationProblem> storedKeyProblem(const plat::IniFile& in
     return std::nullopt;
 }
 
-// A key of the FWD's data set at the head of the file that the restore or the review takes
-// back. The data set is written by the PDDX writer, which leaves out an empty element, so a
-// key of it that is there is never empty; one that the FWD's own file need not give is
-// checked only when it is there.
-struct DataSetKey {
-    savedkeys::Section Sect;
-    const char* Name;
-    savedkeys::Format Fmt;
-    bool Always;
-    bool OverSensors = false;  // a list of one value per deflection sensor of the file
+// Whether a center key is one a save may leave out, as the center table's columns say it: the
+// shunt pair of the position not chosen is not written, and a key nothing reads back is not
+// checked.
+Presence centerPresence(const centerkeys::Key& key) {
+    if (!key.ReadBack) return Presence::NotReadBack;
+    return key.Shunt == centerkeys::Pair::None ? Presence::Given : Presence::WhenWritten;
+}
+
+// Whether a key must be there, by its presence and, for one written under a condition,
+// whether the file's other keys say the save wrote it.
+bool mustBeThere(Presence presence, bool written) {
+    switch (presence) {
+    case Presence::Given: return true;
+    case Presence::WhenWritten: return written;
+    case Presence::MayLeaveOut:
+    case Presence::NotReadBack: return false;
+    }
+    return true;
+}
+
+// ASCII case folded, as the file's sections and keys are compared.
+char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return folded(x) == folded(y); });
+}
+
+// Whether `key` is named by a row's name, each "{i}", "{j}" or "{k}" of it standing for a
+// trial's, sensor's or set's number.
+bool namedBy(std::string_view name, std::string_view key) {
+    std::size_t k = 0;
+    for (std::size_t n = 0; n < name.size(); ++n) {
+        if (name[n] == '{' && n + 2 < name.size() && name[n + 2] == '}') {
+            const std::size_t first = k;
+            while (k < key.size() && key[k] >= '0' && key[k] <= '9') ++k;
+            if (k == first) return false;
+            n += 2;
+            continue;
+        }
+        if (k >= key.size() || folded(name[n]) != folded(key[k])) return false;
+        ++k;
+    }
+    return k == key.size();
+}
+
+// Whether the data set's template puts an element of this name in this section: the FWD's own
+// file may give it there too (a calibration record "Device Calibration_n" holds the gains and
+// serials of an earlier calibration).
+bool templatePutsItThere(std::string_view section, std::string_view key) {
+    const PDDXSchema& schema = SkellmarPDDXSchema();
+    const auto holds = [&](const std::vector<PDDXElementRow>& rows) {
+        return std::any_of(rows.begin(), rows.end(), [&](const PDDXElementRow& r) { return sameNoCase(r.Handle, key); });
+    };
+    for (const PDDXSectionRow& row : schema.Sections)
+        if (sameNoCase(row.Name, section) && holds(row.Elements)) return true;
+    const std::string_view prefix = pddx::kCalibrationRecordPrefix;
+    return section.size() > prefix.size() && sameNoCase(section.substr(0, prefix.size()), prefix) &&
+           holds(schema.CalibrationRecord);
+}
+
+// A key that a table of the save knows (the interim keys, the FWD's data set, the center
+// keys) found in a section where the table does not put it: the file is refused, naming the
+// key and both sections, rather than the key taken as missing or its value lost.
+// A name as the look-up of the known keys takes it: case folded, each run of digits (of a
+// file's key) or each "{i}", "{j}", "{k}" (of a row's name) one '#'.
+std::string lookupForm(std::string_view name) {
+    std::string form;
+    form.reserve(name.size());
+    for (std::size_t n = 0; n < name.size(); ++n) {
+        const bool digit = name[n] >= '0' && name[n] <= '9';
+        if (name[n] == '{' && n + 2 < name.size() && name[n + 2] == '}') n += 2;
+        else if (!digit) {
+            form += folded(name[n]);
+            continue;
+        }
+        if (form.empty() || form.back() != '#') form += '#';
+    }
+    return form;
+}
+
+struct KnownKey {
+    std::string_view name;
+    Section sect;
 };
-const DataSetKey kDataSetKeys[] = {
-    {savedkeys::Section::DeviceConfiguration, "LoadPlateRadius", savedkeys::Format::Number, false},
-    // The sensors' and the load cell's gains, without which the setup cannot be completed.
-    {savedkeys::Section::Calibration, "LoadCellCalibrationCenterGain", savedkeys::Format::Number, true},
-    {savedkeys::Section::Calibration, "SensorCalibrationCenterGain", savedkeys::Format::NumberList, true, true},
-    {savedkeys::Section::Calibration, "LoadCellCalibrationCenterDate", savedkeys::Format::Text, false},
-    {savedkeys::Section::Calibration, "SensorCalibrationCenterDate", savedkeys::Format::Text, false},
-    {savedkeys::Section::DeviceInformation, "SensorSerialNumbers", savedkeys::Format::TextList, false, true},
-    {savedkeys::Section::DeviceInformation, "LoadCellSerialNumber", savedkeys::Format::Text, false},
-    {savedkeys::Section::DeviceInformation, "DeviceDesignationName", savedkeys::Format::Text, false},
-    {savedkeys::Section::DeviceInformation, "DeviceModelNumber", savedkeys::Format::Text, false},
-    {savedkeys::Section::Operations, "OperatorName", savedkeys::Format::Text, false},
-};
+
+// The keys the save's tables know, by their look-up form.
+const std::unordered_multimap<std::string, KnownKey>& knownKeys() {
+    static const std::unordered_multimap<std::string, KnownKey> known = [] {
+        std::unordered_multimap<std::string, KnownKey> k;
+        for (const ik::Key& key : ik::Table()) k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
+        for (const ik::DataSetKey& key : ik::DataSetTable()) k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
+        for (const centerkeys::Key& key : centerkeys::Table())
+            k.emplace(lookupForm(key.Name), KnownKey{key.Name, key.Sect});
+        return k;
+    }();
+    return known;
+}
+
+std::optional<StoredCalibrationProblem> misplacedKeyProblem(const plat::IniFile& ini) {
+    const auto& known = knownKeys();
+    for (const std::string& section : ini.sections()) {
+        for (const std::string& key : ini.keys(section)) {
+            const KnownKey* elsewhere = nullptr;
+            bool here = false;
+            const auto [first, last] = known.equal_range(lookupForm(key));
+            for (auto it = first; it != last; ++it) {
+                if (!namedBy(it->second.name, key)) continue;
+                if (sameNoCase(savedkeys::SectionName(it->second.sect), section)) here = true;
+                else elsewhere = &it->second;
+            }
+            if (here || !elsewhere || templatePutsItThere(section, key)) continue;
+            const std::string belongs(savedkeys::SectionName(elsewhere->sect));
+            return StoredCalibrationProblem{section, key,
+                                            "the key belongs in section [" + belongs +
+                                                "]; a save never writes it in section [" + section + "]"};
+        }
+    }
+    return std::nullopt;
+}
 
 // The head of a save: its version (when `ours`), the FWD's data set, the PDDX header and the
 // center section, each key there, of its type, empty only where a save may write it so.
@@ -206,16 +305,20 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
     const std::string center(centercfg::kCenterSection);
     const bool pairB = ini.hasKey(center, "ReferenceLoadCell+BVoltage") || ini.hasKey(center, "ReferenceLoadCell-BVoltage");
     for (const centerkeys::Key& key : centerkeys::Table()) {
-        if (!key.ReadBack) continue;
+        const Presence presence = centerPresence(key);
+        if (presence == Presence::NotReadBack) continue;
+        const bool written = (key.Shunt == centerkeys::Pair::B) == pairB;
         if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
-                                            centerkeys::Written(key, pairB), key.Items, key.Lo, key.Hi))
+                                            mustBeThere(presence, written), key.Items, key.Lo, key.Hi))
             return problem;
     }
-    for (const DataSetKey& key : kDataSetKeys) {
-        // A list over no sensors is not written.
-        const bool always = key.Always && !(key.OverSensors && sensors == 0);
+    for (const ik::DataSetKey& key : ik::DataSetTable()) {
+        // The sensor count is read first, above.
+        if (key.Present == Presence::NotReadBack || key.Name == countKey) continue;
+        // A list over the sensors is written when the file has sensors.
+        const bool written = !key.OverSensors || sensors > 0;
         if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
-                                            always, key.OverSensors ? sensors : 0, 0, 0))
+                                            mustBeThere(key.Present, written), key.OverSensors ? sensors : 0, 0, 0))
             return problem;
     }
     return std::nullopt;
@@ -294,6 +397,7 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
     if (!IsSavedCalibration(ini)) return std::nullopt;
     // A save without its version (written before the version, or its line lost) is checked
     // as a save of this program: only what a save leaves out may be missing from it.
+    if (auto problem = misplacedKeyProblem(ini)) return problem;
     int fileSensors = 0;
     if (auto problem = storedHeadProblem(ini, savedkeys::SavedByThisProgram(ini), fileSensors)) return problem;
 
@@ -350,7 +454,6 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
         case ik::When::FinalGain: return saved("SensorFinalDate");
         case ik::When::SensorAccepted:
             return saved("NewSensorCalibrationCenterDate") || saved("NewSensorCalibrationCenterGain");
-        // A folder not yet set is not written: its key may be missing.
         case ik::When::FolderSet: return false;
         }
         return false;
@@ -382,8 +485,10 @@ std::optional<StoredCalibrationProblem> CheckStoredCalibration(const plat::IniFi
     ik::Walk(rows, *s, false, [&](const ik::Key& key, int i, int j) {
         if (problem) return;
         const std::string section(ik::SectionName(key.Sect));
-        problem = storedKeyProblem(ini, section, ik::KeyName(key, i, j), key.Fmt, savedUnder(key.Written),
-                                   ik::ValueCount(*s, key.Count), key.Lo, key.Hi);
+        if (key.Present == Presence::NotReadBack) return;
+        problem = storedKeyProblem(ini, section, ik::KeyName(key, i, j), key.Fmt,
+                                   mustBeThere(key.Present, savedUnder(key.Written)), ik::ValueCount(*s, key.Count),
+                                   key.Lo, key.Hi);
     });
     return problem;
 }

@@ -14,8 +14,12 @@
 // its version (calibdata/SavedKeys.h), which must be this program's; a save without it (an
 // earlier build's, or one whose line was lost) is held to the same keys: only what a save
 // leaves out may be missing (a folder never set, the shunt pair of the other position, the
-// trials not made, the elements the FWD's own file did not give). A file that is no save (an
-// older program's, which holds its configurations only) is checked for its counts alone.
+// trials not made, the elements the FWD's own file did not give), as the key tables' presence
+// column says (calibdata/KeyPresence.h). A key the tables know (the interim keys, the FWD's
+// data set, the center keys), found in a section where they do not put it (nor the data set's
+// template an element of its name), refuses the save naming the key and both sections: it is
+// neither taken as missing nor its value lost. A file that is no save (an older program's,
+// which holds its configurations only) is checked for its counts alone.
 #include "platform/IniFile.h"
 
 #include <optional>

@@ -3,6 +3,8 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/CommentLines.h"
+#include "calibdata/InterimKeyTable.h"
+#include "calibdata/KeyPresence.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/Statistics.h"
 #include "platform/FakeSeams.h"
@@ -29,6 +31,8 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <type_traits>
+#include <variant>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,6 +45,7 @@
 using namespace calibdata;
 
 namespace fs = std::filesystem;
+using ::testing::Contains;
 using ::testing::HasSubstr;
 
 namespace {
@@ -60,6 +65,19 @@ std::string withLine(const std::string& text, const std::string& line, const std
     std::string out = text;
     out.replace(at + 2, line.size() + 2, replacement.empty() ? "" : replacement + "\r\n");
     return out;
+}
+
+// The section that a key line of a save stands in.
+std::string sectionOf(const std::string& text, const std::string& key) {
+    for (const skmtest::SavedLine& l : skmtest::SavedLines(text)) {
+        if (l.key != key) continue;
+        // The heading before it: on the first line or after a line end.
+        const std::size_t end = text.rfind("\r\n[", l.at);
+        const std::size_t open = end == std::string::npos ? 0 : end + 2;
+        return text.substr(open + 1, text.find(']', open) - open - 1);
+    }
+    ADD_FAILURE() << "no key " << key;
+    return {};
 }
 
 // The trial values of the golden file. The sensors' reference drops are proportional to
@@ -879,6 +897,179 @@ TEST_F(InterimCal, ASaveWithoutItsVersionIsTakenWholeOrRefusedInOneMessage) {
     plat::writeFileAtomic(file(), good);
 }
 
+// A save as a hand, an editor, a device in another locale or an interrupted copy leaves it:
+// each key line in turn removed, moved under the heading of another section, its number
+// written with a decimal comma, and the file cut after each of its lines. Each continue is
+// refused in one message naming the file and the key (for a cut, a key cut away), the file
+// as it was and nothing of it taken; or it restores whole, but for what the key tables say
+// a save without the key means. A number is never read as another number ("1,002" as 1002),
+// and a key is never taken as missing while it stands under another heading.
+TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRestoredWhole) {
+    completeTheCalibration(/*dateFolder=*/true, /*fwdElements=*/true);
+    SaveInterimCal(*saved_, pages_.pages);
+    const std::string good = plat::readFileBytes(file());
+    const auto whole = expectedAfterRestore();
+    // A save without a key the tables let it leave out restores as a state that never held
+    // its variable (a folder never set); one without a variable changes nothing.
+    const auto leftOut = [](const std::string& name, CalibState& s) {
+        for (const interimkeys::Key& key : interimkeys::Table())
+            if (name == key.Name && key.Present == Presence::MayLeaveOut && key.At) {
+                const auto unset = std::make_unique<CalibState>();
+                std::visit(
+                    [&](auto to) {
+                        using P = decltype(to);
+                        if constexpr (!std::is_same_v<P, std::monostate>) *to = *std::get<P>(key.At(*unset, 0, 0, 0));
+                    },
+                    key.At(s, 0, 0, 0));
+            }
+    };
+    const std::vector<skmtest::SaveVariant> variants = skmtest::EditedSaveVariants(good);
+    // Every key line moved, every line but the last a place of a cut, every number of the
+    // interim keys, the center section and the FWD's data set in another locale's grammar.
+    std::map<skmtest::SaveVariant::Kind, std::size_t> kinds;
+    for (const skmtest::SaveVariant& v : variants) ++kinds[v.kind];
+    const std::size_t keyLines = skmtest::SavedLines(good).size();
+    EXPECT_EQ(kinds[skmtest::SaveVariant::Kind::Moved], keyLines);
+    EXPECT_EQ(kinds[skmtest::SaveVariant::Kind::Cut], static_cast<std::size_t>(std::count(good.begin(), good.end(), '\n')) - 1);
+    EXPECT_GT(kinds[skmtest::SaveVariant::Kind::DecimalComma], 60u);
+    // One set of pages for all (their data sets are costly to build), its record cleared.
+    skmtest::RecordingPages fakes;
+    for (const skmtest::SaveVariant& v : variants) {
+        SCOPED_TRACE(v.what);
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << v.text;
+        fakes.log.clear();
+        auto restored = restoring(fakes);
+        const CalibState before = *restored;
+        fakes_.box.asked.clear();
+        const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+        if (skmtest::ExpectedOutcome(v) != skmtest::SaveOutcome::Refused) {
+            EXPECT_TRUE(r.ok) << r.description();
+            if (!r.ok) continue;
+            if (v.kind == skmtest::SaveVariant::Kind::DecimalComma) continue;  // a text that reads as a text
+            CalibState expected = *whole;
+            leftOut(v.key, expected);
+            EXPECT_TRUE(*restored == expected);
+            continue;
+        }
+        EXPECT_FALSE(r.ok) << "restored";
+        if (r.ok) continue;
+        if (v.kind == skmtest::SaveVariant::Kind::Cut) {
+            std::vector<std::string> cutAway;
+            for (const skmtest::SavedLine& l : skmtest::SavedLines(good))
+                if (l.at >= v.text.size()) cutAway.push_back(l.key);
+            EXPECT_THAT(cutAway, Contains(r.key)) << r.description();
+        } else {
+            EXPECT_EQ(r.key, v.key) << r.description();
+        }
+        EXPECT_EQ(fakes_.box.asked.size(), 1u);
+        if (fakes_.box.asked.size() != 1) continue;
+        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+        EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr("\"" + r.key + "\""));
+        if (v.kind == skmtest::SaveVariant::Kind::Moved) {
+            // Where the key stands and where it belongs.
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(v.what.substr(v.what.find('['))));
+            EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr("[" + sectionOf(good, v.key) + "]"));
+        }
+        EXPECT_EQ(plat::readFileBytes(file()), v.text);
+        EXPECT_TRUE(fakes.log.empty());
+        CalibState unchanged = before;
+        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
+        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
+        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
+        unchanged.ErrMsgText = restored->ErrMsgText;
+        EXPECT_TRUE(*restored == unchanged);
+    }
+    plat::writeFileAtomic(file(), good);
+}
+
+// One edit of a save's line and what its continue must give: refused in one message naming
+// the key (`problem` in it), the file as it was and nothing taken; or restored, `check`
+// looking at what was taken.
+struct LineEditCase {
+    const char* name;
+    const char* line;         // the line as the save writes it
+    const char* replacement;  // the lines the edit leaves (CR LF between them)
+    bool withoutVersion;      // the version line removed as well
+    const char* key;          // the key refused; nullptr when the save restores
+    const char* problem;
+    void (*check)(const CalibState&) = nullptr;
+};
+void PrintTo(const LineEditCase& c, std::ostream* os) { *os << c.name; }
+
+const LineEditCase kLineEdits[] = {
+    // A number in another grammar is no number: never read as another one (1,002 as 1002).
+    {"decimal_comma_gain", "LoadCellCalibrationCenterGain = 1.002", "LoadCellCalibrationCenterGain = 1,002", false,
+     "LoadCellCalibrationCenterGain", "the value \"1,002\" is not one number"},
+    {"decimal_comma_gain_without_version", "LoadCellCalibrationCenterGain = 1.002",
+     "LoadCellCalibrationCenterGain = 1,002", true, "LoadCellCalibrationCenterGain", "is not one number"},
+    {"decimal_comma_trial", "LoadCellTrial1Gain=1.0012", "LoadCellTrial1Gain=1,0012", true, "LoadCellTrial1Gain",
+     "is not one number"},
+    {"decimal_comma_center", "ReferenceLoadCell+AVoltage=2.5", "ReferenceLoadCell+AVoltage=2,5", false,
+     "ReferenceLoadCell+AVoltage", "is not one number"},
+    {"thousands_separator", "RefTrial1Avg=1.01", "RefTrial1Avg=1,010.5", false, "RefTrial1Avg", "is not one number"},
+    {"hexadecimal", "RefCalAvg=1.015", "RefCalAvg=&H10", true, "RefCalAvg", "is not one number"},
+    {"hexadecimal_count", "CurrentProcStep=43", "CurrentProcStep=&H2B", false, "CurrentProcStep",
+     "is not a whole number"},
+    {"decimal_comma_flag", "FlagUnacceptedTrial=True", "FlagUnacceptedTrial=1,0", false, "FlagUnacceptedTrial",
+     "neither True nor False"},
+    // One key given twice with two values in two spellings of its case, or under its
+    // section's heading spelled in another case, is given twice.
+    {"twice_in_two_cases", "CalibrationCenter=Nordwick Center", "CalibrationCenter=A\r\ncalibrationcenter=B", false,
+     "calibrationcenter", "the key is given twice, with the values \"A\" and \"B\""},
+    {"twice_under_a_heading_in_another_case", "SensorStand=1", "SensorStand=1\r\n[fwd calibration center]\r\nSENSORSTAND=2",
+     true, "SENSORSTAND", "given twice"},
+    // An exact flag is "True" or "False" as the save writes it, nothing else.
+    {"exact_flag_in_lower_case", "SensorRelCalComplete=False", "SensorRelCalComplete=true", false,
+     "SensorRelCalComplete", "the value \"true\" is neither True nor False"},
+    {"exact_flag_in_capitals", "SensorRelCalComplete=False", "SensorRelCalComplete=TRUE", true, "SensorRelCalComplete",
+     "neither True nor False"},
+    {"exact_flag_after_a_blank", "SensorRelCalComplete=False", "SensorRelCalComplete=\" True\"", false,
+     "SensorRelCalComplete", "the value \" True\" is neither True nor False"},
+    {"exact_flag_as_a_number", "SensorRelCalComplete=False", "SensorRelCalComplete=1", false, "SensorRelCalComplete",
+     "neither True nor False"},
+    {"exact_flag_true", "SensorRelCalComplete=False", "SensorRelCalComplete=True", false, nullptr, nullptr,
+     [](const CalibState& s) { EXPECT_TRUE(s.SensorRelCalComplete); }},
+    // Blanks around "=" are no part of a value, as the profile service reads every key.
+    {"exact_flag_with_blanks_around_the_sign", "SensorRelCalComplete=False", "SensorRelCalComplete = True", true,
+     nullptr, nullptr, [](const CalibState& s) { EXPECT_TRUE(s.SensorRelCalComplete); }},
+    // A key in a section where the save never writes it is not taken as missing.
+    {"owner_folder_moved", "DeviceOwnerFolder=@PROGRAM@/Calibrations/State DOT", "", false, "DeviceOwnerFolder",
+     "the key belongs in section [Device Calibration]; a save never writes it in section [Device Information]"},
+};
+
+class InterimLineEdit : public InterimCal, public ::testing::WithParamInterface<LineEditCase> {};
+TEST_P(InterimLineEdit, IsRefusedInOneMessageOrRestored) {
+    const LineEditCase& c = GetParam();
+    SaveInterimCal(*saved_, pages_.pages);
+    std::string text = plat::readFileBytes(file());
+    const std::string line = replaceAll(c.line, "@PROGRAM@", dir_.string());
+    text = withLine(text, line, c.replacement);
+    // A moved line: under the heading of the FWD's information.
+    if (std::string(c.replacement).empty())
+        text = replaceAll(text, "[Device Information]\r\n", "[Device Information]\r\n" + line + "\r\n");
+    if (c.withoutVersion) text = withLine(text, "InterimFileVersion=Skellmar 1", "");
+    plat::writeFileAtomic(file(), text);
+    skmtest::RecordingPages fakes;
+    auto restored = restoring(fakes);
+    const InterimRestoreResult r = RestoreInterimCal(*restored, fakes.pages);
+    if (!c.key) {
+        ASSERT_TRUE(r.ok) << r.description();
+        c.check(*restored);
+        return;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.key, c.key) << r.description();
+    EXPECT_THAT(r.problem, HasSubstr(c.problem));
+    ASSERT_EQ(fakes_.box.asked.size(), 1u);
+    EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(file().string()));
+    EXPECT_THAT(fakes_.box.asked[0].text, HasSubstr(c.problem));
+    EXPECT_TRUE(fakes.log.empty());
+    EXPECT_EQ(restored->NumberLoadLevels, 0);
+    EXPECT_EQ(plat::readFileBytes(file()), text);
+}
+INSTANTIATE_TEST_SUITE_P(Edits, InterimLineEdit, ::testing::ValuesIn(kLineEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The counts of a saved calibration are those the setup's lists offer and those of its
 // trials: any other is refused with one message, before any key of the file is taken.
 struct StoredCountCase {
@@ -1076,7 +1267,7 @@ TEST_P(InterimReading, FillsTheStateWithoutAPage) {
     } else {
         EXPECT_EQ(r.result.key, "SensorRelTrial1Sensor1DropData");
         EXPECT_EQ(r.result.section, "Device Calibration");
-        EXPECT_THAT(r.result.problem, HasSubstr("not a number"));
+        EXPECT_THAT(r.result.problem, HasSubstr("is not one number"));
     }
     // Nothing is shown to the operator by the reading itself.
     EXPECT_TRUE(fakes_.box.asked.empty());
@@ -1248,7 +1439,7 @@ const FailCase kFailures[] = {
     {"load_cell_trials", "LoadCellRefTrials=1", "LoadCellRefTrials=-1", nullptr, "Device Calibration",
      "LoadCellRefTrials", "out of range", [](const CalibState& s) { EXPECT_EQ(s.LoadCellRefTrials, 0); }},
     {"load_cell_gain", "LoadCellTrial1Gain=1.0012", "LoadCellTrial1Gain=x1", nullptr, "Device Calibration",
-     "LoadCellTrial1Gain", "not a number",
+     "LoadCellTrial1Gain", "is not one number",
      [](const CalibState& s) {
          EXPECT_EQ(s.LoadCellRefTrials, 0);
          EXPECT_EQ(s.LoadCell.Trial(0).Gain, 0);
@@ -1262,7 +1453,7 @@ const FailCase kFailures[] = {
      }},
     {"drop_value", "SensorRefTrial1Sensor2DropData=2.5, 2.75, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5",
      "SensorRefTrial1Sensor2DropData=2.5, x, 3, 3.25, 3.5, 5, 5.25, 5.5, 5.75, 6, 7.5, 7.75, 8, 8.25, 8.5", nullptr, "Device Calibration", "SensorRefTrial1Sensor2DropData",
-     "not a number",
+     "is not one number",
      [](const CalibState& s) {
          EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(0), 0);
          EXPECT_EQ(s.SensorData(1).RefTrial(0).DropData(1), 0);

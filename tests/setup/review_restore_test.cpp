@@ -242,6 +242,10 @@ protected:
                 EXPECT_THAT(text, ::testing::HasSubstr("Key \"" + v.key + "\""));
             }
             EXPECT_THAT(text, ::testing::HasSubstr("Key \""));
+            // A moved key: the section it was found in, beside the one it belongs in.
+            if (v.kind == skmtest::SaveVariant::Kind::Moved) {
+                EXPECT_THAT(text, ::testing::HasSubstr(v.what.substr(v.what.find('['))));
+            }
         }
         EXPECT_EQ(plat::readFileBytes(stored_), v.text);
         EXPECT_TRUE(rec.log.empty());
@@ -294,6 +298,11 @@ TEST_F(ReviewOfASave, EveryKeyIsReviewedOrTheFileRefusedInOneMessage) {
     // "]" is missing.
     for (const auto& more : {skmtest::MarkedSaveVariants(good_), skmtest::UnclosedHeadingVariants(good_)})
         variants.insert(variants.end(), more.begin(), more.end());
+    // Each key moved under the heading of another section, or its number written with a
+    // decimal comma: never taken as missing, never read as another number.
+    for (skmtest::SaveVariant& v : skmtest::EditedSaveVariants(good_))
+        if (v.kind == skmtest::SaveVariant::Kind::Moved || v.kind == skmtest::SaveVariant::Kind::DecimalComma)
+            variants.push_back(std::move(v));
     for (const skmtest::SaveVariant& v : variants) {
         SCOPED_TRACE(v.what);
         const auto s = reviewVariant(v);

@@ -98,6 +98,76 @@ std::vector<SaveVariant> VersionlessVariants(const std::string& good) {
     return out;
 }
 
+namespace {
+
+// The first item of a value (up to a comma) when it is a plain number: an optional sign,
+// digits, and a point with digits after it; its length, 0 when it is none.
+std::size_t leadingNumber(const std::string& value) {
+    std::size_t i = 0;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
+    const std::size_t digits = i;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+    if (i == digits) return 0;
+    if (i < value.size() && value[i] == '.') {
+        ++i;
+        while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+    }
+    std::size_t end = i;
+    while (end < value.size() && value[end] == ' ') ++end;
+    return end == value.size() || value[end] == ',' ? i : 0;
+}
+
+}  // namespace
+
+std::vector<SaveVariant> EditedSaveVariants(const std::string& good) {
+    using K = SaveVariant::Kind;
+    const std::vector<SavedLine> lines = SavedLines(good);
+    // The headings, where each section's lines begin.
+    struct Heading {
+        std::string name;
+        std::size_t end;  // after its line end
+    };
+    std::vector<Heading> headings;
+    for (std::size_t at = 0; at < good.size();) {
+        std::size_t end = good.find("\r\n", at);
+        if (end == std::string::npos) end = good.size();
+        if (good[at] == '[') headings.push_back({good.substr(at + 1, good.find(']', at) - at - 1), end + 2});
+        at = end + 2;
+    }
+    std::vector<SaveVariant> out;
+    for (const SavedLine& l : lines) {
+        const std::string line = good.substr(l.at, l.end + 2 - l.at);
+        std::string removed = good;
+        removed.erase(l.at, line.size());
+        out.push_back({K::Removed, l.key + " removed", l.key, removed});
+
+        // Under the heading of the section after its own (the first after the last).
+        std::size_t own = 0;
+        while (own + 1 < headings.size() && headings[own + 1].end <= l.at) ++own;
+        const Heading& to = headings[(own + 1) % headings.size()];
+        std::string moved = removed;
+        moved.insert(to.end > l.at ? to.end - line.size() : to.end, line);
+        out.push_back({K::Moved, l.key + " moved into [" + to.name + "]", l.key, moved});
+
+        if (const std::size_t n = leadingNumber(l.value)) {
+            const std::string number = l.value.substr(0, n);
+            const std::size_t point = number.find('.');
+            const std::string comma =
+                point == std::string::npos ? number + ",0" : number.substr(0, point) + "," + number.substr(point + 1);
+            out.push_back({K::DecimalComma, l.key + " with a decimal comma", l.key,
+                           good.substr(0, l.at) + l.key + "=" + comma + l.value.substr(n) + "\r\n" +
+                               good.substr(l.end + 2)});
+        }
+    }
+    for (std::size_t at = 0; at < good.size();) {
+        std::size_t end = good.find("\r\n", at);
+        if (end == std::string::npos || end + 2 >= good.size()) break;
+        out.push_back({K::Cut, "cut after byte " + std::to_string(end + 2), "", good.substr(0, end + 2)});
+        at = end + 2;
+    }
+    return out;
+}
+
 std::vector<SaveVariant> MarkedSaveVariants(const std::string& good) {
     const std::string mark = "\xEF\xBB\xBF";
     std::vector<SaveVariant> out = {{SaveVariant::Kind::Marked, "the save with a byte-order mark", "", mark + good}};
@@ -141,12 +211,15 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
         "LocationOfFWDDataTransfer", "SensorSerialNumbers", "LoadCellSerialNumber", "DeviceDesignationName"};
     const std::string& k = v.key;
     const bool free = freeTexts.count(k) > 0;
+    // A key that no table of the save knows may stand in any section; one it knows may not.
+    if (v.kind == K::Moved) return k == "DeflectionUnits" || k == "LoadUnits" ? SaveOutcome::NotReadBack : SaveOutcome::Refused;
     if (notReadBack.count(k) && v.kind != K::GivenTwice && v.kind != K::EmptyItem) return SaveOutcome::NotReadBack;
     switch (v.kind) {
     case K::Marked: return SaveOutcome::Taken;
     case K::Removed: return mayBeMissing.count(k) ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::Emptied: return free ? SaveOutcome::Taken : SaveOutcome::Refused;
     case K::WrongType:
+    case K::DecimalComma:
         if (free || texts.count(k)) return SaveOutcome::Taken;
         return k.find("Folder") != std::string::npos ? SaveOutcome::FolderNotThere : SaveOutcome::Refused;
     case K::EmptyItem: return free || k == "SensorSerialNumbers" ? SaveOutcome::Taken : SaveOutcome::Refused;
@@ -155,7 +228,8 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     case K::SectionTwice:
     case K::Cut:
     case K::SectionRenamed:
-    case K::SectionRemoved: break;
+    case K::SectionRemoved:
+    case K::Moved: break;
     }
     return SaveOutcome::Refused;
 }

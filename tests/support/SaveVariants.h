@@ -33,6 +33,8 @@ struct SaveVariant {
         SectionRenamed,  // the file's first section under another name
         SectionRemoved,  // the file's first section gone with its keys
         Marked,          // the whole save with a byte-order mark
+        Moved,           // a key line moved under the heading of another section
+        DecimalComma,    // a key's number written with a decimal comma
     };
     Kind kind;
     std::string what;
@@ -63,6 +65,15 @@ std::vector<SaveVariant> MarkedSaveVariants(const std::string& good);
 // ("[Device Calibration"): such a line heads no section, so the key is given twice in its own
 // section (Kind::GivenTwice).
 std::vector<SaveVariant> UnclosedHeadingVariants(const std::string& good);
+
+// What a hand, an editor, a device in another locale or an interrupted copy makes of a save,
+// each key line in turn: removed (Kind::Removed), moved under the heading of the next section
+// of the file (Kind::Moved), its number written with a decimal comma (Kind::DecimalComma: the
+// point of the value's first number a comma, or ",0" after a number without a point; only a
+// value whose first item is a number); and the file cut after each of its lines (Kind::Cut,
+// its key empty: the keys cut away are those of the lines of `good` from its length on), the
+// whole file aside.
+std::vector<SaveVariant> EditedSaveVariants(const std::string& good);
 
 // What becomes of a variant of a save (the setup's FWD data set holding its load plate's
 // radius and the serials): refused; taken though its key changed (a text that a save may
