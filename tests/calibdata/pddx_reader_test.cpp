@@ -141,10 +141,9 @@ TEST(PDDXReader, SharedSensorCount) {
     struct Case {
         const char* line;  // the file's line, or "" for none
         int want;
-    } cases[] = {{"NumberOfDeflectionSensors=0", 7}, {"NumberOfDeflectionSensors=", 7},
-                 {"", 7},                            {"NumberOfDeflectionSensors=abc", 7},
-                 {"NumberOfDeflectionSensors=-2", 7}, {"NumberOfDeflectionSensors=9", 9},
-                 {"NumberOfDeflectionSensors=12", 12}};
+    } cases[] = {{"NumberOfDeflectionSensors=0", 7},  {"NumberOfDeflectionSensors=", 7},
+                 {"", 7},                             {"NumberOfDeflectionSensors=-2", 7},
+                 {"NumberOfDeflectionSensors=9", 9},  {"NumberOfDeflectionSensors=12", 12}};
     for (const auto& c : cases) {
         for (bool merge : {false, true}) {
             SCOPED_TRACE(std::string(c.line) + (merge ? " merge" : " read"));
@@ -152,6 +151,28 @@ TEST(PDDXReader, SharedSensorCount) {
             CalibState st = freshState();
             ReadPDDXText(std::string("[Device Configuration]\n") + c.line + "\n", "f", f, merge, st);
             EXPECT_EQ(st.NumberOfDeflectionSensors, c.want);
+        }
+    }
+}
+
+// A count that is no whole number in the files' grammar refuses the file naming it, and the
+// shared count stays as it was: never read as 0 or as another number.
+TEST(PDDXReader, ACountThatIsNoWholeNumberRefusesTheFile) {
+    for (const char* count : {"abc", "9.4", "9,4", "&H9", "9.0", "1,2", "9e0", "9 sensors"}) {
+        for (bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(count) + (merge ? " merge" : " read"));
+            PDDXFile f;
+            CalibState st = freshState();
+            try {
+                ReadPDDXText(std::string("[Device Configuration]\nNumberOfDeflectionSensors=") + count + "\n", "f", f,
+                             merge, st);
+                ADD_FAILURE() << "read";
+            } catch (const PDDXCountError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("PDDX file \"f\": \"Device Configuration\" / "
+                                                             "\"NumberOfDeflectionSensors\" = \"") +
+                                                     count + "\" is not a whole number");
+            }
+            EXPECT_EQ(st.NumberOfDeflectionSensors, 7);
         }
     }
 }

@@ -220,13 +220,15 @@ struct Read {
     explicit Read(const std::string& text) { ReadPDDXText(text, "trial.ddx", pddx, false, *state); }
 };
 
-// An empty deflection is no 0: the drop is refused (see below); a real 0 is a value, and a
-// blank inside a number is taken out.
+// An empty deflection is no 0: the drop is refused (see below); a real 0 is a value. A blank
+// inside a number parts its digits as a thousands separator would: it is no number, never the
+// digits joined.
 TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
-    Read r("[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
-           "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
-           "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 2\r\n"
-           "DropData_1 = 4120.5, 12.1,0, 13 .4\r\nDropData_2 = 4100, 12, 0.1, 13\r\n");
+    const std::string head =
+        "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
+        "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
+        "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 2\r\n";
+    Read r(head + "DropData_1 = 4120.5, 12.1,0,  13.4 \r\nDropData_2 = 4100, 12, 0.1, 13\r\n");
     const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
     EXPECT_EQ(h.NumberOfDeflectionSensors, 3);
     EXPECT_EQ(h.SensorSerial, (std::vector<std::string>{"", "A1", " B2", "C3"}));
@@ -236,6 +238,15 @@ TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     EXPECT_EQ(d.DropDeflection[1][1], 12.1);
     EXPECT_EQ(d.DropDeflection[2][1], 0);
     EXPECT_EQ(d.DropDeflection[3][1], 13.4);
+
+    Read parted(head + "DropData_1 = 4120.5, 12.1,0, 13 .4\r\nDropData_2 = 4100, 12, 0.1, 13\r\n");
+    try {
+        ReadFieldLocationDrops(parted.pddx, 1, 3, 2, "trial.ddx", calibdata::UnitSystem::Metric);
+        ADD_FAILURE() << "a number with a blank inside was read";
+    } catch (const FieldDataError& e) {
+        EXPECT_EQ(std::string(e.what()), "The FWD data file trial.ddx cannot be analysed: item 4 of key DropData_1 in "
+                                         "section [Test Location 1] is not a number: \"13 .4\"");
+    }
 }
 
 // A trial file with no test location has no drop to analyse: it is refused as a whole with

@@ -128,7 +128,11 @@ TEST_F(HistoryTest, ReadFailuresShowOneMessage) {
     seams.files.openAnswers.push_back(file.string());
     EXPECT_FALSE(history.ReadFromDialog(*state));
     ASSERT_EQ(seams.box.asked.size(), 2u);
-    for (const auto& m : seams.box.asked) EXPECT_EQ(m.text, "There was a problem reading the PDDX file.");
+    EXPECT_EQ(seams.box.asked[0].text, "There was a problem reading the PDDX file.");
+    // The count that does not read is named with its file and key.
+    EXPECT_EQ(seams.box.asked[1].text, "There was a problem reading the PDDX file.\r\nPDDX file \"" + file.string() +
+                                           "\": \"Device Calibration\" / \"NumberCalibrations\" = \"three\" is not a "
+                                           "whole number");
     EXPECT_FALSE(history.hasRead());
 }
 
@@ -223,7 +227,9 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
         {"no calibration", none, ""},
         {"sections without their count", noCount, uncounted},
         {"only a section Device Calibration_1", sectionOnly, uncounted},
-        {"a count that is no number", notANumber, "There was a problem reading the PDDX file."},
+        {"a count that is no number", notANumber,
+         "There was a problem reading the PDDX file.\r\nPDDX file \"" + chosen.string() +
+             "\": \"Device Calibration\" / \"NumberCalibrations\" = \"three\" is not a whole number"},
     };
     for (const bool readBefore : {false, true}) {
         for (const auto& c : cases) {

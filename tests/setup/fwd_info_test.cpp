@@ -404,7 +404,10 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
         {"no file: nothing read, printing says why", "", true, std::nullopt, "F20", false},
         {"a gain that is no number", "[Device Information]\r\nDeviceModelNumber = F30\r\n\r\n"
                                      "[Device Calibration]\r\nLoadCellCalibrationCenterGain = one\r\n",
-         true, "There was a problem reading the PDDX file.", "F20", false},
+         true,
+         "There was a problem reading the PDDX file.\r\n{path}: LoadCellCalibrationCenterGain in [Device Calibration]: "
+         "the load cell gain \"one\" is not one number",
+         "F20", false},
         {"a sensor count the page does not offer", "[Device Information]\r\nDeviceModelNumber = F40\r\n\r\n"
                                                    "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n",
          true, "There was a problem reading the PDDX file.\r\nThe number of sensors, 3, is not one of 6 to 12.", "F20",
@@ -418,7 +421,9 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
         state->AutoPrint = c.autoPrint;
         const std::string name = "prepared" + std::to_string(++n) + "cvt.ddx";
         const std::string path = c.text.empty() ? (dir.path() / name).string() : file(name, c.text);
-        EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, path), c.problem);
+        std::optional<std::string> problem = c.problem;
+        if (problem && problem->find("{path}") != std::string::npos) problem->replace(problem->find("{path}"), 6, path);
+        EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, path), problem);
         EXPECT_EQ(state->DeviceModelNumber, c.model) << "a refused file sets nothing";
         if (c.problem) {
             EXPECT_EQ(Element(warmUp, "Device Information", "DeviceModelNumber"), "F20");
