@@ -67,26 +67,33 @@ void requireRecordValues(const calibdata::PDDXFile& f, const std::string& sectio
         if (!plat::TrimSpacesAndTabs(text).empty() && !calibdata::PDDXDate(text))
             throw HistoryValueError(path, section, key, g::Fault("the date", text, g::kNotADate));
     }
+    const std::string center = value(f, section, "CalCenterIDCode");
+    if (!plat::TrimSpacesAndTabs(center).empty() && !g::Whole16(center))
+        throw HistoryValueError(path, section, "CalCenterIDCode",
+                                g::Fault("the center's code", center, g::kNotAWholeNumber));
     const std::string loadCellGain = value(f, section, "LoadCellCalibrationCenterGain");
     if (!plat::TrimSpacesAndTabs(loadCellGain).empty() && !g::IsNumber(loadCellGain))
         throw HistoryValueError(path, section, "LoadCellCalibrationCenterGain",
                                 g::Fault("the load cell gain", loadCellGain, g::kNotANumber));
     // A list of one gain per sensor: each item a number or empty, and no more items than
-    // the section's sensors (a decimal comma or a thousands separator would part one gain
-    // into two and move every later one onto another sensor).
+    // the section's sensors, or the FWD's when the section does not count them (a decimal
+    // comma or a thousands separator would part one gain into two and move every later one
+    // onto another sensor).
     std::string gains = value(f, section, "SensorCalibrationCenterGain");
     if (plat::TrimSpacesAndTabs(gains).empty()) return;
     const int items = static_cast<int>(std::count(gains.begin(), gains.end(), ',')) + 1;
-    const std::string countText = value(f, section, "NumberOfDeflectionSensors");
+    std::string countText = value(f, section, "NumberOfDeflectionSensors");
+    const bool own = !plat::TrimSpacesAndTabs(countText).empty();
+    if (!own) countText = value(f, calibdata::pddx::kDeviceConfiguration, calibdata::pddx::kNumberOfDeflectionSensors);
     if (!plat::TrimSpacesAndTabs(countText).empty()) {
         const std::optional<long long> sensors = g::Whole(countText, 0, 32767);
-        if (!sensors)
+        if (!sensors)  // the FWD's own count was read as a whole number or refused
             throw HistoryValueError(path, section, "NumberOfDeflectionSensors",
                                     g::Fault("the sensor count", countText, g::kNotAWholeNumber));
         if (items > *sensors)
             throw HistoryValueError(path, section, "SensorCalibrationCenterGain",
                                     std::to_string(items) + " gains for " + std::to_string(*sensors) +
-                                        " sensors in " + g::Quoted(gains));
+                                        (own ? " sensors" : " sensors of the FWD") + " in " + g::Quoted(gains));
     }
     for (int j = 1; j <= items; ++j) {
         const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(j), gains);
