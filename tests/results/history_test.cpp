@@ -215,6 +215,8 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
         "LoadCellCalibrationCenterDate = 01-Mar-2002\r\nLoadCellCalibrationCenterGain = 1.001\r\n";
     std::string notANumber = good;
     notANumber.replace(notANumber.find("NumberCalibrations = 3"), 22, "NumberCalibrations = three");
+    std::string gainLetter = good;
+    gainLetter.replace(gainLetter.find("1.0, 1.1"), 8, "1.0, 1.l");
     const fs::path chosen = dir.path() / "Chosen History.ddx";
     const std::string uncounted = "The file\r\n" + chosen.string() +
                                   "\r\nholds FWD calibration sections but no \"NumberCalibrations\" in section "
@@ -231,6 +233,10 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
         {"a count that is no number", notANumber,
          "There was a problem reading the PDDX file.\r\nPDDX file \"" + chosen.string() +
              "\": \"Device Calibration\" / \"NumberCalibrations\" = \"three\" is not a whole number"},
+        {"a gain that is no number", gainLetter,
+         "There was a problem reading the PDDX file.\r\nThe FWD calibration history file\r\n" + chosen.string() +
+             "\r\ncannot be read: SensorCalibrationCenterGain in section \"Device Calibration_1\": gain 2 \"1.l\" is "
+             "not one number."},
     };
     for (const bool readBefore : {false, true}) {
         for (const auto& c : cases) {
