@@ -1,6 +1,7 @@
 #include "calibdata/PDDXReader.h"
 
 #include "platform/FileSystem.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/Text1252.h"
 
@@ -131,22 +132,26 @@ struct Count {
     int value = 0;
 };
 
-// A count's text: a 16-bit whole number, a number beyond 16 bits, or no number at all.
+// A count's text through the one grammar: a 16-bit whole number, a whole number beyond 16
+// bits, or no whole number at all (a fraction, a decimal comma, "&H", a letter).
 Count classify(std::string_view text) {
     Count c;
-    std::int16_t n = 0;
-    if (pddx::TryWhole16(text, n)) {
+    if (const std::optional<std::int16_t> n = plat::grammar::Whole16(text)) {
         c.kind = CountKind::Whole;
-        c.value = n;
-        return c;
-    }
-    try {
-        pddx::ReadCounter(text, PDDXCounterRule::Strict, "");
-    } catch (const PDDXOverflowError&) {
+        c.value = *n;
+    } else if (plat::grammar::IsPlainNumber(text) && plat::TrimSpacesAndTabs(text).find('.') == std::string_view::npos) {
         c.kind = CountKind::OutOfRange;
-    } catch (const PDDXError&) {
     }
     return c;
+}
+
+// A count the file gives that is no whole number refuses the file: read as 0 or as another
+// number it would leave out, or make up, what the file holds.
+void requireCount(const Count& c, std::string_view text, const std::string& path, std::string_view section,
+                  std::string_view key) {
+    if (c.kind == CountKind::NotANumber && !plat::TrimSpacesAndTabs(text).empty())
+        throw PDDXCountError(path, section, key,
+                             plat::grammar::Fault("=", text, plat::grammar::kNotAWholeNumber));
 }
 
 std::string numbered(std::string_view prefix, long n) {
@@ -173,6 +178,7 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
     // Sensors: the file's count, or in merge mode the data set's when the file has none.
     {
         std::string v = src.get(pddx::kDeviceConfiguration, pddx::kNumberOfDeflectionSensors);
+        requireCount(classify(v), v, path, pddx::kDeviceConfiguration, pddx::kNumberOfDeflectionSensors);
         if (v.empty() && skipCounters) {
             if (const PDDXSection* s = pddx.Sections().Find(pddx::kDeviceConfiguration))
                 if (const PDDXElement* e = s->Elements().Find(pddx::kNumberOfDeflectionSensors)) v = e->Value();
@@ -199,6 +205,7 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
     {
         std::string v = src.get(pddx::kDeflectionData, pddx::kNumberOfTestLocations);
         Count c = classify(v);
+        requireCount(c, v, path, pddx::kDeflectionData, pddx::kNumberOfTestLocations);
         if (c.kind == CountKind::OutOfRange)
             throw PDDXCountError(path, pddx::kDeflectionData, pddx::kNumberOfTestLocations,
                                  "= " + Quoted(v) + " passes the 32767 test locations a data set can number");
@@ -222,6 +229,7 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
             std::string section = numbered(pddx::kTestLocationPrefix, i);
             std::string v = src.get(section, pddx::kNumberOfDrops);
             Count c = classify(v);
+            requireCount(c, v, path, section, pddx::kNumberOfDrops);
             if (c.kind == CountKind::OutOfRange)
                 throw PDDXCountError(path, section, pddx::kNumberOfDrops,
                                      "= " + Quoted(v) + " passes the 32767 drops a test location can number");
@@ -238,6 +246,7 @@ Plan checkCounts(const PDDXSource& src, const PDDXFile& pddx, bool skipCounters)
     {
         std::string v = src.get(pddx::kDeviceCalibration, pddx::kNumberCalibrations);
         Count c = classify(v);
+        requireCount(c, v, path, pddx::kDeviceCalibration, pddx::kNumberCalibrations);
         if (c.kind == CountKind::OutOfRange)
             throw PDDXCountError(path, pddx::kDeviceCalibration, pddx::kNumberCalibrations,
                                  "= " + Quoted(v) + " passes the 32767 calibration records a data set can number");
@@ -275,9 +284,8 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
     // 2. Sensor count.
     try {
         const std::string& v = pddx.Sections()[pddx::kDeviceConfiguration].Elements()[pddx::kNumberOfDeflectionSensors].Value();
-        std::int16_t n = 0;
-        if (pddx::TryWhole16(v.empty() ? std::string_view("0") : std::string_view(v), n) && n > 0)
-            state.NumberOfDeflectionSensors = n;
+        const Count c = classify(v);
+        if (c.kind == CountKind::Whole && c.value > 0) state.NumberOfDeflectionSensors = static_cast<std::int16_t>(c.value);
     } catch (const PDDXError&) {
     }
 
@@ -301,9 +309,10 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
             if (skipCounters) {
                 drops = plan.drops[static_cast<std::size_t>(i - 1)];
             } else {
-                std::int16_t n = 0;
-                if (const PDDXElement* e = sec.Elements().Find(pddx::kNumberOfDrops))
-                    if (pddx::TryWhole16(e->Value(), n) && n > 0) drops = n;
+                if (const PDDXElement* e = sec.Elements().Find(pddx::kNumberOfDrops)) {
+                    const Count c = classify(e->Value());
+                    if (c.kind == CountKind::Whole && c.value > 0) drops = c.value;
+                }
             }
             std::string key(pddx::kDropDataPrefix);
             const std::size_t keyBase = key.size();
@@ -336,6 +345,23 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
 }
 
 }  // namespace
+
+std::optional<plat::DateTime> PDDXDate(std::string_view text) {
+    namespace g = plat::grammar;
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    if (t.empty()) return std::nullopt;
+    if (t.find('/') != std::string_view::npos) return g::DateInOrder(t, g::DateOrder::MonthDayYear);
+    if (t.find('-') == std::string_view::npos) return std::nullopt;
+    const std::string_view first = t.substr(0, t.find('-'));
+    if (first.size() == 4) return g::DateInOrder(t, g::DateOrder::YearMonthDay);
+    // d-mmm-yyyy names its month; m-d-yyyy, the short date with hyphens, gives digits alone.
+    const std::size_t second = t.find('-', first.size() + 1);
+    const std::string_view month = t.substr(first.size() + 1, second == std::string_view::npos
+                                                                  ? std::string_view::npos
+                                                                  : second - first.size() - 1);
+    const bool named = !month.empty() && !(month.front() >= '0' && month.front() <= '9');
+    return g::DateInOrder(t, named ? g::DateOrder::DayMonthYear : g::DateOrder::MonthDayYear);
+}
 
 void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
                   CalibState& state) {

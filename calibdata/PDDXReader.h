@@ -27,9 +27,11 @@
 // and reading goes on.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
+#include "platform/DateTime.h"
 #include "platform/IniFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -106,6 +108,12 @@ private:
     plat::IniFile ini_;
     std::string path_;
 };
+
+// A date as a data set writes it, read through the one grammar: the short date m/d/yyyy,
+// d-mmm-yyyy (the month by its name) or yyyy-mm-dd, each a real day, blanks around allowed.
+// Nothing for any other text: a date written day first with digits alone ("13/12/2003") is
+// no short date and is never read as another day.
+std::optional<plat::DateTime> PDDXDate(std::string_view text);
 
 // ReadPDDXElement against a parsed source.
 void ReadPDDXElement(const PDDXSource& source, const PDDXElement& element, PDDXFile& pddx, bool skipCounters);

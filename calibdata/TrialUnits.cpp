@@ -3,6 +3,7 @@
 #include "calibdata/PDDXModel.h"
 #include "calibdata/Units.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
 #include <initializer_list>
@@ -118,12 +119,10 @@ LoadCellForces ReadLoadCellForces(const PDDXFile& pddx, UnitSystem calibration) 
         throw TrialUnitError("it gives its loads in \"" + unit +
                              "\", a stress on the plate, but does not say what unit the plate's radius is in "
                              "(LoadPlateRadiusUnits in [Units] is missing or empty)");
-    double r = 0;
-    try {
-        r = plat::CDbl(*radiusText);
-    } catch (const std::exception&) {
-        throw PlateRadiusError(PlateRadiusError::Kind::NotANumber, *radiusText, *radiusUnit);
-    }
+    // Read through the one grammar: "5,9" or "&H6" is no radius, never 59 or 6.
+    const std::optional<double> radius = plat::grammar::Number(*radiusText);
+    if (!radius) throw PlateRadiusError(PlateRadiusError::Kind::NotANumber, *radiusText, *radiusUnit);
+    double r = *radius;
     // A radius of 0 would turn every stress into a load of 0, and a gain would be fitted to it.
     if (!(r > 0)) throw PlateRadiusError(PlateRadiusError::Kind::NotPositive, *radiusText, *radiusUnit);
     const bool psi = f.kind_ == Kind::Psi;

@@ -7,12 +7,14 @@
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/TrialUnits.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/LineEnd.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace fwddata {
@@ -39,30 +41,44 @@ public:
         return e->Value();
     }
 
-    // A number; `what` names it in the error.
+    // A number as the files write it (the one grammar: a decimal comma, a thousands
+    // separator or "&H" is no number); `what` names it in the error.
     double number(const std::string& text, const std::string& what) const {
-        try {
-            return plat::CDbl(text);
-        } catch (const std::exception&) {
-            fail(what + " is not a number: \"" + text + "\"");
-        }
+        if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
+        fail(what + " is not a number: \"" + text + "\"");
     }
-    // A whole count (an empty text counts 0).
+    // A whole count (an empty text counts 0): digits alone, never a rounded fraction.
     std::int16_t count(const std::string& text, const std::string& what) const {
-        const double v = number(calibdata::ZeroIfEmpty(text), what);
-        try {
-            const std::int16_t n = plat::CInt(v);
-            if (n == v && n >= 0) return n;
-        } catch (const std::exception&) {
-        }
+        if (plat::TrimSpacesAndTabs(text).empty()) return 0;
+        if (const std::optional<long long> n = plat::grammar::Whole(text, 0, 32767))
+            return static_cast<std::int16_t>(*n);
         fail(what + " is not a whole number of at most 32767: \"" + text + "\"");
     }
 
-    // Field k (1-based) of a comma-separated list as a number, 0 when empty or blank.
-    double field(std::string list, int k, const std::string& what) const {
+    // Field k (1-based) of a comma-separated list as a number, 0 when empty or blank. The
+    // list holds no more items than the sensors the file gives (a decimal comma or a
+    // thousands separator in it would part one number into two and move every later one).
+    double field(std::string list, int k, const std::string& key, const std::string& what) const {
+        const int given = listItems(list);
+        if (const std::optional<int> items = fileSensors(); items && given > *items)
+            fail(key + " holds " + std::to_string(given) + " items for " + std::to_string(*items) + " sensors: \"" +
+                 list + "\"");
         std::string f = calibdata::GetListItem(static_cast<std::int16_t>(k), list);
-        if (plat::TrimSpaces(f).empty()) f.clear();
-        return number(calibdata::ZeroIfEmpty(f), what);
+        if (plat::TrimSpaces(f).empty()) return 0;
+        return number(f, what);
+    }
+    // The sensors the file says the FWD has, when it says so (the reader took it as a whole
+    // number or refused the file).
+    std::optional<int> fileSensors() const {
+        const calibdata::PDDXSection* s = section("Device Configuration");
+        const calibdata::PDDXElement* e = s ? s->Elements().Find("NumberOfDeflectionSensors") : nullptr;
+        if (!e) return std::nullopt;
+        const std::optional<long long> n = plat::grammar::Whole(e->Value(), 0, 32767);
+        return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+    }
+    static int listItems(const std::string& list) {
+        if (plat::TrimSpacesAndTabs(list).empty()) return 0;
+        return static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1;
     }
     // Item k (1-based) of a drop line as written; the line has passed RequireDropValues, so
     // the item is never empty.
@@ -167,7 +183,8 @@ FWDReadResult readSensorTrial(const Reader& r, calibdata::CalibState& state) {
                             ? calibdata::GetListItem(static_cast<std::int16_t>(s + 1), list)
                             : state.SensorData(s).Serial;
         newGains[s] = state.SensorData(s).InitialGain == 0
-                          ? r.field(gains, s + 1, "gain " + std::to_string(s + 1) + " of SensorCalibrationCenterGain")
+                          ? r.field(gains, s + 1, "SensorCalibrationCenterGain",
+                                    "gain " + std::to_string(s + 1) + " of SensorCalibrationCenterGain")
                           : state.SensorData(s).InitialGain;
     }
 
@@ -225,8 +242,8 @@ FWDReadResult readLoadCellTrial(const Reader& r, calibdata::CalibState& state) {
         cell.Serial.empty() ? std::string(plat::TrimSpaces(r.value("Device Information", "LoadCellSerialNumber"))) : cell.Serial;
     double gain = cell.InitialGain;
     if (gain == 0) {
-        gain = r.number(calibdata::ZeroIfEmpty(r.value("Device Calibration", "LoadCellCalibrationCenterGain")),
-                        "LoadCellCalibrationCenterGain");
+        const std::string text = r.value("Device Calibration", "LoadCellCalibrationCenterGain");
+        gain = plat::TrimSpacesAndTabs(text).empty() ? 0 : r.number(text, "LoadCellCalibrationCenterGain");
         if (gain == 0) gain = 1.0;
     }
 

@@ -10,6 +10,7 @@
 #include "calibdata/TrialUnits.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Seams.h"
 #include "platform/ClassicErrors.h"
 #include "platform/Text1252.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace relative {
 
@@ -35,21 +37,43 @@ std::string sectionValue(const calibdata::PDDXFile& pddx, const std::string& sec
     return e->Value();
 }
 
+// A number as the files write it, through the one grammar (a decimal comma, a thousands
+// separator or "&H" is no number); an empty text reads 0.
 double centerNumber(const std::string& text, const std::string& what, const std::string& file) {
-    try {
-        return plat::CDbl(calibdata::ZeroIfEmpty(text));
-    } catch (const std::exception&) {
-        throw RelativeDataError(file, what + " is not a number: \"" + text + "\"");
-    }
+    if (plat::TrimSpacesAndTabs(text).empty()) return 0;
+    if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
+    throw RelativeDataError(file, what + " is not a number: \"" + text + "\"");
 }
 
+// A count: digits alone, never a rounded fraction; an empty text reads 0.
 std::int16_t count(const std::string& text, const std::string& what, const std::string& file) {
-    const double v = centerNumber(text, what, file);
-    try {
-        return plat::CInt(v);
-    } catch (const std::exception&) {
-        throw RelativeDataError(file, what + " is not a whole number of at most 32767: \"" + text + "\"");
+    if (plat::TrimSpacesAndTabs(text).empty()) return 0;
+    if (const std::optional<std::int16_t> n = plat::grammar::Whole16(text)) return *n;
+    throw RelativeDataError(file, what + " is not a whole number of at most 32767: \"" + text + "\"");
+}
+
+// Item n of a list that gives one item for each of the file's `items` sensors (when it gives
+// their count). More items than sensors
+// are a number parted by a decimal comma or a thousands separator, which would move every
+// later item onto another sensor.
+std::string listItem(std::string list, int n, std::optional<int> items, const std::string& key,
+                     const std::string& file) {
+    if (items && !plat::TrimSpacesAndTabs(list).empty()) {
+        const int given = static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1;
+        if (given > *items)
+            throw RelativeDataError(file, key + " holds " + std::to_string(given) + " items for " +
+                                              std::to_string(*items) + " sensors: \"" + list + "\"");
     }
+    return calibdata::GetListItem(static_cast<std::int16_t>(n), list);
+}
+
+// The sensors the file says the FWD has, when it gives their count as a whole number.
+std::optional<int> fileSensors(const calibdata::PDDXFile& pddx) {
+    const calibdata::PDDXSection* s = pddx.Sections().Find("Device Configuration");
+    const calibdata::PDDXElement* e = s ? s->Elements().Find("NumberOfDeflectionSensors") : nullptr;
+    if (!e) return std::nullopt;
+    const std::optional<long long> n = plat::grammar::Whole(e->Value(), 0, 32767);
+    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
 }
 
 bool blank(const std::string& s) { return plat::TrimSpaces(s).empty(); }
@@ -124,7 +148,7 @@ void ReadSensorRelativeData(const calibdata::PDDXFile& pddx, std::int16_t n, cal
     if (sensor.InitialGain == 0) {
         std::string gains = sectionValue(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
         sensor.InitialGain =
-            centerNumber(calibdata::GetListItem(n, gains),
+            centerNumber(listItem(gains, n, fileSensors(pddx), "SensorCalibrationCenterGain", file),
                          "the gain of sensor " + std::to_string(n) + " in SensorCalibrationCenterGain", file);
     }
     const int drops = count(sectionValue(pddx, "Test Location 1", "NumberOfDrops", file), "NumberOfDrops", file);

@@ -6,11 +6,13 @@
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/TrialUnits.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace relative {
 
@@ -28,31 +30,23 @@ std::string value(const calibdata::PDDXFile& pddx, const std::string& section, c
     return e->Value();
 }
 
+// A number as the files write it, through the one grammar (a decimal comma, a thousands
+// separator, "&H" or a blank inside the digits is no number); an empty text reads 0.
 double keyNumber(const std::string& text, const std::string& section, const std::string& key, const std::string& file,
               const std::string& what = "") {
     if (text.empty()) return 0;
-    try {
-        return plat::CDbl(text);
-    } catch (const std::exception&) {
-        throw FieldDataError(file, (what.empty() ? std::string() : what + " of ") + "key " + key + " in section [" +
-                                       section + "] is not a number: \"" + text + "\"");
-    }
+    if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
+    throw FieldDataError(file, (what.empty() ? std::string() : what + " of ") + "key " + key + " in section [" +
+                                   section + "] is not a number: \"" + text + "\"");
 }
 
+// A count: digits alone, never a rounded fraction.
 std::int16_t keyWhole(const std::string& text, const std::string& section, const std::string& key,
                    const std::string& file) {
-    const double v = keyNumber(text, section, key, file);
-    try {
-        return plat::CInt(v);
-    } catch (const std::exception&) {
-        throw FieldDataError(file, "key " + key + " in section [" + section + "] is not a whole number: \"" + text +
-                                       "\"");
-    }
-}
-
-std::string withoutBlanks(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    return s;
+    if (text.empty()) return 0;
+    if (const std::optional<std::int16_t> n = plat::grammar::Whole16(text)) return *n;
+    throw FieldDataError(file, "key " + key + " in section [" + section + "] is not a whole number: \"" + text +
+                                   "\"");
 }
 
 double cov(double sd, double mean) { return mean == 0 ? 0 : sd / mean * 100; }
@@ -84,6 +78,15 @@ FieldTrialHeader ReadFieldTrialHeader(const calibdata::PDDXFile& pddx, const std
     if (n >= 1 && n <= 12) {
         std::string serials = value(pddx, "Device Information", "SensorSerialNumbers", file);
         std::string gains = value(pddx, "Device Calibration", "SensorCalibrationCenterGain", file);
+        // One gain for each sensor: more items are a number parted by a decimal comma or a
+        // thousands separator, which would move every later gain onto another sensor.
+        if (!plat::TrimSpacesAndTabs(gains).empty()) {
+            const int given = static_cast<int>(std::count(gains.begin(), gains.end(), ',')) + 1;
+            if (given > n)
+                throw FieldDataError(file, "key SensorCalibrationCenterGain in section [Device Calibration] holds " +
+                                               std::to_string(given) + " items for " + std::to_string(n) +
+                                               " sensors: \"" + gains + "\"");
+        }
         for (int i = 1; i <= n; ++i) {
             h.SensorSerial.push_back(calibdata::GetListItem(static_cast<std::int16_t>(i), serials));
             h.SensorGain.push_back(keyNumber(calibdata::GetListItem(static_cast<std::int16_t>(i), gains),
@@ -158,7 +161,9 @@ FieldLocationDrops ReadFieldLocationDrops(const calibdata::PDDXFile& pddx, int l
         calibdata::RequireDropValues(line, sensors, file, d, named);
         // Each value a measurement as the file gives it, then in the calibration's units.
         const auto item = [&](int k, const calibdata::MeasurementBound& bound, const std::string& unit, auto&& apply) {
-            const std::string text = withoutBlanks(calibdata::GetListItem(static_cast<std::int16_t>(k), line));
+            // Blanks around the number are no part of it; one inside it ("1 234") parts its
+            // digits, and the grammar refuses it.
+            const std::string text(plat::TrimSpacesAndTabs(calibdata::GetListItem(static_cast<std::int16_t>(k), line)));
             const double raw = keyNumber(text, section, key, file, "item " + std::to_string(k));
             calibdata::RequireMeasurement(raw, bound, text, unit, file, d, k, named);
             return apply(raw);

@@ -1,6 +1,7 @@
 #include "relative/FieldView.h"
 
 #include "calibdata/CalibState.h"
+#include "calibdata/PDDXReader.h"
 #include "calibdata/SharedRoutines.h"
 #include "calibdata/Statistics.h"
 #include "relative/CenterAnalysis.h"
@@ -8,7 +9,7 @@
 #include "platform/LineEnd.h"
 
 #include <cmath>
-#include <regex>
+#include <optional>
 
 namespace relative {
 
@@ -227,13 +228,8 @@ std::string CochranNote(int sensor, bool standardErrorGreen) {
 }
 
 std::string FieldDateText(const std::string& text) {
-    static const std::regex mdy(R"(^\s*(\d{1,2})-(\d{1,2})-(\d{4})\s*$)");
-    std::smatch m;
-    std::optional<plat::DateTime> d;
-    if (std::regex_match(text, m, mdy))
-        d = plat::ParseDate(m[1].str() + "/" + m[2].str() + "/" + m[3].str());
-    else
-        d = plat::ParseDate(text);
+    // Read through the one grammar of the files' dates.
+    const std::optional<plat::DateTime> d = calibdata::PDDXDate(text);
     return d ? plat::Format(*d, "dd-mmm-yyyy") : text;
 }
 

@@ -8,6 +8,7 @@
 #include "calibdata/SharedRoutines.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/Seams.h"
 #include "platform/Text1252.h"
@@ -50,9 +51,56 @@ void reportNotUpdated(const std::string& path, const std::string& cause) {
                  plat::vbOKOnly + plat::vbExclamation);
 }
 
+// A gain of the list as the grid shows it: a number through the one grammar, rounded to three
+// places; an empty item stays empty (the list was checked when it was read).
 std::string gainCell(std::string item) {
-    if (plat::IsNumeric(item)) return plat::Format(plat::CDbl(item), "0.000");
+    if (const std::optional<double> v = plat::grammar::Number(item)) return plat::Format(*v, "0.000");
     return item;
+}
+
+// The values of calibration section `section` that the grid shows or the update compares,
+// each in the one grammar of the files; the first that is not throws HistoryValueError.
+void requireRecordValues(const calibdata::PDDXFile& f, const std::string& section, const std::string& path) {
+    namespace g = plat::grammar;
+    for (const char* key : {"LoadCellCalibrationCenterDate", "SensorCalibrationCenterDate"}) {
+        const std::string text = value(f, section, key);
+        if (!plat::TrimSpacesAndTabs(text).empty() && !calibdata::PDDXDate(text))
+            throw HistoryValueError(path, section, key, g::Fault("the date", text, g::kNotADate));
+    }
+    const std::string center = value(f, section, "CalCenterIDCode");
+    if (!plat::TrimSpacesAndTabs(center).empty() && !g::Whole16(center))
+        throw HistoryValueError(path, section, "CalCenterIDCode",
+                                g::Fault("the center's code", center, g::kNotAWholeNumber));
+    const std::string loadCellGain = value(f, section, "LoadCellCalibrationCenterGain");
+    if (!plat::TrimSpacesAndTabs(loadCellGain).empty() && !g::IsNumber(loadCellGain))
+        throw HistoryValueError(path, section, "LoadCellCalibrationCenterGain",
+                                g::Fault("the load cell gain", loadCellGain, g::kNotANumber));
+    // A list of one gain per sensor: each item a number or empty, and no more items than
+    // the section's sensors, or the FWD's when the section does not count them (a decimal
+    // comma or a thousands separator would part one gain into two and move every later one
+    // onto another sensor).
+    std::string gains = value(f, section, "SensorCalibrationCenterGain");
+    if (plat::TrimSpacesAndTabs(gains).empty()) return;
+    const int items = static_cast<int>(std::count(gains.begin(), gains.end(), ',')) + 1;
+    std::string countText = value(f, section, "NumberOfDeflectionSensors");
+    const bool own = !plat::TrimSpacesAndTabs(countText).empty();
+    if (!own) countText = value(f, calibdata::pddx::kDeviceConfiguration, calibdata::pddx::kNumberOfDeflectionSensors);
+    if (!plat::TrimSpacesAndTabs(countText).empty()) {
+        const std::optional<long long> sensors = g::Whole(countText, 0, 32767);
+        if (!sensors)  // the FWD's own count was read as a whole number or refused
+            throw HistoryValueError(path, section, "NumberOfDeflectionSensors",
+                                    g::Fault("the sensor count", countText, g::kNotAWholeNumber));
+        if (items > *sensors)
+            throw HistoryValueError(path, section, "SensorCalibrationCenterGain",
+                                    std::to_string(items) + " gains for " + std::to_string(*sensors) +
+                                        (own ? " sensors" : " sensors of the FWD") + " in " + g::Quoted(gains));
+    }
+    for (int j = 1; j <= items; ++j) {
+        const std::string item = calibdata::GetListItem(static_cast<std::int16_t>(j), gains);
+        if (!plat::TrimSpacesAndTabs(item).empty() && !g::IsNumber(item))
+            throw HistoryValueError(path, section, "SensorCalibrationCenterGain",
+                                    g::Fault("gain " + std::to_string(j), item, g::kNotANumber));
+    }
 }
 
 }  // namespace
@@ -83,6 +131,11 @@ HistoryContent ClassifyHistory(std::string_view pddxText) {
     }
     return HistoryContent::None;
 }
+
+HistoryValueError::HistoryValueError(const std::string& path, std::string_view section, std::string_view key,
+                                     const std::string& fault)
+    : std::runtime_error("The FWD calibration history file" + std::string(kCrLf) + path + kCrLf + "cannot be read: " +
+                         std::string(key) + " in section \"" + std::string(section) + "\": " + fault + ".") {}
 
 NoHistoryError::NoHistoryError(HistoryContent content, const std::string& path)
     : std::runtime_error(RefusedHistoryMessage(content, path)), content_(content) {}
@@ -138,6 +191,12 @@ bool FWDHistory::ReadFromDialog(calibdata::CalibState& state) {
             // Named as the operator chose it, also when a conversion of it was read.
             plat::MsgBox(RefusedHistoryMessage(e.content(), *chosen), plat::vbOKOnly + plat::vbExclamation);
             return false;
+        } catch (const HistoryValueError& e) {
+            plat::MsgBox(std::string(kHistoryReadProblem) + kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
+            return false;
+        } catch (const calibdata::PDDXCountError& e) {
+            plat::MsgBox(std::string(kHistoryReadProblem) + kCrLf + e.what(), plat::vbOKOnly + plat::vbExclamation);
+            return false;
         }
         converted_ = converted;
         return true;
@@ -165,9 +224,14 @@ void FWDHistory::ReadPDDXHistory(calibdata::CalibState& state, const std::string
     state.NumberOfDeflectionSensors = sensors;
     // A count that does not read fails the read before any message, and the history read
     // before stays.
-    const std::int16_t count =
-        plat::CInt(value(*pdx, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations));
-    if (count < 0) throw std::runtime_error("negative count");
+    const std::string countText = value(*pdx, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations);
+    const std::optional<long long> counted = plat::grammar::Whole(countText, 0, 32767);
+    if (!counted)
+        throw HistoryValueError(path, calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations,
+                                plat::grammar::Fault("the count", countText, plat::grammar::kNotAWholeNumber));
+    const auto count = static_cast<std::int16_t>(*counted);
+    for (int i = 1; i <= count; ++i)
+        requireRecordValues(*pdx, std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(i), path);
     pdx_ = std::move(pdx);
     readPath_.clear();
     converted_ = false;
@@ -262,7 +326,20 @@ void FWDHistory::Update(calibdata::CalibState& state) {
         return;
     }
     const std::string countText = ini.get(calibdata::pddx::kDeviceCalibration, calibdata::pddx::kNumberCalibrations);
-    const int inFile = plat::IsNumeric(countText) ? static_cast<int>(std::clamp(plat::CDbl(countText), 0.0, 32766.0)) : 0;
+    // The count through the one grammar: one that is not a whole number writes nothing (a
+    // section numbered from it would be another calibration's, or none).
+    int inFile = 0;
+    if (!plat::TrimSpacesAndTabs(countText).empty()) {
+        const std::optional<long long> counted = plat::grammar::Whole(countText, 0, 32766);
+        if (!counted) {
+            reportNotUpdated(readPath_, std::string(calibdata::pddx::kNumberCalibrations) + " in section \"" +
+                                            std::string(calibdata::pddx::kDeviceCalibration) + "\": " +
+                                            plat::grammar::Fault("the count", countText,
+                                                                 plat::grammar::kNotAWholeNumber) + ".");
+            return;
+        }
+        inFile = static_cast<int>(*counted);
+    }
     const auto sectionName = [](int n) { return std::string(calibdata::pddx::kCalibrationRecordPrefix) + std::to_string(n); };
 
     // Once a day, and once per calibration: a latest calibration dated today or on one of
@@ -272,7 +349,7 @@ void FWDHistory::Update(calibdata::CalibState& state) {
     if (inFile > 0) latest.push_back(latestDate(ini, inFile));
     bool written = false;
     for (const std::string& text : latest) {
-        const std::optional<plat::DateTime> d = plat::ParseDate(text);
+        const std::optional<plat::DateTime> d = calibdata::PDDXDate(text);
         if (d && std::any_of(ours.begin(), ours.end(), [&](const plat::DateTime& o) { return sameDay(*d, o); }))
             written = true;
     }

@@ -58,6 +58,16 @@ private:
     HistoryContent content_;
 };
 
+// Thrown by ReadPDDXHistory, before anything is shown or changed, for a value the file gives
+// that is no value of its kind in the one grammar of the files (a count, a gain or a date
+// with a decimal comma, a thousands separator, "&H" or a letter in it): never read or shown
+// as another number. what() names the file, the section and the key.
+class HistoryValueError : public std::runtime_error {
+public:
+    HistoryValueError(const std::string& path, std::string_view section, std::string_view key,
+                      const std::string& fault);
+};
+
 // The one message of a file refused as `content` (None or SectionsWithoutCount).
 std::string RefusedHistoryMessage(HistoryContent content, const std::string& path);
 
@@ -99,7 +109,8 @@ public:
     // The read button: the open dialog, the conversion of a maker's file, the read. A file
     // that holds no calibration history shows NoHistoryMessage of the chosen file and nothing
     // else, and leaves the history read before as it was; any other failure shows
-    // kHistoryReadProblem. True when a file was read into the grid.
+    // kHistoryReadProblem (followed by the file, section and key for a value or a count that
+    // does not read). True when a file was read into the grid.
     bool ReadFromDialog(calibdata::CalibState& state);
     // Reads the history file at `path` into the page's data set, shows message 150 for
     // each identity field that differs and builds the grid. Throws on failure; throws

@@ -11,6 +11,7 @@
 #include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
@@ -277,14 +278,26 @@ std::optional<std::int32_t> MakerFromName(std::string_view name) {
 }
 
 namespace {
-[[noreturn]] void notANumber(const std::string& file, const std::string& what, const std::string& text) {
-    throw std::runtime_error(file + ": " + what + " \"" + text + "\" is not a number");
+// A value of the configuration that cannot be read: the message names the file, the key and
+// what the file holds there.
+[[noreturn]] void refuseValue(const std::string& file, std::string_view section, std::string_view key,
+                              const std::string& fault) {
+    throw std::runtime_error(file + ": " + std::string(key) + " in [" + std::string(section) + "]: " + fault);
 }
-double numberIn(const std::string& file, const std::string& what, const std::string& text) {
-    const std::string t = std::string(plat::TrimSpaces(text));
-    if (t.empty()) return 0;
-    if (auto v = number(t)) return *v;
-    notANumber(file, what, t);
+// A number of the file, through the one grammar (a decimal comma, a thousands separator or
+// "&H" is no number there, never read as another number); empty reads 0.
+double numberIn(const std::string& file, std::string_view section, std::string_view key, const std::string& what,
+                const std::string& text) {
+    if (plat::TrimSpacesAndTabs(text).empty()) return 0;
+    if (const std::optional<double> v = plat::grammar::Number(text)) return *v;
+    refuseValue(file, section, key, plat::grammar::Fault(what, text, plat::grammar::kNotANumber));
+}
+// A date of the file, through the one grammar; empty is none.
+std::optional<plat::DateTime> dateIn(const std::string& file, std::string_view section, std::string_view key,
+                                     const std::string& text) {
+    if (plat::TrimSpacesAndTabs(text).empty()) return std::nullopt;
+    if (const std::optional<plat::DateTime> d = calibdata::PDDXDate(text)) return d;
+    refuseValue(file, section, key, plat::grammar::Fault("the date", text, plat::grammar::kNotADate));
 }
 }  // namespace
 
@@ -324,25 +337,41 @@ FWDConfigValues configValues(El&& el, const std::string& fileName) {
     v.designation = el("Device Information", "DeviceDesignationName");
     v.model = el("Device Information", "DeviceModelNumber");
     v.serial = el("Device Information", "DeviceSerialNumber");
-    v.loadCellGain = numberIn(fileName, "the load cell gain", el("Device Calibration", "LoadCellCalibrationCenterGain"));
+    v.loadCellGain = numberIn(fileName, "Device Calibration", "LoadCellCalibrationCenterGain", "the load cell gain",
+                              el("Device Calibration", "LoadCellCalibrationCenterGain"));
     v.loadCellSerial = std::string(plat::TrimSpaces(el("Device Information", "LoadCellSerialNumber")));
-    v.loadCellDate = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "LoadCellCalibrationCenterDate"))));
+    v.loadCellDate = dateIn(fileName, "Device Calibration", "LoadCellCalibrationCenterDate",
+                            el("Device Calibration", "LoadCellCalibrationCenterDate"));
 
     const std::string countText = std::string(plat::TrimSpaces(el("Device Configuration", "NumberOfDeflectionSensors")));
-    const double count = numberIn(fileName, "the sensor count", countText);
-    if (count != static_cast<int>(count) || count < 0 || count > calibdata::kMaxDeflectionSensors)
-        throw std::runtime_error(fileName + ": the sensor count " + countText + " is not a whole number from 0 to " +
-                                 std::to_string(calibdata::kMaxDeflectionSensors));
-    v.count = static_cast<std::int16_t>(count);
+    if (!countText.empty()) {
+        const std::optional<long long> count = plat::grammar::Whole(countText, 0, calibdata::kMaxDeflectionSensors);
+        if (!count)
+            refuseValue(fileName, "Device Configuration", "NumberOfDeflectionSensors",
+                        "the sensor count " + countText + " is not a whole number from 0 to " +
+                            std::to_string(calibdata::kMaxDeflectionSensors));
+        v.count = static_cast<std::int16_t>(*count);
+    }
 
     std::string serials = el("Device Information", "SensorSerialNumbers");
     std::string gains = el("Device Calibration", "SensorCalibrationCenterGain");
+    // One gain for each sensor: more items are a number parted by a decimal comma or a
+    // thousands separator, which would move every later gain onto another sensor.
+    if (!countText.empty() && !plat::TrimSpacesAndTabs(gains).empty()) {
+        const auto items = static_cast<int>(std::count(gains.begin(), gains.end(), ',')) + 1;
+        if (items > v.count)
+            refuseValue(fileName, "Device Calibration", "SensorCalibrationCenterGain",
+                        std::to_string(items) + " gains for " + std::to_string(v.count) + " sensors in \"" + gains +
+                            "\"");
+    }
     for (int i = 0; i < v.count; ++i) {
         v.serials.emplace_back(plat::TrimSpaces(calibdata::GetListItem(static_cast<std::int16_t>(i + 1), serials)));
-        v.gains.push_back(numberIn(fileName, "the gain of sensor " + std::to_string(i + 1),
+        v.gains.push_back(numberIn(fileName, "Device Calibration", "SensorCalibrationCenterGain",
+                                   "the gain of sensor " + std::to_string(i + 1),
                                    calibdata::GetListItem(static_cast<std::int16_t>(i + 1), gains)));
     }
-    v.sensorDate = plat::ParseDate(std::string(plat::TrimSpaces(el("Device Calibration", "SensorCalibrationCenterDate"))));
+    v.sensorDate = dateIn(fileName, "Device Calibration", "SensorCalibrationCenterDate",
+                          el("Device Calibration", "SensorCalibrationCenterDate"));
     return v;
 }
 
@@ -385,8 +414,8 @@ std::optional<std::string> FWDConfigRefusal(const calibdata::PDDXFile& warmUp, c
     for (const auto& [section, key] : kConfigElements) SetElement(scratch, section, key, "");
     try {
         ReadPDDXFile(fileName, scratch, true, *scratchState);
-    } catch (const std::exception&) {
-        return std::string(kReadProblem);
+    } catch (const std::exception& e) {
+        return std::string(kReadProblem) + plat::kCrLf + e.what();
     }
     auto el = [&](std::string_view section, std::string_view key) -> std::string {
         const std::string& own = Element(scratch, section, key);
@@ -394,14 +423,14 @@ std::optional<std::string> FWDConfigRefusal(const calibdata::PDDXFile& warmUp, c
     };
     // A count the file gives must be one the page offers.
     const std::string countText = std::string(plat::TrimSpaces(Element(scratch, "Device Configuration", "NumberOfDeflectionSensors")));
-    if (const std::optional<double> count = countText.empty() ? std::nullopt : number(countText))
-        if (*count == std::floor(*count) && std::fabs(*count) <= 32767)
-            if (auto problem = SensorCountProblem(static_cast<int>(*count)))
-                return std::string(kReadProblem) + plat::kCrLf + *problem;
+    if (const std::optional<long long> count = plat::grammar::Whole(countText, -32768, 32767))
+        if (auto problem = SensorCountProblem(static_cast<int>(*count)))
+            return std::string(kReadProblem) + plat::kCrLf + *problem;
     try {
         configValues(el, fileName);
-    } catch (const std::exception&) {
-        return std::string(kReadProblem);
+    } catch (const std::exception& e) {
+        // Told with the file and the key whose value could not be read.
+        return std::string(kReadProblem) + plat::kCrLf + e.what();
     }
     return std::nullopt;
 }

@@ -69,8 +69,16 @@ TEST_F(CommaDecimalLocale, ConversionsAndFormats) {
 TEST_F(CommaDecimalLocale, PDDXCountsReadTheSame) {
     PDDXFile f;
     CalibState state;
-    ReadPDDXText("[Device Configuration]\r\nNumberOfDeflectionSensors=9.4\r\n", "f.ddx", f, false, state);
+    ReadPDDXText("[Device Configuration]\r\nNumberOfDeflectionSensors=9\r\n", "f.ddx", f, false, state);
     EXPECT_EQ(state.NumberOfDeflectionSensors, 9);
+    // A fraction or a decimal comma is no count here either: the locale's comma reads nothing.
+    for (const char* count : {"9.4", "9,4"}) {
+        PDDXFile g;
+        EXPECT_THROW(ReadPDDXText(std::string("[Device Configuration]\r\nNumberOfDeflectionSensors=") + count + "\r\n",
+                                  "f.ddx", g, false, state),
+                     PDDXCountError)
+            << count;
+    }
 }
 
 // The interim keys come out the same under the locale as under C.

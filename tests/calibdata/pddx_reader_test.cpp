@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -141,10 +143,9 @@ TEST(PDDXReader, SharedSensorCount) {
     struct Case {
         const char* line;  // the file's line, or "" for none
         int want;
-    } cases[] = {{"NumberOfDeflectionSensors=0", 7}, {"NumberOfDeflectionSensors=", 7},
-                 {"", 7},                            {"NumberOfDeflectionSensors=abc", 7},
-                 {"NumberOfDeflectionSensors=-2", 7}, {"NumberOfDeflectionSensors=9", 9},
-                 {"NumberOfDeflectionSensors=12", 12}};
+    } cases[] = {{"NumberOfDeflectionSensors=0", 7},  {"NumberOfDeflectionSensors=", 7},
+                 {"", 7},                             {"NumberOfDeflectionSensors=-2", 7},
+                 {"NumberOfDeflectionSensors=9", 9},  {"NumberOfDeflectionSensors=12", 12}};
     for (const auto& c : cases) {
         for (bool merge : {false, true}) {
             SCOPED_TRACE(std::string(c.line) + (merge ? " merge" : " read"));
@@ -152,6 +153,28 @@ TEST(PDDXReader, SharedSensorCount) {
             CalibState st = freshState();
             ReadPDDXText(std::string("[Device Configuration]\n") + c.line + "\n", "f", f, merge, st);
             EXPECT_EQ(st.NumberOfDeflectionSensors, c.want);
+        }
+    }
+}
+
+// A count that is no whole number in the files' grammar refuses the file naming it, and the
+// shared count stays as it was: never read as 0 or as another number.
+TEST(PDDXReader, ACountThatIsNoWholeNumberRefusesTheFile) {
+    for (const char* count : {"abc", "9.4", "9,4", "&H9", "9.0", "1,2", "9e0", "9 sensors"}) {
+        for (bool merge : {false, true}) {
+            SCOPED_TRACE(std::string(count) + (merge ? " merge" : " read"));
+            PDDXFile f;
+            CalibState st = freshState();
+            try {
+                ReadPDDXText(std::string("[Device Configuration]\nNumberOfDeflectionSensors=") + count + "\n", "f", f,
+                             merge, st);
+                ADD_FAILURE() << "read";
+            } catch (const PDDXCountError& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("PDDX file \"f\": \"Device Configuration\" / "
+                                                             "\"NumberOfDeflectionSensors\" = \"") +
+                                                     count + "\" is not a whole number");
+            }
+            EXPECT_EQ(st.NumberOfDeflectionSensors, 7);
         }
     }
 }
@@ -341,6 +364,36 @@ TEST(PDDXReader, LargeButPlausibleCountsAreRead) {
     PDDXFile h;
     ReadPDDXText("[Deflection Data]\nNumberOfTestLocations=100\n", "h", h, false, st);
     EXPECT_TRUE(h.Sections().Contains("Test Location 100"));
+}
+
+
+// The dates a data set writes, read through the one grammar: the short date m/d/yyyy,
+// d-mmm-yyyy and yyyy-mm-dd (and m-d-yyyy), each a real day; a date in another order, with
+// points, in another language, with a letter for a digit, cut or with a time is none, never
+// another day.
+TEST(PDDXReader, DatesAsADataSetWritesThem) {
+    const struct {
+        const char* text;
+        std::optional<plat::DateTime> want;
+    } cases[] = {
+        {"3/5/2005", plat::DateTime{2005, 3, 5}},
+        {" 12/31/2004 ", plat::DateTime{2004, 12, 31}},
+        {"05-Mar-2005", plat::DateTime{2005, 3, 5}},
+        {"5-mar-2005", plat::DateTime{2005, 3, 5}},
+        {"2005-03-05", plat::DateTime{2005, 3, 5}},
+        {"03-05-2005", plat::DateTime{2005, 3, 5}},
+        {"", std::nullopt},
+        {"13/5/2005", std::nullopt},     // day first: no thirteenth month
+        {"2/30/2005", std::nullopt},     // no such day, never carried into March
+        {"5.3.2005", std::nullopt},      // points
+        {"05-Mrz-2005", std::nullopt},   // a month of another language
+        {"3/5/2OO5", std::nullopt},      // letters for digits
+        {"3/5/", std::nullopt},          // cut
+        {"3/5/2005 10:00", std::nullopt},
+        {"2005/3/5", std::nullopt},
+        {"20050305", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PDDXDate(c.text), c.want) << c.text;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/FakeSeams.h"
 #include "platform/Format.h"
 #include "tests/fwddata/ConvertedFile.h"
+#include "tests/support/NumberVariants.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace fwddata;
@@ -818,6 +820,77 @@ TEST_F(FitTest, AFitThatGivesNoGainRefusesTheTrial) {
         }
         EXPECT_TRUE(seams.box.asked.empty());
         EXPECT_TRUE(*state == before);
+    }
+}
+
+
+// Every number of a converted file, in turn with a decimal comma, a thousands separator, "&H"
+// or a letter for a digit, refuses the trial in one message naming the file and the key (the
+// drop's line for a drop value), and changes nothing: never read as another number. The plain
+// file reads as before. A load cell trial reads no sensor gain and no deflection's value, a
+// sensor trial no load cell gain: those are not its numbers.
+TEST_F(FWDDataTest, EveryNumberInAnotherGrammarRefusesTheTrialNamingItsKey) {
+    const std::string file = "/i/T1cvt.ddx";
+    const std::string sample =
+        "[Units]\r\nDeflectionUnits = mils\r\nLoadUnits = pound-force per square inch\r\nLoadPlateRadiusUnits = inch\r\n"
+        "[Device Information]\r\nSensorSerialNumbers = S1, S2\r\nLoadCellSerialNumber = LC9\r\n"
+        "[Device Configuration]\r\nNumberOfDeflectionSensors = 2\r\nLoadPlateRadius = 5.9\r\n"
+        "[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01, 0.99\r\nLoadCellCalibrationCenterGain = 1.002\r\n"
+        "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n"
+        "[Test Location 1]\r\nNumberOfDrops = 3\r\nDropData_1 = 80.5, 10.12, 9.88\r\n"
+        "DropData_2 = 81.25, 11.5, 10.25\r\nDropData_3 = 79.75, 12, 1011\r\n";
+    const auto sites = skmtest::NumberSites(sample);
+    ASSERT_EQ(sites.size(), 16u);  // counts, radius, gains and the nine drop values
+    const calibdata::CalibState start = *state;
+    // The read as the trial makes it; the refusal's message, or nothing when it was read.
+    auto readText = [&](const std::string& text) -> std::optional<std::string> {
+        calibdata::PDDXFile pddx;
+        try {
+            ReadPDDXText(text, file, pddx, false, *state);
+            const FWDReadResult r = ReadFWDPeaks(pddx, *state, file);
+            if (r.status != FWDReadStatus::Read) return "not read: " + r.message;
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::nullopt;
+    };
+    for (const bool loadCell : {false, true}) {
+        SCOPED_TRACE(loadCell ? "load cell trial" : "sensor trial");
+        *state = start;
+        state->CurrentProcedure = loadCell ? calibdata::ProcedureCode::LoadCell : calibdata::ProcedureCode::SensorReference;
+        // The plain file reads as it always did.
+        ASSERT_EQ(readText(sample), std::nullopt);
+        if (loadCell) {
+            EXPECT_EQ(state->LoadCell.InitialGain, 1.002);
+            EXPECT_NEAR(loadTrial().DropData(1), 81.25 * 3.14159265358979 * 5.9 * 5.9, 0.05);
+        } else {
+            EXPECT_EQ(state->SensorData(1).InitialGain, 0.99);
+            EXPECT_EQ(sensorTrial(0).DropData(1), 11.5);
+            EXPECT_EQ(sensorTrial(1).DropData(2), 1011);
+        }
+        for (const skmtest::NumberSite& site : sites) {
+            const bool dropLine = site.key.starts_with("DropData_");
+            if (loadCell ? site.key == "SensorCalibrationCenterGain" || (dropLine && site.item > 1)
+                         : site.key == "LoadCellCalibrationCenterGain")
+                continue;
+            const std::string plain = sample.substr(site.begin, site.size);
+            for (const skmtest::NumberVariant& v : skmtest::NumberVariants(plain)) {
+                SCOPED_TRACE(site.key + " item " + std::to_string(site.item) + " \"" + plain + "\" with " + v.kind +
+                             ": \"" + v.text + "\"");
+                *state = start;
+                state->CurrentProcedure = loadCell ? calibdata::ProcedureCode::LoadCell
+                                                   : calibdata::ProcedureCode::SensorReference;
+                const calibdata::CalibState before = *state;
+                const std::optional<std::string> refusal = readText(skmtest::WithNumber(sample, site, v.text));
+                ASSERT_TRUE(refusal.has_value()) << "read as another number";
+                EXPECT_NE(refusal->find(file), std::string::npos) << *refusal;
+                const std::string line = "drop " + site.key.substr(std::string("DropData_").size());
+                EXPECT_TRUE(refusal->find(site.key) != std::string::npos ||
+                            (dropLine && refusal->find(line) != std::string::npos))
+                    << *refusal;
+                EXPECT_TRUE(*state == before) << "a refused file changed the calibration";
+            }
+        }
     }
 }
 

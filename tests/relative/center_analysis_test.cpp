@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "relative/CenterAnalysis.h"
 #include "tests/relative/RelativeFile.h"
+#include "tests/support/NumberVariants.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -586,6 +587,60 @@ TEST_F(CenterAnalysisTest, DeflectionsWhoseMeanIsZeroGiveNoGain) {
                            "gain is 0 or no number");
     EXPECT_TRUE(*state == before);
     EXPECT_TRUE(seams.box.asked.empty());
+}
+
+
+// Every number of a center relative trial's file, in turn with a decimal comma, a thousands
+// separator, "&H" or a letter for a digit, refuses the trial in one message naming the file
+// and the key (the drop's line for a drop value), and the records stay as they were: never
+// read as another number. The plain file reads as before.
+TEST_F(CenterAnalysisTest, EveryNumberInAnotherGrammarRefusesTheTrialNamingItsKey) {
+    const std::string sample =
+        "[Device Information]\r\nSensorSerialNumbers = S1, S2, S3\r\n"
+        "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n"
+        "[Device Calibration]\r\nSensorCalibrationCenterGain = 1.002, 0.998, 1.0105\r\n"
+        "[Units]\r\nDeflectionUnits = mil\r\nLoadUnits = pound-force\r\n"
+        "[Deflection Data]\r\nNumberOfTestLocations = 1\r\n"
+        "[Test Location 1]\r\nNumberOfDrops = 5\r\n"
+        "DropData_1 = 9000, 10.12, 10.31, 9.95\r\nDropData_2 = 9012.5, 10.2, 10.25, 10.05\r\n"
+        "DropData_3 = 8990, 10.05, 10.4, 9.9\r\nDropData_4 = 9005, 10.15, 10.3, 10.01\r\n"
+        "DropData_5 = 9001.25, 10.1, 10.35, 9.97\r\n";
+    state->NumberOfDeflectionSensors = 3;
+    for (int i = 0; i < 3; ++i) {
+        state->SensorData(i).InitialGain = 0;  // the file's gains are read
+        state->SensorData(i).InterimGain = 1.0;
+    }
+    const fs::path p = dir.path() / "Relative1cvt.DDX";
+    skmtest::writeBytes(p, sample);
+    const calibdata::CalibState start = *state;
+    EXPECT_EQ(ReadCenterRelativeTrial(p.string(), *state), DropCountWarningText(p.string(), 5));
+    EXPECT_EQ(state->SensorData(2).InitialGain, 1.0105);
+    EXPECT_DOUBLE_EQ(state->SensorData(0).RelTrial(0).DropData(1), 10.1796);  // 10.2 x 1 / 1.002, four places
+    EXPECT_EQ(state->RelTrials, start.RelTrials);  // the trial is counted when it is accepted
+
+    const auto sites = skmtest::NumberSites(sample);
+    ASSERT_EQ(sites.size(), 26u);  // three counts, three gains and the twenty drop values
+    for (const skmtest::NumberSite& site : sites) {
+        const std::string plain = sample.substr(site.begin, site.size);
+        for (const skmtest::NumberVariant& v : skmtest::NumberVariants(plain)) {
+            SCOPED_TRACE(site.key + " item " + std::to_string(site.item) + " \"" + plain + "\" with " + v.kind + ": \"" +
+                         v.text + "\"");
+            *state = start;
+            skmtest::writeBytes(p, skmtest::WithNumber(sample, site, v.text));
+            try {
+                ReadCenterRelativeTrial(p.string(), *state);
+                ADD_FAILURE() << "read as another number";
+            } catch (const std::exception& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find(p.string()), std::string::npos) << what;
+                const std::string line = "drop " + site.key.substr(site.key.find('_') + 1);
+                EXPECT_TRUE(what.find(site.key) != std::string::npos ||
+                            (site.key.starts_with("DropData_") && what.find(line) != std::string::npos))
+                    << what;
+            }
+            EXPECT_TRUE(*state == start) << "a refused file changed the records";
+        }
+    }
 }
 
 }  // namespace

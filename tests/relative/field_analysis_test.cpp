@@ -8,6 +8,7 @@
 #include "calibdata/PDDXReader.h"
 #include "relative/FieldAnalysis.h"
 #include "tests/relative/FieldTrialFile.h"
+#include "tests/support/NumberVariants.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace relative;
 
@@ -220,13 +222,15 @@ struct Read {
     explicit Read(const std::string& text) { ReadPDDXText(text, "trial.ddx", pddx, false, *state); }
 };
 
-// An empty deflection is no 0: the drop is refused (see below); a real 0 is a value, and a
-// blank inside a number is taken out.
+// An empty deflection is no 0: the drop is refused (see below); a real 0 is a value. A blank
+// inside a number parts its digits as a thousands separator would: it is no number, never the
+// digits joined.
 TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
-    Read r("[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
-           "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
-           "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 2\r\n"
-           "DropData_1 = 4120.5, 12.1,0, 13 .4\r\nDropData_2 = 4100, 12, 0.1, 13\r\n");
+    const std::string head =
+        "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
+        "SensorSerialNumbers = A1, B2,C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01,,0.99\r\n"
+        "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\nNumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 2\r\n";
+    Read r(head + "DropData_1 = 4120.5, 12.1,0,  13.4 \r\nDropData_2 = 4100, 12, 0.1, 13\r\n");
     const FieldTrialHeader h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
     EXPECT_EQ(h.NumberOfDeflectionSensors, 3);
     EXPECT_EQ(h.SensorSerial, (std::vector<std::string>{"", "A1", " B2", "C3"}));
@@ -236,6 +240,15 @@ TEST(FieldTrialData, ADropLineWithARealZeroAndABlankInsideANumber) {
     EXPECT_EQ(d.DropDeflection[1][1], 12.1);
     EXPECT_EQ(d.DropDeflection[2][1], 0);
     EXPECT_EQ(d.DropDeflection[3][1], 13.4);
+
+    Read parted(head + "DropData_1 = 4120.5, 12.1,0, 13 .4\r\nDropData_2 = 4100, 12, 0.1, 13\r\n");
+    try {
+        ReadFieldLocationDrops(parted.pddx, 1, 3, 2, "trial.ddx", calibdata::UnitSystem::Metric);
+        ADD_FAILURE() << "a number with a blank inside was read";
+    } catch (const FieldDataError& e) {
+        EXPECT_EQ(std::string(e.what()), "The FWD data file trial.ddx cannot be analysed: item 4 of key DropData_1 in "
+                                         "section [Test Location 1] is not a number: \"13 .4\"");
+    }
 }
 
 // A trial file with no test location has no drop to analyse: it is refused as a whole with
@@ -635,6 +648,57 @@ TEST(FieldTrialData, AValueThatIsNoMeasurementRefusesTheTrialFile) {
     } catch (const FieldDataError& e) {
         EXPECT_EQ(std::string(e.what()), analysed + "sensor 3 gets no relative gain: its gain in the file (item 3 of "
                                                     "SensorCalibrationCenterGain) or its means ratio is 0 or no number");
+    }
+}
+
+
+// Every number of a field trial file, in turn with a decimal comma, a thousands separator,
+// "&H" or a letter for a digit, refuses the file in one message naming it and the key (the
+// drop's line for a drop value): never read as another number. The plain file reads as before.
+TEST(FieldTrialData, EveryNumberInAnotherGrammarRefusesTheFileNamingItsKey) {
+    const std::string sample =
+        "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n[Device Information]\r\n"
+        "SensorSerialNumbers = A1, B2, C3\r\n[Device Calibration]\r\nSensorCalibrationCenterGain = 1.01, 1.002, 0.99\r\n"
+        "[Units]\r\nDeflectionUnits = micron\r\nLoadUnits = kilo-Newton\r\n[Deflection Data]\r\n"
+        "NumberOfTestLocations = 1\r\n[Test Location 1]\r\nNumberOfDrops = 2\r\n"
+        "DropData_1 = 41.205, 312.1, 210.5, 1013.4\r\nDropData_2 = 41, 312, 210.1, 1013\r\n";
+    // The reading as the field trial makes it: the header, the drop count and the drops.
+    auto readText = [](const std::string& text, FieldTrialHeader& h, FieldLocationDrops& d) -> std::optional<std::string> {
+        try {
+            Read r(text);
+            h = ReadFieldTrialHeader(r.pddx, "trial.ddx");
+            const int drops = ReadFieldDropCount(r.pddx, 1, "trial.ddx");
+            d = ReadFieldLocationDrops(r.pddx, 1, h.NumberOfDeflectionSensors, drops, "trial.ddx",
+                                       calibdata::UnitSystem::Metric);
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::nullopt;
+    };
+    FieldTrialHeader h;
+    FieldLocationDrops d;
+    ASSERT_EQ(readText(sample, h, d), std::nullopt);
+    EXPECT_EQ(h.SensorGain, (std::vector<double>{0, 1.01, 1.002, 0.99}));
+    EXPECT_EQ(d.NumberOfDrops, 2);
+    EXPECT_EQ(d.DropLoad[1], 41.205);
+    EXPECT_EQ(d.DropDeflection[3][1], 1013.4);
+    EXPECT_EQ(d.DropDeflection[2][2], 210.1);
+
+    const auto sites = skmtest::NumberSites(sample);
+    ASSERT_EQ(sites.size(), 14u);  // three counts, three gains and the eight drop values
+    for (const skmtest::NumberSite& site : sites) {
+        const std::string plain = sample.substr(site.begin, site.size);
+        for (const skmtest::NumberVariant& v : skmtest::NumberVariants(plain)) {
+            SCOPED_TRACE(site.key + " item " + std::to_string(site.item) + " \"" + plain + "\" with " + v.kind + ": \"" +
+                         v.text + "\"");
+            const std::optional<std::string> refusal = readText(skmtest::WithNumber(sample, site, v.text), h, d);
+            ASSERT_TRUE(refusal.has_value()) << "read as another number";
+            EXPECT_NE(refusal->find("trial.ddx"), std::string::npos) << *refusal;
+            const std::string line = "drop " + site.key.substr(site.key.find('_') + 1);
+            EXPECT_TRUE(refusal->find(site.key) != std::string::npos ||
+                        (site.key.starts_with("DropData_") && refusal->find(line) != std::string::npos))
+                << *refusal;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "results/History.h"
 #include "tests/results/CertificateState.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/NumberVariants.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,11 @@ TEST_F(HistoryTest, ReadFailuresShowOneMessage) {
     seams.files.openAnswers.push_back(file.string());
     EXPECT_FALSE(history.ReadFromDialog(*state));
     ASSERT_EQ(seams.box.asked.size(), 2u);
-    for (const auto& m : seams.box.asked) EXPECT_EQ(m.text, "There was a problem reading the PDDX file.");
+    EXPECT_EQ(seams.box.asked[0].text, "There was a problem reading the PDDX file.");
+    // The count that does not read is named with its file and key.
+    EXPECT_EQ(seams.box.asked[1].text, "There was a problem reading the PDDX file.\r\nPDDX file \"" + file.string() +
+                                           "\": \"Device Calibration\" / \"NumberCalibrations\" = \"three\" is not a "
+                                           "whole number");
     EXPECT_FALSE(history.hasRead());
 }
 
@@ -210,6 +215,8 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
         "LoadCellCalibrationCenterDate = 01-Mar-2002\r\nLoadCellCalibrationCenterGain = 1.001\r\n";
     std::string notANumber = good;
     notANumber.replace(notANumber.find("NumberCalibrations = 3"), 22, "NumberCalibrations = three");
+    std::string gainLetter = good;
+    gainLetter.replace(gainLetter.find("1.0, 1.1"), 8, "1.0, 1.l");
     const fs::path chosen = dir.path() / "Chosen History.ddx";
     const std::string uncounted = "The file\r\n" + chosen.string() +
                                   "\r\nholds FWD calibration sections but no \"NumberCalibrations\" in section "
@@ -223,7 +230,13 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
         {"no calibration", none, ""},
         {"sections without their count", noCount, uncounted},
         {"only a section Device Calibration_1", sectionOnly, uncounted},
-        {"a count that is no number", notANumber, "There was a problem reading the PDDX file."},
+        {"a count that is no number", notANumber,
+         "There was a problem reading the PDDX file.\r\nPDDX file \"" + chosen.string() +
+             "\": \"Device Calibration\" / \"NumberCalibrations\" = \"three\" is not a whole number"},
+        {"a gain that is no number", gainLetter,
+         "There was a problem reading the PDDX file.\r\nThe FWD calibration history file\r\n" + chosen.string() +
+             "\r\ncannot be read: SensorCalibrationCenterGain in section \"Device Calibration_1\": gain 2 \"1.l\" is "
+             "not one number."},
     };
     for (const bool readBefore : {false, true}) {
         for (const auto& c : cases) {
@@ -535,6 +548,99 @@ TEST_F(HistoryTest, AFileInAFolderWithLettersOutsideAsciiIsRead) {
     EXPECT_EQ(state->LocationOfFWDDataTransfer, folder.string() + "/");
     EXPECT_EQ(state->NumberCalibrations, 3);
     EXPECT_TRUE(seams.box.asked.empty());
+}
+
+
+// Every number and date of a history, in turn in another grammar (a decimal comma, a thousands
+// separator, "&H", a letter for a digit; a date day first, with points or cut), refuses the file
+// in one message naming it, the section and the key before anything is shown or changed:
+// never shown or counted as another number. The plain file reads as before.
+TEST_F(HistoryTest, EveryNumberOrDateInAnotherGrammarRefusesTheHistoryNamingItsKey) {
+    const std::string sample =
+        "[Device Information]\r\nDeviceDesignationName = FWD-A\r\nDeviceModelNumber = 8000\r\n"
+        "DeviceSerialNumber = 8012-345\r\n\r\n"
+        "[Device Configuration]\r\nNumberOfDeflectionSensors = 7\r\n\r\n"
+        "[Device Calibration]\r\nNumberCalibrations = 2\r\n\r\n"
+        "[Device Calibration_1]\r\nLoadCellSerialNumber = LC-55\r\nLoadCellCalibrationCenterDate = 3/1/2002\r\n"
+        "LoadCellCalibrationCenterGain = 1.001\r\nNumberOfDeflectionSensors = 7\r\n"
+        "SensorCalibrationCenterDate = 02-Mar-2002\r\nSensorSerialNumbers = G100,G101,G102,G103,G104,G105,G106\r\n"
+        "SensorCalibrationCenterGain = 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1012.5\r\nCalCenterIDCode = 3\r\n\r\n"
+        "[Device Calibration_2]\r\nLoadCellCalibrationCenterDate = 2004-04-04\r\nLoadCellCalibrationCenterGain = 1.0042\r\n";
+    struct Site {
+        std::string key;
+        std::string plain;
+        std::vector<skmtest::NumberVariant> variants;
+        skmtest::NumberSite where;
+    };
+    std::vector<Site> sites;
+    for (const skmtest::NumberSite& n : skmtest::NumberSites(sample)) {
+        if (n.key == "DeviceModelNumber") continue;  // a name, compared as the text it is
+        const std::string plain = sample.substr(n.begin, n.size);
+        sites.push_back({n.key, plain, skmtest::NumberVariants(plain), n});
+    }
+    ASSERT_EQ(sites.size(), 13u);
+    for (const char* date : {"3/1/2002", "02-Mar-2002", "2004-04-04"}) {
+        const std::size_t at = sample.find(date);
+        const std::size_t keyStart = sample.rfind('\n', at) + 1;
+        const std::string key = sample.substr(keyStart, sample.find(' ', keyStart) - keyStart);
+        sites.push_back({key,
+                         date,
+                         {{"day first", "13/1/2002"},
+                          {"points", "1.3.2002"},
+                          {"a month of another language", "02-Mrz-2002"},
+                          {"a letter for a digit", "3/1/2OO2"},
+                          {"cut", "3/1/"}},
+                         {key, 1, at, std::string(date).size()}});
+    }
+
+    skmtest::writeBytes(file, sample);
+    history.ReadPDDXHistory(*state, file.string());
+    using V = std::vector<std::string>;
+    EXPECT_EQ(column(1), (V{"2004-04-04", "", "1.0042", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(column(2), (V{"3/1/2002", "3", "1.001", "", "1.000", "1.100", "1.200", "1.300", "1.400", "1.500", "1012.500"}));
+    EXPECT_TRUE(seams.box.asked.empty());
+
+    const std::int16_t count = state->NumberCalibrations;
+    for (const Site& site : sites) {
+        for (const skmtest::NumberVariant& v : site.variants) {
+            SCOPED_TRACE(site.key + " \"" + site.plain + "\" with " + v.kind + ": \"" + v.text + "\"");
+            results::FWDHistory page;
+            skmtest::writeBytes(file, skmtest::WithNumber(sample, site.where, v.text));
+            try {
+                page.ReadPDDXHistory(*state, file.string());
+                ADD_FAILURE() << "read as another value";
+            } catch (const std::exception& e) {
+                const std::string what = e.what();
+                EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+                EXPECT_NE(what.find(site.key), std::string::npos) << what;
+            }
+            EXPECT_FALSE(page.hasRead());
+            EXPECT_EQ(state->NumberCalibrations, count);
+            EXPECT_EQ(state->NumberOfDeflectionSensors, 7);
+            EXPECT_TRUE(seams.box.asked.empty()) << "a message before the refusal";
+        }
+    }
+
+    // The count as the update finds it on disk: one in another grammar writes nothing and says
+    // which file and key, the file left byte for byte.
+    const skmtest::NumberSite countSite = skmtest::NumberSites(sample)[2];
+    ASSERT_EQ(countSite.key, "NumberCalibrations");
+    for (const skmtest::NumberVariant& v : skmtest::NumberVariants("2")) {
+        SCOPED_TRACE(v.kind);
+        seams.box.asked.clear();
+        skmtest::writeBytes(file, sample);
+        results::FWDHistory page;
+        page.ReadPDDXHistory(*state, file.string());
+        const std::string changed = skmtest::WithNumber(sample, countSite, v.text);
+        skmtest::writeBytes(file, changed);
+        page.Update(*state);
+        EXPECT_EQ(skmtest::readBytes(file), changed);
+        ASSERT_EQ(seams.box.asked.size(), 1u);
+        const std::string& text = seams.box.asked[0].text;
+        EXPECT_EQ(text.rfind("Unable to update the FWD calibration history file:\r\n" + file.string() + "\r\n", 0), 0u)
+            << text;
+        EXPECT_NE(text.find("NumberCalibrations"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

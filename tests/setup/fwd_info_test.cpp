@@ -9,6 +9,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Text1252.h"
 #include "setup/FWDInfo.h"
+#include "tests/support/NumberVariants.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -404,7 +405,10 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
         {"no file: nothing read, printing says why", "", true, std::nullopt, "F20", false},
         {"a gain that is no number", "[Device Information]\r\nDeviceModelNumber = F30\r\n\r\n"
                                      "[Device Calibration]\r\nLoadCellCalibrationCenterGain = one\r\n",
-         true, "There was a problem reading the PDDX file.", "F20", false},
+         true,
+         "There was a problem reading the PDDX file.\r\n{path}: LoadCellCalibrationCenterGain in [Device Calibration]: "
+         "the load cell gain \"one\" is not one number",
+         "F20", false},
         {"a sensor count the page does not offer", "[Device Information]\r\nDeviceModelNumber = F40\r\n\r\n"
                                                    "[Device Configuration]\r\nNumberOfDeflectionSensors = 3\r\n",
          true, "There was a problem reading the PDDX file.\r\nThe number of sensors, 3, is not one of 6 to 12.", "F20",
@@ -418,7 +422,9 @@ TEST_F(FWDReadTest, APreparedFileIsReadAndPrintedOrItsProblemSaid) {
         state->AutoPrint = c.autoPrint;
         const std::string name = "prepared" + std::to_string(++n) + "cvt.ddx";
         const std::string path = c.text.empty() ? (dir.path() / name).string() : file(name, c.text);
-        EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, path), c.problem);
+        std::optional<std::string> problem = c.problem;
+        if (problem && problem->find("{path}") != std::string::npos) problem->replace(problem->find("{path}"), 6, path);
+        EXPECT_EQ(ReadPreparedFWDFile(*state, warmUp, path), problem);
         EXPECT_EQ(state->DeviceModelNumber, c.model) << "a refused file sets nothing";
         if (c.problem) {
             EXPECT_EQ(Element(warmUp, "Device Information", "DeviceModelNumber"), "F20");
@@ -639,6 +645,74 @@ TEST_F(PrepareTest, JilsChoosesTheFilterForTheNextOpening) {
     PrepareFWDFile(*state, fwdFile("x", "SETUp.PAr"));
     EXPECT_EQ(state->ConverterFileTypeCode, 7);
     EXPECT_EQ(state->FWDFileFilter, JilsFilterAfter("PAr"));
+}
+
+
+// The FWD's configuration data set: every number in turn with a decimal comma, a thousands
+// separator, "&H" or a letter for a digit, and every date in a form the files do not write,
+// refuses the file in one message naming it and the key, and changes nothing. The plain file
+// reads as before.
+TEST_F(FWDReadTest, EveryNumberOrDateInAnotherGrammarRefusesTheFileNamingItsKey) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample =
+        "[Operations Information]\r\nOperatorName = Pat Quinn\r\n\r\n"
+        "[Device Information]\r\nDeviceDesignationName = Dynatest 8000\r\nDeviceModelNumber = F25\r\n"
+        "DeviceSerialNumber = FWD-1234\r\nLoadCellSerialNumber = LC77\r\n"
+        "SensorSerialNumbers = A1, B2, C3, D4, E5, F6\r\n\r\n"
+        "[Device Configuration]\r\nNumberOfDeflectionSensors = 6\r\n\r\n"
+        "[Device Calibration]\r\nLoadCellCalibrationCenterDate = 01-Feb-2004\r\n"
+        "LoadCellCalibrationCenterGain = 1.0023\r\nSensorCalibrationCenterDate = 3/5/2005\r\n"
+        "SensorCalibrationCenterGain = 1.01, 1.02, 0.998, 1, 1.003, 1012.5\r\n";
+    struct Site {
+        std::string key;
+        std::string plain;
+        std::vector<skmtest::NumberVariant> variants;
+        skmtest::NumberSite where;
+    };
+    std::vector<Site> sites;
+    for (const skmtest::NumberSite& n : skmtest::NumberSites(sample)) {
+        const std::string plain = sample.substr(n.begin, n.size);
+        sites.push_back({n.key, plain, skmtest::NumberVariants(plain), n});
+    }
+    ASSERT_EQ(sites.size(), 8u);  // the count and the seven gains
+    // The dates as another locale, a hand or a cut copy writes them.
+    for (const char* key : {"LoadCellCalibrationCenterDate", "SensorCalibrationCenterDate"}) {
+        const std::size_t at = sample.find(std::string(key) + " = ") + std::string(key).size() + 3;
+        const std::size_t size = sample.find('\r', at) - at;
+        sites.push_back({key,
+                         sample.substr(at, size),
+                         {{"day first", "13/5/2005"},
+                          {"points", "5.3.2005"},
+                          {"a month of another language", "05-Okt-2005"},
+                          {"a day that is none", "2/30/2005"},
+                          {"a letter for a digit", "3/5/2OO5"},
+                          {"cut", "3/5/"}},
+                         {key, 1, at, size}});
+    }
+
+    const std::string path = file("config.ddx", sample);
+    ASSERT_EQ(ReadPreparedFWDFile(*state, warmUp, path), std::nullopt);
+    EXPECT_EQ(state->LoadCell.InitialGain, 1.0023);
+    EXPECT_EQ(state->LoadCell.CalibrationCenterDate, (plat::DateTime{2004, 2, 1}));
+    EXPECT_EQ(state->SensorCalibrationDate, (plat::DateTime{2005, 3, 5}));
+    EXPECT_EQ(state->NumberOfDeflectionSensors, 6);
+    EXPECT_EQ(state->SensorData(5).InitialGain, 1012.5);
+    EXPECT_EQ(state->SensorData(2).InitialGain, 0.998);
+
+    state = std::make_unique<calibdata::CalibState>();
+    calibdata::PDDXFile page;  // the page's data set, empty as at the start
+    const std::unique_ptr<calibdata::CalibState> start = std::make_unique<calibdata::CalibState>(*state);
+    for (const Site& site : sites) {
+        for (const skmtest::NumberVariant& v : site.variants) {
+            SCOPED_TRACE(site.key + " \"" + site.plain + "\" with " + v.kind + ": \"" + v.text + "\"");
+            const std::string changed = file("config.ddx", skmtest::WithNumber(sample, site.where, v.text));
+            const std::optional<std::string> refusal = ReadPreparedFWDFile(*state, page, changed);
+            ASSERT_TRUE(refusal.has_value()) << "read as another value";
+            EXPECT_NE(refusal->find(path), std::string::npos) << *refusal;
+            EXPECT_NE(refusal->find(site.key), std::string::npos) << *refusal;
+            EXPECT_TRUE(*state == *start) << "a refused file changed the FWD's variables";
+        }
+    }
 }
 
 }  // namespace

@@ -237,14 +237,24 @@ TEST_F(FWDPageTest, ReadingErrorsAreReportedAndACancelSaysNothing) {
     seams.files.openAnswers.push_back(std::nullopt);
     QTest::mouseClick(control<QPushButton>("cmdReadFWDConfig"), Qt::LeftButton);
     EXPECT_TRUE(seams.box.asked.empty());
-    const char* bad[] = {"[Device Configuration]\r\nNumberOfDeflectionSensors = 13\r\n",
-                         "[Device Configuration]\r\nNumberOfDeflectionSensors = 7\r\n\r\n"
-                         "[Device Calibration]\r\nSensorCalibrationCenterGain = 1, x\r\n"};
-    for (const char* content : bad) {
+    // Each refusal names the file and the key.
+    const fs::path path = fwdFiles / "bad.ddx";
+    const struct {
+        const char* content;
+        std::string says;
+    } bad[] = {{"[Device Configuration]\r\nNumberOfDeflectionSensors = 13\r\n",
+                "PDDX file \"" + path.string() +
+                    "\": \"Device Configuration\" / \"NumberOfDeflectionSensors\" = \"13\" is more than the 12 "
+                    "deflection sensors the calibration records hold"},
+               {"[Device Configuration]\r\nNumberOfDeflectionSensors = 7\r\n\r\n"
+                "[Device Calibration]\r\nSensorCalibrationCenterGain = 1, x\r\n",
+                path.string() + ": SensorCalibrationCenterGain in [Device Calibration]: the gain of sensor 2 \"x\" is "
+                                "not one number"}};
+    for (const auto& c : bad) {
         seams.box.asked.clear();
-        readFile(writeFile(fwdFiles / "bad.ddx", content));
-        ASSERT_EQ(seams.box.asked.size(), 1u) << content;
-        EXPECT_EQ(seams.box.asked[0].text, "There was a problem reading the PDDX file.");
+        readFile(writeFile(path, c.content));
+        ASSERT_EQ(seams.box.asked.size(), 1u) << c.content;
+        EXPECT_EQ(seams.box.asked[0].text, "There was a problem reading the PDDX file.\r\n" + c.says);
     }
 }
 
