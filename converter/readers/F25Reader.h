@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace calibdata {
 class PDDXFile;
@@ -86,6 +87,20 @@ public:
     void SensorRecordsFit(const std::string& path) const;
     // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
     bool CountDeclared = false;
+    // The sensor counts the file gives: each 5020 and 5021 record's count of positions, and
+    // the sensor records that give a sensor (5201 to 5218, "NA" aside), one sensor each.
+    struct CountGiven {
+        std::int16_t count = 0;
+        std::size_t line = 0;
+        std::string record;  // its name and the record as a message shows it
+    };
+    std::vector<CountGiven> PositionCounts;
+    std::size_t SensorRecordsGiven = 0;
+    // Throws ConversionError naming `path` and the line of the record whose sensor count is
+    // not the file's: a 5020 or 5021 record whose positions are more or fewer than the
+    // sensor records (a decimal comma in the radius or a position, an item too many or too
+    // few), or, in a file without sensor records, than the first of them.
+    void SensorCountsAgree(const std::string& path) const;
     // The configuration records given once (load cell and sensors), by record number: the
     // line that gave each.
     std::map<double, std::size_t> GivenOnce;
@@ -121,6 +136,19 @@ private:
     // is no number: refused once the file shows one (a file of another kind is refused as
     // holding no F25 records instead).
     std::optional<std::string> heldRefusal_;
+    // The warnings of lines of words passed over before the file showed a record of the
+    // format: given once it shows one.
+    std::vector<std::string> heldWarnings_;
+    // The count of items after the record number of the file's first time-history sample.
+    std::optional<std::size_t> sampleItems_;
+    // The sensor counts were judged when the first test location opened.
+    bool countsJudged_ = false;
+    // A line that is no record of the format: refused when it holds a digit, else passed over
+    // with a warning naming it.
+    void noRecord(std::string_view cause);
+    // A time-history sample's count of items against the sensor count and the file's other
+    // samples.
+    void sampleFits(std::size_t items, std::size_t needed);
     ConverterRunState* state_ = nullptr;
     const std::string* path_ = nullptr;
 };
