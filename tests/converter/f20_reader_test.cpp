@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 class F20CarriedFields : public ::testing::TestWithParam<F20Edit> {};
 TEST_P(F20CarriedFields, AreWrittenAsMissingWithAWarning) { ExpectWrittenAsMissing(2, *GetParam().file, GetParam().edit); }
 
-const std::string kF20NoDate = "\" is not a date; written as missing";
+const std::string kF20NoDate = "\" is not a calendar date; written as missing";
 const std::string kF20NoTime = "\" is not a time of day; written as missing";
 
 INSTANTIATE_TEST_SUITE_P(

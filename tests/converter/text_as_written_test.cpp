@@ -195,7 +195,7 @@ const TextCase kTextAsWrittenMakersCases[] = {
         // A value only carried along that is no value: written as missing, with a warning.
         TextCase{"F20ADateThatIsNoDate", 2, "Run20.FWD", [](const std::string& s) { return once(s, "FILE030512", "FILE03O512"); },
                  0, "EndDate = 12-May-2003\r\n", "",
-                 "line 1: the date in columns 14-19 \"03O512\" is not a date; written as missing"},
+                 "line 1: the date in columns 14-19 \"03O512\" is not a calendar date; written as missing"},
         TextCase{"KuabDecimalCommaInATemperature", 8, "Kuab1.FWD",
                  [](const std::string& s) { return once(s, "18.6 20.2", "18,6 20.2"); }, 0, "TestTemperatures = 18.6, 20.2\r\n",
                  "TestTemperatures = , 20.2\r\n",
