@@ -245,6 +245,24 @@ const RefusalCase kF25RefusalCases[] = {
     // kind holds no F25 records); an F25 file whose first line is garbled is refused at it.
     {"AGarbledRecordNumberBeforeTheFirstRecord", "500O,FWDwin 2.1.3\n5002,F25,\"8002-123\"\n5010,0", 1,
      "the record number \"500O\" is not one number"},
+    // A number among the format's record numbers that no record has is a garbled one, never
+    // a drop.
+    {"ARecordNumberNoRecordHas", kStations + "1,700,5\n5201.5,1", 4,
+     "the record number \"5201.5\" names no record of the format"},
+    {"ARecordNumberNoRecordHasBeforeTheFirstStation", "5010,0\n5999,1,2\n" + kStations, 2,
+     "the record number \"5999\" names no record of the format"},
+    // The position records and the sensor records give one sensor count; the record that
+    // breaks it is named, also in a file without drops.
+    {"PositionRecordsOfTwoCounts", "5020,150,0,200,N0\n5021,300,0,0,0,N0", 2,
+     "the record of the Y-axis distances \"5021,300,0,0,0,N0\" gives the positions of 3 sensors where line 1 "
+     "gives 2 sensors"},
+    {"PositionsAgainstTheSensorRecords", "5020,150,0,200,N0\n5021,300,0,0,N0\n5201,S1,x,1,1\n5202,NA,x,1,1", 1,
+     "the record of the X-axis distances \"5020,150,0,200,N0\" gives the positions of 2 sensors where the file's "
+     "sensor records give 1 sensor"},
+    {"PositionsAgainstTheSensorRecordsBeforeTheDrops",
+     "5020,150,0,N0\n5201,S1,x,1,1\n5202,S2,x,1,1\n" + kStations + "1,700,5,6", 1,
+     "the record of the X-axis distances \"5020,150,0,N0\" gives the positions of 1 sensor where the file's "
+     "sensor records give 2 sensors"},
     {"TheFirstOfTwoBeforeTheFirstRecord", "5001,x\nx,y\n5003\n500O,z\n50O1,2\n5020,150,0,N0", 4,
      "the record number \"500O\" is not one number"},
 };
