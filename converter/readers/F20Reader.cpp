@@ -351,11 +351,15 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
         if (CurrentTestLocation && !DropDataMode && startsLikeANumber) return;
         // No record of the format: one that holds a number is a station, a drop or another
         // record whose letter is garbled, and what it holds would be lost (a drop line would
-        // join the station before); a line of words only gives nothing the calibration reads.
-        if (f20HoldsANumber(line))
+        // join the station before); so is a letter standing alone as a record's does (a "B"
+        // passed over would make the drop's time history its next drops). A line of words
+        // only gives nothing the calibration reads.
+        const bool numbers = f20HoldsANumber(line);
+        if (numbers || line.size() == 1 || line[1] == ' ')
             throw rd::LineError("the line" + rd::ShownRecord(written) + " is no record of the format: its first " +
-                                "character " + rd::Quoted(line.substr(0, 1)) +
-                                " names none, and a line that holds numbers is never passed over");
+                                "character " + rd::Quoted(line.substr(0, 1)) + " names none, and a line that " +
+                                (numbers ? "holds numbers" : "starts with a letter alone, as a record does") +
+                                " is never passed over");
         const std::string cause = "the line" + rd::ShownRecord(written) +
                                   " is no record of the format: a line of words only, passed over";
         if (!State) throw rd::LineError(cause);
