@@ -25,7 +25,9 @@ namespace {
 constexpr std::size_t kWideLength = 50;
 
 // A calibration value as the F20 keeps it: a single-precision number.
-std::string singleText(std::string_view token, std::string_view what) { return plat::CStrSingle(rd::Number(token, what)); }
+std::string singleText(std::string_view token, std::string_view what) {
+    return plat::CStrSingle(rd::ComputedNumber(token, what));
+}
 
 // Whether a line holds a number: one of its words (parted by blanks) begins as a number
 // does, with a digit, or a sign or point before one ("0930", "-1.5", "0.000L1"). A line the
