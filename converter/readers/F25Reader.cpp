@@ -425,7 +425,12 @@ std::string TimeText(std::string_view hour, std::string_view minute) {
     return carriedTime(rd::FieldPlace{}, hour, minute, [] { return std::string("the time"); });
 }
 
-std::optional<double> RecordNumber(std::string_view field) { return plat::grammar::Number(field); }
+std::optional<double> RecordNumber(std::string_view field) {
+    // Nearly every record number is a whole number (a drop's, a record's): read as one, it
+    // takes no conversion of a decimal number.
+    if (const auto whole = plat::grammar::Whole(field, -999999999, 999999999)) return static_cast<double>(*whole);
+    return plat::grammar::Number(field);
+}
 
 }  // namespace f25
 
@@ -791,19 +796,20 @@ void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile
 void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
     if (rule.fit == Fit::Any) return;
     const std::size_t n = count_;
-    const std::string shown = rule.name + rd::ShownRecord(CurrentRecord);
+    // The record as a refusal names it (put together only for one).
+    auto shown = [&rule, this] { return rule.name + rd::ShownRecord(CurrentRecord); };
     if (rule.fit == Fit::Temperature) {
-        if (n > rule.layouts[0]) throw rd::DropMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+        if (n > rule.layouts[0]) throw rd::DropMisfit(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
         return;
     }
     if (rule.fit == Fit::AtMost) {
-        if (n > rule.layouts[0] && n != rule.layouts[1]) throw rd::LineError(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+        if (n > rule.layouts[0] && n != rule.layouts[1]) throw rd::LineError(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
         return;
     }
     if (rule.once) {
         const auto [given, first] = GivenOnce.emplace(record, CurrentLine);
         if (!first)
-            throw rd::GainMisfit(shown + " gives record " + std::string(field(1)) + " a second time (line " +
+            throw rd::GainMisfit(shown() + " gives record " + std::string(field(1)) + " a second time (line " +
                                  std::to_string(given->second) + " gave it): " +
                                  (rule.fit == Fit::Layouts
                                       ? "the load cell's gain and factor would be replaced by another's"
@@ -818,7 +824,7 @@ void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
         return;
     }
     if (n > rule.layouts[0] && n != rule.layouts[1])
-        throw rd::GainMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+        throw rd::GainMisfit(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
 }
 
 // Sensor records hold the fields of their layout in the record table: record number,
