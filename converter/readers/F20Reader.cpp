@@ -357,7 +357,8 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
         // passed over would make the drop's time history its next drops). A line of words
         // only gives nothing the calibration reads.
         const bool numbers = f20HoldsANumber(line);
-        if (numbers || line.size() == 1 || line[1] == ' ')
+        const bool letterAlone = kind >= 'A' && kind <= 'Z' && (line.size() == 1 || line[1] == ' ');
+        if (numbers || letterAlone)
             throw rd::LineError("the line" + rd::ShownRecord(written) + " is no record of the format: its first " +
                                 "character " + rd::Quoted(line.substr(0, 1)) + " names none, and a line that " +
                                 (numbers ? "holds numbers" : "starts with a letter alone, as a record does") +
