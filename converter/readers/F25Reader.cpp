@@ -123,7 +123,8 @@ struct F25Given {
 
 // The records of the format: record numbers (both ends, fractional values between them
 // included), their values, what each does besides, and their layouts. Records are matched
-// in this order; any other number is a drop or a history sample.
+// in this order; any other number from 5000 to 7999 is no record of the format, and a
+// number outside them a drop or a history sample.
 struct F25RecordRule {
     double first;
     double last;

@@ -42,9 +42,12 @@ public:
     // value only carried along (a temperature, a time, a date, a position, a station) that
     // is not a number, a clock time or a calendar date is written as missing, with a line in
     // state.Warnings; a text stands as written. A line with more than 40 fields, a line
-    // whose record number is not one number, a record that does not fit (a drop, a
-    // temperature record, a configuration record beyond its layout or given twice), a
-    // counter that passes 32767 and a file that cannot be read throw.
+    // that is no record of the format and holds a digit (its record number not one number,
+    // or one from 5000 to 7999 that no record has), a record that does not fit (a drop, a
+    // time-history sample, any record beyond its layout, a configuration record given
+    // twice, position records whose sensor count is not the sensor records'), a counter
+    // that passes 32767 and a file that cannot be read throw. A line of words only is passed
+    // over with a line in state.Warnings.
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
