@@ -4,6 +4,7 @@
 #include "calibdata/SharedRoutines.h"
 #include "converter/readers/ReaderSupport.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
@@ -24,19 +25,22 @@ namespace {
 constexpr std::size_t kWideLength = 50;
 
 // A calibration value as the F20 keeps it: a single-precision number.
-std::string singleText(std::string_view token, std::string_view what) { return plat::CStrSingle(rd::Number(token, what)); }
+std::string singleText(std::string_view token, std::string_view what) {
+    return plat::CStrSingle(rd::ComputedNumber(token, what));
+}
 
-// Digits alone (blanks around them allowed) as a whole number: the parts of a date.
-bool digitsValue(std::string_view text, long long& out) {
-    const std::string_view t = plat::TrimSpaces(text);
-    if (t.empty() || t.size() > 4) return false;
-    long long v = 0;
-    for (const char c : t) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
+// Whether a line holds a number: one of its words (parted by blanks) begins as a number
+// does, with a digit, or a sign or point before one ("0930", "-1.5", "0.000L1"). A line the
+// format does not name that holds one is a record whose letter is garbled.
+bool f20HoldsANumber(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i - 1] != ' ') continue;
+        std::size_t k = i;
+        if (k < line.size() && (line[k] == '+' || line[k] == '-')) ++k;
+        if (k < line.size() && line[k] == '.') ++k;
+        if (k < line.size() && line[k] >= '0' && line[k] <= '9') return true;
     }
-    out = v;
-    return true;
+    return false;
 }
 
 // The columns a..b of the geometry line as a sensor position or the plate radius: one
@@ -92,23 +96,18 @@ void F20Reader::ParseF20Line(std::string_view line, std::size_t n, calibdata::PD
     switch (n) {
     case 1: {
         Set(pddx, kOpsInfo, "SoftwareVersion", std::string(Columns(line, 30, 32)));
-        // The date is only carried along: one that is no calendar date (a month 13, a
-        // day 45) is written as missing, never carried into another date.
-        long long year = 0, month = 0, day = 0;
-        std::optional<std::string> date;
-        if (digitsValue(Columns(line, 14, 15), year) && digitsValue(Columns(line, 16, 17), month) &&
-            digitsValue(Columns(line, 18, 19), day))
-            date = rd::CalendarDate(year, month, day);
-        const bool isDate = date.has_value();
+        // The date is only carried along, year, month and day in the FWD's own order: one
+        // that is no calendar date (a month 13, a day 45) is written as missing, never
+        // carried into another date.
         Set(pddx, kOpsInfo, "EndDate",
-            rd::CarriedOrMissing(place(n), isDate, isDate ? std::move(*date) : std::string(), "the date in columns 14-19",
-                                 Columns(line, 14, 19), "a date"));
-        HeaderLineCount = rd::Whole16(Columns(line, 28, 29), "the header line count in columns 28-29");
+            rd::CarriedDate(place(n), Columns(line, 14, 15), Columns(line, 16, 17), Columns(line, 18, 19),
+                            "the date in columns 14-19", Columns(line, 14, 19)));
+        HeaderLineCount = rd::ComputedWhole(Columns(line, 28, 29), "the header line count in columns 28-29");
         return;
     }
     case 2: {
         const std::string_view count = Columns(line, 1, 1);
-        NumSensors = rd::Whole16(count, "the sensor count in column 1");
+        NumSensors = rd::ComputedWhole(count, "the sensor count in column 1");
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", std::string(count));
         Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(Columns(line, 9, 16)));
         // The DMI factor is written as its columns hold it, once they hold one number (or
@@ -188,7 +187,7 @@ void F20Reader::radius(std::size_t a, std::size_t b, calibdata::PDDXFile& pddx) 
 }
 
 void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
-    const double units = rd::ComputedNumber(Columns(line, 1, 1), "the units code in column 1");
+    const std::int16_t units = rd::ComputedWhole(Columns(line, 1, 1), "the units code in column 1");
     if (units == 1) {
         MetricUnits = false;
         Set(pddx, kUnits, "DeflectionUnits", "mil");
@@ -219,7 +218,7 @@ void F20Reader::unitsLine(std::string_view line, calibdata::PDDXFile& pddx) {
     }
     Set(pddx, kDevConfig, "DeflectionSensorXAxisDistances", std::move(distances));
 
-    const double temperature = rd::ComputedNumber(Columns(line, 2, 2), "the temperature code in column 2");
+    const std::int16_t temperature = rd::ComputedWhole(Columns(line, 2, 2), "the temperature code in column 2");
     Set(pddx, kUnits, "TemperatureUnits", temperature == 1 ? "Fahrenheit" : "Celsius");
 
     struct Code {
@@ -334,16 +333,42 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
         RecordSeen = true;
         return;
     }
-    default:
+    case 'G':
+    case '\'':
+    case 'E':
+        // Records the converter does not read.
+        return;
+    default: {
+        const bool startsLikeANumber = std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-' ||
+                                       line[0] == '+' || line[0] == '.' || line[0] == ',';
         // Between a station and the next "B" record every line is a drop or another record
         // of the format: a line that starts like a number (a load of 3000 or more, a sign, a
         // point) is in a drop's place but cannot be read as one.
-        if (DropDataMode && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-' ||
-                             line[0] == '+' || line[0] == '.' || line[0] == ','))
+        if (DropDataMode && startsLikeANumber)
             throw rd::DropMisfit("the line" + rd::ShownRecord(written) +
                                  " stands among the drop lines but is none: a drop line starts with a blank, \"1\" "
                                  "or \"2\" (its load fills columns 1-6, or 33-38 in a wide line)");
+        // After a "B" record, until the next station, the lines are the drop's time history,
+        // which the converter passes over.
+        if (CurrentTestLocation && !DropDataMode && startsLikeANumber) return;
+        // No record of the format: one that holds a number is a station, a drop or another
+        // record whose letter is garbled, and what it holds would be lost (a drop line would
+        // join the station before); so is a letter standing alone as a record's does (a "B"
+        // passed over would make the drop's time history its next drops). A line of words
+        // only gives nothing the calibration reads.
+        const bool numbers = f20HoldsANumber(line);
+        const bool letterAlone = kind >= 'A' && kind <= 'Z' && (line.size() == 1 || line[1] == ' ');
+        if (numbers || letterAlone)
+            throw rd::LineError("the line" + rd::ShownRecord(written) + " is no record of the format: its first " +
+                                "character " + rd::Quoted(line.substr(0, 1)) + " names none, and a line that " +
+                                (numbers ? "holds numbers" : "starts with a letter alone, as a record does") +
+                                " is never passed over");
+        const std::string cause = "the line" + rd::ShownRecord(written) +
+                                  " is no record of the format: a line of words only, passed over";
+        if (!State) throw rd::LineError(cause);
+        State->Warnings.push_back(Path + ": line " + std::to_string(CurrentLine) + ": " + cause);
         return;
+    }
     }
 }
 

@@ -32,7 +32,10 @@ public:
     // from that is not one number, a short calibration line and a "B" record before the
     // first station throw rd::LineError (the plate radius and the sensor positions of line 3,
     // read with line 22, a ConversionError naming line 3). A date, station or time that is
-    // not one is written as missing with a warning into State (refused without one).
+    // not one is written as missing with a warning into State (refused without one). A record
+    // line whose first character names no record ("G", "'" and "E" name records passed over)
+    // throws rd::LineError when it holds a number or starts with a letter alone, as a record
+    // does; a line of words only is passed over with a warning into State.
     void ParseF20Line(std::string_view line, std::size_t lineNumber, calibdata::PDDXFile& pddx);
 
     // Reader state, fresh for every reader object.

@@ -4,6 +4,7 @@
 #include "converter/Conversion.h"
 #include "converter/readers/ReaderSupport.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
 #include <cstring>
@@ -84,6 +85,7 @@ enum class Fit : std::uint8_t {
     Layouts,      // at most the first layout's count, or the second's: else refused (rd::GainMisfit)
     SensorShape,  // with the file's other sensor records, when the file has been read
     Temperature,  // at most the layout's count: else refused as a drop record that does not fit
+    AtMost,       // at most the first layout's count, or the second's: else refused, naming what they hold
 };
 
 // A sensor record of serial "NA" gives nothing; the serial compared after removing quotes.
@@ -121,7 +123,8 @@ struct F25Given {
 
 // The records of the format: record numbers (both ends, fractional values between them
 // included), their values, what each does besides, and their layouts. Records are matched
-// in this order; any other number is a drop or a history sample.
+// in this order; any other number from 5000 to 7999 is no record of the format, and a
+// number outside them a drop or a history sample.
 struct F25RecordRule {
     double first;
     double last;
@@ -164,7 +167,10 @@ constexpr F25RecordRule kF25Records[] = {
      .values = {{.read = ReadAs::Text, .fields = {2}, .to = {file(kOpsInfo, "SoftwareVersion")}}}},
     {.first = 5002, .last = 5002, .content = false,
      .values = {{.read = ReadAs::Cleaned, .fields = {3}, .to = {file(kDevInfo, "DeviceSerialNumber")}},
-                {.read = ReadAs::ModelOfSerial, .fields = {3}, .to = {file(kDevInfo, "DeviceModelNumber")}}}},
+                {.read = ReadAs::ModelOfSerial, .fields = {3}, .to = {file(kDevInfo, "DeviceModelNumber")}}},
+     .layouts = {3, 0}, .fit = Fit::AtMost, .name = "the serial number record",
+     .layoutText = "but it holds at most 3 (its record number, a field and the FWD's serial number): a comma or an "
+                   "item too many would give the FWD another field's text as its serial number"},
     {.first = 5003, .last = 5003, .content = false},
     {.first = 5010, .last = 5010, .content = true,
      .values = {{.read = ReadAs::UnitCode, .fields = {2}, .names = {"the temperature unit code"},
@@ -177,35 +183,56 @@ constexpr F25RecordRule kF25Records[] = {
                 {.read = ReadAs::UnitCode, .fields = {9}, .names = {"the station unit code"},
                  .to = {file(kUnits, "TestLocationUnits")}, .units = kStationUnits},
                 {.read = ReadAs::UnitCode, .fields = {12}, .names = {"the load unit code"},
-                 .to = {file(kUnits, "LoadUnits")}, .units = kLoadUnits}}},
+                 .to = {file(kUnits, "LoadUnits")}, .units = kLoadUnits}},
+     .layouts = {13, 0}, .fit = Fit::AtMost, .name = "the units record",
+     .layoutText = "but it holds at most 13 (its record number and twelve fields, the unit codes among them): a "
+                   "decimal comma or an item too many would put a unit code in another's place"},
     {.first = 5011, .last = 5011, .content = true,
      .values = {{.read = ReadAs::Date, .fields = {4, 5, 6}, .names = {"the end date"}, .to = {file(kOpsInfo, "EndDate")}},
-                {.read = ReadAs::Time, .fields = {7, 8}, .names = {"the end time"}, .to = {file(kOpsInfo, "EndTime")}}}},
+                {.read = ReadAs::Time, .fields = {7, 8}, .names = {"the end time"}, .to = {file(kOpsInfo, "EndTime")}}},
+     .layouts = {8, 0}, .fit = Fit::AtMost, .name = "the end record",
+     .layoutText = "but it holds at most 8 (its record number, two fields, the year, month and day and the hour and "
+                   "minute): a decimal comma or an item too many would put a part of the date or time in another's "
+                   "place"},
     {.first = 5020, .last = 5020, .content = true,
      .values = {{.read = ReadAs::Number, .fields = {2}, .names = {"the load plate radius"},
                  .to = {file(kDevConfig, "LoadPlateRadius")}},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the X-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"),
-                        file(kDevConfig, "NumberOfDeflectionSensors")}}}},
+                        file(kDevConfig, "NumberOfDeflectionSensors")}}},
+     .layouts = {20, 0}, .fit = Fit::AtMost, .name = "the record of the X-axis distances",
+     .layoutText = "but it holds at most 20 (its record number, the load plate radius and the 18 places of the sensor "
+                   "positions and their \"N0\" markers): a decimal comma or an item too many would give a sensor "
+                   "another one's position"},
     {.first = 5021, .last = 5021, .content = true,
      .values = {{.read = ReadAs::Diameter, .fields = {2}, .names = {"the load plate diameter"},
                  .to = {file(kDevConfig, "LoadPlateRadius")}},
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the Y-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"),
-                        file(kDevConfig, "NumberOfDeflectionSensors")}}}},
+                        file(kDevConfig, "NumberOfDeflectionSensors")}}},
+     .layouts = {20, 0}, .fit = Fit::AtMost, .name = "the record of the Y-axis distances",
+     .layoutText = "but it holds at most 20 (its record number, the load plate diameter and the 18 places of the "
+                   "sensor positions and their \"N0\" markers): a decimal comma or an item too many would give a "
+                   "sensor another one's position"},
     {.first = 5022, .last = 5029, .content = false},
     {.first = 5030, .last = 5030, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kOpsInfo, "OperatorName")}}}},
     {.first = 5031, .last = 5031, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kLocId, "FacilityName")}},
-                {.read = ReadAs::Cleaned, .fields = {5}, .to = {file(kLocId, "PavementType")}}}},
+                {.read = ReadAs::Cleaned, .fields = {5}, .to = {file(kLocId, "PavementType")}}},
+     .layouts = {5, 0}, .fit = Fit::AtMost, .name = "the facility record",
+     .layoutText = "but it holds at most 5 (its record number, the facility, two fields and the pavement type): a "
+                   "comma or an item too many would give the pavement type another field's text"},
     {.first = 5032, .last = 5032, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kLocId, "SectionName")}}}},
     {.first = 5041, .last = 5044, .content = false},
     // A block without a valid sample count is no drop history: refused at its own line,
     // never read as drops.
     {.first = 5185, .last = 5185, .content = true, .step = Step::History,
-     .values = {{.read = ReadAs::SampleCount, .fields = {17}, .names = {"the sample count"}}}},
+     .values = {{.read = ReadAs::SampleCount, .fields = {17}, .names = {"the sample count"}}},
+     .layouts = {17, 0}, .fit = Fit::AtMost, .name = "the drop-history record",
+     .layoutText = "but it holds at most 17 (its record number, fifteen fields and the sample count): a decimal comma "
+                   "or an item too many would put another field in the sample count's place"},
     {.first = 5200, .last = 5200, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "LoadCellSerialNumber")}},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
@@ -239,7 +266,11 @@ constexpr F25RecordRule kF25Records[] = {
     // or a position already, waits for the location the next 5301 opens.
     {.first = 5280, .last = 5280, .content = true,
      .values = {{.read = ReadAs::Carried, .fields = {4, 5, 6}, .names = {"the latitude", "the longitude", "the altitude"},
-                 .to = {{Into::GpsPosition, {}, "GPSLocation"}}}}},
+                 .to = {{Into::GpsPosition, {}, "GPSLocation"}}}},
+     .layouts = {6, 8}, .fit = Fit::AtMost, .name = "the GPS record",
+     .layoutText = "but a GPS record holds 6 (its record number, two fields, the latitude, the longitude and the "
+                   "altitude) or 8 (the count of satellites and the precision after them, as field files write "
+                   "it): a decimal comma or an item too many would cut a coordinate and put it in another's place"},
     {.first = 5281, .last = 5281, .content = false},
     // The first location's date and time are the file's start.
     {.first = 5301, .last = 5301, .content = true, .step = Step::Station,
@@ -249,9 +280,16 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {fileStart("StartDate")}},
                 {.read = ReadAs::Carried, .fields = {6}, .names = {"the station"}, .to = {location("TestLocation")},
                  .after = ", 0, 0"},
-                {.read = ReadAs::Unquoted, .fields = {9}, .to = {location("TestLane")}}}},
+                {.read = ReadAs::Unquoted, .fields = {9}, .to = {location("TestLane")}}},
+     .layouts = {14, 0}, .fit = Fit::AtMost, .name = "the station record",
+     .layoutText = "but it holds at most 14 (its record number, four fields, the station, two fields, the lane, the "
+                   "year, month and day and the hour and minute): a decimal comma or an item too many would put a "
+                   "value in another's place"},
     {.first = 5302, .last = 5302, .content = true,
-     .values = {{.read = ReadAs::Cleaned, .fields = {10}, .to = {location("TestComment")}}}},
+     .values = {{.read = ReadAs::Cleaned, .fields = {10}, .to = {location("TestComment")}}},
+     .layouts = {10, 0}, .fit = Fit::AtMost, .name = "the comment record",
+     .layoutText = "but it holds at most 10 (its record number, eight fields and the comment): a comma or an item too "
+                   "many would give the station another field's text as its comment"},
     // Fields 5, 4 and 3 hold the air, surface and mid-depth temperatures, "N0" where one is
     // missing; the sensors' names follow their count, not the field.
     {.first = 5303, .last = 5303, .content = true,
@@ -282,7 +320,14 @@ constexpr bool sensorLayoutsAgree() {
 }
 static_assert(sensorLayoutsAgree(), "every sensor record has the one layout");
 
-// The rule of a record number; none for a drop or a history sample.
+// The record numbers of the format lie from 5000 up to 8000; a number among them that no
+// rule names is no record of the format (a garbled one), never a drop. Drops and samples are
+// numbered outside them.
+constexpr double kRecordsFirst = 5000;
+constexpr double kRecordsEnd = 8000;
+bool inRecordsSpan(double r) { return r >= kRecordsFirst && r < kRecordsEnd; }
+
+// The rule of a record number; none for a drop, a history sample or a number no rule names.
 const F25RecordRule* ruleOf(double r) {
     // Drops and samples, nearly every line of a file, have numbers outside the table's.
     if (r < 5001 || r > 7904) return nullptr;
@@ -323,13 +368,6 @@ std::string_view withoutEndComma(std::string_view line, bool& endsWithSeparator)
     return body;
 }
 
-bool isDigits(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // "<name> (field N)", for a message.
 std::string named(std::string_view name, std::size_t field) {
     return std::string(name) + " (field " + std::to_string(field) + ")";
@@ -341,17 +379,15 @@ std::string named(std::string_view name, const std::uint8_t* fields, std::size_t
            std::to_string(fields[count - 1]) + ")";
 }
 
-// The clock time of an hour and a minute that rd::IsClockTime accepts, "HH:MM:00".
-std::string clockText(std::string_view hour, std::string_view minute) {
-    auto two = [](std::string_view digits, char* out) {
-        int v = 0;
-        for (char c : plat::TrimSpaces(digits)) v = v * 10 + (c - '0');
+// A clock time as the reader writes it, "HH:MM:00".
+std::string clockText(const plat::grammar::ClockTime& t) {
+    auto two = [](int v, char* out) {
         out[0] = static_cast<char>('0' + v / 10);
         out[1] = static_cast<char>('0' + v % 10);
     };
     std::string s = "00:00:00";
-    two(hour, s.data());
-    two(minute, s.data() + 3);
+    two(t.hour, s.data());
+    two(t.minute, s.data() + 3);
     return s;
 }
 
@@ -360,7 +396,7 @@ std::string clockText(std::string_view hour, std::string_view minute) {
 template <class What>
 std::string carriedTime(const rd::FieldPlace& at, std::string_view hour, std::string_view minute, What&& what) {
     if (hour.empty() && minute.empty()) return {};
-    if (rd::IsClockTime(hour, minute)) return clockText(hour, minute);
+    if (const auto t = plat::grammar::ClockTimeOf(hour, minute)) return clockText(*t);
     return rd::CarriedTime(at, hour, minute, {}, {}, what(), std::string(hour) + ":" + std::string(minute));
 }
 
@@ -391,16 +427,10 @@ std::string TimeText(std::string_view hour, std::string_view minute) {
 }
 
 std::optional<double> RecordNumber(std::string_view field) {
-    const std::string_view t = plat::TrimSpacesAndTabs(field);
-    // Almost every record number is plain digits: read those directly.
-    if (!t.empty() && t.size() <= 9 && isDigits(t)) {
-        long v = 0;
-        for (char c : t) v = v * 10 + (c - '0');
-        return static_cast<double>(v);
-    }
-    double v = 0;
-    if (!rd::ParseNumber(t, v)) return std::nullopt;
-    return v;
+    // Nearly every record number is a whole number (a drop's, a record's): read as one, it
+    // takes no conversion of a decimal number.
+    if (const auto whole = plat::grammar::Whole(field, -999999999, 999999999)) return static_cast<double>(*whole);
+    return plat::grammar::Number(field);
 }
 
 }  // namespace f25
@@ -423,6 +453,9 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     DropsRead = false;
     RecordSeen = false;
     heldRefusal_.reset();
+    heldWarnings_.clear();
+    sampleItems_.reset();
+    countsJudged_ = false;
     firstLocation_ = false;
     rd::SharedSensorCount shared(state, NumSensors);
     state_ = &state;
@@ -439,6 +472,8 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     SensorShapes.clear();
     GivenOnce.clear();
     CountDeclared = false;
+    PositionCounts.clear();
+    SensorRecordsGiven = 0;
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
         if (plat::TrimSpacesAndTabs(line).empty()) return;
@@ -467,6 +502,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
         }
     });
     SensorRecordsFit(path);
+    SensorCountsAgree(path);
     Shape.check(path);
 
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".F25", ".DDX"));
@@ -481,25 +517,44 @@ std::string_view F25Reader::field(std::size_t i) const {
 }
 
 void F25Reader::recordSeen() {
+    if (RecordSeen) return;
     if (heldRefusal_) throw ConversionError(*path_, *heldRefusal_);
     RecordSeen = true;
+    for (std::string& w : heldWarnings_) state_->Warnings.push_back(std::move(w));
+    heldWarnings_.clear();
+}
+
+void F25Reader::noRecord(std::string_view cause) {
+    const std::string at = "line " + std::to_string(CurrentLine) + ": ";
+    // A line that holds a number is a record whose number is garbled (a drop, a station, a
+    // sensor): passed over, what it gives would be lost.
+    if (CurrentRecord.find_first_of("0123456789") != std::string_view::npos) {
+        if (RecordSeen) throw rd::LineError(std::string(cause));
+        // Before the file has shown a record of the format, it may be a file of another kind.
+        if (!heldRefusal_) heldRefusal_ = at + std::string(cause);
+        return;
+    }
+    // A line of words only (a note a hand added) gives nothing the calibration reads.
+    std::string warning = *path_ + ": " + at + std::string(cause) + ": a line of words only, passed over";
+    if (RecordSeen)
+        state_->Warnings.push_back(std::move(warning));
+    else
+        heldWarnings_.push_back(std::move(warning));
 }
 
 void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
     count_ = n;
     const std::optional<double> record = f25::RecordNumber(views_[1]);
-    if (!record) {
-        // A line is a record of the format, numbered: one whose number is garbled would be
-        // read as a drop, or passed over, and what it gives lost.
-        const std::string cause = "the record number " + rd::Quoted(field(1)) + " is not one number";
-        if (RecordSeen) throw rd::LineError(cause);
-        // Before the file has shown a record of the format, it may be a file of another kind.
-        if (!heldRefusal_) heldRefusal_ = "line " + std::to_string(CurrentLine) + ": " + cause;
-        return;
-    }
+    // Every line is a record of the format, numbered: one whose number is garbled would be
+    // read as a drop, or passed over, and what it gives lost.
+    if (!record) return noRecord(plat::grammar::Fault("the record number", field(1), plat::grammar::kNotANumber));
     const F25RecordRule* rule = ruleOf(*record);
-    // Nearly every line is a drop, read from the line's own text.
-    if (!rule) return drop(n, pddx);
+    if (!rule) {
+        if (inRecordsSpan(*record))
+            return noRecord(plat::grammar::Fault("the record number", field(1), "names no record of the format"));
+        // Nearly every line is a drop, read from the line's own text.
+        return drop(n, pddx);
+    }
     if (rule->content) recordSeen();
     applyRecord(*rule, *record, pddx);
 }
@@ -520,6 +575,12 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         if (SkipFirstStation) {
             SkipFirstStation = false;
             return;
+        }
+        // Before the first test location's drops, the sensor counts the header gives agree.
+        if (!countsJudged_) {
+            countsJudged_ = true;
+            SensorRecordsFit(*path_);
+            SensorCountsAgree(*path_);
         }
         CurrentTestLocation = &pddx.AddTestLocation(0);
         DropsRead = false;
@@ -545,6 +606,7 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         if (readValue(rule, value, given)) putValue(value, given, pddx);
     }
     checkLayout(rule, record);
+    if (rule.fit == Fit::SensorShape) ++SensorRecordsGiven;
 
     if (rule.step == Step::Station) {
         DropDataMode = true;
@@ -611,7 +673,9 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
         return true;
     }
     case ReadAs::UnitCode: {
-        const std::string_view code = rd::ComputedText(f, what(0), true);
+        // A code is a whole number (a code left out gives nothing).
+        if (f.empty()) return false;
+        const std::string code = std::to_string(rd::ComputedWhole(f, what(0)));
         for (const Unit& u : v.units)
             if (u.code == code) {
                 text = u.name;
@@ -638,6 +702,7 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
         const auto count = static_cast<std::int16_t>(k - first);
         NumSensors = count;
         CountDeclared = true;
+        PositionCounts.push_back({count, CurrentLine, rule.name + rd::ShownRecord(CurrentRecord)});
         given.second = calibdata::pddx::NumberText(count);
         given.ownSecond = true;
         return true;
@@ -651,7 +716,7 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
             std::string_view item = field(v.fields[i]);
             if (i > 0) text += ", ";
             if (v.read == ReadAs::Temperatures && item == "N0") continue;
-            if (rd::TrimPlainItem(item))
+            if (plat::grammar::TrimPlainItem(item))
                 text += item;
             else
                 rd::CarriedOrMissing(place(), false, {}, what(i), item, "one number");
@@ -668,7 +733,7 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
             // Neither a temperature nor the marker: which sensors the record has is not known,
             // and both are written as missing. The temperature's warning names the line; before
             // the first test location, where no temperature is written, this one does.
-            if (!rd::TrimPlainItem(item)) {
+            if (!plat::grammar::TrimPlainItem(item)) {
                 if (!CurrentTestLocation) rd::CarriedOrMissing(place(), false, {}, what(i), item, "one number");
                 given.second = std::string();
                 given.ownSecond = true;
@@ -732,15 +797,20 @@ void F25Reader::putValue(const F25Value& v, F25Given& given, calibdata::PDDXFile
 void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
     if (rule.fit == Fit::Any) return;
     const std::size_t n = count_;
-    const std::string shown = rule.name + rd::ShownRecord(CurrentRecord);
+    // The record as a refusal names it (put together only for one).
+    auto shown = [&rule, this] { return rule.name + rd::ShownRecord(CurrentRecord); };
     if (rule.fit == Fit::Temperature) {
-        if (n > rule.layouts[0]) throw rd::DropMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+        if (n > rule.layouts[0]) throw rd::DropMisfit(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+        return;
+    }
+    if (rule.fit == Fit::AtMost) {
+        if (n > rule.layouts[0] && n != rule.layouts[1]) throw rd::LineError(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
         return;
     }
     if (rule.once) {
         const auto [given, first] = GivenOnce.emplace(record, CurrentLine);
         if (!first)
-            throw rd::GainMisfit(shown + " gives record " + std::string(field(1)) + " a second time (line " +
+            throw rd::GainMisfit(shown() + " gives record " + std::string(field(1)) + " a second time (line " +
                                  std::to_string(given->second) + " gave it): " +
                                  (rule.fit == Fit::Layouts
                                       ? "the load cell's gain and factor would be replaced by another's"
@@ -755,7 +825,7 @@ void F25Reader::checkLayout(const F25RecordRule& rule, double record) {
         return;
     }
     if (n > rule.layouts[0] && n != rule.layouts[1])
-        throw rd::GainMisfit(shown + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
+        throw rd::GainMisfit(shown() + " holds " + std::to_string(n) + " fields, " + rule.layoutText);
 }
 
 // Sensor records hold the fields of their layout in the record table: record number,
@@ -783,6 +853,50 @@ void F25Reader::SensorRecordsFit(const std::string& path) const {
                   "; a decimal comma or an item too many or too few would give a sensor another one's gain");
 }
 
+// The positions the 5020 and 5021 records give are one per sensor, and the sensor records
+// give one sensor each: where they differ, a decimal comma in the radius, the diameter or a
+// position (or an item too many or too few) moved every position after it, and the drops'
+// deflections would be read for other sensors. The sensor records, each on its own line, are
+// the count a position record is judged by.
+void F25Reader::SensorCountsAgree(const std::string& path) const {
+    if (PositionCounts.empty()) return;
+    const bool bySensors = SensorRecordsGiven > 0;
+    const std::size_t want = bySensors ? SensorRecordsGiven : static_cast<std::size_t>(PositionCounts.front().count);
+    auto sensors = [](std::size_t k) { return std::to_string(k) + (k == 1 ? " sensor" : " sensors"); };
+    for (const CountGiven& g : PositionCounts) {
+        if (g.count >= 0 && static_cast<std::size_t>(g.count) == want) continue;
+        throw ConversionError(
+            path, "line " + std::to_string(g.line) + ": " + g.record + " gives the positions of " +
+                      sensors(static_cast<std::size_t>(g.count < 0 ? 0 : g.count)) + " where " +
+                      (bySensors ? "the file's sensor records give " + sensors(want)
+                                 : "line " + std::to_string(PositionCounts.front().line) + " gives " + sensors(want)) +
+                      ": a decimal comma or an item too many or too few would put each position and deflection on "
+                      "another sensor");
+    }
+}
+
+// A time-history sample holds its load and one value per sensor after its first field: where
+// the file declares its sensor count, exactly those; else as many as the file's first
+// sample. One more is a decimal comma or an item too many, and every later value of the
+// sample would be another sensor's.
+void F25Reader::sampleFits(std::size_t items, std::size_t needed) {
+    const std::size_t expected = CountDeclared ? needed : sampleItems_.value_or(items);
+    if (items >= needed && items == expected) {
+        if (!sampleItems_) sampleItems_ = items;
+        return;
+    }
+    auto itemsText = [](std::size_t k) { return std::to_string(k) + (k == 1 ? " item" : " items"); };
+    const std::size_t sensors = needed - 1;
+    throw rd::DropMisfit("the time-history sample" + rd::ShownRecord(CurrentRecord) + " holds " + itemsText(items) +
+                         " after its first field, where " +
+                         (items < needed || CountDeclared
+                              ? "the load and the values of its " + std::to_string(sensors) +
+                                    (sensors == 1 ? " sensor are " : " sensors are ") + std::to_string(needed)
+                              : "the file's first sample holds " + std::to_string(expected)) +
+                         ": a decimal comma or an item too many or too few would give a sensor another one's "
+                         "sample");
+}
+
 void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
     // Lines before the first test location are never drops (nor samples).
     if ((!DropDataMode && !DropHistoryMode) || !CurrentTestLocation) return;
@@ -797,6 +911,8 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
         // even where every drop record has it (a file written with decimal commas throughout).
         Shape.setMaxExtra(CountDeclared ? 1 : static_cast<std::size_t>(-1));
         Shape.take(CurrentLine, CurrentRecord, items, static_cast<std::size_t>(1 + sensors), sensors);
+    } else {
+        sampleFits(n > 0 ? n - 1 : 0, 1 + static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0));
     }
     // Every item is one number (a comma-separated item left empty marks a missing value);
     // blanks and tabs around it are padding. (The refusal's words are put together only for
@@ -807,7 +923,7 @@ void F25Reader::drop(std::size_t n, calibdata::PDDXFile& pddx) {
     for (std::size_t k = 0; k < count; ++k) {
         std::string_view& item = items[k];
         item = k + 2 <= n ? views_[k + 2] : std::string_view();
-        if (!rd::TrimPlainItem(item))
+        if (!plat::grammar::TrimPlainItem(item))
             rd::RequirePlainNumber(item,
                                    k > 0 ? "the deflection of sensor " + std::to_string(k)
                                    : DropDataMode ? std::string("the load")

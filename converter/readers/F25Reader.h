@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace calibdata {
 class PDDXFile;
@@ -41,9 +42,12 @@ public:
     // value only carried along (a temperature, a time, a date, a position, a station) that
     // is not a number, a clock time or a calendar date is written as missing, with a line in
     // state.Warnings; a text stands as written. A line with more than 40 fields, a line
-    // whose record number is not one number, a record that does not fit (a drop, a
-    // temperature record, a configuration record beyond its layout or given twice), a
-    // counter that passes 32767 and a file that cannot be read throw.
+    // that is no record of the format and holds a digit (its record number not one number,
+    // or one from 5000 to 7999 that no record has), a record that does not fit (a drop, a
+    // time-history sample, any record beyond its layout, a configuration record given
+    // twice, position records whose sensor count is not the sensor records'), a counter
+    // that passes 32767 and a file that cannot be read throw. A line of words only is passed
+    // over with a line in state.Warnings.
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
@@ -86,6 +90,20 @@ public:
     void SensorRecordsFit(const std::string& path) const;
     // The file declares its sensor count (a 5020 or 5021 record with its "N0" marker).
     bool CountDeclared = false;
+    // The sensor counts the file gives: each 5020 and 5021 record's count of positions, and
+    // the sensor records that give a sensor (5201 to 5218, "NA" aside), one sensor each.
+    struct CountGiven {
+        std::int16_t count = 0;
+        std::size_t line = 0;
+        std::string record;  // its name and the record as a message shows it
+    };
+    std::vector<CountGiven> PositionCounts;
+    std::size_t SensorRecordsGiven = 0;
+    // Throws ConversionError naming `path` and the line of the record whose sensor count is
+    // not the file's: a 5020 or 5021 record whose positions are more or fewer than the
+    // sensor records (a decimal comma in the radius or a position, an item too many or too
+    // few), or, in a file without sensor records, than the first of them.
+    void SensorCountsAgree(const std::string& path) const;
     // The configuration records given once (load cell and sensors), by record number: the
     // line that gave each.
     std::map<double, std::size_t> GivenOnce;
@@ -121,6 +139,19 @@ private:
     // is no number: refused once the file shows one (a file of another kind is refused as
     // holding no F25 records instead).
     std::optional<std::string> heldRefusal_;
+    // The warnings of lines of words passed over before the file showed a record of the
+    // format: given once it shows one.
+    std::vector<std::string> heldWarnings_;
+    // The count of items after the record number of the file's first time-history sample.
+    std::optional<std::size_t> sampleItems_;
+    // The sensor counts were judged when the first test location opened.
+    bool countsJudged_ = false;
+    // A line that is no record of the format: refused when it holds a digit, else passed over
+    // with a warning naming it.
+    void noRecord(std::string_view cause);
+    // A time-history sample's count of items against the sensor count and the file's other
+    // samples.
+    void sampleFits(std::size_t items, std::size_t needed);
     ConverterRunState* state_ = nullptr;
     const std::string* path_ = nullptr;
 };

@@ -543,10 +543,13 @@ static std::string fieldF25(int stations) {
     std::string s =
         "5001,FWDwin 2.1.3\r\n5002,F25,\"8002-123\"\r\n5010,0,0,0,0,0,0,0,2,0,0,0\r\n5011,1,1,2003,3,5,17,42\r\n"
         "5020,150,0,200,300,450,600,900,1200,1500,-300,N0\r\n5021,300,0,0,0,0,0,0,0,0,0,N0\r\n"
-        "5030,\"Operator\"\r\n5200,\"LC1234\",1,1.002,0.998\r\n5201,\"S1\",1,1.01,0.991\r\n5301,header\r\n";
+        "5030,\"Operator\"\r\n5200,\"LC1234\",1,1.002,0.998\r\n";
+    // One sensor record for each of the nine positions.
+    for (int k = 1; k <= 9; ++k) s += std::to_string(5200 + k) + ",\"S" + std::to_string(k) + "\",1,1.01,0.991\r\n";
+    s += "5301,header\r\n";
     for (int i = 0; i < stations; ++i) {
         const std::string n = std::to_string(i);
-        s += "5280,0,0800" + std::to_string(10 + i % 50) + ",55.6" + n + ",12.5" + n + ",1" + std::to_string(i % 7) + ".2,9\r\n";
+        s += "5280,0,0800" + std::to_string(10 + i % 50) + ",55.6" + n + ",12.5" + n + ",1" + std::to_string(i % 7) + ".2,9,1.2\r\n";
         s += "5301,1,1,1,1," + std::to_string(i / 40) + "." + std::to_string(100 + i % 40 * 25).substr(1) +
              ",0,0,\"L1\",03,3,5,8," + std::to_string(i % 60) + "\r\n";
         s += "5302,0,0,0,0,0,0,0,0,\"" + std::string(i % 3 ? "" : "Crack ") + n + "\"\r\n";

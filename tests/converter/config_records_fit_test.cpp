@@ -114,6 +114,18 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         ConfigCase{"F25StandsFileConverts", 1, "WarmUp.F25", "5301", "5301", kConverts,
                    "SensorReferenceCalibrationFactor = 1, 1, 1, 1, 1, 1, 1\r\n"},
         ConfigCase{"F25PaddedWithNul", 1, "WarmUp.F25", "", "<NUL>", 16, kNul},
+        // The radius with a decimal comma puts a position too many before the sensors'
+        // positions: the sensor count of the 5020 record is not the sensor records'.
+        ConfigCase{"F25RadiusWithADecimalComma", 1, "WarmUp.F25", "5020,5.91,", "5020,5,91,", 5,
+                   "the record of the X-axis distances \"5020,5,91,0,8,12,18,24,36,48,N0\" gives the positions of 8 "
+                   "sensors where the file's sensor records give 7 sensors"},
+        ConfigCase{"F25StandsFileWithDropsConverts", 1, "WarmUp.F25", "5301,warm-up\r\n",
+                   "5301,warm-up\r\n5301,0,0,0,0,0.0,0,0,\"L1\",26,12,15,10,5\r\n1,700,100,80,60,50,40,30,20\r\n", kConverts,
+                   "DropData_1 = 700, 100, 80, 60, 50, 40, 30, 20\r\n"},
+        ConfigCase{"F25APositionWithADecimalComma", 1, "WarmUp.F25", ",18,24,", ",1,8,24,", 5,
+                   "gives the positions of 8 sensors where the file's sensor records give 7 sensors"},
+        ConfigCase{"F25ASensorRecordLeftOut", 1, "WarmUp.F25", "5207,\"GP-4107\",0,1.0032,1\r\n", "", 5,
+                   "gives the positions of 7 sensors where the file's sensor records give 6 sensors"},
         // F25, a field file of nine sensors (blanks around its values).
         ConfigCase{"FieldF25SensorGainWithADecimalComma", 1, "FieldF25.F25", "\"7003\", ,1.002,", "\"7003\", ,1,002,",
                    13, "its calibration factor \"002\" is no gain"},
@@ -195,6 +207,51 @@ const ConfigCase kConfigRecordFitFilesCases[] = {
         ConfigCase{"CarlBroPaddedWithNul", 4, "CB7.TXT", "", "<NUL>", 21, kNul},
         ConfigCase{"F20PaddedWithNul", 2, "Run20.FWD", "", "<NUL>", 33, kNul}
 };
+
+// The stand's file with both edits: its radius written with a decimal comma and drops after
+// it. The refusal names the 5020 record that breaks the sensor count, never the first drop.
+TEST(ConfigRecordFitF25, ARadiusWithADecimalCommaIsNamedBeforeTheDrops) {
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir tmp;
+    std::string text = standWarmUp();
+    text.replace(text.find("5020,5.91,"), 10, "5020,5,91,");
+    text += "5301,0,0,0,0,0.0,0,0,\"L1\",26,12,15,10,5\r\n1,700,100,80,60,50,40,30,20\r\n";
+    const fs::path input = tmp.path() / "WarmUp.F25";
+    std::ofstream(input, std::ios::binary) << text;
+    const ConfigOutcome r = convertFile(input, 1);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.error.rfind(input.string() + ": line 5: the record of the X-axis distances", 0), 0u) << r.error;
+}
+
+// Every sensor record of the stand's file with a gain of one decimal written with a comma
+// ("1,5"): each holds one field too many, and read for what it holds each gain would be 1
+// and each factor 5. Sensor records all alike and beyond their layout are refused too.
+TEST(ConfigRecordFitF25, EverySensorRecordWithOneFieldTooManyIsRefused) {
+    plat::ScopedFakeSeams seams;
+    skmtest::TempDir tmp;
+    std::string text = standWarmUp();
+    std::size_t records = 0;
+    for (std::size_t at = text.find("\r\n52"); at != std::string::npos; at = text.find("\r\n52", at + 2)) {
+        if (text.compare(at + 2, 4, "5200") == 0) continue;
+        const std::size_t serialEnd = text.find("\",0,", at);
+        const std::size_t end = text.find("\r\n", serialEnd);
+        text.replace(serialEnd + 4, end - (serialEnd + 4), "1,5,1");
+        ++records;
+    }
+    ASSERT_EQ(records, 7u) << text;
+    ASSERT_NE(text.find("5207,\"GP-4107\",0,1,5,1\r\n"), std::string::npos) << text;
+    const fs::path input = tmp.path() / "WarmUp.F25";
+    std::ofstream(input, std::ios::binary) << text;
+    const fs::path output = velkorn::OutputFileNameFor(input.string());
+    const ConfigOutcome r = convertFile(input, 1);
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.error.rfind(input.string() + ": line 8: the sensor record \"5201,\"GP-4101\",0,1,5,1\" holds 6 fields "
+                                              "where a sensor record holds 5",
+                            0),
+              0u)
+        << r.error;
+    EXPECT_FALSE(fs::exists(output));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigRecordFit,

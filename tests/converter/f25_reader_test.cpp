@@ -102,13 +102,13 @@ const F25Case kF25TestRecordsCases[] = {
                 {{DC, "LoadPlateRadius", ""}, {DC, "NumberOfDeflectionSensors", "3"},
                  {DC, "DeflectionSensorXAxisDistances", ", 203, "}},
                 {}, 3},
-        F25Case{"GeometryDiameterHalved", "5020,150,0,N0\n5021,301,0,0,n0", 0,
+        F25Case{"GeometryDiameterHalved", "5020,150,0,5,N0\n5021,301,0,0,n0", 0,
                 {{DC, "LoadPlateRadius", "150.5"}, {DC, "DeflectionSensorYAxisDistances", "0, 0"},
                  {DC, "NumberOfDeflectionSensors", "2"}},
                 {}, 2},
         F25Case{"GeometryZeroDiameterKeepsTheRadius", "5020,150,0,N0\n5021,0,5,N0", 0,
                 {{DC, "LoadPlateRadius", "150"}, {DC, "DeflectionSensorYAxisDistances", "5"}}},
-        F25Case{"GeometryDiameterLeftOutKeepsTheRadius", "5020,150,0,N0\n5021, ,5,6,N0", 0,
+        F25Case{"GeometryDiameterLeftOutKeepsTheRadius", "5020,150,0,5,N0\n5021, ,5,6,N0", 0,
                 {{DC, "LoadPlateRadius", "150"}, {DC, "DeflectionSensorYAxisDistances", "5, 6"},
                  {DC, "NumberOfDeflectionSensors", "2"}}},
         F25Case{"Sensors",
@@ -185,7 +185,7 @@ const F25Case kF25TestRecordsCases[] = {
                 kStations + "5003,1\n5022,1\n5029,1\n5041,1\n5044,1\n5281,1\n7655,1\n7656,1\n7901,1\n7904,1\n"
                             "5022.5,1",
                 1, {{T1, "NumberOfDrops", "0"}}},
-        F25Case{"FractionalAndPaddedRecordNumbersAreDrops", kStations + "5201.5,1\n 12 ,2\n\t3e0,3", 0,
+        F25Case{"FractionalAndPaddedRecordNumbersAreDrops", kStations + "12.5,1\n 12 ,2\n\t3e0,3", 0,
                 {{T1, "NumberOfDrops", "3"}, {T1, "DropData_1", "1"}, {T1, "DropData_2", "2"},
                  {T1, "DropData_3", "3"}}}
 };
@@ -245,8 +245,26 @@ const RefusalCase kF25RefusalCases[] = {
     // kind holds no F25 records); an F25 file whose first line is garbled is refused at it.
     {"AGarbledRecordNumberBeforeTheFirstRecord", "500O,FWDwin 2.1.3\n5002,F25,\"8002-123\"\n5010,0", 1,
      "the record number \"500O\" is not one number"},
-    {"TheFirstOfTwoBeforeTheFirstRecord", "5001,x\nx,y\n5003\n500O,z\n5020,150,0,N0", 2,
-     "the record number \"x\" is not one number"},
+    // A number among the format's record numbers that no record has is a garbled one, never
+    // a drop.
+    {"ARecordNumberNoRecordHas", kStations + "1,700,5\n5201.5,1", 4,
+     "the record number \"5201.5\" names no record of the format"},
+    {"ARecordNumberNoRecordHasBeforeTheFirstStation", "5010,0\n5999,1,2\n" + kStations, 2,
+     "the record number \"5999\" names no record of the format"},
+    // The position records and the sensor records give one sensor count; the record that
+    // breaks it is named, also in a file without drops.
+    {"PositionRecordsOfTwoCounts", "5020,150,0,200,N0\n5021,300,0,0,0,N0", 2,
+     "the record of the Y-axis distances \"5021,300,0,0,0,N0\" gives the positions of 3 sensors where line 1 "
+     "gives 2 sensors"},
+    {"PositionsAgainstTheSensorRecords", "5020,150,0,200,N0\n5021,300,0,0,N0\n5201,S1,x,1,1\n5202,NA,x,1,1", 1,
+     "the record of the X-axis distances \"5020,150,0,200,N0\" gives the positions of 2 sensors where the file's "
+     "sensor records give 1 sensor"},
+    {"PositionsAgainstTheSensorRecordsBeforeTheDrops",
+     "5020,150,0,N0\n5201,S1,x,1,1\n5202,S2,x,1,1\n" + kStations + "1,700,5,6", 1,
+     "the record of the X-axis distances \"5020,150,0,N0\" gives the positions of 1 sensor where the file's "
+     "sensor records give 2 sensors"},
+    {"TheFirstOfTwoBeforeTheFirstRecord", "5001,x\nx,y\n5003\n500O,z\n50O1,2\n5020,150,0,N0", 4,
+     "the record number \"500O\" is not one number"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, F25Refusal, ::testing::ValuesIn(kF25RefusalCases),
@@ -475,7 +493,7 @@ TEST(F25, EveryTestLocationGetsItsOwnPosition) {
          header + station("", "0", "") + station("1,1,1", "10", "") + station("2,2,2", "20", drops),
          {"1, 1, 1", "2, 2, 2"}},
         {"APositionAfterHistorySamplesWaitsForTheNextStation",
-         header + station("", "0", "") + station("1,1,1", "10", drops + "5185,,,,,,,,,,,,,,,,2\r\n9,1,2\r\n") +
+         header + station("", "0", "") + station("1,1,1", "10", drops + "5185,,,,,,,,,,,,,,,,2\r\n9,1,2,3\r\n") +
              station("2,2,2", "20", drops),
          {"1, 1, 1", "2, 2, 2"}},
         {"APositionAtTheEndBelongsToNoLocation", header + station("", "0", "") + station("1,1,1", "10", drops) +
@@ -551,7 +569,7 @@ TEST(F25, DropCountPastTheCounterRangeIsAReaderError) {
 }
 
 TEST(F25, AFileConvertedAfterAnotherGivesWhatItGivesFirst) {
-    const std::string first = "5010,0,,,,0,0,,2,,,0\n" + kStations + "1,1,2\n5185,,,,,,,,,,,,,,,,1\n9,1\n";
+    const std::string first = "5010,0,,,,0,0,,2,,,0\n" + kStations + "1,1,2\n5185,,,,,,,,,,,,,,,,1\n9,1,2\n";
     const std::string second = "5301,a\n1,5\n5301,x,x,x,x,9\n2,6,1\n3,7,2\n";
     ConverterRunState alone;
     alone.Settings.NumSensors = 1;

@@ -1,0 +1,247 @@
+// Every record of an F25 file is counted against its layout, and every line is a record the
+// format names: each edit a device in another locale or a hand makes to any field or record
+// number of the F25 samples is refused naming its own line, or converts with every value the
+// calibration computes from or carries along as before. A line of words only is passed over
+// with a warning naming it.
+#include "converter/readers/F25Reader.h"
+
+#include "calibdata/PDDXModel.h"
+#include "converter/Conversion.h"
+#include "converter/ConverterPDDX.h"
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace velkorn;
+
+namespace {
+
+const char* const kSamples[] = {"converter/Run1.F25", "converter/FieldF25.F25", "setup/Warmup.F25",
+                                "fwddata/Trial1.F25"};
+
+std::vector<std::string> linesOf(const std::string& name) {
+    std::istringstream in(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::string join(const std::vector<std::string>& lines) {
+    std::string t;
+    for (const std::string& l : lines) t += l + "\r\n";
+    return t;
+}
+
+// The data set's elements by "section/key", as written.
+std::map<std::string, std::string> elements(const calibdata::PDDXFile& p) {
+    std::map<std::string, std::string> m;
+    std::string section;
+    std::istringstream in(PDDXOutput(p));
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l.front() == '[') section = l.substr(1, l.size() - 2);
+        const std::size_t eq = l.find(" = ");
+        if (eq != std::string::npos) m[section + "/" + l.substr(0, eq)] = l.substr(eq + 3);
+    }
+    return m;
+}
+
+// How one edited file ends: refused (the refusal's cause), or the elements it gives and the
+// warnings.
+struct Outcome {
+    std::optional<std::string> refusal;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> warnings;
+};
+
+Outcome convert(const std::string& text) {
+    ConverterRunState state;
+    state.Settings.NumSensors = 1;
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    Outcome o;
+    try {
+        F25Reader().ReadText(text, "t/RUN.F25", p, state);
+    } catch (const ConversionError& e) {
+        o.refusal = e.cause();
+        return o;
+    }
+    o.values = elements(p);
+    o.warnings = state.Warnings;
+    return o;
+}
+
+// The keys that hold a text as the file writes it: a comma in a text stands as written.
+bool isText(const std::string& key) {
+    static const std::set<std::string> texts = {"SoftwareVersion", "DeviceSerialNumber", "DeviceModelNumber",
+                                                "OperatorName",    "FacilityName",       "PavementType",
+                                                "SectionName",     "LoadCellSerialNumber", "SensorSerialNumbers",
+                                                "TestComment",     "TestLane"};
+    return texts.count(key.substr(key.find('/') + 1)) > 0;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t at = 0;;) {
+        const std::size_t comma = line.find(',', at);
+        fields.push_back(line.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return fields;
+}
+
+std::string joinFields(const std::vector<std::string>& fields) {
+    std::string s;
+    for (std::size_t i = 0; i < fields.size(); ++i) s += (i > 0 ? "," : "") + fields[i];
+    return s;
+}
+
+// Every field after the record number that holds two characters or more, outside quotes,
+// written as a device in a comma locale writes it: its decimal point a comma, or (a whole
+// number, a code, a word) a comma before its last character. Each edit in turn is refused
+// naming its line, or converts with every value but a text's as the plain file gives it.
+TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
+    for (const char* sample : kSamples) {
+        const std::vector<std::string> lines = linesOf(sample);
+        const Outcome plain = convert(join(lines));
+        ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
+        ASSERT_TRUE(plain.warnings.empty()) << sample;
+        std::size_t refused = 0;
+        for (std::size_t line = 1; line <= lines.size(); ++line) {
+            const std::vector<std::string> fields = fieldsOf(lines[line - 1]);
+            for (std::size_t f = 2; f <= fields.size(); ++f) {
+                std::string field = fields[f - 1];
+                const std::size_t last = field.find_last_not_of(" \t");
+                const std::size_t first = field.find_first_not_of(" \t");
+                if (last == std::string::npos || last == first || field[first] == '"') continue;
+                const std::size_t point = field.find('.');
+                if (point != std::string::npos)
+                    field[point] = ',';
+                else
+                    field.insert(last, ",");
+                std::vector<std::string> edited = fields;
+                edited[f - 1] = field;
+                std::vector<std::string> file = lines;
+                file[line - 1] = joinFields(edited);
+                SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
+                const Outcome o = convert(join(file));
+                if (o.refusal) {
+                    EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": ", 0), 0u) << *o.refusal;
+                    ++refused;
+                    continue;
+                }
+                for (const auto& [key, value] : plain.values)
+                    if (!isText(key)) EXPECT_EQ(o.values.count(key) ? o.values.at(key) : "", value) << key;
+            }
+        }
+        EXPECT_GT(refused, 0u) << sample;
+    }
+}
+
+// The issue's edits of one record each, refused naming the record with what it holds.
+TEST(F25RecordsFit, TheRecordsCountedAgainstTheirLayouts) {
+    const std::vector<std::string> run1 = linesOf("converter/Run1.F25");
+    struct Edit {
+        const char* name;
+        const char* from;
+        const char* to;
+        std::size_t line;
+        const char* cause;
+    } edits[] = {
+        {"GpsLatitude", "5280,x,x,40.1,", "5280,x,x,40,1,", 21,
+         "the GPS record \"5280,x,x,40,1,-75.2,12.5\" holds 7 fields, but a GPS record holds 6"},
+        {"Station", "x,x,x,x,100.0,x", "x,x,x,x,100,0,x", 29, "the station record"},
+        {"HistorySample", "9,10,1,2,3", "9,1,0,1,2,3", 27,
+         "the time-history sample \"9,1,0,1,2,3\" holds 5 items after its first field, where the load and the "
+         "values of its 3 sensors are 4"},
+        {"EndDate", "5011,x,x,2003,", "5011,x,x,20,03,", 5, "the end record"},
+        {"SampleCount", ",o,3", ",o,0,3", 26, "the drop-history record"},
+        {"Radius", "5020,150,", "5020,15,0,", 6,
+         "the record of the X-axis distances \"5020,15,0,0,200,300,N0\" gives the positions of 4 sensors where the "
+         "file's sensor records give 3 sensors"},
+        {"Diameter", "5021,300,", "5021,30,0,", 7, "the record of the Y-axis distances"},
+        {"Position", "0,200,300,N0", "0,200,3,00,N0", 6, "gives the positions of 4 sensors"},
+        {"PavementType", "x,x,\"Flexible\"", "x,x,x,\"Flexible\"", 9, "the facility record"},
+        {"UnitsRecord", "e,f,0\r\n", "e,f,0,0,0\r\n", 4, "the units record \"5010,0,a,b,c,0,0,d,2,e,f,0,0,0\" holds 14"},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        std::string text = join(run1);
+        const std::size_t at = text.find(e.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(e.from).size(), e.to);
+        const Outcome o = convert(text);
+        ASSERT_TRUE(o.refusal) << "converted";
+        const std::string prefix = "line " + std::to_string(e.line) + ": ";
+        EXPECT_EQ(o.refusal->rfind(prefix, 0), 0u) << *o.refusal;
+        EXPECT_NE(o.refusal->find(e.cause), std::string::npos) << *o.refusal;
+    }
+}
+
+// A record number no record of the format names (a garbled one, here each record's first
+// digit made a 6, and its last digit the letter O) is never a drop, a station or a sensor
+// passed over: refused naming its line, in every sample.
+TEST(F25RecordsFit, ARecordNumberNoRecordNamesIsRefusedNamingItsLine) {
+    for (const char* sample : kSamples) {
+        const std::vector<std::string> lines = linesOf(sample);
+        for (std::size_t line = 1; line <= lines.size(); ++line) {
+            const std::string& l = lines[line - 1];
+            const std::size_t start = l.find_first_not_of(" \t");
+            if (start == std::string::npos) continue;
+            const bool record = (l[start] == '5' || l[start] == '7') && l.size() >= start + 4 &&
+                                l.compare(start + 4, 1, ",") == 0;
+            std::vector<std::string> variants;
+            if (record) variants.push_back(l.substr(0, start) + "6" + l.substr(start + 1));
+            const std::size_t comma = l.find(',');
+            const std::size_t digit = l.find_last_of("0123456789", comma == std::string::npos ? l.size() : comma - 1);
+            if (digit != std::string::npos && (comma == std::string::npos || digit < comma)) {
+                std::string garbled = l;
+                garbled[digit] = 'O';
+                variants.push_back(garbled);
+            }
+            for (const std::string& v : variants) {
+                std::vector<std::string> file = lines;
+                file[line - 1] = v;
+                SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + v);
+                const Outcome o = convert(join(file));
+                ASSERT_TRUE(o.refusal) << "converted";
+                EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": the record number \"", 0), 0u)
+                    << *o.refusal;
+            }
+        }
+    }
+}
+
+// A line of words only (a note a hand added), wherever it stands, gives nothing: it is
+// passed over with one warning naming it, and the file converts as before.
+TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
+    for (const char* sample : kSamples) {
+        const std::vector<std::string> lines = linesOf(sample);
+        const Outcome plain = convert(join(lines));
+        ASSERT_FALSE(plain.refusal);
+        for (std::size_t at = 0; at <= lines.size(); ++at) {
+            std::vector<std::string> file = lines;
+            file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), "Rain from station two, wet surface");
+            SCOPED_TRACE(std::string(sample) + " before line " + std::to_string(at + 1));
+            const Outcome o = convert(join(file));
+            ASSERT_FALSE(o.refusal) << *o.refusal;
+            EXPECT_EQ(o.values, plain.values);
+            ASSERT_EQ(o.warnings.size(), 1u);
+            EXPECT_EQ(o.warnings[0], "t/RUN.F25: line " + std::to_string(at + 1) +
+                                         ": the record number \"Rain from station two\" is not one number: a line of "
+                                         "words only, passed over");
+        }
+    }
+}
+
+}  // namespace
