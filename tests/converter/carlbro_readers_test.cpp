@@ -32,7 +32,9 @@ TEST_P(CarlBroCases, Elements) {
 }
 
 const Case kCarlBroCasesFwdCases[] = {
-        Case{"LinesBeforeAnyBlockChangeNothing", kCarlbroFwd, "Filename|x\nChainage [m]|1\n1|2|3|4\n", 0,
+        // A title of words before the first block is the file's own (lines that hold numbers
+        // there are refused: see LinesBeforeAnyBlockHoldingNumbers).
+        Case{"LinesBeforeAnyBlockChangeNothing", kCarlbroFwd, "Filename|x\nChainage [m]|one\nRoad survey\n", 0,
              {{OPS, "FileName", "d/RUN.X"}, {DD, "NumberOfTestLocations", "0"}}},
         Case{"LabelsWithoutRegardToCaseFirstKeyWins", kCarlbroFwd,
              "$1\nROAD REFERENCE| A 1 \nFilename and Date [xx]|f\nroad reference no.|B2\nStart reference|0,5\n", 0,
@@ -72,20 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ini, CarlBroCases,
     ::testing::Values(
-        Case{"GeophonesFromTwoBeginWithASeparator", kCarlbroIni,
-             "Geophone nr.|2\nID|B\nSlope|1,5\n[dd/mm/yy]|31/02/09\nGeophone nr.|3\nID|C\n", 0,
-             {{DI, "SensorSerialNumbers", ", B, C"}, {CAL, "SensorDynamicCalibrationFactor", ", 1.5"},
-              {CAL, "SensorCalibrationCenterGain", ", 1.5"}, {DC, "NumberOfDeflectionSensors", "3"},
-              {CAL, "SensorDynamicCalibrationDate", ""}, {DI, "LoadCellSerialNumber", ""},
-              {CAL, "LoadCellCalibrationCenterGain", ""}}},
-        Case{"NoGeophones", kCarlbroIni, "Customer| X \nID|nothing\nSlope|2\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "DeviceSerialNumber", " X "}, {DI, "SensorSerialNumbers", ""},
+        // Each geophone's serial number in its place: one not given leaves its place empty.
+        Case{"GeophonesInTurnEachInItsPlace", kCarlbroIni,
+             "Geophone nr.|1\nSlope|1,5\n[dd/mm/yy]|28/02/09\nGeophone nr.|2\nID|B\nSlope|0,9\nGeophone nr.|3\nID|C\n"
+             "Slope|1\nForce\nSlope|1,25\n",
+             0,
+             {{DI, "SensorSerialNumbers", ", B, C"}, {CAL, "SensorDynamicCalibrationFactor", "1.5, 0.9, 1"},
+              {CAL, "SensorCalibrationCenterGain", "1.5, 0.9, 1"}, {DC, "NumberOfDeflectionSensors", "3"},
+              {CAL, "SensorDynamicCalibrationDate", "28-Feb-2009"}, {DI, "LoadCellSerialNumber", ""},
+              {CAL, "LoadCellCalibrationCenterGain", "1.25"}}},
+        Case{"EntriesBeforeAnySensorAreNotRead", kCarlbroIni,
+             "Customer| X \nID|nothing\nSlope|2\nGeophone nr.|1\nSlope|1\nForce\nSlope|1\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "1"}, {DI, "DeviceSerialNumber", " X "}, {DI, "SensorSerialNumbers", ""},
               {OPS, "FileName", "d/CFG.TST"}},
              {},
              -1,
              "d/CFG.TST"},
-        Case{"LabelsExactlyAfterTrailingBlanks", kCarlbroIni, "Geophone nr.|1\nID  |A\n ID|B\nid|C\nID|D|E\n", 0,
-             {{DI, "SensorSerialNumbers", "D"}}}),
+        // Labels with case, after trailing blanks; a label of another spelling is passed over
+        // (with a warning, IniLinesOfNoLabelOfTheFormatAreSaid), further fields are not read.
+        Case{"LabelsExactlyAfterTrailingBlanks", kCarlbroIni,
+             "Geophone nr.|1\nID  |A\n ID|B\nid|C\nSlope|1|2\nForce\nID|D|E\nSlope|1\n", 0,
+             {{DI, "SensorSerialNumbers", "A"}, {DI, "LoadCellSerialNumber", "D"}}}),
     CaseName);
 
 class CarlBroErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -97,6 +106,10 @@ TEST_P(CarlBroErrors, NameTheFileAndTheLine) {
 
 const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"BlockNotANumber", kCarlbroFwd, "$x\n", 0, "line 1: the block number after \"$\" \"x\""},
+        ErrorCase{"BlockNotAWholeNumber", kCarlbroFwd, "$1.0\n", 0,
+                  "line 1: the block number after \"$\" \"1.0\" is not a whole number"},
+        ErrorCase{"LinesBeforeAnyBlockHoldingNumbers", kCarlbroFwd, "Filename|x\nChainage [m]|1\n", 0,
+                  "line 2: the line \"Chainage [m]\t1\" before the file's first block (\"$1\") is no line the format names"},
         ErrorCase{"DateWithoutBracket", kCarlbroFwd, "$1\nDate dd/mm/yy|24/03/09\n", 0, "line 2: the label \"Date dd/mm/yy\""},
         ErrorCase{"RadiusBracketsReversed", kCarlbroFwd, "$1\nradius ]mm[|150\n", 0, "line 2: the label"},
         ErrorCase{"RadialOffsetWithoutBracket", kCarlbroFwd, "$1\nRadial offset|0|200\n", 0, "line 2: the label"},
@@ -131,7 +144,7 @@ const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"IniSlopeWithoutValue", kCarlbroIni, "Slope  \n", 0, "line 1: the \"Slope\" line has no value"},
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
         ErrorCase{"IniFirstGeophoneDateInvalid", kCarlbroIni, "Geophone nr.|1\n[dd/mm/yy]|31/02/09\n", 0,
-                  "line 2: the calibration date \"31/02/09\" is not a valid day/month/year"},
+                  "line 2: the calibration date \"31/02/09\" is not a calendar date"},
         ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"}
 };
 
@@ -147,17 +160,18 @@ TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {
 }
 
 TEST(CarlBroDates, CalibrationDatesByTheOrderOfTheLabel) {
+    const std::string kSensors = "Geophone nr.|1\nSlope|1\nForce\nSlope|1\n[dd/mm/yy]|";
     const std::pair<std::string, std::string> cases[] = {
         {"05/11/98", "05-Nov-1998"}, {"5/1/29", "05-Jan-2029"}, {"01/01/30", "01-Jan-1930"},
-        {"29/02/2000", "29-Feb-2000"}, {" 24 / 03 / 2009 ", "24-Mar-2009"},
+        {"29/02/2000", "29-Feb-2000"}, {" 24/03/2009 ", "24-Mar-2009"}, {"24.03.2009", "24-Mar-2009"},
     };
     for (const auto& [value, date] : cases) {
         ConverterRunState state;
-        auto p = ReadBytes(kCarlbroIni, tabs("Force\n[dd/mm/yy]|" + value + "\n"), state, "d/c.TXT");
+        auto p = ReadBytes(kCarlbroIni, tabs(kSensors + value + "\n"), state, "d/c.TXT");
         EXPECT_EQ(p->Sections()[CAL].Elements()["LoadCellCalibrationDate"].Value(), date) << value;
     }
-    for (const std::string bad : {"29/02/1900", "00/01/09", "1/13/09", "1/1/123", "1/1/09/1", "a/1/09", "1/1/"}) {
-        EXPECT_NE(ErrorOf(kCarlbroIni, tabs("Force\n[dd/mm/yy]|" + bad + "\n"), 0, "d/c.TXT").find("line 2: the calibration date"),
+    for (const std::string bad : {"29/02/1900", "00/01/09", "1/13/09", "1/1/123", "1/1/09/1", "a/1/09", "1/1/", "24 / 03 / 2009"}) {
+        EXPECT_NE(ErrorOf(kCarlbroIni, tabs(kSensors + bad + "\n"), 0, "d/c.TXT").find("line 5: the calibration date"),
                   std::string::npos)
             << bad;
     }
@@ -242,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         CarlBroEdit{kCarlbroFwd, {"DropNumberOfAnotherLocation", 17, "3|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
         CarlBroEdit{kCarlbroFwd, {"DropNumberLeftOut", 12, "2|", "|", "starts with \"\"" + kCarlBroNoDropNumber}},
         CarlBroEdit{kCarlbroFwd, {"DropNumberLikeANumber", 12, "2|", "2O|", "starts with \"2O\"" + kCarlBroNoDropNumber}},
-        CarlBroEdit{kCarlbroFwd, {"Load", 11, "50,1", "50,O", "\"50.O\" as the load (field 6)"}},
+        CarlBroEdit{kCarlbroFwd, {"Load", 11, "50,1", "50,O", "\"50,O\" as the load (field 6)"}},
         CarlBroEdit{kCarlbroFwd, {"Deflection", 12, "181", "18O", "\"18O\" as the deflection of sensor 2 (field 3)"}},
         CarlBroEdit{kCarlbroFwd,
                     {"TwoTabsWhereOneBelongs", 11, "1|250,5", "1||250,5", "holds 9 fields where the column heading on line 9 gives 8"}},
@@ -259,9 +273,9 @@ TEST_P(CarlBroCarriedFields, AreWrittenAsMissingWithAWarning) {
     ExpectWrittenAsMissing(GetParam().code, carlBroFileOf(GetParam().code), carlBroTabbed(GetParam().edit));
 }
 
-const std::string kCarlBroMaskDate = "the date read by the mask \"dd/mm/yy\" \"", kCarlBroNoDate = "\" is not a date; written as missing",
+const std::string kCarlBroMaskDate = "the date read by the mask \"dd/mm/yy\" \"", kCarlBroNoDate = "\" is not a calendar date; written as missing",
                   kCarlBroNoTime = "\" is not a time of day; written as missing", kCarlBroSequenceTime = "the sequence's time (field 4) \"",
-                  kCarlBroNoCalibrationDate = "\" is not a valid day/month/year; written as missing";
+                  kCarlBroNoCalibrationDate = "\" is not a calendar date; written as missing";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CarlBroCarriedFields,

@@ -214,10 +214,10 @@ const TextCase kTextAsWrittenMakersCases[] = {
         TextCase{"CarlBroConfigurationADateThatIsNoDate", 4, "CB7.TXT",
                  [](const std::string& s) { return once(s, "24/03/2009", "31/02/2009"); }, 0,
                  "LoadCellCalibrationDate = 24-Mar-2009\r\n", "",
-                 "line 18: the calibration date \"31/02/2009\" is not a valid day/month/year; written as missing"},
+                 "line 18: the calibration date \"31/02/2009\" is not a calendar date; written as missing"},
         TextCase{"CarlBroADateThatIsNoDate", 3, "CarlBro1.FWD",
                  [](const std::string& s) { return once(s, "24/03/09", "24/03"); }, 0, "EndDate = 24-Mar-2009\r\n", "",
-                 "line 8: the date read by the mask \"dd/mm/yy\" \"24/03\" is not a date; written as missing"}
+                 "line 8: the date read by the mask \"dd/mm/yy\" \"24/03\" is not a calendar date; written as missing"}
 };
 
 INSTANTIATE_TEST_SUITE_P(
