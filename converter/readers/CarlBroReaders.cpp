@@ -427,10 +427,11 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
     } else if (!isUnitRow(f)) {
         // The format's other row here is the heading's unit row ("No.", "[kN]"), passed over.
         // A row that holds numbers after a first field that is no number is a drop row whose
-        // drop number is garbled or missing, or a sequence or heading whose label is:
+        // drop number is garbled or missing, a sequence or heading whose label is, or a "$"
+        // line that is (its number, "X2", in the label):
         // passed over, it would lose its drop and move every later one up a place. A row of
         // words (a remark) is passed over, and said.
-        for (std::size_t i = 2; i <= f.count(); ++i) {
+        for (std::size_t i = 1; i <= f.count(); ++i) {
             if (!holdsDigit(f[i])) continue;
             throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " holds numbers (" + rd::Quoted(f[i]) +
                                  " in field " + std::to_string(i) + ") but starts with " + rd::Quoted(label) +

@@ -587,6 +587,11 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
         }
         if (n > 1 && n == NumSensors + 3) {
             splitJilsItems(line, f);
+            // The count alone: a count written with a decimal comma would be read as its
+            // whole part.
+            if (f.count() > 1)
+                throw rd::LineError("the count line before the load cell gain" + rd::ShownRecord(line) +
+                                    " holds more than one item: a count written with a decimal comma, or another line");
             const std::int16_t k = wholeCount(f[1], "the count before the load cell gain");
             gainLine = NumSensors + k + 4;
         }
