@@ -145,13 +145,77 @@ const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
         ErrorCase{"IniFirstGeophoneDateInvalid", kCarlbroIni, "Geophone nr.|1\n[dd/mm/yy]|31/02/09\n", 0,
                   "line 2: the calibration date \"31/02/09\" is not a calendar date"},
-        ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"}
+        ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"},
+        // Every geophone's gain and the load cell's, each once, in the file's notation.
+        ErrorCase{"IniGeophoneWithoutSlope", kCarlbroIni, "Geophone nr.|1\nSlopx|1,0\nGeophone nr.|2\nSlope|1\n", 0,
+                  "line 1: geophone 1 (its \"Geophone nr.\" line) has no \"Slope\" line: its gain, which the calibration "
+                  "computes from, is not given (passed over: line 2 \"Slopx\")"},
+        ErrorCase{"IniLastGeophoneWithAnEmptySlope", kCarlbroIni, "Geophone nr.|1\nSlope| \nForce\nSlope|1\n", 0,
+                  "line 1: geophone 1 (its \"Geophone nr.\" line) has no value in its \"Slope\" line"},
+        ErrorCase{"IniLoadCellWithoutSlope", kCarlbroIni, "Geophone nr.|1\nSlope|1\nForce\nID|x\n", 0,
+                  "line 3: the load cell (its \"Force\" line) has no \"Slope\" line"},
+        ErrorCase{"IniNoLoadCell", kCarlbroIni, "Geophone nr.|1\nSlope|1\nForcx\n", 0,
+                  "the file gives no load cell (no \"Force\" line): its gain, which the calibration computes from, is not "
+                  "given (passed over: line 3 \"Forcx\")"},
+        ErrorCase{"IniNoGeophone", kCarlbroIni, "Customer|x\nForce\nSlope|1\n", 0, "the file gives no geophone"},
+        ErrorCase{"IniASecondSlope", kCarlbroIni, "Geophone nr.|1\nSlope|1\nGeophone nx.|2\nSlope|1\n", 0,
+                  "line 4: a second \"Slope\" line for geophone 1, whose first is on line 2: a sensor whose next one's line "
+                  "is lost would take its value (passed over: line 3 \"Geophone nx.\")"},
+        ErrorCase{"IniASecondId", kCarlbroIni, "Geophone nr.|1\nID|a\nID|b\n", 0,
+                  "line 3: a second \"ID\" line for geophone 1, whose first is on line 2"},
+        ErrorCase{"IniGeophonesOutOfTurn", kCarlbroIni, "Geophone nr.|1\nSlope|1\nGeophone nr.|3\n", 0,
+                  "line 3: the geophone number 3 follows geophone 1: the geophones are numbered 1, 2, 3 in turn"},
+        ErrorCase{"IniGeophonesFromTwo", kCarlbroIni, "Geophone nr.|2\n", 0, "line 1: the geophone number 2 is the file's first"},
+        ErrorCase{"IniGeophoneNumberWithAPoint", kCarlbroIni, "Geophone nr.|2.0\n", 0,
+                  "line 1: the geophone number \"2.0\" is not a whole number"},
+        ErrorCase{"IniASecondLoadCell", kCarlbroIni, "Force\nSlope|1\nForce\n", 0,
+                  "line 3: a second load cell (\"Force\" line), the first on line 1"},
+        // A slope whose decimal comma was lost is a whole number of its digits; one with an
+        // exponent is no gain as the file writes gains: both refused, never 9,988 or 1.0234e0.
+        ErrorCase{"IniSlopeWithoutItsComma", kCarlbroIni, "Geophone nr.|1\nSlope|09988\n", 0,
+                  "line 2: the slope \"09988\" is no gain or factor"},
+        ErrorCase{"IniLoadCellSlopeWithAnExponent", kCarlbroIni, "Force\nSlope|1,0234e0\n", 0,
+                  "line 2: the slope \"1,0234e0\" is not a number written with a decimal point"},
+        ErrorCase{"IniSlopeOfTwoCommas", kCarlbroIni, "Geophone nr.|1\nSlope|1,02,34\n", 0,
+                  "line 2: the slope \"1,02,34\" is not one number"}
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CarlBroErrors,
     ::testing::ValuesIn(kCarlBroErrorsFilesCases),
     ErrorCaseName);
+
+// A line of words of no label the format reads is passed over and said, naming its line;
+// the unit row under the heading and a title before the first block are the format's own.
+TEST(CarlBroFwd, RowsOfWordsOfNoLabelAreSaid) {
+    ConverterRunState state;
+    state.Settings.NumSensors = 0;
+    ReadBytes(kCarlbroFwd,
+              tabs("Road survey\n" + kHeader + "Remarkx|wet\n" + kLocation +
+                   "Drop|D1|D2|x|Load\nNo.|[um]|[um]||[kN]\nnote|road wet\n1|1,5|2,5|x|50\n$4\nmore|words\n"),
+              state, "d/RUN.X");
+    EXPECT_EQ(state.Warnings,
+              (std::vector<std::string>{
+                  "d/RUN.X: line 4: the line \"Remarkx\twet\" in block $1 is no line the format names (its label "
+                  "\"Remarkx\" is none of the block's); passed over",
+                  "d/RUN.X: line 10: the row \"note\troad wet\" in block $3 is no drop, sequence, column heading or unit "
+                  "row; passed over",
+                  "d/RUN.X: line 13: the line \"more\twords\" in block $4 is no line the format names (its label \"more\" "
+                  "is none of the block's); passed over"}));
+}
+
+TEST(CarlBroIni, LinesOfNoLabelOfTheFormatAreSaid) {
+    ConverterRunState state;
+    CarlBroIniReader reader;
+    reader.State = &state;
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    reader.ReadText(tabs("Geophone nr.|1\nID|A\n ID|B\nid|C\nSlope|1\nForce\nSlope|1\nColour|red\n"), "d/c.TXT", p);
+    const std::string none = " is none the configuration text has; passed over";
+    EXPECT_EQ(state.Warnings, (std::vector<std::string>{"d/c.TXT: line 3: the label \" ID\"" + none,
+                                                        "d/c.TXT: line 4: the label \"id\"" + none,
+                                                        "d/c.TXT: line 8: the label \"Colour\"" + none}));
+    EXPECT_EQ(p.Sections()[DI].Elements()["SensorSerialNumbers"].Value(), "A");
+}
 
 TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {
     const std::string good = tabs(kHeader + kLocation + "Drop|D1|D2|x|Load|Air\n1|1|2|x|9|7\n");
