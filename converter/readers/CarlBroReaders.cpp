@@ -420,17 +420,16 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;
-    } else if (!label.empty() && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
+    } else if (holdsDigit(label) && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
                                   label[0] == '+' || label[0] == '.' || label[0] == ',')) {
         throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(label) +
                              ", which is not a drop number: a drop row whose first field is not read would be lost");
     } else if (!isUnitRow(f)) {
         // The format's other row here is the heading's unit row ("No.", "[kN]"), passed over.
-        // A row that holds numbers after a first field that is no number is a drop row whose
-        // drop number is garbled or missing, a sequence or heading whose label is, or a "$"
-        // line that is (its number, "X2", in the label):
-        // passed over, it would lose its drop and move every later one up a place. A row of
-        // words (a remark) is passed over, and said.
+        // A row that holds numbers but no drop number first is a drop row whose drop number is
+        // garbled or missing, a sequence or heading whose label is, or a "$" line that is
+        // ("X2"): passed over, it would lose its drop and move every later one up a place. A
+        // row of words (a remark) is passed over, and said.
         for (std::size_t i = 1; i <= f.count(); ++i) {
             if (!holdsDigit(f[i])) continue;
             throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " holds numbers (" + rd::Quoted(f[i]) +

@@ -73,8 +73,7 @@ std::optional<std::string> DateText(std::string_view text) {
     // a month 13 or a day 45 is no date, never carried into another one.
     const std::string_view t = plat::TrimSpacesAndTabs(text);
     std::optional<plat::DateTime> d = gr::DateInOrder(t, gr::DateOrder::MonthDayYear);
-    const bool yearFirst = t.size() > 4 && std::all_of(t.begin(), t.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }) &&
-                           !(t[4] >= '0' && t[4] <= '9');
+    const bool yearFirst = t.size() > 4 && gr::Digits(t.substr(0, 4), 9999) && !gr::Digits(t.substr(4, 1), 9);
     const bool namedMonth = std::any_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
     if (!d && yearFirst) d = gr::DateInOrder(t, gr::DateOrder::YearMonthDay);
     if (!d && namedMonth) d = gr::DateInOrder(t, gr::DateOrder::DayMonthYear);
