@@ -86,12 +86,27 @@ void join(std::string& list, std::string_view item, bool first) {
     list += item;
 }
 
-// Appends a value written with a decimal comma as one with a decimal point (the grammar's
-// one turn of a comma; a value without a comma, most of them, as it stands).
-void appendPoint(std::string& out, std::string_view value) {
-    if (value.find(',') == std::string_view::npos) out += value;
-    else out += pointed(value);
+}  // namespace
+
+// The grammar's one turn of a decimal comma (plat::grammar::WithDecimalPoint: one comma
+// between digits and no point), appended to `out` without a string of its own: a drop row
+// holds a dozen such values, and an export tens of thousands of rows.
+void AppendWithDecimalPoint(std::string& out, std::string_view value) {
+    const std::size_t at = out.size();
+    out += value;
+    // One pass: the comma, and whether a second one or a point rules the turn out.
+    std::size_t comma = std::string_view::npos;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '.' || (c == ',' && comma != std::string_view::npos)) return;
+        if (c == ',') comma = i;
+    }
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= value.size()) return;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(value[comma - 1]) && digit(value[comma + 1])) out[at + comma] = '.';
 }
+
+namespace {
 
 // The unit row under the column heading ("No.", "[um]", "[kN]"): a label and units in
 // square brackets, no values. The format's heading, passed over without a word.
@@ -399,7 +414,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         // value the FWD did not measure.
         auto item = [&](std::string& out, std::size_t field, const std::string& what) {
             const std::size_t at = out.size();
-            appendPoint(out, f[field]);
+            AppendWithDecimalPoint(out, f[field]);
             rd::RequirePlainNumber(std::string_view(out).substr(at), what + " (field " + std::to_string(field) + ")",
                                    CurrentRecord, true);
         };

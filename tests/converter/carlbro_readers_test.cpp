@@ -1,6 +1,7 @@
 #include "converter/readers/CarlBroReaders.h"
 
 #include "converter/readers/ReaderSupport.h"
+#include "platform/Grammar.h"
 #include "tests/converter/FieldRoles.h"
 #include "tests/converter/ReaderCheck.h"
 
@@ -238,6 +239,16 @@ TEST(CarlBroDates, CalibrationDatesByTheOrderOfTheLabel) {
         EXPECT_NE(ErrorOf(kCarlbroIni, tabs(kSensors + bad + "\n"), 0, "d/c.TXT").find("line 5: the calibration date"),
                   std::string::npos)
             << bad;
+    }
+}
+
+// The drop rows' turn of a decimal comma is the grammar's, text for text.
+TEST(CarlBroText, AppendWithDecimalPointIsTheGrammarsTurn) {
+    for (const std::string value : {"250,5", "0,150", "12,5", "50", "1.5", "1,5,0", "1,5.0", ",5", "5,", ",", "", "a,5",
+                                    "5,a", " 1,5 ", "1 ,5", "-0,5", "1,0234e0", "15,2,3", "12,O", "O,12"}) {
+        std::string out = "x";
+        AppendWithDecimalPoint(out, value);
+        EXPECT_EQ(out, "x" + plat::grammar::WithDecimalPoint(value)) << value;
     }
 }
 
