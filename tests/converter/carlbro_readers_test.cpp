@@ -336,6 +336,12 @@ INSTANTIATE_TEST_SUITE_P(
         CarlBroEdit{kCarlbroFwd,
                     {"TwoTabsWhereOneBelongs", 11, "1|250,5", "1||250,5", "holds 9 fields where the column heading on line 9 gives 8"}},
         CarlBroEdit{kCarlbroFwd, {"ATabTooFew", 12, "|28|", "|", "holds 7 items"}},
+        // A line whose label is garbled is never passed over with its numbers: a station's
+        // drops would join the station before.
+        CarlBroEdit{kCarlbroFwd, {"ChainageLabel", 14, "Chainage", "Chainagx", "in block $2 is no line the format names"}},
+        CarlBroEdit{kCarlbroFwd, {"RadialOffsetLabel", 4, "Radial", "Radiax", "in block $1 is no line the format names"}},
+        CarlBroEdit{kCarlbroFwd, {"SequenceLabel", 8, "Sequence", "Sequencx", "which is not a drop number"}},
+        CarlBroEdit{kCarlbroFwd, {"LocationBlockNumber", 13, "$2", "X2", "holds numbers (\"X2\" in field 1) but starts with \"X2\""}},
         CarlBroEdit{kCarlbroIni, {"GeophoneNumber", 6, "|2", "|O", "the geophone number \"O\""}},
         CarlBroEdit{kCarlbroIni, {"GeophoneSlope", 4, "1,0234", "1,023O", "the slope \"1,023O\" is not one number"}},
         CarlBroEdit{kCarlbroIni, {"LoadCellSlope", 11, "0,998", "0,99O", "the slope \"0,99O\" is not one number"}}),
