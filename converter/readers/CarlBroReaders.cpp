@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <vector>
 
 #include "calibdata/PDDXModel.h"
 #include "converter/readers/ReaderSupport.h"
 #include "platform/DateTime.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
 namespace velkorn {
@@ -16,7 +18,26 @@ using namespace rd::sections;
 
 using rd::Set;
 
+namespace gr = plat::grammar;
+
 namespace {
+
+// The carried-value wording of a fault ("a calendar date" of "is not a calendar date").
+std::string_view notA(std::string_view wording) { return wording.substr(std::string_view("is not ").size()); }
+
+// A value of the file's own: its decimal comma (the Carl Bro files write one) made a point,
+// in the one place the grammar does it.
+std::string pointed(std::string_view written) { return gr::WithDecimalPoint(written); }
+
+bool holdsDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A line of words that no record of the format is: passed over, said in the run's warnings
+// (a text read alone, outside a conversion, has nobody to tell).
+void passedOver(ConverterRunState* state, const std::string& path, std::size_t line, const std::string& what) {
+    if (state) state->Warnings.push_back(path + ": line " + std::to_string(line) + ": " + what + "; passed over");
+}
 
 // The device identity every Carl Bro file is written with.
 void writeDevice(calibdata::PDDXFile& pddx) {
@@ -29,44 +50,35 @@ void writeDevice(calibdata::PDDXFile& pddx) {
 // A value the calibration computes from, written with the file's decimal comma or a point:
 // one number, with a decimal point, or the line is refused naming the value as written.
 std::string computedPoint(std::string_view written, const std::string& what) {
-    const std::string value = DecimalPoint(written);
+    const std::string value = pointed(written);
     std::string_view item = value;
-    if (rd::TrimPlainItem(item) && !item.empty()) return std::string(item);
-    throw rd::LineError(what + " " + rd::Quoted(plat::TrimSpacesAndTabs(written)) + " is not one number");
+    if (gr::TrimPlainItem(item) && !item.empty()) return std::string(item);
+    throw rd::LineError(gr::Fault(what, written, gr::kNotANumber));
 }
 
 // A value only carried along, written with the file's decimal comma or a point: one number
 // with a decimal point, or missing with a warning naming the value as written.
 std::string carriedPoint(const rd::FieldPlace& place, std::string_view written, const std::string& what) {
-    const std::string value = DecimalPoint(written);
+    const std::string value = pointed(written);
     std::string_view item = value;
-    const bool ok = rd::TrimPlainItem(item);
-    return rd::CarriedOrMissing(place, ok, std::string(item), what, written, "one number");
+    const bool ok = gr::TrimPlainItem(item);
+    return rd::CarriedOrMissing(place, ok, std::string(item), what, written, notA(gr::kNotANumber));
 }
 
 // The year, month and day that the mask's letters pick from `value`, when they are a
-// calendar date: each part digits alone, and nothing of the value beyond the mask.
+// calendar date (the grammar's): nothing of the value beyond the mask.
 std::optional<std::string> dateByMask(std::string_view mask, std::string_view value) {
     if (value.size() > mask.size()) return std::nullopt;
     std::string parts[3];  // year, month, day
-    for (std::size_t i = 0; i < mask.size(); ++i) {
+    for (std::size_t i = 0; i < mask.size() && i < value.size(); ++i) {
         const char m = static_cast<char>(plat::upper1252(static_cast<unsigned char>(mask[i])));
-        if (i >= value.size()) continue;
-        const char c = value[i];
-        if (m == 'Y') parts[0] += c;
-        else if (m == 'M') parts[1] += c;
-        else if (m == 'D') parts[2] += c;
+        if (m == 'Y') parts[0] += value[i];
+        else if (m == 'M') parts[1] += value[i];
+        else if (m == 'D') parts[2] += value[i];
     }
-    long long numbers[3] = {0, 0, 0};
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::string_view t = plat::TrimSpaces(parts[k]);
-        if (t.empty() || t.size() > 4) return std::nullopt;
-        for (const char c : t) {
-            if (c < '0' || c > '9') return std::nullopt;
-            numbers[k] = numbers[k] * 10 + (c - '0');
-        }
-    }
-    return rd::CalendarDate(numbers[0], numbers[1], numbers[2]);
+    const std::optional<plat::DateTime> date = gr::CalendarDate(parts[0], parts[1], parts[2]);
+    if (!date) return std::nullopt;
+    return plat::Format(*date, "dd-mmm-yyyy");
 }
 
 void join(std::string& list, std::string_view item, bool first) {
@@ -74,12 +86,39 @@ void join(std::string& list, std::string_view item, bool first) {
     list += item;
 }
 
-// Appends a value written with a decimal comma as one with a decimal point.
-void appendPoint(std::string& out, std::string_view value) {
+}  // namespace
+
+// The grammar's one turn of a decimal comma (plat::grammar::WithDecimalPoint: one comma
+// between digits and no point), appended to `out` without a string of its own: a drop row
+// holds a dozen such values, and an export tens of thousands of rows.
+void AppendWithDecimalPoint(std::string& out, std::string_view value) {
     const std::size_t at = out.size();
     out += value;
-    for (std::size_t i = at; i < out.size(); ++i)
-        if (out[i] == ',') out[i] = '.';
+    // One pass: the comma, and whether a second one or a point rules the turn out.
+    std::size_t comma = std::string_view::npos;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '.' || (c == ',' && comma != std::string_view::npos)) return;
+        if (c == ',') comma = i;
+    }
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= value.size()) return;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(value[comma - 1]) && digit(value[comma + 1])) out[at + comma] = '.';
+}
+
+namespace {
+
+// The unit row under the column heading ("No.", "[um]", "[kN]"): a label and units in
+// square brackets, no values. The format's heading, passed over without a word.
+bool isUnitRow(const FieldArray& f) {
+    bool unit = false;
+    for (std::size_t i = 2; i <= f.count(); ++i) {
+        const std::string_view t = plat::TrimSpaces(f[i]);
+        if (t.empty()) continue;
+        if (t.front() != '[' || t.back() != ']') return false;
+        unit = true;
+    }
+    return unit;
 }
 
 // A tab where a label has a blank parts the label from its unit ("Chainage", "[m]") or from
@@ -159,26 +198,48 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
 void CarlBroFwdReader::ParseCarlBroRecord(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     if (!label.empty() && label[0] == '$') {
-        CarlBroBlock = rd::Whole16(std::string_view(label).substr(1), "the block number after \"$\"");
+        const std::string_view number = std::string_view(label).substr(1);
+        const std::optional<std::int16_t> block = gr::Whole16(number);
+        if (!block) throw rd::LineError(gr::Fault("the block number after \"$\"", number, gr::kNotAWholeNumber));
+        CarlBroBlock = *block;
         return;
     }
     if (CarlBroBlock == 1 || CarlBroBlock == 2) requireWholeLabel(f);
     switch (CarlBroBlock) {
     case 1:
-        header(f, pddx);
+        if (!header(f, pddx)) unnamedLine(f);
         return;
     case 2:
-        location(f, pddx);
+        if (!location(f, pddx)) unnamedLine(f);
         return;
     case 3:
         drops(f, pddx);
         return;
     default:
+        // Before the first block, a title of words is the file's own; a line of another block
+        // number is none this format reads. Either way a line that holds numbers (the
+        // header or a location under a garbled "$" line) is never lost without a word.
+        unnamedLine(f);
         return;
     }
 }
 
-void CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
+void CarlBroFwdReader::unnamedLine(const FieldArray& f) {
+    const std::string where = CarlBroBlock == 0 ? std::string("before the file's first block (\"$1\")")
+                                                : "in block $" + std::to_string(CarlBroBlock);
+    for (std::size_t i = 1; i <= f.count(); ++i) {
+        if (!holdsDigit(f[i])) continue;
+        throw rd::LineError("the line" + rd::ShownRecord(CurrentRecord) + " " + where + " is no line the format names (its label " +
+                            rd::Quoted(f[1]) + " is none of the block's), but holds numbers (" + rd::Quoted(f[i]) +
+                            " in field " + std::to_string(i) + "): what it gives would be lost");
+    }
+    if (CarlBroBlock == 0) return;
+    passedOver(State, Path, CurrentLine,
+               "the line" + rd::ShownRecord(CurrentRecord) + " " + where + " is no line the format names (its label " +
+                   rd::Quoted(f[1]) + " is none of the block's)");
+}
+
+bool CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     auto has = [&](std::string_view key) { return ContainsText(key, label); };
     const std::string value = std::string(plat::TrimSpaces(f[2]));
@@ -200,7 +261,7 @@ void CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
         const bool isDate = date.has_value();
         Set(pddx, kOpsInfo, "EndDate",
             rd::CarriedOrMissing(place(), isDate, isDate ? std::move(*date) : std::string(),
-                                 "the date read by the mask " + rd::Quoted(mask), value, "a date"));
+                                 "the date read by the mask " + rd::Quoted(mask), value, notA(gr::kNotADate)));
     } else if (has("FWD number")) {
         Set(pddx, kDevInfo, "DeviceSerialNumber", value);
     } else if (has("radius")) {
@@ -222,10 +283,11 @@ void CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
         NumSensors = static_cast<std::int16_t>(n > 0 ? n - 1 : 0);
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
     } else {
-        return;
+        return false;
     }
     // Block markers ("$1") alone are no content: a record is a line the blocks know.
     RecordSeen = true;
+    return true;
 }
 
 calibdata::PDDXSection& CarlBroFwdReader::currentLocation(std::string_view label) const {
@@ -234,7 +296,7 @@ calibdata::PDDXSection& CarlBroFwdReader::currentLocation(std::string_view label
     return *CarlBroLocation;
 }
 
-void CarlBroFwdReader::location(const FieldArray& f, calibdata::PDDXFile& pddx) {
+bool CarlBroFwdReader::location(const FieldArray& f, calibdata::PDDXFile& pddx) {
     const std::string& label = f[1];
     if (ContainsText("Chainage", label)) {
         std::string u = UnitName(BracketText(label));
@@ -256,9 +318,10 @@ void CarlBroFwdReader::location(const FieldArray& f, calibdata::PDDXFile& pddx) 
     } else if (ContainsText("Pavement", label)) {
         Set(pddx, kLocId, "PavementType", std::string(plat::TrimSpaces(f[2])));
     } else {
-        return;
+        return false;
     }
     RecordSeen = true;
+    return true;
 }
 
 void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
@@ -325,7 +388,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         Set(pddx, kDevConfig, "NumberOfTemperatureSensors", calibdata::pddx::NumberText(static_cast<long long>(k)));
         Set(pddx, kDevConfig, "TemperatureSensorUse", std::move(use));
         RecordSeen = true;
-    } else if (rd::IsNumber(label)) {
+    } else if (gr::IsNumber(label)) {
         // Every row whose first field is a number is a drop: one cut short is refused
         // below, never skipped (the location would keep the temperatures of the drop
         // before it and lose this one without a word).
@@ -351,7 +414,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         // value the FWD did not measure.
         auto item = [&](std::string& out, std::size_t field, const std::string& what) {
             const std::size_t at = out.size();
-            appendPoint(out, f[field]);
+            AppendWithDecimalPoint(out, f[field]);
             rd::RequirePlainNumber(std::string_view(out).substr(at), what + " (field " + std::to_string(field) + ")",
                                    CurrentRecord, true);
         };
@@ -372,23 +435,24 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;
-    } else if (!label.empty() && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
+    } else if (holdsDigit(label) && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
                                   label[0] == '+' || label[0] == '.' || label[0] == ',')) {
         throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(label) +
                              ", which is not a drop number: a drop row whose first field is not read would be lost");
-    } else {
-        // The format's other rows here are the heading's unit row ("No.", "[kN]") and
-        // remarks: rows of words, passed over. A row that holds numbers after a first field
-        // that is no number is a drop row whose drop number is garbled or missing: passed
-        // over, it would lose its drop and move every later one up a place.
-        for (std::size_t i = 2; i <= f.count(); ++i) {
-            const std::string value = DecimalPoint(f[i]);
-            std::string_view v = value;
-            if (!rd::TrimPlainItem(v) || v.empty()) continue;
-            throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " holds values (" + rd::Quoted(f[i]) +
+    } else if (!isUnitRow(f)) {
+        // The format's other row here is the heading's unit row ("No.", "[kN]"), passed over.
+        // A row that holds numbers but no drop number first is a drop row whose drop number is
+        // garbled or missing, a sequence or heading whose label is, or a "$" line that is
+        // ("X2"): passed over, it would lose its drop and move every later one up a place. A
+        // row of words (a remark) is passed over, and said.
+        for (std::size_t i = 1; i <= f.count(); ++i) {
+            if (!holdsDigit(f[i])) continue;
+            throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " holds numbers (" + rd::Quoted(f[i]) +
                                  " in field " + std::to_string(i) + ") but starts with " + rd::Quoted(label) +
                                  ", which is not a drop number: a drop row whose first field is not read would be lost");
         }
+        passedOver(State, Path, CurrentLine,
+                   "the row" + rd::ShownRecord(CurrentRecord) + " in block $3 is no drop, sequence, column heading or unit row");
     }
 }
 
@@ -398,33 +462,34 @@ namespace {
 
 enum class SensorKind { None, Geophone, LoadCell, Temperature };
 
-// A calibration date "dd/mm/yy" (or "dd/mm/yyyy") as "dd-mmm-yyyy"; nothing when the value
-// is no calendar date written so.
+// A calibration date "dd/mm/yy" (or "dd/mm/yyyy", day first as the label says) as
+// "dd-mmm-yyyy"; nothing when the value names no day so.
 std::optional<std::string> calibrationDate(std::string_view value) {
-    std::string_view parts[3];
-    std::size_t count = 0, start = 0;
-    for (;;) {
-        const std::size_t slash = value.find('/', start);
-        if (count == 3) return std::nullopt;
-        parts[count++] = plat::TrimSpaces(value.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    if (count != 3) return std::nullopt;
-    int numbers[3] = {0, 0, 0};
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (parts[i].empty() || parts[i].size() > 4) return std::nullopt;
-        for (char c : parts[i]) {
-            if (c < '0' || c > '9') return std::nullopt;
-            numbers[i] = numbers[i] * 10 + (c - '0');
-        }
-    }
-    int year = numbers[2];
-    const std::size_t yearDigits = parts[2].size();
-    if (yearDigits <= 2) year += year <= 29 ? 2000 : 1900;
-    else if (yearDigits != 4 || year < 100) return std::nullopt;
-    if (parts[0].size() > 2 || parts[1].size() > 2) return std::nullopt;
-    return rd::CalendarDate(year, numbers[1], numbers[0]);
+    const std::optional<plat::DateTime> date = gr::DateInOrder(value, gr::DateOrder::DayMonthYear);
+    if (!date) return std::nullopt;
+    return plat::Format(*date, "dd-mmm-yyyy");
+}
+
+// What the configuration text gives of one sensor whose gain the calibration computes from
+// (a geophone, the load cell), and the line that opens it.
+struct SensorEntries {
+    std::size_t line = 0;
+    std::string id, slope;
+    std::size_t idLine = 0, slopeLine = 0;  // 0: not given
+};
+
+// A "Slope" of a geophone or the load cell: one gain or factor, the file's decimal comma made
+// a point, in decimal-point notation and never a whole number of two or more digits (what is
+// left of one whose comma was lost). Empty when not given.
+std::string gainOf(std::string_view value) {
+    const std::string slope = pointed(value);
+    const std::string_view t = plat::TrimSpaces(slope);
+    if (t.empty()) return slope;
+    if (!gr::IsNumber(t)) throw rd::GainMisfit(gr::Fault("the slope", value, gr::kNotANumber));
+    if (!gr::IsPlainNumber(t))
+        throw rd::GainMisfit(gr::Fault("the slope", value, "is not a number written with a decimal point"));
+    rd::CheckGainText(t, "the slope");
+    return slope;
 }
 
 }  // namespace
@@ -436,10 +501,32 @@ void CarlBroIniReader::Read(const std::string& path, calibdata::PDDXFile& pddx, 
 
 void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx) {
     SensorKind kind = SensorKind::None;
-    std::int16_t geophone = 0;
+    std::vector<SensorEntries> geophones;
+    SensorEntries loadCell;
     RecordSeen = false;
+    // The lines passed over for a label the format has not: a refusal about the sensors
+    // names them too, since a sensor's line whose label is garbled is one of them.
+    std::string passed;
+    auto withPassed = [&](std::string cause) {
+        if (!passed.empty()) cause += " (passed over: " + passed + ")";
+        return cause;
+    };
+    // The sensor opened last has the gain the calibration computes from: a geophone or the
+    // load cell without its "Slope" line is refused naming the line that opens it.
+    auto closeSensor = [&]() {
+        const bool geophone = kind == SensorKind::Geophone;
+        if (!geophone && kind != SensorKind::LoadCell) return;
+        const SensorEntries& s = geophone ? geophones.back() : loadCell;
+        if (s.slopeLine != 0 && !plat::TrimSpaces(s.slope).empty()) return;
+        const std::string what =
+            geophone ? "geophone " + std::to_string(geophones.size()) + " (its \"Geophone nr.\" line)"
+                     : std::string("the load cell (its \"Force\" line)");
+        throw ConversionError(path, withPassed("line " + std::to_string(s.line) + ": " + what + " has no " +
+                                               (s.slopeLine == 0 ? "\"Slope\" line" : "value in its \"Slope\" line") +
+                                               ": its gain, which the calibration computes from, is not given"));
+    };
     rd::ForEachLine(bytes, path, [&](std::string_view line, std::size_t number) {
-        if (line.empty()) return;
+        if (plat::TrimSpacesAndTabs(line).empty()) return;
         const std::size_t tab = line.find('\t');
         const std::string label = plat::rtrim(line.substr(0, tab));
         const bool hasValue = tab != std::string_view::npos;
@@ -454,51 +541,83 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             const bool isDate = date.has_value();
             Set(pddx, kDevCal, key,
                 rd::CarriedOrMissing(rd::FieldPlace{State, &path, number}, isDate, isDate ? std::move(*date) : std::string(),
-                                     "the calibration date", value, "a valid day/month/year"));
+                                     "the calibration date", value, notA(gr::kNotADate)));
         };
         auto needValue = [&]() {
             if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");
         };
-        auto intoList = [&](std::string_view section, std::string_view key, std::string_view item) {
-            calibdata::PDDXElement& el = rd::Element(pddx, section, key);
-            if (geophone == 1) el.setValue(std::string(item));
-            else rd::AppendItem(el, item);
+        // A sensor's entry given twice would give it two values, or another sensor's.
+        auto once = [&](std::size_t& given, const std::string& what) {
+            if (given != 0)
+                throw rd::LineError(withPassed("a second " + rd::Quoted(label) + " line for " + what +
+                                               ", whose first is on line " + std::to_string(given) +
+                                               ": a sensor whose next one's line is lost would take its value"));
+            given = number;
+        };
+        auto sensorName = [&]() {
+            return kind == SensorKind::Geophone ? "geophone " + std::to_string(geophones.size()) : std::string("the load cell");
         };
 
         static constexpr std::string_view kLabels[] = {"Customer", "Geophone nr.", "Force", "Air temp.",
                                                        "Surface temp.", "Manual temp.", "ID", "Slope", "[dd/mm/yy]"};
-        for (std::string_view known : kLabels)
-            if (label == known) RecordSeen = true;
+        if (std::find(std::begin(kLabels), std::end(kLabels), label) == std::end(kLabels)) {
+            // A line of no label the format reads: a sensor's line whose label is garbled
+            // would be lost without it, so it is said.
+            passedOver(State, path, number, "the label " + rd::Quoted(label) + " is none the configuration text has");
+            if (!passed.empty()) passed += ", ";
+            passed += "line " + std::to_string(number) + " " + rd::Quoted(label);
+            return;
+        }
+        RecordSeen = true;
         if (label == "Customer") {
             needValue();
             Set(pddx, kDevInfo, "DeviceSerialNumber", std::string(value));
         } else if (label == "Geophone nr.") {
             needValue();
+            const std::optional<std::int16_t> geophone = gr::Whole16(value);
+            if (!geophone) throw rd::LineError(gr::Fault("the geophone number", value, gr::kNotAWholeNumber));
+            // The geophones are listed 1, 2, 3 in turn: a list of gains with a place left out,
+            // or two sensors of one number, gives a sensor another one's gain.
+            if (*geophone != static_cast<long long>(geophones.size()) + 1)
+                throw rd::LineError(withPassed("the geophone number " + std::to_string(*geophone) +
+                                               (geophones.empty() ? std::string(" is the file's first")
+                                                                  : " follows geophone " + std::to_string(geophones.size())) +
+                                               ": the geophones are numbered 1, 2, 3 in turn, each with its gain"));
+            closeSensor();
             kind = SensorKind::Geophone;
-            geophone = rd::Whole16(value, "the geophone number");
+            geophones.emplace_back();
+            geophones.back().line = number;
         } else if (label == "Force") {
+            closeSensor();
+            if (loadCell.line != 0)
+                throw rd::LineError(withPassed("a second load cell (\"Force\" line), the first on line " +
+                                               std::to_string(loadCell.line)));
             kind = SensorKind::LoadCell;
+            loadCell.line = number;
         } else if (label == "Air temp." || label == "Surface temp." || label == "Manual temp.") {
+            closeSensor();
             kind = SensorKind::Temperature;
         } else if (label == "ID") {
-            if (kind == SensorKind::Geophone) {
+            if (kind == SensorKind::Geophone || kind == SensorKind::LoadCell) {
                 needValue();
-                intoList(kDevInfo, "SensorSerialNumbers", value);
-            } else if (kind == SensorKind::LoadCell) {
-                needValue();
-                Set(pddx, kDevInfo, "LoadCellSerialNumber", std::string(value));
+                SensorEntries& s = kind == SensorKind::Geophone ? geophones.back() : loadCell;
+                once(s.idLine, sensorName());
+                s.id = std::string(value);
+                if (kind == SensorKind::LoadCell) Set(pddx, kDevInfo, "LoadCellSerialNumber", s.id);
             }
         } else if (label == "Slope") {
             needValue();
-            const std::string slope = DecimalPoint(value);
-            // The slope is the sensor's or the load cell's gain: one number (the file's own
-            // decimal comma read as a point), or nothing.
-            if (!plat::TrimSpaces(slope).empty() && !rd::IsNumber(slope))
-                throw rd::GainMisfit("the slope " + rd::Quoted(value) + " is not one number");
-            if (kind == SensorKind::Geophone) intoList(kDevCal, "SensorDynamicCalibrationFactor", slope);
-            else if (kind == SensorKind::LoadCell) Set(pddx, kDevCal, "LoadCellCalibrationFactor", slope);
+            if (kind == SensorKind::Geophone || kind == SensorKind::LoadCell) {
+                SensorEntries& s = kind == SensorKind::Geophone ? geophones.back() : loadCell;
+                once(s.slopeLine, sensorName());
+                s.slope = gainOf(value);
+                if (kind == SensorKind::LoadCell) Set(pddx, kDevCal, "LoadCellCalibrationFactor", s.slope);
+            } else if (const std::string slope = pointed(value); !plat::TrimSpaces(slope).empty() && !gr::IsNumber(slope)) {
+                // A temperature sensor's slope is not read, but is a number all the same.
+                throw rd::GainMisfit(gr::Fault("the slope", value, gr::kNotANumber));
+            }
         } else if (label == "[dd/mm/yy]") {
-            if (kind == SensorKind::Geophone && geophone == 1) {
+            if (kind == SensorKind::Geophone && geophones.size() == 1) {
                 needValue();
                 setDate("SensorDynamicCalibrationDate");
             } else if (kind == SensorKind::LoadCell) {
@@ -507,8 +626,28 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             }
         }
     });
+    closeSensor();
+    // The calibration computes from the gains of the geophones and the load cell: a file
+    // that gives none of either is refused (its "Force" or first "Geophone nr." line lost).
+    if (RecordSeen && (geophones.empty() || loadCell.line == 0))
+        throw ConversionError(path, withPassed(std::string("the file gives no ") +
+                                               (geophones.empty() ? "geophone (no \"Geophone nr.\" line)"
+                                                                  : "load cell (no \"Force\" line)") +
+                                               ": its gain, which the calibration computes from, is not given"));
 
-    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(geophone));
+    // Every geophone's gain in its place; a serial number not given leaves its place empty.
+    if (!geophones.empty()) {
+        std::string ids, slopes;
+        bool anyId = false;
+        for (std::size_t i = 0; i < geophones.size(); ++i) {
+            join(ids, geophones[i].id, i == 0);
+            join(slopes, geophones[i].slope, i == 0);
+            anyId = anyId || geophones[i].idLine != 0;
+        }
+        if (anyId) Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(ids));
+        Set(pddx, kDevCal, "SensorDynamicCalibrationFactor", std::move(slopes));
+    }
+    Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(static_cast<long long>(geophones.size())));
     Set(pddx, kDevCal, "SensorCalibrationCenterGain", rd::Element(pddx, kDevCal, "SensorDynamicCalibrationFactor").Value());
     Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", rd::Element(pddx, kDevCal, "LoadCellCalibrationFactor").Value());
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".TXT", ".DDX"));

@@ -59,8 +59,13 @@ public:
     std::string Path;
 
 private:
-    void header(const FieldArray& f, calibdata::PDDXFile& pddx);
-    void location(const FieldArray& f, calibdata::PDDXFile& pddx);
+    // Each applies a line of its block; false when the line is none the block names.
+    bool header(const FieldArray& f, calibdata::PDDXFile& pddx);
+    bool location(const FieldArray& f, calibdata::PDDXFile& pddx);
+    // A line none of its block's (or outside the blocks): refused when it holds numbers
+    // (a digit in any field, its label's too: a garbled "$2"), else passed over (said in the
+    // warnings, but for a title before the first block).
+    void unnamedLine(const FieldArray& f);
     void drops(const FieldArray& f, calibdata::PDDXFile& pddx);
     calibdata::PDDXSection& currentLocation(std::string_view label) const;
     // Where a value only carried along is read, for its warning: the current line.
@@ -83,6 +88,10 @@ std::unique_ptr<ConverterReader> MakeCarlBroIniReader();
 
 void ReadCarlBroFWD(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 void ReadCarlBroIni(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
+
+// `value` appended to `out` as plat::grammar::WithDecimalPoint gives it (its decimal comma
+// made a point), without a string of its own: the drop rows' hot path.
+void AppendWithDecimalPoint(std::string& out, std::string_view value);
 
 // The text between the first "[" and the first "]" (from the start when there is no "[").
 // Throws rd::LineError when there is no "]" or it stands before the "[".

@@ -3,11 +3,11 @@
 #include "calibdata/PDDXModel.h"
 #include "converter/readers/ReaderSupport.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 namespace velkorn {
 
@@ -15,7 +15,34 @@ using namespace rd::sections;
 
 using rd::Set;
 
+namespace gr = plat::grammar;
+
 namespace {
+
+// The carried-value wording of a fault ("a calendar date" of "is not a calendar date").
+std::string_view carriedWording(std::string_view wording) { return wording.substr(std::string_view("is not ").size()); }
+
+bool hasDigit(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A count the calibration computes from (a sensor count, the count that places the load cell
+// gain): one whole number of 0 or more, or the line is refused naming it.
+std::int16_t wholeCount(std::string_view text, std::string_view what) {
+    if (!gr::IsNumber(text)) throw rd::LineError(gr::Fault(what, text, gr::kNotANumber));
+    const std::optional<long long> n = gr::Whole(text, 0, 32767);
+    if (!n) throw rd::LineError(gr::Fault(what, text, gr::kNotAWholeNumber));
+    return static_cast<std::int16_t>(*n);
+}
+
+// A gain: one number in decimal-point notation, never a whole number of two or more digits
+// (what is left of one whose decimal comma split it). `what` names it.
+void checkGain(std::string_view text, const std::string& what) {
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    if (!t.empty() && gr::IsNumber(t) && !gr::IsPlainNumber(t))
+        throw rd::GainMisfit(gr::Fault(what, t, "is not a number written with a decimal point"));
+    rd::CheckGainText(t, what);
+}
 
 constexpr std::string_view kCompletedTime = "Drop Sequence Completed Time:";
 
@@ -30,15 +57,8 @@ void shiftLeft(FieldArray& f, std::size_t from) {
 // number) inline: a drop line carries two.
 std::string carriedNumber(const rd::FieldPlace& place, std::string_view text, std::string_view what) {
     std::string_view item = text;
-    if (rd::TrimPlainItem(item)) return std::string(item);
+    if (gr::TrimPlainItem(item)) return std::string(item);
     return rd::CarriedNumber(place, text, what);
-}
-
-bool digitsOnly(std::string_view s) {
-    if (s.empty() || s.size() > 2) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 }  // namespace
@@ -48,26 +68,24 @@ namespace jils {
 std::optional<std::string> DateText(std::string_view text) {
     // A text with a time in it is no date.
     if (text.find(':') != std::string_view::npos) return std::nullopt;
-    // The platform's reading takes only calendar dates: a month 13 or a day 45 is no date,
-    // never carried into another one.
-    const std::optional<plat::DateTime> d = plat::ParseDate(text);
+    // The JILS order, month first; a date written with its year first (four digits before
+    // anything else), or with its month's name after the day, as such. Only calendar dates:
+    // a month 13 or a day 45 is no date, never carried into another one.
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    std::optional<plat::DateTime> d = gr::DateInOrder(t, gr::DateOrder::MonthDayYear);
+    const bool yearFirst = t.size() > 4 && gr::Digits(t.substr(0, 4), 9999) && !gr::Digits(t.substr(4, 1), 9);
+    const bool namedMonth = std::any_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    if (!d && yearFirst) d = gr::DateInOrder(t, gr::DateOrder::YearMonthDay);
+    if (!d && namedMonth) d = gr::DateInOrder(t, gr::DateOrder::DayMonthYear);
     if (!d) return std::nullopt;
     return plat::Format(*d, "dd-mmm-yyyy");
 }
 
 std::optional<std::string> TimeText(std::string_view text) {
-    int parts[3] = {0, 0, 0};
-    std::size_t count = 0, start = 0;
-    for (;;) {
-        const std::size_t colon = text.find(':', start);
-        const std::string_view part = text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
-        if (count == 3 || !digitsOnly(part)) return std::nullopt;
-        parts[count++] = (part.size() == 2 ? (part[0] - '0') * 10 + (part[1] - '0') : part[0] - '0');
-        if (colon == std::string_view::npos) break;
-        start = colon + 1;
-    }
-    if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+    const std::optional<gr::ClockTime> t = gr::ClockTimeOf(text);
+    if (!t) return std::nullopt;
     std::string hms = "00:00:00";
+    const int parts[3] = {t->hour, t->minute, t->second};
     for (std::size_t i = 0; i < 3; ++i) {
         hms[i * 3] = static_cast<char>('0' + parts[i] / 10);
         hms[i * 3 + 1] = static_cast<char>('0' + parts[i] % 10);
@@ -137,7 +155,7 @@ bool JilsDatReader::extendedLayout(std::string_view bytes, const std::string& pa
         // deflections and the five items before them; one that has only a few more items
         // than a basic line is a basic line with an item too many, which its shape refuses.
         const long long extendedFrom = declared ? sensors + 5 : sensors + 2;
-        if (rd::IsNumber(first) && static_cast<long long>(count) >= extendedFrom) return true;
+        if (gr::IsNumber(first) && static_cast<long long>(count) >= extendedFrom) return true;
     }
     return false;
 }
@@ -154,6 +172,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
     FileSensors = -1;
     StrayLine = 0;
     StrayRecord.clear();
+    PendingWarnings.clear();
     const rd::RunStateForRead forRead(State, state);
     Path = path;
 
@@ -180,7 +199,7 @@ void JilsDatReader::ReadText(std::string_view bytes, const std::string& path, ca
         std::replace(text.begin(), text.end(), '\t', ' ');
         SplitSpaces(text, fields);
         // A comma at a drop line's end is no item.
-        if (fields.count() > 0 && rd::IsNumber(fields[1])) {
+        if (fields.count() > 0 && gr::IsNumber(fields[1])) {
             text = std::string(rd::WithoutEndComma(text));
             SplitSpaces(text, fields);
         }
@@ -211,15 +230,30 @@ void JilsDatReader::strayLine(std::string_view first) {
     if (RecordSeen) recordSeen();
 }
 
+void JilsDatReader::wordsLine(std::string_view first) {
+    std::string warning = Path + ": line " + std::to_string(CurrentLine) + ": the line" + rd::ShownRecord(CurrentRecord) +
+                          " starts with " + rd::Quoted(first) +
+                          ", which is no keyword of a JILS DAT file and no number; passed over";
+    // Said once the file shows itself a JILS file: a file of no JILS record is refused as such.
+    if (RecordSeen && State) State->Warnings.push_back(std::move(warning));
+    else PendingWarnings.push_back(std::move(warning));
+}
+
 void JilsDatReader::recordSeen() {
     RecordSeen = true;
-    if (StrayLine == 0) return;
+    if (StrayLine == 0) {
+        if (State)
+            for (std::string& w : PendingWarnings) State->Warnings.push_back(std::move(w));
+        PendingWarnings.clear();
+        return;
+    }
     // Every line of a JILS file is a keyword line, a drop line or a blank one: a line of
     // neither kind may be a drop or a station whose first item is garbled, and read as no
     // line it would be lost without a word.
     throw ConversionError(Path, "line " + std::to_string(StrayLine) + ": the line" + StrayRecord +
-                                    ", which is neither a keyword (a word ending in \":\") nor one number: the line "
-                                    "is no record of a JILS DAT file, and a drop or station in it would be lost");
+                                    ", which is neither a keyword the format names nor one number, but holds numbers: "
+                                    "the line is no record of a JILS DAT file, and a drop, a station, a date or a count "
+                                    "in it would be lost");
 }
 
 void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
@@ -262,26 +296,34 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         std::optional<std::string> time = jils::TimeText(written);
         const std::string t = rd::CarriedOrMissing(place(), time.has_value() || written.empty(),
                                                    time ? std::move(*time) : std::string(), "the completion time",
-                                                   written, "a time of day");
+                                                   written, carriedWording(gr::kNotATime));
         Set(pddx, kOpsInfo, "EndTime", t);
         // Before the first drop line there is no test location to give the time to.
         if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
     } else {
-        double first = 0;
-        if (rd::ParseNumber(key, first)) {
-            drop(f, first, pddx);
-        } else if (!key.empty() && (std::isdigit(static_cast<unsigned char>(key[0])) || key[0] == '-' ||
-                                    key[0] == '+' || key[0] == '.' || key[0] == ',')) {
+        // A line of no keyword the format names (or one whose keyword is garbled): one that
+        // holds numbers would lose a date, a count or a drop; one of words is passed over, and
+        // said.
+        if (const std::optional<double> first = gr::Number(key)) {
+            drop(f, *first, pddx);
+            return;
+        }
+        bool numbers = false;
+        for (std::size_t i = 1; i <= f.count() && !numbers; ++i) numbers = hasDigit(f[i]);
+        if (key.empty()) {
+        } else if (numbers && (std::isdigit(static_cast<unsigned char>(key[0])) || key[0] == '-' || key[0] == '+' ||
+                               key[0] == '.' || key[0] == ',')) {
             // A line that starts like a number stands in a drop's place; read as no line,
             // its drop would be lost without a word.
             throw rd::DropMisfit("the line" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(key) +
                                  ", which is neither a keyword nor one number written with a decimal point: a drop "
                                  "line whose first item is not read would be lost");
-        } else if (!key.empty() && !endsWith(key, ':')) {
+        } else if (numbers) {
             strayLine(key);
+        } else {
+            wordsLine(key);
         }
-        // A keyword line this reader has no use for, and a line of blanks, are lines the
-        // format passes over.
+        // A line of blanks is a line the format passes over.
         return;
     }
     // The first line (the FWD's name) is read apart; any keyed line after it is the format's.
@@ -308,10 +350,10 @@ void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
     std::optional<std::string> date = jils::DateText(dateText), time = jils::TimeText(timeText);
     Set(pddx, kOpsInfo, "StartDate",
         rd::CarriedOrMissing(place(), date.has_value() || dateText.empty(), date ? std::move(*date) : std::string(),
-                             "the start date", dateText, "a calendar date"));
+                             "the start date", dateText, carriedWording(gr::kNotADate)));
     Set(pddx, kOpsInfo, "StartTime",
         rd::CarriedOrMissing(place(), time.has_value() || timeText.empty(), time ? std::move(*time) : std::string(),
-                             "the start time", timeText, "a time of day"));
+                             "the start time", timeText, carriedWording(gr::kNotATime)));
 }
 
 void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {
@@ -332,23 +374,21 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
         Shape.take(CurrentLine, CurrentRecord, f.count(), ExtendedLayout ? sensors + 5 : sensors + 1, n > 0 ? n : 0);
     }
 
-    // The location number decides which drops share a test location: one number, or the
-    // file is refused.
-    if (std::string_view number = f[1]; ExtendedLayout && !rd::TrimPlainItem(number))
-        rd::ComputedText(f[1], "the location number");
-    auto locationNumber = [&]() {
-        const double r = std::nearbyint(first);
-        if (r < -2147483648.0 || r > 2147483647.0)
-            throw rd::LineError("the location number " + rd::Quoted(f[1]) + " is beyond the 32-bit range");
-        return static_cast<std::int32_t>(r);
-    };
+    // The location number decides which drops share a test location: one whole number in
+    // 32 bits, or the file is refused (a basic line's first field is its load, and a basic
+    // file has one location).
+    std::int32_t number = 0;
+    if (ExtendedLayout) {
+        const std::optional<long long> whole = gr::Whole(f[1], -2147483648LL, 2147483647LL);
+        if (!whole) throw rd::LineError(gr::Fault("the location number", f[1], gr::kNotAWholeNumber));
+        number = static_cast<std::int32_t>(*whole);
+    }
     if (!LocationOpened) {
-        CurrentLocationNumber = locationNumber();
+        CurrentLocationNumber = number;
         LocationOpened = true;
         CurrentTestLocation = &pddx.AddTestLocation(0);
         CurrentTestLocation->MutableElements()["DropHistoryType"].setValue("load and deflections");
-    } else if (first != CurrentLocationNumber && ExtendedLayout) {
-        const std::int32_t number = locationNumber();
+    } else if (ExtendedLayout && number != CurrentLocationNumber) {
         CurrentTestLocation = &pddx.AddTestLocation(0);
         CurrentLocationNumber = number;
     }
@@ -362,8 +402,10 @@ void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile&
                                        carriedNumber(place(), f[static_cast<std::size_t>(n) + 6], "the surface temperature"));
         e["TestLocation"].setValue(carriedNumber(place(), f[3], "the station") + ", 0, 0");
         e["TestLane"].setValue(rd::AsWritten(plat::TrimSpaces(f[2])));
-        text = plat::CStr(rd::Number(f[5], "the load") * 1000);
+        const std::optional<double> load = gr::Number(f[5]);
+        if (!load) throw rd::LineError(gr::Fault("the load", f[5], gr::kNotANumber));
         rd::RequirePlainNumber(f[5], "the load", CurrentRecord);
+        text = plat::CStr(*load * 1000);
         firstDeflection = 6;
     } else {
         rd::RequirePlainNumber(f[1], "the load", CurrentRecord);
@@ -416,8 +458,11 @@ void JilsParReader::Read(const std::string& path, calibdata::PDDXFile& pddx, Con
 void JilsParReader::ReadText(std::string_view bytes, const std::string& path, calibdata::PDDXFile& pddx) {
     RecordSeen = false;
     std::string section, element;
+    // The lines that gave the sensor count and the gains (0: none yet), and the count.
+    std::size_t countLine = 0, gainLine = 0;
+    std::int16_t sensors = 0;
     FieldArray f(rd::kMaxFields);
-    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t) {
+    rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
         // A tab an editor left at the line's end is no part of its last value.
         const std::string_view line = rd::WithoutTabbedEnd(written);
         if (line.empty()) return;
@@ -431,36 +476,62 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, ca
         }
         splitJilsItems(rd::WithoutEndComma(line), f);
         const std::size_t count = f.count();
+        // Each value is given once: a second line would replace the first without a word.
+        auto once = [&](std::size_t& given, std::string_view what) {
+            if (given != 0)
+                throw rd::LineError("a second " + std::string(what) + " line" + rd::ShownRecord(line) +
+                                    ": the first is line " + std::to_string(given));
+            given = number;
+        };
         std::string value = f[1];
         if (element == "NumberOfDeflectionSensors") {
+            once(countLine, "sensor count");
             // The sensor count is computed from (it cuts the gain list): one whole number, or
             // the file is refused naming this line, not the gain line that would use it.
             if (count > 1)
                 throw rd::LineError("the sensor count line" + rd::ShownRecord(line) +
                                     " holds more than one item: a count written with a decimal comma, or another "
                                     "setting's line");
-            value = rd::ComputedText(f[1], "the sensor count");
-            rd::ComputedWhole(value, "the sensor count");
+            sensors = wholeCount(f[1], "the sensor count");
+            value = std::string(plat::TrimSpacesAndTabs(f[1]));
         }
-        // A gain line: each item one gain in decimal-point notation (a gain written with a
-        // decimal comma would become two, and every later sensor's gain shifted).
-        if (element == "SensorCalibrationCenterGain")
+        if (element == "SensorCalibrationCenterGain") {
+            once(gainLine, "gain");
+            if (countLine == 0)
+                throw rd::LineError("the gain line" + rd::ShownRecord(line) +
+                                    " comes before the sensor count (the line after \"# number of sensor channel\"), "
+                                    "which says how many of its gains are the sensors'");
+            // Each item one gain in decimal-point notation (a gain written with a decimal
+            // comma would become two, and every later sensor's gain shifted), and one for
+            // every sensor.
             for (std::size_t k = 1; k <= count; ++k)
-                rd::CheckGainText(f[k], "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k));
-        if (element == "SensorCalibrationCenterGain" && count > 1) {
+                checkGain(f[k], "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k));
+            const std::size_t needed = static_cast<std::size_t>(sensors);
+            if (count < needed)
+                throw rd::LineError("the gain line" + rd::ShownRecord(line) + " gives " + std::to_string(count) +
+                                    " gains for the " + std::to_string(needed) + " sensors of line " +
+                                    std::to_string(countLine) + ": a sensor without its gain");
+            for (std::size_t k = 1; k <= needed; ++k)
+                if (plat::TrimSpacesAndTabs(f[k]).empty())
+                    throw rd::LineError("the gain line" + rd::ShownRecord(line) + " gives no gain for sensor " +
+                                        std::to_string(k) + " (its item " + std::to_string(k) + " is empty)");
             // At most one gain per sensor.
-            const std::int16_t sensors =
-                rd::Whole16(rd::Element(pddx, kDevConfig, "NumberOfDeflectionSensors").Value(),
-                            "the sensor count NumberOfDeflectionSensors");
-            const long long limit = static_cast<long long>(count) <= sensors ? static_cast<long long>(count) : sensors;
-            for (long long k = 2; k <= limit; ++k) {
+            for (std::size_t k = 2; k <= needed; ++k) {
                 value += ",";
-                value += f[static_cast<std::size_t>(k)];
+                value += f[k];
             }
         }
         Set(pddx, section, element, std::move(value));
         RecordSeen = true;
     });
+    // A setup file gives the sensor count and a gain for each sensor: the calibration
+    // computes from both.
+    if (RecordSeen && countLine == 0)
+        throw ConversionError(path, "the sensor count is not given (no line after \"# number of sensor channel\")");
+    if (RecordSeen && gainLine == 0 && sensors > 0)
+        throw ConversionError(path, "the gains of the " + std::to_string(sensors) + " sensors of line " +
+                                        std::to_string(countLine) +
+                                        " are not given (no line after \"# Sensor channels EU conversion factor\")");
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".PAR", ".DDX"));
     Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
 }
@@ -477,12 +548,24 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
     NumSensors = 0;
     RecordSeen = false;
     long long gainLine = -1;
+    bool gainRead = false;
+    std::size_t lines = 0;
     FieldArray f(rd::kMaxFields);
     rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
+        lines = number;
         // A tab an editor left at the line's end is no part of its last value.
         const std::string_view line = rd::WithoutTabbedEnd(written);
-        if (line.empty()) return;
         const auto n = static_cast<long long>(number);
+        // The three lines the format reads by their place each give their value: one left
+        // empty would leave the count, and so the place of the gain, unknown.
+        const bool read = n == 1 || (n > 1 && n == NumSensors + 3) || (n > 1 && n == gainLine);
+        if (line.empty()) {
+            if (read)
+                throw rd::LineError(std::string(n == 1 ? "the sensor count" : n == gainLine ? "the load cell gain"
+                                                                                           : "the count before the load cell gain") +
+                                    " is not given: the line is empty");
+            return;
+        }
         if (n == 1) {
             splitJilsItems(line, f);
             // The first line is the count alone: a line of more items (an F25 record such as
@@ -490,23 +573,30 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
             if (f.count() > 1)
                 throw rd::LineError("the sensor count line" + rd::ShownRecord(line) +
                                     " holds more than one item: the file is not a JILS CFG file");
-            NumSensors = rd::ComputedWhole(rd::ComputedText(f[1], "the sensor count"), "the sensor count");
-            if (NumSensors < 0 || NumSensors > kJilsCfgMostSensors)
+            if (!gr::IsNumber(f[1])) throw rd::LineError(gr::Fault("the sensor count", f[1], gr::kNotANumber));
+            const std::optional<long long> count = gr::Whole(f[1], -32768, 32767);
+            if (!count) throw rd::LineError(gr::Fault("the sensor count", f[1], gr::kNotAWholeNumber));
+            if (*count < 0 || *count > kJilsCfgMostSensors)
                 throw rd::LineError("the sensor count " + rd::Quoted(plat::TrimSpaces(f[1])) + " is outside 0 to " +
                                     std::to_string(kJilsCfgMostSensors) + ": the file is not a JILS CFG file");
+            NumSensors = static_cast<std::int16_t>(*count);
             Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
             Set(pddx, kDevInfo, "SensorSerialNumbers", "");
             RecordSeen = true;
         }
         if (n > 1 && n == NumSensors + 3) {
             splitJilsItems(line, f);
-            const std::string_view what = "the count before the load cell gain";
-            const std::int16_t k = rd::ComputedWhole(rd::ComputedText(f[1], what), what);
+            // The count alone: a count written with a decimal comma would be read as its
+            // whole part.
+            if (f.count() > 1)
+                throw rd::LineError("the count line before the load cell gain" + rd::ShownRecord(line) +
+                                    " holds more than one item: a count written with a decimal comma, or another line");
+            const std::int16_t k = wholeCount(f[1], "the count before the load cell gain");
             gainLine = NumSensors + k + 4;
         }
         if (n > 1 && n == gainLine) {
             splitJilsItems(line, f);
-            rd::CheckGainText(f[1], "the load cell gain");
+            checkGain(f[1], "the load cell gain");
             // "1,0123" splits into "1" and "0123": a whole gain followed by an item of digits
             // alone is one gain written with a decimal comma.
             if (rd::IsDigitRun(f[1]) && rd::IsDigitRun(f[2]))
@@ -514,8 +604,15 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
                                      " holds a whole number followed by digits: a gain written with a decimal comma, "
                                      "which would be read as two items");
             Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", std::string(rd::ComputedText(f[1], "the load cell gain")));
+            gainRead = true;
         }
     });
+    // The load cell gain is computed from: a file that ends before its line gives none.
+    if (RecordSeen && !gainRead)
+        throw ConversionError(path, "the file ends at line " + std::to_string(lines) + ", before " +
+                                        (gainLine < 0 ? "line " + std::to_string(NumSensors + 3) +
+                                                            ", the count that places the load cell gain"
+                                                      : "line " + std::to_string(gainLine) + ", the load cell gain"));
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".CFG", ".DDX"));
     Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calibdata {
 class PDDXFile;
@@ -58,12 +59,17 @@ public:
     // file, and a file of no JILS record at all is refused as such.
     std::size_t StrayLine = 0;
     std::string StrayRecord;
+    // The warnings of lines of words passed over before the file showed a record: said once
+    // it does (a file of no JILS record is refused as such, without them).
+    std::vector<std::string> PendingWarnings;
 
 private:
     rd::FieldPlace place() const { return {State, &Path, CurrentLine}; }
     // A line that is no record of the format and no line it passes over: refused naming it
     // once the file has shown a record of the format.
     void strayLine(std::string_view first);
+    // A line of words that is no record of the format: passed over with a warning naming it.
+    void wordsLine(std::string_view first);
     void recordSeen();
     // Whether the drop lines have the extended layout; `declared` receives the count of the
     // file's first "Sensors:" line, or -1 when it has none.

@@ -1,6 +1,7 @@
 #include "converter/readers/CarlBroReaders.h"
 
 #include "converter/readers/ReaderSupport.h"
+#include "platform/Grammar.h"
 #include "tests/converter/FieldRoles.h"
 #include "tests/converter/ReaderCheck.h"
 
@@ -32,7 +33,9 @@ TEST_P(CarlBroCases, Elements) {
 }
 
 const Case kCarlBroCasesFwdCases[] = {
-        Case{"LinesBeforeAnyBlockChangeNothing", kCarlbroFwd, "Filename|x\nChainage [m]|1\n1|2|3|4\n", 0,
+        // A title of words before the first block is the file's own (lines that hold numbers
+        // there are refused: see LinesBeforeAnyBlockHoldingNumbers).
+        Case{"LinesBeforeAnyBlockChangeNothing", kCarlbroFwd, "Filename|x\nChainage [m]|one\nRoad survey\n", 0,
              {{OPS, "FileName", "d/RUN.X"}, {DD, "NumberOfTestLocations", "0"}}},
         Case{"LabelsWithoutRegardToCaseFirstKeyWins", kCarlbroFwd,
              "$1\nROAD REFERENCE| A 1 \nFilename and Date [xx]|f\nroad reference no.|B2\nStart reference|0,5\n", 0,
@@ -72,20 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ini, CarlBroCases,
     ::testing::Values(
-        Case{"GeophonesFromTwoBeginWithASeparator", kCarlbroIni,
-             "Geophone nr.|2\nID|B\nSlope|1,5\n[dd/mm/yy]|31/02/09\nGeophone nr.|3\nID|C\n", 0,
-             {{DI, "SensorSerialNumbers", ", B, C"}, {CAL, "SensorDynamicCalibrationFactor", ", 1.5"},
-              {CAL, "SensorCalibrationCenterGain", ", 1.5"}, {DC, "NumberOfDeflectionSensors", "3"},
-              {CAL, "SensorDynamicCalibrationDate", ""}, {DI, "LoadCellSerialNumber", ""},
-              {CAL, "LoadCellCalibrationCenterGain", ""}}},
-        Case{"NoGeophones", kCarlbroIni, "Customer| X \nID|nothing\nSlope|2\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "DeviceSerialNumber", " X "}, {DI, "SensorSerialNumbers", ""},
+        // Each geophone's serial number in its place: one not given leaves its place empty.
+        Case{"GeophonesInTurnEachInItsPlace", kCarlbroIni,
+             "Geophone nr.|1\nSlope|1,5\n[dd/mm/yy]|28/02/09\nGeophone nr.|2\nID|B\nSlope|0,9\nGeophone nr.|3\nID|C\n"
+             "Slope|1\nForce\nSlope|1,25\n",
+             0,
+             {{DI, "SensorSerialNumbers", ", B, C"}, {CAL, "SensorDynamicCalibrationFactor", "1.5, 0.9, 1"},
+              {CAL, "SensorCalibrationCenterGain", "1.5, 0.9, 1"}, {DC, "NumberOfDeflectionSensors", "3"},
+              {CAL, "SensorDynamicCalibrationDate", "28-Feb-2009"}, {DI, "LoadCellSerialNumber", ""},
+              {CAL, "LoadCellCalibrationCenterGain", "1.25"}}},
+        Case{"EntriesBeforeAnySensorAreNotRead", kCarlbroIni,
+             "Customer| X \nID|nothing\nSlope|2\nGeophone nr.|1\nSlope|1\nForce\nSlope|1\n", 0,
+             {{DC, "NumberOfDeflectionSensors", "1"}, {DI, "DeviceSerialNumber", " X "}, {DI, "SensorSerialNumbers", ""},
               {OPS, "FileName", "d/CFG.TST"}},
              {},
              -1,
              "d/CFG.TST"},
-        Case{"LabelsExactlyAfterTrailingBlanks", kCarlbroIni, "Geophone nr.|1\nID  |A\n ID|B\nid|C\nID|D|E\n", 0,
-             {{DI, "SensorSerialNumbers", "D"}}}),
+        // Labels with case, after trailing blanks; a label of another spelling is passed over
+        // (with a warning, IniLinesOfNoLabelOfTheFormatAreSaid), further fields are not read.
+        Case{"LabelsExactlyAfterTrailingBlanks", kCarlbroIni,
+             "Geophone nr.|1\nID  |A\n ID|B\nid|C\nSlope|1|2\nForce\nID|D|E\nSlope|1\n", 0,
+             {{DI, "SensorSerialNumbers", "A"}, {DI, "LoadCellSerialNumber", "D"}}}),
     CaseName);
 
 class CarlBroErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -97,6 +107,10 @@ TEST_P(CarlBroErrors, NameTheFileAndTheLine) {
 
 const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"BlockNotANumber", kCarlbroFwd, "$x\n", 0, "line 1: the block number after \"$\" \"x\""},
+        ErrorCase{"BlockNotAWholeNumber", kCarlbroFwd, "$1.0\n", 0,
+                  "line 1: the block number after \"$\" \"1.0\" is not a whole number"},
+        ErrorCase{"LinesBeforeAnyBlockHoldingNumbers", kCarlbroFwd, "Filename|x\nChainage [m]|1\n", 0,
+                  "line 2: the line \"Chainage [m]\t1\" before the file's first block (\"$1\") is no line the format names"},
         ErrorCase{"DateWithoutBracket", kCarlbroFwd, "$1\nDate dd/mm/yy|24/03/09\n", 0, "line 2: the label \"Date dd/mm/yy\""},
         ErrorCase{"RadiusBracketsReversed", kCarlbroFwd, "$1\nradius ]mm[|150\n", 0, "line 2: the label"},
         ErrorCase{"RadialOffsetWithoutBracket", kCarlbroFwd, "$1\nRadial offset|0|200\n", 0, "line 2: the label"},
@@ -132,13 +146,77 @@ const ErrorCase kCarlBroErrorsFilesCases[] = {
         ErrorCase{"IniGeophoneNotANumber", kCarlbroIni, "Geophone nr.|one\n", 0, "line 1: the geophone number \"one\""},
         ErrorCase{"IniFirstGeophoneDateInvalid", kCarlbroIni, "Geophone nr.|1\n[dd/mm/yy]|31/02/09\n", 0,
                   "line 2: the calibration date \"31/02/09\" is not a calendar date"},
-        ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"}
+        ErrorCase{"IniLoadCellDateMissingYear", kCarlbroIni, "Force\n[dd/mm/yy]|24/03\n", 0, "line 2: the calibration date"},
+        // Every geophone's gain and the load cell's, each once, in the file's notation.
+        ErrorCase{"IniGeophoneWithoutSlope", kCarlbroIni, "Geophone nr.|1\nSlopx|1,0\nGeophone nr.|2\nSlope|1\n", 0,
+                  "line 1: geophone 1 (its \"Geophone nr.\" line) has no \"Slope\" line: its gain, which the calibration "
+                  "computes from, is not given (passed over: line 2 \"Slopx\")"},
+        ErrorCase{"IniLastGeophoneWithAnEmptySlope", kCarlbroIni, "Geophone nr.|1\nSlope| \nForce\nSlope|1\n", 0,
+                  "line 1: geophone 1 (its \"Geophone nr.\" line) has no value in its \"Slope\" line"},
+        ErrorCase{"IniLoadCellWithoutSlope", kCarlbroIni, "Geophone nr.|1\nSlope|1\nForce\nID|x\n", 0,
+                  "line 3: the load cell (its \"Force\" line) has no \"Slope\" line"},
+        ErrorCase{"IniNoLoadCell", kCarlbroIni, "Geophone nr.|1\nSlope|1\nForcx\n", 0,
+                  "the file gives no load cell (no \"Force\" line): its gain, which the calibration computes from, is not "
+                  "given (passed over: line 3 \"Forcx\")"},
+        ErrorCase{"IniNoGeophone", kCarlbroIni, "Customer|x\nForce\nSlope|1\n", 0, "the file gives no geophone"},
+        ErrorCase{"IniASecondSlope", kCarlbroIni, "Geophone nr.|1\nSlope|1\nGeophone nx.|2\nSlope|1\n", 0,
+                  "line 4: a second \"Slope\" line for geophone 1, whose first is on line 2: a sensor whose next one's line "
+                  "is lost would take its value (passed over: line 3 \"Geophone nx.\")"},
+        ErrorCase{"IniASecondId", kCarlbroIni, "Geophone nr.|1\nID|a\nID|b\n", 0,
+                  "line 3: a second \"ID\" line for geophone 1, whose first is on line 2"},
+        ErrorCase{"IniGeophonesOutOfTurn", kCarlbroIni, "Geophone nr.|1\nSlope|1\nGeophone nr.|3\n", 0,
+                  "line 3: the geophone number 3 follows geophone 1: the geophones are numbered 1, 2, 3 in turn"},
+        ErrorCase{"IniGeophonesFromTwo", kCarlbroIni, "Geophone nr.|2\n", 0, "line 1: the geophone number 2 is the file's first"},
+        ErrorCase{"IniGeophoneNumberWithAPoint", kCarlbroIni, "Geophone nr.|2.0\n", 0,
+                  "line 1: the geophone number \"2.0\" is not a whole number"},
+        ErrorCase{"IniASecondLoadCell", kCarlbroIni, "Force\nSlope|1\nForce\n", 0,
+                  "line 3: a second load cell (\"Force\" line), the first on line 1"},
+        // A slope whose decimal comma was lost is a whole number of its digits; one with an
+        // exponent is no gain as the file writes gains: both refused, never 9,988 or 1.0234e0.
+        ErrorCase{"IniSlopeWithoutItsComma", kCarlbroIni, "Geophone nr.|1\nSlope|09988\n", 0,
+                  "line 2: the slope \"09988\" is no gain or factor"},
+        ErrorCase{"IniLoadCellSlopeWithAnExponent", kCarlbroIni, "Force\nSlope|1,0234e0\n", 0,
+                  "line 2: the slope \"1,0234e0\" is not a number written with a decimal point"},
+        ErrorCase{"IniSlopeOfTwoCommas", kCarlbroIni, "Geophone nr.|1\nSlope|1,02,34\n", 0,
+                  "line 2: the slope \"1,02,34\" is not one number"}
 };
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CarlBroErrors,
     ::testing::ValuesIn(kCarlBroErrorsFilesCases),
     ErrorCaseName);
+
+// A line of words of no label the format reads is passed over and said, naming its line;
+// the unit row under the heading and a title before the first block are the format's own.
+TEST(CarlBroFwd, RowsOfWordsOfNoLabelAreSaid) {
+    ConverterRunState state;
+    state.Settings.NumSensors = 0;
+    ReadBytes(kCarlbroFwd,
+              tabs("Road survey\n" + kHeader + "Remarkx|wet\n" + kLocation +
+                   "Drop|D1|D2|x|Load\nNo.|[um]|[um]||[kN]\nnote|road wet\n1|1,5|2,5|x|50\n$4\nmore|words\n"),
+              state, "d/RUN.X");
+    EXPECT_EQ(state.Warnings,
+              (std::vector<std::string>{
+                  "d/RUN.X: line 4: the line \"Remarkx\twet\" in block $1 is no line the format names (its label "
+                  "\"Remarkx\" is none of the block's); passed over",
+                  "d/RUN.X: line 10: the row \"note\troad wet\" in block $3 is no drop, sequence, column heading or unit "
+                  "row; passed over",
+                  "d/RUN.X: line 13: the line \"more\twords\" in block $4 is no line the format names (its label \"more\" "
+                  "is none of the block's); passed over"}));
+}
+
+TEST(CarlBroIni, LinesOfNoLabelOfTheFormatAreSaid) {
+    ConverterRunState state;
+    CarlBroIniReader reader;
+    reader.State = &state;
+    calibdata::PDDXFile p(VelkornPDDXSchema());
+    reader.ReadText(tabs("Geophone nr.|1\nID|A\n ID|B\nid|C\nSlope|1\nForce\nSlope|1\nColour|red\n"), "d/c.TXT", p);
+    const std::string none = " is none the configuration text has; passed over";
+    EXPECT_EQ(state.Warnings, (std::vector<std::string>{"d/c.TXT: line 3: the label \" ID\"" + none,
+                                                        "d/c.TXT: line 4: the label \"id\"" + none,
+                                                        "d/c.TXT: line 8: the label \"Colour\"" + none}));
+    EXPECT_EQ(p.Sections()[DI].Elements()["SensorSerialNumbers"].Value(), "A");
+}
 
 TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {
     const std::string good = tabs(kHeader + kLocation + "Drop|D1|D2|x|Load|Air\n1|1|2|x|9|7\n");
@@ -147,19 +225,30 @@ TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {
 }
 
 TEST(CarlBroDates, CalibrationDatesByTheOrderOfTheLabel) {
+    const std::string kSensors = "Geophone nr.|1\nSlope|1\nForce\nSlope|1\n[dd/mm/yy]|";
     const std::pair<std::string, std::string> cases[] = {
         {"05/11/98", "05-Nov-1998"}, {"5/1/29", "05-Jan-2029"}, {"01/01/30", "01-Jan-1930"},
-        {"29/02/2000", "29-Feb-2000"}, {" 24 / 03 / 2009 ", "24-Mar-2009"},
+        {"29/02/2000", "29-Feb-2000"}, {" 24/03/2009 ", "24-Mar-2009"}, {"24.03.2009", "24-Mar-2009"},
     };
     for (const auto& [value, date] : cases) {
         ConverterRunState state;
-        auto p = ReadBytes(kCarlbroIni, tabs("Force\n[dd/mm/yy]|" + value + "\n"), state, "d/c.TXT");
+        auto p = ReadBytes(kCarlbroIni, tabs(kSensors + value + "\n"), state, "d/c.TXT");
         EXPECT_EQ(p->Sections()[CAL].Elements()["LoadCellCalibrationDate"].Value(), date) << value;
     }
-    for (const std::string bad : {"29/02/1900", "00/01/09", "1/13/09", "1/1/123", "1/1/09/1", "a/1/09", "1/1/"}) {
-        EXPECT_NE(ErrorOf(kCarlbroIni, tabs("Force\n[dd/mm/yy]|" + bad + "\n"), 0, "d/c.TXT").find("line 2: the calibration date"),
+    for (const std::string bad : {"29/02/1900", "00/01/09", "1/13/09", "1/1/123", "1/1/09/1", "a/1/09", "1/1/", "24 / 03 / 2009"}) {
+        EXPECT_NE(ErrorOf(kCarlbroIni, tabs(kSensors + bad + "\n"), 0, "d/c.TXT").find("line 5: the calibration date"),
                   std::string::npos)
             << bad;
+    }
+}
+
+// The drop rows' turn of a decimal comma is the grammar's, text for text.
+TEST(CarlBroText, AppendWithDecimalPointIsTheGrammarsTurn) {
+    for (const std::string value : {"250,5", "0,150", "12,5", "50", "1.5", "1,5,0", "1,5.0", ",5", "5,", ",", "", "a,5",
+                                    "5,a", " 1,5 ", "1 ,5", "-0,5", "1,0234e0", "15,2,3", "12,O", "O,12"}) {
+        std::string out = "x";
+        AppendWithDecimalPoint(out, value);
+        EXPECT_EQ(out, "x" + plat::grammar::WithDecimalPoint(value)) << value;
     }
 }
 
@@ -242,11 +331,17 @@ INSTANTIATE_TEST_SUITE_P(
         CarlBroEdit{kCarlbroFwd, {"DropNumberOfAnotherLocation", 17, "3|", "O|", "starts with \"O\"" + kCarlBroNoDropNumber}},
         CarlBroEdit{kCarlbroFwd, {"DropNumberLeftOut", 12, "2|", "|", "starts with \"\"" + kCarlBroNoDropNumber}},
         CarlBroEdit{kCarlbroFwd, {"DropNumberLikeANumber", 12, "2|", "2O|", "starts with \"2O\"" + kCarlBroNoDropNumber}},
-        CarlBroEdit{kCarlbroFwd, {"Load", 11, "50,1", "50,O", "\"50.O\" as the load (field 6)"}},
+        CarlBroEdit{kCarlbroFwd, {"Load", 11, "50,1", "50,O", "\"50,O\" as the load (field 6)"}},
         CarlBroEdit{kCarlbroFwd, {"Deflection", 12, "181", "18O", "\"18O\" as the deflection of sensor 2 (field 3)"}},
         CarlBroEdit{kCarlbroFwd,
                     {"TwoTabsWhereOneBelongs", 11, "1|250,5", "1||250,5", "holds 9 fields where the column heading on line 9 gives 8"}},
         CarlBroEdit{kCarlbroFwd, {"ATabTooFew", 12, "|28|", "|", "holds 7 items"}},
+        // A line whose label is garbled is never passed over with its numbers: a station's
+        // drops would join the station before.
+        CarlBroEdit{kCarlbroFwd, {"ChainageLabel", 14, "Chainage", "Chainagx", "in block $2 is no line the format names"}},
+        CarlBroEdit{kCarlbroFwd, {"RadialOffsetLabel", 4, "Radial", "Radiax", "in block $1 is no line the format names"}},
+        CarlBroEdit{kCarlbroFwd, {"SequenceLabel", 8, "Sequence", "Sequencx", "which is not a drop number"}},
+        CarlBroEdit{kCarlbroFwd, {"LocationBlockNumber", 13, "$2", "X2", "holds numbers (\"X2\" in field 1) but starts with \"X2\""}},
         CarlBroEdit{kCarlbroIni, {"GeophoneNumber", 6, "|2", "|O", "the geophone number \"O\""}},
         CarlBroEdit{kCarlbroIni, {"GeophoneSlope", 4, "1,0234", "1,023O", "the slope \"1,023O\" is not one number"}},
         CarlBroEdit{kCarlbroIni, {"LoadCellSlope", 11, "0,998", "0,99O", "the slope \"0,99O\" is not one number"}}),

@@ -116,14 +116,19 @@ const FieldCase kFieldReadsJilsCases[] = {
         FieldCase{"JilsStationLineFirstNumberGarbled", 6, "Jils1.DAT", "2 EB 0.200", "O EB 0.200", 11,
                   "starts with \"O\", which is neither a keyword"},
         FieldCase{"JilsLocationNumberWithAnExponent", 6, "Jils1.DAT", "2 EB 0.200", "2e0 EB 0.200", 11,
-                  "the location number \"2e0\" is not one number"},
+                  "the location number \"2e0\" is not a whole number"},
         FieldCase{"JilsAWordLineBeforeTheRecords", 6, "Jils1.DAT", "Operator:", "Route 7\r\nOperator:", 3,
                   "the line \"Route 7\" starts with \"Route\""},
         FieldCase{"JilsLoadGarbled", 6, "Jils1.DAT", "x 9.1 10.5", "x 9.O 10.5", 7, "the load \"9.O\" is not one number"},
         FieldCase{"JilsDeflectionGarbled", 6, "Jils1.DAT", "14.1 11.0", "14.1 11.O", 9,
                   "gives \"11.O\" as the deflection of sensor 2"},
-        // A keyword line the reader has no use for, and a line of blanks, are passed over.
-        FieldCase{"JilsAnotherKeywordLineConverts", 6, "Jils1.DAT", "Comments:", "Lane: EB\r\n \t \r\nComments:", 13, ""},
+        // A line of words of no keyword the reader names is passed over with a warning; a
+        // line of blanks without one.
+        FieldCase{"JilsAnotherKeywordLineConverts", 6, "Jils1.DAT", "Comments:", "Lane: EB\r\n \t \r\nComments:", 13, "", {},
+                  {"the line \"Lane: EB\" starts with \"Lane:\", which is no keyword of a JILS DAT file and no number; "
+                   "passed over"}},
+        FieldCase{"JilsAnotherKeywordLineOfNumbers", 6, "Jils1.DAT", "Comments:", "Lane: 2\r\nComments:", 13,
+                  "the line \"Lane: 2\" starts with \"Lane:\", which is neither a keyword the format names nor one number"},
         FieldCase{"ParSensorCountGarbled", 7, "SETUP.PAR", "channel\r\n7\r\n", "channel\r\nO\r\n", 3,
                   "the sensor count \"O\" is not one number"},
         FieldCase{"ParSensorCountWithADecimalComma", 7, "SETUP.PAR", "channel\r\n7\r\n", "channel\r\n7,0\r\n", 3,

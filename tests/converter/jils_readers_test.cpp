@@ -98,16 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GainsCutToTheSensorCount", kPar,
              "# number of sensor channel\n3\n# Sensor channels EU conversion factor\n1.1, 1.2, 1.3, 1.4\n", 0,
              {{DC, "NumberOfDeflectionSensors", "3"}, {CAL, "SensorCalibrationCenterGain", "1.1, 1.2, 1.3"}}},
-        Case{"GainsBeforeACountTakeOnlyTheFirst", kPar, "# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
-             {{CAL, "SensorCalibrationCenterGain", "1.1"}}},
-        Case{"FewerGainsThanSensorsAreStoredWhole", kPar,
-             "# number of sensor channel\n9\n# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
-             {{CAL, "SensorCalibrationCenterGain", "1.1,1.2"}}},
         Case{"AHashClearsTheTargetAndCaseCounts", kPar,
-             "# number of sensor channel\n4\n5 # not a count\n6\n# Number of sensor channel\n8\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "4"}}},
-        // The target comment's own text is no count: the element keeps the template's value.
-        Case{"ATargetWithoutDataLeavesTheElement", kPar, "# number of sensor channel, and more\n# next\n", 0,
+             "# number of sensor channel\n4\n5 # not a count\n6\n# Number of sensor channel\n8\n"
+             "# Sensor channels EU conversion factor\n1.1,1.2,1.3,1.4\n",
+             0,
+             {{DC, "NumberOfDeflectionSensors", "4"}, {CAL, "SensorCalibrationCenterGain", "1.1,1.2,1.3,1.4"}}},
+        // The target comment's own text is no count: the element keeps its value until a
+        // line gives one.
+        Case{"ATargetCommentsOwnTextIsNoValue", kPar,
+             "# number of sensor channel, and more\n# next\n# number of sensor channel\n0\n", 0,
              {{DC, "NumberOfDeflectionSensors", "0"}, {OPS, "FileName", "d/Setup.Par"}},
              {},
              -1,
@@ -119,11 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"KZeroPutsTheGainRightAfterTheCount", kCfg, "7\n2\n3\n4\n5\n6\n7\n8\n9\n0\n1.25\n", 3,
              {{DC, "NumberOfDeflectionSensors", "7"}, {CAL, "LoadCellCalibrationCenterGain", "1.25"}}, {}, 7},
-        Case{"AnEmptyFirstLineReadsNoCount", kCfg, "\n\n2\nx\nx\n1.5\n", 5,
+        Case{"NoSensorsAndTheGainAfterTheirLines", kCfg, "0\nx\n2\nx\nx\n1.5\n", 5,
              {{DC, "NumberOfDeflectionSensors", "0"}, {CAL, "LoadCellCalibrationCenterGain", "1.5"}}, {}, 0},
-        Case{"AnEmptyCountLineGivesNoGain", kCfg, "1\n\n\n\n\n\n2.5\n", 0, {{CAL, "LoadCellCalibrationCenterGain", ""}}, {}, 1},
-        Case{"ACountIsAWholeNumber", kCfg, "2\nx\nx\nx\n0\n0.7\n", 0,
-             {{DC, "NumberOfDeflectionSensors", "2"}, {CAL, "LoadCellCalibrationCenterGain", "0.7"}}, {}, 2}),
+        Case{"LinesBetweenAreNotRead", kCfg, "1\n\n\n0\n2.5\n", 0, {{CAL, "LoadCellCalibrationCenterGain", "2.5"}}, {}, 1}),
     CaseName);
 
 class JilsErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -138,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DatDropWithoutSensors", kDat, "FWD\n1 2 3 4 9\n", 0,
                   "line 2: a drop line, but no deflection sensor is named before it"},
         ErrorCase{"DatLoadNotANumber", kDat, "FWD\n1 L x y 1,5 1 2\n", 1, "line 2: the load \"1,5\" is not one number"},
-        // A count is a whole number: "2.5" sensors is no count, never rounded to two.
-        ErrorCase{"CfgCountNotAWholeNumber", kCfg, "2.5\nx\nx\nx\n0\n0.7\n", 0, "line 1: the sensor count \"2.5\" is not a whole number"},
-        ErrorCase{"CfgGainCountNotAWholeNumber", kCfg, "2\nx\nx\nx\n0.5\n0.7\n", 0, "line 5: the count before the load cell gain \"0.5\" is not a whole number"},
-        ErrorCase{"DatLocationBeyond32Bits", kDat, "FWD\n3e9 L x 1 9 1 2\n", 1, "line 2: the location number \"3e9\""},
+        ErrorCase{"DatLocationBeyond32Bits", kDat, "FWD\n3000000000 L x 1 9 1 2\n", 1,
+                  "line 2: the location number \"3000000000\" is not a whole number"},
+        // The location number decides which drops share a location: a whole number.
+        ErrorCase{"DatLocationNotAWholeNumber", kDat, "FWD\n1.5 L x 1 9 1 2\n", 1,
+                  "line 2: the location number \"1.5\" is not a whole number"},
         ErrorCase{"DatFortyOneFields", kDat, "FWD\n1" + std::string(40, ' ') + "\n" + [] {
                       std::string s = "1";
                       for (int i = 0; i < 40; ++i) s += " 2";
@@ -155,7 +153,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "# number of sensor channel\nseven\n# Sensor channels EU conversion factor\n1,2\n", 0,
                   "line 2: the sensor count \"seven\" is not one number"},
         ErrorCase{"CfgCountNotANumber", kCfg, "seven\n", 0, "line 1: the sensor count \"seven\""},
-        ErrorCase{"CfgKNotANumber", kCfg, "0\n2\nK\n", 0, "line 3: the count before the load cell gain \"K\""}),
+        ErrorCase{"CfgKNotANumber", kCfg, "0\n2\nK\n", 0, "line 3: the count before the load cell gain \"K\""},
+        // Every value the calibration computes from is given, one number each: a setup
+        // file's count and a gain for every sensor, a CFG file's count, the count before its
+        // gain, and the gain.
+        ErrorCase{"ParGainsBeforeTheCount", kPar, "# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
+                  "line 2: the gain line \"1.1,1.2\" comes before the sensor count"},
+        ErrorCase{"ParFewerGainsThanSensors", kPar,
+                  "# number of sensor channel\n9\n# Sensor channels EU conversion factor\n1.1,1.2\n", 0,
+                  "line 4: the gain line \"1.1,1.2\" gives 2 gains for the 9 sensors of line 2"},
+        ErrorCase{"ParAnEmptyGain", kPar, "# number of sensor channel\n3\n# Sensor channels EU conversion factor\n1.1,,1.2\n",
+                  0, "line 4: the gain line \"1.1,,1.2\" gives no gain for sensor 2"},
+        ErrorCase{"ParNoCount", kPar, "# number of sensor channel, and more\n# next\n", 0, "the sensor count is not given"},
+        ErrorCase{"ParNoGains", kPar, "# number of sensor channel\n4\n# Sensor channels EU conversion factor\n", 0,
+                  "the gains of the 4 sensors of line 2 are not given"},
+        ErrorCase{"ParASecondCount", kPar, "# number of sensor channel\n4\n5\n", 0,
+                  "line 3: a second sensor count line \"5\": the first is line 2"},
+        ErrorCase{"ParCountNotAWholeNumber", kPar, "# number of sensor channel\n4.0\n", 0,
+                  "line 2: the sensor count \"4.0\" is not a whole number"},
+        ErrorCase{"ParGainInExponentForm", kPar, "# number of sensor channel\n1\n# Sensor channels EU conversion factor\n1.01e0\n",
+                  0, "line 4: the gain line \"1.01e0\": its item 1 \"1.01e0\" is not a number written with a decimal point"},
+        ErrorCase{"CfgAnEmptyFirstLine", kCfg, "\n\n2\nx\nx\n1.5\n", 5, "line 1: the sensor count is not given: the line is empty"},
+        ErrorCase{"CfgAnEmptyCountLine", kCfg, "1\n\n\n\n\n\n2.5\n", 0,
+                  "line 4: the count before the load cell gain is not given: the line is empty"},
+        ErrorCase{"CfgCountNotAWholeNumber", kCfg, "2.5\nx\nx\nx\n0.5\n0.7\n", 0,
+                  "line 1: the sensor count \"2.5\" is not a whole number"},
+        ErrorCase{"CfgKNotAWholeNumber", kCfg, "0\nx\n0.5\n0.7\n", 0,
+                  "line 3: the count before the load cell gain \"0.5\" is not a whole number"},
+        ErrorCase{"CfgEndsBeforeTheGain", kCfg, "0\nx\n2\nx\n", 0,
+                  "the file ends at line 4, before line 6, the load cell gain"}),
     ErrorCaseName);
 
 TEST(JilsDat, AFileWithoutTempAfterOneWithItHasNoAirTemperature) {
@@ -201,15 +227,18 @@ TEST(JilsDat, ASensorsLineInCapitalsIsTheFilesOwnCount) {
     }
 }
 
-// Each line is a keyword line, a drop line or a blank one. A line of neither kind is refused
-// naming it once the file shows JILS records (before, during or after its drops); a file of
-// no JILS record at all is left to the caller, which says so.
+// Each line is a keyword line, a drop line or a blank one. A line of neither kind that holds
+// numbers is refused naming it once the file shows JILS records (before, during or after its
+// drops); a line of words is passed over with a warning naming it; a file of no JILS record at
+// all is left to the caller, which says so.
 TEST(JilsDat, ALineOfNeitherKindIsRefusedNamingIt) {
     const std::pair<std::string, int> refused[] = {
-        {"FWD\nstray words\nSensors: a\n1 2\n", 2},
+        {"FWD\nstray 7 words\nSensors: a\n1 2\n", 2},
         {"FWD\nSensors: a\nO 2\n1 2\n", 3},
         {"FWD\nSensors: a\n1 2\nx 2\n", 4},
-        {"FWD\nSensors: a\n1 2\n--------\n", 4},
+        {"FWD\nSensors: a\n1 2\nLane: 2\n", 4},
+        {"FWD\nXate-Time: 3/5/2004 9:07\nSensors: a\n1 2\n", 2},
+        {"FWD\nSensors: a\nXemp: 72\n1 2\n", 3},
     };
     for (const auto& [text, line] : refused) {
         const std::string e = ErrorOf(kDat, text, 0, "d/a.DAT");
@@ -220,7 +249,14 @@ TEST(JilsDat, ALineOfNeitherKindIsRefusedNamingIt) {
     calibdata::PDDXFile p(VelkornPDDXSchema());
     reader.ReadText("FWD\nstray words\nmore words\n", "d/a.DAT", p, state);
     EXPECT_FALSE(reader.RecognisedAnyRecord());
-    EXPECT_EQ(ErrorOf(kDat, "FWD\nLane: 2\n \t \nSensors: a\n1 2\nEnd:\n", 0, "d/a.DAT"), "");
+    EXPECT_TRUE(state.Warnings.empty());
+    ConverterRunState words;
+    EXPECT_NO_THROW(ReadBytes(kDat, "FWD\nstray words\n \t \nSensors: a\n1 2\n--------\nEnd:\n", words, "d/a.DAT"));
+    const std::string passed = ", which is no keyword of a JILS DAT file and no number; passed over";
+    EXPECT_EQ(words.Warnings, (std::vector<std::string>{
+                                  "d/a.DAT: line 2: the line \"stray words\" starts with \"stray\"" + passed,
+                                  "d/a.DAT: line 6: the line \"--------\" starts with \"--------\"" + passed,
+                                  "d/a.DAT: line 7: the line \"End:\" starts with \"End:\"" + passed}));
 }
 
 // A clock time or nothing: an hour 24, a minute 60 or a part that is no digits is no time.

@@ -1,0 +1,268 @@
+// The Carl Bro and JILS samples, each line and each value of a kind in turn, edited as a hand,
+// a device in another locale or a cut copy edits them, and read in this process as a
+// conversion reads them (warnings into the run state):
+// - the character that names a line's kind (a label's, a keyword's, a "$" or a first
+//   number's first character) made another: the file is refused naming that line (or the
+//   configuration key it took away), or converts with every value the calibration computes
+//   from as the plain file gives it, and any other value changed only with a warning naming
+//   that line;
+// - a gain or factor whose decimal separator is lost, doubled or written in the other
+//   notation, and a count that is no whole number: refused naming the line.
+#include "converter/readers/CarlBroReaders.h"
+#include "converter/readers/JilsReaders.h"
+
+#include "tests/converter/CommandLineConversion.h"
+#include "tests/converter/FieldRoles.h"
+#include "tests/converter/ReaderCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace carlbrojilsedits {
+
+using namespace velkorn;
+using namespace readertest;
+
+struct Sample {
+    const char* file;
+    int code;
+};
+
+const Sample kSamples[] = {
+    {"CarlBro1.FWD", 3}, {"CB7.TXT", 4}, {"Jils1.DAT", 6}, {"SETUP.PAR", 7}, {"LOAD.CFG", 10},
+};
+
+const std::string kPath = "d/RUN.X";
+
+struct Outcome {
+    bool converted = false;
+    std::string error;
+    std::string output;
+    std::vector<std::string> warnings;
+};
+
+Outcome read(int code, const std::string& text) {
+    Outcome o;
+    ConverterRunState state;
+    state.Settings.LoadPlateRadius = "6";
+    state.Settings.SensorXAxis = "0, 8, 12";
+    try {
+        o.output = PDDXOutput(*ReadAsConversion(code, text, state, kPath));
+        o.converted = true;
+    } catch (const ConversionError& e) {
+        o.error = e.what();
+    }
+    o.warnings = state.Warnings;
+    return o;
+}
+
+// The output's values by section and key ("[Test Location 1]", "TestLane"); a key the
+// output leaves out is one without a value.
+std::map<std::pair<std::string, std::string>, std::string> valuesOf(const std::string& output) {
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    std::istringstream in(output);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') section = line;
+        const std::size_t eq = line.find(" = ");
+        if (eq != std::string::npos) values[{section, line.substr(0, eq)}] = line.substr(eq + 3);
+    }
+    return values;
+}
+
+// The keys whose values no calibration computes from: texts and values only carried along.
+// Such a value may change with an edit of its line, said in a warning naming it.
+bool mayChangeWithAWarning(const std::string& key) {
+    static const std::set<std::string> kKeys = {
+        "OperatorName",        "TestComment", "PavementType", "DeviceSerialNumber", "SensorSerialNumbers",
+        "LoadCellSerialNumber", "SiteName",   "FacilityName", "SectionName",        "TestLane",
+        "FileName",            "TestTemperatures", "TestLocation", "TestTime",     "StartTime",
+        "EndTime"};
+    if (kKeys.count(key)) return true;
+    return key.size() > 4 && key.compare(key.size() - 4, 4, "Date") == 0;
+}
+
+// The judgement of one variant, empty when it holds.
+std::string judge(const Outcome& plain, const Outcome& r, std::size_t line) {
+    const std::string n = std::to_string(line);
+    if (!r.converted) {
+        // Names the line, or the key of a setup file the edit took away.
+        if (r.error.find("line " + n + ":") != std::string::npos || r.error.find("line " + n + " ") != std::string::npos ||
+            r.error.find("\"# ") != std::string::npos)
+            return {};
+        return "refused without naming line " + n + ": " + r.error;
+    }
+    const std::string here = kPath + ": line " + n + ": ";
+    for (const std::string& w : r.warnings)
+        if (w.rfind(here, 0) != 0) return "a warning names another line: " + w;
+    if (r.output == plain.output) return {};
+    if (r.warnings.empty()) return "converted with another output and no warning";
+    auto a = valuesOf(plain.output), b = valuesOf(r.output);
+    for (const auto& [key, value] : b) a.emplace(key, std::string());
+    for (const auto& [key, value] : a) {
+        const std::string now = b.count(key) ? b.at(key) : std::string();
+        if (value == now) continue;
+        if (!mayChangeWithAWarning(key.second))
+            return "a value the calibration computes from changed: " + key.first + " " + key.second + " = \"" + value +
+                   "\" became \"" + now + "\"";
+    }
+    return {};
+}
+
+std::string sampleName(const ::testing::TestParamInfo<Sample>& info) {
+    std::string name = info.param.file;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+class LineKinds : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(LineKinds, AGarbledLineIsRefusedNamingItOrSaid) {
+    const Sample& s = GetParam();
+    const std::string text = convtest::SampleFile(s.file);
+    const Outcome plain = read(s.code, text);
+    ASSERT_TRUE(plain.converted) << plain.error;
+    ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
+    std::size_t start = 0, line = 0, edited = 0;
+    while (start < text.size()) {
+        ++line;
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::size_t at = start;
+        while (at < end && (text[at] == ' ' || text[at] == '\t')) ++at;
+        // The JILS DAT's first line is the device's name, any text.
+        const bool named = !(s.code == 6 && line == 1);
+        if (at < end && text[at] != '\r' && named) {
+            std::string variant = text;
+            variant[at] = text[at] == 'X' ? 'Y' : 'X';
+            ++edited;
+            const std::string fault = judge(plain, read(s.code, variant), line);
+            EXPECT_EQ(fault, "") << s.file << " line " << line << " \"" << text.substr(start, end - start) << "\"";
+        }
+        start = end + 1;
+    }
+    EXPECT_GT(edited, 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySample, LineKinds, ::testing::ValuesIn(kSamples), sampleName);
+
+// One value of a sample and the line that holds it; each edit of its kind in turn.
+struct Value {
+    const char* name;
+    int code;
+    const char* file;
+    std::size_t line;
+    std::string value;  // as the line writes it (the first of the line)
+};
+
+void PrintTo(const Value& v, std::ostream* os) { *os << v.name; }
+std::string valueName(const ::testing::TestParamInfo<Value>& info) { return info.param.name; }
+
+// `value` with its decimal separator (a comma or a point) replaced by `by`.
+std::string separatorMadeInto(const std::string& value, const std::string& by) {
+    std::string s = value;
+    const std::size_t at = s.find_first_of(",.");
+    return at == std::string::npos ? s : s.replace(at, 1, by);
+}
+
+void expectRefusedAtItsLine(const Value& v, const std::string& edit, const std::string& to) {
+    const std::string text = convtest::SampleFile(v.file);
+    const std::string variant = EditLine(text, v.line, v.value, to);
+    ASSERT_NE(variant, text) << v.name << ": line " << v.line << " has no " << v.value;
+    const Outcome r = read(v.code, variant);
+    EXPECT_FALSE(r.converted) << v.name << ", " << edit << " (" << to << "): converted";
+    EXPECT_EQ(r.error.rfind(kPath + ": line " + std::to_string(v.line) + ": ", 0), 0u)
+        << v.name << ", " << edit << " (" << to << "): " << r.error;
+}
+
+// Every gain and factor of the configuration samples: one whose decimal separator is lost
+// (a whole number of its digits), doubled, in the other notation (a comma in a file of
+// points splits it in two; a point in a Carl Bro file is read as the comma it stands for),
+// or written with an exponent, is refused naming its line: never a gain of 9,988.
+class Gains : public ::testing::TestWithParam<Value> {};
+TEST_P(Gains, AreOneNumberInTheFilesNotationOrRefused) {
+    const Value& v = GetParam();
+    const bool commas = v.code == 4;
+    expectRefusedAtItsLine(v, "separator lost", separatorMadeInto(v.value, ""));
+    expectRefusedAtItsLine(v, "separator doubled", separatorMadeInto(v.value, commas ? ",," : ".."));
+    expectRefusedAtItsLine(v, "exponent", v.value + "e0");
+    expectRefusedAtItsLine(v, "a letter for its last digit", v.value.substr(0, v.value.size() - 1) + "O");
+    if (!commas) expectRefusedAtItsLine(v, "a decimal comma", separatorMadeInto(v.value, ","));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySample, Gains,
+    ::testing::Values(Value{"CarlBroGeophone1Slope", 4, "CB7.TXT", 4, "1,0234"},
+                      Value{"CarlBroGeophone2Slope", 4, "CB7.TXT", 8, "1,0111"},
+                      Value{"CarlBroGeophone3Slope", 4, "CB7.TXT", 12, "0,9988"},
+                      Value{"CarlBroLoadCellSlope", 4, "CB7.TXT", 17, "0,998"},
+                      Value{"ParGain1", 7, "SETUP.PAR", 5, "1.01"}, Value{"ParGain4", 7, "SETUP.PAR", 5, "1.04"},
+                      Value{"ParGain7", 7, "SETUP.PAR", 5, "1.07"}, Value{"ParGainPastTheSensors", 7, "SETUP.PAR", 5, "1.08"},
+                      Value{"CfgLoadCellGain", 10, "LOAD.CFG", 13, "1.0123"}),
+    valueName);
+
+// Every count a calibration computes from (a sensor count, a geophone's number, the count
+// that places a gain): a whole number, or the file is refused naming its line.
+class Counts : public ::testing::TestWithParam<Value> {};
+TEST_P(Counts, AreWholeNumbersOrRefused) {
+    const Value& v = GetParam();
+    expectRefusedAtItsLine(v, "a decimal point", v.value + ".0");
+    expectRefusedAtItsLine(v, "a half", v.value + ".5");
+    expectRefusedAtItsLine(v, "an exponent", v.value + "e0");
+    expectRefusedAtItsLine(v, "a decimal comma", v.value + ",0");
+    expectRefusedAtItsLine(v, "a letter", "O");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySample, Counts,
+    ::testing::Values(Value{"CarlBroGeophone1", 4, "CB7.TXT", 2, "1"}, Value{"CarlBroGeophone2", 4, "CB7.TXT", 6, "2"},
+                      Value{"CarlBroGeophone3", 4, "CB7.TXT", 10, "3"}, Value{"ParSensorCount", 7, "SETUP.PAR", 3, "7"},
+                      Value{"CfgSensorCount", 10, "LOAD.CFG", 1, "7"},
+                      Value{"CfgCountBeforeTheGain", 10, "LOAD.CFG", 10, "2"}),
+    valueName);
+
+// Every date the two makers' samples carry, made a day no calendar has (a day 45, a month
+// 13, a 30th of February): written as missing with the one wording of "no date", naming its
+// line.
+struct DateValue {
+    const char* name;
+    int code;
+    const char* file;
+    std::size_t line;
+    std::string value;
+    std::vector<std::string> noDays;
+};
+
+void PrintTo(const DateValue& v, std::ostream* os) { *os << v.name; }
+
+class Dates : public ::testing::TestWithParam<DateValue> {};
+TEST_P(Dates, NoCalendarDateIsSaidInTheOneWording) {
+    const DateValue& v = GetParam();
+    const std::string text = convtest::SampleFile(v.file);
+    for (const std::string& to : v.noDays) {
+        const std::string variant = EditLine(text, v.line, v.value, to);
+        ASSERT_NE(variant, text) << v.name;
+        const Outcome r = read(v.code, variant);
+        ASSERT_TRUE(r.converted) << v.name << ": " << r.error;
+        ASSERT_EQ(r.warnings.size(), 1u) << v.name << " " << to;
+        EXPECT_EQ(r.warnings[0].rfind(kPath + ": line " + std::to_string(v.line) + ": ", 0), 0u) << r.warnings[0];
+        EXPECT_NE(r.warnings[0].find("\" is not a calendar date; written as missing"), std::string::npos) << r.warnings[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySample, Dates,
+    ::testing::Values(DateValue{"CarlBroExportDate", 3, "CarlBro1.FWD", 8, "24/03/09", {"45/03/09", "24/13/09", "30/02/09"}},
+                      DateValue{"CarlBroSensorCalibrationDate", 4, "CB7.TXT", 5, "05/11/98", {"45/11/98", "05/13/98", "30/02/98"}},
+                      DateValue{"CarlBroLoadCellCalibrationDate", 4, "CB7.TXT", 18, "24/03/2009",
+                                {"45/03/2009", "24/13/2009", "30/02/2009"}},
+                      DateValue{"JilsStartDate", 6, "Jils1.DAT", 2, "3/ 5/2004", {"3/45/2004", "13/05/2004", "2/30/2004"}}),
+    [](const ::testing::TestParamInfo<DateValue>& info) { return std::string(info.param.name); });
+
+}  // namespace carlbrojilsedits
