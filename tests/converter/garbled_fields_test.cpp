@@ -693,6 +693,18 @@ bool saysWhatItDid(const std::string& warning) {
     return warning.find("written as missing") != std::string::npos || warning.find("passed over") != std::string::npos;
 }
 
+// Whether a refusal that names the line of what was found missing also names the variant's
+// line as the one passed over ("... (passed over: line 4 \"Xlope\")"): the garbled line is
+// named, with what its loss took away.
+bool namesPassedOverLine(const std::string& error, std::size_t line) {
+    const std::string named = "passed over: line " + std::to_string(line);
+    for (std::size_t at = error.find(named); at != std::string::npos; at = error.find(named, at + 1)) {
+        const std::size_t after = at + named.size();
+        if (after == error.size() || error[after] < '0' || error[after] > '9') return true;
+    }
+    return false;
+}
+
 void judge(const Sample& sample, const fs::path& input, const Variant& v, const Outcome& plain, const Outcome& r,
            Findings& found) {
     ++found.variants;
@@ -715,7 +727,7 @@ void judge(const Sample& sample, const fs::path& input, const Variant& v, const 
         else if (v.keep)
             fault("refused a date that names a day, which is kept as written: " + shown(r.error),
                   "(a date that names a day refused)");
-        else if (!startsWith(r.error, here))
+        else if (!startsWith(r.error, here) && !namesPassedOverLine(r.error, v.line))
             fault("refused, but not naming line " + std::to_string(v.line) + ": " + shown(r.error),
                   "(refused naming another line or none)");
         if (r.outputExists) fault("refused, but an output was written", "(refused and written)");
