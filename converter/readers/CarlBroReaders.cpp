@@ -476,6 +476,10 @@ struct SensorEntries {
     std::size_t line = 0;
     std::string id, slope;
     std::size_t idLine = 0, slopeLine = 0;  // 0: not given
+    // The first line passed over while the sensor was open, and its label: an "ID" line
+    // whose label is garbled would be it.
+    std::size_t passedLine = 0;
+    std::string passedLabel;
 };
 
 // A "Slope" of a geophone or the load cell: one gain or factor, the file's decimal comma made
@@ -564,6 +568,10 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             // A line of no label the format reads: a sensor's line whose label is garbled
             // would be lost without it, so it is said.
             passedOver(State, path, number, "the label " + rd::Quoted(label) + " is none the configuration text has");
+            if (kind == SensorKind::Geophone && geophones.back().passedLine == 0) {
+                geophones.back().passedLine = number;
+                geophones.back().passedLabel = label;
+            }
             if (!passed.empty()) passed += ", ";
             passed += "line " + std::to_string(number) + " " + rd::Quoted(label);
             return;
@@ -636,13 +644,27 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
                                                ": its gain, which the calibration computes from, is not given"));
 
     // Every geophone's gain in its place; a serial number not given leaves its place empty.
+    // A geophone without its "ID" line where a line of it was passed over may have lost its
+    // serial number to a garbled label: the list is then not as written, and is written as
+    // missing, said naming that line.
     if (!geophones.empty()) {
         std::string ids, slopes;
         bool anyId = false;
+        const SensorEntries* lost = nullptr;
         for (std::size_t i = 0; i < geophones.size(); ++i) {
             join(ids, geophones[i].id, i == 0);
             join(slopes, geophones[i].slope, i == 0);
             anyId = anyId || geophones[i].idLine != 0;
+            if (!lost && geophones[i].idLine == 0 && geophones[i].passedLine != 0) lost = &geophones[i];
+        }
+        if (anyId && lost) {
+            if (State)
+                State->Warnings.push_back(
+                    path + ": line " + std::to_string(lost->passedLine) + ": geophone " +
+                    std::to_string(lost - geophones.data() + 1) + " has no \"ID\" line, perhaps this one, whose label " +
+                    rd::Quoted(lost->passedLabel) +
+                    " is garbled: the geophones' serial numbers (\"SensorSerialNumbers\") written as missing");
+            ids.clear();
         }
         if (anyId) Set(pddx, kDevInfo, "SensorSerialNumbers", std::move(ids));
         Set(pddx, kDevCal, "SensorDynamicCalibrationFactor", std::move(slopes));

@@ -218,6 +218,62 @@ TEST(CarlBroIni, LinesOfNoLabelOfTheFormatAreSaid) {
     EXPECT_EQ(p.Sections()[DI].Elements()["SensorSerialNumbers"].Value(), "A");
 }
 
+// A geophone's "ID" line whose label is garbled is passed over: the list of serial numbers,
+// one place of it lost, is not as written and goes as missing, said naming that line. Each
+// geophone's in turn, with the label garbled a few ways; a line passed over in a geophone
+// that has its "ID", or a geophone the file gives no "ID" at all, leaves the list as given.
+TEST(CarlBroIni, AGeophonesGarbledIdLineLeavesTheSerialNumbersMissing) {
+    const std::string geophones[] = {"Geophone nr.|1\n{}|A1\nSlope|1,5\n", "Geophone nr.|2\n{}|A2\nSlope|0,9\n",
+                                     "Geophone nr.|3\n{}|A3\nSlope|1\n"};
+    const auto fileWith = [&](std::size_t garbled, const std::string& label) {
+        std::string text;
+        for (std::size_t i = 0; i < std::size(geophones); ++i) {
+            std::string g = geophones[i];
+            g.replace(g.find("{}"), 2, i == garbled ? label : "ID");
+            text += g;
+        }
+        return tabs(text + "Force\nID|LC\nSlope|1,25\n");
+    };
+    const auto read = [](const std::string& text, ConverterRunState& state, calibdata::PDDXFile& p) {
+        CarlBroIniReader reader;
+        reader.State = &state;
+        reader.ReadText(text, "d/c.TXT", p);
+    };
+    for (const std::string label : {"XD", "Id", "I D", "IDx"}) {
+        for (std::size_t g = 0; g < std::size(geophones); ++g) {
+            SCOPED_TRACE("geophone " + std::to_string(g + 1) + " \"" + label + "\"");
+            ConverterRunState state;
+            calibdata::PDDXFile p(VelkornPDDXSchema());
+            read(fileWith(g, label), state, p);
+            const std::string line = "d/c.TXT: line " + std::to_string(3 * g + 2) + ": ";
+            EXPECT_EQ(state.Warnings,
+                      (std::vector<std::string>{
+                          line + "the label \"" + label + "\" is none the configuration text has; passed over",
+                          line + "geophone " + std::to_string(g + 1) + " has no \"ID\" line, perhaps this one, whose label \"" +
+                              label + "\" is garbled: the geophones' serial numbers (\"SensorSerialNumbers\") written as missing"}));
+            EXPECT_EQ(p.Sections()[DI].Elements()["SensorSerialNumbers"].Value(), "");
+            EXPECT_EQ(p.Sections()[DI].Elements()["LoadCellSerialNumber"].Value(), "LC");
+            EXPECT_EQ(p.Sections()[CAL].Elements()["SensorDynamicCalibrationFactor"].Value(), "1.5, 0.9, 1");
+        }
+    }
+    {
+        ConverterRunState state;
+        calibdata::PDDXFile p(VelkornPDDXSchema());
+        read(fileWith(std::size(geophones), ""), state, p);
+        EXPECT_TRUE(state.Warnings.empty());
+        EXPECT_EQ(p.Sections()[DI].Elements()["SensorSerialNumbers"].Value(), "A1, A2, A3");
+    }
+    {
+        // A remark in a geophone that has its "ID"; a geophone given no "ID" line at all.
+        ConverterRunState state;
+        calibdata::PDDXFile p(VelkornPDDXSchema());
+        read(tabs("Geophone nr.|1\nID|A1\nNote|x\nSlope|1\nGeophone nr.|2\nSlope|1\nForce\nSlope|1\n"), state, p);
+        EXPECT_EQ(state.Warnings,
+                  (std::vector<std::string>{"d/c.TXT: line 3: the label \"Note\" is none the configuration text has; passed over"}));
+        EXPECT_EQ(p.Sections()[DI].Elements()["SensorSerialNumbers"].Value(), "A1, ");
+    }
+}
+
 TEST(CarlBroFwd, DropRowsBeforeTheFirstChainageAfterAGoodFile) {
     const std::string good = tabs(kHeader + kLocation + "Drop|D1|D2|x|Load|Air\n1|1|2|x|9|7\n");
     ExpectFreshPerFile<CarlBroFwdReader>(good, tabs("$3\n1|1|2|x|9|7\n"), 2);
