@@ -152,7 +152,7 @@ const Key kTable[] = {
     // The FWD data folder (empty when the folder was set on the setup page), the units, and
     // the comment's lines, which the operator may leave empty.
     {.Name = "LocationOfFWDDataTransfer", .Sect = S::Center, .Fmt = F::FreeText, .Leave = P::MayLack,
-     .Absent = "a text: the folder is the one set on the setup page", .ReadRank = 37,
+     .Absent = "a text: empty, the FWD data folder is then the one the setup page sets", .ReadRank = 37,
      .At = [](CalibState& s, int) -> Slot { return &s.LocationOfFWDDataTransfer; }},
     // A configuration without the units is in English units, as the configurations before
     // the key were: the center's numbers are written with units of their own

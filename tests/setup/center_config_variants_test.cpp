@@ -22,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,27 @@ TEST(CenterKeyPresence, EveryNumberListDateAndUnitTheReadingTakesMustBeGiven) {
             EXPECT_GT(std::string(key.Absent).size(), 10u);
         }
     }
+}
+
+// The README's list of the keys a center configuration may leave out is the table's, each
+// with what a file without it means.
+TEST(CenterKeyPresence, TheReadmeListsTheKeysAFileMayLeaveOutAsTheTableDoes) {
+    const std::string readme = plat::readFileBytes(fs::path(SKM_TEST_DATA_DIR) / ".." / ".." / "README.md");
+    const std::string begin = "<!-- center keys a configuration may leave out -->";
+    const std::string end = "<!-- end of the center keys a configuration may leave out -->";
+    const std::size_t from = readme.find(begin), to = readme.find(end);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::vector<std::string> listed;
+    std::istringstream lines(readme.substr(from + begin.size(), to - from - begin.size()));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t dash = line.find("- `");
+        if (dash != std::string::npos) listed.push_back(line.substr(dash));
+    }
+    std::vector<std::string> table;
+    for (const ck::Key& key : ck::Table())
+        if (key.Leave != ck::Presence::Given) table.push_back("- `" + std::string(key.Name) + "`: " + key.Absent + ".");
+    EXPECT_EQ(listed, table);
 }
 
 }  // namespace center_config_variants
