@@ -39,19 +39,23 @@ enum class From {
 enum class Pair { None, A, B };
 
 // Whether a file that holds the center keys may leave the key out, and what a file without it
-// means. One column for every file of these keys: the reading of a center configuration
+// means. The same column, with the same values, as the save's key table (a shared header,
+// calibdata/KeyPresence.h, is to hold it for both): the reading of a center configuration
 // refuses a file that leaves out (or puts in another section, or cuts away) a key it must
 // give, and the checks of a stored calibration ask the same column (MustGive).
 enum class Presence {
     // Every number, list, date, time and unit the calibration computes from or reports: a file
-    // without it is refused. (A shunt voltage is given with its calibration position: the
-    // pair of the position not chosen is not written, Written.)
+    // without it is refused.
     Given,
+    // A shunt voltage: given with its calibration position, the pair of the position not
+    // chosen is not written (Written).
+    WhenWritten,
     // A center configuration may leave it out: a text, or a value whose default is what a file
-    // without it means (`Absent` says what, and why). A save always writes it.
-    MayLack,
+    // without it means (`IfLeftOut` says what, and why). A save, which writes every center
+    // key, gives it.
+    MayLeaveOut,
     // Written for whoever reads the file; nothing reads it back, and any file may leave it out.
-    NotRead,
+    NotReadBack,
 };
 
 // The kind of file that holds the center keys.
@@ -78,8 +82,8 @@ struct Key {
     bool Unit = false;
     // Whether a file may leave the key out (Presence), and for a key a center configuration
     // may leave out, what a file without it means and why.
-    Presence Leave = Presence::Given;
-    const char* Absent = nullptr;
+    Presence Present = Presence::Given;
+    const char* IfLeftOut = nullptr;
     // The reading's order (from 1); 0: the reading of the center configuration skips it.
     int ReadRank = 0;
     // What the reading takes for a key a center configuration may leave out, when the file
@@ -92,9 +96,9 @@ struct Key {
     long long Hi = 0;
     // The variable of list element n (from 0).
     savedkeys::Slot (*At)(CalibState& s, int n) = nullptr;
-    // Whether anything reads the key back: the presence column's answer (NotRead), kept under
+    // Whether anything reads the key back: the presence column's answer (NotReadBack), kept under
     // this name for the checks of a stored calibration. No row sets it.
-    bool ReadBack = Leave != Presence::NotRead;
+    bool ReadBack = Present != Presence::NotReadBack;
 };
 
 std::span<const Key> Table();
@@ -102,13 +106,13 @@ std::span<const Key> Table();
 // The rows that the reading of a center configuration takes, in its order.
 std::vector<const Key*> ReadOrder();
 
-// Whether a write puts the key into the file: every key but the shunt pair of the position
-// not chosen (`useB`: position B).
+// Whether a write puts the key into the file: every key but the shunt pair (WhenWritten) of
+// the position not chosen (`useB`: position B).
 bool Written(const Key& key, bool useB);
 
 // Whether a file of the kind must give the key, the shunt position being `useB`: a save every
-// key it writes that anything reads back, a center configuration the keys of the presence
-// Given (of the chosen pair).
+// key it writes that anything reads back, a center configuration the keys Given and the
+// shunt pair of the position it chooses.
 bool MustGive(const Key& key, bool useB, Holder file);
 
 // The key's row, or nullptr.

@@ -278,10 +278,12 @@ TEST(CenterKeyPresence, EveryNumberListDateAndUnitTheReadingTakesMustBeGiven) {
         SCOPED_TRACE(key.Name);
         const bool computed = key.Fmt == sk::Format::Number || key.Fmt == sk::Format::Whole ||
                               key.Fmt == sk::Format::NumberList || key.Fmt == sk::Format::Date || key.Unit;
-        if (key.ReadRank > 0 && computed) EXPECT_EQ(key.Leave, ck::Presence::Given);
-        if (key.Leave != ck::Presence::Given) {
-            ASSERT_NE(key.Absent, nullptr);
-            EXPECT_GT(std::string(key.Absent).size(), 10u);
+        const ck::Presence given = key.Shunt == ck::Pair::None ? ck::Presence::Given : ck::Presence::WhenWritten;
+        if (key.ReadRank > 0 && computed) EXPECT_EQ(key.Present, given);
+        EXPECT_EQ(key.Present == ck::Presence::WhenWritten, key.Shunt != ck::Pair::None);
+        if (key.Present == ck::Presence::MayLeaveOut || key.Present == ck::Presence::NotReadBack) {
+            ASSERT_NE(key.IfLeftOut, nullptr);
+            EXPECT_GT(std::string(key.IfLeftOut).size(), 10u);
         }
     }
 }
@@ -303,7 +305,8 @@ TEST(CenterKeyPresence, TheReadmeListsTheKeysAFileMayLeaveOutAsTheTableDoes) {
     }
     std::vector<std::string> table;
     for (const ck::Key& key : ck::Table())
-        if (key.Leave != ck::Presence::Given) table.push_back("- `" + std::string(key.Name) + "`: " + key.Absent + ".");
+        if (key.Present == ck::Presence::MayLeaveOut || key.Present == ck::Presence::NotReadBack)
+            table.push_back("- `" + std::string(key.Name) + "`: " + key.IfLeftOut + ".");
     EXPECT_EQ(listed, table);
 }
 
