@@ -3,6 +3,7 @@
 #include "calibdata/CalibState.h"
 #include "calibdata/CenterConfig.h"
 #include "calibdata/CommentLines.h"
+#include "calibdata/PDDXModel.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -19,77 +20,98 @@ namespace {
 using S = savedkeys::Section;
 using F = savedkeys::Format;
 using savedkeys::Slot;
+using P = Presence;
 
 constexpr long long kInt16Min = std::numeric_limits<std::int16_t>::min();
 constexpr long long kInt16Max = std::numeric_limits<std::int16_t>::max();
 
 const Key kTable[] = {
     // The PDDX header, as the center configuration gave it; a center typed on its page has
-    // none, and the write then puts them empty.
-    {.Name = "PDDXVersionNumber", .Sect = S::Header, .Fmt = F::FreeText, .ReadRank = 1,
+    // none, and the write then puts them empty. Nothing is computed from them.
+    {.Name = "PDDXVersionNumber", .Sect = S::Header, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: the configuration names no PDDX version", .ReadRank = 1,
      .At = [](CalibState& s, int) -> Slot { return &s.PDDXVersionNumber; }},
-    {.Name = "DelimiterSymbol", .Sect = S::Header, .Fmt = F::FreeText, .ReadRank = 3,
+    {.Name = "DelimiterSymbol", .Sect = S::Header, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: lists are read with \",\" whatever it says", .ReadRank = 3,
      .At = [](CalibState& s, int) -> Slot { return &s.DelimiterSymbol; }},
-    {.Name = "DecimalSymbol", .Sect = S::Header, .Fmt = F::FreeText, .ReadRank = 2,
+    {.Name = "DecimalSymbol", .Sect = S::Header, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: numbers are read with \".\" whatever it says", .ReadRank = 2,
      .At = [](CalibState& s, int) -> Slot { return &s.DecimalSymbol; }},
 
     // Which file this is and when it was written: nothing reads them back.
-    {.Name = "FileName", .Sect = S::Operations, .Fmt = F::FreeText, .Source = From::File, .ReadBack = false},
+    {.Name = "FileName", .Sect = S::Operations, .Fmt = F::FreeText, .Source = From::File, .Present = P::NotReadBack,
+     .IfLeftOut = "nothing reads it back"},
     {.Name = "EndTime", .Sect = S::Operations, .Fmt = F::Date, .Source = From::Now, .Pattern = "hh:nn",
-     .ReadBack = false},
+     .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back"},
     {.Name = "EndDate", .Sect = S::Operations, .Fmt = F::Date, .Source = From::Now, .Pattern = "mm-dd-yyyy",
-     .ReadBack = false},
+     .Present = P::NotReadBack, .IfLeftOut = "nothing reads it back"},
 
     // The center and its operator, as its configuration gave them or its page was filled: a
     // center configuration may leave any text out, and the write then puts it empty.
-    {.Name = "CalibrationCenter", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 5,
+    {.Name = "CalibrationCenter", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: the center is unnamed until it is chosen on its page", .ReadRank = 5,
      .At = [](CalibState& s, int) -> Slot { return &s.CalibrationCenter; }},
     {.Name = "CalCenterIDCode", .Sect = S::Center, .Fmt = F::Whole, .ReadRank = 4, .Lo = kInt16Min, .Hi = kInt16Max,
      .At = [](CalibState& s, int) -> Slot { return &s.CalCenterIDCode; }},
     // The program that wrote the file; read back as the data folder's version of its
     // interim calibration, not into the center.
-    {.Name = "VersionNumber", .Sect = S::Center, .Fmt = F::Text, .Source = From::Program},
-    {.Name = "CalibrationCenterOperator", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 6,
+    {.Name = "VersionNumber", .Sect = S::Center, .Fmt = F::Text, .Source = From::Program,
+     .Present = P::MayLeaveOut,
+     .IfLeftOut = "not read from a center configuration; the data folder's interim calibration without it is an "
+               "older program's"},
+    {.Name = "CalibrationCenterOperator", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: the center page asks for the operator before it goes on", .ReadRank = 6,
      .At = [](CalibState& s, int) -> Slot { return &s.CalibrationCenterOperator; }},
-    {.Name = "SignalConditionerSerialNumber", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 7,
+    {.Name = "SignalConditionerSerialNumber", .Sect = S::Center, .Fmt = F::FreeText,
+     .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: shown and reported as given, empty", .ReadRank = 7,
      .At = [](CalibState& s, int) -> Slot { return &s.SignalConditionerSerialNumber; }},
-    {.Name = "AtoDBoardSerialNumber", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 8,
+    {.Name = "AtoDBoardSerialNumber", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: shown and reported as given, empty", .ReadRank = 8,
      .At = [](CalibState& s, int) -> Slot { return &s.AtoDBoardSerialNumber; }},
 
     // The reference load cell.
-    {.Name = "ReferenceLoadCellName", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 9,
+    {.Name = "ReferenceLoadCellName", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: shown and reported as given, empty", .ReadRank = 9,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellName; }},
     {.Name = "ReferenceLoadCellCalibrationDate", .Sect = S::Center, .Fmt = F::Date, .Pattern = "mm-dd-yyyy",
      .ReadRank = 15, .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellCalibrationDate; }},
     {.Name = "ReferenceLoadCellExcitationVolts", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 10,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellExcitationVolts; }},
-    {.Name = "ReferenceLoadCellGain", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 11,
+    // The gains are the signal conditioner's settings as the operator is told to set them.
+    {.Name = "ReferenceLoadCellGain", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: the setting the operator is shown, empty", .ReadRank = 11,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellGain; }},
     // The shunt pair: B before A, so that the reading meets "+B" first and chooses by it.
-    {.Name = "ReferenceLoadCell+BVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::B, .ReadRank = 12,
+    {.Name = "ReferenceLoadCell+BVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::B,
+     .Present = P::WhenWritten, .ReadRank = 12,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellPlusVoltage; }},
-    {.Name = "ReferenceLoadCell-BVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::B, .ReadRank = 12,
-     .After = Then::ShuntPosition, .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellMinusVoltage; }},
-    {.Name = "ReferenceLoadCell+AVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::A, .ReadRank = 12,
+    {.Name = "ReferenceLoadCell-BVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::B,
+     .Present = P::WhenWritten, .ReadRank = 12, .After = Then::ShuntPosition,
+     .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellMinusVoltage; }},
+    {.Name = "ReferenceLoadCell+AVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::A,
+     .Present = P::WhenWritten, .ReadRank = 12,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellPlusVoltage; }},
-    {.Name = "ReferenceLoadCell-AVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::A, .ReadRank = 12,
-     .After = Then::ShuntPosition, .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellMinusVoltage; }},
+    {.Name = "ReferenceLoadCell-AVoltage", .Sect = S::Center, .Fmt = F::Number, .Shunt = Pair::A,
+     .Present = P::WhenWritten, .ReadRank = 12, .After = Then::ShuntPosition,
+     .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellMinusVoltage; }},
     {.Name = "ReferenceLoadCellUnbalancedZero", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 14,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellUnbalancedZero; }},
-    {.Name = "ReferenceLoadCellUnits", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 16,
+    {.Name = "ReferenceLoadCellUnits", .Sect = S::Center, .Fmt = F::FreeText, .Unit = true, .ReadRank = 16,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellUnits; }},
     {.Name = "ReferenceLoadCellSensitivity", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 18,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellSensitivity; }},
     {.Name = "ReferenceLoadCellCalibrationCoefficients", .Sect = S::Center, .Fmt = F::NumberList, .Items = 5,
      .ReadRank = 17, .At = [](CalibState& s, int n) -> Slot { return &s.ReferenceLoadCellCalibrationCoefficients(n); }},
-    // A configuration without the multiplier shunts at 1.
-    {.Name = "ShuntCalibrationMultiplier", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 19, .IfEmpty = "1",
+    {.Name = "ShuntCalibrationMultiplier", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 19,
      .After = Then::LoadCellTrigger, .At = [](CalibState& s, int) -> Slot { return &s.ShuntCalibrationMultiplier; }},
 
     // The reference accelerometer, its certificate and its daily flip calibration.
-    {.Name = "AccelerometerSerialNumber", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 20,
+    {.Name = "AccelerometerSerialNumber", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: shown and reported as given, empty", .ReadRank = 20,
      .After = Then::AccelerometerSerial, .At = [](CalibState& s, int) -> Slot { return &s.AccelerometerSerialNumber; }},
-    {.Name = "AccelerometerModelNumber", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 21,
+    {.Name = "AccelerometerModelNumber", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: shown and reported as given, empty", .ReadRank = 21,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelerometerModelNumber; }},
     {.Name = "AccelReferenceCalibrationDate", .Sect = S::Center, .Fmt = F::Date, .ReadRank = 24,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelReferenceCalibrationDate; }},
@@ -104,13 +126,15 @@ const Key kTable[] = {
      .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationDate; }},
     {.Name = "AccelDailyCalibrationTime", .Sect = S::Center, .Fmt = F::Date, .Pattern = "hh:nn", .ReadRank = 29,
      .TodayWhenRestored = true, .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationTime; }},
-    {.Name = "AccelDailyCalibrationTemperatureUnit", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 34,
+    {.Name = "AccelDailyCalibrationTemperatureUnit", .Sect = S::Center, .Fmt = F::FreeText, .Unit = true,
+     .ReadRank = 34,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationTemperatureUnit; }},
     {.Name = "AccelDailyCalibrationTemp", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 33,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationTemp; }},
     {.Name = "AccelExcitationVolts", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 22,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelExcitationVolts; }},
-    {.Name = "AccelGain", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 23,
+    {.Name = "AccelGain", .Sect = S::Center, .Fmt = F::FreeText, .Present = P::MayLeaveOut,
+     .IfLeftOut = "a text: the setting the operator is shown, empty", .ReadRank = 23,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelGain; }},
     {.Name = "AccelNewSlopeFactor", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 35,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelNewSlopeFactor; }},
@@ -133,12 +157,20 @@ const Key kTable[] = {
 
     // The FWD data folder (empty when the folder was set on the setup page), the units, and
     // the comment's lines, which the operator may leave empty.
-    {.Name = "LocationOfFWDDataTransfer", .Sect = S::Center, .Fmt = F::FreeText, .ReadRank = 37,
+    {.Name = "LocationOfFWDDataTransfer", .Sect = S::Center, .Fmt = F::FreeText,
+     .Present = P::MayLeaveOut, .IfLeftOut = "a text: empty, the FWD data folder is then the one the setup page sets",
+     .ReadRank = 37,
      .At = [](CalibState& s, int) -> Slot { return &s.LocationOfFWDDataTransfer; }},
-    // A configuration without the units is in English units.
-    {.Name = "EnglishUnits", .Sect = S::Center, .Fmt = F::Flag, .ReadRank = 13, .IfEmpty = "True",
+    // A configuration without the units is read in English units: the center's numbers are
+    // written with units of their own (ReferenceLoadCellUnits,
+    // AccelDailyCalibrationTemperatureUnit), and this flag chooses only the units the pages
+    // and reports show.
+    {.Name = "EnglishUnits", .Sect = S::Center, .Fmt = F::Flag, .Present = P::MayLeaveOut,
+     .IfLeftOut = "English units: the units the pages and reports show; the center's numbers keep their own",
+     .ReadRank = 13, .IfEmpty = "True",
      .After = Then::Units, .At = [](CalibState& s, int) -> Slot { return &s.EnglishUnits; }},
-    {.Name = "Notes", .Sect = S::Center, .Fmt = F::Comment, .Source = From::Notes, .ReadRank = 41},
+    {.Name = "Notes", .Sect = S::Center, .Fmt = F::Comment, .Source = From::Notes, .Present = P::MayLeaveOut,
+     .IfLeftOut = "the comment's lines: all empty", .ReadRank = 41},
 };
 
 }  // namespace
@@ -153,7 +185,40 @@ std::vector<const Key*> ReadOrder() {
     return rows;
 }
 
-bool Written(const Key& key, bool useB) { return key.Shunt == Pair::None || (key.Shunt == Pair::B) == useB; }
+bool Written(const Key& key, bool useB) {
+    return key.Present != Presence::WhenWritten || (key.Shunt == Pair::B) == useB;
+}
+
+bool MustGive(const Key& key, bool useB, Holder file) {
+    if (!Written(key, useB)) return false;
+    switch (key.Present) {
+    case Presence::Given:
+    case Presence::WhenWritten: return true;
+    case Presence::MayLeaveOut: return file == Holder::Save;
+    case Presence::NotReadBack: return false;
+    }
+    return true;
+}
+
+const Key* Find(std::string_view name) {
+    for (const Key& key : kTable)
+        if (name == key.Name) return &key;
+    return nullptr;
+}
+
+std::int32_t PDDXType(const Key& key) {
+    switch (key.Fmt) {
+    case F::Number:
+    case F::Whole:
+    case F::NumberList: return pddxNumber;
+    case F::Date: {
+        // A pattern without the year is a time of day.
+        const bool time = key.Pattern && std::string_view(key.Pattern).find('y') == std::string_view::npos;
+        return time ? pddxTime : pddxDate;
+    }
+    default: return key.Unit ? pddxUnit : pddxText;
+    }
+}
 
 std::string ValueText(const CalibState& state, const Key& key, const std::string& file, const plat::DateTime& now) {
     switch (key.Source) {

@@ -12,7 +12,9 @@
 #include "calibdata/SavedKeys.h"
 #include "platform/DateTime.h"
 
+#include <cstdint>
 #include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,32 @@ enum class From {
 // key of the B pair holds a value.
 enum class Pair { None, A, B };
 
+// Whether a file that holds the center keys may leave the key out, and what a file without it
+// means. The same column, with the same values, as the save's key table (a shared header,
+// calibdata/KeyPresence.h, is to hold it for both): the reading of a center configuration
+// refuses a file that leaves out (or puts in another section, or cuts away) a key it must
+// give, and the checks of a stored calibration ask the same column (MustGive).
+enum class Presence {
+    // Every number, list, date, time and unit the calibration computes from or reports: a file
+    // without it is refused.
+    Given,
+    // A shunt voltage: given with its calibration position, the pair of the position not
+    // chosen is not written (Written).
+    WhenWritten,
+    // A center configuration may leave it out: a text, or a value whose default is what a file
+    // without it means (`IfLeftOut` says what, and why). A save, which writes every center
+    // key, gives it.
+    MayLeaveOut,
+    // Written for whoever reads the file; nothing reads it back, and any file may leave it out.
+    NotReadBack,
+};
+
+// The kind of file that holds the center keys.
+enum class Holder {
+    CenterConfiguration,  // "OrvaneCenterConfig.Ini" and its copies, as the center reading reads them
+    Save,                 // an interim calibration or a stored one, which the save wrote whole
+};
+
 // What the reading of a center configuration tells the pages once the row is taken.
 enum class Then { Nothing, ShuntPosition, Units, LoadCellTrigger, AccelerometerSerial, AccelTrigger };
 
@@ -49,14 +77,17 @@ struct Key {
     // A list's values, joined by "," (no blank).
     int Items = 0;
     Pair Shunt = Pair::None;
-    // Whether anything reads the key back: the reading of the center configuration (ReadRank),
-    // or another reading (the version, read as the data folder's). A key nothing reads back
-    // is not checked in a stored calibration.
-    bool ReadBack = true;
+    // A text naming the unit of a number the calibration computes from ("pound-force",
+    // "Celsius"): the number means another amount without it.
+    bool Unit = false;
+    // Whether a file may leave the key out (Presence), and for a key a center configuration
+    // may leave out, what a file without it means and why.
+    Presence Present = Presence::Given;
+    const char* IfLeftOut = nullptr;
     // The reading's order (from 1); 0: the reading of the center configuration skips it.
     int ReadRank = 0;
-    // What the reading takes for an empty or missing value ("" by the format: 0 for a number,
-    // no date for a date).
+    // What the reading takes for a key a center configuration may leave out, when the file
+    // leaves it out or empty: nullptr is the empty text.
     const char* IfEmpty = nullptr;
     // The reading of a restored calibration takes the present date and time instead.
     bool TodayWhenRestored = false;
@@ -65,6 +96,9 @@ struct Key {
     long long Hi = 0;
     // The variable of list element n (from 0).
     savedkeys::Slot (*At)(CalibState& s, int n) = nullptr;
+    // Whether anything reads the key back: the presence column's answer (NotReadBack), kept under
+    // this name for the checks of a stored calibration. No row sets it.
+    bool ReadBack = Present != Presence::NotReadBack;
 };
 
 std::span<const Key> Table();
@@ -72,9 +106,22 @@ std::span<const Key> Table();
 // The rows that the reading of a center configuration takes, in its order.
 std::vector<const Key*> ReadOrder();
 
-// Whether a write puts the key into the file: every key but the shunt pair of the position
-// not chosen (`useB`: position B).
+// Whether a write puts the key into the file: every key but the shunt pair (WhenWritten) of
+// the position not chosen (`useB`: position B).
 bool Written(const Key& key, bool useB);
+
+// Whether a file of the kind must give the key, the shunt position being `useB`: a save every
+// key it writes that anything reads back, a center configuration the keys Given and the
+// shunt pair of the position it chooses.
+bool MustGive(const Key& key, bool useB, Holder file);
+
+// The key's row, or nullptr.
+const Key* Find(std::string_view name);
+
+// The PDDX data type of the key's element in the calibration program's template (PDDXModel.h
+// PDDXDataType), as its format says: a number, list or whole number a number, a date a date
+// (a time a time), a unit of a number a unit, anything else text.
+std::int32_t PDDXType(const Key& key);
 
 // The key's value as the write puts it: `file` is the full path of the file written, `now`
 // the present date and time.

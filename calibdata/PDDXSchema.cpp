@@ -1,5 +1,11 @@
 // The calibration program's PDDX template: nine sections, 107 elements, in output order.
+// The center keys' elements take their type from the center key table, which declares each
+// of them once (calibdata/CenterKeyTable.h).
+#include "calibdata/CenterKeyTable.h"
 #include "calibdata/PDDXModel.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace calibdata {
 
@@ -15,15 +21,22 @@ PDDXElementRow row(const char* key, std::int32_t type, const char* value = "", c
     return PDDXElementRow{key, desc, type, value};
 }
 
+// A center key's element, of the type its row in the center key table gives it.
+PDDXElementRow center(const char* key, const char* value = "", const char* desc = "") {
+    const centerkeys::Key* k = centerkeys::Find(key);
+    if (!k) throw std::logic_error(std::string("the PDDX template names ") + key + ", which the center key table lacks");
+    return row(key, centerkeys::PDDXType(*k), value, desc);
+}
+
 PDDXSchema build() {
     PDDXSchema s;
     s.Sections = {
         {"Pavement Deflection Data Exchange File",
-         {row("PDDXVersionNumber", N, "1.0", "desc"), row("DelimiterSymbol", T, ",", "desc"),
-          row("DecimalSymbol", T, ".", "desc")}},
+         {center("PDDXVersionNumber", "1.0", "desc"), center("DelimiterSymbol", ",", "desc"),
+          center("DecimalSymbol", ".", "desc")}},
         {"Operations Information",
-         {row("FileName", T, "", "blah"), row("StartTime", TM), row("EndTime", TM), row("StartDate", D),
-          row("EndDate", D), row("OperatorName", T), row("WeatherCondition", T)}},
+         {center("FileName", "", "blah"), row("StartTime", TM), center("EndTime"), row("StartDate", D),
+          center("EndDate"), row("OperatorName", T), row("WeatherCondition", T)}},
         {"Units",
          {row("LoadPlateRadiusUnits", U), row("LoadUnits", U), row("DeflectionUnits", U), row("TemperatureUnits", U),
           row("SensorsLocationUnits", U), row("GPSUnits", U), row("TestLocationUnits", U),
@@ -53,50 +66,50 @@ PDDXSchema build() {
          {row("NumberOfTestLocations", N), row("NominalTestPattern", T), row("NominalTestSpacing", N),
           row("DropHistoryDataFrequency", N), row("NumberOfDropHistoryDataSamples", N)}},
         {"FWD Calibration Center",
-         {row("VersionNumber", T),
-          row("CalibrationCenter", T),
-          row("CalCenterIDCode", N),
-          row("CalibrationCenterOperator", T),
-          row("SignalConditionerSerialNumber", T),
-          row("AtoDBoardSerialNumber", T),
-          row("ReferenceLoadCellName", T),
-          row("ReferenceLoadCellCalibrationDate", D),
-          row("ReferenceLoadCellExcitationVolts", N),
-          row("ReferenceLoadCellGain", N),
-          row("ReferenceLoadCell+BVoltage", N),
-          row("ReferenceLoadCell-BVoltage", N),
-          row("ReferenceLoadCell+AVoltage", N),
-          row("ReferenceLoadCell-AVoltage", N),
-          row("ReferenceLoadCellUnbalancedZero", N),
-          row("ReferenceLoadCellUnits", U),
-          row("ReferenceLoadCellCalibrationCoefficients", N),
-          row("ReferenceLoadCellSensitivity", N),
-          row("ShuntCalibrationMultiplier", N),
+         {center("VersionNumber"),
+          center("CalibrationCenter"),
+          center("CalCenterIDCode"),
+          center("CalibrationCenterOperator"),
+          center("SignalConditionerSerialNumber"),
+          center("AtoDBoardSerialNumber"),
+          center("ReferenceLoadCellName"),
+          center("ReferenceLoadCellCalibrationDate"),
+          center("ReferenceLoadCellExcitationVolts"),
+          center("ReferenceLoadCellGain"),
+          center("ReferenceLoadCell+BVoltage"),
+          center("ReferenceLoadCell-BVoltage"),
+          center("ReferenceLoadCell+AVoltage"),
+          center("ReferenceLoadCell-AVoltage"),
+          center("ReferenceLoadCellUnbalancedZero"),
+          center("ReferenceLoadCellUnits"),
+          center("ReferenceLoadCellCalibrationCoefficients"),
+          center("ReferenceLoadCellSensitivity"),
+          center("ShuntCalibrationMultiplier"),
           row("UniversalTestMachineName", T),
           row("UniversalCalibrationDate", D),
           row("UniversalCalibrationCoefficients", N),
-          row("AccelerometerSerialNumber", T),
-          row("AccelerometerModelNumber", T),
-          row("AccelReferenceCalibrationDate", D),
-          row("AccelRef+1GDC", N),
-          row("AccelRef-1GDC", N),
-          row("AccelRefCalibrationCoefficients", N),
-          row("AccelDailyCalibrationDate", D),
-          row("AccelDailyCalibrationTime", TM),
-          row("AccelDailyCalibrationTemperatureUnit", U),
-          row("AccelDailyCalibrationTemp", N),
-          row("AccelExcitationVolts", N),
-          row("AccelGain", N),
-          row("AccelNewSlopeFactor", T),
+          center("AccelerometerSerialNumber"),
+          center("AccelerometerModelNumber"),
+          center("AccelReferenceCalibrationDate"),
+          center("AccelRef+1GDC"),
+          center("AccelRef-1GDC"),
+          center("AccelRefCalibrationCoefficients"),
+          center("AccelDailyCalibrationDate"),
+          center("AccelDailyCalibrationTime"),
+          center("AccelDailyCalibrationTemperatureUnit"),
+          center("AccelDailyCalibrationTemp"),
+          center("AccelExcitationVolts"),
+          center("AccelGain"),
+          center("AccelNewSlopeFactor"),
           row("AccelOldSlopeFactor", T),
-          row("AccelDailyCalibration+1GVoltage", T),
-          row("AccelDailyCalibration-1GVoltage", T),
-          row("AccelDailyCalibration+1GFlipVoltage", T),
-          row("AccelSensitivity", T),
-          row("LocationOfFWDDataTransfer", T),
-          row("EnglishUnits", T),
+          center("AccelDailyCalibration+1GVoltage"),
+          center("AccelDailyCalibration-1GVoltage"),
+          center("AccelDailyCalibration+1GFlipVoltage"),
+          center("AccelSensitivity"),
+          center("LocationOfFWDDataTransfer"),
+          center("EnglishUnits"),
           row("TypeOfCalibration", T),
-          row("Notes", T)}},
+          center("Notes")}},
     };
     s.TestLocation = {row("TestLocation", N),    row("GPSLocation", N),      row("TestLane", T),
                       row("TestType", T),        row("DropHistoryType", T),  row("TestTemperatures", N),

@@ -1,8 +1,10 @@
-// Any bytes as a center configuration file: the key table either takes every key or stops
-// with an error that names the key and its value; it never reads or writes past an array.
+// Any bytes as a center configuration file: the check of its keys and the key table either
+// take every key or stop with an error that names the key; they never read or write past an
+// array.
 #include "calibdata/CalibState.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
+#include "platform/IniFile.h"
 #include "setup/CenterConfigRead.h"
 
 #include <cstddef>
@@ -15,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto state = std::make_unique<calibdata::CalibState>();
     state->InterimCalRestored = size > 0 && (data[0] & 1) != 0;
     calibdata::PDDXFile pdx;
+    try {
+        setup::CheckCenterKeys(plat::IniFile::parse(text), "center.ini");
+    } catch (const setup::CenterConfigError& e) {
+        if (e.key().empty()) __builtin_trap();
+    }
     try {
         ReadPDDXText(text, "center.ini", pdx, false, *state);
         setup::TakeCenterKeys(pdx, *state, "center.ini", plat::DateTime{2005, 3, 5, 14, 30, 0});

@@ -5,6 +5,7 @@
 #include "calibdata/CenterKeyTable.h"
 #include "calibdata/CommentLines.h"
 #include "calibdata/InterimCal.h"
+#include "calibdata/InterimKeyTable.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SavedKeys.h"
@@ -14,11 +15,13 @@
 #include "calibdata/Units.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/IniFile.h"
 #include "platform/LineEnd.h"
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +50,40 @@ bool inTemplate(const ck::Key& key) {
     return false;
 }
 
+// The count of items of a comma-separated list: none when it is empty.
+int listItems(std::string_view list) {
+    if (plat::TrimSpacesAndTabs(list).empty()) return 0;
+    return static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1;
+}
+
+// Whether a section of the file is a calibration record that holds the key as its own
+// (a stored calibration carries the FWD's records, each naming its center's code).
+bool recordHolds(std::string_view section, std::string_view key) {
+    const std::string_view prefix = calibdata::pddx::kCalibrationRecordPrefix;
+    if (section.size() < prefix.size() || !plat::equalsNoCase(section.substr(0, prefix.size()), prefix)) return false;
+    const auto& rows = calibdata::SkellmarPDDXSchema().CalibrationRecord;
+    return std::any_of(rows.begin(), rows.end(), [&](const calibdata::PDDXElementRow& r) { return r.Handle == key; });
+}
+
+// A number of a center configuration, in the one grammar of the values read from files; the
+// texts the write puts for a value that is not finite come back as it.
+std::optional<double> centerNumber(std::string_view text) {
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (t == "Inf") return std::numeric_limits<double>::infinity();
+    if (t == "-Inf") return -std::numeric_limits<double>::infinity();
+    return plat::grammar::Number(t);
+}
+
+// A flag: "True" or "False" in any case, or one number (not 0 is true).
+std::optional<bool> centerFlag(std::string_view text) {
+    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    if (plat::equalsNoCase(t, "True")) return true;
+    if (plat::equalsNoCase(t, "False")) return false;
+    if (const auto v = plat::grammar::Number(t)) return *v != 0;
+    return std::nullopt;
+}
+
 // Takes the value of a center key into the state, converted as its format says; `value` as
 // the data set or the file gives it. A value that does not convert throws CenterConfigError
 // naming `file`, the key and the value.
@@ -59,28 +96,28 @@ void takeCenterValue(calibdata::CalibState& s, const ck::Key& key, const std::st
     }
     const std::string taken = value.empty() && key.IfEmpty ? std::string(key.IfEmpty) : value;
     auto number = [&](const std::string& text) {
-        double v = 0;
-        if (sk::ToNumber(calibdata::ZeroIfEmpty(text), v) != sk::Fault::None)
-            throw CenterConfigError(file, name, text, "is not a number");
-        return v;
+        const auto v = centerNumber(text);
+        if (!v) throw CenterConfigError(file, name, text, std::string(plat::grammar::kNotANumber));
+        return *v;
     };
     auto at = [&](int n) { return key.At(s, n); };
     switch (key.Fmt) {
     case sk::Format::Text:
     case sk::Format::FreeText: sk::SlotRef<std::string>(at(0), name) = taken; return;
     case sk::Format::Number: sk::SlotRef<double>(at(0), name) = number(taken); return;
-    case sk::Format::Whole:
-        try {
-            sk::SlotRef<std::int16_t>(at(0), name) = plat::CInt(calibdata::ZeroIfEmpty(taken));
-        } catch (const std::exception&) {
-            throw CenterConfigError(file, name, value, "is not a whole number between -32768 and 32767");
-        }
+    case sk::Format::Whole: {
+        const auto v = plat::grammar::Whole(taken, key.Lo, key.Hi);
+        if (!v)
+            throw CenterConfigError(file, name, value,
+                                    std::string(plat::grammar::kNotAWholeNumber) + " between " + std::to_string(key.Lo) +
+                                        " and " + std::to_string(key.Hi));
+        sk::SlotRef<std::int16_t>(at(0), name) = static_cast<std::int16_t>(*v);
         return;
+    }
     case sk::Format::Flag: {
-        bool v = false;
-        if (sk::ToFlag(calibdata::CollapseSpaces(taken), v) != sk::Fault::None)
-            throw CenterConfigError(file, name, value, "is not True, False or a number");
-        sk::SlotRef<bool>(at(0), name) = v;
+        const auto v = centerFlag(taken);
+        if (!v) throw CenterConfigError(file, name, value, "is not True, False or a number");
+        sk::SlotRef<bool>(at(0), name) = *v;
         return;
     }
     case sk::Format::Date: {
@@ -89,17 +126,18 @@ void takeCenterValue(calibdata::CalibState& s, const ck::Key& key, const std::st
             into = now;
             return;
         }
-        if (plat::TrimSpacesAndTabs(taken).empty()) {
-            into = plat::DateTime{};
-            return;
-        }
         const auto d = plat::ParseDate(taken);
         if (!d) throw CenterConfigError(file, name, value, "is not a date");
         into = *d;
         return;
     }
     case sk::Format::NumberList: {
+        // Every item there, and no more: a decimal comma would make one number two.
         std::string list = taken;
+        const int items = listItems(list);
+        if (items != key.Items)
+            throw CenterConfigError(file, name, value,
+                                    "holds " + std::to_string(items) + " numbers, not " + std::to_string(key.Items));
         for (int n = 0; n < key.Items; ++n)
             sk::SlotRef<double>(at(n), name) = number(calibdata::GetListItem(static_cast<std::int16_t>(n + 1), list));
         return;
@@ -172,9 +210,25 @@ std::string dataFolderKey(const calibdata::CalibState& s, std::string_view fileN
 }  // namespace
 
 CenterConfigError::CenterConfigError(std::string file, std::string key, std::string value, const std::string& why)
-    : std::runtime_error("The center configuration " + file + " cannot be read: the value \"" + value +
-                         "\" of the key \"" + key + "\" " + why + "."),
-      file_(std::move(file)), key_(std::move(key)), value_(std::move(value)) {}
+    : CenterConfigError(Worded{}, "the value \"" + value + "\" of the key \"" + key + "\" " + why, file, key, value) {}
+
+CenterConfigError::CenterConfigError(Worded, const std::string& what, std::string file, std::string key,
+                                     std::string value)
+    : std::runtime_error("The center configuration " + file + " cannot be read: " + what + "."), file_(std::move(file)),
+      key_(std::move(key)), value_(std::move(value)) {}
+
+CenterConfigError CenterConfigError::Missing(std::string file, std::string key, std::string_view section) {
+    const std::string what = "the key \"" + key + "\" is missing from its section [" + std::string(section) +
+                             "]; nothing was read from it";
+    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
+}
+
+CenterConfigError CenterConfigError::Misplaced(std::string file, std::string key, std::string_view found,
+                                               std::string_view own) {
+    const std::string what = "the key \"" + key + "\" stands in section [" + std::string(found) +
+                             "], but belongs in section [" + std::string(own) + "]; nothing was read from it";
+    return CenterConfigError(Worded{}, what, std::move(file), std::move(key), {});
+}
 
 std::string LoadCellTriggerPlainText(const calibdata::CalibState& s) {
     const double v = s.ReferenceLoadCellSensitivity;
@@ -203,8 +257,25 @@ void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState
         plat::DateTime{}, {});
 }
 
+void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
+    const std::vector<std::string> sections = ini.sections();
+    // Position B whenever its first key holds a value, as the reading chooses.
+    const bool useB = !ini.get(sk::SectionName(sk::Section::Center), "ReferenceLoadCell+BVoltage", "").empty();
+    for (const ck::Key& key : ck::Table()) {
+        const std::string_view own = sk::SectionName(key.Sect);
+        // A key of the table in a section where the table does not put it: the file says
+        // something, but not where this program reads it.
+        for (const std::string& section : sections)
+            if (!plat::equalsNoCase(section, own) && ini.hasKey(section, key.Name) && !recordHolds(section, key.Name))
+                throw CenterConfigError::Misplaced(file, key.Name, section, own);
+        if (ck::MustGive(key, useB, ck::Holder::CenterConfiguration) && !ini.hasKey(own, key.Name))
+            throw CenterConfigError::Missing(file, key.Name, own);
+    }
+}
+
 void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
     RequireCenterSection(fileName);
+    CheckCenterKeys(plat::IniFile::load(fileName), fileName);
     auto scratch = std::make_unique<calibdata::CalibState>();
     scratch->InterimCalRestored = restored;
     calibdata::PDDXFile probe;
@@ -243,7 +314,9 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
                           const plat::DateTime& now, const CenterReadHooks& hooks) {
     if (fileName.empty()) return;
     std::error_code ec;
-    if (fs::exists(fileName, ec)) RequireCenterSection(fileName);
+    // The file is read aside first: a file refused changes nothing, neither the values nor
+    // the interim copy.
+    if (fs::exists(fileName, ec)) ProbeCenterConfigFile(fileName, s.InterimCalRestored);
     ReadPDDXFile(fileName, pdx, false, s);
     TakeCenterKeys(pdx, s, fileName, now, hooks);
     TakeFlipDeviations(calibdata::PDDXSource::load(fileName), s);
@@ -256,11 +329,11 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
                                  std::pair{"NumberDropsPerLoadLevel", &s.NumberDropsPerLoadLevel}}) {
             const std::string value = dataFolderKey(s, result, key);
             if (value.empty()) continue;
-            try {
-                *into = plat::CInt(value);
-            } catch (const std::exception&) {
-                throw CenterConfigError(s.LocationOfFWDDataTransfer + result, key, value, "is not a whole number");
-            }
+            const auto count = plat::grammar::Whole16(value);
+            if (!count)
+                throw CenterConfigError(s.LocationOfFWDDataTransfer + result, key, value,
+                                        std::string(plat::grammar::kNotAWholeNumber));
+            *into = *count;
         }
     }
 
@@ -285,6 +358,12 @@ std::string lastFolderName(std::string path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+const calibdata::interimkeys::Key& saveRow(std::string_view name) {
+    for (const calibdata::interimkeys::Key& key : calibdata::interimkeys::Table())
+        if (name == key.Name) return key;
+    throw std::logic_error("the save's key table has no row " + std::string(name));
+}
+
 }  // namespace
 
 bool HoldsReviewSetupKeys(const fs::path& file) {
@@ -303,7 +382,12 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
     auto value = [&](const char* section, const char* key) {
         return calibdata::interimcal::ValueAsRead(key, ini.get(section, key, ""));
     };
-    auto whole = [&](const char* section, const char* key, int lo, int hi) -> std::int16_t {
+    // Bounded as the save's key table declares them: a review takes what a continued
+    // calibration takes.
+    auto whole = [&](const char* section, const char* key) -> std::int16_t {
+        const calibdata::interimkeys::Key& row = saveRow(key);
+        const long long lo = std::max<long long>(row.Lo, std::numeric_limits<std::int16_t>::min());
+        const long long hi = std::min<long long>(row.Hi, std::numeric_limits<std::int16_t>::max());
         const std::string v = value(section, key);
         long long n = 0;
         const calibdata::savedkeys::Fault fault = calibdata::savedkeys::ToWhole(v, lo, hi, n);
@@ -315,17 +399,15 @@ std::string ReadReviewSetupKeys(calibdata::CalibState& s, const fs::path& file) 
         return static_cast<std::int16_t>(n);
     };
     // The counts the setup's lists offer, as a continued calibration has them.
-    s.NumberLoadLevels = whole(kCenterSection, "NumberLoadLevels", calibdata::sequence::FirstLoadLevels,
-                               calibdata::sequence::LastLoadLevels);
-    s.NumberDropsPerLoadLevel = whole(kCenterSection, "NumberDropsPerLoadLevel", calibdata::sequence::FirstDropsPerLevel,
-                                      calibdata::sequence::LastDropsPerLevel);
+    s.NumberLoadLevels = whole(kCenterSection, "NumberLoadLevels");
+    s.NumberDropsPerLoadLevel = whole(kCenterSection, "NumberDropsPerLoadLevel");
     {
         const std::string v = calibdata::CollapseSpaces(value(kCenterSection, "EnglishUnits"));
         if (calibdata::savedkeys::ToFlag(v, s.EnglishUnits) != calibdata::savedkeys::Fault::None)
             throw CenterConfigError(name, "EnglishUnits", v, v.empty() ? "is missing" : "is not True or False");
     }
-    s.SensorStand = whole(kCenterSection, "SensorStand", 0, 1);
-    s.Manufacturer = whole(kDeviceInformation, "Manufacturer", 0, 3);
+    s.SensorStand = whole(kCenterSection, "SensorStand");
+    s.Manufacturer = whole(kDeviceInformation, "Manufacturer");
 
     std::string comment;
     if (const std::string saved = value(kDeviceCalibration, "CalibrationComment"); !saved.empty()) {

@@ -16,6 +16,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+namespace plat { class IniFile; }
 
 namespace calibdata {
 struct CalibState;
@@ -27,12 +30,20 @@ namespace setup {
 
 class CenterConfigError : public std::runtime_error {
 public:
+    // "The center configuration <file> cannot be read: the value "<value>" of the key "<key>" <why>."
     CenterConfigError(std::string file, std::string key, std::string value, const std::string& why);
+    // A key the file must give that it does not hold in its section.
+    static CenterConfigError Missing(std::string file, std::string key, std::string_view section);
+    // A key of the table found in the section `found`, which is not its own.
+    static CenterConfigError Misplaced(std::string file, std::string key, std::string_view found,
+                                       std::string_view own);
     const std::string& file() const { return file_; }
     const std::string& key() const { return key_; }
     const std::string& value() const { return value_; }
 
 private:
+    struct Worded {};
+    CenterConfigError(Worded, const std::string& what, std::string file, std::string key, std::string value);
     std::string file_, key_, value_;
 };
 
@@ -61,10 +72,15 @@ void TakeCenterKeys(const calibdata::PDDXFile& pdx, calibdata::CalibState& state
 // that is no number throws CenterConfigError.
 void TakeFlipDeviations(const calibdata::PDDXSource& file, calibdata::CalibState& state);
 
+// Whether the file's keys stand where the center key table puts them and the keys it must give
+// are there (the shunt pair of the position the file chooses): throws CenterConfigError
+// (Missing, Misplaced) for the first key in the table's order that is not.
+void CheckCenterKeys(const plat::IniFile& ini, const std::string& file);
+
 // Reads the file as the reading would, into a state of its own, without changing anything:
 // throws what the reading would throw (plat::FileError for a file that is no center
-// configuration, CenterConfigError for a value that cannot be converted). `restored` as
-// InterimCalRestored would be.
+// configuration, CenterConfigError for a key missing or misplaced, or a value that cannot be
+// converted). `restored` as InterimCalRestored would be.
 void ProbeCenterConfigFile(const std::string& fileName, bool restored);
 
 // The version flag from the "VersionNumber" value of the interim calibration in the FWD data
@@ -85,9 +101,11 @@ void RequireCenterSection(const std::filesystem::path& file);
 // The whole reading of one file (steps 2 to 7): the data set loaded, the keys taken, the
 // version flag, the restored calibration's levels and drops, the notes, and the interim copy
 // rewritten in one replacement (nothing written when its folder does not exist). An empty
-// file name does nothing. Throws CenterConfigError for a value that cannot be converted and
-// plat::FileError when the file or the interim copy cannot be read or written, or when an
-// existing file is no center configuration (RequireCenterSection): nothing is changed then.
+// file name does nothing. The file is tried first (ProbeCenterConfigFile): throws
+// CenterConfigError for a key missing or misplaced or a value that cannot be converted, and
+// plat::FileError when an existing file is no center configuration (RequireCenterSection),
+// with nothing changed; plat::FileError also when the file or the interim copy cannot be read
+// or written.
 void ReadCenterConfigFile(calibdata::CalibState& state, calibdata::PDDXFile& pdx, const std::string& fileName,
                           const plat::DateTime& now, const CenterReadHooks& hooks = {});
 

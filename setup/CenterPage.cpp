@@ -199,7 +199,7 @@ plat::FileDialogRequest CenterConfigDialog(const calibdata::CalibState& state) {
     return req;
 }
 
-std::optional<std::string> RefuseCenterFile(const fs::path& file, bool reviewMode) {
+std::optional<std::string> RefuseCenterFile(const fs::path& file) {
     // A file that is no center configuration changes nothing: not the folders, not the
     // program folder's configuration, and it begins no review.
     try {
@@ -207,8 +207,8 @@ std::optional<std::string> RefuseCenterFile(const fs::path& file, bool reviewMod
     } catch (const plat::FileError& e) {
         return e.description();
     }
-    if (!reviewMode) return std::nullopt;
-    // A file that cannot be read begins no review: it is tried before anything starts.
+    // A file that cannot be read changes nothing and begins no review: it is tried whole
+    // before anything starts.
     try {
         ProbeCenterConfigFile(file.string(), false);
     } catch (const std::exception& e) {
@@ -247,7 +247,7 @@ void ReadChosenCenterConfig(calibdata::CalibState& s, calibdata::pages::Pages& p
         return;
     }
     const fs::path file(*chosen);
-    if (const auto refused = RefuseCenterFile(file, s.ReviewMode)) {
+    if (const auto refused = RefuseCenterFile(file)) {
         calibdata::ReportUnreadableCenterConfig(file.string(), *refused);
         backToStart();
         return;

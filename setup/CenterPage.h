@@ -145,9 +145,10 @@ void BackUpCenterConfig(const calibdata::CalibState& state);
 // The open dialog of Update FWD Cal Center Configuration.
 plat::FileDialogRequest CenterConfigDialog(const calibdata::CalibState& state);
 
-// Why the chosen file begins nothing (no center section; in review mode also a value that
-// cannot be read), as the cause to report; nullopt when it may be read.
-std::optional<std::string> RefuseCenterFile(const std::filesystem::path& file, bool reviewMode);
+// Why the chosen file begins nothing (no center section, a key missing or misplaced, a value
+// that cannot be read: setup/CenterConfigRead.h), as the cause to report; nullopt when it may
+// be read.
+std::optional<std::string> RefuseCenterFile(const std::filesystem::path& file);
 
 // The chosen file's folder, with its final separator, becomes the FWD data transfer folder;
 // returned for the page's two folder boxes.
@@ -172,7 +173,7 @@ struct CenterReadFlow {
 
 // Update FWD Cal Center Configuration: outside review mode message 101 asks first (Cancel
 // ends it); in review mode the configuration in use is backed up. The open dialog; a file
-// that is no center configuration (RefuseCenterFile) is reported and reads nothing. Its
+// that cannot be read whole (RefuseCenterFile) is reported and changes nothing. Its
 // folder becomes the FWD data folder; in review mode a new calibration is started for the
 // review. The file is read and the page shown; in review mode while the setup is pending the
 // folder's stored calibration is restored for review, or one message says the folder holds

@@ -19,6 +19,7 @@
 #include "setup/qt/SetupPageText.h"
 #include "shell/MainMenuLogic.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>

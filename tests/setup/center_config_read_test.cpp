@@ -7,6 +7,7 @@
 #include "calibdata/CenterConfig.h"
 #include "calibdata/CommentLines.h"
 #include "calibdata/InterimCal.h"
+#include "calibdata/InterimKeyTable.h"
 #include "calibdata/PDDXModel.h"
 #include "platform/FakeSeams.h"
 #include "platform/FileSystem.h"
@@ -14,6 +15,7 @@
 #include "platform/Text1252.h"
 #include "setup/CenterConfigRead.h"
 #include "setup/CenterPage.h"
+#include "tests/support/CenterConfigText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextEdits.h"
 #include "tests/support/TypedComments.h"
@@ -145,38 +147,59 @@ TEST_F(CenterConfigRead, EveryKeyOfTheTableReachesItsVariable) {
                                               "accel trigger 0.3"}));
 }
 
-TEST_F(CenterConfigRead, MissingKeysGiveTheirDefaults) {
+// The keys a center configuration may leave out mean what the key table says: the texts are
+// empty, English units, no comment; an empty "+B" voltage chooses position A.
+TEST_F(CenterConfigRead, KeysAFileMayLeaveOutMeanWhatTheTableSays) {
     s->EnglishUnits = false;
     s->UseBCalPosition = true;
-    s->CalCenterIDCode = 9;
-    s->ReferenceLoadCellCalibrationDate = {2003, 1, 1, 0, 0, 0};
-    read(kCenter + "ReferenceLoadCell+BVoltage=\r\nReferenceLoadCell+AVoltage=2.5\r\nReferenceLoadCell-AVoltage=-2.4\r\n"
-                   "ReferenceLoadCellUnits=pound-force\r\nReferenceLoadCellSensitivity=500\r\n");
+    s->CalibrationCenter = "earlier";
+    s->CalibrationComment(0) = "earlier";
+    std::string text = skmtest::CenterConfigWith({{"ReferenceLoadCell+BVoltage", ""},
+                                                  {"ReferenceLoadCell+AVoltage", "2.5"},
+                                                  {"ReferenceLoadCell-AVoltage", "-2.4"},
+                                                  {"ReferenceLoadCellSensitivity", "500"}});
+    for (const char* line : {"CalibrationCenter=Nordwick Center\r\n", "EnglishUnits=True\r\n",
+                             "Notes=Calibration at Nordwick,,Wind; light,,,,,,,\r\n"})
+        text = replaceAll(text, line, "");
+    read(text);
     EXPECT_FALSE(s->UseBCalPosition);
     EXPECT_EQ(s->ReferenceLoadCellPlusVoltage, 2.5);
     EXPECT_EQ(s->ReferenceLoadCellMinusVoltage, -2.4);
     EXPECT_TRUE(s->EnglishUnits);
-    EXPECT_EQ(s->ShuntCalibrationMultiplier, 1.0);
-    EXPECT_EQ(s->CalCenterIDCode, 0);
-    EXPECT_EQ(s->ReferenceLoadCellCalibrationDate, plat::DateTime{});
     EXPECT_EQ(s->CalibrationCenter, "");
-    EXPECT_EQ(s->AccelSensitivity, 0);
-    EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(2), 0);
+    EXPECT_EQ(s->CalibrationComment(0), "");
+    EXPECT_EQ(s->ShuntCalibrationMultiplier, 1.5);
+    EXPECT_EQ(s->CalCenterIDCode, 7);
     EXPECT_EQ(told[0], "shunt A");
     EXPECT_EQ(told[2], "load cell trigger 500");  // pound-force shown in English units unchanged
 }
 
-TEST_F(CenterConfigRead, ListsLongerAndShorterThanNeeded) {
+// A list holds its numbers, no more and no fewer: a decimal comma inside one of them would
+// otherwise be read as two numbers, and a list cut short as zeros. The notes are lines of
+// text: ten at most, the items past the tenth staying with the tenth line.
+TEST_F(CenterConfigRead, AListHoldsItsNumbersNoMoreNoFewer) {
+    struct Case {
+        const char* key;
+        const char* list;
+    } cases[] = {{"ReferenceLoadCellCalibrationCoefficients", "1,2,3,4,5,6,7"},
+                 {"ReferenceLoadCellCalibrationCoefficients", "0,10000,5,0.25,0,0"},
+                 {"ReferenceLoadCellCalibrationCoefficients", "1,2,3,4"},
+                 {"AccelRefCalibrationCoefficients", "0.5,1.5"},
+                 {"AccelRefCalibrationCoefficients", "0.5,1.5,,0"},
+                 {"AccelRefCalibrationCoefficients", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.list);
+        s->ReferenceLoadCellCalibrationCoefficients(1) = 42;
+        s->AccelRefCalibrationCoefficients(1) = 42;
+        EXPECT_THROW(read(skmtest::CenterConfigWith({{c.key, c.list}})), setup::CenterConfigError);
+        EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(1), 42);
+        EXPECT_EQ(s->AccelRefCalibrationCoefficients(1), 42);
+    }
     s->ReferenceLoadCellCalibrationCoefficients(5) = 42;  // element 5 is never read
-    read(kCenter + "ReferenceLoadCellCalibrationCoefficients=1,2,3,4,5,6,7\r\n"
-                   "AccelRefCalibrationCoefficients=0.5,1.5\r\n"
-                   "Notes=a,b,c,d,e,f,g,h,i,j,k,l,m\r\n");
+    read(skmtest::CenterConfigWith({{"ReferenceLoadCellCalibrationCoefficients", "1, 2 ,3,4,5"},
+                                    {"Notes", "a,b,c,d,e,f,g,h,i,j,k,l,m"}}));
     for (int i = 0; i <= 4; ++i) EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(i), i + 1);
     EXPECT_EQ(s->ReferenceLoadCellCalibrationCoefficients(5), 42);
-    EXPECT_EQ(s->AccelRefCalibrationCoefficients(1), 1.5);
-    EXPECT_EQ(s->AccelRefCalibrationCoefficients(2), 0);
-    EXPECT_EQ(s->AccelRefCalibrationCoefficients(3), 0);
-    // Ten lines at most: the items past the tenth stay with the tenth line.
     EXPECT_EQ(s->CalibrationComment(9), "j,k,l,m");
     EXPECT_EQ(s->CalibrationComment(10), "");
 }
@@ -193,8 +216,9 @@ TEST_F(CenterConfigRead, TheLoadCellTriggerIsShownInTheDisplayUnit) {
     for (const Case& c : cases) {
         told.clear();
         const std::string sensitivity = std::string(c.units) == "kN" ? "4.4482" : "1000";
-        read(kCenter + "EnglishUnits=" + c.english + "\r\nReferenceLoadCellUnits=" + c.units +
-             "\r\nReferenceLoadCellSensitivity=" + sensitivity + "\r\n");
+        read(skmtest::CenterConfigWith({{"EnglishUnits", c.english},
+                                        {"ReferenceLoadCellUnits", c.units},
+                                        {"ReferenceLoadCellSensitivity", sensitivity}}));
         EXPECT_EQ(told[2], std::string("load cell trigger ") + c.shown) << c.english << " " << c.units;
     }
 }
@@ -220,7 +244,7 @@ TEST_F(CenterConfigRead, TheVersionFlagComesFromTheDataFolder) {
         fs::remove(data / "InterimCal.DDX");
         if (c.interim) writeText(data / "InterimCal.DDX", kCenter + c.interim + "\r\n");
         s->InterimCalVersion2 = c.before;
-        read(kCenter + "LocationOfFWDDataTransfer=" + data.string() + "/\r\n");
+        read(skmtest::CenterConfigWith({{"LocationOfFWDDataTransfer", data.string() + "/"}}));
         EXPECT_EQ(s->InterimCalVersion2, c.after) << (c.interim ? c.interim : "no file");
     }
 }
@@ -232,8 +256,10 @@ TEST_F(CenterConfigRead, ARestoredCalibrationTakesItsLevelsDropsAndToday) {
     s->InterimCalRestored = true;
     s->NumberLoadLevels = 4;
     s->NumberDropsPerLoadLevel = 7;
-    read(kCenter + "LocationOfFWDDataTransfer=" + data.string() + "/\r\nAccelDailyCalibrationDate=01-Jan-2001\r\n"
-                   "AccelDailyCalibrationTime=bad\r\nAccelDailyCalibrationTemp=20\r\n");
+    read(skmtest::CenterConfigWith({{"LocationOfFWDDataTransfer", data.string() + "/"},
+                                    {"AccelDailyCalibrationDate", "01-Jan-2001"},
+                                    {"AccelDailyCalibrationTime", "bad"},
+                                    {"AccelDailyCalibrationTemp", "20"}}));
     EXPECT_EQ(s->NumberLoadLevels, 3);
     EXPECT_EQ(s->NumberDropsPerLoadLevel, 7);  // an empty value leaves it
     EXPECT_EQ(s->AccelDailyCalibrationDate, (plat::DateTime{2005, 3, 5, 14, 30, 0}));
@@ -282,7 +308,7 @@ TEST_F(CenterConfigRead, AByteOrderMarkIsNoPartOfTheFile) {
     EXPECT_EQ(s->DelimiterSymbol, ",");
     EXPECT_EQ(s->DecimalSymbol, ".");
     EXPECT_EQ(plat::readFileBytes(copy), plainCopy);
-    EXPECT_FALSE(setup::RefuseCenterFile(dir.path() / "center.ini", false).has_value());
+    EXPECT_FALSE(setup::RefuseCenterFile(dir.path() / "center.ini").has_value());
 }
 
 // The flip calibration's block deviations go out with every rewrite of the center keys; what
@@ -294,9 +320,7 @@ TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
     const fs::path folder = dir.path() / s->InterimBaseName;
     fs::create_directories(folder);
     writeText(dir.path() / "OrvaneCenterConfig.Ini",
-              kCenter + "CalibrationCenter=Kell\r\nAccelDailyCalibration+1GVoltage=1.01\r\n"
-                        "AccelDailyCalibration+1GStdDev=0.0015\r\nAccelDailyCalibration-1GStdDev=0.0021\r\n"
-                        "AccelDailyCalibration+1GFlipStdDev=0.0018\r\n");
+              skmtest::CenterConfigWith({{"CalibrationCenter", "Kell"}, {"AccelDailyCalibration+1GVoltage", "1.01"}}));
     struct Stage {
         const char* what;
         fs::path read;
@@ -333,14 +357,16 @@ TEST_F(CenterConfigRead, TheDailyFlipDeviationsSurviveStartContinueAndSave) {
 
 TEST_F(CenterConfigRead, BeforeTheFirstCalibrationTheProgramFoldersFileIsRewritten) {
     writeText(dir.path() / "OrvaneCenterConfig.Ini", kCenter + "CalibrationCenter=Kell\r\nStale=1\r\n");
-    read(kCenter + "CalibrationCenter=Kell\r\n", "OrvaneCenterConfig.Ini");
+    read(skmtest::CenterConfigWith({{"CalibrationCenter", "Kell"}}), "OrvaneCenterConfig.Ini");
     const plat::IniFile ini = plat::IniFile::load(dir.path() / "OrvaneCenterConfig.Ini");
     EXPECT_EQ(ini.get("FWD Calibration Center", "CalibrationCenter"), "Kell");
     EXPECT_FALSE(ini.hasKey("FWD Calibration Center", "Stale"));
     EXPECT_EQ(ini.get("Operations Information", "EndDate"), "03-05-2005");
 }
 
-TEST_F(CenterConfigRead, AValueThatIsNoNumberStopsTheReadingAndRewritesNothing) {
+// A value that is not of its key's type refuses the file before anything is taken: the
+// values and the interim copy stay as they were.
+TEST_F(CenterConfigRead, AValueThatIsNoNumberRefusesTheFileAndChangesNothing) {
     s->InterimBaseName = "InterimCal20050305";
     const fs::path folder = dir.path() / s->InterimBaseName;
     fs::create_directories(folder);
@@ -353,18 +379,34 @@ TEST_F(CenterConfigRead, AValueThatIsNoNumberStopsTheReadingAndRewritesNothing) 
                  {"CalCenterIDCode=99999", "CalCenterIDCode", "99999"},
                  {"ReferenceLoadCellCalibrationDate=31-31-2004", "ReferenceLoadCellCalibrationDate", "31-31-2004"},
                  {"EnglishUnits=perhaps", "EnglishUnits", "perhaps"},
-                 {"AccelRefCalibrationCoefficients=1,x", "AccelRefCalibrationCoefficients", "x"}};
+                 {"AccelRefCalibrationCoefficients=1,x,0,0", "AccelRefCalibrationCoefficients", "x"},
+                 {"ReferenceLoadCell+AVoltage=2,5", "ReferenceLoadCell+AVoltage", "2,5"},
+                 {"AccelSensitivity=1,000.5", "AccelSensitivity", "1,000.5"},
+                 {"AccelGain=&H10", nullptr, nullptr},
+                 {"CalCenterIDCode=&H7", "CalCenterIDCode", "&H7"},
+                 {"ShuntCalibrationMultiplier=", "ShuntCalibrationMultiplier", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
+        const std::size_t eq = std::string_view(c.line).find('=');
+        const std::string key(c.line, eq);
+        const std::string text = skmtest::CenterConfigWith({{"CalibrationCenter", "Late"}, {key.c_str(), c.line + eq + 1}});
+        s->CalibrationCenter = "Early";
+        if (!c.key) {
+            // A gain is the text the operator is shown: any text.
+            read(text);
+            EXPECT_EQ(s->AccelGain, "&H10");
+            writeText(folder / "OrvaneCenterConfig.Ini", "[Kept]\r\nA=1\r\n");
+            continue;
+        }
         try {
-            read(kCenter + "CalibrationCenter=Early\r\n" + c.line + "\r\n");
+            read(text);
             ADD_FAILURE() << c.line << " was read";
         } catch (const setup::CenterConfigError& e) {
             EXPECT_EQ(e.key(), c.key);
             EXPECT_EQ(e.value(), c.value);
             EXPECT_NE(std::string(e.what()).find("center.ini"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(s->CalibrationCenter, "Early");  // what came before stays
+        EXPECT_EQ(s->CalibrationCenter, "Early");  // nothing of the file is taken
         EXPECT_EQ(plat::readFileBytes(folder / "OrvaneCenterConfig.Ini"), "[Kept]\r\nA=1\r\n");
     }
 }
@@ -513,18 +555,32 @@ TEST_F(CenterConfigRead, AReviewTakesTheOwnerAndTheFWDsName) {
     }
 }
 
+// A review bounds the setup values as the save's key table declares them, as a continued
+// calibration does: one past either end of a count is refused.
 TEST_F(CenterConfigRead, AReviewReportsMissingAndBadKeys) {
     const fs::path file = dir.path() / "InterimCal.DDX";
+    auto bound = [](const char* name, bool high) {
+        for (const calibdata::interimkeys::Key& key : calibdata::interimkeys::Table())
+            if (std::string_view(key.Name) == name) return std::to_string(high ? std::min<long long>(key.Hi, 32767) + 1
+                                                                               : std::max<long long>(key.Lo, -32768) - 1);
+        ADD_FAILURE() << name;
+        return std::string();
+    };
+    auto setupKeys = [](const std::string& stand, const std::string& maker) {
+        return kCenter + "NumberLoadLevels=4\r\nNumberDropsPerLoadLevel=6\r\nEnglishUnits=True\r\nSensorStand=" + stand +
+               "\r\n[Device Information]\r\nManufacturer=" + maker + "\r\n";
+    };
     struct Case {
         std::string text;
         const char* key;
     } cases[] = {{kCenter + "NumberDropsPerLoadLevel=8\r\n", "NumberLoadLevels"},
                  {kCenter + "NumberLoadLevels=4\r\nNumberDropsPerLoadLevel=many\r\n", "NumberDropsPerLoadLevel"},
-                 {kCenter + "NumberLoadLevels=4\r\nNumberDropsPerLoadLevel=6\r\nEnglishUnits=True\r\nSensorStand=0\r\n"
-                            "[Device Information]\r\nManufacturer=7\r\n",
-                  "Manufacturer"}};
+                 {setupKeys("0", bound("Manufacturer", true)), "Manufacturer"},
+                 {setupKeys("0", bound("Manufacturer", false)), "Manufacturer"},
+                 {setupKeys(bound("SensorStand", true), "0"), "SensorStand"},
+                 {setupKeys(bound("SensorStand", false), "0"), "SensorStand"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.text);
         writeText(file, c.text);
         try {
             setup::ReadReviewSetupKeys(*s, file);

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "setup/CenterPage.h"
+#include "tests/support/CenterConfigText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -330,20 +331,22 @@ TEST_F(CenterPageFiles, AChosenFileThatIsNoCenterConfigurationIsRefused) {
     const fs::path none = dir.path() / "notes.ini";
     writeCenterPageFile(none, "[Other]\r\nA=1\r\n");
     const fs::path badValue = dir.path() / "bad.ini";
-    writeCenterPageFile(badValue, "[FWD Calibration Center]\r\nCalCenterIDCode=99999\r\n");
+    writeCenterPageFile(badValue, skmtest::CenterConfigWith({{"CalCenterIDCode", "99999"}}));
+    const fs::path missing = dir.path() / "missing.ini";
+    writeCenterPageFile(missing, "[FWD Calibration Center]\r\nCalCenterIDCode=12\r\nCalibrationCenter=Harlow\r\n");
     const fs::path good = dir.path() / "good.ini";
-    writeCenterPageFile(good, "[FWD Calibration Center]\r\nCalCenterIDCode=12\r\nCalibrationCenter=Harlow\r\n");
-    for (bool review : {false, true}) {
-        const auto refusedNone = RefuseCenterFile(none, review);
-        ASSERT_TRUE(refusedNone) << review;
-        EXPECT_NE(refusedNone->find("holds no section \"FWD Calibration Center\""), std::string::npos) << *refusedNone;
-        EXPECT_FALSE(RefuseCenterFile(good, review)) << review;
-    }
-    // Only a review tries the values before it begins: a board reading reports them as it reads.
-    EXPECT_FALSE(RefuseCenterFile(badValue, false));
-    const auto refusedValue = RefuseCenterFile(badValue, true);
+    writeCenterPageFile(good, skmtest::CenterConfigWith({{"CalCenterIDCode", "12"}, {"CalibrationCenter", "Harlow"}}));
+    const auto refusedNone = RefuseCenterFile(none);
+    ASSERT_TRUE(refusedNone);
+    EXPECT_NE(refusedNone->find("holds no section \"FWD Calibration Center\""), std::string::npos) << *refusedNone;
+    EXPECT_FALSE(RefuseCenterFile(good));
+    // A board reading tries the file whole before it changes anything, as a review does.
+    const auto refusedValue = RefuseCenterFile(badValue);
     ASSERT_TRUE(refusedValue);
     EXPECT_NE(refusedValue->find("CalCenterIDCode"), std::string::npos) << *refusedValue;
+    const auto refusedMissing = RefuseCenterFile(missing);
+    ASSERT_TRUE(refusedMissing);
+    EXPECT_NE(refusedMissing->find("the key \"ReferenceLoadCellCalibrationDate\" is missing from its section [FWD Calibration Center]"), std::string::npos) << *refusedMissing;
 }
 
 TEST_F(CenterPageFiles, TheChosenFilesFolderBecomesTheTransferFolder) {

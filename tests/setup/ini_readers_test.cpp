@@ -5,6 +5,7 @@
 // shape of line is tried through each of them, with every line end, with and without a
 // byte-order mark.
 #include "calibdata/CalibState.h"
+#include "calibdata/CenterKeyTable.h"
 #include "calibdata/PDDXModel.h"
 #include "calibdata/PDDXReader.h"
 #include "calibdata/SavedKeys.h"
@@ -14,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "setup/CenterConfigRead.h"
+#include "tests/support/CenterConfigText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,9 @@ struct ReaderCase {
     // The key given twice with two values (section as its last heading writes it, key,
     // first and second value), or none.
     std::optional<calibdata::savedkeys::TwiceGiven> twice;
+    // The key the center configuration's reading refuses the shape by, naming it: a key of its
+    // table that the shape puts in a section where the table does not; none.
+    const char* centerRefuses = nullptr;
 };
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
@@ -72,7 +77,8 @@ const ReaderCase kCases[] = {
     {"unclosed_heading_of_another_section",
      {kCenterLine, "CalibrationCenterOperator=Quint", "[" + std::string(kHeader), "PDDXVersionNumber=1.1"},
      {"", "", "Quint"},
-     std::nullopt},
+     std::nullopt,
+     "PDDXVersionNumber"},
     {"key_line_without_equals_sign",
      {kCenterLine, "CalibrationCenterOperator Quint", "CalibrationCenter=Harlow"},
      {"", "Harlow", ""},
@@ -105,12 +111,26 @@ const ReaderCase kCases[] = {
      {kHeaderLine, "PDDXVersionNumber=1.1", "\xEF\xBB\xBF" + kCenterLine, "CalibrationCenter=Harlow", kCenterLine,
       "CalibrationCenterOperator=Quint"},
      {"1.1", "", "Quint"},
-     std::nullopt},
+     std::nullopt,
+     "CalibrationCenter"},
     {"empty_values",
      {kHeaderLine, "PDDXVersionNumber=", kCenterLine, "CalibrationCenter = ''", "CalibrationCenterOperator="},
      {"", "", ""},
      std::nullopt},
 };
+
+constexpr const char* kCenterReading = "the center configuration's reading";
+
+// A section of the center keys a center configuration must give, with the values of a whole
+// configuration.
+std::string centerValues() {
+    const plat::IniFile whole = plat::IniFile::parse(skmtest::CenterConfigText());
+    std::string text = "[" + std::string(kCenter) + "]\r\n";
+    for (const calibdata::centerkeys::Key& key : calibdata::centerkeys::Table())
+        if (calibdata::centerkeys::MustGive(key, false, calibdata::centerkeys::Holder::CenterConfiguration))
+            text += std::string(key.Name) + "=" + whole.get(calibdata::savedkeys::SectionName(key.Sect), key.Name) + "\r\n";
+    return text;
+}
 
 struct Reader {
     const char* name;
@@ -172,12 +192,16 @@ std::vector<Reader> readers(const fs::path& programFolder) {
              velkorn::PDDXFileReader().Read(file.string(), f, state);
              return fromPDDX(f);
          }},
-        {"the center configuration's reading",
-         [programFolder](const std::string&, const fs::path& file) {
+        // A center configuration gives every number, date and unit of the center: the shape is
+        // followed by a section of them, as the program writes them.
+        {kCenterReading,
+         [programFolder](const std::string& text, const fs::path& file) {
+             const fs::path whole = file.parent_path() / "whole center.ini";
+             plat::writeFileAtomic(whole, text + centerValues());
              auto s = std::make_unique<calibdata::CalibState>();
              s->ProgramFolder = programFolder;
              calibdata::PDDXFile center;
-             setup::ReadCenterConfigFile(*s, center, file.string(), plat::DateTime{2005, 3, 5, 14, 30, 0});
+             setup::ReadCenterConfigFile(*s, center, whole.string(), plat::DateTime{2005, 3, 5, 14, 30, 0});
              return View{s->PDDXVersionNumber, s->CalibrationCenter, s->CalibrationCenterOperator};
          }},
     };
@@ -203,7 +227,18 @@ TEST_P(IniReaders, ReadTheFileAlike) {
             SCOPED_TRACE(std::string(mark ? "with a byte-order mark, " : "") +
                          (end == "\r\n" ? "CR LF" : end == "\n" ? "LF" : "CR"));
             plat::writeFileAtomic(file, text);
-            for (const Reader& r : readers(dir.path())) EXPECT_EQ(r.read(text, file), c.view) << r.name;
+            for (const Reader& r : readers(dir.path())) {
+                if (c.centerRefuses && std::string_view(r.name) == kCenterReading) {
+                    try {
+                        r.read(text, file);
+                        ADD_FAILURE() << r.name << " took the shape";
+                    } catch (const setup::CenterConfigError& e) {
+                        EXPECT_EQ(e.key(), c.centerRefuses);
+                    }
+                    continue;
+                }
+                EXPECT_EQ(r.read(text, file), c.view) << r.name;
+            }
             const auto twice = calibdata::savedkeys::KeyGivenTwice(text);
             ASSERT_EQ(twice.has_value(), c.twice.has_value()) << "the check of a save";
             if (!twice) continue;

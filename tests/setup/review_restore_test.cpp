@@ -13,6 +13,7 @@
 #include "tests/calibdata/CenterTestState.h"
 #include "tests/support/RecordingPages.h"
 #include "tests/support/SaveVariants.h"
+#include "tests/support/CenterConfigText.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -43,10 +44,12 @@ TEST(ReviewRestore, AStoredCalibrationThatDoesNotReadAsOneIsRefused) {
         bool readable;
     };
     const Case cases[] = {
-        {"center section", "[FWD Calibration Center]\r\nCalCenterIDCode=12\r\n", true},
+        {"center section", skmtest::CenterConfigWith({{"CalCenterIDCode", "12"}}), true},
         {"random bytes", std::string("\x01\xFF\x00\x7F[=]\x80", 9), false},
         {"no center section", "[Device Information]\r\nManufacturer=0\r\n", false},
-        {"a center value that is no number", "[FWD Calibration Center]\r\nReferenceLoadCellExcitationVolts=ten\r\n", false},
+        {"a center value that is no number", skmtest::CenterConfigWith({{"ReferenceLoadCellExcitationVolts", "ten"}}),
+         false},
+        {"a center value missing", "[FWD Calibration Center]\r\nCalCenterIDCode=12\r\n", false},
     };
     for (const Case& c : cases) {
         const fs::path file = dir.path() / "InterimCal.DDX";

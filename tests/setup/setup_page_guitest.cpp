@@ -14,6 +14,7 @@
 #include "platform/qt/Colors.h"
 #include "setup/qt/frmSetup.h"
 #include "tests/shell/PageFixture.h"
+#include "tests/support/CenterConfigText.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/Children.h"
 #include "tests/calibdata/CenterTestState.h"
@@ -765,11 +766,17 @@ TEST_F(SetupPageTest, ScreenshotOfTheAccelerometerPanel) {
 
 // ---- Reading a center configuration ----------------------------------------------------
 
-const std::string kConfigBase =
-    "[FWD Calibration Center]\r\nCalibrationCenter=Harlow\r\nCalibrationCenterOperator=Ann\r\n"
-    "AccelerometerSerialNumber=AC-9\r\nAccelSensitivity=0.3\r\n"
-    "ReferenceLoadCell+BVoltage=2.1\r\nReferenceLoadCell-BVoltage=-2.1\r\n";
-const std::string kConfig = kConfigBase + "LocationOfFWDDataTransfer=/elsewhere/\r\n";
+// A whole center configuration of the center "Harlow", its FWD data in `location`.
+std::string configIn(const std::string& location) {
+    return skmtest::CenterConfigWith({{"CalibrationCenter", "Harlow"},
+                                      {"CalibrationCenterOperator", "Ann"},
+                                      {"AccelerometerSerialNumber", "AC-9"},
+                                      {"AccelSensitivity", "0.3"},
+                                      {"ReferenceLoadCell+BVoltage", "2.1"},
+                                      {"ReferenceLoadCell-BVoltage", "-2.1"},
+                                      {"LocationOfFWDDataTransfer", location}});
+}
+const std::string kConfig = configIn("/elsewhere/");
 
 TEST_F(SetupPageTest, Message101CancelChangesNothing) {
     calibdata::CalibState& s = *state;
@@ -814,7 +821,7 @@ TEST_F(SetupPageTest, ReadingAChosenFileFillsThePages) {
 TEST_F(SetupPageTest, ABadValueIsReportedAndNothingIsRewritten) {
     calibdata::CalibState& s = *state;
     writeText(dir.path() / "OrvaneCenterConfig.Ini", "[Kept]\r\nA=1\r\n");
-    writeText(dir.path() / "bad.ini", "[FWD Calibration Center]\r\nAccelExcitationVolts=twelve\r\n");
+    writeText(dir.path() / "bad.ini", skmtest::CenterConfigWith({{"AccelExcitationVolts", "twelve"}}));
     seams.box.answers = {plat::vbOK};
     seams.files.openAnswers = {(dir.path() / "bad.ini").string()};
     page->cmdReadCalCenter_Click();
@@ -872,7 +879,7 @@ TEST_F(SetupPageTest, DialogsTakeFolderAndFileNamesWithLettersOutsideAscii) {
     fs::create_directories(folder);
     const std::string slashed = folder.string() + "/";
     const QString shown = QString::fromUtf8(slashed.c_str());
-    writeText(folder / "Zentrum-ä.ini", kConfigBase);
+    writeText(folder / "Zentrum-ä.ini", configIn(""));
     writeText(folder / "Gerät-é.ddx",
               "[Device Information]\r\nDeviceDesignationName=Dynatest 8000\r\nDeviceModelNumber=F25\r\n"
               "DeviceSerialNumber=1234\r\nLoadCellSerialNumber=LC77\r\n"
@@ -974,8 +981,7 @@ protected:
         writeText(dir.path() / "OrvaneCenterConfig.Ini", "[FWD Calibration Center]\r\nCalibrationCenter=Mine\r\n");
         data = dir.path() / "stored";
         fs::create_directories(data);
-        writeText(data / "OrvaneCenterConfig.ini",
-                  kConfigBase + "LocationOfFWDDataTransfer=" + data.string() + "/\r\n");
+        writeText(data / "OrvaneCenterConfig.ini", configIn(data.string() + "/"));
     }
     void TearDown() override {
         calibdata::lifecycle::SetExecutableFolder({});
@@ -1130,9 +1136,12 @@ TEST_F(SetupReviewTest, AStoredCalibrationAtFaultIsNamedInItsOneMessage) {
         s.InterimBaseName.clear();
         s.SetupPending = true;
         s.InterimCalRestored = false;
+        // The center section stands last in a whole configuration: the setup values follow it.
         writeText(data / "InterimCal.DDX",
-                  "[FWD Calibration Center]\r\nCalibrationCenter=Stored\r\nLocationOfFWDDataTransfer=" + data.string() +
-                      "/\r\nEnglishUnits=False\r\nSensorStand=0\r\n" + c.center +
+                  skmtest::CenterConfigWith({{"CalibrationCenter", "Stored"},
+                                             {"LocationOfFWDDataTransfer", data.string() + "/"},
+                                             {"EnglishUnits", "False"}}) +
+                      "SensorStand=0\r\n" + c.center +
                       "[Device Information]\r\nManufacturer=0\r\n[Device Calibration]\r\nCurrentProcedure=4\r\n"
                       "CurrentProcStep=43\r\n" + c.calibration);
         const std::string onDisk = plat::readFileBytes(data / "InterimCal.DDX");
@@ -1157,9 +1166,11 @@ TEST_F(SetupReviewTest, AStoredCalibrationAtFaultIsNamedInItsOneMessage) {
 TEST_F(SetupReviewTest, AnOlderProgramsCalibrationOfVersion1RestoresItsConfigurationsOnly) {
     calibdata::CalibState& s = *state;
     writeText(data / "InterimCal.DDX",
-              "[FWD Calibration Center]\r\nCalibrationCenter=Older\r\nVersionNumber=Version 1.9.0  01-Mar-2001\r\n"
-              "LocationOfFWDDataTransfer=" + data.string() + "/\r\nEnglishUnits=False\r\n"
-              "[Device Calibration]\r\nCalibrationComment=Not read\r\n");
+              skmtest::CenterConfigWith({{"CalibrationCenter", "Older"},
+                                         {"VersionNumber", "Version 1.9.0  01-Mar-2001"},
+                                         {"LocationOfFWDDataTransfer", data.string() + "/"},
+                                         {"EnglishUnits", "False"}}) +
+                  "[Device Calibration]\r\nCalibrationComment=Not read\r\n");
     s.NumberLoadLevels = 4;
     s.NumberDropsPerLoadLevel = 6;
     s.SensorStand = 0;
@@ -1207,8 +1218,11 @@ TEST_F(SetupReviewTest, AGarbageStoredCalibrationIsRefusedAndTheValuesStay) {
     for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
     const std::pair<const char*, std::string> stored[] = {
         {"random bytes", garbage},
-        {"center values that are no numbers", "[FWD Calibration Center]\r\nCalibrationCenter=Other\r\n"
-                                              "AccelSensitivity=lots\r\nVersionNumber=Version 2.2.14\r\n"}};
+        {"center values that are no numbers", skmtest::CenterConfigWith({{"CalibrationCenter", "Other"},
+                                                                          {"AccelSensitivity", "lots"},
+                                                                          {"VersionNumber", "Version 2.2.14"}})},
+        {"a center value missing", "[FWD Calibration Center]\r\nCalibrationCenter=Other\r\n"
+                                   "VersionNumber=Version 2.2.14\r\n"}};
     for (const auto& [what, content] : stored) {
         SCOPED_TRACE(what);
         s.InterimFileName.clear();

@@ -16,6 +16,7 @@
 #include "shell/qt/PageHost.h"
 #include "shell/qt/frmMaster.h"
 #include "tests/programs/skellmar/ProgramFixture.h"
+#include "tests/support/CenterConfigText.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TempDir.h"
 
@@ -43,6 +44,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A whole center configuration of "Test Center", without a data folder of its own.
+const std::string kTestCenter =
+    skmtest::CenterConfigWith({{"CalibrationCenter", "Test Center"}, {"LocationOfFWDDataTransfer", ""}});
 
 class ProgramTest : public skmtest::ProgramFixture {
 protected:
@@ -114,7 +119,7 @@ TEST_F(ProgramTest, StartCalibrationMainMenuSetupAndQuit) {
     // The center configuration to review with.
     const fs::path center = data.path() / "review" / "OrvaneCenterConfig.ini";
     fs::create_directories(center.parent_path());
-    std::ofstream(center) << "[FWD Calibration Center]\r\nCalibrationCenter=Test Center\r\n";
+    std::ofstream(center) << kTestCenter;
     seams.box.answers = {plat::vbOK};  // message 100: go on with the review
     seams.files.openAnswers = {center.string()};
 
@@ -159,7 +164,7 @@ TEST(ProgramWithBoard, TheSetupPageNamesItsSectionWhenANewCalibrationOpensIt) {
         skmtest::TempDir bin;
         std::ofstream(bin.path() / "Velkorn") << "converter";
         calibdata::lifecycle::SetExecutableFolder(bin.path());
-        std::ofstream(data.path() / "OrvaneCenterConfig.ini") << "[FWD Calibration Center]\r\nCalibrationCenter=Test Center\r\n";
+        std::ofstream(data.path() / "OrvaneCenterConfig.ini") << kTestCenter;
         // A calibration whose first save never came: it cannot be continued.
         if (refusedFirst)
             std::ofstream(data.path() / "InterimCal20050301.DDX")
@@ -198,7 +203,7 @@ TEST(ProgramWithBoard, TheSetupPageNamesItsSectionWhenANewCalibrationOpensIt) {
 TEST_F(ProgramTest, ReviewWithACenterConfigurationInAFolderWithLettersOutsideAscii) {
     const fs::path center = data.path() / "Prüfung Straße" / "Zentrum-ä.ini";
     fs::create_directories(center.parent_path());
-    std::ofstream(center) << "[FWD Calibration Center]\r\nCalibrationCenter=Test Center\r\n";
+    std::ofstream(center) << kTestCenter;
     seams.box.answers = {plat::vbOK};
     seams.files.openAnswers = {center.string()};
     click("frmAbout", "cmdStartNewCal");
@@ -353,8 +358,8 @@ TEST_F(ProgramTest, TheMainWindowHasANormalSizeBeforeItIsMaximised) {
 
 // A center configuration that the reader refuses (99 sensors): the start button reports it
 // and no calibration begins; the program goes on.
-constexpr const char* kBadCenter =
-    "[Device Configuration]\r\nNumberOfDeflectionSensors=99\r\n[FWD Calibration Center]\r\nCalibrationCenter=Bad\r\n";
+const std::string kBadCenter = skmtest::CenterConfigWith({{"CalibrationCenter", "Bad"}}) +
+                               "[Device Configuration]\r\nNumberOfDeflectionSensors=99\r\n";
 
 void expectNothingBegun(skellmar::SkellmarApp& app, const plat::FakeMessageBox& box) {
     EXPECT_EQ(app.master().host()->frontPageName(), "frmAbout");
