@@ -165,7 +165,8 @@ const Key kTable[] = {
     // written with units of their own (ReferenceLoadCellUnits,
     // AccelDailyCalibrationTemperatureUnit), and this flag chooses only the units the pages
     // and reports show.
-    {.Name = "EnglishUnits", .Sect = S::Center, .Fmt = F::Flag, .Present = P::MayLeaveOut,
+    {.Name = savedkeys::kEnglishUnitsKey.Name, .Sect = savedkeys::kEnglishUnitsKey.Sect,
+     .Fmt = savedkeys::kEnglishUnitsKey.Fmt, .Present = P::MayLeaveOut,
      .IfLeftOut = "English units: the units the pages and reports show; the center's numbers keep their own",
      .ReadRank = 13, .IfEmpty = "True",
      .After = Then::Units, .At = [](CalibState& s, int) -> Slot { return &s.EnglishUnits; }},

@@ -9,6 +9,7 @@
 //
 // Rows are in the order the keys are written. The reading takes them in the order of their
 // ReadRank, which is not the order of writing.
+#include "calibdata/KeyPresence.h"
 #include "calibdata/SavedKeys.h"
 #include "platform/DateTime.h"
 
@@ -39,24 +40,13 @@ enum class From {
 enum class Pair { None, A, B };
 
 // Whether a file that holds the center keys may leave the key out, and what a file without it
-// means. The same column, with the same values, as the save's key table (a shared header,
-// calibdata/KeyPresence.h, is to hold it for both): the reading of a center configuration
-// refuses a file that leaves out (or puts in another section, or cuts away) a key it must
-// give, and the checks of a stored calibration ask the same column (MustGive).
-enum class Presence {
-    // Every number, list, date, time and unit the calibration computes from or reports: a file
-    // without it is refused.
-    Given,
-    // A shunt voltage: given with its calibration position, the pair of the position not
-    // chosen is not written (Written).
-    WhenWritten,
-    // A center configuration may leave it out: a text, or a value whose default is what a file
-    // without it means (`IfLeftOut` says what, and why). A save, which writes every center
-    // key, gives it.
-    MayLeaveOut,
-    // Written for whoever reads the file; nothing reads it back, and any file may leave it out.
-    NotReadBack,
-};
+// means: the column every key table shares (calibdata/KeyPresence.h). The reading of a center
+// configuration refuses a file that leaves out (or puts in another section, or cuts away) a
+// key it must give, and the checks of a stored calibration ask the same column (MustGive). A
+// key a center configuration may leave out (MayLeaveOut) a save, which writes every center
+// key, still gives; a shunt voltage (WhenWritten) is given with its calibration position, the
+// pair of the position not chosen is not written.
+using calibdata::Presence;
 
 // The kind of file that holds the center keys.
 enum class Holder {
@@ -96,9 +86,6 @@ struct Key {
     long long Hi = 0;
     // The variable of list element n (from 0).
     savedkeys::Slot (*At)(CalibState& s, int n) = nullptr;
-    // Whether anything reads the key back: the presence column's answer (NotReadBack), kept under
-    // this name for the checks of a stored calibration. No row sets it.
-    bool ReadBack = Present != Presence::NotReadBack;
 };
 
 std::span<const Key> Table();

@@ -160,10 +160,12 @@ const Key kTable[] = {
     {.Name = "NumberDropsPerLoadLevel", .Sect = S::Center, .Fmt = F::Whole, .ReadAt = Step::Position,
      .How = Read::Required, .Rank = 2, .Lo = sequence::FirstDropsPerLevel, .Hi = sequence::LastDropsPerLevel,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.NumberDropsPerLoadLevel; }},
-    {.Name = "EnglishUnits", .Sect = S::Center, .Fmt = F::Flag, .ReadAt = Step::Position, .How = Read::Required,
+    {.Name = savedkeys::kEnglishUnitsKey.Name, .Sect = savedkeys::kEnglishUnitsKey.Sect,
+     .Fmt = savedkeys::kEnglishUnitsKey.Fmt,
+     .ReadAt = Step::Position, .How = Read::Required,
      .Rank = 3, .At = [](CalibState& s, int, int, int) -> Slot { return &s.EnglishUnits; }},
     {.Name = "SensorStand", .Sect = S::Center, .Fmt = F::Whole, .ReadAt = Step::Position, .How = Read::Required,
-     .Rank = 4, .Lo = kInt16Min, .Hi = kInt16Max,
+     .Rank = 4, .Lo = 0, .Hi = 1,  // 0 geophone, 1 seismometer
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.SensorStand; }},
     {.Name = "CurrentProcedure", .Sect = S::Calibration, .Fmt = F::Whole, .ReadAt = Step::Position,
      .How = Read::Required, .Rank = 6, .Lo = kInt32Min, .Hi = kInt32Max,
@@ -185,7 +187,7 @@ const Key kTable[] = {
 
     // The FWD's maker, owner and folders.
     {.Name = "Manufacturer", .Sect = S::DeviceInformation, .Fmt = F::Whole, .ReadAt = Step::Position,
-     .How = Read::Required, .Rank = 5, .Lo = kInt32Min, .Hi = kInt32Max,
+     .How = Read::Required, .Rank = 5, .Lo = ManufacturerCode::Dynatest, .Hi = ManufacturerCode::KUAB,
      .At = [](CalibState& s, int, int, int) -> Slot { return &s.Manufacturer; }},
     {.Name = "DeviceOwner", .Sect = S::DeviceInformation, .Fmt = F::FreeText, .ReadAt = Step::Flags,
      .How = Read::Tested, .Rank = 4, .At = [](CalibState& s, int, int, int) -> Slot { return &s.DeviceOwner; }},

@@ -346,22 +346,7 @@ void readFrom(const PDDXSource& src, PDDXFile& pddx, bool skipCounters, CalibSta
 
 }  // namespace
 
-std::optional<plat::DateTime> PDDXDate(std::string_view text) {
-    namespace g = plat::grammar;
-    const std::string_view t = plat::TrimSpacesAndTabs(text);
-    if (t.empty()) return std::nullopt;
-    if (t.find('/') != std::string_view::npos) return g::DateInOrder(t, g::DateOrder::MonthDayYear);
-    if (t.find('-') == std::string_view::npos) return std::nullopt;
-    const std::string_view first = t.substr(0, t.find('-'));
-    if (first.size() == 4) return g::DateInOrder(t, g::DateOrder::YearMonthDay);
-    // d-mmm-yyyy names its month; m-d-yyyy, the short date with hyphens, gives digits alone.
-    const std::size_t second = t.find('-', first.size() + 1);
-    const std::string_view month = t.substr(first.size() + 1, second == std::string_view::npos
-                                                                  ? std::string_view::npos
-                                                                  : second - first.size() - 1);
-    const bool named = !month.empty() && !(month.front() >= '0' && month.front() <= '9');
-    return g::DateInOrder(t, named ? g::DateOrder::DayMonthYear : g::DateOrder::MonthDayYear);
-}
+std::optional<plat::DateTime> PDDXDate(std::string_view text) { return plat::grammar::ShortDate(text); }
 
 void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx, bool skipCounters,
                   CalibState& state) {

@@ -90,6 +90,16 @@ enum class Format {
     Version,     // the version of this program's saves (kVersionKey), not read back
 };
 
+// A key that both the center table and the save's table hold: the units flag is the center's,
+// and the save reads it again with the counts that decide where a calibration stands. Its
+// name, section and format are declared once, here, for both rows.
+struct SharedKey {
+    const char* Name;
+    Section Sect;
+    Format Fmt;
+};
+inline constexpr SharedKey kEnglishUnitsKey{"EnglishUnits", Section::Center, Format::Flag};
+
 // Whether a value of the format may be empty in a save (a text that was never given).
 bool MayBeEmpty(Format format);
 

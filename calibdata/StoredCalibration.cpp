@@ -148,13 +148,6 @@ std::optional<StoredCalibrationProblem> storedKeyProblem(const plat::IniFile& in
     return std::nullopt;
 }
 
-// Whether a center key is one a save may leave out, as the center table's columns say it: the
-// shunt pair of the position not chosen is not written, and a key nothing reads back is not
-// checked.
-Presence centerPresence(const centerkeys::Key& key) {
-    if (!key.ReadBack) return Presence::NotReadBack;
-    return key.Shunt == centerkeys::Pair::None ? Presence::Given : Presence::WhenWritten;
-}
 
 // Whether a key must be there, by its presence and, for one written under a condition,
 // whether the file's other keys say the save wrote it.
@@ -305,11 +298,10 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
     const std::string center(centercfg::kCenterSection);
     const bool pairB = ini.hasKey(center, "ReferenceLoadCell+BVoltage") || ini.hasKey(center, "ReferenceLoadCell-BVoltage");
     for (const centerkeys::Key& key : centerkeys::Table()) {
-        const Presence presence = centerPresence(key);
-        if (presence == Presence::NotReadBack) continue;
-        const bool written = (key.Shunt == centerkeys::Pair::B) == pairB;
+        if (key.Present == Presence::NotReadBack) continue;
         if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
-                                            mustBeThere(presence, written), key.Items, key.Lo, key.Hi))
+                                            centerkeys::MustGive(key, pairB, centerkeys::Holder::Save), key.Items,
+                                            key.Lo, key.Hi))
             return problem;
     }
     for (const ik::DataSetKey& key : ik::DataSetTable()) {

@@ -1,5 +1,7 @@
 #include "platform/DateTime.h"
 
+#include "platform/Grammar.h"
+
 #include "platform/CharClass.h"
 #include "platform/ClassicErrors.h"
 #include "platform/Text1252.h"
@@ -204,12 +206,6 @@ std::string MonthName(int month, bool abbreviate) {
 
 namespace {
 
-int toInt(std::string_view s) {
-    int v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
-
 std::vector<std::string_view> splitOn(std::string_view s, char sep) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
@@ -222,65 +218,13 @@ std::vector<std::string_view> splitOn(std::string_view s, char sep) {
     return parts;
 }
 
-int monthFromName(std::string_view s) {
-    if (s.size() < 3) return 0;
-    for (int m = 1; m <= 12; ++m) {
-        const std::string full = kMonths[static_cast<std::size_t>(m - 1)];
-        if (equalsNoCase(s, full) || equalsNoCase(s, full.substr(0, 3))) return m;
-    }
-    if (equalsNoCase(s, "Sept")) return 9;
-    return 0;
-}
-
-// Years of one or two digits: 0-29 are 2000-2029, 30-99 are 1930-1999.
-std::optional<int> readYear(std::string_view s) {
-    if (!allDigits(s) || s.size() > 4) return std::nullopt;
-    int y = toInt(s);
-    if (s.size() <= 2) y += y < 30 ? 2000 : 1900;
-    if (y < 100 || y > 9999) return std::nullopt;
-    return y;
-}
-
+// The date of the programs' own files and boxes, in the one grammar of dates.
 bool readDatePart(std::string_view s, DateTime& out) {
-    int y = 0, m = 0, d = 0;
-    if (s.find('/') != std::string_view::npos) {
-        const auto p = splitOn(s, '/');
-        if (p.size() != 3 || !allDigits(p[0]) || !allDigits(p[1]) || p[0].size() > 2 || p[1].size() > 2) return false;
-        const auto yr = readYear(p[2]);
-        if (!yr) return false;
-        m = toInt(p[0]);
-        d = toInt(p[1]);
-        y = *yr;
-    } else if (s.find('-') != std::string_view::npos) {
-        const auto p = splitOn(s, '-');
-        if (p.size() != 3) return false;
-        if (p[0].size() == 4 && allDigits(p[0]) && allDigits(p[1]) && allDigits(p[2]) && p[1].size() <= 2 &&
-            p[2].size() <= 2) {  // yyyy-mm-dd
-            y = toInt(p[0]);
-            m = toInt(p[1]);
-            d = toInt(p[2]);
-        } else if (allDigits(p[0]) && p[0].size() <= 2 && monthFromName(p[1])) {  // dd-mmm-yyyy
-            const auto yr = readYear(p[2]);
-            if (!yr) return false;
-            d = toInt(p[0]);
-            m = monthFromName(p[1]);
-            y = *yr;
-        } else if (allDigits(p[0]) && allDigits(p[1]) && p[0].size() <= 2 && p[1].size() <= 2) {  // mm-dd-yyyy
-            const auto yr = readYear(p[2]);
-            if (!yr) return false;
-            m = toInt(p[0]);
-            d = toInt(p[1]);
-            y = *yr;
-        } else {
-            return false;
-        }
-    } else {
-        return false;
-    }
-    if (y < 100 || y > 9999 || !IsCalendarDate(y, m, d)) return false;
-    out.year = y;
-    out.month = m;
-    out.day = d;
+    const auto d = grammar::ShortDate(s);
+    if (!d) return false;
+    out.year = d->year;
+    out.month = d->month;
+    out.day = d->day;
     return true;
 }
 
@@ -294,22 +238,19 @@ bool readTimePart(std::string_view s, DateTime& out) {
         ampm = endsNoCase("AM") ? 1 : 2;
         t = std::string(TrimSpacesAndTabs(std::string_view(t).substr(0, t.size() - 2)));
     }
-    const auto p = splitOn(t, ':');
-    if (p.size() < 2 || p.size() > 3) return false;
-    for (auto part : p)
-        if (!allDigits(part) || part.size() > 2) return false;
-    int h = toInt(p[0]);
-    const int n = toInt(p[1]);
-    const int sec = p.size() == 3 ? toInt(p[2]) : 0;
+    for (const auto part : splitOn(t, ':'))
+        if (part.size() > 2) return false;
+    const auto time = grammar::ClockTimeOf(t);
+    if (!time) return false;
+    int h = time->hour;
     if (ampm) {
         if (h < 1 || h > 12) return false;
         if (ampm == 1 && h == 12) h = 0;
         if (ampm == 2 && h != 12) h += 12;
     }
-    if (h > 23 || n > 59 || sec > 59) return false;
     out.hour = h;
-    out.minute = n;
-    out.second = sec;
+    out.minute = time->minute;
+    out.second = time->second;
     return true;
 }
 

@@ -223,23 +223,28 @@ std::optional<std::array<Part, 3>> splitDate(std::string_view text) {
     return out;
 }
 
-std::optional<DateTime> fromParts(const Part& year, const Part& month, const Part& day) {
+// `anyYearLength`: a year of one to four digits (the programs' own dates); else two or four,
+// as devices write them.
+std::optional<DateTime> fromParts(const Part& year, const Part& month, const Part& day, bool anyYearLength = false) {
     if (!year.digits || !day.digits) return std::nullopt;
-    if (year.text.size() != 2 && year.text.size() != 4) return std::nullopt;
+    if (!anyYearLength && year.text.size() != 2 && year.text.size() != 4) return std::nullopt;
     if (day.text.size() > 2) return std::nullopt;
     long long m = month.month;
     if (month.digits) {
         if (month.text.size() > 2) return std::nullopt;
         m = *Digits(month.text, 99);
     }
-    return CalendarDate(*Digits(year.text, 9999), m, *Digits(day.text, 99));
+    // A year of one or two digits is of the window; one of three or four digits is as written.
+    const long long y = *Digits(year.text, 9999);
+    if (year.text.size() > 2 && y < 100) return std::nullopt;
+    return CalendarDate(y, m, *Digits(day.text, 99));
 }
 
-std::optional<DateTime> inOrder(const std::array<Part, 3>& p, DateOrder order) {
+std::optional<DateTime> inOrder(const std::array<Part, 3>& p, DateOrder order, bool anyYearLength = false) {
     switch (order) {
-    case DateOrder::DayMonthYear: return fromParts(p[2], p[1], p[0]);
-    case DateOrder::MonthDayYear: return fromParts(p[2], p[0], p[1]);
-    case DateOrder::YearMonthDay: return fromParts(p[0], p[1], p[2]);
+    case DateOrder::DayMonthYear: return fromParts(p[2], p[1], p[0], anyYearLength);
+    case DateOrder::MonthDayYear: return fromParts(p[2], p[0], p[1], anyYearLength);
+    case DateOrder::YearMonthDay: return fromParts(p[0], p[1], p[2], anyYearLength);
     }
     return std::nullopt;
 }
@@ -264,6 +269,19 @@ std::optional<DateTime> DateInOrder(std::string_view text, DateOrder order) {
     const auto parts = splitDate(t);
     if (!parts) return std::nullopt;
     return inOrder(*parts, order);
+}
+
+std::optional<DateTime> ShortDate(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    if (t.find(' ') != std::string_view::npos || t.find('\t') != std::string_view::npos) return std::nullopt;
+    const std::size_t slash = t.find('/'), dash = t.find('-');
+    if (slash == std::string_view::npos && dash == std::string_view::npos) return std::nullopt;
+    const auto parts = splitDate(t);
+    if (!parts) return std::nullopt;
+    if (slash != std::string_view::npos) return inOrder(*parts, DateOrder::MonthDayYear, true);
+    if (dash == 4) return inOrder(*parts, DateOrder::YearMonthDay, true);
+    // d-mmm-yyyy names its month; m-d-yyyy, the short date with hyphens, gives digits alone.
+    return inOrder(*parts, (*parts)[1].digits ? DateOrder::MonthDayYear : DateOrder::DayMonthYear, true);
 }
 
 bool NamesADay(std::string_view text) {

@@ -109,8 +109,13 @@ enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
 // A date written in a known order: three parts parted by one of "/", ".", "-" or blanks
 // (the same separator twice), or compact digits (6: two digits each, or 8: the year's four),
 // each part digits alone, the month also its English name or three-letter abbreviation in
-// any case. A two-digit year as CalendarDate.
+// any case. A year of one or two digits as CalendarDate; one of three or four as written.
 std::optional<DateTime> DateInOrder(std::string_view text, DateOrder order);
+// A date as the programs write their own and read them back: the short date "m/d/yyyy",
+// "d-mmm-yyyy" (the month by its name or abbreviation), "yyyy-mm-dd", or "m-d-yyyy"; a year
+// of one or two digits as CalendarDate. Nothing for any other text: a date written day first
+// with digits alone ("13/12/2003") is no short date and is never read as another day.
+std::optional<DateTime> ShortDate(std::string_view text);
 // Whether a text names a day in an order a device writes, whichever it is: day, month and
 // year in any of the three orders with any of the separators above (a comma after a part
 // allowed, "May 12, 2003"), a month by its name or abbreviation, or compact "yyyymmdd".

@@ -65,23 +65,19 @@ bool recordHolds(std::string_view section, std::string_view key) {
     return std::any_of(rows.begin(), rows.end(), [&](const calibdata::PDDXElementRow& r) { return r.Handle == key; });
 }
 
-// A number of a center configuration, in the one grammar of the values read from files; the
-// texts the write puts for a value that is not finite come back as it.
+// A number and a flag of a center configuration: the save's conversions, which read a number
+// in the one grammar of the values read from files (the texts the write puts for a value that
+// is not finite come back as it), and a flag as "True", "False" or one number.
 std::optional<double> centerNumber(std::string_view text) {
-    const std::string_view t = plat::TrimSpacesAndTabs(text);
-    if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
-    if (t == "Inf") return std::numeric_limits<double>::infinity();
-    if (t == "-Inf") return -std::numeric_limits<double>::infinity();
-    return plat::grammar::Number(t);
+    double v = 0;
+    if (sk::ToNumber(text, v) != sk::Fault::None) return std::nullopt;
+    return v;
 }
 
-// A flag: "True" or "False" in any case, or one number (not 0 is true).
 std::optional<bool> centerFlag(std::string_view text) {
-    const std::string_view t = plat::TrimSpacesAndTabs(text);
-    if (plat::equalsNoCase(t, "True")) return true;
-    if (plat::equalsNoCase(t, "False")) return false;
-    if (const auto v = plat::grammar::Number(t)) return *v != 0;
-    return std::nullopt;
+    bool v = false;
+    if (sk::ToFlag(text, v) != sk::Fault::None) return std::nullopt;
+    return v;
 }
 
 // Takes the value of a center key into the state, converted as its format says; `value` as

@@ -1766,8 +1766,9 @@ void Randomize(CalibState& s, RandomState& r, bool largest, const fs::path& fold
     s.LoadCellRefTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
     s.RefTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
     s.RelTrials = static_cast<std::int16_t>(largest ? 4 : r.between(0, 4));
-    s.SensorStand = static_cast<std::int16_t>(r.between(-32768, 32767));
-    s.Manufacturer = r.between(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    // The stand's sensor type and the maker the setup's choices offer (a restore refuses any other).
+    s.SensorStand = static_cast<std::int16_t>(r.between(0, 1));
+    s.Manufacturer = r.between(calibdata::ManufacturerCode::Dynatest, calibdata::ManufacturerCode::KUAB);
     s.CurrentProcedure = r.between(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     s.CurrentProcStep = r.between(-100, 200);
     s.EnglishUnits = r.chance(50);

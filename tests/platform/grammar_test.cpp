@@ -103,6 +103,36 @@ TEST(Grammar, ADayNamedInAnyOrderADeviceWrites) {
     }
 }
 
+TEST(Grammar, TheProgramsOwnShortDates) {
+    struct Case {
+        const char* text;
+        int year, month, day;  // 0: no date
+    };
+    for (const Case& c : std::vector<Case>{{"3/24/2009", 2009, 3, 24},
+                                           {" 03/05/7 ", 2007, 3, 5},
+                                           {"24-Mar-2009", 2009, 3, 24},
+                                           {"5-sept-1998", 1998, 9, 5},
+                                           {"2009-03-24", 2009, 3, 24},
+                                           {"3-24-2009", 2009, 3, 24},
+                                           {"1/1/123", 123, 1, 1},
+                                           {"24/3/2009", 0, 0, 0},
+                                           {"2/29/2023", 0, 0, 0},
+                                           {"24.03.2009", 0, 0, 0},
+                                           {"20090324", 0, 0, 0},
+                                           {"1/1/0024", 0, 0, 0},
+                                           {"3/24/2009 10:00", 0, 0, 0},
+                                           {"Mar 24, 2009", 0, 0, 0}}) {
+        SCOPED_TRACE(c.text);
+        const auto d = g::ShortDate(c.text);
+        ASSERT_EQ(d.has_value(), c.year != 0);
+        if (d) {
+            EXPECT_EQ(d->year, c.year);
+            EXPECT_EQ(d->month, c.month);
+            EXPECT_EQ(d->day, c.day);
+        }
+    }
+}
+
 TEST(Grammar, OneWordingOfAFault) {
     EXPECT_EQ(g::Fault("the load", " 1O10.0 ", g::kNotANumber), "the load \"1O10.0\" is not one number");
     EXPECT_EQ(g::Quoted(std::string(45, 'x')), "\"" + std::string(40, 'x') + "...\"");

@@ -278,10 +278,10 @@ TEST(CenterKeyPresence, EveryNumberListDateAndUnitTheReadingTakesMustBeGiven) {
         SCOPED_TRACE(key.Name);
         const bool computed = key.Fmt == sk::Format::Number || key.Fmt == sk::Format::Whole ||
                               key.Fmt == sk::Format::NumberList || key.Fmt == sk::Format::Date || key.Unit;
-        const ck::Presence given = key.Shunt == ck::Pair::None ? ck::Presence::Given : ck::Presence::WhenWritten;
+        const ck::Presence given = key.Shunt == ck::Pair::None ? calibdata::Presence::Given : calibdata::Presence::WhenWritten;
         if (key.ReadRank > 0 && computed) EXPECT_EQ(key.Present, given);
-        EXPECT_EQ(key.Present == ck::Presence::WhenWritten, key.Shunt != ck::Pair::None);
-        if (key.Present == ck::Presence::MayLeaveOut || key.Present == ck::Presence::NotReadBack) {
+        EXPECT_EQ(key.Present == calibdata::Presence::WhenWritten, key.Shunt != ck::Pair::None);
+        if (key.Present == calibdata::Presence::MayLeaveOut || key.Present == calibdata::Presence::NotReadBack) {
             ASSERT_NE(key.IfLeftOut, nullptr);
             EXPECT_GT(std::string(key.IfLeftOut).size(), 10u);
         }
@@ -305,7 +305,7 @@ TEST(CenterKeyPresence, TheReadmeListsTheKeysAFileMayLeaveOutAsTheTableDoes) {
     }
     std::vector<std::string> table;
     for (const ck::Key& key : ck::Table())
-        if (key.Present == ck::Presence::MayLeaveOut || key.Present == ck::Presence::NotReadBack)
+        if (key.Present == calibdata::Presence::MayLeaveOut || key.Present == calibdata::Presence::NotReadBack)
             table.push_back("- `" + std::string(key.Name) + "`: " + key.IfLeftOut + ".");
     EXPECT_EQ(listed, table);
 }

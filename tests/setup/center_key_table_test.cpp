@@ -166,7 +166,7 @@ TEST_F(CenterKeyTable, EveryRowReadBackIsCheckedInASave) {
         const auto empty = with(std::string(key.Name) + "=\r\n");
         const auto word = with(std::string(key.Name) + "=x\r\n");
         // What the reading of a center configuration takes is read back, whatever the row says.
-        if (!key.ReadBack && key.ReadRank == 0) {
+        if (key.Present == calibdata::Presence::NotReadBack && key.ReadRank == 0) {
             EXPECT_FALSE(missing.has_value());
             continue;
         }
