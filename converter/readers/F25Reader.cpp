@@ -90,6 +90,18 @@ enum class Fit : std::uint8_t {
     AtMost,       // at most the first layout's count, or the second's: else refused, naming what they hold
 };
 
+// Whether a file that passed over a line numbered as a record, before its first test
+// location, may lack the record.
+enum class Need : std::uint8_t {
+    No,
+    // Every F25 gives it (the units, the X-axis positions and radius, the load cell, the first
+    // sensor), and the calibration computes from it: a file without it is refused.
+    Always,
+    // A file may lack it (a stand's file gives no Y-axis record): refused where a line passed
+    // over is numbered one digit from it, the record garbled.
+    WhereGarbled,
+};
+
 // A sensor record of serial "NA" gives nothing; the serial compared after removing quotes.
 enum class NotAvailable : std::uint8_t { Never, SerialUnquoted, SerialCleaned };
 
@@ -97,6 +109,7 @@ enum class NotAvailable : std::uint8_t { Never, SerialUnquoted, SerialCleaned };
 
 using f25table::Fit;
 using f25table::Into;
+using f25table::Need;
 using f25table::NotAvailable;
 using f25table::ReadAs;
 using f25table::Step;
@@ -142,7 +155,7 @@ struct F25RecordRule {
     // It gives values the calibration computes from (units, positions, gains): a file that
     // passed over a line before its first test location and lacks it is refused (the line
     // passed over may have been it).
-    bool needed = false;
+    f25table::Need needed = f25table::Need::No;
     NotAvailable notAvailable = NotAvailable::Never;
     const char* name = "";
     // What the layouts hold, and what a field beyond them does, for the refusal.
@@ -190,7 +203,7 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kUnits, "TestLocationUnits")}, .units = kStationUnits},
                 {.read = ReadAs::UnitCode, .fields = {12}, .names = {"the load unit code"},
                  .to = {file(kUnits, "LoadUnits")}, .units = kLoadUnits}},
-     .layouts = {13, 0}, .fit = Fit::AtMost, .needed = true, .name = "the units record",
+     .layouts = {13, 0}, .fit = Fit::AtMost, .needed = Need::Always, .name = "the units record",
      .layoutText = "but it holds at most 13 (its record number and twelve fields, the unit codes among them): a "
                    "decimal comma or an item too many would put a unit code in another's place"},
     {.first = 5011, .last = 5011, .content = true,
@@ -206,7 +219,7 @@ constexpr F25RecordRule kF25Records[] = {
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the X-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
-     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = true, .name = "the record of the X-axis distances",
+     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = Need::Always, .name = "the record of the X-axis distances",
      .layoutText = "but it holds at most 20 (its record number, the load plate radius and the 18 places of the sensor "
                    "positions and their \"N0\" markers): a decimal comma or an item too many would give a sensor "
                    "another one's position"},
@@ -216,7 +229,7 @@ constexpr F25RecordRule kF25Records[] = {
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the Y-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
-     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = true, .name = "the record of the Y-axis distances",
+     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = Need::WhereGarbled, .name = "the record of the Y-axis distances",
      .layoutText = "but it holds at most 20 (its record number, the load plate diameter and the 18 places of the "
                    "sensor positions and their \"N0\" markers): a decimal comma or an item too many would give a "
                    "sensor another one's position"},
@@ -245,7 +258,7 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kDevCal, "LoadCellCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "LoadCellCalibrationFactor")}}},
-     .layouts = {5, 7}, .fit = Fit::Layouts, .once = true, .needed = true, .name = "the load cell record",
+     .layouts = {5, 7}, .fit = Fit::Layouts, .once = true, .needed = Need::Always, .name = "the load cell record",
      .layoutText = "but a load cell record holds 5 (its record number, serial, a field, gain and factor) or 7 (two "
                    "numbers more, as field files write it): a decimal comma or an item too many would give the load "
                    "cell a gain or factor that is not its own"},
@@ -257,7 +270,7 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kDevCal, "SensorCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}}},
-     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .needed = true,
+     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .needed = Need::Always,
      .notAvailable = NotAvailable::SerialUnquoted, .name = kSensorRecord},
     {.first = 5202, .last = 5218, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}, .append = true},
@@ -484,6 +497,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     PositionCounts.clear();
     SensorRecordsGiven = 0;
     passedOver_.clear();
+    passedOverNumbers_.clear();
     neededGiven_.clear();
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
@@ -542,6 +556,7 @@ void F25Reader::passOver() {
                           plat::grammar::Fault("the record number", field(1), "names no record of the format") +
                           "; passed over";
     passedOver_.push_back(at + rd::ShownRecord(CurrentRecord));
+    passedOverNumbers_.push_back(static_cast<int>(*f25::RecordNumber(views_[1])));
     if (RecordSeen)
         state_->Warnings.push_back(std::move(warning));
     else
@@ -563,8 +578,19 @@ std::string F25Reader::passedOverNote() const {
 // record and the line, never converted without them.
 void F25Reader::NeededRecordsGiven(const std::string& path) const {
     if (passedOver_.empty()) return;
+    // Two record numbers that differ in one digit.
+    auto oneDigitApart = [](int a, int b) {
+        int differ = 0;
+        for (; a > 0 || b > 0; a /= 10, b /= 10) differ += a % 10 != b % 10;
+        return differ == 1;
+    };
     for (const F25RecordRule& rule : kF25Records) {
-        if (!rule.needed || std::find(neededGiven_.begin(), neededGiven_.end(), &rule) != neededGiven_.end())
+        if (rule.needed == Need::No ||
+            std::find(neededGiven_.begin(), neededGiven_.end(), &rule) != neededGiven_.end())
+            continue;
+        if (rule.needed == Need::WhereGarbled &&
+            std::none_of(passedOverNumbers_.begin(), passedOverNumbers_.end(),
+                         [&](int r) { return oneDigitApart(r, static_cast<int>(rule.first)); }))
             continue;
         throw ConversionError(path, "the file gives no record " + std::to_string(static_cast<int>(rule.first)) +
                                         " (" + rule.name + "), whose values the calibration computes from" +
@@ -623,7 +649,7 @@ void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
 void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata::PDDXFile& pddx) {
     // The first sensor record takes its serial without its double quotes, the others without
     // quotes and apostrophes; a sensor of serial "NA" gives nothing.
-    if (rule.needed && std::find(neededGiven_.begin(), neededGiven_.end(), &rule) == neededGiven_.end())
+    if (rule.needed != Need::No && std::find(neededGiven_.begin(), neededGiven_.end(), &rule) == neededGiven_.end())
         neededGiven_.push_back(&rule);
     if (rule.notAvailable == NotAvailable::SerialUnquoted && unquoted(field(2)) == "NA") return;
     if (rule.notAvailable == NotAvailable::SerialCleaned && cleaned(field(2)) == "NA") return;

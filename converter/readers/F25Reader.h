@@ -110,7 +110,8 @@ public:
     // Throws ConversionError naming `path`, the record and the lines passed over, where the
     // file passed over a line numbered as a record before its first test location and lacks
     // a record whose values the calibration computes from (units, sensor positions, load
-    // cell, sensors): the line passed over may have been it.
+    // cell, sensors), or a Y-axis record where a line passed over is numbered one digit from
+    // it: the line passed over may have been it.
     void NeededRecordsGiven(const std::string& path) const;
     // The configuration records given once (load cell and sensors), by record number: the
     // line that gave each.
@@ -164,6 +165,7 @@ private:
     // " (passed over: line N \"record\"; ...)" naming the lines passed over, or nothing.
     std::string passedOverNote() const;
     std::vector<std::string> passedOver_;
+    std::vector<int> passedOverNumbers_;  // their record numbers
     // The records given that the calibration computes from (`needed` in the record table).
     std::vector<const F25RecordRule*> neededGiven_;
     // A time-history sample's count of items against the sensor count and the file's other

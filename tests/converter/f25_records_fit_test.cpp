@@ -244,4 +244,87 @@ TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
     }
 }
 
+// A record number garbled out of the records' span (its first digit another: 4, 8 or 9)
+// before the first test location, where the format reads no line as a drop: the line is
+// passed over with a warning naming it, never without a word. Where the file then lacks
+// what it gave that the calibration computes from (units, positions, the load cell, a
+// sensor, the station that opens the first test location), the file is refused naming that
+// line; else it converts with every value as before, but a text or a carried date or time
+// lost with that line. Every record line of every sample in turn.
+TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
+    static const std::set<std::string> carried = {"EndDate", "EndTime"};
+    for (const char* sample : kSamples) {
+        const std::vector<std::string> lines = linesOf(sample);
+        const Outcome plain = convert(join(lines));
+        ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
+        // A drop line before the first station (Run1's line 17) is no drop, passed over
+        // silently as the format has it.
+        ASSERT_TRUE(plain.warnings.empty()) << sample;
+        std::size_t refused = 0;
+        std::size_t warned = 0;
+        for (std::size_t line = 1; line <= lines.size(); ++line) {
+            const std::string& l = lines[line - 1];
+            const std::size_t start = l.find_first_not_of(" \t");
+            if (start == std::string::npos || l.size() < start + 5 || l[start] != '5' || l[start + 4] != ',') continue;
+            for (const char digit : {'4', '8', '9'}) {
+                std::vector<std::string> file = lines;
+                file[line - 1][start] = digit;
+                SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
+                const Outcome o = convert(join(file));
+                const std::string named = "line " + std::to_string(line);
+                if (o.refusal) {
+                    const bool here = o.refusal->rfind(named + ": ", 0) == 0;
+                    const std::size_t at = o.refusal->find("passed over: " + named + " \"");
+                    EXPECT_TRUE(here || at != std::string::npos) << *o.refusal;
+                    ++refused;
+                    continue;
+                }
+                // Past the first test location a line is a drop, judged as one: only lines
+                // before it reach here unrefused, each with its warning.
+                ASSERT_EQ(o.warnings.size(), 1u);
+                EXPECT_EQ(o.warnings[0].rfind("t/RUN.F25: " + named + ": the record number \"", 0), 0u) << o.warnings[0];
+                EXPECT_NE(o.warnings[0].find("; passed over"), std::string::npos) << o.warnings[0];
+                ++warned;
+                for (const auto& [key, value] : plain.values) {
+                    const auto now = o.values.find(key);
+                    if (now != o.values.end() && now->second == value) continue;
+                    const std::string name = key.substr(key.find('/') + 1);
+                    EXPECT_TRUE((isText(key) || carried.count(name) > 0) &&
+                                (now == o.values.end() || now->second.empty()))
+                        << key << " \"" << value << "\" became " << (now == o.values.end() ? "(none)" : now->second);
+                }
+                for (const auto& [key, value] : o.values) EXPECT_EQ(plain.values.count(key), 1u) << key;
+            }
+        }
+        EXPECT_GT(refused, 0u) << sample;
+        EXPECT_GT(warned, 0u) << sample;
+    }
+}
+
+// The software version record's text as written: a decimal comma inside it (a device in a
+// comma locale) is part of the text, never the end of it, and a field the record adds after
+// it (a field file's version number) stays out of it.
+TEST(F25RecordsFit, TheSoftwareVersionIsTheTextAsWritten) {
+    const struct {
+        const char* record;
+        const char* version;
+    } cases[] = {
+        {"5001,FWDwin 2.1.3", "FWDwin 2.1.3"},     {"5001,FWDwin 2,1.3", "FWDwin 2,1.3"},
+        {"5001,FWDwin 2.1,3", "FWDwin 2.1,3"},     {"5001,FWDwin 2,1,3", "FWDwin 2,1,3"},
+        {"5001,FWDWIN  ,2.1.11", "FWDWIN"},        {"5001,FWDWIN  ,2,1.11", "FWDWIN"},
+        {"5001, FWDwin 2,1.3 ,x", "FWDwin 2,1.3"}, {"5001,FWDwin 2,", "FWDwin 2"},
+    };
+    std::vector<std::string> lines = linesOf("converter/Run1.F25");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        lines[0] = c.record;
+        const Outcome o = convert(join(lines));
+        ASSERT_FALSE(o.refusal) << *o.refusal;
+        EXPECT_TRUE(o.warnings.empty());
+        const auto version = o.values.find("Operations Information/SoftwareVersion");
+        ASSERT_NE(version, o.values.end());
+        EXPECT_EQ(version->second, c.version);
+    }
+}
+
 }  // namespace
