@@ -327,4 +327,39 @@ TEST(F25RecordsFit, TheSoftwareVersionIsTheTextAsWritten) {
     }
 }
 
+// What a refusal after a line passed over says: the record the file lacks, or the drop that
+// would be lost, and the line passed over, which may have been it.
+TEST(F25RecordsFit, ARefusalAfterALinePassedOverNamesWhatItLacksAndTheLine) {
+    const std::vector<std::string> run1 = linesOf("converter/Run1.F25");
+    const struct {
+        std::size_t line;
+        const char* cause;
+    } cases[] = {
+        {4, "the file gives no record 5010 (the units record), whose values the calibration computes from "
+            "(passed over: line 4 \"4010,0,a,b,c,0,0,d,2,e,f,0\")"},
+        {6, "the file gives no record 5020 (the record of the X-axis distances), whose values the calibration "
+            "computes from (passed over: line 6 \"4020,150,0,200,300,N0\")"},
+        {7, "the file gives no record 5021 (the record of the Y-axis distances), whose values the calibration "
+            "computes from (passed over: line 7 \"4021,300,0,0,0,N0\")"},
+        {11, "the file gives no record 5200 (the load cell record), whose values the calibration computes from "
+             "(passed over: line 11 \"4200,\"LC1234\",x,1.002,0.998\")"},
+        {12, "the file gives no record 5201 (the sensor record), whose values the calibration computes from "
+             "(passed over: line 12 \"4201,\"S1\",x,1.01,0.99\")"},
+        {13, "line 6: the record of the X-axis distances \"5020,150,0,200,300,N0\" gives the positions of 3 sensors "
+             "where the file's sensor records give 2 sensors: a decimal comma or an item too many or too few would "
+             "put each position and deflection on another sensor (passed over: line 13 \"4202,\"S2\",x,1.02,0.98\")"},
+        {18, "line 24: a drop or time-history sample before the file's first test location, after its first station "
+             "record (which opens none): it would be lost (passed over: line 18 \"4301,first station record is never "
+             "a test location\")"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> file = run1;
+        file[c.line - 1][0] = '4';
+        SCOPED_TRACE(file[c.line - 1]);
+        const Outcome o = convert(join(file));
+        ASSERT_TRUE(o.refusal) << "converted";
+        EXPECT_EQ(*o.refusal, c.cause);
+    }
+}
+
 }  // namespace
