@@ -152,9 +152,7 @@ struct F25RecordRule {
     std::uint8_t layouts[2] = {0, 0};
     Fit fit = Fit::Any;
     bool once = false;  // given once in a file (where it gives values)
-    // It gives values the calibration computes from (units, positions, gains): a file that
-    // passed over a line before its first test location and lacks it is refused (the line
-    // passed over may have been it).
+    // Whether a file that passed over a line numbered as a record may lack it (Need).
     f25table::Need needed = f25table::Need::No;
     NotAvailable notAvailable = NotAvailable::Never;
     const char* name = "";
@@ -647,10 +645,11 @@ void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
 
 
 void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata::PDDXFile& pddx) {
-    // The first sensor record takes its serial without its double quotes, the others without
-    // quotes and apostrophes; a sensor of serial "NA" gives nothing.
+    // The record is in the file (a sensor of serial "NA" too: the record was not lost).
     if (rule.needed != Need::No && std::find(neededGiven_.begin(), neededGiven_.end(), &rule) == neededGiven_.end())
         neededGiven_.push_back(&rule);
+    // The first sensor record takes its serial without its double quotes, the others without
+    // quotes and apostrophes; a sensor of serial "NA" gives nothing.
     if (rule.notAvailable == NotAvailable::SerialUnquoted && unquoted(field(2)) == "NA") return;
     if (rule.notAvailable == NotAvailable::SerialCleaned && cleaned(field(2)) == "NA") return;
 
