@@ -7,6 +7,8 @@
 #include "platform/Grammar.h"
 #include "platform/Text1252.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -88,6 +90,18 @@ enum class Fit : std::uint8_t {
     AtMost,       // at most the first layout's count, or the second's: else refused, naming what they hold
 };
 
+// Whether a file that passed over a line numbered as a record, before its first test
+// location, may lack the record.
+enum class Need : std::uint8_t {
+    No,
+    // Every F25 gives it (the units, the X-axis positions and radius, the load cell, the first
+    // sensor), and the calibration computes from it: a file without it is refused.
+    Always,
+    // A file may lack it (a stand's file gives no Y-axis record): refused where a line passed
+    // over is numbered one digit from it, the record garbled.
+    WhereGarbled,
+};
+
 // A sensor record of serial "NA" gives nothing; the serial compared after removing quotes.
 enum class NotAvailable : std::uint8_t { Never, SerialUnquoted, SerialCleaned };
 
@@ -95,6 +109,7 @@ enum class NotAvailable : std::uint8_t { Never, SerialUnquoted, SerialCleaned };
 
 using f25table::Fit;
 using f25table::Into;
+using f25table::Need;
 using f25table::NotAvailable;
 using f25table::ReadAs;
 using f25table::Step;
@@ -137,6 +152,8 @@ struct F25RecordRule {
     std::uint8_t layouts[2] = {0, 0};
     Fit fit = Fit::Any;
     bool once = false;  // given once in a file (where it gives values)
+    // Whether a file that passed over a line numbered as a record may lack it (Need).
+    f25table::Need needed = f25table::Need::No;
     NotAvailable notAvailable = NotAvailable::Never;
     const char* name = "";
     // What the layouts hold, and what a field beyond them does, for the refusal.
@@ -184,7 +201,7 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kUnits, "TestLocationUnits")}, .units = kStationUnits},
                 {.read = ReadAs::UnitCode, .fields = {12}, .names = {"the load unit code"},
                  .to = {file(kUnits, "LoadUnits")}, .units = kLoadUnits}},
-     .layouts = {13, 0}, .fit = Fit::AtMost, .name = "the units record",
+     .layouts = {13, 0}, .fit = Fit::AtMost, .needed = Need::Always, .name = "the units record",
      .layoutText = "but it holds at most 13 (its record number and twelve fields, the unit codes among them): a "
                    "decimal comma or an item too many would put a unit code in another's place"},
     {.first = 5011, .last = 5011, .content = true,
@@ -200,7 +217,7 @@ constexpr F25RecordRule kF25Records[] = {
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the X-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorXAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
-     .layouts = {20, 0}, .fit = Fit::AtMost, .name = "the record of the X-axis distances",
+     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = Need::Always, .name = "the record of the X-axis distances",
      .layoutText = "but it holds at most 20 (its record number, the load plate radius and the 18 places of the sensor "
                    "positions and their \"N0\" markers): a decimal comma or an item too many would give a sensor "
                    "another one's position"},
@@ -210,7 +227,7 @@ constexpr F25RecordRule kF25Records[] = {
                 {.read = ReadAs::Positions, .fields = {3}, .names = {"the Y-axis distance"},
                  .to = {file(kDevConfig, "DeflectionSensorYAxisDistances"),
                         file(kDevConfig, "NumberOfDeflectionSensors")}}},
-     .layouts = {20, 0}, .fit = Fit::AtMost, .name = "the record of the Y-axis distances",
+     .layouts = {20, 0}, .fit = Fit::AtMost, .needed = Need::WhereGarbled, .name = "the record of the Y-axis distances",
      .layoutText = "but it holds at most 20 (its record number, the load plate diameter and the 18 places of the "
                    "sensor positions and their \"N0\" markers): a decimal comma or an item too many would give a "
                    "sensor another one's position"},
@@ -239,7 +256,7 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kDevCal, "LoadCellCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "LoadCellCalibrationFactor")}}},
-     .layouts = {5, 7}, .fit = Fit::Layouts, .once = true, .name = "the load cell record",
+     .layouts = {5, 7}, .fit = Fit::Layouts, .once = true, .needed = Need::Always, .name = "the load cell record",
      .layoutText = "but a load cell record holds 5 (its record number, serial, a field, gain and factor) or 7 (two "
                    "numbers more, as field files write it): a decimal comma or an item too many would give the load "
                    "cell a gain or factor that is not its own"},
@@ -251,8 +268,8 @@ constexpr F25RecordRule kF25Records[] = {
                  .to = {file(kDevCal, "SensorCalibrationCenterGain")}},
                 {.read = ReadAs::Gain, .fields = {5}, .names = {"its calibration factor"},
                  .to = {file(kDevCal, "SensorReferenceCalibrationFactor")}}},
-     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .notAvailable = NotAvailable::SerialUnquoted,
-     .name = kSensorRecord},
+     .layouts = {5, 0}, .fit = Fit::SensorShape, .once = true, .needed = Need::Always,
+     .notAvailable = NotAvailable::SerialUnquoted, .name = kSensorRecord},
     {.first = 5202, .last = 5218, .content = true,
      .values = {{.read = ReadAs::Cleaned, .fields = {2}, .to = {file(kDevInfo, "SensorSerialNumbers")}, .append = true},
                 {.read = ReadAs::Gain, .fields = {4}, .names = {"its gain"},
@@ -326,6 +343,9 @@ static_assert(sensorLayoutsAgree(), "every sensor record has the one layout");
 constexpr double kRecordsFirst = 5000;
 constexpr double kRecordsEnd = 8000;
 bool inRecordsSpan(double r) { return r >= kRecordsFirst && r < kRecordsEnd; }
+// A whole number of four digits has a record number's shape; a drop's number (its place in
+// the station's drops) and a time-history sample's time have not.
+bool recordShaped(double r) { return r >= 1000 && r <= 9999 && std::trunc(r) == r; }
 
 // The rule of a record number; none for a drop, a history sample or a number no rule names.
 const F25RecordRule* ruleOf(double r) {
@@ -474,6 +494,9 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
     CountDeclared = false;
     PositionCounts.clear();
     SensorRecordsGiven = 0;
+    passedOver_.clear();
+    passedOverNumbers_.clear();
+    neededGiven_.clear();
     bytes.forEachLine(path, [&](std::string_view line, std::size_t lineNumber) {
         // A line of blanks holds no record: read as one, it would be a drop of no values.
         if (plat::TrimSpacesAndTabs(line).empty()) return;
@@ -501,6 +524,7 @@ void F25Reader::ReadText(rd::LineSource bytes, const std::string& path, calibdat
                                             ": more test locations, drops or samples than 32767");
         }
     });
+    NeededRecordsGiven(path);
     SensorRecordsFit(path);
     SensorCountsAgree(path);
     Shape.check(path);
@@ -522,6 +546,54 @@ void F25Reader::recordSeen() {
     RecordSeen = true;
     for (std::string& w : heldWarnings_) state_->Warnings.push_back(std::move(w));
     heldWarnings_.clear();
+}
+
+void F25Reader::passOver() {
+    const std::string at = "line " + std::to_string(CurrentLine);
+    std::string warning = *path_ + ": " + at + ": " +
+                          plat::grammar::Fault("the record number", field(1), "names no record of the format") +
+                          "; passed over";
+    passedOver_.push_back(at + rd::ShownRecord(CurrentRecord));
+    passedOverNumbers_.push_back(static_cast<int>(*f25::RecordNumber(views_[1])));
+    if (RecordSeen)
+        state_->Warnings.push_back(std::move(warning));
+    else
+        heldWarnings_.push_back(std::move(warning));
+}
+
+std::string F25Reader::passedOverNote() const {
+    if (passedOver_.empty()) return {};
+    constexpr std::size_t kShown = 4;
+    std::string note = " (";
+    for (std::size_t i = 0; i < passedOver_.size() && i < kShown; ++i)
+        note += (i > 0 ? "; passed over: " : "passed over: ") + passedOver_[i];
+    if (passedOver_.size() > kShown) note += "; and " + std::to_string(passedOver_.size() - kShown) + " lines more";
+    return note + ")";
+}
+
+// A line passed over before the first test location may have been any record: where the
+// file then lacks one whose values the calibration computes from, it is refused naming the
+// record and the line, never converted without them.
+void F25Reader::NeededRecordsGiven(const std::string& path) const {
+    if (passedOver_.empty()) return;
+    // Two record numbers that differ in one digit.
+    auto oneDigitApart = [](int a, int b) {
+        int differ = 0;
+        for (; a > 0 || b > 0; a /= 10, b /= 10) differ += a % 10 != b % 10;
+        return differ == 1;
+    };
+    for (const F25RecordRule& rule : kF25Records) {
+        if (rule.needed == Need::No ||
+            std::find(neededGiven_.begin(), neededGiven_.end(), &rule) != neededGiven_.end())
+            continue;
+        if (rule.needed == Need::WhereGarbled &&
+            std::none_of(passedOverNumbers_.begin(), passedOverNumbers_.end(),
+                         [&](int r) { return oneDigitApart(r, static_cast<int>(rule.first)); }))
+            continue;
+        throw ConversionError(path, "the file gives no record " + std::to_string(static_cast<int>(rule.first)) +
+                                        " (" + rule.name + "), whose values the calibration computes from" +
+                                        passedOverNote());
+    }
 }
 
 void F25Reader::noRecord(std::string_view cause) {
@@ -552,6 +624,18 @@ void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
     if (!rule) {
         if (inRecordsSpan(*record))
             return noRecord(plat::grammar::Fault("the record number", field(1), "names no record of the format"));
+        if (!CurrentTestLocation) {
+            // Before the first test location no line is a drop. One numbered as a record is
+            // a record whose number is garbled: what it gave is lost, so it is named.
+            if (recordShaped(*record)) return passOver();
+            // A drop after the first station record (which opens no test location) would be
+            // lost: where a line was passed over, that line may have been the station's.
+            if (!SkipFirstStation && !passedOver_.empty())
+                throw rd::LineError(
+                    "a drop or time-history sample before the file's first test location, after its first station "
+                    "record (which opens none): it would be lost" +
+                    passedOverNote());
+        }
         // Nearly every line is a drop, read from the line's own text.
         return drop(n, pddx);
     }
@@ -561,6 +645,9 @@ void F25Reader::applyLine(std::size_t n, calibdata::PDDXFile& pddx) {
 
 
 void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata::PDDXFile& pddx) {
+    // The record is in the file (a sensor of serial "NA" too: the record was not lost).
+    if (rule.needed != Need::No && std::find(neededGiven_.begin(), neededGiven_.end(), &rule) == neededGiven_.end())
+        neededGiven_.push_back(&rule);
     // The first sensor record takes its serial without its double quotes, the others without
     // quotes and apostrophes; a sensor of serial "NA" gives nothing.
     if (rule.notAvailable == NotAvailable::SerialUnquoted && unquoted(field(2)) == "NA") return;
@@ -579,6 +666,7 @@ void F25Reader::applyRecord(const F25RecordRule& rule, double record, calibdata:
         // Before the first test location's drops, the sensor counts the header gives agree.
         if (!countsJudged_) {
             countsJudged_ = true;
+            NeededRecordsGiven(*path_);
             SensorRecordsFit(*path_);
             SensorCountsAgree(*path_);
         }
@@ -641,9 +729,24 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
     // What field i of the value is, for a message (put together only for one).
     auto what = [&v](std::size_t i) { return named(v.names[i], v.fields[i]); };
     switch (v.read) {
-    case ReadAs::Text:
-        text = rd::AsWritten(f);
+    case ReadAs::Text: {
+        // A comma between two digits is a number's decimal comma inside the text (a version
+        // "2,1.3"), not the end of the field: the text stands as written, comma and all.
+        std::size_t last = v.fields[0];
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        while (last < count_ && !views_[last].empty() && digit(views_[last].back()) && !views_[last + 1].empty() &&
+               digit(views_[last + 1].front()))
+            ++last;
+        if (last == v.fields[0]) {
+            text = rd::AsWritten(f);
+        } else {
+            const std::string_view& from = views_[v.fields[0]];
+            const std::string_view& to = views_[last];
+            text = rd::AsWritten(plat::TrimSpacesAndTabs(
+                std::string_view(from.data(), static_cast<std::size_t>(to.data() + to.size() - from.data()))));
+        }
         return true;
+    }
     case ReadAs::Cleaned:
         text = cleaned(f);
         return true;
@@ -850,7 +953,8 @@ void F25Reader::SensorRecordsFit(const std::string& path) const {
                   (others ? " fields where the file's other sensor records hold " + std::to_string(layout)
                           : " fields where a sensor record holds " + std::to_string(layout) +
                                 " (its record number, serial, a field, gain and factor)") +
-                  "; a decimal comma or an item too many or too few would give a sensor another one's gain");
+                  "; a decimal comma or an item too many or too few would give a sensor another one's gain" +
+                  passedOverNote());
 }
 
 // The positions the 5020 and 5021 records give are one per sensor, and the sensor records
@@ -871,7 +975,8 @@ void F25Reader::SensorCountsAgree(const std::string& path) const {
                       (bySensors ? "the file's sensor records give " + sensors(want)
                                  : "line " + std::to_string(PositionCounts.front().line) + " gives " + sensors(want)) +
                       ": a decimal comma or an item too many or too few would put each position and deflection on "
-                      "another sensor");
+                      "another sensor" +
+                      passedOverNote());
     }
 }
 

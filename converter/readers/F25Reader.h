@@ -47,7 +47,10 @@ public:
     // time-history sample, any record beyond its layout, a configuration record given
     // twice, position records whose sensor count is not the sensor records'), a counter
     // that passes 32767 and a file that cannot be read throw. A line of words only is passed
-    // over with a line in state.Warnings.
+    // over with a line in state.Warnings, and so is a line before the first test location
+    // numbered as a record (four digits) outside 5000 to 7999; a file that passed one over
+    // throws where it then lacks a record the calibration computes from (NeededRecordsGiven)
+    // or holds a drop after its first station record and before its first test location.
     void Read(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state) override;
     bool RecognisedAnyRecord() const override { return RecordSeen; }
     bool RecordSeen = false;  // the last read met a record of the format
@@ -104,6 +107,12 @@ public:
     // sensor records (a decimal comma in the radius or a position, an item too many or too
     // few), or, in a file without sensor records, than the first of them.
     void SensorCountsAgree(const std::string& path) const;
+    // Throws ConversionError naming `path`, the record and the lines passed over, where the
+    // file passed over a line numbered as a record before its first test location and lacks
+    // a record whose values the calibration computes from (units, sensor positions, load
+    // cell, sensors), or a Y-axis record where a line passed over is numbered one digit from
+    // it: the line passed over may have been it.
+    void NeededRecordsGiven(const std::string& path) const;
     // The configuration records given once (load cell and sensors), by record number: the
     // line that gave each.
     std::map<double, std::size_t> GivenOnce;
@@ -149,6 +158,16 @@ private:
     // A line that is no record of the format: refused when it holds a digit, else passed over
     // with a warning naming it.
     void noRecord(std::string_view cause);
+    // A line before the first test location numbered as a record (four digits) that no
+    // record of the format has: passed over with a warning naming it, and kept for the
+    // refusals of what the file then lacks.
+    void passOver();
+    // " (passed over: line N \"record\"; ...)" naming the lines passed over, or nothing.
+    std::string passedOverNote() const;
+    std::vector<std::string> passedOver_;
+    std::vector<int> passedOverNumbers_;  // their record numbers
+    // The records given that the calibration computes from (`needed` in the record table).
+    std::vector<const F25RecordRule*> neededGiven_;
     // A time-history sample's count of items against the sensor count and the file's other
     // samples.
     void sampleFits(std::size_t items, std::size_t needed);

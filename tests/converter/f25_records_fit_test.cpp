@@ -244,4 +244,122 @@ TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
     }
 }
 
+// A record number garbled out of the records' span (its first digit another: 4, 8 or 9)
+// before the first test location, where the format reads no line as a drop: the line is
+// passed over with a warning naming it, never without a word. Where the file then lacks
+// what it gave that the calibration computes from (units, positions, the load cell, a
+// sensor, the station that opens the first test location), the file is refused naming that
+// line; else it converts with every value as before, but a text or a carried date or time
+// lost with that line. Every record line of every sample in turn.
+TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
+    static const std::set<std::string> carried = {"EndDate", "EndTime"};
+    for (const char* sample : kSamples) {
+        const std::vector<std::string> lines = linesOf(sample);
+        const Outcome plain = convert(join(lines));
+        ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
+        // A drop line before the first station (Run1's line 17) is no drop, passed over
+        // silently as the format has it.
+        ASSERT_TRUE(plain.warnings.empty()) << sample;
+        std::size_t refused = 0;
+        std::size_t warned = 0;
+        for (std::size_t line = 1; line <= lines.size(); ++line) {
+            const std::string& l = lines[line - 1];
+            const std::size_t start = l.find_first_not_of(" \t");
+            if (start == std::string::npos || l.size() < start + 5 || l[start] != '5' || l[start + 4] != ',') continue;
+            for (const char digit : {'4', '8', '9'}) {
+                std::vector<std::string> file = lines;
+                file[line - 1][start] = digit;
+                SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
+                const Outcome o = convert(join(file));
+                const std::string named = "line " + std::to_string(line);
+                if (o.refusal) {
+                    const bool here = o.refusal->rfind(named + ": ", 0) == 0;
+                    const std::size_t at = o.refusal->find("passed over: " + named + " \"");
+                    EXPECT_TRUE(here || at != std::string::npos) << *o.refusal;
+                    ++refused;
+                    continue;
+                }
+                // Past the first test location a line is a drop, judged as one: only lines
+                // before it reach here unrefused, each with its warning.
+                ASSERT_EQ(o.warnings.size(), 1u);
+                EXPECT_EQ(o.warnings[0].rfind("t/RUN.F25: " + named + ": the record number \"", 0), 0u) << o.warnings[0];
+                EXPECT_NE(o.warnings[0].find("; passed over"), std::string::npos) << o.warnings[0];
+                ++warned;
+                for (const auto& [key, value] : plain.values) {
+                    const auto now = o.values.find(key);
+                    if (now != o.values.end() && now->second == value) continue;
+                    const std::string name = key.substr(key.find('/') + 1);
+                    EXPECT_TRUE((isText(key) || carried.count(name) > 0) &&
+                                (now == o.values.end() || now->second.empty()))
+                        << key << " \"" << value << "\" became " << (now == o.values.end() ? "(none)" : now->second);
+                }
+                for (const auto& [key, value] : o.values) EXPECT_EQ(plain.values.count(key), 1u) << key;
+            }
+        }
+        EXPECT_GT(refused, 0u) << sample;
+        EXPECT_GT(warned, 0u) << sample;
+    }
+}
+
+// The software version record's text as written: a decimal comma inside it (a device in a
+// comma locale) is part of the text, never the end of it, and a field the record adds after
+// it (a field file's version number) stays out of it.
+TEST(F25RecordsFit, TheSoftwareVersionIsTheTextAsWritten) {
+    const struct {
+        const char* record;
+        const char* version;
+    } cases[] = {
+        {"5001,FWDwin 2.1.3", "FWDwin 2.1.3"},     {"5001,FWDwin 2,1.3", "FWDwin 2,1.3"},
+        {"5001,FWDwin 2.1,3", "FWDwin 2.1,3"},     {"5001,FWDwin 2,1,3", "FWDwin 2,1,3"},
+        {"5001,FWDWIN  ,2.1.11", "FWDWIN"},        {"5001,FWDWIN  ,2,1.11", "FWDWIN"},
+        {"5001, FWDwin 2,1.3 ,x", "FWDwin 2,1.3"}, {"5001,FWDwin 2,", "FWDwin 2"},
+    };
+    std::vector<std::string> lines = linesOf("converter/Run1.F25");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        lines[0] = c.record;
+        const Outcome o = convert(join(lines));
+        ASSERT_FALSE(o.refusal) << *o.refusal;
+        EXPECT_TRUE(o.warnings.empty());
+        const auto version = o.values.find("Operations Information/SoftwareVersion");
+        ASSERT_NE(version, o.values.end());
+        EXPECT_EQ(version->second, c.version);
+    }
+}
+
+// What a refusal after a line passed over says: the record the file lacks, or the drop that
+// would be lost, and the line passed over, which may have been it.
+TEST(F25RecordsFit, ARefusalAfterALinePassedOverNamesWhatItLacksAndTheLine) {
+    const std::vector<std::string> run1 = linesOf("converter/Run1.F25");
+    const struct {
+        std::size_t line;
+        const char* cause;
+    } cases[] = {
+        {4, "the file gives no record 5010 (the units record), whose values the calibration computes from "
+            "(passed over: line 4 \"4010,0,a,b,c,0,0,d,2,e,f,0\")"},
+        {6, "the file gives no record 5020 (the record of the X-axis distances), whose values the calibration "
+            "computes from (passed over: line 6 \"4020,150,0,200,300,N0\")"},
+        {7, "the file gives no record 5021 (the record of the Y-axis distances), whose values the calibration "
+            "computes from (passed over: line 7 \"4021,300,0,0,0,N0\")"},
+        {11, "the file gives no record 5200 (the load cell record), whose values the calibration computes from "
+             "(passed over: line 11 \"4200,\"LC1234\",x,1.002,0.998\")"},
+        {12, "the file gives no record 5201 (the sensor record), whose values the calibration computes from "
+             "(passed over: line 12 \"4201,\"S1\",x,1.01,0.99\")"},
+        {13, "line 6: the record of the X-axis distances \"5020,150,0,200,300,N0\" gives the positions of 3 sensors "
+             "where the file's sensor records give 2 sensors: a decimal comma or an item too many or too few would "
+             "put each position and deflection on another sensor (passed over: line 13 \"4202,\"S2\",x,1.02,0.98\")"},
+        {18, "line 24: a drop or time-history sample before the file's first test location, after its first station "
+             "record (which opens none): it would be lost (passed over: line 18 \"4301,first station record is never "
+             "a test location\")"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> file = run1;
+        file[c.line - 1][0] = '4';
+        SCOPED_TRACE(file[c.line - 1]);
+        const Outcome o = convert(join(file));
+        ASSERT_TRUE(o.refusal) << "converted";
+        EXPECT_EQ(*o.refusal, c.cause);
+    }
+}
+
 }  // namespace
