@@ -232,8 +232,9 @@ TEST(KuabLines, TheGarbledRecordsOfTheIssue) {
         {"HDate Created:", "XDate Created:", 5, false, "is of no kind a KUAB FWD file names"},
         {"DA         12:30:05", "dA         12:30:05", 15, true, "its kind letter in lower case"},
         {"DA         12:40:10", "HA         12:40:10", 19, true, "a header line whose label \"A         12\" is no label"},
-        {"J Distance Time", "J Distanze Time", 12, false, "a column block line of no kind"},
-        {"J Distance Time", "j Distance Time", 12, false, "its kind letter in lower case"},
+        // The heading lost, the units line after it cannot place the temperature unit.
+        {"J Distance Time", "J Distanze Time", 12, true, "no column heading is given before it (passed over: line 12"},
+        {"J Distance Time", "j Distance Time", 12, true, "no column heading is given before it (passed over: line 12"},
         {"J-------- ", "X-------- ", 14, false, "passed over"},
     };
     for (const Edit& e : edits) {
@@ -293,16 +294,16 @@ TEST(KuabStations, AGarbledStationIsRefusedWhereverItStands) {
 
 // ---- FVO.INI ---------------------------------------------------------------------------
 
-// The keys of the sample whose value the calibration computes from: the count and the gain
-// of every counted sensor.
-bool computedKey(const std::string& section, const std::string& key) {
-    return key == "numberofsensors" ||
-           (key == "sharpcalfac" && (section == "sensor0" || section == "sensor1" || section == "sensor2"));
-}
+// Whether a key of the sample, its name garbled, refuses the file: every key the reader takes
+// of the load cell, the count, each counted sensor and the distance meter, lost to a line
+// passed over, is refused naming that line. Only the model (carried along, said by the
+// line's warning) and the keys of a sensor past the count are passed over.
+bool refusedKey(const std::string& section) { return section != "rack" && section != "sensor3"; }
 
 // Each key's name of FVO.INI garbled in turn (its first letter another, a letter lost, a
-// letter doubled): a key the calibration computes from is refused naming the key; any other
-// converts with one warning naming the garbled line, and only that key's value missing.
+// letter doubled): a key refusedKey names is refused naming the key and the garbled line;
+// any other converts with one warning naming the garbled line, and only that key's value
+// missing.
 TEST(KuabIniKeys, EachKeyNameGarbledIsRefusedOrWarnedAtItsLine) {
     plat::ScopedFakeSeams seams;
     const std::string sample = convtest::SampleFile("FVO.INI");
@@ -334,9 +335,11 @@ TEST(KuabIniKeys, EachKeyNameGarbledIsRefusedOrWarnedAtItsLine) {
                 ASSERT_EQ(r.warnings.size(), 1u) << where;
                 continue;
             }
-            if (computedKey(section, key)) {
-                EXPECT_FALSE(r.written) << where << "converted without the value the calibration computes from";
-                EXPECT_NE(r.error.find("[" + section + "] " + key + " is not given"), std::string::npos)
+            if (refusedKey(section)) {
+                EXPECT_FALSE(r.written) << where << "converted without the value of the garbled key";
+                EXPECT_NE(r.error.find("[" + section + "] " + key + " is not given (passed over: line " +
+                                       std::to_string(n) + " \"" + garbled),
+                          std::string::npos)
                     << where << r.error;
                 continue;
             }
