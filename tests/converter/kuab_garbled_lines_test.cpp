@@ -174,8 +174,9 @@ TEST(KuabLines, EachKindLetterAnotherIsRefusedOrSaidAtItsLine) {
     const Outcome plain = convert(kKuabFwd, sample);
     ASSERT_TRUE(plain.written) << plain.error;
     ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
-    // The lines of values the calibration computes from, and the drop lines.
-    const std::vector<std::size_t> mustRefuse = {6, 7, 15, 16, 18, 19};
+    // The lines of values the calibration computes from (the plate radius, the sensor
+    // distances and positions, the column heading and units), and the drop lines.
+    const std::vector<std::size_t> mustRefuse = {6, 7, 8, 12, 13, 15, 16, 18, 19};
 
     std::size_t variants = 0, refused = 0, said = 0;
     for (std::size_t n = 2; n <= lines.size(); ++n) {
@@ -253,6 +254,45 @@ TEST(KuabLines, TheGarbledRecordsOfTheIssue) {
             EXPECT_NE(r.warnings[0].find(e.said), std::string::npos) << r.warnings[0];
             EXPECT_NE(r.warnings[0].find("; passed over"), std::string::npos) << r.warnings[0];
         }
+    }
+}
+
+// A line that places the sensors or the columns, passed over, would change what the lines
+// after it are read as: the positions give a sensor in front of the plate its side, the
+// heading places the temperature unit, the units line gives every unit. The file is refused
+// naming the passed-over line, under every letter that is no kind; a file that simply lacks
+// the line (none passed over) reads as before.
+TEST(KuabLines, ALinePlacingSensorsOrColumnsPassedOverIsRefusedNamingIt) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const std::vector<std::string> lines = linesOf(sample);
+    struct Line {
+        std::size_t number;
+        const char* starts;
+        const char* said;
+    };
+    const Line placing[] = {
+        {8, "HSensor Position:", "the sensor positions (a \"Sensor Position\" line) are not given (passed over: line 8 "},
+        {12, "J Distance", "a units line, but no column heading is given before it (passed over: line 12 "},
+        {13, "J m hh:mm:ss", "a drop line, but no units line is given before it (passed over: line 13 "},
+    };
+    for (const Line& l : placing) {
+        ASSERT_TRUE(startsWith(lines[l.number - 1], l.starts)) << lines[l.number - 1];
+        for (const char c : {'X', '#', ';', 'j', 'h'}) {
+            if (c == static_cast<char>(std::tolower(static_cast<unsigned char>(lines[l.number - 1][0])))) continue;
+            std::vector<std::string> edited = lines;
+            edited[l.number - 1][0] = c;
+            const Outcome r = convert(kKuabFwd, joined(edited));
+            EXPECT_FALSE(r.written) << edited[l.number - 1];
+            EXPECT_EQ(r.error.rfind(at(kFwdPath, l.number) + l.said, 0), 0u) << edited[l.number - 1] << ": " << r.error;
+        }
+        // The line absent, nothing passed over: no line is taken for it.
+        if (l.number != 8) continue;
+        std::vector<std::string> without = lines;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(l.number - 1));
+        const Outcome r = convert(kKuabFwd, joined(without));
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_EQ(valueOf(r.output, "DeflectionSensorXAxisDistances"), "0, 200, 300");
     }
 }
 
@@ -374,6 +414,48 @@ TEST(KuabIniKeys, TheSensorCountIsAWholeNumber) {
     }
 }
 
+// Each section heading of FVO.INI garbled in turn (its first letter another, a letter lost, a
+// letter doubled): a heading of no section the format names is passed over with a warning
+// naming its line. Where that loses a value the reader takes (the load cell's, the count, a
+// counted sensor's, the distance meter's), the file is refused naming the garbled heading as
+// passed over; the model is carried along, said by the warning; a sensor past the count is
+// not read.
+TEST(KuabIniKeys, EachSectionHeadingGarbledIsRefusedOrWarnedAtItsLine) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = linesOf(sample);
+    const Outcome plain = convert(kKuabIni, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    std::size_t headings = 0;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        if (!startsWith(lines[n - 1], "[")) continue;
+        ++headings;
+        const std::string name = lines[n - 1].substr(1, lines[n - 1].find(']') - 1);
+        for (const std::string& garbled : {"x" + name.substr(1), name.substr(1), name.substr(0, 1) + name}) {
+            std::vector<std::string> edited = lines;
+            edited[n - 1] = "[" + garbled + "]";
+            const Outcome r = convert(kKuabIni, joined(edited));
+            const std::string where = "[" + garbled + "] (line " + std::to_string(n) + "): ";
+            const std::string warning =
+                at(kIniPath, n) + "the section [" + garbled + "] is none a KUAB FVO.INI names; passed over";
+            if (name == "rack" || name == "sensor3") {
+                ASSERT_TRUE(r.written) << where << r.error;
+                ASSERT_EQ(r.warnings.size(), 1u) << where;
+                EXPECT_EQ(r.warnings[0], warning);
+                EXPECT_EQ(valueOf(r.output, "DeviceModelNumber"),
+                          name == "rack" ? "(no key)" : valueOf(plain.output, "DeviceModelNumber"))
+                    << where;
+                continue;
+            }
+            EXPECT_FALSE(r.written) << where << "converted without the values of the section";
+            EXPECT_NE(r.error.find("(passed over: line " + std::to_string(n) + " \"[" + garbled + "]\")"),
+                      std::string::npos)
+                << where << r.error;
+        }
+    }
+    EXPECT_EQ(headings, 8u);
+}
+
 // A section heading in another case than the format's own ("[SENSOR1]" for "[sensor1]") is
 // the same section: the file converts as the plain one, and a fault in the section is named
 // with its line, the key's line where it stands, the heading's where the key is missing.
@@ -403,14 +485,16 @@ TEST(KuabIniKeys, AHeadingInAnotherCaseIsNamedWithItsLine) {
         EXPECT_FALSE(r.written) << heading;
         EXPECT_TRUE(startsWith(r.error, at(kIniPath, gain))) << heading << ": " << r.error;
         const std::string section = lines[n - 1].substr(1, lines[n - 1].find(']') - 1);
-        if (section == "loadplate1" || section == "sensor3") continue;  // not a counted sensor's gain
+        if (section == "sensor3") continue;  // a sensor past the count is not read
         std::vector<std::string> missing = edited;
         missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(gain - 1));
         const Outcome m = convert(kKuabIni, joined(missing));
         EXPECT_FALSE(m.written) << heading << ": converted without the gain";
-        EXPECT_EQ(m.error, at(kIniPath, n) + "[" + section +
-                                "] sharpcalfac is not given: the gain of sensor " + section.substr(6) +
-                                ", which the calibration computes from, would be written as missing")
+        const std::string whose = section == "loadplate1"
+                                      ? "the load cell's gain, which the calibration computes from,"
+                                      : "the gain of sensor " + section.substr(6) + ", which the calibration computes from,";
+        EXPECT_EQ(m.error, at(kIniPath, n) + "[" + section + "] sharpcalfac is not given: " + whose +
+                                " would be written as missing")
             << heading;
     }
 }
