@@ -11,6 +11,7 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -648,7 +649,25 @@ struct PassedOverLine {
     std::size_t number;
     std::string section;
     std::string text;
+    std::string heading;  // a heading's section name
 };
+
+// Whether two names differ by at most two letters changed, lost or added (without regard to
+// case): a heading garbled by hand, not another section a device writes.
+bool nearlyNamed(std::string_view a, std::string_view b) {
+    constexpr std::size_t most = 2;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return false;
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    std::vector<std::size_t> row(b.size() + 1), next(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        next[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+        row.swap(next);
+    }
+    return row[b.size()] <= most;
+}
 
 // Says each line passed over, with its line, and returns them; a file without a key the
 // format names is no FVO.INI, and nothing of it is said or passed over.
@@ -670,7 +689,7 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
             if (!isNamedSection(section)) {
                 warnings.push_back(path + ": line " + std::to_string(number) + ": the section [" +
                                          std::string(section) + "] is none a KUAB FVO.INI names; passed over");
-                passed.push_back({number, std::string(), text});
+                passed.push_back({number, std::string(), text, std::string(section)});
             }
         } else if (read && line.kind == plat::ini::LineKind::Key) {
             const auto keys = keysOf(section);
@@ -680,7 +699,7 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                 warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
                                          " of [" + std::string(section) +
                                          "] is none a KUAB FVO.INI names; passed over");
-                passed.push_back({number, std::string(section), text});
+                passed.push_back({number, std::string(section), text, std::string()});
             }
         }
         return true;
@@ -692,11 +711,13 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
 
 // " (passed over: line N \"...\", ...)" of the lines that may have held what `section` lacks:
 // the keys of no name in the section, or, where the file has no such section, the headings
-// of none; empty when no line was passed over there.
+// of none that are its name garbled; empty when no line was passed over there.
 std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string_view section, bool sectionGiven) {
     std::string lines;
     for (const PassedOverLine& p : passed) {
-        if (sectionGiven ? !plat::equalsNoCase(p.section, section) : !p.section.empty()) continue;
+        if (sectionGiven ? !plat::equalsNoCase(p.section, section)
+                         : !p.section.empty() || !nearlyNamed(p.heading, section))
+            continue;
         lines += lines.empty() ? " (" : ", ";
         lines += "passed over: line " + std::to_string(p.number) + " " + rd::Quoted(p.text);
     }

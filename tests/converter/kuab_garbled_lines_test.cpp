@@ -456,6 +456,29 @@ TEST(KuabIniKeys, EachSectionHeadingGarbledIsRefusedOrWarnedAtItsLine) {
     EXPECT_EQ(headings, 8u);
 }
 
+// A section of another name a device writes (not a heading of the format garbled) is passed
+// over with a warning naming its line, and takes the place of no section the file lacks: a
+// file without [distmeter] converts with the factor missing, as it does without the other
+// section.
+TEST(KuabIniKeys, AnotherSectionIsWarnedAndStandsForNoneTheFileLacks) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::string meter = "[distmeter]\r\ncalfac=0.012345678\r\n";
+    ASSERT_NE(sample.find(meter), std::string::npos);
+    std::string withoutMeter = sample;
+    withoutMeter.erase(withoutMeter.find(meter), meter.size());
+    for (const std::string& text : {sample, withoutMeter}) {
+        const Outcome plain = convert(kKuabIni, text);
+        ASSERT_TRUE(plain.written) << plain.error;
+        const Outcome r = convert(kKuabIni, text + "[printer]\r\nport=1\r\n");
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_EQ(r.output, plain.output);
+        ASSERT_EQ(r.warnings.size(), 1u);
+        EXPECT_EQ(r.warnings[0], at(kIniPath, linesOf(text).size() + 1) +
+                                     "the section [printer] is none a KUAB FVO.INI names; passed over");
+    }
+}
+
 // A section heading in another case than the format's own ("[SENSOR1]" for "[sensor1]") is
 // the same section: the file converts as the plain one, and a fault in the section is named
 // with its line, the key's line where it stands, the heading's where the key is missing.
