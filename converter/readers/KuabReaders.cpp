@@ -11,6 +11,7 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -141,6 +142,8 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     RecordSeen = false;
     NumberedStationDrops = NamedStationDrops = FirstNamedStationLine = 0;
     FirstNamedStation.clear();
+    PositionSeen = HeadingSeen = UnitsSeen = false;
+    PassedOver.clear();
     Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
@@ -156,6 +159,11 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
         if (number > 1 && line.find_first_not_of(" \t\x1A") != std::string_view::npos) ParseKUABLine(line, pddx);
     });
     Shape.check(path);
+    // The sensor positions give each sensor in front of the plate its side: distances without
+    // them, where a line was passed over, would put a sensor on the wrong side.
+    if (SensorDistances.count() > 0 && !PositionSeen)
+        refuseIfPassedOver("the sensor positions (a \"Sensor Position\" line) are not given",
+                           "the side of each sensor would be lost, and a sensor in front of the plate taken as behind it");
     // Where most drop lines give their station as a number, a station that is not one is one
     // garbled (a letter for a digit), at the file's first drop as at any other.
     if (NamedStationDrops > 0 && NumberedStationDrops >= NamedStationDrops)
@@ -229,6 +237,18 @@ void KuabFwdReader::lineOfNoKind(std::string_view line, const std::string& what,
     const std::string said = "the line" + rd::ShownRecord(line) + " is " + what;
     if (!State) throw rd::LineError(said);
     State->Warnings.push_back(Path + ": line " + std::to_string(CurrentLine) + ": " + said + "; passed over");
+    PassedOver.emplace_back(CurrentLine, std::string(plat::TrimSpacesAndTabs(line)));
+}
+
+void KuabFwdReader::refuseIfPassedOver(const std::string& what, const std::string& lost) const {
+    if (PassedOver.empty()) return;
+    std::string lines;
+    for (auto it = PassedOver.rbegin(); it != PassedOver.rend(); ++it) {
+        if (!lines.empty()) lines += ", ";
+        lines += "passed over: line " + std::to_string(it->first) + " " + rd::Quoted(it->second);
+    }
+    throw ConversionError(Path, "line " + std::to_string(PassedOver.back().first) + ": " + what + " (" + lines +
+                                    "): " + lost);
 }
 
 void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
@@ -290,6 +310,7 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         Set(pddx, kDevConfig, "NumberOfDeflectionSensors", calibdata::pddx::NumberText(NumSensors));
         Set(pddx, kUnits, "SensorsLocationUnits", UnitName(SensorDistances[count]));
     } else if (has("Position")) {
+        PositionSeen = true;
         SplitSpaces(text, words);
         if (NumSensors > static_cast<std::int16_t>(kKuabMaxSensors))
             throw rd::LineError("the sensor count " + std::to_string(NumSensors) + " is more than the " +
@@ -322,6 +343,7 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
 }
 
 void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PDDXFile& pddx) {
+    HeadingSeen = true;
     FieldArray f(kKuabMaxColumns);
     splitColumns(body, f, "heading");
     const std::size_t n = f.count();
@@ -373,6 +395,11 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
 }
 
 void KuabFwdReader::unitsLine(std::string_view body, bool metric, calibdata::PDDXFile& pddx) {
+    // The heading places the temperature columns, whose unit the units line gives.
+    if (!HeadingSeen)
+        refuseIfPassedOver("a units line, but no column heading is given before it",
+                           "the temperature unit could not be placed, and would be lost");
+    UnitsSeen = true;
     FieldArray f(rd::kMaxFields);
     std::string text(body);
     std::replace(text.begin(), text.end(), '\t', ' ');
@@ -409,6 +436,9 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     if (NumSensors <= 0)
         throw rd::DropMisfit("a drop line, but no deflection sensor is named before it (no sensor distances and "
                              "no column heading): the file is not a KUAB FWD file, or its header is missing");
+    if (!UnitsSeen)
+        refuseIfPassedOver("a drop line, but no units line is given before it",
+                           "the units of the load, the deflections and the temperatures would be lost");
     const std::size_t declared = 3 + static_cast<std::size_t>(NumSensors);
     std::size_t needed = declared;
     for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t)
@@ -532,6 +562,7 @@ public:
         return found;
     }
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
+    bool hasKey(std::string_view section, std::string_view key) const { return ini_.hasKey(section, key); }
     // "line N: " of the section's first heading (without regard to case), or empty.
     std::string lineOfSection(std::string_view section) const {
         std::size_t number = 0, found = 0;
@@ -602,27 +633,95 @@ std::span<const std::string_view> keysOf(std::string_view section) {
     return {};
 }
 
-// A key of no name the format reads, in a section it reads (a name garbled, "xentergain"),
-// is said with its line: its value is passed over.
-void warnKeysOfNoName(std::string_view bytes, const std::string& path, ConverterRunState& state) {
+// Whether the format names a section: a section of another name (a heading garbled,
+// "[xensors]") is passed over with the keys under it.
+bool isNamedSection(std::string_view name) {
+    if (keysOf(name).size() > 0) return true;
+    constexpr std::string_view loadplate = "loadplate";
+    return name.size() > loadplate.size() && plat::equalsNoCase(name.substr(0, loadplate.size()), loadplate) &&
+           gr::Digits(name.substr(loadplate.size()), 99).has_value();
+}
+
+// A line passed over: a heading of no section the format names, or a key of no name the
+// format reads in a section it reads (a name garbled, "xentergain"). `section` is the key's
+// section, empty for a heading.
+struct PassedOverLine {
+    std::size_t number;
+    std::string section;
+    std::string text;
+    std::string heading;  // a heading's section name
+};
+
+// Whether two names differ by at most two letters changed, lost or added (without regard to
+// case): a heading garbled by hand, not another section a device writes.
+bool nearlyNamed(std::string_view a, std::string_view b) {
+    constexpr std::size_t most = 2;
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return false;
+    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    std::vector<std::size_t> row(b.size() + 1), next(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        next[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j)
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+        row.swap(next);
+    }
+    return row[b.size()] <= most;
+}
+
+// Says each line passed over, with its line, and returns them; a file without a key the
+// format names is no FVO.INI, and nothing of it is said or passed over.
+std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const std::string& path,
+                                                ConverterRunState& state) {
+    std::vector<PassedOverLine> passed;
+    std::vector<std::string> warnings;
+    bool namedKey = false;
     std::string_view section;
     bool read = false;
     std::size_t number = 0;
     plat::ini::ForEachRawLine(bytes, [&](std::size_t, std::string_view raw) {
         ++number;
         const plat::ini::Line line = plat::ini::ReadLine(raw);
+        const std::string text(plat::TrimSpacesAndTabs(raw));
         if (line.kind == plat::ini::LineKind::Section) {
             section = line.name;
             read = keysOf(section).size() > 0;
+            if (!isNamedSection(section)) {
+                warnings.push_back(path + ": line " + std::to_string(number) + ": the section [" +
+                                         std::string(section) + "] is none a KUAB FVO.INI names; passed over");
+                passed.push_back({number, std::string(), text, std::string(section)});
+            }
         } else if (read && line.kind == plat::ini::LineKind::Key) {
             const auto keys = keysOf(section);
-            if (std::none_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, line.name); }))
-                state.Warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
+            if (std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, line.name); })) {
+                namedKey = true;
+            } else {
+                warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
                                          " of [" + std::string(section) +
                                          "] is none a KUAB FVO.INI names; passed over");
+                passed.push_back({number, std::string(section), text, std::string()});
+            }
         }
         return true;
     });
+    if (!namedKey) return {};
+    state.Warnings.insert(state.Warnings.end(), warnings.begin(), warnings.end());
+    return passed;
+}
+
+// " (passed over: line N \"...\", ...)" of the lines that may have held what `section` lacks:
+// the keys of no name in the section, or, where the file has no such section, the headings
+// of none that are its name garbled; empty when no line was passed over there.
+std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string_view section, bool sectionGiven) {
+    std::string lines;
+    for (const PassedOverLine& p : passed) {
+        if (sectionGiven ? !plat::equalsNoCase(p.section, section)
+                         : !p.section.empty() || !nearlyNamed(p.heading, section))
+            continue;
+        lines += lines.empty() ? " (" : ", ";
+        lines += "passed over: line " + std::to_string(p.number) + " " + rd::Quoted(p.text);
+    }
+    return lines.empty() ? lines : lines + ")";
 }
 
 }  // namespace
@@ -634,9 +733,25 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     // The INI reading skips a byte-order mark at the start.
     const FvoIni ini(bytes, path);
     RecordSeen = false;
+    const std::vector<PassedOverLine> passed = warnLinesPassedOver(bytes, path, state);
+    // The passed-over lines that may have held a key the file lacks; empty when it gives the
+    // key, or no line was passed over where it would stand.
+    auto passedOverForKey = [&](std::string_view section, std::string_view key) {
+        return ini.hasKey(section, key) ? std::string() : passedOverFor(passed, section, ini.hasSection(section));
+    };
+    // A value the file lacks where a line was passed over is most likely that line garbled:
+    // the value is not written as missing, the file is refused naming the line.
+    auto refuseIfPassedOver = [&](std::string_view section, std::string_view key, const std::string& what) {
+        const std::string lines = passedOverForKey(section, key);
+        if (lines.empty()) return;
+        throw ConversionError(path, (ini.hasSection(section) ? ini.lineOfSection(section) : std::string()) + "[" +
+                                        std::string(section) + "] " + std::string(key) + " is not given" + lines +
+                                        ": " + what + " would be written as missing");
+    };
     Set(pddx, kDevInfo, "DeviceDesignationName", "KUAB FWD");
 
-    // The model is only carried along: a type that names no model is written as missing.
+    // The model is only carried along: a type that names no model is written as missing (a
+    // model lost with a line passed over is said by that line's warning).
     const std::string type = ini.text("rack", "fwdtype");
     const std::optional<double> code = gr::Number(type);
     const char* model = nullptr;
@@ -650,9 +765,12 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         rd::CarriedOrMissing({&state, &path, ini.lineNumber("rack", "fwdtype")}, false, {}, "[rack] fwdtype", type,
                              "a model code (1, 2, 3 or \"New York\")");
 
+    refuseIfPassedOver("loadplate1", "calfac", "the load cell's calibration factor");
+    refuseIfPassedOver("loadplate1", "caladd", "the load cell's calibration intercept");
     Set(pddx, kDevCal, "LoadCellCalibrationFactor", ini.number("loadplate1", "calfac"));
     Set(pddx, kDevCal, "LoadCellCalibrationIntercept", ini.number("loadplate1", "caladd"));
-    Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", ini.number("loadplate1", "sharpcalfac"));
+    const std::string loadCellGain = ini.number("loadplate1", "sharpcalfac");
+    Set(pddx, kDevCal, "LoadCellCalibrationCenterGain", loadCellGain);
 
     // The sensor count the calibration computes from: a whole number (2.6 is no count), or
     // the file is refused naming the key. A file without one is refused below, once it is
@@ -680,8 +798,9 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         if (!ini.hasSection(section))
             throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") + countKey + " " +
                                             rd::Quoted(countText) + " counts sensor " + std::to_string(s) +
-                                            ", but the file has no section [" + section +
-                                            "]: its serial number and factors would be written as missing");
+                                            ", but the file has no section [" + section + "]" +
+                                            passedOverFor(passed, section, false) +
+                                            ": its serial number and factors would be written as missing");
     }
 
     struct Key {
@@ -690,16 +809,22 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         std::string_view element;
         bool number;
         bool computed;  // the calibration computes from it: given for every counted sensor
+        std::string_view what;
     };
     static constexpr Key keys[] = {
-        {"seismoid", kDevInfo, "SensorSerialNumbers", false, false},
-        {"calfac", kDevCal, "SensorStaticCalibrationFactor", true, false},
-        {"dyncalfac", kDevCal, "SensorDynamicCalibrationFactor", true, false},
-        {"sharpcalfac", kDevCal, "SensorCalibrationCenterGain", true, true},
+        {"seismoid", kDevInfo, "SensorSerialNumbers", false, false, "the serial number"},
+        {"calfac", kDevCal, "SensorStaticCalibrationFactor", true, false, "the static calibration factor"},
+        {"dyncalfac", kDevCal, "SensorDynamicCalibrationFactor", true, false, "the dynamic calibration factor"},
+        {"sharpcalfac", kDevCal, "SensorCalibrationCenterGain", true, true, "the gain"},
     };
     // Sensor 0 is read even when the count is 0; its values replace what the elements held.
     for (int s = 0; s == 0 || s < n; ++s) {
         const std::string section = "sensor" + std::to_string(s);
+        // The gain first: a line passed over where the gain is missing is most likely it.
+        for (const bool computed : {true, false})
+            for (const Key& k : keys)
+                if (s < n && k.computed == computed)
+                    refuseIfPassedOver(section, k.key, std::string(k.what) + " of sensor " + std::to_string(s));
         for (const Key& k : keys) {
             std::string v = k.number ? ini.number(section, k.key) : ini.text(section, k.key);
             if (v.empty() && k.computed && s < n)
@@ -712,13 +837,20 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         }
     }
 
+    refuseIfPassedOver("distmeter", "calfac", "the distance meter's calibration factor");
     Set(pddx, kDevCal, "DMIDeviceCalibrationFactor", ini.number("distmeter", "calfac"));
     RecordSeen = ini.anyKeyFound();
     if (RecordSeen && countText.empty())
-        throw ConversionError(path, ini.lineOfSection("sensors") + countKey +
-                                        " is not given: the count of sensors the calibration computes from would be "
+        throw ConversionError(path, ini.lineOfSection("sensors") + countKey + " is not given" +
+                                        passedOverForKey("sensors", "numberofsensors") +
+                                        ": the count of sensors the calibration computes from would be "
                                         "written as missing");
-    warnKeysOfNoName(bytes, path, state);
+    // The load cell's gain the calibration computes from, as each sensor's.
+    if (RecordSeen && loadCellGain.empty())
+        throw ConversionError(path, ini.lineOfSection("loadplate1") + "[loadplate1] sharpcalfac is not given" +
+                                        passedOverForKey("loadplate1", "sharpcalfac") +
+                                        ": the load cell's gain, which the calibration computes from, would be "
+                                        "written as missing");
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".INI", ".DDX"));
     Set(pddx, kOpsInfo, "EndDate", plat::Format(lastChange, "dd-mmm-yyyy"));
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");

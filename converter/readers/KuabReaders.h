@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace calibdata {
 class PDDXFile;
@@ -69,6 +71,13 @@ public:
     std::size_t NamedStationDrops = 0;
     std::size_t FirstNamedStationLine = 0;
     std::string FirstNamedStation;
+    // Which of the lines that place the columns and their units the file has given, and the
+    // lines passed over (their number and text): a line of those the file lacks where a line
+    // was passed over is most likely that line garbled.
+    bool PositionSeen = false;
+    bool HeadingSeen = false;
+    bool UnitsSeen = false;
+    std::vector<std::pair<std::size_t, std::string>> PassedOver;
 
 private:
     rd::FieldPlace place() const { return {State, &Path, CurrentLine}; }
@@ -80,6 +89,9 @@ private:
     // warning naming it. `what` says what it is.
     void lineOfNoKind(std::string_view line, const std::string& what, bool refuseNumbers = true);
     void drop(std::string_view line, calibdata::PDDXFile& pddx);
+    // Refuses the file when `what` the file lacks may stand in a line passed over: the
+    // refusal names the passed-over lines, the last of them first.
+    void refuseIfPassedOver(const std::string& what, const std::string& lost) const;
 };
 
 // FVO.INI, read key by key: the model, the load cell factors, the sensor count, the serial

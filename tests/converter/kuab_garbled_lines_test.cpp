@@ -174,8 +174,9 @@ TEST(KuabLines, EachKindLetterAnotherIsRefusedOrSaidAtItsLine) {
     const Outcome plain = convert(kKuabFwd, sample);
     ASSERT_TRUE(plain.written) << plain.error;
     ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
-    // The lines of values the calibration computes from, and the drop lines.
-    const std::vector<std::size_t> mustRefuse = {6, 7, 15, 16, 18, 19};
+    // The lines of values the calibration computes from (the plate radius, the sensor
+    // distances and positions, the column heading and units), and the drop lines.
+    const std::vector<std::size_t> mustRefuse = {6, 7, 8, 12, 13, 15, 16, 18, 19};
 
     std::size_t variants = 0, refused = 0, said = 0;
     for (std::size_t n = 2; n <= lines.size(); ++n) {
@@ -232,8 +233,9 @@ TEST(KuabLines, TheGarbledRecordsOfTheIssue) {
         {"HDate Created:", "XDate Created:", 5, false, "is of no kind a KUAB FWD file names"},
         {"DA         12:30:05", "dA         12:30:05", 15, true, "its kind letter in lower case"},
         {"DA         12:40:10", "HA         12:40:10", 19, true, "a header line whose label \"A         12\" is no label"},
-        {"J Distance Time", "J Distanze Time", 12, false, "a column block line of no kind"},
-        {"J Distance Time", "j Distance Time", 12, false, "its kind letter in lower case"},
+        // The heading lost, the units line after it cannot place the temperature unit.
+        {"J Distance Time", "J Distanze Time", 12, true, "no column heading is given before it (passed over: line 12"},
+        {"J Distance Time", "j Distance Time", 12, true, "no column heading is given before it (passed over: line 12"},
         {"J-------- ", "X-------- ", 14, false, "passed over"},
     };
     for (const Edit& e : edits) {
@@ -252,6 +254,45 @@ TEST(KuabLines, TheGarbledRecordsOfTheIssue) {
             EXPECT_NE(r.warnings[0].find(e.said), std::string::npos) << r.warnings[0];
             EXPECT_NE(r.warnings[0].find("; passed over"), std::string::npos) << r.warnings[0];
         }
+    }
+}
+
+// A line that places the sensors or the columns, passed over, would change what the lines
+// after it are read as: the positions give a sensor in front of the plate its side, the
+// heading places the temperature unit, the units line gives every unit. The file is refused
+// naming the passed-over line, under every letter that is no kind; a file that simply lacks
+// the line (none passed over) reads as before.
+TEST(KuabLines, ALinePlacingSensorsOrColumnsPassedOverIsRefusedNamingIt) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const std::vector<std::string> lines = linesOf(sample);
+    struct Line {
+        std::size_t number;
+        const char* starts;
+        const char* said;
+    };
+    const Line placing[] = {
+        {8, "HSensor Position:", "the sensor positions (a \"Sensor Position\" line) are not given (passed over: line 8 "},
+        {12, "J Distance", "a units line, but no column heading is given before it (passed over: line 12 "},
+        {13, "J m hh:mm:ss", "a drop line, but no units line is given before it (passed over: line 13 "},
+    };
+    for (const Line& l : placing) {
+        ASSERT_TRUE(startsWith(lines[l.number - 1], l.starts)) << lines[l.number - 1];
+        for (const char c : {'X', '#', ';', 'j', 'h'}) {
+            if (c == static_cast<char>(std::tolower(static_cast<unsigned char>(lines[l.number - 1][0])))) continue;
+            std::vector<std::string> edited = lines;
+            edited[l.number - 1][0] = c;
+            const Outcome r = convert(kKuabFwd, joined(edited));
+            EXPECT_FALSE(r.written) << edited[l.number - 1];
+            EXPECT_EQ(r.error.rfind(at(kFwdPath, l.number) + l.said, 0), 0u) << edited[l.number - 1] << ": " << r.error;
+        }
+        // The line absent, nothing passed over: no line is taken for it.
+        if (l.number != 8) continue;
+        std::vector<std::string> without = lines;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(l.number - 1));
+        const Outcome r = convert(kKuabFwd, joined(without));
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_EQ(valueOf(r.output, "DeflectionSensorXAxisDistances"), "0, 200, 300");
     }
 }
 
@@ -293,16 +334,16 @@ TEST(KuabStations, AGarbledStationIsRefusedWhereverItStands) {
 
 // ---- FVO.INI ---------------------------------------------------------------------------
 
-// The keys of the sample whose value the calibration computes from: the count and the gain
-// of every counted sensor.
-bool computedKey(const std::string& section, const std::string& key) {
-    return key == "numberofsensors" ||
-           (key == "sharpcalfac" && (section == "sensor0" || section == "sensor1" || section == "sensor2"));
-}
+// Whether a key of the sample, its name garbled, refuses the file: every key the reader takes
+// of the load cell, the count, each counted sensor and the distance meter, lost to a line
+// passed over, is refused naming that line. Only the model (carried along, said by the
+// line's warning) and the keys of a sensor past the count are passed over.
+bool refusedKey(const std::string& section) { return section != "rack" && section != "sensor3"; }
 
 // Each key's name of FVO.INI garbled in turn (its first letter another, a letter lost, a
-// letter doubled): a key the calibration computes from is refused naming the key; any other
-// converts with one warning naming the garbled line, and only that key's value missing.
+// letter doubled): a key refusedKey names is refused naming the key and the garbled line;
+// any other converts with one warning naming the garbled line, and only that key's value
+// missing.
 TEST(KuabIniKeys, EachKeyNameGarbledIsRefusedOrWarnedAtItsLine) {
     plat::ScopedFakeSeams seams;
     const std::string sample = convtest::SampleFile("FVO.INI");
@@ -334,9 +375,11 @@ TEST(KuabIniKeys, EachKeyNameGarbledIsRefusedOrWarnedAtItsLine) {
                 ASSERT_EQ(r.warnings.size(), 1u) << where;
                 continue;
             }
-            if (computedKey(section, key)) {
-                EXPECT_FALSE(r.written) << where << "converted without the value the calibration computes from";
-                EXPECT_NE(r.error.find("[" + section + "] " + key + " is not given"), std::string::npos)
+            if (refusedKey(section)) {
+                EXPECT_FALSE(r.written) << where << "converted without the value of the garbled key";
+                EXPECT_NE(r.error.find("[" + section + "] " + key + " is not given (passed over: line " +
+                                       std::to_string(n) + " \"" + garbled),
+                          std::string::npos)
                     << where << r.error;
                 continue;
             }
@@ -371,6 +414,71 @@ TEST(KuabIniKeys, TheSensorCountIsAWholeNumber) {
     }
 }
 
+// Each section heading of FVO.INI garbled in turn (its first letter another, a letter lost, a
+// letter doubled): a heading of no section the format names is passed over with a warning
+// naming its line. Where that loses a value the reader takes (the load cell's, the count, a
+// counted sensor's, the distance meter's), the file is refused naming the garbled heading as
+// passed over; the model is carried along, said by the warning; a sensor past the count is
+// not read.
+TEST(KuabIniKeys, EachSectionHeadingGarbledIsRefusedOrWarnedAtItsLine) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = linesOf(sample);
+    const Outcome plain = convert(kKuabIni, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    std::size_t headings = 0;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        if (!startsWith(lines[n - 1], "[")) continue;
+        ++headings;
+        const std::string name = lines[n - 1].substr(1, lines[n - 1].find(']') - 1);
+        for (const std::string& garbled : {"x" + name.substr(1), name.substr(1), name.substr(0, 1) + name}) {
+            std::vector<std::string> edited = lines;
+            edited[n - 1] = "[" + garbled + "]";
+            const Outcome r = convert(kKuabIni, joined(edited));
+            const std::string where = "[" + garbled + "] (line " + std::to_string(n) + "): ";
+            const std::string warning =
+                at(kIniPath, n) + "the section [" + garbled + "] is none a KUAB FVO.INI names; passed over";
+            if (name == "rack" || name == "sensor3") {
+                ASSERT_TRUE(r.written) << where << r.error;
+                ASSERT_EQ(r.warnings.size(), 1u) << where;
+                EXPECT_EQ(r.warnings[0], warning);
+                EXPECT_EQ(valueOf(r.output, "DeviceModelNumber"),
+                          name == "rack" ? "(no key)" : valueOf(plain.output, "DeviceModelNumber"))
+                    << where;
+                continue;
+            }
+            EXPECT_FALSE(r.written) << where << "converted without the values of the section";
+            EXPECT_NE(r.error.find("(passed over: line " + std::to_string(n) + " \"[" + garbled + "]\")"),
+                      std::string::npos)
+                << where << r.error;
+        }
+    }
+    EXPECT_EQ(headings, 8u);
+}
+
+// A section of another name a device writes (not a heading of the format garbled) is passed
+// over with a warning naming its line, and takes the place of no section the file lacks: a
+// file without [distmeter] converts with the factor missing, as it does without the other
+// section.
+TEST(KuabIniKeys, AnotherSectionIsWarnedAndStandsForNoneTheFileLacks) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::string meter = "[distmeter]\r\ncalfac=0.012345678\r\n";
+    ASSERT_NE(sample.find(meter), std::string::npos);
+    std::string withoutMeter = sample;
+    withoutMeter.erase(withoutMeter.find(meter), meter.size());
+    for (const std::string& text : {sample, withoutMeter}) {
+        const Outcome plain = convert(kKuabIni, text);
+        ASSERT_TRUE(plain.written) << plain.error;
+        const Outcome r = convert(kKuabIni, text + "[printer]\r\nport=1\r\n");
+        ASSERT_TRUE(r.written) << r.error;
+        EXPECT_EQ(r.output, plain.output);
+        ASSERT_EQ(r.warnings.size(), 1u);
+        EXPECT_EQ(r.warnings[0], at(kIniPath, linesOf(text).size() + 1) +
+                                     "the section [printer] is none a KUAB FVO.INI names; passed over");
+    }
+}
+
 // A section heading in another case than the format's own ("[SENSOR1]" for "[sensor1]") is
 // the same section: the file converts as the plain one, and a fault in the section is named
 // with its line, the key's line where it stands, the heading's where the key is missing.
@@ -400,14 +508,16 @@ TEST(KuabIniKeys, AHeadingInAnotherCaseIsNamedWithItsLine) {
         EXPECT_FALSE(r.written) << heading;
         EXPECT_TRUE(startsWith(r.error, at(kIniPath, gain))) << heading << ": " << r.error;
         const std::string section = lines[n - 1].substr(1, lines[n - 1].find(']') - 1);
-        if (section == "loadplate1" || section == "sensor3") continue;  // not a counted sensor's gain
+        if (section == "sensor3") continue;  // a sensor past the count is not read
         std::vector<std::string> missing = edited;
         missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(gain - 1));
         const Outcome m = convert(kKuabIni, joined(missing));
         EXPECT_FALSE(m.written) << heading << ": converted without the gain";
-        EXPECT_EQ(m.error, at(kIniPath, n) + "[" + section +
-                                "] sharpcalfac is not given: the gain of sensor " + section.substr(6) +
-                                ", which the calibration computes from, would be written as missing")
+        const std::string whose = section == "loadplate1"
+                                      ? "the load cell's gain, which the calibration computes from,"
+                                      : "the gain of sensor " + section.substr(6) + ", which the calibration computes from,";
+        EXPECT_EQ(m.error, at(kIniPath, n) + "[" + section + "] sharpcalfac is not given: " + whose +
+                                " would be written as missing")
             << heading;
     }
 }

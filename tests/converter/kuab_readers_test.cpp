@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The factors only carried along may be missing; every counted sensor's gain is given.
         Case{"ThreeSensorsAndTheFourthIsNotRead", kKuabIni,
              "[sensors]\nnumberofsensors=3\n[sensor0]\nseismoid=A\ncalfac=1.0\nsharpcalfac=1\n[sensor1]\nseismoid=B\n"
-             "sharpcalfac=2\n[sensor2]\nseismoid=C\ndyncalfac=3\nsharpcalfac=3\n[sensor3]\nseismoid=D\n",
+             "sharpcalfac=2\n[sensor2]\nseismoid=C\ndyncalfac=3\nsharpcalfac=3\n[sensor3]\nseismoid=D\n"
+             "[loadplate1]\nsharpcalfac=1\n",
              5,
              {{DI, "SensorSerialNumbers", "A, B, C"}, {CAL, "SensorStaticCalibrationFactor", "1, , "},
               {CAL, "SensorDynamicCalibrationFactor", ", , 3"}, {CAL, "SensorCalibrationCenterGain", "1, 2, 3"},
@@ -93,14 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
              5,
              "d/FVO.INI"},
         Case{"NoSensorCountedStillReadsSensor0", kKuabIni,
-             "[sensors]\nnumberofsensors=0\n[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n", 0,
+             "[sensors]\nnumberofsensors=0\n[sensor0]\nseismoid=A\nsharpcalfac=0.98765432\n[loadplate1]\nsharpcalfac=1\n", 0,
              {{DC, "NumberOfDeflectionSensors", "0"}, {DI, "SensorSerialNumbers", "A"},
               {CAL, "SensorCalibrationCenterGain", "0.9876543"}, {OPS, "FileName", "d/fvo.ini"}},
              {},
              -1,
              "d/fvo.ini"},
         Case{"ALongValueIsCutTo254", kKuabIni,
-             "[sensors]\nnumberofsensors=1\n[sensor0]\nsharpcalfac=1\nseismoid=" + std::string(300, 'x') + "\n", 0,
+             "[sensors]\nnumberofsensors=1\n[loadplate1]\nsharpcalfac=1\n[sensor0]\nsharpcalfac=1\nseismoid=" +
+                 std::string(300, 'x') + "\n",
+             0,
              {{DI, "SensorSerialNumbers", std::string(254, 'x')}}}),
     CaseName);
 
@@ -112,7 +115,7 @@ TEST(KuabIni, ModelCodes) {
     };
     for (const auto& [value, model] : cases) {
         ConverterRunState state;
-        auto p = ReadBytes(kKuabIni, "[rack]\nfwdtype=" + value + "\n[sensors]\nnumberofsensors=0\n", state, "d/FVO.INI");
+        auto p = ReadBytes(kKuabIni, "[rack]\nfwdtype=" + value + "\n[sensors]\nnumberofsensors=0\n[loadplate1]\nsharpcalfac=1\n", state, "d/FVO.INI");
         EXPECT_EQ(p->Sections()[DI].Elements()["DeviceModelNumber"].Value(), model) << value;
     }
 }
