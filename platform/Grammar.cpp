@@ -93,14 +93,23 @@ std::optional<long long> Digits(std::string_view text, long long most) {
     return Whole(t, 0, most);
 }
 
+void AppendWithDecimalPoint(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out += text;
+    // One pass: the comma, and whether a second one or a point rules the turn out.
+    std::size_t comma = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' || (c == ',' && comma != std::string_view::npos)) return;
+        if (c == ',') comma = i;
+    }
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= text.size()) return;
+    if (isDigit(text[comma - 1]) && isDigit(text[comma + 1])) out[at + comma] = '.';
+}
+
 std::string WithDecimalPoint(std::string_view text) {
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= text.size()) return std::string(text);
-    if (text.find(',', comma + 1) != std::string_view::npos || text.find('.') != std::string_view::npos)
-        return std::string(text);
-    if (!isDigit(text[comma - 1]) || !isDigit(text[comma + 1])) return std::string(text);
-    std::string s(text);
-    s[comma] = '.';
+    std::string s;
+    AppendWithDecimalPoint(s, text);
     return s;
 }
 

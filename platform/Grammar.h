@@ -80,6 +80,9 @@ std::optional<long long> Digits(std::string_view text, long long most);
 // decimal comma: one comma between digits and no point ("0,9988" gives "0.9988"); any other
 // text is returned as it is (and the grammar then judges it).
 std::string WithDecimalPoint(std::string_view text);
+// The same appended to `out`, without a string of its own (a drop row of an export holds a
+// dozen such values, and an export tens of thousands of rows).
+void AppendWithDecimalPoint(std::string& out, std::string_view text);
 
 // ---- Clock times ----
 struct ClockTime {

@@ -22,16 +22,9 @@ namespace gr = plat::grammar;
 
 namespace {
 
-// The carried-value wording of a fault ("a calendar date" of "is not a calendar date").
-std::string_view notA(std::string_view wording) { return wording.substr(std::string_view("is not ").size()); }
-
 // A value of the file's own: its decimal comma (the Carl Bro files write one) made a point,
 // in the one place the grammar does it.
 std::string pointed(std::string_view written) { return gr::WithDecimalPoint(written); }
-
-bool holdsDigit(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // A line of words that no record of the format is: passed over, said in the run's warnings
 // (a text read alone, outside a conversion, has nobody to tell).
@@ -62,7 +55,7 @@ std::string carriedPoint(const rd::FieldPlace& place, std::string_view written, 
     const std::string value = pointed(written);
     std::string_view item = value;
     const bool ok = gr::TrimPlainItem(item);
-    return rd::CarriedOrMissing(place, ok, std::string(item), what, written, notA(gr::kNotANumber));
+    return rd::CarriedOrMissing(place, ok, std::string(item), what, written, gr::kNotANumber);
 }
 
 // The year, month and day that the mask's letters pick from `value`, when they are a
@@ -87,24 +80,6 @@ void join(std::string& list, std::string_view item, bool first) {
 }
 
 }  // namespace
-
-// The grammar's one turn of a decimal comma (plat::grammar::WithDecimalPoint: one comma
-// between digits and no point), appended to `out` without a string of its own: a drop row
-// holds a dozen such values, and an export tens of thousands of rows.
-void AppendWithDecimalPoint(std::string& out, std::string_view value) {
-    const std::size_t at = out.size();
-    out += value;
-    // One pass: the comma, and whether a second one or a point rules the turn out.
-    std::size_t comma = std::string_view::npos;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '.' || (c == ',' && comma != std::string_view::npos)) return;
-        if (c == ',') comma = i;
-    }
-    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= value.size()) return;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (digit(value[comma - 1]) && digit(value[comma + 1])) out[at + comma] = '.';
-}
 
 namespace {
 
@@ -228,7 +203,7 @@ void CarlBroFwdReader::unnamedLine(const FieldArray& f) {
     const std::string where = CarlBroBlock == 0 ? std::string("before the file's first block (\"$1\")")
                                                 : "in block $" + std::to_string(CarlBroBlock);
     for (std::size_t i = 1; i <= f.count(); ++i) {
-        if (!holdsDigit(f[i])) continue;
+        if (!rd::HoldsADigit(f[i])) continue;
         throw rd::LineError("the line" + rd::ShownRecord(CurrentRecord) + " " + where + " is no line the format names (its label " +
                             rd::Quoted(f[1]) + " is none of the block's), but holds numbers (" + rd::Quoted(f[i]) +
                             " in field " + std::to_string(i) + "): what it gives would be lost");
@@ -261,7 +236,7 @@ bool CarlBroFwdReader::header(const FieldArray& f, calibdata::PDDXFile& pddx) {
         const bool isDate = date.has_value();
         Set(pddx, kOpsInfo, "EndDate",
             rd::CarriedOrMissing(place(), isDate, isDate ? std::move(*date) : std::string(),
-                                 "the date read by the mask " + rd::Quoted(mask), value, notA(gr::kNotADate)));
+                                 "the date read by the mask " + rd::Quoted(mask), value, gr::kNotADate));
     } else if (has("FWD number")) {
         Set(pddx, kDevInfo, "DeviceSerialNumber", value);
     } else if (has("radius")) {
@@ -414,7 +389,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         // value the FWD did not measure.
         auto item = [&](std::string& out, std::size_t field, const std::string& what) {
             const std::size_t at = out.size();
-            AppendWithDecimalPoint(out, f[field]);
+            gr::AppendWithDecimalPoint(out, f[field]);
             rd::RequirePlainNumber(std::string_view(out).substr(at), what + " (field " + std::to_string(field) + ")",
                                    CurrentRecord, true);
         };
@@ -435,7 +410,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         }
         loc.MutableElements()["TestTemperatures"].setValue(std::move(temperatures));
         RecordSeen = true;
-    } else if (holdsDigit(label) && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
+    } else if (rd::HoldsADigit(label) && (std::isdigit(static_cast<unsigned char>(label[0])) || label[0] == '-' ||
                                   label[0] == '+' || label[0] == '.' || label[0] == ',')) {
         throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " starts with " + rd::Quoted(label) +
                              ", which is not a drop number: a drop row whose first field is not read would be lost");
@@ -446,7 +421,7 @@ void CarlBroFwdReader::drops(const FieldArray& f, calibdata::PDDXFile& pddx) {
         // ("X2"): passed over, it would lose its drop and move every later one up a place. A
         // row of words (a remark) is passed over, and said.
         for (std::size_t i = 1; i <= f.count(); ++i) {
-            if (!holdsDigit(f[i])) continue;
+            if (!rd::HoldsADigit(f[i])) continue;
             throw rd::DropMisfit("the row" + rd::ShownRecord(CurrentRecord) + " holds numbers (" + rd::Quoted(f[i]) +
                                  " in field " + std::to_string(i) + ") but starts with " + rd::Quoted(label) +
                                  ", which is not a drop number: a drop row whose first field is not read would be lost");
@@ -488,11 +463,7 @@ struct SensorEntries {
 std::string gainOf(std::string_view value) {
     const std::string slope = pointed(value);
     const std::string_view t = plat::TrimSpaces(slope);
-    if (t.empty()) return slope;
-    if (!gr::IsNumber(t)) throw rd::GainMisfit(gr::Fault("the slope", value, gr::kNotANumber));
-    if (!gr::IsPlainNumber(t))
-        throw rd::GainMisfit(gr::Fault("the slope", value, "is not a number written with a decimal point"));
-    rd::CheckGainText(t, "the slope");
+    rd::CheckGainText(t, "the slope", value);
     return slope;
 }
 
@@ -545,7 +516,7 @@ void CarlBroIniReader::ReadText(std::string_view bytes, const std::string& path,
             const bool isDate = date.has_value();
             Set(pddx, kDevCal, key,
                 rd::CarriedOrMissing(rd::FieldPlace{State, &path, number}, isDate, isDate ? std::move(*date) : std::string(),
-                                     "the calibration date", value, notA(gr::kNotADate)));
+                                     "the calibration date", value, gr::kNotADate));
         };
         auto needValue = [&]() {
             if (!hasValue) throw rd::LineError("the " + rd::Quoted(label) + " line has no value after a tab");

@@ -89,10 +89,6 @@ std::unique_ptr<ConverterReader> MakeCarlBroIniReader();
 void ReadCarlBroFWD(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 void ReadCarlBroIni(const std::string& path, calibdata::PDDXFile& pddx, ConverterRunState& state);
 
-// `value` appended to `out` as plat::grammar::WithDecimalPoint gives it (its decimal comma
-// made a point), without a string of its own: the drop rows' hot path.
-void AppendWithDecimalPoint(std::string& out, std::string_view value);
-
 // The text between the first "[" and the first "]" (from the start when there is no "[").
 // Throws rd::LineError when there is no "]" or it stands before the "[".
 std::string BracketText(std::string_view text);

@@ -822,7 +822,7 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
             if (plat::grammar::TrimPlainItem(item))
                 text += item;
             else
-                rd::CarriedOrMissing(place(), false, {}, what(i), item, "one number");
+                rd::CarriedOrMissing(place(), false, {}, what(i), item, plat::grammar::kNotANumber);
         }
         text += v.after;
         return true;
@@ -837,7 +837,7 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
             // and both are written as missing. The temperature's warning names the line; before
             // the first test location, where no temperature is written, this one does.
             if (!plat::grammar::TrimPlainItem(item)) {
-                if (!CurrentTestLocation) rd::CarriedOrMissing(place(), false, {}, what(i), item, "one number");
+                if (!CurrentTestLocation) rd::CarriedOrMissing(place(), false, {}, what(i), item, plat::grammar::kNotANumber);
                 given.second = std::string();
                 given.ownSecond = true;
                 return true;

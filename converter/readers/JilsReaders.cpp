@@ -19,13 +19,6 @@ namespace gr = plat::grammar;
 
 namespace {
 
-// The carried-value wording of a fault ("a calendar date" of "is not a calendar date").
-std::string_view carriedWording(std::string_view wording) { return wording.substr(std::string_view("is not ").size()); }
-
-bool hasDigit(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A count the calibration computes from (a sensor count, the count that places the load cell
 // gain): one whole number of 0 or more, or the line is refused naming it.
 std::int16_t wholeCount(std::string_view text, std::string_view what) {
@@ -33,15 +26,6 @@ std::int16_t wholeCount(std::string_view text, std::string_view what) {
     const std::optional<long long> n = gr::Whole(text, 0, 32767);
     if (!n) throw rd::LineError(gr::Fault(what, text, gr::kNotAWholeNumber));
     return static_cast<std::int16_t>(*n);
-}
-
-// A gain: one number in decimal-point notation, never a whole number of two or more digits
-// (what is left of one whose decimal comma split it). `what` names it.
-void checkGain(std::string_view text, const std::string& what) {
-    const std::string_view t = plat::TrimSpacesAndTabs(text);
-    if (!t.empty() && gr::IsNumber(t) && !gr::IsPlainNumber(t))
-        throw rd::GainMisfit(gr::Fault(what, t, "is not a number written with a decimal point"));
-    rd::CheckGainText(t, what);
 }
 
 constexpr std::string_view kCompletedTime = "Drop Sequence Completed Time:";
@@ -296,7 +280,7 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
         std::optional<std::string> time = jils::TimeText(written);
         const std::string t = rd::CarriedOrMissing(place(), time.has_value() || written.empty(),
                                                    time ? std::move(*time) : std::string(), "the completion time",
-                                                   written, carriedWording(gr::kNotATime));
+                                                   written, gr::kNotATime);
         Set(pddx, kOpsInfo, "EndTime", t);
         // Before the first drop line there is no test location to give the time to.
         if (LocationOpened) CurrentTestLocation->MutableElements()["TestTime"].setValue(t);
@@ -309,7 +293,7 @@ void JilsDatReader::ParseJilsLine(FieldArray& f, calibdata::PDDXFile& pddx) {
             return;
         }
         bool numbers = false;
-        for (std::size_t i = 1; i <= f.count() && !numbers; ++i) numbers = hasDigit(f[i]);
+        for (std::size_t i = 1; i <= f.count() && !numbers; ++i) numbers = rd::HoldsADigit(f[i]);
         if (key.empty()) {
         } else if (numbers && (std::isdigit(static_cast<unsigned char>(key[0])) || key[0] == '-' || key[0] == '+' ||
                                key[0] == '.' || key[0] == ',')) {
@@ -350,10 +334,10 @@ void JilsDatReader::dateTime(FieldArray& f, calibdata::PDDXFile& pddx) {
     std::optional<std::string> date = jils::DateText(dateText), time = jils::TimeText(timeText);
     Set(pddx, kOpsInfo, "StartDate",
         rd::CarriedOrMissing(place(), date.has_value() || dateText.empty(), date ? std::move(*date) : std::string(),
-                             "the start date", dateText, carriedWording(gr::kNotADate)));
+                             "the start date", dateText, gr::kNotADate));
     Set(pddx, kOpsInfo, "StartTime",
         rd::CarriedOrMissing(place(), time.has_value() || timeText.empty(), time ? std::move(*time) : std::string(),
-                             "the start time", timeText, carriedWording(gr::kNotATime)));
+                             "the start time", timeText, gr::kNotATime));
 }
 
 void JilsDatReader::drop(const FieldArray& f, double first, calibdata::PDDXFile& pddx) {
@@ -505,7 +489,7 @@ void JilsParReader::ReadText(std::string_view bytes, const std::string& path, ca
             // comma would become two, and every later sensor's gain shifted), and one for
             // every sensor.
             for (std::size_t k = 1; k <= count; ++k)
-                checkGain(f[k], "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k));
+                rd::CheckGainText(f[k], "the gain line" + rd::ShownRecord(line) + ": its item " + std::to_string(k));
             const std::size_t needed = static_cast<std::size_t>(sensors);
             if (count < needed)
                 throw rd::LineError("the gain line" + rd::ShownRecord(line) + " gives " + std::to_string(count) +
@@ -596,7 +580,7 @@ void JilsCfgReader::ReadText(std::string_view bytes, const std::string& path, ca
         }
         if (n > 1 && n == gainLine) {
             splitJilsItems(line, f);
-            checkGain(f[1], "the load cell gain");
+            rd::CheckGainText(f[1], "the load cell gain");
             // "1,0123" splits into "1" and "0123": a whole gain followed by an item of digits
             // alone is one gain written with a decimal comma.
             if (rd::IsDigitRun(f[1]) && rd::IsDigitRun(f[2]))

@@ -48,12 +48,6 @@ std::string zeros(long long n) {
     return s;
 }
 
-// The wording of a fault after its "is not " (a carried value's warning adds it).
-std::string_view notWhat(std::string_view wording) {
-    constexpr std::string_view isNot = "is not ";
-    return wording.substr(wording.rfind(isNot, 0) == 0 ? isNot.size() : 0);
-}
-
 // A date only carried along, kept as the file writes it whenever it names a day in an order
 // a device writes (a clock time after it allowed); an empty one is none given.
 bool isDateText(std::string_view text) {
@@ -69,7 +63,7 @@ bool isDateText(std::string_view text) {
 std::string carriedClockTime(const rd::FieldPlace& place, std::string cut) {
     const std::string_view t = plat::TrimSpaces(cut);
     if (t.empty() || gr::ClockTimeOf(t)) return cut;
-    return rd::CarriedOrMissing(place, false, {}, "the time", t, notWhat(gr::kNotATime));
+    return rd::CarriedOrMissing(place, false, {}, "the time", t, gr::kNotATime);
 }
 
 // Whether a line holds what makes a column block line a heading, units or dash line.
@@ -283,7 +277,7 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         // writes is written as missing.
         Set(pddx, kOpsInfo, "StartDate",
             rd::CarriedOrMissing(place(), isDateText(value), std::string(value), "the date created", value,
-                                 notWhat(gr::kNotADate)));
+                                 gr::kNotADate));
     } else if (has("Plate Radius")) {
         SplitSpaces(text, words);
         // The calibration computes from the plate radius: one number, or the file is refused.
@@ -763,7 +757,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     if (model) Set(pddx, kDevInfo, "DeviceModelNumber", model);
     else if (!type.empty())
         rd::CarriedOrMissing({&state, &path, ini.lineNumber("rack", "fwdtype")}, false, {}, "[rack] fwdtype", type,
-                             "a model code (1, 2, 3 or \"New York\")");
+                             "is not a model code (1, 2, 3 or \"New York\")");
 
     refuseIfPassedOver("loadplate1", "calfac", "the load cell's calibration factor");
     refuseIfPassedOver("loadplate1", "caladd", "the load cell's calibration intercept");

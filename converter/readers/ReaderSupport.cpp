@@ -32,13 +32,16 @@ bool IsDigitRun(std::string_view text) {
     return grammar::IsPlainNumber(t) && t.find_first_of(".+-") == std::string_view::npos;
 }
 
-void CheckGainText(std::string_view text, std::string_view what) {
+void CheckGainText(std::string_view text, std::string_view what, std::optional<std::string_view> written) {
     const std::string_view t = plat::TrimSpacesAndTabs(text);
     if (t.empty()) return;
-    if (!grammar::IsPlainNumber(t)) throw GainMisfit(grammar::Fault(what, t, grammar::kNotANumber));
+    const std::string_view shown = written ? plat::TrimSpacesAndTabs(*written) : t;
+    if (!grammar::IsNumber(t)) throw GainMisfit(grammar::Fault(what, shown, grammar::kNotANumber));
+    if (!grammar::IsPlainNumber(t))
+        throw GainMisfit(grammar::Fault(what, shown, "is not a number written with a decimal point"));
     const std::string_view digits = t.front() == '+' || t.front() == '-' ? t.substr(1) : t;
     if (digits.size() >= 2 && digits.find('.') == std::string_view::npos)
-        throw GainMisfit(std::string(what) + " " + Quoted(t) +
+        throw GainMisfit(std::string(what) + " " + Quoted(shown) +
                          " is no gain or factor: these lie near 1, and a whole number of two or more digits is what "
                          "follows a decimal comma, which splits one number into two items");
 }
@@ -202,7 +205,6 @@ std::string_view WithoutTabbedEdges(std::string_view text) {
     return tab ? text.substr(start) : text;
 }
 
-
 std::string_view ComputedText(std::string_view text, std::string_view what, bool mayBeEmpty) {
     std::string_view item = text;
     const bool plain = TrimPlainItem(item);
@@ -210,25 +212,10 @@ std::string_view ComputedText(std::string_view text, std::string_view what, bool
     throw LineError(grammar::Fault(what, text, grammar::kNotANumber));
 }
 
-namespace {
-
-// The one wording of what a carried value is not, from the kind a reader names.
-std::string wordingOf(std::string_view isNot) {
-    if (isNot.rfind("is not ", 0) == 0) isNot.remove_prefix(7);
-    if (isNot == "one number" || isNot == "a number") return std::string(grammar::kNotANumber);
-    if (isNot == "a whole number") return std::string(grammar::kNotAWholeNumber);
-    if (isNot.find("time") != std::string_view::npos) return std::string(grammar::kNotATime);
-    if (isNot.find("date") != std::string_view::npos || isNot.find("day/month/year") != std::string_view::npos)
-        return std::string(grammar::kNotADate);
-    return "is not " + std::string(isNot);
-}
-
-}  // namespace
-
 std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value, std::string_view what,
-                             std::string_view found, std::string_view isNot) {
+                             std::string_view found, std::string_view wording) {
     if (ok) return value;
-    const std::string fault = grammar::Fault(what, plat::TrimSpacesAndTabs(found), wordingOf(isNot));
+    const std::string fault = grammar::Fault(what, plat::TrimSpacesAndTabs(found), wording);
     if (!place.state || !place.path) throw LineError(fault);
     place.state->Warnings.push_back(*place.path + ": line " + std::to_string(place.line) + ": " + fault +
                                     "; written as missing");

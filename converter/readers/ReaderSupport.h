@@ -58,6 +58,14 @@ using plat::grammar::IsPlainNumber;
 // number (plat::grammar::TrimPlainItem).
 using plat::grammar::TrimPlainItem;
 
+// Whether a text holds a digit: a field or a label of a line no record names that holds one
+// is a record whose name is garbled, not a line of words.
+inline bool HoldsADigit(std::string_view text) {
+    for (const char c : text)
+        if (c >= '0' && c <= '9') return true;
+    return false;
+}
+
 // A record without the comma at its end: a comma ending a record is no item, whatever the
 // maker. Blanks and tabs after it go with it; so do those before it.
 std::string_view WithoutEndComma(std::string_view record);
@@ -151,10 +159,14 @@ public:
 };
 
 // Throws GainMisfit unless `text` (blanks around it aside) is empty (not given) or one gain
-// or factor in decimal-point notation (plat::grammar::IsPlainNumber). Gains and factors lie near 1: a whole number of two
-// or more digits ("0013", "9987") is what follows a decimal comma that split one number
-// into two items ("1,0013"), and so is refused too. `what` names the value in the message.
-void CheckGainText(std::string_view text, std::string_view what);
+// or factor in decimal-point notation (plat::grammar::IsPlainNumber; a number with an
+// exponent is "not a number written with a decimal point"). Gains and factors lie near 1: a
+// whole number of two or more digits ("0013", "9987") is what follows a decimal comma that
+// split one number into two items ("1,0013"), and so is refused too. `what` names the value
+// in the message, which quotes `written` (the value as the file writes it, before its decimal
+// comma was made a point) when given, else `text`.
+void CheckGainText(std::string_view text, std::string_view what,
+                   std::optional<std::string_view> written = std::nullopt);
 // Whether `text` (blanks around it aside) is digits alone, as the part after a decimal comma:
 // a plain number with neither sign nor point.
 bool IsDigitRun(std::string_view text);
@@ -207,12 +219,11 @@ struct FieldPlace {
 
 // The one way a carried value is written as missing: `value` when `ok`; otherwise empty
 // text and one warning "<path>: line N: <what> \"<found>\" <wording>; written as missing"
-// (LineError with the same words when the place has no run state). `isNot` names the kind
-// of value ("one number", "a time of day", "a calendar date", or the grammar's wording
-// itself): the warning takes the one wording of that kind (plat::grammar::kNot*), whatever
-// words a reader passes for a date ("a date", "a valid day/month/year").
+// (LineError with the same words when the place has no run state). `wording` is the one
+// wording of the value's kind (plat::grammar::kNotANumber, kNotADate, kNotATime), or for a
+// value of the format's own kind, words in the same form ("is not a model code ...").
 std::string CarriedOrMissing(const FieldPlace& place, bool ok, std::string value, std::string_view what,
-                             std::string_view found, std::string_view isNot);
+                             std::string_view found, std::string_view wording);
 // A carried number: the text without the blanks and tabs around it when it is empty or one
 // plain number, else missing ("is not one number").
 std::string CarriedNumber(const FieldPlace& place, std::string_view text, std::string_view what);

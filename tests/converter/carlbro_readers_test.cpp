@@ -298,16 +298,6 @@ TEST(CarlBroDates, CalibrationDatesByTheOrderOfTheLabel) {
     }
 }
 
-// The drop rows' turn of a decimal comma is the grammar's, text for text.
-TEST(CarlBroText, AppendWithDecimalPointIsTheGrammarsTurn) {
-    for (const std::string value : {"250,5", "0,150", "12,5", "50", "1.5", "1,5,0", "1,5.0", ",5", "5,", ",", "", "a,5",
-                                    "5,a", " 1,5 ", "1 ,5", "-0,5", "1,0234e0", "15,2,3", "12,O", "O,12"}) {
-        std::string out = "x";
-        AppendWithDecimalPoint(out, value);
-        EXPECT_EQ(out, "x" + plat::grammar::WithDecimalPoint(value)) << value;
-    }
-}
-
 TEST(CarlBroText, BracketText) {
     const std::pair<std::string, std::string> cases[] = {
         {"Chainage [m]", "m"}, {"Radius [mm] plate", "mm"}, {"a]", "a"}, {"[]", ""}, {"x [a] [b]", "a"},

@@ -149,28 +149,27 @@ TEST(ReaderSupport, TheThreeReadsOfAField) {
     EXPECT_EQ(rd::CarriedNumber(rd::FieldPlace{}, "20.5", "the air temperature"), "20.5");
 }
 
-// Whatever words a reader names the kind of a carried value with, its warning says what is
-// wrong in the one wording of that kind.
+// A carried value that is not what its place holds is written as missing with one warning in
+// the one wording of its kind, or refused in the same words where nobody is there to warn.
 TEST(ReaderSupport, ACarriedValueMissingIsWarnedInTheOneWordingOfItsKind) {
-    const std::pair<const char*, const char*> kinds[] = {
-        {"a date", "is not a calendar date"},          {"a valid day/month/year", "is not a calendar date"},
-        {"a calendar date", "is not a calendar date"}, {"is not a calendar date", "is not a calendar date"},
-        {"a time of day", "is not a time of day"},     {"is not a time of day", "is not a time of day"},
-        {"one number", "is not one number"},           {"a number", "is not one number"},
-        {"is not one number", "is not one number"},    {"a whole number", "is not a whole number"},
+    const std::pair<std::string_view, std::string_view> kinds[] = {
+        {plat::grammar::kNotADate, "is not a calendar date"},
+        {plat::grammar::kNotATime, "is not a time of day"},
+        {plat::grammar::kNotANumber, "is not one number"},
+        {plat::grammar::kNotAWholeNumber, "is not a whole number"},
     };
     for (const auto& [kind, wording] : kinds) {
         velkorn::ConverterRunState state;
         const std::string path = "RUN.X";
         EXPECT_EQ(rd::CarriedOrMissing(rd::FieldPlace{&state, &path, 3}, false, "x", "the value", " 3O ", kind), "");
         ASSERT_EQ(state.Warnings.size(), 1u) << kind;
-        EXPECT_EQ(state.Warnings[0], std::string("RUN.X: line 3: the value \"3O\" ") + wording + "; written as missing")
+        EXPECT_EQ(state.Warnings[0], "RUN.X: line 3: the value \"3O\" " + std::string(wording) + "; written as missing")
             << kind;
         try {
             rd::CarriedOrMissing(rd::FieldPlace{}, false, "x", "the value", "3O", kind);
             ADD_FAILURE() << kind;
         } catch (const rd::LineError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("the value \"3O\" ") + wording) << kind;
+            EXPECT_EQ(std::string(e.what()), "the value \"3O\" " + std::string(wording)) << kind;
         }
     }
 }

@@ -53,7 +53,16 @@ TEST(Grammar, WholeNumbersAreDigitsAlone) {
 TEST(Grammar, DecimalCommaMadeAPointOnlyWhereItIsOne) {
     EXPECT_EQ(g::WithDecimalPoint("0,9988"), "0.9988");
     EXPECT_EQ(g::WithDecimalPoint("-1,5"), "-1.5");
-    for (const char* same : {"1,020.5", "1,2,3", ",5", "5,", "a,b", "1.5", "09988"}) EXPECT_EQ(g::WithDecimalPoint(same), same);
+    for (const char* same : {"1,020.5", "1,2,3", ",5", "5,", "a,b", "1.5", "09988", "1,5.0", ",", "", "5,a", "1 ,5",
+                             "1,0234e0x,", "12,O", "O,12"})
+        EXPECT_EQ(g::WithDecimalPoint(same), same);
+    // Appended after what a row already holds, the comma's place is the value's own.
+    for (const auto& [value, turned] : std::vector<std::pair<std::string, std::string>>{
+             {"250,5", "250.5"}, {" 1,5 ", " 1.5 "}, {"1,0234e0", "1.0234e0"}, {"50", "50"}, {"15,2,3", "15,2,3"}}) {
+        std::string row = "1,2,";
+        g::AppendWithDecimalPoint(row, value);
+        EXPECT_EQ(row, "1,2," + turned) << value;
+    }
 }
 
 TEST(Grammar, ClockTimes) {
