@@ -43,17 +43,6 @@ struct FieldEdit {
 
 inline void PrintTo(const FieldEdit& e, std::ostream* os) { *os << e.name; }
 
-// Reads `text` with the reader of `code` as a conversion does, warnings into `state`.
-inline std::unique_ptr<calibdata::PDDXFile> ReadAsConversion(int code, const std::string& text,
-                                                             ConverterRunState& state, const std::string& path) {
-    if (code != 4) return ReadBytes(code, text, state, path);
-    auto p = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
-    CarlBroIniReader reader;
-    reader.State = &state;
-    reader.ReadText(text, path, *p);
-    return p;
-}
-
 // The changed file is refused naming the edit's line, whatever the run state.
 inline void ExpectRefusedNamingTheLine(int code, const std::string& plain, const FieldEdit& e, std::int16_t sensors = 0) {
     const std::string text = EditLine(plain, e.line, e.from, e.to);

@@ -10,6 +10,7 @@
 #include "converter/readers/JilsReaders.h"
 #include "converter/readers/KuabReaders.h"
 #include "platform/DateTime.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,65 @@ inline std::unique_ptr<calibdata::PDDXFile> ReadBytes(int code, const std::strin
     auto p = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
     ReadInto(code, text, state, path, *p);
     return p;
+}
+
+// Reads `text` with the reader of `code` as a conversion does, warnings into `state` (the
+// Carl Bro configuration reader warns through the run state it is given).
+inline std::unique_ptr<calibdata::PDDXFile> ReadAsConversion(int code, const std::string& text,
+                                                             ConverterRunState& state, const std::string& path) {
+    if (code != 4) return ReadBytes(code, text, state, path);
+    auto p = std::make_unique<calibdata::PDDXFile>(VelkornPDDXSchema());
+    CarlBroIniReader reader;
+    reader.State = &state;
+    reader.ReadText(text, path, *p);
+    return p;
+}
+
+// How one reading of an edited file ends: written (the data set as the converter writes it)
+// or refused (the refusal whole, and its cause without the file's name), and the warnings.
+struct Outcome {
+    bool written = false;
+    std::string error;
+    std::string cause;
+    std::string output;
+    std::vector<std::string> warnings;
+};
+
+inline Outcome ReadOutcome(int code, const std::string& text, const std::string& path, ConverterRunState state = {}) {
+    Outcome o;
+    try {
+        o.output = PDDXOutput(*ReadAsConversion(code, text, state, path));
+        o.written = true;
+    } catch (const ConversionError& e) {
+        o.error = e.what();
+        o.cause = e.cause();
+    }
+    o.warnings = state.Warnings;
+    return o;
+}
+
+// The lines of a text, without their ends (CR LF or LF), numbered from 1 as the readers
+// number them; and lines joined again with CR LF, as the makers write them.
+inline std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return text;
+}
+// The lines of a test data file ("converter/Run1.F25", under tests/data).
+inline std::vector<std::string> DataLines(const std::string& name) {
+    return SplitLines(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));
 }
 
 inline void ExpectElements(const calibdata::PDDXFile& pddx, const std::vector<Expect>& expected) {

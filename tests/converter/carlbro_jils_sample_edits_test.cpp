@@ -39,26 +39,12 @@ const Sample kSamples[] = {
 
 const std::string kPath = "d/RUN.X";
 
-struct Outcome {
-    bool converted = false;
-    std::string error;
-    std::string output;
-    std::vector<std::string> warnings;
-};
-
+// The run state of a conversion whose settings give what a Carl Bro export leaves to them.
 Outcome read(int code, const std::string& text) {
-    Outcome o;
     ConverterRunState state;
     state.Settings.LoadPlateRadius = "6";
     state.Settings.SensorXAxis = "0, 8, 12";
-    try {
-        o.output = PDDXOutput(*ReadAsConversion(code, text, state, kPath));
-        o.converted = true;
-    } catch (const ConversionError& e) {
-        o.error = e.what();
-    }
-    o.warnings = state.Warnings;
-    return o;
+    return ReadOutcome(code, text, kPath, state);
 }
 
 // The output's values by section and key ("[Test Location 1]", "TestLane"); a key the
@@ -91,7 +77,7 @@ bool mayChangeWithAWarning(const std::string& key) {
 // The judgement of one variant, empty when it holds.
 std::string judge(const Outcome& plain, const Outcome& r, std::size_t line) {
     const std::string n = std::to_string(line);
-    if (!r.converted) {
+    if (!r.written) {
         // Names the line, or the key of a setup file the edit took away.
         if (r.error.find("line " + n + ":") != std::string::npos || r.error.find("line " + n + " ") != std::string::npos ||
             r.error.find("\"# ") != std::string::npos)
@@ -128,7 +114,7 @@ TEST_P(LineKinds, AGarbledLineIsRefusedNamingItOrSaid) {
     const Sample& s = GetParam();
     const std::string text = convtest::SampleFile(s.file);
     const Outcome plain = read(s.code, text);
-    ASSERT_TRUE(plain.converted) << plain.error;
+    ASSERT_TRUE(plain.written) << plain.error;
     ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
     std::size_t start = 0, line = 0, edited = 0;
     while (start < text.size()) {
@@ -176,7 +162,7 @@ void expectRefusedAtItsLine(const Value& v, const std::string& edit, const std::
     const std::string variant = EditLine(text, v.line, v.value, to);
     ASSERT_NE(variant, text) << v.name << ": line " << v.line << " has no " << v.value;
     const Outcome r = read(v.code, variant);
-    EXPECT_FALSE(r.converted) << v.name << ", " << edit << " (" << to << "): converted";
+    EXPECT_FALSE(r.written) << v.name << ", " << edit << " (" << to << "): converted";
     EXPECT_EQ(r.error.rfind(kPath + ": line " + std::to_string(v.line) + ": ", 0), 0u)
         << v.name << ", " << edit << " (" << to << "): " << r.error;
 }
@@ -249,7 +235,7 @@ TEST_P(Dates, NoCalendarDateIsSaidInTheOneWording) {
         const std::string variant = EditLine(text, v.line, v.value, to);
         ASSERT_NE(variant, text) << v.name;
         const Outcome r = read(v.code, variant);
-        ASSERT_TRUE(r.converted) << v.name << ": " << r.error;
+        ASSERT_TRUE(r.written) << v.name << ": " << r.error;
         ASSERT_EQ(r.warnings.size(), 1u) << v.name << " " << to;
         EXPECT_EQ(r.warnings[0].rfind(kPath + ": line " + std::to_string(v.line) + ": ", 0), 0u) << r.warnings[0];
         EXPECT_NE(r.warnings[0].find("\" is not a calendar date; written as missing"), std::string::npos) << r.warnings[0];

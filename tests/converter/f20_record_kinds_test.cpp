@@ -24,42 +24,7 @@ namespace {
 
 const char* const kSamples[] = {"Run20.FWD", "Run20E.FWD"};
 
-std::vector<std::string> linesOf(const std::string& name) {
-    std::istringstream in(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/converter/" + name));
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-std::string join(const std::vector<std::string>& lines) {
-    std::string t;
-    for (const std::string& l : lines) t += l + "\r\n";
-    return t;
-}
-
-struct Outcome {
-    std::optional<std::string> refusal;
-    std::string output;
-    std::vector<std::string> warnings;
-};
-
-Outcome convert(const std::string& text) {
-    ConverterRunState state;
-    calibdata::PDDXFile p(VelkornPDDXSchema());
-    Outcome o;
-    try {
-        F20Reader().ReadText(text, "d/RUN.FWD", p, state);
-    } catch (const ConversionError& e) {
-        o.refusal = e.cause();
-        return o;
-    }
-    o.output = PDDXOutput(p);
-    o.warnings = state.Warnings;
-    return o;
-}
+Outcome convert(const std::string& text) { return ReadOutcome(2, text, "d/RUN.FWD"); }
 
 // The lines after the header: line 22 is its last, or the count line 1 announces.
 std::size_t firstRecordLine(const std::vector<std::string>& lines) {
@@ -74,9 +39,9 @@ std::size_t firstRecordLine(const std::vector<std::string>& lines) {
 // it, the file converting with all else as before.
 TEST(F20RecordKinds, ALineNoRecordNamesIsRefusedOrPassedOverWithAWarning) {
     for (const char* sample : kSamples) {
-        const std::vector<std::string> lines = linesOf(sample);
-        const Outcome plain = convert(join(lines));
-        ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
+        const std::vector<std::string> lines = DataLines("converter/" + std::string(sample));
+        const Outcome plain = convert(JoinLines(lines));
+        ASSERT_TRUE(plain.written) << sample << ": " << plain.cause;
         ASSERT_TRUE(plain.warnings.empty()) << sample;
         for (std::size_t line = firstRecordLine(lines); line <= lines.size(); ++line) {
             const std::string& original = lines[line - 1];
@@ -85,16 +50,16 @@ TEST(F20RecordKinds, ALineNoRecordNamesIsRefusedOrPassedOverWithAWarning) {
                 std::vector<std::string> file = lines;
                 file[line - 1][0] = letter;
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
-                const Outcome o = convert(join(file));
+                const Outcome o = convert(JoinLines(file));
                 // A letter alone, as the "B", "G" and "E" records write theirs, may be any record's.
                 const bool letterAlone = original.size() == 1 || original[1] == ' ';
                 if (original.find_first_of("0123456789") != std::string::npos || letterAlone) {
-                    ASSERT_TRUE(o.refusal) << "converted";
-                    EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": the line \"", 0), 0u) << *o.refusal;
-                    EXPECT_NE(o.refusal->find("is no record of the format"), std::string::npos) << *o.refusal;
+                    ASSERT_FALSE(o.written) << "converted";
+                    EXPECT_EQ(o.cause.rfind("line " + std::to_string(line) + ": the line \"", 0), 0u) << o.cause;
+                    EXPECT_NE(o.cause.find("is no record of the format"), std::string::npos) << o.cause;
                     continue;
                 }
-                ASSERT_FALSE(o.refusal) << *o.refusal;
+                ASSERT_TRUE(o.written) << o.cause;
                 ASSERT_EQ(o.warnings.size(), 1u);
                 EXPECT_EQ(o.warnings[0], "d/RUN.FWD: line " + std::to_string(line) + ": the line \"" + file[line - 1] +
                                              "\" is no record of the format: a line of words only, passed over");
@@ -113,32 +78,32 @@ TEST(F20RecordKinds, ALineNoRecordNamesIsRefusedOrPassedOverWithAWarning) {
 // The issue's two lines of the sample: a drop whose load begins with a letter, and a station
 // whose "S" is an "O".
 TEST(F20RecordKinds, AGarbledDropOrStationIsRefusedNamingItsLine) {
-    const std::vector<std::string> lines = linesOf("Run20.FWD");
+    const std::vector<std::string> lines = DataLines("converter/Run20.FWD");
     ASSERT_EQ(lines.at(25), "1010.0   260   190   130");
     ASSERT_EQ(lines.at(28), "S   0.150L2                 1005");
     std::vector<std::string> drop = lines, station = lines;
     drop[25] = "O010.0   260   190   130";
     station[28] = "O   0.150L2                 1005";
-    const Outcome d = convert(join(drop)), s = convert(join(station));
-    ASSERT_TRUE(d.refusal && s.refusal);
-    EXPECT_EQ(*d.refusal, "line 26: the line \"O010.0   260   190   130\" is no record of the format: its first "
+    const Outcome d = convert(JoinLines(drop)), s = convert(JoinLines(station));
+    ASSERT_TRUE(!d.written && !s.written);
+    EXPECT_EQ(d.cause, "line 26: the line \"O010.0   260   190   130\" is no record of the format: its first "
                           "character \"O\" names none, and a line that holds numbers is never passed over");
-    EXPECT_EQ(s.refusal->rfind("line 29: the line \"O   0.150L2                 1005\" is no record", 0), 0u)
-        << *s.refusal;
+    EXPECT_EQ(s.cause.rfind("line 29: the line \"O   0.150L2                 1005\" is no record", 0), 0u)
+        << s.cause;
 }
 
 // A line of words added anywhere among the records is passed over with one warning naming
 // it; a header line the file's count covers is not read, and says nothing.
 TEST(F20RecordKinds, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
     for (const char* sample : kSamples) {
-        const std::vector<std::string> lines = linesOf(sample);
-        const Outcome plain = convert(join(lines));
+        const std::vector<std::string> lines = DataLines("converter/" + std::string(sample));
+        const Outcome plain = convert(JoinLines(lines));
         for (std::size_t at = firstRecordLine(lines) - 1; at <= lines.size(); ++at) {
             std::vector<std::string> file = lines;
             file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), "Rain from here on");
             SCOPED_TRACE(std::string(sample) + " before line " + std::to_string(at + 1));
-            const Outcome o = convert(join(file));
-            ASSERT_FALSE(o.refusal) << *o.refusal;
+            const Outcome o = convert(JoinLines(file));
+            ASSERT_TRUE(o.written) << o.cause;
             EXPECT_EQ(o.output, plain.output);
             ASSERT_EQ(o.warnings.size(), 1u);
             EXPECT_EQ(o.warnings[0], "d/RUN.FWD: line " + std::to_string(at + 1) +
@@ -146,13 +111,13 @@ TEST(F20RecordKinds, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
                                          "only, passed over");
         }
     }
-    const std::vector<std::string> wide = linesOf("Run20E.FWD");
+    const std::vector<std::string> wide = DataLines("converter/Run20E.FWD");
     std::vector<std::string> file = wide;
     file[29] = "Rain 30";
-    const Outcome o = convert(join(file));
-    ASSERT_FALSE(o.refusal) << *o.refusal;
+    const Outcome o = convert(JoinLines(file));
+    ASSERT_TRUE(o.written) << o.cause;
     EXPECT_TRUE(o.warnings.empty());
-    EXPECT_EQ(o.output, convert(join(wide)).output);
+    EXPECT_EQ(o.output, convert(JoinLines(wide)).output);
 }
 
 }  // namespace

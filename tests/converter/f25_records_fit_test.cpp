@@ -9,6 +9,7 @@
 #include "converter/Conversion.h"
 #include "converter/ConverterPDDX.h"
 #include "platform/FileSystem.h"
+#include "tests/converter/ReaderCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -20,33 +21,19 @@
 #include <vector>
 
 using namespace velkorn;
+using readertest::DataLines;
+using readertest::JoinLines;
 
 namespace {
 
 const char* const kSamples[] = {"converter/Run1.F25", "converter/FieldF25.F25", "setup/Warmup.F25",
                                 "fwddata/Trial1.F25"};
 
-std::vector<std::string> linesOf(const std::string& name) {
-    std::istringstream in(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
-
-std::string join(const std::vector<std::string>& lines) {
-    std::string t;
-    for (const std::string& l : lines) t += l + "\r\n";
-    return t;
-}
-
 // The data set's elements by "section/key", as written.
-std::map<std::string, std::string> elements(const calibdata::PDDXFile& p) {
+std::map<std::string, std::string> elements(const std::string& output) {
     std::map<std::string, std::string> m;
     std::string section;
-    std::istringstream in(PDDXOutput(p));
+    std::istringstream in(output);
     for (std::string l; std::getline(in, l);) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         if (!l.empty() && l.front() == '[') section = l.substr(1, l.size() - 2);
@@ -58,26 +45,18 @@ std::map<std::string, std::string> elements(const calibdata::PDDXFile& p) {
 
 // How one edited file ends: refused (the refusal's cause), or the elements it gives and the
 // warnings.
-struct Outcome {
+struct Edited {
     std::optional<std::string> refusal;
     std::map<std::string, std::string> values;
     std::vector<std::string> warnings;
 };
 
-Outcome convert(const std::string& text) {
+Edited convert(const std::string& text) {
     ConverterRunState state;
     state.Settings.NumSensors = 1;
-    calibdata::PDDXFile p(VelkornPDDXSchema());
-    Outcome o;
-    try {
-        F25Reader().ReadText(text, "t/RUN.F25", p, state);
-    } catch (const ConversionError& e) {
-        o.refusal = e.cause();
-        return o;
-    }
-    o.values = elements(p);
-    o.warnings = state.Warnings;
-    return o;
+    const readertest::Outcome o = readertest::ReadOutcome(1, text, "t/RUN.F25", state);
+    if (!o.written) return {o.cause, {}, {}};
+    return {std::nullopt, elements(o.output), o.warnings};
 }
 
 // The keys that hold a text as the file writes it: a comma in a text stands as written.
@@ -112,8 +91,8 @@ std::string joinFields(const std::vector<std::string>& fields) {
 // naming its line, or converts with every value but a text's as the plain file gives it.
 TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
     for (const char* sample : kSamples) {
-        const std::vector<std::string> lines = linesOf(sample);
-        const Outcome plain = convert(join(lines));
+        const std::vector<std::string> lines = DataLines(sample);
+        const Edited plain = convert(JoinLines(lines));
         ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
         ASSERT_TRUE(plain.warnings.empty()) << sample;
         std::size_t refused = 0;
@@ -134,7 +113,7 @@ TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
                 std::vector<std::string> file = lines;
                 file[line - 1] = joinFields(edited);
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
-                const Outcome o = convert(join(file));
+                const Edited o = convert(JoinLines(file));
                 if (o.refusal) {
                     EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": ", 0), 0u) << *o.refusal;
                     ++refused;
@@ -150,7 +129,7 @@ TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
 
 // The issue's edits of one record each, refused naming the record with what it holds.
 TEST(F25RecordsFit, TheRecordsCountedAgainstTheirLayouts) {
-    const std::vector<std::string> run1 = linesOf("converter/Run1.F25");
+    const std::vector<std::string> run1 = DataLines("converter/Run1.F25");
     struct Edit {
         const char* name;
         const char* from;
@@ -176,11 +155,11 @@ TEST(F25RecordsFit, TheRecordsCountedAgainstTheirLayouts) {
     };
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
-        std::string text = join(run1);
+        std::string text = JoinLines(run1);
         const std::size_t at = text.find(e.from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string(e.from).size(), e.to);
-        const Outcome o = convert(text);
+        const Edited o = convert(text);
         ASSERT_TRUE(o.refusal) << "converted";
         const std::string prefix = "line " + std::to_string(e.line) + ": ";
         EXPECT_EQ(o.refusal->rfind(prefix, 0), 0u) << *o.refusal;
@@ -193,7 +172,7 @@ TEST(F25RecordsFit, TheRecordsCountedAgainstTheirLayouts) {
 // passed over: refused naming its line, in every sample.
 TEST(F25RecordsFit, ARecordNumberNoRecordNamesIsRefusedNamingItsLine) {
     for (const char* sample : kSamples) {
-        const std::vector<std::string> lines = linesOf(sample);
+        const std::vector<std::string> lines = DataLines(sample);
         for (std::size_t line = 1; line <= lines.size(); ++line) {
             const std::string& l = lines[line - 1];
             const std::size_t start = l.find_first_not_of(" \t");
@@ -213,7 +192,7 @@ TEST(F25RecordsFit, ARecordNumberNoRecordNamesIsRefusedNamingItsLine) {
                 std::vector<std::string> file = lines;
                 file[line - 1] = v;
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + v);
-                const Outcome o = convert(join(file));
+                const Edited o = convert(JoinLines(file));
                 ASSERT_TRUE(o.refusal) << "converted";
                 EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": the record number \"", 0), 0u)
                     << *o.refusal;
@@ -226,14 +205,14 @@ TEST(F25RecordsFit, ARecordNumberNoRecordNamesIsRefusedNamingItsLine) {
 // passed over with one warning naming it, and the file converts as before.
 TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
     for (const char* sample : kSamples) {
-        const std::vector<std::string> lines = linesOf(sample);
-        const Outcome plain = convert(join(lines));
+        const std::vector<std::string> lines = DataLines(sample);
+        const Edited plain = convert(JoinLines(lines));
         ASSERT_FALSE(plain.refusal);
         for (std::size_t at = 0; at <= lines.size(); ++at) {
             std::vector<std::string> file = lines;
             file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), "Rain from station two, wet surface");
             SCOPED_TRACE(std::string(sample) + " before line " + std::to_string(at + 1));
-            const Outcome o = convert(join(file));
+            const Edited o = convert(JoinLines(file));
             ASSERT_FALSE(o.refusal) << *o.refusal;
             EXPECT_EQ(o.values, plain.values);
             ASSERT_EQ(o.warnings.size(), 1u);
@@ -254,8 +233,8 @@ TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
 TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
     static const std::set<std::string> carried = {"EndDate", "EndTime"};
     for (const char* sample : kSamples) {
-        const std::vector<std::string> lines = linesOf(sample);
-        const Outcome plain = convert(join(lines));
+        const std::vector<std::string> lines = DataLines(sample);
+        const Edited plain = convert(JoinLines(lines));
         ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
         // A drop line before the first station (Run1's line 17) is no drop, passed over
         // silently as the format has it.
@@ -270,7 +249,7 @@ TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
                 std::vector<std::string> file = lines;
                 file[line - 1][start] = digit;
                 SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
-                const Outcome o = convert(join(file));
+                const Edited o = convert(JoinLines(file));
                 const std::string named = "line " + std::to_string(line);
                 if (o.refusal) {
                     const bool here = o.refusal->rfind(named + ": ", 0) == 0;
@@ -314,11 +293,11 @@ TEST(F25RecordsFit, TheSoftwareVersionIsTheTextAsWritten) {
         {"5001,FWDWIN  ,2.1.11", "FWDWIN"},        {"5001,FWDWIN  ,2,1.11", "FWDWIN"},
         {"5001, FWDwin 2,1.3 ,x", "FWDwin 2,1.3"}, {"5001,FWDwin 2,", "FWDwin 2"},
     };
-    std::vector<std::string> lines = linesOf("converter/Run1.F25");
+    std::vector<std::string> lines = DataLines("converter/Run1.F25");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
         lines[0] = c.record;
-        const Outcome o = convert(join(lines));
+        const Edited o = convert(JoinLines(lines));
         ASSERT_FALSE(o.refusal) << *o.refusal;
         EXPECT_TRUE(o.warnings.empty());
         const auto version = o.values.find("Operations Information/SoftwareVersion");
@@ -330,7 +309,7 @@ TEST(F25RecordsFit, TheSoftwareVersionIsTheTextAsWritten) {
 // What a refusal after a line passed over says: the record the file lacks, or the drop that
 // would be lost, and the line passed over, which may have been it.
 TEST(F25RecordsFit, ARefusalAfterALinePassedOverNamesWhatItLacksAndTheLine) {
-    const std::vector<std::string> run1 = linesOf("converter/Run1.F25");
+    const std::vector<std::string> run1 = DataLines("converter/Run1.F25");
     const struct {
         std::size_t line;
         const char* cause;
@@ -356,7 +335,7 @@ TEST(F25RecordsFit, ARefusalAfterALinePassedOverNamesWhatItLacksAndTheLine) {
         std::vector<std::string> file = run1;
         file[c.line - 1][0] = '4';
         SCOPED_TRACE(file[c.line - 1]);
-        const Outcome o = convert(join(file));
+        const Edited o = convert(JoinLines(file));
         ASSERT_TRUE(o.refusal) << "converted";
         EXPECT_EQ(*o.refusal, c.cause);
     }

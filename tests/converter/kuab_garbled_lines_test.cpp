@@ -23,43 +23,8 @@ namespace kuab_garbled {
 constexpr int kKuabFwd = 8, kKuabIni = 9;
 const std::string kFwdPath = "d/Kuab1.FWD", kIniPath = "d/FVO.INI";
 
-struct Outcome {
-    bool written = false;
-    std::string error;
-    std::string output;
-    std::vector<std::string> warnings;
-};
+Outcome convert(int code, const std::string& text) { return ReadOutcome(code, text, code == kKuabFwd ? kFwdPath : kIniPath); }
 
-Outcome convert(int code, const std::string& text) {
-    Outcome o;
-    ConverterRunState state;
-    try {
-        auto p = ReadBytes(code, text, state, code == kKuabFwd ? kFwdPath : kIniPath);
-        o.output = PDDXOutput(*p);
-        o.written = true;
-    } catch (const ConversionError& e) {
-        o.error = e.what();
-    }
-    o.warnings = state.Warnings;
-    return o;
-}
-
-// The lines of a sample (CR LF ends), numbered from 1 as the readers number them.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\r\n";
-    return text;
-}
 
 std::string at(const std::string& path, std::size_t line) { return path + ": line " + std::to_string(line) + ": "; }
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
@@ -170,7 +135,7 @@ TEST(KuabDateCreated, ATextThatNamesNoDayIsWrittenMissingWithOneWarning) {
 TEST(KuabLines, EachKindLetterAnotherIsRefusedOrSaidAtItsLine) {
     plat::ScopedFakeSeams seams;
     const std::string sample = convtest::SampleFile("Kuab1.FWD");
-    const std::vector<std::string> lines = linesOf(sample);
+    const std::vector<std::string> lines = SplitLines(sample);
     const Outcome plain = convert(kKuabFwd, sample);
     ASSERT_TRUE(plain.written) << plain.error;
     ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
@@ -189,7 +154,7 @@ TEST(KuabLines, EachKindLetterAnotherIsRefusedOrSaidAtItsLine) {
             if (c == line[0]) continue;
             std::vector<std::string> edited = lines;
             edited[n - 1][0] = c;
-            const Outcome r = convert(kKuabFwd, joined(edited));
+            const Outcome r = convert(kKuabFwd, JoinLines(edited));
             const std::string where = "line " + std::to_string(n) + " \"" + edited[n - 1] + "\": ";
             ++variants;
             const std::string here = at(kFwdPath, n);
@@ -265,7 +230,7 @@ TEST(KuabLines, TheGarbledRecordsOfTheIssue) {
 TEST(KuabLines, ALinePlacingSensorsOrColumnsPassedOverIsRefusedNamingIt) {
     plat::ScopedFakeSeams seams;
     const std::string sample = convtest::SampleFile("Kuab1.FWD");
-    const std::vector<std::string> lines = linesOf(sample);
+    const std::vector<std::string> lines = SplitLines(sample);
     struct Line {
         std::size_t number;
         const char* starts;
@@ -282,7 +247,7 @@ TEST(KuabLines, ALinePlacingSensorsOrColumnsPassedOverIsRefusedNamingIt) {
             if (c == static_cast<char>(std::tolower(static_cast<unsigned char>(lines[l.number - 1][0])))) continue;
             std::vector<std::string> edited = lines;
             edited[l.number - 1][0] = c;
-            const Outcome r = convert(kKuabFwd, joined(edited));
+            const Outcome r = convert(kKuabFwd, JoinLines(edited));
             EXPECT_FALSE(r.written) << edited[l.number - 1];
             EXPECT_EQ(r.error.rfind(at(kFwdPath, l.number) + l.said, 0), 0u) << edited[l.number - 1] << ": " << r.error;
         }
@@ -290,7 +255,7 @@ TEST(KuabLines, ALinePlacingSensorsOrColumnsPassedOverIsRefusedNamingIt) {
         if (l.number != 8) continue;
         std::vector<std::string> without = lines;
         without.erase(without.begin() + static_cast<std::ptrdiff_t>(l.number - 1));
-        const Outcome r = convert(kKuabFwd, joined(without));
+        const Outcome r = convert(kKuabFwd, JoinLines(without));
         ASSERT_TRUE(r.written) << r.error;
         EXPECT_EQ(valueOf(r.output, "DeflectionSensorXAxisDistances"), "0, 200, 300");
     }
@@ -347,7 +312,7 @@ bool refusedKey(const std::string& section) { return section != "rack" && sectio
 TEST(KuabIniKeys, EachKeyNameGarbledIsRefusedOrWarnedAtItsLine) {
     plat::ScopedFakeSeams seams;
     const std::string sample = convtest::SampleFile("FVO.INI");
-    const std::vector<std::string> lines = linesOf(sample);
+    const std::vector<std::string> lines = SplitLines(sample);
     const Outcome plain = convert(kKuabIni, sample);
     ASSERT_TRUE(plain.written) << plain.error;
     ASSERT_TRUE(plain.warnings.empty()) << plain.warnings.front();
@@ -366,7 +331,7 @@ TEST(KuabIniKeys, EachKeyNameGarbledIsRefusedOrWarnedAtItsLine) {
         for (const std::string& garbled : {"x" + key.substr(1), key.substr(1), key.substr(0, 1) + key}) {
             std::vector<std::string> edited = lines;
             edited[n - 1] = garbled + line.substr(key.size());
-            const Outcome r = convert(kKuabIni, joined(edited));
+            const Outcome r = convert(kKuabIni, JoinLines(edited));
             const std::string where = "[" + section + "] " + garbled + " (line " + std::to_string(n) + "): ";
             if (section == "sensor3") {
                 // A sensor past the count is not read; its garbled key is still said.
@@ -423,7 +388,7 @@ TEST(KuabIniKeys, TheSensorCountIsAWholeNumber) {
 TEST(KuabIniKeys, EachSectionHeadingGarbledIsRefusedOrWarnedAtItsLine) {
     plat::ScopedFakeSeams seams;
     const std::string sample = convtest::SampleFile("FVO.INI");
-    const std::vector<std::string> lines = linesOf(sample);
+    const std::vector<std::string> lines = SplitLines(sample);
     const Outcome plain = convert(kKuabIni, sample);
     ASSERT_TRUE(plain.written) << plain.error;
     std::size_t headings = 0;
@@ -434,7 +399,7 @@ TEST(KuabIniKeys, EachSectionHeadingGarbledIsRefusedOrWarnedAtItsLine) {
         for (const std::string& garbled : {"x" + name.substr(1), name.substr(1), name.substr(0, 1) + name}) {
             std::vector<std::string> edited = lines;
             edited[n - 1] = "[" + garbled + "]";
-            const Outcome r = convert(kKuabIni, joined(edited));
+            const Outcome r = convert(kKuabIni, JoinLines(edited));
             const std::string where = "[" + garbled + "] (line " + std::to_string(n) + "): ";
             const std::string warning =
                 at(kIniPath, n) + "the section [" + garbled + "] is none a KUAB FVO.INI names; passed over";
@@ -474,7 +439,7 @@ TEST(KuabIniKeys, AnotherSectionIsWarnedAndStandsForNoneTheFileLacks) {
         ASSERT_TRUE(r.written) << r.error;
         EXPECT_EQ(r.output, plain.output);
         ASSERT_EQ(r.warnings.size(), 1u);
-        EXPECT_EQ(r.warnings[0], at(kIniPath, linesOf(text).size() + 1) +
+        EXPECT_EQ(r.warnings[0], at(kIniPath, SplitLines(text).size() + 1) +
                                      "the section [printer] is none a KUAB FVO.INI names; passed over");
     }
 }
@@ -485,7 +450,7 @@ TEST(KuabIniKeys, AnotherSectionIsWarnedAndStandsForNoneTheFileLacks) {
 TEST(KuabIniKeys, AHeadingInAnotherCaseIsNamedWithItsLine) {
     plat::ScopedFakeSeams seams;
     const std::string sample = convtest::SampleFile("FVO.INI");
-    const std::vector<std::string> lines = linesOf(sample);
+    const std::vector<std::string> lines = SplitLines(sample);
     const Outcome plain = convert(kKuabIni, sample);
     ASSERT_TRUE(plain.written) << plain.error;
     for (std::size_t n = 1; n <= lines.size(); ++n) {
@@ -493,7 +458,7 @@ TEST(KuabIniKeys, AHeadingInAnotherCaseIsNamedWithItsLine) {
         std::vector<std::string> edited = lines;
         for (char& c : edited[n - 1]) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const std::string heading = edited[n - 1];
-        const Outcome same = convert(kKuabIni, joined(edited));
+        const Outcome same = convert(kKuabIni, JoinLines(edited));
         ASSERT_TRUE(same.written) << heading << ": " << same.error;
         EXPECT_EQ(same.output, plain.output) << heading;
         EXPECT_TRUE(same.warnings.empty()) << heading << ": " << same.warnings.front();
@@ -504,14 +469,14 @@ TEST(KuabIniKeys, AHeadingInAnotherCaseIsNamedWithItsLine) {
         if (gain == 0) continue;
         std::vector<std::string> comma = edited;
         comma[gain - 1] = "sharpcalfac=1,5";
-        const Outcome r = convert(kKuabIni, joined(comma));
+        const Outcome r = convert(kKuabIni, JoinLines(comma));
         EXPECT_FALSE(r.written) << heading;
         EXPECT_TRUE(startsWith(r.error, at(kIniPath, gain))) << heading << ": " << r.error;
         const std::string section = lines[n - 1].substr(1, lines[n - 1].find(']') - 1);
         if (section == "sensor3") continue;  // a sensor past the count is not read
         std::vector<std::string> missing = edited;
         missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(gain - 1));
-        const Outcome m = convert(kKuabIni, joined(missing));
+        const Outcome m = convert(kKuabIni, JoinLines(missing));
         EXPECT_FALSE(m.written) << heading << ": converted without the gain";
         const std::string whose = section == "loadplate1"
                                       ? "the load cell's gain, which the calibration computes from,"
