@@ -288,11 +288,7 @@ void ApplyInterimVersion(calibdata::CalibState& s, const std::string& value) {
     const std::size_t blank = value.find(' ');
     if (blank == std::string::npos) return;
     const std::string two = value.substr(blank, 2);
-    if (!plat::IsNumeric(two)) return;
-    try {
-        if (plat::CInt(two) > 1) s.InterimCalVersion2 = true;
-    } catch (const std::exception&) {
-    }
+    if (const auto version = plat::grammar::Whole(two, 0, 99); version && *version > 1) s.InterimCalVersion2 = true;
 }
 
 fs::path InterimCenterConfigPath(const calibdata::CalibState& s) {

@@ -12,6 +12,7 @@
 #include "calibdata/TrialFileConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/Format.h"
+#include "platform/Grammar.h"
 #include "platform/Seams.h"
 #include "platform/qt/Colors.h"
 #include "platform/qt/QtText.h"
@@ -402,11 +403,8 @@ void frmRelative::ShowSensorSerials() {
     std::vector<std::string> serials;
     if (const calibdata::PDDXSection* config = FieldDataFile_->Sections().Find("Device Configuration"))
         if (const calibdata::PDDXElement* e = config->Elements().Find("NumberOfDeflectionSensors")) {
-            try {
-                n = plat::CInt(plat::CDbl(calibdata::ZeroIfEmpty(e->Value())));
-            } catch (const std::exception&) {
-                n = 0;
-            }
+            // The reading of the file took it whole or refused the file; empty is none.
+            n = plat::grammar::Whole16(e->Value()).value_or(0);
         }
     n = std::clamp(n, 0, 99);
     if (const calibdata::PDDXSection* info = FieldDataFile_->Sections().Find("Device Information"))
