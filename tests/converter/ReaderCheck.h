@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,19 @@ inline std::string JoinLines(const std::vector<std::string>& lines) {
     for (const std::string& l : lines) text += l + "\r\n";
     return text;
 }
+// The elements of a data set as the converter writes it (PDDXOutput), by "section/key"; an
+// element left empty is not written.
+inline std::map<std::string, std::string> OutputElements(const std::string& output) {
+    std::map<std::string, std::string> m;
+    std::string section;
+    for (const std::string& l : SplitLines(output)) {
+        if (!l.empty() && l.front() == '[') section = l.substr(1, l.size() - 2);
+        const std::size_t eq = l.find(" = ");
+        if (eq != std::string::npos) m[section + "/" + l.substr(0, eq)] = l.substr(eq + 3);
+    }
+    return m;
+}
+
 // The lines of a test data file ("converter/Run1.F25", under tests/data).
 inline std::vector<std::string> DataLines(const std::string& name) {
     return SplitLines(plat::readFileBytes(std::string(SKM_TEST_DATA_DIR) + "/" + name));

@@ -375,19 +375,7 @@ TEST(F25FieldReads, EveryFieldGoesThroughItsRead) {
         for (const std::string& l : ls) t += l + "\r\n";
         return t;
     };
-    // The data set's elements by "section/key" (an element left empty is not written).
-    auto elements = [](const calibdata::PDDXFile& p) {
-        std::map<std::string, std::string> m;
-        std::string section;
-        std::istringstream in(PDDXOutput(p));
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            if (!l.empty() && l.front() == '[') section = l.substr(1, l.size() - 2);
-            const std::size_t eq = l.find(" = ");
-            if (eq != std::string::npos) m[section + "/" + l.substr(0, eq)] = l.substr(eq + 3);
-        }
-        return m;
-    };
+    auto elements = [](const calibdata::PDDXFile& p) { return OutputElements(PDDXOutput(p)); };
     ConverterRunState plainState;
     const std::map<std::string, std::string> plain = elements(*read(join(lines), plainState));
     ASSERT_TRUE(plainState.Warnings.empty());

@@ -29,20 +29,6 @@ namespace {
 const char* const kSamples[] = {"converter/Run1.F25", "converter/FieldF25.F25", "setup/Warmup.F25",
                                 "fwddata/Trial1.F25"};
 
-// The data set's elements by "section/key", as written.
-std::map<std::string, std::string> elements(const std::string& output) {
-    std::map<std::string, std::string> m;
-    std::string section;
-    std::istringstream in(output);
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (!l.empty() && l.front() == '[') section = l.substr(1, l.size() - 2);
-        const std::size_t eq = l.find(" = ");
-        if (eq != std::string::npos) m[section + "/" + l.substr(0, eq)] = l.substr(eq + 3);
-    }
-    return m;
-}
-
 // How one edited file ends: refused (the refusal's cause), or the elements it gives and the
 // warnings.
 struct Edited {
@@ -56,7 +42,7 @@ Edited convert(const std::string& text) {
     state.Settings.NumSensors = 1;
     const readertest::Outcome o = readertest::ReadOutcome(1, text, "t/RUN.F25", state);
     if (!o.written) return {o.cause, {}, {}};
-    return {std::nullopt, elements(o.output), o.warnings};
+    return {std::nullopt, readertest::OutputElements(o.output), o.warnings};
 }
 
 // The keys that hold a text as the file writes it: a comma in a text stands as written.
