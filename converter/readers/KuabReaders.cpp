@@ -644,6 +644,7 @@ struct PassedOverLine {
     std::string section;
     std::string text;
     std::string heading;  // a heading's section name
+    std::string key;      // a key's name
 };
 
 // Whether two names differ by at most two letters changed, lost or added (without regard to
@@ -683,7 +684,7 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
             if (!isNamedSection(section)) {
                 warnings.push_back(path + ": line " + std::to_string(number) + ": the section [" +
                                          std::string(section) + "] is none a KUAB FVO.INI names; passed over");
-                passed.push_back({number, std::string(), text, std::string(section)});
+                passed.push_back({number, std::string(), text, std::string(section), std::string()});
             }
         } else if (read && line.kind == plat::ini::LineKind::Key) {
             const auto keys = keysOf(section);
@@ -693,7 +694,7 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                 warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
                                          " of [" + std::string(section) +
                                          "] is none a KUAB FVO.INI names; passed over");
-                passed.push_back({number, std::string(section), text, std::string()});
+                passed.push_back({number, std::string(section), text, std::string(), std::string(line.name)});
             }
         }
         return true;
@@ -704,12 +705,15 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
 }
 
 // " (passed over: line N \"...\", ...)" of the lines that may have held what `section` lacks:
-// the keys of no name in the section, or, where the file has no such section, the headings
-// of none that are its name garbled; empty when no line was passed over there.
-std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string_view section, bool sectionGiven) {
+// the keys of no name in the section that are `key`'s name garbled (any of them when no key
+// is named), or, where the file has no such section, the headings of none that are its name
+// garbled; empty when no line was passed over there. A key of another name a device writes
+// in a section stands for none the file lacks.
+std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string_view section, bool sectionGiven,
+                          std::string_view key = {}) {
     std::string lines;
     for (const PassedOverLine& p : passed) {
-        if (sectionGiven ? !plat::equalsNoCase(p.section, section)
+        if (sectionGiven ? !plat::equalsNoCase(p.section, section) || (!key.empty() && !nearlyNamed(p.key, key))
                          : !p.section.empty() || !nearlyNamed(p.heading, section))
             continue;
         lines += lines.empty() ? " (" : ", ";
@@ -731,7 +735,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     // The passed-over lines that may have held a key the file lacks; empty when it gives the
     // key, or no line was passed over where it would stand.
     auto passedOverForKey = [&](std::string_view section, std::string_view key) {
-        return ini.hasKey(section, key) ? std::string() : passedOverFor(passed, section, ini.hasSection(section));
+        return ini.hasKey(section, key) ? std::string() : passedOverFor(passed, section, ini.hasSection(section), key);
     };
     // A value the file lacks where a line was passed over is most likely that line garbled:
     // the value is not written as missing, the file is refused naming the line.

@@ -444,6 +444,27 @@ TEST(KuabIniKeys, AnotherSectionIsWarnedAndStandsForNoneTheFileLacks) {
     }
 }
 
+// A key of another name a device writes in a section the format reads ("serialnumber" in
+// [sensor1], which gives no "dyncalfac") is warned at its line and stands for no key the
+// section lacks: the file converts as the plain one.
+TEST(KuabIniKeys, AnotherKeyIsWarnedAndStandsForNoneTheSectionLacks) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("FVO.INI");
+    const std::vector<std::string> lines = SplitLines(sample);
+    const Outcome plain = convert(kKuabIni, sample);
+    ASSERT_TRUE(plain.written) << plain.error;
+    const auto heading = std::find(lines.begin(), lines.end(), "[sensor1]");
+    ASSERT_NE(heading, lines.end());
+    std::vector<std::string> edited = lines;
+    const std::size_t after = static_cast<std::size_t>(heading - lines.begin()) + 1;  // the heading's line number
+    edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(after), "serialnumber=77-1");
+    const Outcome r = convert(kKuabIni, JoinLines(edited));
+    ASSERT_TRUE(r.written) << r.error;
+    EXPECT_EQ(r.output, plain.output);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0], at(kIniPath, after + 1) + "the key \"serialnumber\" of [sensor1] is none a KUAB FVO.INI names; passed over");
+}
+
 // A section heading in another case than the format's own ("[SENSOR1]" for "[sensor1]") is
 // the same section: the file converts as the plain one, and a fault in the section is named
 // with its line, the key's line where it stands, the heading's where the key is missing.
