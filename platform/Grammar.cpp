@@ -190,39 +190,8 @@ Part partOf(std::string_view text) {
     return p;
 }
 
-// The parts of a date parted by one kind of separator: "/", ".", "-" or blanks (a comma
-// after a part allowed with blanks). Nothing when the text is not three parts so parted.
-std::optional<std::array<Part, 3>> splitDate(std::string_view text) {
-    const std::string_view t = trimmed(text);
-    if (t.empty()) return std::nullopt;
-    char sep = 0;
-    for (const char c : t) {
-        if (c == '/' || c == '.' || c == '-') {
-            sep = c;
-            break;
-        }
-    }
-    std::vector<std::string_view> parts;
-    if (sep != 0 && t.find(' ') == std::string_view::npos) {
-        std::size_t start = 0;
-        for (std::size_t i = 0; i <= t.size(); ++i) {
-            if (i == t.size() || t[i] == sep) {
-                parts.push_back(t.substr(start, i - start));
-                start = i + 1;
-            }
-        }
-        // An abbreviation's point ("12.Mar.2003" aside) is read as the separator itself.
-    } else {
-        std::size_t i = 0;
-        while (i < t.size()) {
-            while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-            std::size_t start = i;
-            while (i < t.size() && t[i] != ' ' && t[i] != '\t') ++i;
-            std::string_view w = t.substr(start, i - start);
-            if (!w.empty() && w.back() == ',') w.remove_suffix(1);
-            if (!w.empty()) parts.push_back(w);
-        }
-    }
+// The three parts of `parts`, each a number or a month's name; nothing otherwise.
+std::optional<std::array<Part, 3>> threeParts(const std::vector<std::string_view>& parts) {
     if (parts.size() != 3) return std::nullopt;
     std::array<Part, 3> out;
     for (std::size_t k = 0; k < 3; ++k) {
@@ -230,6 +199,35 @@ std::optional<std::array<Part, 3>> splitDate(std::string_view text) {
         if (!out[k].digits && out[k].month == 0) return std::nullopt;
     }
     return out;
+}
+
+// The parts of a date parted by one kind of separator: "/", ".", "-" (blanks around a part
+// allowed, "4/ 3/2009") or blanks alone (a comma or an abbreviation's point after a part
+// allowed, "May 12, 2003", "12 Mar. 2003"). Nothing when the text is not three parts so parted.
+std::optional<std::array<Part, 3>> splitDate(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    if (t.empty()) return std::nullopt;
+    const std::size_t at = t.find_first_of("/.-");
+    if (at != std::string_view::npos) {
+        std::vector<std::string_view> parts;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = t.find(t[at], start);
+            parts.push_back(trimmed(t.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+            if (end == std::string_view::npos) break;
+            start = end + 1;
+        }
+        if (auto out = threeParts(parts)) return out;
+    }
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < t.size();) {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < t.size() && t[i] != ' ' && t[i] != '\t') ++i;
+        std::string_view w = t.substr(start, i - start);
+        if (!w.empty() && w.back() == ',') w.remove_suffix(1);
+        if (!w.empty()) words.push_back(w);
+    }
+    return threeParts(words);
 }
 
 // `anyYearLength`: a year of one to four digits (the programs' own dates); else two or four,

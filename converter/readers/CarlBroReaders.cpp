@@ -157,7 +157,8 @@ void CarlBroFwdReader::ReadText(std::string_view bytes, const std::string& path,
     rd::ForEachLine(bytes, path, [&](std::string_view written, std::size_t number) {
         // A tab an editor left at the line's end is no part of its last value.
         const std::string_view line = rd::WithoutTabbedEnd(written);
-        if (line.empty()) return;
+        // A line of blanks alone holds nothing, as an empty one.
+        if (plat::TrimSpaces(line).empty()) return;
         CurrentLine = number;
         CurrentRecord = line;
         // A comma at a drop row's end is no item (nor the decimal comma of its last value).
@@ -462,9 +463,9 @@ struct SensorEntries {
 // left of one whose comma was lost). Empty when not given.
 std::string gainOf(std::string_view value) {
     const std::string slope = pointed(value);
-    const std::string_view t = plat::TrimSpaces(slope);
+    const std::string_view t = plat::TrimSpacesAndTabs(slope);
     rd::CheckGainText(t, "the slope", value);
-    return slope;
+    return std::string(t);
 }
 
 }  // namespace

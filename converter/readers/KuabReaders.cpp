@@ -49,13 +49,20 @@ std::string zeros(long long n) {
 }
 
 // A date only carried along, kept as the file writes it whenever it names a day in an order
-// a device writes (a clock time after it allowed); an empty one is none given.
+// a device writes (a clock time after it allowed, "AM" or "PM" after that); an empty one is
+// none given.
 bool isDateText(std::string_view text) {
-    const std::string_view t = plat::TrimSpacesAndTabs(text);
+    std::string_view t = plat::TrimSpacesAndTabs(text);
     if (t.empty() || gr::NamesADay(t)) return true;
-    const std::size_t blank = t.find_last_of(" \t");
-    return blank != std::string_view::npos && gr::ClockTimeOf(t.substr(blank + 1)).has_value() &&
-           gr::NamesADay(t.substr(0, blank));
+    auto lastWord = [](std::string_view s) {
+        const std::size_t blank = s.find_last_of(" \t");
+        return blank == std::string_view::npos ? std::string_view() : s.substr(blank + 1);
+    };
+    auto withoutLastWord = [](std::string_view s) { return plat::TrimSpacesAndTabs(s.substr(0, s.find_last_of(" \t"))); };
+    if (const std::string_view w = lastWord(t); plat::equalsNoCase(w, "AM") || plat::equalsNoCase(w, "PM"))
+        t = withoutLastWord(t);
+    const std::string_view time = lastWord(t);
+    return !time.empty() && gr::ClockTimeOf(time).has_value() && gr::NamesADay(withoutLastWord(t));
 }
 
 // A time only carried along, cut from its columns: kept as cut (blanks and all) when it is a
@@ -66,10 +73,24 @@ std::string carriedClockTime(const rd::FieldPlace& place, std::string cut) {
     return rd::CarriedOrMissing(place, false, {}, "the time", t, gr::kNotATime);
 }
 
-// Whether a line holds what makes a column block line a heading, units or dash line.
+// Whether a line holds a word that makes a column block line a heading, units or dash line
+// (whole words in any case, as the column lines are told apart: a comment's "unknown" holds
+// no "kN"). The first word may hold the line's letter too ("JDistance").
 bool readsAsColumnBlock(std::string_view line) {
-    for (const char* kind : {"Distance", "Station", "kN", "lbf", "---"})
-        if (ContainsText(kind, line)) return true;
+    auto columnWord = [](std::string_view word) {
+        for (const char* kind : {"Distance", "Station", "kN", "lbf"})
+            if (plat::equalsNoCase(word, kind)) return true;
+        return word.starts_with("---");
+    };
+    bool first = true;
+    for (std::size_t i = 0; i < line.size(); first = false) {
+        const std::size_t start = line.find_first_not_of(" \t", i);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        const std::string_view word = line.substr(start, end - start);
+        if (columnWord(word) || (first && word.size() > 1 && columnWord(word.substr(1)))) return true;
+        i = end;
+    }
     return false;
 }
 // A header line that sets nothing but reads as a column block line: its "J" garbled into a

@@ -3,6 +3,7 @@
 #include "converter/readers/ReaderSupport.h"
 #include "platform/Grammar.h"
 #include "tests/converter/FieldRoles.h"
+#include "tests/converter/CommandLineConversion.h"
 #include "tests/converter/ReaderCheck.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,23 @@ TEST(CarlBroFwd, RowsOfWordsOfNoLabelAreSaid) {
                   "is none of the block's); passed over"}));
 }
 
+// Blanks a device pads a line with are no part of a value: a slope's trailing blanks reach no
+// gain or factor, and a line of blanks alone in an export is no row (no warning).
+TEST(CarlBroText, BlanksAroundValuesAndLinesOfBlanksAreNothing) {
+    const std::string ini = "Geophone nr.|1\nSlope|1,0234\nGeophone nr.|2\nSlope|0,9988\nForce\nSlope|1,001\n";
+    std::string padded = ini;
+    for (std::size_t at = padded.find("Slope|"); at != std::string::npos; at = padded.find("Slope|", at + 1))
+        padded.insert(padded.find('\n', at), "  \t ");
+    const Outcome plain = ReadOutcome(kCarlbroIni, tabs(ini), "d/c.TXT"), r = ReadOutcome(kCarlbroIni, tabs(padded), "d/c.TXT");
+    ASSERT_TRUE(plain.written && r.written) << plain.error << r.error;
+    EXPECT_EQ(r.output, plain.output);
+    const std::string fwd = convtest::SampleFile("CarlBro1.FWD");
+    const Outcome fwdPlain = ReadOutcome(kCarlbroFwd, fwd, "d/RUN.FWD"), withBlanks = ReadOutcome(kCarlbroFwd, fwd + "   \r\n", "d/RUN.FWD");
+    ASSERT_TRUE(withBlanks.written) << withBlanks.error;
+    EXPECT_EQ(withBlanks.output, fwdPlain.output);
+    EXPECT_EQ(withBlanks.warnings, fwdPlain.warnings);
+}
+
 TEST(CarlBroIni, LinesOfNoLabelOfTheFormatAreSaid) {
     ConverterRunState state;
     CarlBroIniReader reader;
@@ -285,13 +303,15 @@ TEST(CarlBroDates, CalibrationDatesByTheOrderOfTheLabel) {
     const std::pair<std::string, std::string> cases[] = {
         {"05/11/98", "05-Nov-1998"}, {"5/1/29", "05-Jan-2029"}, {"01/01/30", "01-Jan-1930"},
         {"29/02/2000", "29-Feb-2000"}, {" 24/03/2009 ", "24-Mar-2009"}, {"24.03.2009", "24-Mar-2009"},
+        // Blanks around a part, as a device pads its day and month.
+        {"24 / 03 / 2009", "24-Mar-2009"}, {" 4/ 3/2009", "04-Mar-2009"},
     };
     for (const auto& [value, date] : cases) {
         ConverterRunState state;
         auto p = ReadBytes(kCarlbroIni, tabs(kSensors + value + "\n"), state, "d/c.TXT");
         EXPECT_EQ(p->Sections()[CAL].Elements()["LoadCellCalibrationDate"].Value(), date) << value;
     }
-    for (const std::string bad : {"29/02/1900", "00/01/09", "1/13/09", "1/1/123", "1/1/09/1", "a/1/09", "1/1/", "24 / 03 / 2009"}) {
+    for (const std::string bad : {"29/02/1900", "00/01/09", "1/13/09", "1/1/123", "1/1/09/1", "a/1/09", "1/1/", "24 / 13 / 2009"}) {
         EXPECT_NE(ErrorOf(kCarlbroIni, tabs(kSensors + bad + "\n"), 0, "d/c.TXT").find("line 5: the calibration date"),
                   std::string::npos)
             << bad;

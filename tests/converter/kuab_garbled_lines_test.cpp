@@ -82,8 +82,10 @@ TEST(KuabDateCreated, KeptAsWrittenInEveryOrderADeviceWrites) {
     ASSERT_NE(sample.find(kDateLine + "\r\n"), std::string::npos);
     for (const Day& d : {Day{2003, 5, 12}, Day{2009, 3, 24}, Day{2024, 2, 29}, Day{1999, 12, 31}}) {
         std::vector<std::string> forms = everyForm(d, true);
-        // A clock time after the date, as a device may stamp it.
+        // A clock time after the date, as a device may stamp it, in 24 or 12 hours.
         forms.push_back(forms.front() + " 10:30");
+        forms.push_back(forms.front() + " 12:30:05 PM");
+        forms.push_back(forms.front() + " 8:05:01 am");
         for (const std::string& form : forms) {
             std::string text = sample;
             text.replace(text.find(kDateLine), kDateLine.size(), "HDate Created: " + form);
@@ -274,6 +276,24 @@ TEST(KuabLines, BlankLinesAndTheEndOfFileMarkAreNoLines) {
     ASSERT_TRUE(r.written) << r.error;
     EXPECT_EQ(r.output, plain.output);
     EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();
+}
+
+// A comment or header line whose words only hold a column line's word inside another word
+// ("unknown" holds "kn", "Stationary" "station") reads as no column line: no warning, and it
+// stands for no line the file lacks.
+TEST(KuabLines, ACommentOfOrdinaryWordsIsNoColumnLine) {
+    plat::ScopedFakeSeams seams;
+    const std::string sample = convtest::SampleFile("Kuab1.FWD");
+    const std::string comment = "CComment: anything";
+    ASSERT_NE(sample.find(comment), std::string::npos);
+    for (const char* words : {"CComment: surface condition unknown", "CComment: Stationary traffic, distances unknown",
+                              "H Weather: overcast, lbfish"}) {
+        std::string text = sample;
+        text.replace(text.find(comment), comment.size(), words);
+        const Outcome r = convert(kKuabFwd, text);
+        ASSERT_TRUE(r.written) << words << ": " << r.error;
+        EXPECT_TRUE(r.warnings.empty()) << words << ": " << r.warnings.front();
+    }
 }
 
 // A station of a file of numbered stations that is no number is refused at its line, the

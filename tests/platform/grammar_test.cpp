@@ -95,13 +95,16 @@ TEST(Grammar, DatesInTheirOrder) {
     EXPECT_EQ(g::DateInOrder("2009-03-24", O::YearMonthDay)->day, 24);
     EXPECT_EQ(g::DateInOrder("090324", O::YearMonthDay)->day, 24);
     EXPECT_EQ(g::DateInOrder("24-Mar-2009", O::DayMonthYear)->month, 3);
+    EXPECT_EQ(g::DateInOrder(" 4/ 3/2009", O::DayMonthYear)->month, 3);  // blanks around a part
+    EXPECT_EQ(g::DateInOrder("12 Mar. 2003", O::DayMonthYear)->day, 12);
     EXPECT_FALSE(g::DateInOrder("24/03/2009", O::MonthDayYear).has_value());
     EXPECT_FALSE(g::DateInOrder("031345", O::YearMonthDay).has_value());
 }
 
 TEST(Grammar, ADayNamedInAnyOrderADeviceWrites) {
     for (const char* day : {"24/03/2009", "24.03.2009", "2009/03/24", "20090324", "12 May 2003", "29/02/2024",
-                            "3/24/2009", "24-Mar-2009", "2009-03-24", "May 12, 2003", "12-SEPT-2003", "24.03.09"}) {
+                            "3/24/2009", "24-Mar-2009", "2009-03-24", "May 12, 2003", "12-SEPT-2003", "24.03.09",
+                            "12/ 5/2003", "12 Mar. 2003"}) {
         SCOPED_TRACE(day);
         EXPECT_TRUE(g::NamesADay(day));
     }
