@@ -269,6 +269,27 @@ void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
     }
 }
 
+namespace {
+
+// A restored calibration's levels and drops from the results file of the data folder the
+// configuration names, when it gives them. Throws CenterConfigError naming that file and the
+// key for a count that is no whole number.
+void takeDataFolderCounts(calibdata::CalibState& s) {
+    const std::string result = "DARAveibration.ddx";
+    for (auto [key, into] : {std::pair{"NumberLoadLevels", &s.NumberLoadLevels},
+                             std::pair{"NumberDropsPerLoadLevel", &s.NumberDropsPerLoadLevel}}) {
+        const std::string value = dataFolderKey(s, result, key);
+        if (value.empty()) continue;
+        const auto count = plat::grammar::Whole16(value);
+        if (!count)
+            throw CenterConfigError(s.LocationOfFWDDataTransfer + result, key, value,
+                                    std::string(plat::grammar::kNotAWholeNumber));
+        *into = *count;
+    }
+}
+
+}  // namespace
+
 void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
     RequireCenterSection(fileName);
     CheckCenterKeys(plat::IniFile::load(fileName), fileName);
@@ -278,6 +299,9 @@ void ProbeCenterConfigFile(const std::string& fileName, bool restored) {
     ReadPDDXFile(fileName, probe, false, *scratch);
     TakeCenterKeys(probe, *scratch, fileName, plat::DateTime{});
     TakeFlipDeviations(calibdata::PDDXSource::load(fileName), *scratch);
+    // What a restored calibration takes from the data folder the file names is tried too, so
+    // that a refusal there changes nothing either.
+    if (restored) takeDataFolderCounts(*scratch);
 }
 
 void ApplyInterimVersion(calibdata::CalibState& s, const std::string& value) {
@@ -315,19 +339,7 @@ void ReadCenterConfigFile(calibdata::CalibState& s, calibdata::PDDXFile& pdx, co
 
     ApplyInterimVersion(s, dataFolderKey(s, "interimcal.ddx", "VersionNumber"));
 
-    if (s.InterimCalRestored) {
-        const std::string result = "DARAveibration.ddx";
-        for (auto [key, into] : {std::pair{"NumberLoadLevels", &s.NumberLoadLevels},
-                                 std::pair{"NumberDropsPerLoadLevel", &s.NumberDropsPerLoadLevel}}) {
-            const std::string value = dataFolderKey(s, result, key);
-            if (value.empty()) continue;
-            const auto count = plat::grammar::Whole16(value);
-            if (!count)
-                throw CenterConfigError(s.LocationOfFWDDataTransfer + result, key, value,
-                                        std::string(plat::grammar::kNotAWholeNumber));
-            *into = *count;
-        }
-    }
+    if (s.InterimCalRestored) takeDataFolderCounts(s);
 
     // The copy is replaced as a whole: a failure leaves the old one intact. Before the first
     // calibration of a run this is the program folder's own configuration.

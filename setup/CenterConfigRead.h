@@ -80,7 +80,8 @@ void CheckCenterKeys(const plat::IniFile& ini, const std::string& file);
 // Reads the file as the reading would, into a state of its own, without changing anything:
 // throws what the reading would throw (plat::FileError for a file that is no center
 // configuration, CenterConfigError for a key missing or misplaced, or a value that cannot be
-// converted). `restored` as InterimCalRestored would be.
+// converted, also a restored calibration's level or drop count in the results file of the
+// data folder the file names). `restored` as InterimCalRestored would be.
 void ProbeCenterConfigFile(const std::string& fileName, bool restored);
 
 // The version flag from the "VersionNumber" value of the interim calibration in the FWD data

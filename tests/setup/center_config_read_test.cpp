@@ -267,6 +267,31 @@ TEST_F(CenterConfigRead, ARestoredCalibrationTakesItsLevelsDropsAndToday) {
     EXPECT_EQ(s->AccelDailyCalibrationTemp, 20);
 }
 
+// A count of the data folder's results file that is no whole number refuses the reading
+// before anything of the configuration is taken: the center, the data folder and the counts
+// stay as they were.
+TEST_F(CenterConfigRead, ARestoredCalibrationsCountInAnotherGrammarChangesNothing) {
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    s->InterimCalRestored = true;
+    s->CalibrationCenter = "Old Center";
+    s->LocationOfFWDDataTransfer = "/old/";
+    s->NumberLoadLevels = 4;
+    for (const char* count : {"4.0", "3,0", "x"}) {
+        writeText(data / "DARAveibration.ddx", kCenter + "NumberLoadLevels=" + count + "\r\n");
+        try {
+            read(skmtest::CenterConfigWith({{"LocationOfFWDDataTransfer", data.string() + "/"},
+                                            {"CalibrationCenter", "New Center"}}));
+            ADD_FAILURE() << count << ": read";
+        } catch (const setup::CenterConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find("NumberLoadLevels"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(s->CalibrationCenter, "Old Center") << count;
+        EXPECT_EQ(s->LocationOfFWDDataTransfer, "/old/") << count;
+        EXPECT_EQ(s->NumberLoadLevels, 4) << count;
+    }
+}
+
 TEST_F(CenterConfigRead, TheInterimCopyIsRewrittenWhole) {
     s->InterimBaseName = "InterimCal20050305";
     const fs::path folder = dir.path() / s->InterimBaseName;
