@@ -747,6 +747,7 @@ std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string
 
 void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, const plat::DateTime& lastChange,
                              calibdata::PDDXFile& pddx, ConverterRunState& state) {
+    bytes = rd::WithoutEndOfFileMarks(bytes);
     // No NUL byte in any line, and every numbered section's number a number.
     rd::ForEachLine(bytes, path, [](std::string_view line, std::size_t) { checkNumberedSection(line); });
     // The INI reading skips a byte-order mark at the start.

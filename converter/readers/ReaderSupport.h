@@ -295,9 +295,16 @@ private:
     std::size_t number_ = 0;
 };
 
+// `bytes` without the end-of-file marks (Ctrl-Z) an old editor or copy leaves at the end of a
+// text file: they are no part of its last value.
+inline std::string_view WithoutEndOfFileMarks(std::string_view bytes) {
+    while (!bytes.empty() && bytes.back() == '\x1A') bytes.remove_suffix(1);
+    return bytes;
+}
+
 template <class Fn>
 void ForEachLine(std::string_view bytes, const std::string& path, Fn&& fn) {
-    LineCursor cursor(bytes);
+    LineCursor cursor(WithoutEndOfFileMarks(bytes));
     std::string_view line;
     while (cursor.next(line)) {
         try {
@@ -377,6 +384,7 @@ void LineSource::forEachLineAt(const std::string& path, Fn&& fn) const {
         more = in.readMore(buffer, kBlock);
         // Whole lines only: up to the last line end, a CR at the very end excepted (an LF may
         // follow it in the next block).
+        if (!more) buffer.resize(WithoutEndOfFileMarks(buffer).size());
         std::size_t cut = buffer.size();
         if (more) {
             cut = 0;

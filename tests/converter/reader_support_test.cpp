@@ -1,4 +1,6 @@
 #include "converter/readers/ReaderSupport.h"
+#include "tests/converter/CommandLineConversion.h"
+#include "tests/converter/ReaderCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -253,3 +255,24 @@ TEST(LineSource, AFileThatCannotBeReadIsAFileError) {
 }
 
 }  // namespace
+
+// The end-of-file mark (Ctrl-Z) an old editor or copy leaves is no part of a file's last
+// value, whether a line end comes before it or not: every maker's sample converts as without it.
+TEST(ReaderSupport, AnEndOfFileMarkIsNoPartOfTheLastValue) {
+    const std::pair<const char*, int> samples[] = {{"Run1.F25", 1},     {"Run20E.FWD", 2}, {"CarlBro1.FWD", 3},
+                                                   {"CB7.TXT", 4},      {"Jils1.DAT", 6},  {"SETUP.PAR", 7},
+                                                   {"Kuab1.FWD", 8},    {"FVO.INI", 9},    {"LOAD.CFG", 10}};
+    for (const auto& [name, code] : samples) {
+        const std::string text = convtest::SampleFile(name);
+        std::string cut = text;
+        while (!cut.empty() && (cut.back() == '\n' || cut.back() == '\r')) cut.pop_back();
+        const readertest::Outcome plain = readertest::ReadOutcome(code, text, "d/RUN.X");
+        ASSERT_TRUE(plain.written) << name << ": " << plain.error;
+        for (const std::string& marked : {text + "\x1A", cut + "\x1A", cut + "\x1A\x1A"}) {
+            const readertest::Outcome r = readertest::ReadOutcome(code, marked, "d/RUN.X");
+            ASSERT_TRUE(r.written) << name << ": " << r.error;
+            EXPECT_EQ(r.output, plain.output) << name;
+            EXPECT_EQ(r.warnings, plain.warnings) << name;
+        }
+    }
+}
