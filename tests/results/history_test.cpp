@@ -566,18 +566,10 @@ TEST_F(HistoryTest, EveryNumberOrDateInAnotherGrammarRefusesTheHistoryNamingItsK
         "SensorCalibrationCenterDate = 02-Mar-2002\r\nSensorSerialNumbers = G100,G101,G102,G103,G104,G105,G106\r\n"
         "SensorCalibrationCenterGain = 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1012.5\r\nCalCenterIDCode = 3\r\n\r\n"
         "[Device Calibration_2]\r\nLoadCellCalibrationCenterDate = 2004-04-04\r\nLoadCellCalibrationCenterGain = 1.0042\r\n";
-    struct Site {
-        std::string key;
-        std::string plain;
-        std::vector<skmtest::NumberVariant> variants;
-        skmtest::NumberSite where;
-    };
-    std::vector<Site> sites;
-    for (const skmtest::NumberSite& n : skmtest::NumberSites(sample)) {
-        if (n.key == "DeviceModelNumber") continue;  // a name, compared as the text it is
-        const std::string plain = sample.substr(n.begin, n.size);
-        sites.push_back({n.key, plain, skmtest::NumberVariants(plain), n});
-    }
+    using Site = skmtest::SiteVariants;
+    std::vector<Site> sites = skmtest::EveryNumberVariant(sample);
+    // The model number is a name, compared as the text it is.
+    std::erase_if(sites, [](const Site& site) { return site.key == "DeviceModelNumber"; });
     ASSERT_EQ(sites.size(), 13u);
     for (const char* date : {"3/1/2002", "02-Mar-2002", "2004-04-04"}) {
         const std::size_t at = sample.find(date);

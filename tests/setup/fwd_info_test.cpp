@@ -663,17 +663,8 @@ TEST_F(FWDReadTest, EveryNumberOrDateInAnotherGrammarRefusesTheFileNamingItsKey)
         "[Device Calibration]\r\nLoadCellCalibrationCenterDate = 01-Feb-2004\r\n"
         "LoadCellCalibrationCenterGain = 1.0023\r\nSensorCalibrationCenterDate = 3/5/2005\r\n"
         "SensorCalibrationCenterGain = 1.01, 1.02, 0.998, 1, 1.003, 1012.5\r\n";
-    struct Site {
-        std::string key;
-        std::string plain;
-        std::vector<skmtest::NumberVariant> variants;
-        skmtest::NumberSite where;
-    };
-    std::vector<Site> sites;
-    for (const skmtest::NumberSite& n : skmtest::NumberSites(sample)) {
-        const std::string plain = sample.substr(n.begin, n.size);
-        sites.push_back({n.key, plain, skmtest::NumberVariants(plain), n});
-    }
+    using Site = skmtest::SiteVariants;
+    std::vector<Site> sites = skmtest::EveryNumberVariant(sample);
     ASSERT_EQ(sites.size(), 8u);  // the count and the seven gains
     // The dates as another locale, a hand or a cut copy writes them.
     for (const char* key : {"LoadCellCalibrationCenterDate", "SensorCalibrationCenterDate"}) {

@@ -96,6 +96,25 @@ inline std::vector<NumberVariant> NumberVariants(std::string_view plain) {
     return out;
 }
 
+// One number of a sample with the texts it is written as in turn (its variants), or a value
+// of another kind (a date) with the variants a test gives it.
+struct SiteVariants {
+    std::string key;
+    std::string plain;
+    std::vector<NumberVariant> variants;
+    NumberSite where;
+};
+
+// Every number of `sample` with its four variants (NumberVariants), in file order.
+inline std::vector<SiteVariants> EveryNumberVariant(std::string_view sample) {
+    std::vector<SiteVariants> sites;
+    for (const NumberSite& n : NumberSites(sample)) {
+        const std::string plain(sample.substr(n.begin, n.size));
+        sites.push_back({n.key, plain, NumberVariants(plain), n});
+    }
+    return sites;
+}
+
 // `sample` with the number at `site` written as `text`.
 inline std::string WithNumber(std::string_view sample, const NumberSite& site, std::string_view text) {
     std::string out(sample);
