@@ -55,6 +55,17 @@ const char* const kBaseName = "InterimCal20050305";
 
 using skmtest::replaceAll;
 
+// A refused restore takes nothing: the state after it is the state before it, but for the
+// failure it remembers (the file and the message).
+void expectNothingTakenButTheFailure(const CalibState& before, const CalibState& restored) {
+    CalibState unchanged = before;
+    unchanged.InterimRestoreFailedPath = restored.InterimRestoreFailedPath;
+    unchanged.ErrMsgNumber = restored.ErrMsgNumber;
+    unchanged.ErrMsgTitle = restored.ErrMsgTitle;
+    unchanged.ErrMsgText = restored.ErrMsgText;
+    EXPECT_TRUE(restored == unchanged);
+}
+
 // The text with one whole line replaced (an empty replacement removes the line).
 std::string withLine(const std::string& text, const std::string& line, const std::string& replacement) {
     const std::size_t at = text.find("\r\n" + line + "\r\n");
@@ -390,13 +401,7 @@ protected:
         EXPECT_EQ(plat::readFileBytes(file()), v.text);
         if (outcome == skmtest::SaveOutcome::FolderNotThere) return nullptr;
         EXPECT_TRUE(fakes.log.empty());
-        // Nothing taken: only the failure is remembered.
-        CalibState unchanged = before;
-        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
-        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
-        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
-        unchanged.ErrMsgText = restored->ErrMsgText;
-        EXPECT_TRUE(*restored == unchanged);
+        expectNothingTakenButTheFailure(before, *restored);
         return nullptr;
     }
 
@@ -972,12 +977,7 @@ TEST_F(InterimCal, EveryKeyRemovedMovedWithADecimalCommaOrCutAwayIsRefusedOrRest
         }
         EXPECT_EQ(plat::readFileBytes(file()), v.text);
         EXPECT_TRUE(fakes.log.empty());
-        CalibState unchanged = before;
-        unchanged.InterimRestoreFailedPath = restored->InterimRestoreFailedPath;
-        unchanged.ErrMsgNumber = restored->ErrMsgNumber;
-        unchanged.ErrMsgTitle = restored->ErrMsgTitle;
-        unchanged.ErrMsgText = restored->ErrMsgText;
-        EXPECT_TRUE(*restored == unchanged);
+        expectNothingTakenButTheFailure(before, *restored);
     }
     plat::writeFileAtomic(file(), good);
 }
