@@ -138,6 +138,31 @@ std::optional<ClockTime> ClockTimeOf(std::string_view text) {
     return ClockTimeOf(hour, minute, second);
 }
 
+std::optional<ClockTime> TimeOfDay(std::string_view text) {
+    std::string_view t = trimmed(text);
+    int half = 0;  // 1 before noon, 2 after
+    if (t.size() >= 2) {
+        const char a = lower(t[t.size() - 2]), m = lower(t.back());
+        if ((a == 'a' || a == 'p') && m == 'm') {
+            half = a == 'a' ? 1 : 2;
+            t = trimmed(t.substr(0, t.size() - 2));
+        }
+    }
+    // Each part one or two digits: "009:07" is no hour.
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = t.find(':', start);
+        if ((colon == std::string_view::npos ? t.size() : colon) - start > 2) return std::nullopt;
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    std::optional<ClockTime> time = ClockTimeOf(t);
+    if (!time || half == 0) return time;
+    if (time->hour < 1 || time->hour > 12) return std::nullopt;
+    if (time->hour == 12) time->hour = 0;
+    if (half == 2) time->hour += 12;
+    return time;
+}
+
 std::optional<DateTime> CalendarDate(long long year, long long month, long long day) {
     if (year >= 0 && year <= 29) year += 2000;
     else if (year >= 30 && year <= 99) year += 1900;

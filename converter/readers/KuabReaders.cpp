@@ -48,21 +48,23 @@ std::string zeros(long long n) {
     return s;
 }
 
-// A date only carried along, kept as the file writes it whenever it names a day in an order
-// a device writes (a clock time after it allowed, "AM" or "PM" after that); an empty one is
-// none given.
-bool isDateText(std::string_view text) {
-    std::string_view t = plat::TrimSpacesAndTabs(text);
-    if (t.empty() || gr::NamesADay(t)) return true;
-    auto lastWord = [](std::string_view s) {
-        const std::size_t blank = s.find_last_of(" \t");
-        return blank == std::string_view::npos ? std::string_view() : s.substr(blank + 1);
-    };
-    auto withoutLastWord = [](std::string_view s) { return plat::TrimSpacesAndTabs(s.substr(0, s.find_last_of(" \t"))); };
-    if (const std::string_view w = lastWord(t); plat::equalsNoCase(w, "AM") || plat::equalsNoCase(w, "PM"))
-        t = withoutLastWord(t);
-    const std::string_view time = lastWord(t);
-    return !time.empty() && gr::ClockTimeOf(time).has_value() && gr::NamesADay(withoutLastWord(t));
+// The date created, only carried along: kept as the file writes it when it names a day in an
+// order a device writes, a time of day after it allowed (either clock, plat::grammar's one
+// reading); else written as missing, the fault named as the date's or the time's. A line cut
+// before its value gives none: missing too, with its warning.
+std::string carriedDateCreated(const rd::FieldPlace& place, std::string_view value) {
+    const std::string_view t = plat::TrimSpacesAndTabs(value);
+    constexpr std::string_view what = "the date created";
+    if (t.empty()) return rd::CarriedOrMissing(place, false, {}, what, t, gr::kNotADate);
+    if (gr::NamesADay(t)) return std::string(value);
+    // The time starts at the first word holding a colon.
+    const std::size_t colon = t.find(':');
+    const std::size_t start = colon == std::string_view::npos ? colon : t.find_last_of(" \t", colon);
+    if (start == std::string_view::npos || !gr::NamesADay(t.substr(0, start)))
+        return rd::CarriedOrMissing(place, false, {}, what, t, gr::kNotADate);
+    const std::string_view time = plat::TrimSpacesAndTabs(t.substr(start));
+    return rd::CarriedOrMissing(place, gr::TimeOfDay(time).has_value(), std::string(value),
+                                "the time of the date created", time, gr::kNotATime);
 }
 
 // A time only carried along, cut from its columns: kept as cut (blanks and all) when it is a
@@ -159,6 +161,8 @@ void KuabFwdReader::ReadText(std::string_view bytes, const std::string& path, ca
     FirstNamedStation.clear();
     PositionSeen = HeadingSeen = UnitsSeen = false;
     PassedOver.clear();
+    ColumnBlock = {};
+    ColumnBlockChecked = true;
     Shape = rd::DropShape("the station, the time, the load", "");
     rd::SharedSensorCount shared(state, NumSensors);
 
@@ -296,13 +300,15 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
     } else if (has("Date Created")) {
         // Only carried along, as written: a text that names no day in any order a device
         // writes is written as missing.
-        Set(pddx, kOpsInfo, "StartDate",
-            rd::CarriedOrMissing(place(), isDateText(value), std::string(value), "the date created", value,
-                                 gr::kNotADate));
+        Set(pddx, kOpsInfo, "StartDate", carriedDateCreated(place(), value));
     } else if (has("Plate Radius")) {
         SplitSpaces(text, words);
         // The calibration computes from the plate radius: one number, or the file is refused.
         Set(pddx, kDevConfig, "LoadPlateRadius", std::string(rd::ComputedText(words[1], "the plate radius", true)));
+        // Its unit too: a line cut before it would lose it.
+        if (!words[1].empty() && words[2].empty())
+            throw rd::LineError("the plate radius " + rd::Quoted(words[1]) +
+                                " is given without its unit, which the calibration computes from");
         Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(words[2]));
     } else if (has("Distance")) {
         try {
@@ -330,6 +336,11 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         if (NumSensors > static_cast<std::int16_t>(kKuabMaxSensors))
             throw rd::LineError("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kKuabMaxSensors) + " sensor distances a file holds");
+        // A word for every sensor: a line cut short would lose the side of the last ones.
+        if (words.count() < static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0))
+            throw rd::LineError("the sensor positions give " + std::to_string(words.count()) + " words for " +
+                                std::to_string(NumSensors) +
+                                " sensors: the side of a sensor, which the calibration computes from, would be lost");
         std::string xs, ys;
         for (std::size_t s = 1; s <= static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0); ++s) {
             std::string x = std::string(plat::TrimSpaces(SensorDistances[s]));
@@ -346,9 +357,14 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
     } else if (has("Testpoint spacing")) {
         SplitSpaces(text, words);
+        // Only carried along, with its unit: a spacing that is no number, or one without its
+        // unit (a line cut short), is written as missing.
+        std::string spacing = rd::CarriedNumber(place(), words[1], "the test point spacing");
+        if (!spacing.empty() && words[2].empty())
+            spacing = rd::CarriedOrMissing(place(), false, {}, "the test point spacing", text,
+                                           "is not given with its unit");
         Set(pddx, kUnits, "NominalTestSpacingUnits", UnitName(words[2]));
-        // Only carried along: a spacing that is no number is written as missing.
-        Set(pddx, kDeflData, "NominalTestSpacing", rd::CarriedNumber(place(), words[1], "the test point spacing"));
+        Set(pddx, kDeflData, "NominalTestSpacing", std::move(spacing));
     } else {
         if (holdsNumbers(label)) lineOfNoKind(line, "a header line whose label " + rd::Quoted(label) + " is no label");
         else if (readsAsColumnBlock(line)) lineOfNoKind(line, columnBlockAsHeader, false);
@@ -362,6 +378,10 @@ void KuabFwdReader::heading(std::string_view body, bool firstForm, calibdata::PD
     FieldArray f(kKuabMaxColumns);
     splitColumns(body, f, "heading");
     const std::size_t n = f.count();
+    // A heading starts a new block of columns.
+    ColumnBlock = {};
+    ColumnBlock[0] = {n, CurrentLine, "column heading"};
+    ColumnBlockChecked = false;
     const std::size_t distances = SensorDistances.count();
     std::size_t temperatures = 0, sensors = 0;
     std::string names, xs;
@@ -419,6 +439,8 @@ void KuabFwdReader::unitsLine(std::string_view body, bool metric, calibdata::PDD
     std::string text(body);
     std::replace(text.begin(), text.end(), '\t', ' ');
     SplitSpaces(text, f);
+    ColumnBlock[1] = {f.count(), CurrentLine, "units line"};
+    ColumnBlockChecked = false;
     const std::string u = UnitName(f[1]);
     Set(pddx, kUnits, "TestLocationUnits", metric ? u + ", " + u + ", " + u : u + ", inch, inch");
     Set(pddx, kUnits, "LoadUnits", UnitName(f[3]));
@@ -433,6 +455,8 @@ void KuabFwdReader::dashLine(std::string_view body) {
     splitColumns(body, f, "dash");
     const std::size_t n = f.count();
     ColumnWidths[0] = n;
+    ColumnBlock[2] = {n, CurrentLine, "dash line"};
+    ColumnBlockChecked = false;
     for (std::size_t c = 1; c <= kKuabMaxColumns; ++c) ColumnWidths[c] = c <= n ? f[c].size() : 0;
     DashLineSeen = true;
 }
@@ -454,6 +478,10 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     if (!UnitsSeen)
         refuseIfPassedOver("a drop line, but no units line is given before it",
                            "the units of the load, the deflections and the temperatures would be lost");
+    if (!ColumnBlockChecked) {
+        checkColumnBlock(f.count());
+        ColumnBlockChecked = true;
+    }
     const std::size_t declared = 3 + static_cast<std::size_t>(NumSensors);
     std::size_t needed = declared;
     for (std::size_t t = 1; t <= static_cast<std::size_t>(TemperatureColumns[0]); ++t)
@@ -517,6 +545,34 @@ void KuabFwdReader::drop(std::string_view written, calibdata::PDDXFile& pddx) {
     CurrentTestLocation->AddDropData(0).setValue(std::move(value));
 
     e["TestTemperatures"].setValue(std::move(temperatures));
+}
+
+void KuabFwdReader::checkColumnBlock(std::size_t fields) const {
+    const ColumnLine* odd = nullptr;
+    std::size_t fewest = 0;
+    bool differ = false;
+    for (const ColumnLine& c : ColumnBlock) {
+        if (c.line == 0) continue;
+        // Its count agreeing with the block's other lines and the drop line.
+        std::size_t agree = c.count == fields ? 1 : 0;
+        for (const ColumnLine& o : ColumnBlock)
+            if (&o != &c && o.line != 0) {
+                if (o.count == c.count) ++agree;
+                else differ = true;
+            }
+        if (!odd || agree < fewest || (agree == fewest && c.line > odd->line)) {
+            odd = &c;
+            fewest = agree;
+        }
+    }
+    if (!differ) return;
+    const ColumnLine* other = nullptr;
+    for (const ColumnLine& o : ColumnBlock)
+        if (o.line != 0 && o.count != odd->count && !other) other = &o;
+    throw ConversionError(Path, "line " + std::to_string(odd->line) + ": the " + odd->kind + " names " +
+                                    std::to_string(odd->count) + " columns, but the " + other->kind + " of line " +
+                                    std::to_string(other->line) + " names " + std::to_string(other->count) +
+                                    ": a column cut away or added would put the drops' values under other columns");
 }
 
 // --- FVO.INI -----------------------------------------------------------------------------
