@@ -16,6 +16,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 namespace velkorn {
 
@@ -336,11 +337,6 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         if (NumSensors > static_cast<std::int16_t>(kKuabMaxSensors))
             throw rd::LineError("the sensor count " + std::to_string(NumSensors) + " is more than the " +
                                 std::to_string(kKuabMaxSensors) + " sensor distances a file holds");
-        // A word for every sensor: a line cut short would lose the side of the last ones.
-        if (words.count() < static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0))
-            throw rd::LineError("the sensor positions give " + std::to_string(words.count()) + " words for " +
-                                std::to_string(NumSensors) +
-                                " sensors: the side of a sensor, which the calibration computes from, would be lost");
         std::string xs, ys;
         for (std::size_t s = 1; s <= static_cast<std::size_t>(NumSensors > 0 ? NumSensors : 0); ++s) {
             std::string x = std::string(plat::TrimSpaces(SensorDistances[s]));
@@ -599,7 +595,8 @@ public:
     // A number as the single-precision text the FWD keeps; empty for a missing or empty key.
     std::string number(std::string_view section, std::string_view key) const {
         const std::string v = text(section, key);
-        if (v.empty()) return v;
+        // A key given empty is a line cut short: its value is none the calibration can take.
+        if (v.empty() && !ini_.hasKey(section, key)) return v;
         const std::optional<double> d = gr::Number(v);
         if (!d) throw ConversionError(path_, lineOf(section, key) + gr::Fault(named(section, key), v, gr::kNotANumber));
         try {
@@ -747,7 +744,9 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                                                 ConverterRunState& state) {
     std::vector<PassedOverLine> passed;
     std::vector<std::string> warnings;
-    bool namedKey = false;
+    // The value and line of each key the format names, by lowered section and key.
+    std::unordered_map<std::string, std::pair<std::string, std::size_t>> given;
+    bool namedKey = false, sectionSeen = false;
     std::string_view section;
     bool read = false;
     std::size_t number = 0;
@@ -756,6 +755,7 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
         const plat::ini::Line line = plat::ini::ReadLine(raw);
         const std::string text(plat::TrimSpacesAndTabs(raw));
         if (line.kind == plat::ini::LineKind::Section) {
+            sectionSeen = true;
             section = line.name;
             read = keysOf(section).size() > 0;
             if (!isNamedSection(section)) {
@@ -763,10 +763,32 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                                          std::string(section) + "] is none a KUAB FVO.INI names; passed over");
                 passed.push_back({number, std::string(), text, std::string(section), std::string()});
             }
+        } else if (!sectionSeen && !text.empty() && text[0] != ';') {
+            // Before the first heading nothing is read: a heading cut away leaves its keys here.
+            warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) +
+                               " before the first section is none a KUAB FVO.INI names; passed over");
+            passed.push_back({number, std::string(), text, std::string(), std::string()});
+        } else if (read && line.kind == plat::ini::LineKind::Nothing && !text.empty() && text[0] != ';') {
+            // A line of a section the reader reads that is no key (no "=": a key line cut short).
+            warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) + " of [" +
+                               std::string(section) + "] is none a KUAB FVO.INI names; passed over");
+            passed.push_back({number, std::string(section), text, std::string(), text.substr(0, text.find_first_of(" \t="))});
         } else if (read && line.kind == plat::ini::LineKind::Key) {
             const auto keys = keysOf(section);
             if (std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return plat::equalsNoCase(k, line.name); })) {
                 namedKey = true;
+                // A key given twice (in its section, or in the section given twice) with two
+                // values: which one the FWD holds is not said.
+                std::string at(plat::toLower(section));
+                at += '\0';
+                at += plat::toLower(line.name);
+                const auto [it, added] = given.try_emplace(std::move(at), std::string(line.value), number);
+                if (!added && it->second.first != line.value)
+                    throw ConversionError(path, "line " + std::to_string(number) + ": [" + std::string(section) + "] " +
+                                                    std::string(line.name) + ": the key is given twice, with the values " +
+                                                    rd::Quoted(it->second.first) + " (line " +
+                                                    std::to_string(it->second.second) + ") and " +
+                                                    rd::Quoted(line.value) + " (line " + std::to_string(number) + ")");
             } else {
                 warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
                                          " of [" + std::string(section) +
@@ -837,7 +859,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
         model = "New York -01 (heightsensor)";
     }
     if (model) Set(pddx, kDevInfo, "DeviceModelNumber", model);
-    else if (!type.empty())
+    else if (!type.empty() || ini.hasKey("rack", "fwdtype"))
         rd::CarriedOrMissing({&state, &path, ini.lineNumber("rack", "fwdtype")}, false, {}, "[rack] fwdtype", type,
                              "is not a model code (1, 2, 3 or \"New York\")");
 
