@@ -767,7 +767,8 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
             // Before the first heading nothing is read: a heading cut away leaves its keys here.
             warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) +
                                " before the first section is none a KUAB FVO.INI names; passed over");
-            passed.push_back({number, std::string(), text, std::string(), std::string()});
+            passed.push_back({number, std::string(), text, std::string(),
+                              line.kind == plat::ini::LineKind::Key ? std::string(line.name) : std::string()});
         } else if (read && line.kind == plat::ini::LineKind::Nothing && !text.empty() && text[0] != ';') {
             // A line of a section the reader reads that is no key (no "=": a key line cut short).
             warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) + " of [" +
@@ -806,15 +807,25 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
 // " (passed over: line N \"...\", ...)" of the lines that may have held what `section` lacks:
 // the keys of no name in the section that are `key`'s name garbled (any of them when no key
 // is named), or, where the file has no such section, the headings of none that are its name
-// garbled; empty when no line was passed over there. A key of another name a device writes
-// in a section stands for none the file lacks.
+// garbled and the keys left under another section (or before the first) that are the name of
+// `key` (of any key of the section when no key is named), as a heading cut away leaves them;
+// empty when no line was passed over there. A key of another name a device writes in a
+// section stands for none the file lacks.
 std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string_view section, bool sectionGiven,
                           std::string_view key = {}) {
+    auto keyFor = [&](std::string_view name) {
+        if (!key.empty()) return nearlyNamed(name, key);
+        const auto keys = keysOf(section);
+        return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return nearlyNamed(name, k); });
+    };
+    auto standsFor = [&](const PassedOverLine& p) {
+        if (sectionGiven) return plat::equalsNoCase(p.section, section) && (key.empty() || nearlyNamed(p.key, key));
+        if (!p.heading.empty()) return nearlyNamed(p.heading, section);
+        return !p.key.empty() && keyFor(p.key);
+    };
     std::string lines;
     for (const PassedOverLine& p : passed) {
-        if (sectionGiven ? !plat::equalsNoCase(p.section, section) || (!key.empty() && !nearlyNamed(p.key, key))
-                         : !p.section.empty() || !nearlyNamed(p.heading, section))
-            continue;
+        if (!standsFor(p)) continue;
         lines += lines.empty() ? " (" : ", ";
         lines += "passed over: line " + std::to_string(p.number) + " " + rd::Quoted(p.text);
     }
@@ -876,7 +887,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
     const std::string countText = ini.text("sensors", "numberofsensors");
     const std::string countKey = "[sensors] numberofsensors";
     int n = 0;
-    if (!countText.empty()) {
+    if (!countText.empty() || ini.hasKey("sensors", "numberofsensors")) {
         const std::optional<long long> count = gr::Whole(countText, LLONG_MIN, LLONG_MAX);
         if (!count) throw ConversionError(path, ini.lineOf("sensors", "numberofsensors") +
                                                     gr::Fault(countKey, countText, gr::kNotAWholeNumber));
