@@ -76,6 +76,28 @@ TEST(Grammar, ClockTimes) {
     EXPECT_FALSE(g::IsClockTime("12", "30", "x"));
 }
 
+// The one reading of a time of day on either clock: with "AM" or "PM" the hour is 1 to 12.
+TEST(Grammar, TimesOfDayOnEitherClock) {
+    const struct {
+        const char* text;
+        int hour, minute, second;
+    } times[] = {{"9:07", 9, 7, 0},          {"23:59:59", 23, 59, 59}, {"12:00 AM", 0, 0, 0}, {"12:05 PM", 12, 5, 0},
+                 {"5:30:05 PM", 17, 30, 5},   {"5:30:05pm", 17, 30, 5}, {" 1:00 am ", 1, 0, 0}, {"11:59:59 PM", 23, 59, 59}};
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.text);
+        const auto read = g::TimeOfDay(t.text);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->hour, t.hour);
+        EXPECT_EQ(read->minute, t.minute);
+        EXPECT_EQ(read->second, t.second);
+    }
+    for (const char* no : {"17:30:05 PM", "0:30:05 AM", "13:00 am", "25:30:05", "24:00", "12:60 PM", "009:07",
+                           "9:007", "PM", "9 PM", "9:30 XM", "", "12:30:"}) {
+        SCOPED_TRACE(no);
+        EXPECT_FALSE(g::TimeOfDay(no).has_value());
+    }
+}
+
 TEST(Grammar, CalendarDatesAreNeverRolledOver) {
     EXPECT_EQ(g::CalendarDate(9, 3, 24)->year, 2009);
     EXPECT_EQ(g::CalendarDate(45, 3, 24)->year, 1945);
