@@ -307,7 +307,7 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         // The calibration computes from the plate radius: one number, or the file is refused.
         Set(pddx, kDevConfig, "LoadPlateRadius", std::string(rd::ComputedText(words[1], "the plate radius", true)));
         // Its unit too: a line cut before it would lose it.
-        if (!words[1].empty() && words[2].empty())
+        if (!plat::TrimSpaces(words[1]).empty() && words[2].empty())
             throw rd::LineError("the plate radius " + rd::Quoted(words[1]) +
                                 " is given without its unit, which the calibration computes from");
         Set(pddx, kUnits, "LoadPlateRadiusUnits", UnitName(words[2]));
@@ -353,14 +353,12 @@ void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
         Set(pddx, kDevConfig, "DeflectionSensorYAxisDistances", std::move(ys));
     } else if (has("Testpoint spacing")) {
         SplitSpaces(text, words);
-        // Only carried along, with its unit: a spacing that is no number, or one without its
-        // unit (a line cut short), is written as missing.
-        std::string spacing = rd::CarriedNumber(place(), words[1], "the test point spacing");
-        if (!spacing.empty() && words[2].empty())
-            spacing = rd::CarriedOrMissing(place(), false, {}, "the test point spacing", text,
-                                           "is not given with its unit");
+        // The unit, as every unit of the file: a line cut before it is refused.
+        if (!plat::TrimSpaces(words[1]).empty() && words[2].empty())
+            throw rd::LineError("the test point spacing " + rd::Quoted(words[1]) + " is given without its unit");
         Set(pddx, kUnits, "NominalTestSpacingUnits", UnitName(words[2]));
-        Set(pddx, kDeflData, "NominalTestSpacing", std::move(spacing));
+        // Only carried along: a spacing that is no number is written as missing.
+        Set(pddx, kDeflData, "NominalTestSpacing", rd::CarriedNumber(place(), words[1], "the test point spacing"));
     } else {
         if (holdsNumbers(label)) lineOfNoKind(line, "a header line whose label " + rd::Quoted(label) + " is no label");
         else if (readsAsColumnBlock(line)) lineOfNoKind(line, columnBlockAsHeader, false);

@@ -572,7 +572,7 @@ bool isText(std::string_view key) {
 }
 bool isCarried(std::string_view key) {
     for (const char* k : {"StartDate", "EndDate", "StartTime", "EndTime", "TestTime", "TestLocation",
-                          "TestTemperatures", "NominalTestSpacing", "NominalTestSpacingUnits", "DeviceModelNumber",
+                          "TestTemperatures", "NominalTestSpacing", "DeviceModelNumber",
                           "NumberOfTemperatureSensors", "TemperatureSensorUse"})
         if (key == k) return true;
     return false;
