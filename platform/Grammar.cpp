@@ -14,8 +14,6 @@ namespace {
 
 std::string_view trimmed(std::string_view text) { return TrimSpacesAndTabs(text); }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::string Quoted(std::string_view text) {
@@ -142,7 +140,7 @@ std::optional<ClockTime> TimeOfDay(std::string_view text) {
     std::string_view t = trimmed(text);
     int half = 0;  // 1 before noon, 2 after
     if (t.size() >= 2) {
-        const char a = lower(t[t.size() - 2]), m = lower(t.back());
+        const char a = foldAscii(t[t.size() - 2]), m = foldAscii(t.back());
         if ((a == 'a' || a == 'p') && m == 'm') {
             half = a == 'a' ? 1 : 2;
             t = trimmed(t.substr(0, t.size() - 2));
@@ -192,8 +190,7 @@ int monthByName(std::string_view text) {
                                                                 "september", "october", "november", "december"};
     if (!text.empty() && text.back() == '.') text.remove_suffix(1);
     if (text.size() < 3) return 0;
-    std::string t;
-    for (char c : text) t += lower(c);
+    const std::string t = toLower(text);
     for (std::size_t m = 0; m < kNames.size(); ++m) {
         if (t == kNames[m] || t == kNames[m].substr(0, 3) || (m == 8 && t == "sept")) return static_cast<int>(m) + 1;
     }

@@ -231,7 +231,7 @@ std::string toUpper1252(std::string_view s) {
 
 std::string toLower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
+    for (char& c : out) c = foldAscii(c);
     return out;
 }
 

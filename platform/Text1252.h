@@ -58,15 +58,18 @@ char unicodeToCp1252(char32_t cp);
 std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view utf8);
 
-// Classic string helpers used throughout (byte-wise, ASCII case folding).
+// ASCII case folding, the one rule every case-insensitive name look-up uses: 'A'-'Z' to
+// 'a'-'z', every other byte as it is, whatever the locale (the <cctype> tests follow it).
+inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+inline char foldAscii(char c) { return static_cast<char>(foldAscii(static_cast<unsigned char>(c))); }
+// Classic string helpers used throughout (byte-wise): toLower folds each byte by foldAscii,
+// toUpper is its reverse.
 std::string toUpper(std::string_view s);
 std::string toLower(std::string_view s);
-// ASCII case folding, the one rule every case-insensitive name look-up uses.
-inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 inline bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(static_cast<unsigned char>(a[i])) != foldAscii(static_cast<unsigned char>(b[i]))) return false;
+        if (foldAscii(a[i]) != foldAscii(b[i])) return false;
     return true;
 }
 // FNV-1a over the folded bytes, the high bits mixed down: hash tables index by the low bits.

@@ -8,7 +8,6 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -371,8 +370,7 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
         // Records the converter does not read.
         return;
     default: {
-        const bool startsLikeANumber = std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-' ||
-                                       line[0] == '+' || line[0] == '.' || line[0] == ',';
+        const bool startsLikeANumber = rd::StartsLikeANumber(line);
         // Between a station and the next "B" record every line is a drop or another record
         // of the format: a line that starts like a number (a load of 3000 or more, a sign, a
         // point) is in a drop's place but cannot be read as one.
@@ -395,10 +393,10 @@ void F20Reader::record(std::string_view written, calibdata::PDDXFile& pddx) {
                                 "character " + rd::Quoted(line.substr(0, 1)) + " names none, and a line that " +
                                 (numbers ? "holds numbers" : "starts with a letter alone, as a record does") +
                                 " is never passed over");
-        const std::string cause = "the line" + rd::ShownRecord(written) +
-                                  " is no record of the format: a line of words only, passed over";
+        const std::string cause =
+            "the line" + rd::ShownRecord(written) + " is no record of the format: a line of words only";
         if (!State) throw rd::LineError(cause);
-        State->Warnings.push_back(Path + ": line " + std::to_string(CurrentLine) + ": " + cause);
+        State->Warnings.push_back(rd::PassedOverWarning(Path, CurrentLine, cause));
         return;
     }
     }

@@ -11,7 +11,6 @@
 #include "platform/Text1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -256,19 +255,16 @@ void KuabFwdReader::lineOfNoKind(std::string_view line, const std::string& what,
     // A line of words only is passed over, with a word.
     const std::string said = "the line" + rd::ShownRecord(line) + " is " + what;
     if (!State) throw rd::LineError(said);
-    State->Warnings.push_back(Path + ": line " + std::to_string(CurrentLine) + ": " + said + "; passed over");
+    State->Warnings.push_back(rd::PassedOverWarning(Path, CurrentLine, said));
     PassedOver.emplace_back(CurrentLine, std::string(plat::TrimSpacesAndTabs(line)));
 }
 
 void KuabFwdReader::refuseIfPassedOver(const std::string& what, const std::string& lost) const {
     if (PassedOver.empty()) return;
-    std::string lines;
-    for (auto it = PassedOver.rbegin(); it != PassedOver.rend(); ++it) {
-        if (!lines.empty()) lines += ", ";
-        lines += "passed over: line " + std::to_string(it->first) + " " + rd::Quoted(it->second);
-    }
-    throw ConversionError(Path, "line " + std::to_string(PassedOver.back().first) + ": " + what + " (" + lines +
-                                    "): " + lost);
+    rd::PassedOverLines lines;
+    for (const auto& [number, text] : PassedOver) lines.add(number, " " + rd::Quoted(text));
+    throw ConversionError(Path, "line " + std::to_string(PassedOver.back().first) + ": " + what + lines.note() + ": " +
+                                    lost);
 }
 
 void KuabFwdReader::header(std::string_view line, calibdata::PDDXFile& pddx) {
@@ -724,13 +720,12 @@ struct PassedOverLine {
 bool nearlyNamed(std::string_view a, std::string_view b) {
     constexpr std::size_t most = 2;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > most) return false;
-    auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
     std::vector<std::size_t> row(b.size() + 1), next(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         next[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j)
-            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1)});
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (plat::foldAscii(a[i - 1]) == plat::foldAscii(b[j - 1]) ? 0 : 1)});
         row.swap(next);
     }
     return row[b.size()] <= most;
@@ -757,20 +752,21 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
             section = line.name;
             read = keysOf(section).size() > 0;
             if (!isNamedSection(section)) {
-                warnings.push_back(path + ": line " + std::to_string(number) + ": the section [" +
-                                         std::string(section) + "] is none a KUAB FVO.INI names; passed over");
+                warnings.push_back(rd::PassedOverWarning(
+                    path, number, "the section [" + std::string(section) + "] is none a KUAB FVO.INI names"));
                 passed.push_back({number, std::string(), text, std::string(section), std::string()});
             }
         } else if (!sectionSeen && !text.empty() && text[0] != ';') {
             // Before the first heading nothing is read: a heading cut away leaves its keys here.
-            warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) +
-                               " before the first section is none a KUAB FVO.INI names; passed over");
+            warnings.push_back(rd::PassedOverWarning(
+                path, number, "the line " + rd::Quoted(text) + " before the first section is none a KUAB FVO.INI names"));
             passed.push_back({number, std::string(), text, std::string(),
                               line.kind == plat::ini::LineKind::Key ? std::string(line.name) : std::string()});
         } else if (read && line.kind == plat::ini::LineKind::Nothing && !text.empty() && text[0] != ';') {
             // A line of a section the reader reads that is no key (no "=": a key line cut short).
-            warnings.push_back(path + ": line " + std::to_string(number) + ": the line " + rd::Quoted(text) + " of [" +
-                               std::string(section) + "] is none a KUAB FVO.INI names; passed over");
+            warnings.push_back(rd::PassedOverWarning(path, number,
+                                                     "the line " + rd::Quoted(text) + " of [" + std::string(section) +
+                                                         "] is none a KUAB FVO.INI names"));
             passed.push_back({number, std::string(section), text, std::string(), text.substr(0, text.find_first_of(" \t="))});
         } else if (read && line.kind == plat::ini::LineKind::Key) {
             const auto keys = keysOf(section);
@@ -789,9 +785,9 @@ std::vector<PassedOverLine> warnLinesPassedOver(std::string_view bytes, const st
                                                     std::to_string(it->second.second) + ") and " +
                                                     rd::Quoted(line.value) + " (line " + std::to_string(number) + ")");
             } else {
-                warnings.push_back(path + ": line " + std::to_string(number) + ": the key " + rd::Quoted(line.name) +
-                                         " of [" + std::string(section) +
-                                         "] is none a KUAB FVO.INI names; passed over");
+                warnings.push_back(rd::PassedOverWarning(path, number,
+                                                         "the key " + rd::Quoted(line.name) + " of [" +
+                                                             std::string(section) + "] is none a KUAB FVO.INI names"));
                 passed.push_back({number, std::string(section), text, std::string(), std::string(line.name)});
             }
         }
@@ -821,13 +817,10 @@ std::string passedOverFor(const std::vector<PassedOverLine>& passed, std::string
         if (!p.heading.empty()) return nearlyNamed(p.heading, section);
         return !p.key.empty() && keyFor(p.key);
     };
-    std::string lines;
-    for (const PassedOverLine& p : passed) {
-        if (!standsFor(p)) continue;
-        lines += lines.empty() ? " (" : ", ";
-        lines += "passed over: line " + std::to_string(p.number) + " " + rd::Quoted(p.text);
-    }
-    return lines.empty() ? lines : lines + ")";
+    rd::PassedOverLines lines;
+    for (const PassedOverLine& p : passed)
+        if (standsFor(p)) lines.add(p.number, " " + rd::Quoted(p.text));
+    return lines.note();
 }
 
 }  // namespace
@@ -959,7 +952,7 @@ void KuabIniReader::ReadText(std::string_view bytes, const std::string& path, co
                                         ": the load cell's gain, which the calibration computes from, would be "
                                         "written as missing");
     Set(pddx, kOpsInfo, "FileName", rd::ReplaceAll(path, ".INI", ".DDX"));
-    Set(pddx, kOpsInfo, "EndDate", plat::Format(lastChange, "dd-mmm-yyyy"));
+    Set(pddx, kOpsInfo, "EndDate", rd::DateText(lastChange));
     Set(pddx, kUnits, "DropHistoryDataFrequencyUnits", "Hertz");
     Set(pddx, kDevInfo, "DeviceLoadType", "Impulse");
 }

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <new>
 
 namespace velkorn::rd {
@@ -108,11 +107,28 @@ void AppendItem(calibdata::PDDXElement& element, std::string_view item) {
 std::optional<std::string> CalendarDate(long long year, long long month, long long day) {
     const std::optional<plat::DateTime> date = grammar::CalendarDate(year, month, day);
     if (!date) return std::nullopt;
-    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%s-%04d", date->day, months[date->month - 1], date->year);
-    return std::string(buf);
+    return DateText(*date);
+}
+
+std::string DateText(const plat::DateTime& date) { return plat::Format(date, "dd-mmm-yyyy"); }
+
+std::string PassedOverWarning(const std::string& path, std::size_t line, std::string_view what) {
+    return path + ": line " + std::to_string(line) + ": " + std::string(what) + "; passed over";
+}
+
+void PassedOverLines::add(std::size_t line, std::string shown) { lines_.emplace_back(line, std::move(shown)); }
+
+std::string PassedOverLines::note() const {
+    if (lines_.empty()) return {};
+    // A file of many lines passed over is named by its first ones: the refusal stays one line.
+    constexpr std::size_t kShown = 4;
+    std::vector<std::pair<std::size_t, std::string>> inOrder = lines_;
+    std::stable_sort(inOrder.begin(), inOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string note = " (passed over: ";
+    for (std::size_t i = 0; i < inOrder.size() && i < kShown; ++i)
+        note += (i > 0 ? ", line " : "line ") + std::to_string(inOrder[i].first) + inOrder[i].second;
+    if (inOrder.size() > kShown) note += ", and " + std::to_string(inOrder.size() - kShown) + " lines more";
+    return note + ")";
 }
 
 void CheckSensorFields(long long numSensors, long long lastField) {
@@ -259,7 +275,7 @@ std::string CarriedTime(const FieldPlace& place, std::string_view hour, std::str
 std::string CarriedDate(const FieldPlace& place, std::string_view year, std::string_view month,
                         std::string_view day, std::string_view what, std::string_view found) {
     std::optional<std::string> date;
-    if (const auto d = grammar::CalendarDate(year, month, day)) date = CalendarDate(d->year, d->month, d->day);
+    if (const auto d = grammar::CalendarDate(year, month, day)) date = DateText(*d);
     return CarriedOrMissing(place, date.has_value(), date ? std::move(*date) : std::string(), what, found,
                             grammar::kNotADate);
 }

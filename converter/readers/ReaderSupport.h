@@ -4,6 +4,7 @@
 // checks of the field arrays.
 #include "calibdata/PDDXModel.h"
 #include "converter/ConverterReader.h"
+#include "platform/DateTime.h"
 #include "platform/Grammar.h"
 #include "platform/IniLines.h"
 #include "platform/Text1252.h"
@@ -14,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velkorn::rd {
 
@@ -66,6 +69,35 @@ inline bool HoldsADigit(std::string_view text) {
     return false;
 }
 
+// Whether a text starts as a number does (a digit, a sign, a point or a decimal comma first):
+// a line or field of no record the format names that starts so stands in a drop's place.
+inline bool StartsLikeANumber(std::string_view text) {
+    if (text.empty()) return false;
+    const char c = text.front();
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == ',';
+}
+
+// ---- Lines passed over ----
+// The one wording of the warning for a line a reader passes over (a line of words that is
+// no record of the format): "<path>: line N: <what>; passed over".
+std::string PassedOverWarning(const std::string& path, std::size_t line, std::string_view what);
+
+// The lines a reader passed over, for a refusal that a garbled one of them may explain. The
+// one form of the list: " (passed over: line N \"...\", line M \"...\")", in the file's
+// order; past the first few, the count of the others ("and 3 lines more").
+class PassedOverLines {
+public:
+    // `shown`: the line as the message shows it, a blank and its text in double quotes
+    // (ShownRecord, or " " + Quoted), or empty where it is too long to show.
+    void add(std::size_t line, std::string shown);
+    bool empty() const { return lines_.empty(); }
+    // The list as a refusal ends with it; empty when no line was passed over.
+    std::string note() const;
+
+private:
+    std::vector<std::pair<std::size_t, std::string>> lines_;
+};
+
 // A record without the comma at its end: a comma ending a record is no item, whatever the
 // maker. Blanks and tabs after it go with it; so do those before it.
 std::string_view WithoutEndComma(std::string_view record);
@@ -82,10 +114,12 @@ void Set(calibdata::PDDXFile& pddx, std::string_view section, std::string_view k
 // The element's value followed by ", " and `item`.
 void AppendItem(calibdata::PDDXElement& element, std::string_view item);
 
-// "DD-MMM-YYYY" from a year, month and day when they are a calendar date of the years 100 to
-// 9999 (plat::grammar::CalendarDate: a year of 0 to 29 is 2000 to 2029, 30 to 99 is 1930 to
-// 1999; a month outside 1 to 12 or a day the month does not have is never carried into
-// another date); nothing otherwise.
+// The one way the converter writes a date: "DD-MMM-YYYY" ("05-Mar-1998"), English month names.
+std::string DateText(const plat::DateTime& date);
+// "DD-MMM-YYYY" (DateText) from a year, month and day when they are a calendar date of the
+// years 100 to 9999 (plat::grammar::CalendarDate: a year of 0 to 29 is 2000 to 2029, 30 to 99
+// is 1930 to 1999; a month outside 1 to 12 or a day the month does not have is never carried
+// into another date); nothing otherwise.
 std::optional<std::string> CalendarDate(long long year, long long month, long long day);
 
 // Throws LineError when a line whose fields are counted from 1 would need field

@@ -62,7 +62,7 @@ TEST(F20RecordKinds, ALineNoRecordNamesIsRefusedOrPassedOverWithAWarning) {
                 ASSERT_TRUE(o.written) << o.cause;
                 ASSERT_EQ(o.warnings.size(), 1u);
                 EXPECT_EQ(o.warnings[0], "d/RUN.FWD: line " + std::to_string(line) + ": the line \"" + file[line - 1] +
-                                             "\" is no record of the format: a line of words only, passed over");
+                                             "\" is no record of the format: a line of words only; passed over");
                 // What the line gave, a section's name, is all that changes.
                 std::string expected = plain.output;
                 if (original[0] == '*') {

@@ -112,6 +112,51 @@ TEST(ReaderSupport, DatesFromPartsAreCalendarDatesOrRefused) {
     }
 }
 
+TEST(ReaderSupport, EveryDateIsWrittenDayMonthNameYear) {
+    const struct {
+        plat::DateTime date;
+        const char* text;
+    } cases[] = {{{1998, 3, 5}, "05-Mar-1998"}, {{2026, 12, 17}, "17-Dec-2026"}, {{100, 1, 1}, "01-Jan-0100"},
+                 {{9999, 12, 31}, "31-Dec-9999"}, {{2004, 9, 30}, "30-Sep-2004"}};
+    for (const auto& c : cases) EXPECT_EQ(rd::DateText(c.date), c.text) << c.text;
+}
+
+TEST(ReaderSupport, ALineStartsLikeANumberByItsFirstCharacter) {
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {{"0", true},       {"9x", true},    {"-1", true},      {"+", true},      {".5", true},
+                 {",5", true},      {"", false},     {" 1", false},     {"x1", false},    {"S1", false},
+                 {"\t1", false},    {"e5", false},   {"\xB2", false},   {"/1", false},    {"Sensor", false}};
+    for (const auto& c : cases) EXPECT_EQ(rd::StartsLikeANumber(c.text), c.number) << rd::Quoted(c.text);
+}
+
+// A line passed over is said in one wording, and a refusal it may explain lists the lines in
+// one form, in the file's order, whatever order a reader met or kept them in.
+TEST(ReaderSupport, LinesPassedOverAreSaidAndListedOneWay) {
+    EXPECT_EQ(rd::PassedOverWarning("d/RUN.FWD", 7, "the line \"note\" is no record of the format"),
+              "d/RUN.FWD: line 7: the line \"note\" is no record of the format; passed over");
+    rd::PassedOverLines none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.note(), "");
+    const struct {
+        std::vector<std::pair<std::size_t, std::string>> added;
+        std::string note;
+    } cases[] = {
+        {{{4, " \"Xlope\""}}, " (passed over: line 4 \"Xlope\")"},
+        {{{12, " \"b\""}, {3, " \"a\""}}, " (passed over: line 3 \"a\", line 12 \"b\")"},
+        {{{3, ""}, {5, " \"c\""}}, " (passed over: line 3, line 5 \"c\")"},
+        {{{1, " \"a\""}, {2, " \"b\""}, {3, " \"c\""}, {4, " \"d\""}, {5, " \"e\""}, {6, " \"f\""}},
+         " (passed over: line 1 \"a\", line 2 \"b\", line 3 \"c\", line 4 \"d\", and 2 lines more)"},
+    };
+    for (const auto& c : cases) {
+        rd::PassedOverLines lines;
+        for (const auto& [line, shown] : c.added) lines.add(line, shown);
+        EXPECT_FALSE(lines.empty());
+        EXPECT_EQ(lines.note(), c.note);
+    }
+}
+
 TEST(ReaderSupport, TheThreeReadsOfAField) {
     // Computed: one number or refused, naming the value.
     EXPECT_EQ(rd::ComputedText(" 150.0\t", "the plate radius"), "150.0");

@@ -81,6 +81,23 @@ TEST(Helpers, Upper1252FoldsTheLettersOfTheCodePage) {
     EXPECT_FALSE(equalsNoCase("\xC3\xA9", "\xC3\x89"));
 }
 
+// The one ASCII case folding, whatever the locale: over every byte, only 'A'-'Z' change, the
+// char and the byte forms agree, and a string folds byte by byte.
+TEST(Helpers, AsciiFoldingChangesOnlyTheCapitals) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const char expected = b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : c;
+        EXPECT_EQ(foldAscii(c), expected) << b;
+        EXPECT_EQ(static_cast<char>(foldAscii(static_cast<unsigned char>(b))), expected) << b;
+        EXPECT_TRUE(equalsNoCase(std::string(1, c), std::string(1, expected))) << b;
+        all += c;
+    }
+    const std::string lowered = toLower(all);
+    ASSERT_EQ(lowered.size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(lowered[i], foldAscii(all[i])) << i;
+}
+
 TEST(Helpers, CaseAndTrim) {
     EXPECT_EQ(toUpper("abc\xE9z1"), "ABC\xE9Z1");
     EXPECT_EQ(toLower("ABC\xC9Z1"), "abc\xC9z1");
