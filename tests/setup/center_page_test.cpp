@@ -290,7 +290,11 @@ TEST(CenterPageList, AClickedCenterIsTakenUnlessItsIDIsNoWholeNumber) {
         const char* idBox;
     };
     const Case cases[] = {{"7", true, 7, "07"},      {"", true, 0, "00"},       {"123", true, 123, "123"},
-                          {"abc", false, 3, "03"},   {"99999", false, 3, "03"}, {"7.5", true, 8, "08"}};
+                          {"abc", false, 3, "03"},   {"99999", false, 3, "03"}, {" 12 ", true, 12, "12"},
+                          // The rule of CalCenterIDCode in a center configuration: never a
+                          // fraction rounded, nor another grammar's number.
+                          {"7.5", false, 3, "03"},   {"7.0", false, 3, "03"},   {"&H7", false, 3, "03"},
+                          {"7e0", false, 3, "03"},   {"7,5", false, 3, "03"},   {"32768", false, 3, "03"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ID \"" << c.id << "\"");
         auto s = std::make_unique<CalibState>();
