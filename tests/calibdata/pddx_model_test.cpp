@@ -359,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"1e1", "", "1e1", CounterCase::Conversion},
                       CounterCase{"&H10", "", "&H10", CounterCase::Conversion},
                       CounterCase{"+4", "", "+4", CounterCase::Conversion},  // "0+4" is no number
-                      CounterCase{"0000000000000000000000099", "", "0000000000000000000000099", CounterCase::Overflow},
+                      CounterCase{"0000000000000000000000099", "Test Location 100", "100", CounterCase::Ok},
+                      CounterCase{"99999999999999999999", "", "99999999999999999999", CounterCase::Overflow},
                       CounterCase{"32766", "Test Location 32767", "32767", CounterCase::Ok},
                       CounterCase{"32767", "", "32767", CounterCase::Overflow},
                       CounterCase{"99999", "", "99999", CounterCase::Overflow},

@@ -247,8 +247,8 @@ TEST_F(HistoryTest, AHistoryOfAnotherFWDKeepsTheOrderOfMessages) {
              "\": \"Device Calibration\" / \"NumberCalibrations\" = \"2.5\" is not a whole number"},
         {"a gain that is no number", gainLetter,
          "There was a problem reading the PDDX file.\r\nThe FWD calibration history file\r\n" + chosen.string() +
-             "\r\ncannot be read: SensorCalibrationCenterGain in section \"Device Calibration_1\": gain 2 \"1.l\" is "
-             "not one number."},
+             "\r\ncannot be read: SensorCalibrationCenterGain in section \"Device Calibration_1\": gain 2 is not a "
+             "number: \" 1.l\"."},
     };
     for (const bool readBefore : {false, true}) {
         for (const auto& c : cases) {
