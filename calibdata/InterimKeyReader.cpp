@@ -76,4 +76,9 @@ double KeyReader::listNumber(const std::string& section, const std::string& key,
     return toNumber(section, key, ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(n), list)));
 }
 
+long long KeyReader::listWhole(const std::string& section, const std::string& key, std::string& list, int n,
+                               long long lo, long long hi) const {
+    return toWhole(section, key, ZeroIfEmpty(GetListItem(static_cast<std::int16_t>(n), list)), lo, hi);
+}
+
 }  // namespace calibdata

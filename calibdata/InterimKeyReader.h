@@ -55,6 +55,9 @@ public:
 
     // A list: field n (from 1) of `list` through GetListItem and ZeroIfEmpty, as a number.
     double listNumber(const std::string& section, const std::string& key, std::string& list, int n) const;
+    // The same field as a whole number within [lo, hi] (toWhole): "3.5" is no position.
+    long long listWhole(const std::string& section, const std::string& key, std::string& list, int n, long long lo,
+                        long long hi) const;
 
     const plat::IniFile& ini() const { return ini_; }
     const std::string& section() const { return section_; }

@@ -66,14 +66,9 @@ void storeValue(CalibState& s, KeyReader& r, const ik::Key& key, int i, int j, c
         }
         break;
     case ik::Format::WholeList:
-        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n) {
-            const double v = r.listNumber(section, name, value, n + 1);
-            try {
-                setWhole(at(n), plat::CInt(v));
-            } catch (const plat::OverflowError&) {
-                r.fail(section, name, "the value " + plat::CStr(v) + " is out of range");
-            }
-        }
+        // Each item a whole number in the key's range, by the one rule of toWhole.
+        for (int n = 0, count = ik::ValueCount(s, key.Count); n < count; ++n)
+            setWhole(at(n), r.listWhole(section, name, value, n + 1, key.Lo, key.Hi));
         break;
     case ik::Format::Version: break;
     case ik::Format::Date:

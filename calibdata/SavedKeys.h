@@ -84,7 +84,7 @@ enum class Format {
     Date,        // a date or time, in the pattern of its key
     SaveDate,    // the date of the save as "dd-mmm-yyyy"
     NumberList,  // numbers separated by commas, every item there
-    WholeList,   // whole numbers separated by commas (read back through a number, rounded)
+    WholeList,   // whole numbers separated by commas, each within the key's range
     TextList,    // texts separated by commas, items may be empty
     Comment,     // the comment lines, joined as a list
     Version,     // the version of this program's saves (kVersionKey), not read back

@@ -98,6 +98,11 @@ TEST(FormatDifference, ZeroAtThePatternsDigitsHasNoSign) {
         {-0.0006, "0.0%", "-0.1%"},           {-0.00004, "#0.0000", "0.0000"},
         {-1e-9, "0.0000E+00", "-1.0000E-09"}, {-12.5, "#0.0", "-12.5"},
         {-0.04, "0", "0"},
+        // The patterns of the pages' signed boxes and report lines.
+        {-0.00004, "+#0.0000", "+0.0000"},    {-0.00004, " #0.0000", " 0.0000"},
+        {-0.4, "#,##0", "0"},                 {-0.04, "#,##0.0", "0.0"},
+        {-0.0000004, "#0.000000", "0.000000"}, {-0.04, "##0.0", "0.0"},
+        {-1.2, "+#0.0000", "-+1.2000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " " + std::to_string(c.value));
