@@ -108,7 +108,7 @@ TEST(F20RecordKinds, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
             ASSERT_EQ(o.warnings.size(), 1u);
             EXPECT_EQ(o.warnings[0], "d/RUN.FWD: line " + std::to_string(at + 1) +
                                          ": the line \"Rain from here on\" is no record of the format: a line of words "
-                                         "only, passed over");
+                                         "only; passed over");
         }
     }
     const std::vector<std::string> wide = DataLines("converter/Run20E.FWD");
