@@ -464,6 +464,9 @@ TEST_P(ReviewedComment, TheTypedLinesComeBack) {
     made->ProgramFolder = dir.path();
     made->NumberLoadLevels = 3;
     made->NumberDropsPerLoadLevel = 5;
+    // The units of the center's numbers, which every center configuration gives.
+    made->ReferenceLoadCellUnits = "pound-force";
+    made->AccelDailyCalibrationTemperatureUnit = "Celsius";
     calibdata::TakeCommentText(*made, GetParam().typed);
     const std::string saved =
         calibdata::InterimCalText(*made, calibdata::PDDXFile{}, "InterimCal20261215.DDX", {2026, 12, 15, 9, 0, 0});

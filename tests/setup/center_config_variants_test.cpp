@@ -66,7 +66,8 @@ void giveEarlierValues(calibdata::CalibState& s) {
             case sk::Format::NumberList: sk::SlotRef<double>(slot, key.Name) = 9000 + index + n / 8.0; break;
             case sk::Format::Whole: sk::SlotRef<std::int16_t>(slot, key.Name) = static_cast<std::int16_t>(900 + index); break;
             case sk::Format::Flag: sk::SlotRef<bool>(slot, key.Name) = false; break;
-            case sk::Format::Date: sk::SlotRef<plat::DateTime>(slot, key.Name) = {1999, 1, 2, 3, 4, 0}; break;
+            case sk::Format::Date:
+            case sk::Format::Time: sk::SlotRef<plat::DateTime>(slot, key.Name) = {1999, 1, 2, 3, 4, 0}; break;
             default: ADD_FAILURE() << key.Name << ": a format this test gives no value";
             }
         }
@@ -277,9 +278,12 @@ TEST(CenterKeyPresence, EveryNumberListDateAndUnitTheReadingTakesMustBeGiven) {
     for (const ck::Key& key : ck::Table()) {
         SCOPED_TRACE(key.Name);
         const bool computed = key.Fmt == sk::Format::Number || key.Fmt == sk::Format::Whole ||
-                              key.Fmt == sk::Format::NumberList || key.Fmt == sk::Format::Date || key.Unit;
+                              key.Fmt == sk::Format::NumberList || key.Fmt == sk::Format::Date ||
+                              key.Fmt == sk::Format::Time || key.Unit;
         const ck::Presence given = key.Shunt == ck::Pair::None ? calibdata::Presence::Given : calibdata::Presence::WhenWritten;
-        if (key.ReadRank > 0 && computed) EXPECT_EQ(key.Present, given);
+        if (key.ReadRank > 0 && computed) {
+            EXPECT_EQ(key.Present, given);
+        }
         EXPECT_EQ(key.Present == calibdata::Presence::WhenWritten, key.Shunt != ck::Pair::None);
         if (key.Present == calibdata::Presence::MayLeaveOut || key.Present == calibdata::Presence::NotReadBack) {
             ASSERT_NE(key.IfLeftOut, nullptr);

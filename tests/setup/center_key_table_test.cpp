@@ -49,6 +49,7 @@ void giveEveryRowItsValue(calibdata::CalibState& s, int seed) {
         case sk::Format::Whole: sk::SlotRef<std::int16_t>(slot, key.Name) = static_cast<std::int16_t>(v); break;
         case sk::Format::Flag: sk::SlotRef<bool>(slot, key.Name) = seed % 2 == 0; break;
         case sk::Format::Date:
+        case sk::Format::Time:
             sk::SlotRef<plat::DateTime>(slot, key.Name) =
                 timeOnly(key) ? plat::DateTime{1899, 12, 30, v % 24, v % 60, 0} : plat::DateTime{2000 + v % 20, 1 + v % 12, 1 + v % 28, 0, 0, 0};
             break;
@@ -147,7 +148,7 @@ TEST_F(CenterKeyTable, EveryRowReadBackIsCheckedInASave) {
     fwd.Sections()["Device Calibration"].Elements()["LoadCellCalibrationCenterGain"].setValue("1.002");
     fwd.Sections()["Device Calibration"].Elements()["SensorCalibrationCenterGain"].setValue("1.1, 1.2, 1.3");
     const std::string good = calibdata::InterimCalText(*s, fwd, "InterimCal20050305.DDX", fakes_.clock.current);
-    ASSERT_FALSE(calibdata::CheckStoredCalibrationText(good, 0).has_value());
+    ASSERT_FALSE(calibdata::CheckStoredCalibrationText(good).has_value());
 
     const std::vector<skmtest::SavedLine> lines = skmtest::SavedLines(good);
     for (const ck::Key& key : ck::Table()) {
@@ -160,7 +161,7 @@ TEST_F(CenterKeyTable, EveryRowReadBackIsCheckedInASave) {
         auto with = [&](const std::string& replacement) {
             std::string text = good;
             text.replace(line->at, line->end + 2 - line->at, replacement);
-            return calibdata::CheckStoredCalibrationText(text, 0);
+            return calibdata::CheckStoredCalibrationText(text);
         };
         const auto missing = with("");
         const auto empty = with(std::string(key.Name) + "=\r\n");
