@@ -202,6 +202,9 @@ std::optional<StoredCalibrationProblem> storedHeadProblem(const plat::IniFile& i
     const bool pairB = centerkeys::ChoosesPairB(ini);
     for (const centerkeys::Key& key : centerkeys::Table()) {
         if (key.Present == Presence::NotReadBack) continue;
+        // The pair the file does not choose is not read, as the reading of a center
+        // configuration does not read it.
+        if (!centerkeys::Written(key, pairB)) continue;
         if (auto problem = storedKeyProblem(ini, std::string(savedkeys::SectionName(key.Sect)), key.Name, key.Fmt,
                                             centerkeys::MustGive(key, pairB, centerkeys::Holder::Save), key.Items,
                                             key.Lo, key.Hi))

@@ -394,7 +394,10 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
 }
 
 std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text) {
-    std::unordered_map<std::string, std::string_view> seen;
+    struct First {
+        std::string_view key, value;
+    };
+    std::unordered_map<std::string, First> seen;
     std::string_view section;
     std::optional<KeyGivenTwice> twice;
     std::string at;
@@ -406,9 +409,10 @@ std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text) {
         at = toLower(section);
         at += '\0';
         at += toLower(line.name);
-        const auto [it, added] = seen.try_emplace(at, line.value);
-        if (added || it->second == line.value) return true;
-        twice = KeyGivenTwice{std::string(section), std::string(line.name), std::string(it->second), std::string(line.value)};
+        const auto [it, added] = seen.try_emplace(at, First{line.name, line.value});
+        if (added || it->second.value == line.value) return true;
+        twice = KeyGivenTwice{std::string(section), std::string(it->second.key), std::string(it->second.value),
+                              std::string(line.value)};
         return false;
     });
     return twice;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -144,21 +145,43 @@ std::vector<Variant> variantsOf(const std::string& whole) {
         }
         const std::string without = whole.substr(0, line->at) + whole.substr(line->end);
         const std::string lineText = whole.substr(line->at, line->end - line->at);
-        const bool inCenter = key.Sect == sk::Section::Center;
 
         variants.push_back({std::string("without ") + key.Name, without, {key.Name}, mustGive(key.Name), {key.Name}, {}});
 
-        // Into another section: the operations section for a center key, the center section
-        // (at the end of the file) for the others.
-        const std::string other = inCenter ? "Operations Information" : "FWD Calibration Center";
-        std::string moved = without;
-        if (inCenter) {
-            const std::string heading = "[Operations Information]\r\n";
+        // Under the heading of every other section of the file: an exemption of one section
+        // too many shows wherever it is.
+        for (const std::string& other : ini.sections()) {
+            if (other == sk::SectionName(key.Sect)) continue;
+            const std::string heading = "[" + other + "]\r\n";
+            std::string moved = without;
             moved.insert(moved.find(heading) + heading.size(), lineText);
-        } else {
-            moved += lineText;
+            variants.push_back({std::string(key.Name) + " in [" + other + "]", moved, {key.Name}, true, {key.Name}, other});
         }
-        variants.push_back({std::string(key.Name) + " in [" + other + "]", moved, {key.Name}, true, {key.Name}, other});
+
+        // Given again, in other letters, with another value: the reading would take the first
+        // and lose the second without a word.
+        {
+            std::string lower = lineText.substr(0, lineText.find('='));
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string again = lower + lineText.substr(lower.size(), lineText.size() - lower.size() - 2) + "1\r\n";
+            variants.push_back({std::string(key.Name) + " given twice", whole.substr(0, line->end) + again + whole.substr(line->end),
+                                {}, true, {key.Name}, {}});
+        }
+
+        // A key the file must give, given empty: refused, whatever its type (a unit as much as
+        // a number).
+        if (mustGive(key.Name) && !sk::MayBeEmpty(key.Fmt))
+            variants.push_back({std::string(key.Name) + " empty",
+                                whole.substr(0, line->at) + key.Name + "=\r\n" + whole.substr(line->end), {}, true,
+                                {key.Name}, {}});
+
+        // A clock time in a date key, a date in a time key: no day 30-Dec-1899, no midnight.
+        if (key.Fmt == sk::Format::Date || key.Fmt == sk::Format::Time)
+            for (const char* other : key.Fmt == sk::Format::Date ? std::vector<const char*>{"08:05", "14:30", "0:00"}
+                                                                 : std::vector<const char*>{"2026-12-17", "12/17/2026"})
+                variants.push_back({std::string(key.Name) + "=" + other,
+                                    whole.substr(0, line->at) + key.Name + "=" + other + "\r\n" + whole.substr(line->end),
+                                    {}, mustGive(key.Name), {key.Name}, {}});
 
         if (key.Fmt == sk::Format::Number || key.Fmt == sk::Format::Whole || key.Fmt == sk::Format::NumberList) {
             const std::string value = ini.get(sk::SectionName(key.Sect), key.Name);
