@@ -99,7 +99,7 @@ const Key kTable[] = {
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellMinusVoltage; }},
     {.Name = "ReferenceLoadCellUnbalancedZero", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 14,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellUnbalancedZero; }},
-    {.Name = "ReferenceLoadCellUnits", .Sect = S::Center, .Fmt = F::Text, .Unit = true, .ReadRank = 16,
+    {.Name = "ReferenceLoadCellUnits", .Sect = S::Center, .Fmt = F::FreeText, .Unit = true, .ReadRank = 16,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellUnits; }},
     {.Name = "ReferenceLoadCellSensitivity", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 18,
      .At = [](CalibState& s, int) -> Slot { return &s.ReferenceLoadCellSensitivity; }},
@@ -128,7 +128,7 @@ const Key kTable[] = {
      .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationDate; }},
     {.Name = "AccelDailyCalibrationTime", .Sect = S::Center, .Fmt = F::Time, .Pattern = "hh:nn", .ReadRank = 29,
      .TodayWhenRestored = true, .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationTime; }},
-    {.Name = "AccelDailyCalibrationTemperatureUnit", .Sect = S::Center, .Fmt = F::Text, .Unit = true,
+    {.Name = "AccelDailyCalibrationTemperatureUnit", .Sect = S::Center, .Fmt = F::FreeText, .Unit = true,
      .ReadRank = 34,
      .At = [](CalibState& s, int) -> Slot { return &s.AccelDailyCalibrationTemperatureUnit; }},
     {.Name = "AccelDailyCalibrationTemp", .Sect = S::Center, .Fmt = F::Number, .ReadRank = 33,
@@ -194,6 +194,11 @@ bool Written(const Key& key, bool useB) {
 
 bool MustGive(const Key& key, bool useB, Holder file) {
     return calibdata::MustGive(key.Present, Written(key, useB), file == Holder::CenterConfiguration);
+}
+
+bool MustHoldValue(const Key& key, bool useB, Holder file) {
+    if (!MustGive(key, useB, file)) return false;
+    return !savedkeys::MayBeEmpty(key.Fmt) || (key.Unit && file == Holder::CenterConfiguration);
 }
 
 bool ChoosesPairB(std::string_view plusB) { return !plat::TrimSpacesAndTabs(plusB).empty(); }

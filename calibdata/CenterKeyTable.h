@@ -111,6 +111,12 @@ bool MustGive(const Key& key, bool useB, Holder file);
 bool ChoosesPairB(std::string_view plusBValue);
 bool ChoosesPairB(const plat::IniFile& ini);
 
+// Whether a file of the kind that gives the key must give it with a value: a key it must
+// give whose type may not be empty, and in a center configuration also the unit of a number
+// (a save of an earlier build may hold a unit that no configuration gave, empty, and is read
+// back as it was written).
+bool MustHoldValue(const Key& key, bool useB, Holder file);
+
 // The key's row, or nullptr.
 const Key* Find(std::string_view name);
 

@@ -394,10 +394,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
 }
 
 std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text) {
-    struct First {
-        std::string_view key, value;
-    };
-    std::unordered_map<std::string, First> seen;
+    std::unordered_map<std::string, std::string_view> seen;
     std::string_view section;
     std::optional<KeyGivenTwice> twice;
     std::string at;
@@ -409,9 +406,9 @@ std::optional<KeyGivenTwice> FindKeyGivenTwice(std::string_view text) {
         at = toLower(section);
         at += '\0';
         at += toLower(line.name);
-        const auto [it, added] = seen.try_emplace(at, First{line.name, line.value});
-        if (added || it->second.value == line.value) return true;
-        twice = KeyGivenTwice{std::string(section), std::string(it->second.key), std::string(it->second.value),
+        const auto [it, added] = seen.try_emplace(at, line.value);
+        if (added || it->second == line.value) return true;
+        twice = KeyGivenTwice{std::string(section), std::string(line.name), std::string(it->second),
                               std::string(line.value)};
         return false;
     });

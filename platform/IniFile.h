@@ -168,7 +168,7 @@ std::string WriteProfileKeyReason(std::string_view section, std::string_view key
 // reader words the refusal. Lines as platform/IniLines.h reads them.
 struct KeyGivenTwice {
     std::string section;  // as the heading of the second line writes it
-    std::string key;      // as the first line writes it
+    std::string key;      // as the second line writes it
     std::string first;   // the values, as the two lines give them
     std::string second;
 };

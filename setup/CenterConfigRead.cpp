@@ -243,13 +243,16 @@ void CheckCenterKeys(const plat::IniFile& ini, const std::string& file) {
     if (const auto moved = calibdata::FindMisplacedKey(ini, calibdata::KnownKeys::Center))
         throw CenterConfigError::Misplaced(file, moved->key, moved->section, moved->own);
     const bool useB = ck::ChoosesPairB(ini);
+    // A save read for its center keys is held to what a save must hold (its own check has
+    // judged it whole); any other file to what a center configuration must.
+    const ck::Holder holder = calibdata::IsSavedCalibration(ini) ? ck::Holder::Save : ck::Holder::CenterConfiguration;
     for (const ck::Key& key : ck::Table()) {
         if (!ck::MustGive(key, useB, ck::Holder::CenterConfiguration)) continue;
         const std::string_view own = sk::SectionName(key.Sect);
         if (!ini.hasKey(own, key.Name)) throw CenterConfigError::Missing(file, key.Name, own);
-        // A key the file must give is given with a value, whatever its type: a text such as a
-        // unit as much as a number.
-        if (!sk::MayBeEmpty(key.Fmt) && plat::TrimSpacesAndTabs(ini.get(own, key.Name, "")).empty())
+        // A key the file must give is given with a value, as the table says: a unit as much
+        // as a number.
+        if (ck::MustHoldValue(key, useB, holder) && plat::TrimSpacesAndTabs(ini.get(own, key.Name, "")).empty())
             throw CenterConfigError::Empty(file, key.Name, own);
     }
 }

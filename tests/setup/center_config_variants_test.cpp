@@ -164,13 +164,14 @@ std::vector<Variant> variantsOf(const std::string& whole) {
             std::string lower = lineText.substr(0, lineText.find('='));
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             const std::string again = lower + lineText.substr(lower.size(), lineText.size() - lower.size() - 2) + "1\r\n";
+            // The refusal names the key as the second line writes it.
             variants.push_back({std::string(key.Name) + " given twice", whole.substr(0, line->end) + again + whole.substr(line->end),
-                                {}, true, {key.Name}, {}});
+                                {}, true, {lower}, {}});
         }
 
         // A key the file must give, given empty: refused, whatever its type (a unit as much as
         // a number).
-        if (mustGive(key.Name) && !sk::MayBeEmpty(key.Fmt))
+        if (ck::MustHoldValue(key, useB, ck::Holder::CenterConfiguration))
             variants.push_back({std::string(key.Name) + " empty",
                                 whole.substr(0, line->at) + key.Name + "=\r\n" + whole.substr(line->end), {}, true,
                                 {key.Name}, {}});

@@ -207,11 +207,10 @@ SaveOutcome ExpectedOutcome(const SaveVariant& v) {
     static const std::set<std::string> freeTexts = {
         "DeviceOwner", "DeviceSerialNumber", "CalibrationComment", "NewSensorCalibrationCenterDate",
         "NewSensorCalibrationCenterGain", "CalibrationCenter", "CalibrationCenterOperator", "Notes",
-        // The PDDX header and the texts of a center that no configuration gave. (The units of
-        // the center's numbers are no such text: a save always gives them.)
+        // The PDDX header and the texts of a center that no configuration gave.
         "PDDXVersionNumber", "DelimiterSymbol", "DecimalSymbol", "SignalConditionerSerialNumber",
-        "AtoDBoardSerialNumber", "ReferenceLoadCellName", "ReferenceLoadCellGain",
-        "AccelerometerSerialNumber", "AccelerometerModelNumber", "AccelGain",
+        "AtoDBoardSerialNumber", "ReferenceLoadCellName", "ReferenceLoadCellGain", "ReferenceLoadCellUnits",
+        "AccelerometerSerialNumber", "AccelerometerModelNumber", "AccelDailyCalibrationTemperatureUnit", "AccelGain",
         "LocationOfFWDDataTransfer"};
     static const std::set<std::string> notReadBack = {"SensorFinalDate", "FileName", "EndTime", "EndDate",
                                                       "DeflectionUnits", "LoadUnits"};
