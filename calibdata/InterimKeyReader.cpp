@@ -61,7 +61,9 @@ bool KeyReader::toFlag(const std::string& section, const std::string& key, const
 
 plat::DateTime KeyReader::toDate(const std::string& section, const std::string& key, const std::string& text) const {
     plat::DateTime d{};
-    if (savedkeys::ToDate(text, d) != savedkeys::Fault::None) fail(section, key, savedkeys::DateProblem(text));
+    std::string problem;
+    if (savedkeys::ToDateOrTime(savedkeys::Format::SaveDate, text, d, &problem) != savedkeys::Fault::None)
+        fail(section, key, problem);
     return d;
 }
 

@@ -69,4 +69,10 @@ private:
     std::string key_;
 };
 
+// ReadInterimState of a file whose text the restore has already checked whole
+// (CheckStoredCalibrationText) and parsed once: the keys are taken from what was checked,
+// not checked or parsed again.
+InterimStateReading ReadCheckedInterimState(CalibState& state, const plat::IniFile& checked,
+                                            const std::filesystem::path& file);
+
 }  // namespace calibdata

@@ -338,6 +338,10 @@ void ReadPDDXText(std::string_view text, const std::string& path, PDDXFile& pddx
     readFrom(PDDXSource::view(text, path), pddx, skipCounters, state);
 }
 
+void ReadPDDXSource(const PDDXSource& source, PDDXFile& pddx, bool skipCounters, CalibState& state) {
+    readFrom(source, pddx, skipCounters, state);
+}
+
 void ReadPDDXFile(const std::string& path, PDDXFile& pddx, bool skipCounters, CalibState& state) {
     readFrom(PDDXSource::load(path), pddx, skipCounters, state);
 }

@@ -227,13 +227,33 @@ bool readTimePart(std::string_view s, DateTime& out) {
 
 }  // namespace
 
+namespace {
+
+// Whether ParseDate takes the text as a time alone: its first word holds a colon.
+bool timeAlone(std::string_view trimmed) {
+    const std::string_view first = trimmed.substr(0, trimmed.find_first_of(" \t"));
+    return first.find(':') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<DateTime> ParseCalendarDate(std::string_view text) {
+    if (timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
+    return ParseDate(text);
+}
+
+std::optional<DateTime> ParseClockTime(std::string_view text) {
+    if (!timeAlone(TrimSpacesAndTabs(text))) return std::nullopt;
+    return ParseDate(text);
+}
+
 std::optional<DateTime> ParseDate(std::string_view text) {
     const std::string t(TrimSpacesAndTabs(text));
     if (t.empty()) return std::nullopt;
     DateTime out;
     const std::size_t blank = t.find_first_of(" \t");
     const std::string_view first = std::string_view(t).substr(0, blank);
-    if (first.find(':') != std::string_view::npos) {  // a time alone
+    if (timeAlone(t)) {  // a time alone
         if (!readTimePart(t, out)) return std::nullopt;
         return out;
     }

@@ -205,17 +205,15 @@ plat::FileDialogRequest CenterConfigDialog(const calibdata::CalibState& state) {
 }
 
 std::optional<std::string> RefuseCenterFile(const fs::path& file) {
-    // A file that is no center configuration changes nothing: not the folders, not the
-    // program folder's configuration, and it begins no review.
-    try {
-        RequireCenterSection(file);
-    } catch (const plat::FileError& e) {
-        return e.description();
-    }
-    // A file that cannot be read changes nothing and begins no review: it is tried whole
-    // before anything starts.
+    // A file that is no center configuration, or that cannot be read, changes nothing: not the
+    // folders, not the program folder's configuration, and it begins no review. It is tried
+    // whole before anything starts; the reason is told under the file's name, once.
     try {
         ProbeCenterConfigFile(file.string(), false);
+    } catch (const CenterConfigError& e) {
+        return e.reason();
+    } catch (const plat::FileError& e) {
+        return e.description();
     } catch (const std::exception& e) {
         return std::string(e.what());
     }
@@ -275,7 +273,7 @@ void ReadChosenCenterConfig(calibdata::CalibState& s, calibdata::pages::Pages& p
             plat::MsgBox(NoStoredCalibrationMessage(fs::path(folder + "InterimCal.DDX").parent_path()));
         }
     } catch (const std::exception& e) {
-        calibdata::ReportUnreadableCenterConfig(file.string(), e.what());
+        calibdata::ReportUnreadableCenterConfig(file.string(), e);
         backToStart();
     }
 }
