@@ -17,8 +17,6 @@ namespace {
 namespace ik = interimkeys;
 using savedkeys::Section;
 
-char folded(char c) { return static_cast<char>(plat::foldAscii(static_cast<unsigned char>(c))); }
-
 // Whether `key` is named by a row's name, each "{i}", "{j}" or "{k}" of it standing for a
 // trial's, sensor's or set's number.
 bool namedBy(std::string_view name, std::string_view key) {
@@ -31,7 +29,7 @@ bool namedBy(std::string_view name, std::string_view key) {
             n += 2;
             continue;
         }
-        if (k >= key.size() || folded(name[n]) != folded(key[k])) return false;
+        if (k >= key.size() || plat::foldAscii(name[n]) != plat::foldAscii(key[k])) return false;
         ++k;
     }
     return k == key.size();
@@ -46,7 +44,7 @@ std::string lookupForm(std::string_view name) {
         const bool digit = name[n] >= '0' && name[n] <= '9';
         if (name[n] == '{' && n + 2 < name.size() && name[n + 2] == '}') n += 2;
         else if (!digit) {
-            form += folded(name[n]);
+            form += plat::foldAscii(name[n]);
             continue;
         }
         if (form.empty() || form.back() != '#') form += '#';

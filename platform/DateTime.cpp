@@ -48,10 +48,10 @@ std::vector<DToken> tokenizeDate(std::string_view p) {
     };
     for (std::size_t i = 0; i < p.size();) {
         const char c = p[i];
-        const char lc = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
+        const char lc = foldAscii(c);
         const bool letter = lc >= 'a' && lc <= 'z';
         std::size_t run = 1;
-        while (letter && i + run < p.size() && foldAscii(static_cast<unsigned char>(p[i + run])) == lc) ++run;
+        while (letter && i + run < p.size() && foldAscii(p[i + run]) == lc) ++run;
         if (c == '\\' && i + 1 < p.size()) {
             literal(p.substr(i + 1, 1));
             i += 2;

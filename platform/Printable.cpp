@@ -25,7 +25,7 @@ void escapeByte(std::string& out, unsigned char c) {
 bool namesUtf8(const char* value) {
     std::string_view v(value);
     for (std::size_t i = 0; i + 3 < v.size(); ++i) {
-        auto lower = [&](std::size_t k) { return static_cast<char>(foldAscii(static_cast<unsigned char>(v[k]))); };
+        auto lower = [&](std::size_t k) { return foldAscii(v[k]); };
         if (lower(i) == 'u' && lower(i + 1) == 't' && lower(i + 2) == 'f') {
             std::size_t k = i + 3;
             if (k < v.size() && v[k] == '-') ++k;
