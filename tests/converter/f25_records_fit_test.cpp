@@ -54,6 +54,49 @@ bool isText(const std::string& key) {
     return texts.count(key.substr(key.find('/') + 1)) > 0;
 }
 
+// The keys of values only carried along: where an edit leaves one unread, it is written as
+// missing (empty, or an empty item of its list) with a warning naming the edited line.
+bool isCarried(const std::string& key) {
+    static const std::set<std::string> carried = {"EndDate",     "EndTime",          "StartDate",
+                                                  "StartTime",   "TestTime",         "TestLocation",
+                                                  "GPSLocation", "TestTemperatures", "NumberOfTemperatureSensors",
+                                                  "TemperatureSensorUse"};
+    return carried.count(key.substr(key.find('/') + 1)) > 0;
+}
+
+// Whether `now` is `was` with some of its ", "-parted items left empty.
+bool itemsLeftOut(const std::string& was, const std::string& now) {
+    std::size_t a = 0, b = 0;
+    for (;;) {
+        const std::size_t ea = was.find(", ", a), eb = now.find(", ", b);
+        const std::string ia = was.substr(a, ea - a), ib = now.substr(b, eb - b);
+        if (ib != ia && !ib.empty()) return false;
+        if ((ea == std::string::npos) != (eb == std::string::npos)) return false;
+        if (ea == std::string::npos) return true;
+        a = ea + 2;
+        b = eb + 2;
+    }
+}
+
+// A converted edit of `line`: every value the calibration computes from as the plain file
+// gives it; a carried one as given, or missing with a warning naming the line; a text as
+// the edit makes it.
+void ExpectAsPlainOrCarriedMissing(const Edited& plain, const Edited& o, std::size_t line) {
+    const std::string named = "t/RUN.F25: line " + std::to_string(line) + ": ";
+    bool warned = false;
+    for (const std::string& w : o.warnings) {
+        EXPECT_EQ(w.rfind(named, 0), 0u) << w;
+        warned = warned || w.rfind(named, 0) == 0;
+    }
+    for (const auto& [key, value] : plain.values) {
+        if (isText(key)) continue;
+        const std::string now = o.values.count(key) ? o.values.at(key) : "";
+        if (now == value) continue;
+        EXPECT_TRUE(isCarried(key) && warned && (now.empty() || itemsLeftOut(value, now)))
+            << key << " \"" << value << "\" became \"" << now << "\"";
+    }
+}
+
 std::vector<std::string> fieldsOf(const std::string& line) {
     std::vector<std::string> fields;
     for (std::size_t at = 0;;) {
@@ -105,40 +148,52 @@ TEST(F25RecordsFit, ACommaInAnyFieldIsRefusedNamingItsLine) {
                     ++refused;
                     continue;
                 }
-                for (const auto& [key, value] : plain.values)
-                    if (!isText(key)) EXPECT_EQ(o.values.count(key) ? o.values.at(key) : "", value) << key;
+                ExpectAsPlainOrCarriedMissing(plain, o, line);
             }
         }
         EXPECT_GT(refused, 0u) << sample;
     }
 }
 
-// The edits of one record each, refused naming the record with what it holds.
-TEST(F25RecordsFit, TheRecordsCountedAgainstTheirLayouts) {
+// Edits of one record each: a value the calibration computes from moved refuses the file
+// naming the record with what it holds; carried values moved are written as missing with one
+// warning naming the record; a record longer than FWD software writes it is named in one
+// warning; fields the reader passes over within that length pass without one.
+TEST(F25RecordsFit, TheRecordsJudgedByTheirFields) {
     const std::vector<std::string> run1 = DataLines("converter/Run1.F25");
+    enum class Ends { Refused, Warned, Plain };
     struct Edit {
         const char* name;
         const char* from;
         const char* to;
+        Ends ends;
         std::size_t line;
         const char* cause;
     } edits[] = {
-        {"GpsLatitude", "5280,x,x,40.1,", "5280,x,x,40,1,", 21,
-         "the GPS record \"5280,x,x,40,1,-75.2,12.5\" holds 7 fields, but a GPS record holds 6"},
-        {"Station", "x,x,x,x,100.0,x", "x,x,x,x,100,0,x", 29, "the station record"},
-        {"HistorySample", "9,10,1,2,3", "9,1,0,1,2,3", 27,
+        {"GpsLatitude", "5280,x,x,40.1,", "5280,x,x,40,1,", Ends::Warned, 21,
+         "the GPS record \"5280,x,x,40,1,-75.2,12.5\" holds 7 fields, of which one is not what its place holds: a "
+         "decimal comma or an item too many shifted its values; written as missing"},
+        {"GpsAltitude", "-75.2,12.5", "-75.2,12,5", Ends::Warned, 21, "the GPS record"},
+        {"Station", "x,x,x,x,100.0,x", "x,x,x,x,100,0,x", Ends::Warned, 29, "the station record"},
+        {"HistorySample", "9,10,1,2,3", "9,1,0,1,2,3", Ends::Refused, 27,
          "the time-history sample \"9,1,0,1,2,3\" holds 5 items after its first field, where the load and the "
          "values of its 3 sensors are 4"},
-        {"EndDate", "5011,x,x,2003,", "5011,x,x,20,03,", 5, "the end record"},
-        {"SampleCount", ",o,3", ",o,0,3", 26, "the drop-history record"},
-        {"Radius", "5020,150,", "5020,15,0,", 6,
+        {"EndDate", "5011,x,x,2003,", "5011,x,x,20,03,", Ends::Warned, 5, "the end record"},
+        {"SampleCount", ",o,3", ",o,0,3", Ends::Warned, 26,
+         "the drop-history record \"5185,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,0,3\" holds 18 fields, more than the 17 FWD "
+         "software writes; the fields after them passed over"},
+        {"Radius", "5020,150,", "5020,15,0,", Ends::Refused, 6,
          "the record of the X-axis distances \"5020,15,0,0,200,300,N0\" gives the positions of 4 sensors where the "
          "file's sensor records give 3 sensors"},
-        {"Diameter", "5021,300,", "5021,30,0,", 7, "the record of the Y-axis distances"},
-        {"Position", "0,200,300,N0", "0,200,3,00,N0", 6, "gives the positions of 4 sensors"},
-        {"PavementType", "x,x,\"Flexible\"", "x,x,x,\"Flexible\"", 9, "the facility record"},
-        {"UnitsRecord", "e,f,0\r\n", "e,f,0,0,0\r\n", 4, "the units record \"5010,0,a,b,c,0,0,d,2,e,f,0,0,0\" holds 14"},
+        {"Diameter", "5021,300,", "5021,30,0,", Ends::Refused, 7, "the record of the Y-axis distances"},
+        {"Position", "0,200,300,N0", "0,200,3,00,N0", Ends::Refused, 6, "gives the positions of 4 sensors"},
+        {"PavementType", "x,x,\"Flexible\"", "x,x,x,\"Flexible\"", Ends::Warned, 9,
+         "the facility record \"5031,\"I-95\",x,x,x,\"Flexible\"\" holds 6 fields, more than the 5"},
+        {"UnitsRecord", "e,f,0\r\n", "e,f,0,0,0\r\n", Ends::Plain, 4, ""},
+        {"LoadCellFactor", "1.002,0.998", "1.002,0,998", Ends::Refused, 11, "its calibration factor \"0\" is no gain"},
     };
+    const Edited plain = convert(JoinLines(run1));
+    ASSERT_FALSE(plain.refusal);
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
         std::string text = JoinLines(run1);
@@ -146,10 +201,23 @@ TEST(F25RecordsFit, TheRecordsCountedAgainstTheirLayouts) {
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string(e.from).size(), e.to);
         const Edited o = convert(text);
-        ASSERT_TRUE(o.refusal) << "converted";
         const std::string prefix = "line " + std::to_string(e.line) + ": ";
-        EXPECT_EQ(o.refusal->rfind(prefix, 0), 0u) << *o.refusal;
-        EXPECT_NE(o.refusal->find(e.cause), std::string::npos) << *o.refusal;
+        if (e.ends == Ends::Refused) {
+            ASSERT_TRUE(o.refusal) << "converted";
+            EXPECT_EQ(o.refusal->rfind(prefix, 0), 0u) << *o.refusal;
+            EXPECT_NE(o.refusal->find(e.cause), std::string::npos) << *o.refusal;
+            continue;
+        }
+        ASSERT_FALSE(o.refusal) << *o.refusal;
+        if (e.ends == Ends::Plain) {
+            EXPECT_TRUE(o.warnings.empty());
+            EXPECT_EQ(o.values, plain.values);
+            continue;
+        }
+        ASSERT_EQ(o.warnings.size(), 1u) << testing::PrintToString(o.warnings);
+        EXPECT_EQ(o.warnings[0].rfind("t/RUN.F25: " + prefix, 0), 0u) << o.warnings[0];
+        EXPECT_NE(o.warnings[0].find(e.cause), std::string::npos) << o.warnings[0];
+        ExpectAsPlainOrCarriedMissing(plain, o, e.line);
     }
 }
 
@@ -266,18 +334,20 @@ TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
     }
 }
 
-// The software version record's text as written: a decimal comma inside it (a device in a
-// comma locale) is part of the text, never the end of it, and a field the record adds after
-// it (a field file's version number) stays out of it.
-TEST(F25RecordsFit, TheSoftwareVersionIsTheTextAsWritten) {
+// The software version is field 2 as written: FWD software writes further numbers after it
+// ("25.12,1,40"), which are no part of it.
+TEST(F25RecordsFit, TheSoftwareVersionIsItsFieldAsWritten) {
     const struct {
         const char* record;
         const char* version;
     } cases[] = {
-        {"5001,FWDwin 2.1.3", "FWDwin 2.1.3"},     {"5001,FWDwin 2,1.3", "FWDwin 2,1.3"},
-        {"5001,FWDwin 2.1,3", "FWDwin 2.1,3"},     {"5001,FWDwin 2,1,3", "FWDwin 2,1,3"},
-        {"5001,FWDWIN  ,2.1.11", "FWDWIN"},        {"5001,FWDWIN  ,2,1.11", "FWDWIN"},
-        {"5001, FWDwin 2,1.3 ,x", "FWDwin 2,1.3"}, {"5001,FWDwin 2,", "FWDwin 2"},
+        {"5001,FWDwin 2.1.3", "FWDwin 2.1.3"},
+        {"5001,FWDwin 2,1.3", "FWDwin 2"},
+        {"5001,FWDWIN  ,2.1.11", "FWDWIN"},
+        {"5001, FWDwin 2.1 ,x", "FWDwin 2.1"},
+        {"5001,FWDwin 2,", "FWDwin 2"},
+        {"5001,25.12,1,40, 3, 1,\"Model export    \"", "25.12"},
+        {"5001,25,60,1,40", "25"},
     };
     std::vector<std::string> lines = DataLines("converter/Run1.F25");
     for (const auto& c : cases) {

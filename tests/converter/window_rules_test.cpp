@@ -212,7 +212,7 @@ TEST_F(Batch, AnOlderOutputOfAFailedFileDoesNotSurvive) {
 // Names that differ only in case are other files: each input's own output is written and
 // kept, and the summary counts the files written.
 TEST_F(Batch, NamesDifferingInCaseAreOtherFiles) {
-    write("RUN1.F25", "5301,a\r\n5301,x,x,x,x,111\r\n1,700\r\n");
+    write("RUN1.F25", "5301,a\r\n5301,x,x,x,x,111,x,x,L1,2003,3,5,9,30\r\n1,700\r\n");
     write("RUN3.F25", kWindowF25);
     state.DirectOutput = true;
     const BatchSummary summary = RunBatch(state, PlanBatch(folder() + "/RUN1.F25"));
