@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,8 +27,11 @@ using readertest::JoinLines;
 
 namespace {
 
-const char* const kSamples[] = {"converter/Run1.F25", "converter/FieldF25.F25", "setup/Warmup.F25",
-                                "fwddata/Trial1.F25"};
+// The project's short samples and, in the shapes FWD software writes its records, a field
+// file's twin and a file in another program's shapes.
+const char* const kSamples[] = {"converter/Run1.F25",         "converter/FieldF25.F25", "setup/Warmup.F25",
+                                "fwddata/Trial1.F25",         "converter/FieldF25Shaped.F25",
+                                "converter/ExportF25.F25"};
 
 // How one edited file ends: refused (the refusal's cause), or the elements it gives and the
 // warnings.
@@ -394,6 +398,142 @@ TEST(F25RecordsFit, ARefusalAfterALinePassedOverNamesWhatItLacksAndTheLine) {
         const Edited o = convert(JoinLines(file));
         ASSERT_TRUE(o.refusal) << "converted";
         EXPECT_EQ(*o.refusal, c.cause);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The files in the shapes FWD software writes convert without a warning, every value as the
+// hand-written golden gives it (the field file's twin gives the values of FieldF25.F25 and
+// what its longer records add).
+TEST(F25RecordShapes, TheShapesFWDSoftwareWritesConvertWithoutAWarning) {
+    for (const char* name : {"FieldF25Shaped", "ExportF25"}) {
+        SCOPED_TRACE(name);
+        ConverterRunState state;
+        const std::string text = plat::readFileBytes(std::filesystem::path(SKM_TEST_DATA_DIR) / "converter" /
+                                                     (std::string(name) + ".F25"));
+        const readertest::Outcome o = readertest::ReadOutcome(1, text, std::string(name) + ".F25", state);
+        ASSERT_TRUE(o.written) << o.cause;
+        EXPECT_TRUE(o.warnings.empty()) << testing::PrintToString(o.warnings);
+        const std::string golden = plat::readFileBytes(std::filesystem::path(SKM_TEST_DATA_DIR) / "converter" /
+                                                       (std::string(name) + "cvt.golden.DDX"));
+        EXPECT_EQ(readertest::OutputElements(o.output), readertest::OutputElements(golden));
+    }
+}
+
+// The fields of `line` without its last one (a line of one field stays).
+std::string withoutLastField(const std::string& line) {
+    const std::size_t comma = line.rfind(',');
+    return comma == std::string::npos ? line : line.substr(0, comma);
+}
+
+// Every line of every sample with its last field cut away, and with one field added at its
+// end: refused naming that line, or converted with every value the calibration computes from
+// as the plain file gives it and every carried value as given or missing with a warning
+// naming that line. A field added converts but where it makes a drop unlike the file's
+// others, or a record longer than FWD software writes it (one warning naming the line).
+TEST(F25RecordShapes, ALineCutByAFieldOrLongerByOneNeverLosesAValueWithoutAWord) {
+    for (const char* sample : kSamples) {
+        const std::vector<std::string> lines = DataLines(sample);
+        const Edited plain = convert(JoinLines(lines));
+        ASSERT_FALSE(plain.refusal) << sample << ": " << *plain.refusal;
+        std::size_t refused = 0;
+        for (std::size_t line = 1; line <= lines.size(); ++line) {
+            if (lines[line - 1].find_first_not_of(" \t") == std::string::npos) continue;
+            for (const bool cut : {true, false}) {
+                std::vector<std::string> file = lines;
+                file[line - 1] = cut ? withoutLastField(lines[line - 1]) : lines[line - 1] + ",0";
+                if (file[line - 1] == lines[line - 1]) continue;
+                SCOPED_TRACE(std::string(sample) + " line " + std::to_string(line) + ": " + file[line - 1]);
+                const Edited o = convert(JoinLines(file));
+                if (o.refusal) {
+                    EXPECT_EQ(o.refusal->rfind("line " + std::to_string(line) + ": ", 0), 0u) << *o.refusal;
+                    ++refused;
+                    continue;
+                }
+                ExpectAsPlainOrCarriedMissing(plain, o, line);
+                if (!cut) EXPECT_LE(o.warnings.size(), 1u);
+            }
+        }
+        EXPECT_GT(refused, 0u) << sample;
+    }
+}
+
+// The cases of a record one field short: a value the calibration computes from refuses the
+// file naming the line; a carried one is written as missing with a warning naming it.
+TEST(F25RecordShapes, ARecordOneFieldShortIsNamed) {
+    const std::vector<std::string> run1 = DataLines("converter/Run1.F25");
+    const struct {
+        std::size_t line;
+        const char* record;
+        const char* said;  // the refusal's start, or the warning's after the file's name
+        bool refused;
+    } cases[] = {
+        {4, "5010,0,a,b,c,0,0,d,2,e,f",
+         "line 4: the units record \"5010,0,a,b,c,0,0,d,2,e,f\" holds 11 fields, without the load unit code (field "
+         "12), which the calibration computes from",
+         true},
+        {11, "5200,\"LC1234\",x,1.002",
+         "line 11: the load cell record \"5200,\"LC1234\",x,1.002\" holds 4 fields, without its calibration factor "
+         "(field 5), which the calibration computes from",
+         true},
+        {21, "5280,x,x,40.1,-75.2",
+         "line 21: the GPS record \"5280,x,x,40.1,-75.2\" holds 5 fields, without the altitude (field 6); written as "
+         "missing",
+         false},
+        {23, "5303,x,16.0,18.5",
+         "line 23: the temperature record \"5303,x,16.0,18.5\" holds 4 fields, without the air temperature (field 5); "
+         "written as missing",
+         false},
+        {5, "5011,x,x,2003,3,5,14",
+         "line 5: the end record \"5011,x,x,2003,3,5,14\" holds 7 fields, without the end time (fields 7 and 8); "
+         "written as missing",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<std::string> file = run1;
+        file[c.line - 1] = c.record;
+        const Edited o = convert(JoinLines(file));
+        if (c.refused) {
+            ASSERT_TRUE(o.refusal) << "converted";
+            EXPECT_EQ(*o.refusal, c.said);
+            continue;
+        }
+        ASSERT_FALSE(o.refusal) << *o.refusal;
+        ASSERT_EQ(o.warnings.size(), 1u) << testing::PrintToString(o.warnings);
+        EXPECT_EQ(o.warnings[0], std::string("t/RUN.F25: ") + c.said);
+    }
+}
+
+// A sign in a part of a date or a time is no part of a calendar date or clock time: the
+// value is written as missing, with a warning naming the line, and the other stays.
+TEST(F25RecordShapes, ASignInADateOrTimePartIsWrittenAsMissing) {
+    const std::vector<std::string> run1 = DataLines("converter/Run1.F25");
+    const struct {
+        const char* record;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"5011,0,0,2026,+12,15,+10,05", "", ""},
+        {"5011,0,0,2026,+12,15,10,05", "", "10:05:00"},
+        {"5011,0,0,2026,12,-15,10,05", "", "10:05:00"},
+        {"5011,0,0,+2026,12,15,10,05", "", "10:05:00"},
+        {"5011,0,0,2026,12,15,+10,05", "15-Dec-2026", ""},
+        {"5011,0,0,2026,12,15,10,-05", "15-Dec-2026", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::vector<std::string> file = run1;
+        file[4] = c.record;
+        const Edited o = convert(JoinLines(file));
+        ASSERT_FALSE(o.refusal) << *o.refusal;
+        EXPECT_EQ(o.values.at("Operations Information/EndDate"), c.date);
+        EXPECT_EQ(o.values.at("Operations Information/EndTime"), c.time);
+        ASSERT_FALSE(o.warnings.empty());
+        for (const std::string& w : o.warnings) EXPECT_EQ(w.rfind("t/RUN.F25: line 5: the end ", 0), 0u) << w;
     }
 }
 
