@@ -197,7 +197,7 @@ constexpr const char* kSensorRecord = "the sensor record";
 constexpr F25RecordRule kF25Records[] = {
     {.first = 5001, .last = 5001, .content = false,
      .values = {{.read = ReadAs::Text, .fields = {2}, .to = {file(kOpsInfo, "SoftwareVersion")}}},
-     .shape = 7, .name = "the software record"},
+     .shape = 7, .name = "the software record", .commaShift = 1},
     {.first = 5002, .last = 5002, .content = false,
      .values = {{.read = ReadAs::Cleaned, .fields = {3}, .to = {file(kDevInfo, "DeviceSerialNumber")}},
                 {.read = ReadAs::ModelOfSerial, .fields = {3}, .to = {file(kDevInfo, "DeviceModelNumber")}}},
@@ -796,9 +796,13 @@ bool F25Reader::readValue(const F25RecordRule& rule, const F25Value& v, F25Given
         // FWD software writes a gain with an exponent too ("1.002E+000"): one number.
         const std::string whatGain = std::string(rule.name) + rd::ShownRecord(CurrentRecord) + ": " + v.names[0];
         if (plat::grammar::IsPlainNumber(f) || !plat::grammar::IsNumber(f)) rd::CheckGainText(f, whatGain);
+        // With an exponent, its digits before it are judged as a number written without one.
+        const std::string_view mantissa = f.substr(0, f.find_first_of("eE"));
+        if (mantissa.size() < f.size()) rd::CheckGainText(mantissa, whatGain, f);
         // A whole number other than 1 lies near no gain: it is what a decimal comma leaves of
         // one ("1,5" read as the gain 1 and the factor 5, "0,998" as the factor 0).
-        const std::string_view unsigned_ = !f.empty() && (f.front() == '+' || f.front() == '-') ? f.substr(1) : f;
+        const std::string_view unsigned_ =
+            !mantissa.empty() && (mantissa.front() == '+' || mantissa.front() == '-') ? mantissa.substr(1) : mantissa;
         if (rd::IsDigitRun(unsigned_) && unsigned_ != "1")
             throw rd::GainMisfit(whatGain + " " + plat::grammar::Quoted(f) +
                                  " is no gain or factor: these lie near 1, and a whole number other than 1 is what "
@@ -1107,18 +1111,26 @@ void F25Reader::SensorRecordsFit(const std::string& path) const {
     // Records all of one count are the file's shape (a record longer than FWD software
     // writes it named in a warning as it was read).
     if (SensorShapes.size() == 1) return;
+    // The file's own shape is that of most of its sensor records (on a tie, the table's);
+    // the refusal names the first record of another count.
+    std::size_t own = layout;
+    for (const auto& [count, shape] : SensorShapes) {
+        const auto ownShape = SensorShapes.find(own);
+        const std::size_t ownRecords = ownShape == SensorShapes.end() ? 0 : ownShape->second.records;
+        if (shape.records > ownRecords) own = count;
+    }
     const SensorShape* odd = nullptr;
     std::size_t oddCount = 0;
     for (const auto& [count, shape] : SensorShapes)
-        if (count != layout && (!odd || shape.firstLine < odd->firstLine)) {
+        if (count != own && (!odd || shape.firstLine < odd->firstLine)) {
             odd = &shape;
             oddCount = count;
         }
-    const bool others = SensorShapes.count(layout) > 0;
+    const bool others = SensorShapes.count(own) > 0;
     throw ConversionError(
         path, "line " + std::to_string(odd->firstLine) + ": the sensor record" + odd->firstRecord + " holds " +
                   std::to_string(oddCount) +
-                  (others ? " fields where the file's other sensor records hold " + std::to_string(layout)
+                  (others ? " fields where the file's other sensor records hold " + std::to_string(own)
                           : " fields where a sensor record holds " + std::to_string(layout) +
                                 " (its record number, serial, a field, gain and factor)") +
                   "; a decimal comma or an item too many or too few would give a sensor another one's gain" +

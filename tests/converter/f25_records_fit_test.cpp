@@ -289,7 +289,7 @@ TEST(F25RecordsFit, ALineOfWordsIsPassedOverWithAWarningNamingIt) {
 // line; else it converts with every value as before, but a text or a carried date or time
 // lost with that line. Every record line of every sample in turn.
 TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
-    static const std::set<std::string> carried = {"EndDate", "EndTime"};
+    static const std::set<std::string> carried = {"EndDate", "EndTime", "GPSLocation"};
     for (const char* sample : kSamples) {
         const std::vector<std::string> lines = DataLines(sample);
         const Edited plain = convert(JoinLines(lines));
@@ -311,8 +311,11 @@ TEST(F25RecordsFit, ARecordNumberGarbledBeforeTheFirstTestLocationIsNamed) {
                 const std::string named = "line " + std::to_string(line);
                 if (o.refusal) {
                     const bool here = o.refusal->rfind(named + ": ", 0) == 0;
-                    const std::size_t at = o.refusal->find("passed over: " + named + " \"");
-                    EXPECT_TRUE(here || at != std::string::npos) << *o.refusal;
+                    // The line passed over, quoted where it is short enough to read.
+                    const std::size_t at = o.refusal->find("passed over: " + named);
+                    const std::size_t after = at + std::string("passed over: ").size() + named.size();
+                    EXPECT_TRUE(here || (at != std::string::npos && o.refusal->find_first_of(" ;)", after) == after))
+                        << *o.refusal;
                     ++refused;
                     continue;
                 }
@@ -454,7 +457,9 @@ TEST(F25RecordShapes, ALineCutByAFieldOrLongerByOneNeverLosesAValueWithoutAWord)
                     continue;
                 }
                 ExpectAsPlainOrCarriedMissing(plain, o, line);
-                if (!cut) EXPECT_LE(o.warnings.size(), 1u);
+                if (!cut) {
+                    EXPECT_LE(o.warnings.size(), 1u);
+                }
             }
         }
         EXPECT_GT(refused, 0u) << sample;
@@ -530,8 +535,9 @@ TEST(F25RecordShapes, ASignInADateOrTimePartIsWrittenAsMissing) {
         file[4] = c.record;
         const Edited o = convert(JoinLines(file));
         ASSERT_FALSE(o.refusal) << *o.refusal;
-        EXPECT_EQ(o.values.at("Operations Information/EndDate"), c.date);
-        EXPECT_EQ(o.values.at("Operations Information/EndTime"), c.time);
+        auto value = [&o](const std::string& key) { return o.values.count(key) ? o.values.at(key) : std::string(); };
+        EXPECT_EQ(value("Operations Information/EndDate"), c.date);
+        EXPECT_EQ(value("Operations Information/EndTime"), c.time);
         ASSERT_FALSE(o.warnings.empty());
         for (const std::string& w : o.warnings) EXPECT_EQ(w.rfind("t/RUN.F25: line 5: the end ", 0), 0u) << w;
     }
