@@ -47,9 +47,11 @@ public:
     // state.Warnings; a text stands as written. A line with more than 40 fields, a line
     // that is no record of the format and holds a digit (its record number not one number,
     // or one from 5000 to 7999 that no record has), a record that does not fit (a drop, a
-    // time-history sample, any record beyond its layout, a configuration record given
-    // twice, position records whose sensor count is not the sensor records'), a counter
-    // that passes 32767 and a file that cannot be read throw. A line of words only is passed
+    // time-history sample, a record cut short of a value the calibration computes from, a
+    // configuration record given twice, position records whose sensor count is not the
+    // sensor records'), a counter that passes 32767 and a file that cannot be read throw. A
+    // record cut short of a carried value, a record whose carried values are shifted, and the
+    // file's first record longer than FWD software writes it give a line in state.Warnings. A line of words only is passed
     // over with a line in state.Warnings, and so is a line before the first test location
     // numbered as a record (four digits) outside 5000 to 7999; a file that passed one over
     // throws where it then lacks a record the calibration computes from (NeededRecordsGiven)
